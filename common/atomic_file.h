@@ -1,0 +1,19 @@
+#pragma once
+// Saving a file so that readers see either the old or the new contents, never a half-written one.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+enum class FileAccess {
+    Normal,  // a new file gets 0666 less the umask; an existing file keeps its mode
+    Private, // owner read/write only (files holding passwords or secrets)
+};
+
+// Writes `bytes` to a temporary file in the same folder, flushes it and renames it over `path`.
+// Returns false (and sets `error` when given) on failure; the old file is then untouched.
+bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                    FileAccess access = FileAccess::Normal, std::string* error = nullptr);
+
+} // namespace common

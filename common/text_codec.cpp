@@ -1,0 +1,159 @@
+#include "common/text_codec.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+#include <stdexcept>
+
+namespace common {
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts `in`; an input sequence that is invalid or has no mapping is replaced by
+    // `replacement` (already in the target encoding) and skipped by `skipUnit` bytes.
+    std::string Run(std::string_view in, std::string_view replacement, std::size_t skipUnit)
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        out.reserve(in.size() * 2 + 8);
+        char buf[4096];
+        char* src = const_cast<char*>(in.data());
+        std::size_t srcLeft = in.size();
+        while (srcLeft > 0) {
+            char* dst = buf;
+            std::size_t dstLeft = sizeof(buf);
+            std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buf, dst - buf);
+            if (r != static_cast<std::size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ: no mapping or bad sequence; EINVAL: truncated sequence at the end.
+            out.append(replacement);
+            std::size_t skip = std::min(srcLeft, SequenceLength(src, srcLeft, skipUnit));
+            src += skip;
+            srcLeft -= skip;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        char* dst = buf;
+        std::size_t dstLeft = sizeof(buf);
+        iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+        out.append(buf, dst - buf);
+        return out;
+    }
+
+    void SetUtf8Source(bool v) { utf8Source_ = v; }
+    void SetGbkSource(bool v) { gbkSource_ = v; }
+
+private:
+    std::size_t SequenceLength(const char* p, std::size_t left, std::size_t unit) const
+    {
+        auto b = static_cast<unsigned char>(*p);
+        if (utf8Source_) {
+            std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+            // Only skip a whole sequence when it really is one.
+            for (std::size_t i = 1; i < n; ++i)
+                if (i >= left || (static_cast<unsigned char>(p[i]) & 0xC0) != 0x80)
+                    return 1;
+            return n;
+        }
+        if (gbkSource_)
+            return (IsGbkLeadByte(b) && left >= 2) ? 2 : 1;
+        return unit;
+    }
+
+    iconv_t cd_;
+    bool utf8Source_ = false;
+    bool gbkSource_ = false;
+};
+
+enum class Source { Utf8, Gbk, Utf16 };
+
+Converter& Get(const char* to, const char* from, Source source, int slot)
+{
+    // One converter per direction and thread: iconv descriptors carry state.
+    thread_local std::unique_ptr<Converter> table[5];
+    auto& c = table[slot];
+    if (!c) {
+        c = std::make_unique<Converter>(to, from);
+        c->SetUtf8Source(source == Source::Utf8);
+        c->SetGbkSource(source == Source::Gbk);
+    }
+    return *c;
+}
+
+Converter& ToGbk() { return Get("CP936", "UTF-8", Source::Utf8, 0); }
+Converter& FromGbk() { return Get("UTF-8", "CP936", Source::Gbk, 1); }
+Converter& ToUtf16Le() { return Get("UTF-16LE", "UTF-8", Source::Utf8, 2); }
+Converter& FromUtf16Le() { return Get("UTF-8", "UTF-16LE", Source::Utf16, 3); }
+Converter& FromUtf16Be() { return Get("UTF-8", "UTF-16BE", Source::Utf16, 4); }
+
+} // namespace
+
+std::string Utf8ToGbk(std::string_view utf8) { return ToGbk().Run(utf8, "?", 1); }
+std::string GbkToUtf8(std::string_view gbk) { return FromGbk().Run(gbk, "?", 1); }
+std::string Utf8ToUtf16Le(std::string_view utf8) { return ToUtf16Le().Run(utf8, std::string_view("?\0", 2), 1); }
+std::string Utf16LeToUtf8(std::string_view s) { return FromUtf16Le().Run(s, "?", 2); }
+std::string Utf16BeToUtf8(std::string_view s) { return FromUtf16Be().Run(s, "?", 2); }
+
+TextEncoding DetectEncoding(std::string_view b)
+{
+    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF")
+        return TextEncoding::Utf8Bom;
+    if (b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE")
+        return TextEncoding::Utf16LeBom;
+    if (b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF")
+        return TextEncoding::Utf16BeBom;
+    return TextEncoding::Gbk;
+}
+
+std::string DecodeTextBytes(std::string_view b)
+{
+    switch (DetectEncoding(b)) {
+    case TextEncoding::Utf8Bom: return std::string(b.substr(3));
+    case TextEncoding::Utf16LeBom: return Utf16LeToUtf8(b.substr(2));
+    case TextEncoding::Utf16BeBom: return Utf16BeToUtf8(b.substr(2));
+    case TextEncoding::Gbk: break;
+    }
+    return GbkToUtf8(b);
+}
+
+std::string EncodeTextBytes(std::string_view utf8, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8Bom: return "\xEF\xBB\xBF" + std::string(utf8);
+    case TextEncoding::Utf16LeBom: return "\xFF\xFE" + Utf8ToUtf16Le(utf8);
+    case TextEncoding::Utf16BeBom: {
+        std::string le = Utf8ToUtf16Le(utf8);
+        for (std::size_t i = 0; i + 1 < le.size(); i += 2)
+            std::swap(le[i], le[i + 1]);
+        return "\xFE\xFF" + le;
+    }
+    case TextEncoding::Gbk: break;
+    }
+    return Utf8ToGbk(utf8);
+}
+
+std::size_t GbkPrefixLength(std::string_view gbk, std::size_t capacity)
+{
+    std::size_t i = 0;
+    while (i < gbk.size()) {
+        std::size_t n = (IsGbkLeadByte(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size()) ? 2 : 1;
+        if (i + n > capacity)
+            break;
+        i += n;
+    }
+    return i;
+}
+
+} // namespace common

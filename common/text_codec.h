@@ -1,0 +1,33 @@
+#pragma once
+// Conversion between UTF-8 (our in-memory text) and the byte encodings the game files use:
+// GBK (code page 936) and UTF-16. Unmappable characters become "?".
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+std::string Utf8ToGbk(std::string_view utf8);
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToUtf16Le(std::string_view utf8);
+std::string Utf16LeToUtf8(std::string_view utf16le);
+std::string Utf16BeToUtf8(std::string_view utf16be);
+
+enum class TextEncoding { Gbk, Utf8Bom, Utf16LeBom, Utf16BeBom };
+
+// Looks at the byte-order mark; no mark means GBK.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Whole file contents to UTF-8, honouring a byte-order mark (which is dropped).
+std::string DecodeTextBytes(std::string_view bytes);
+// UTF-8 text to file bytes in the given encoding, with its byte-order mark where it has one.
+std::string EncodeTextBytes(std::string_view utf8, TextEncoding encoding);
+
+// Length of the longest prefix of a GBK text that fits in `capacity` bytes without cutting a
+// double-byte character in two.
+std::size_t GbkPrefixLength(std::string_view gbk, std::size_t capacity);
+
+// True when the byte opens a GBK double-byte character.
+inline bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+} // namespace common

@@ -1,0 +1,138 @@
+#include "common/atomic_file.h"
+#include "common/byte_io.h"
+#include "common/paths.h"
+#include "common/text_codec.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace common;
+
+namespace {
+
+fs::path TempDir(const std::string& name)
+{
+    fs::path d = fs::temp_directory_path() / ("suite-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+} // namespace
+
+TEST(TextCodec, GbkRoundTripKeepsChineseAndEuro)
+{
+    const std::string utf8 = "登录器 €5 abc";
+    std::string gbk = Utf8ToGbk(utf8);
+    EXPECT_EQ(gbk, std::string("\xB5\xC7\xC2\xBC\xC6\xF7 \x80" "5 abc"));
+    EXPECT_EQ(GbkToUtf8(gbk), utf8);
+}
+
+TEST(TextCodec, UnmappableAndBrokenInputBecomeQuestionMarks)
+{
+    // U+1F600 has no GBK form; a lone lead byte at the end is not a character.
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80z"), "a?z");
+    EXPECT_EQ(GbkToUtf8("ab\xB5"), "ab?");
+    EXPECT_EQ(Utf8ToGbk("x\xFFy"), "x?y");
+}
+
+TEST(TextCodec, ByteOrderMarksDecide)
+{
+    struct Case { std::string bytes; std::string utf8; TextEncoding enc; };
+    const Case cases[] = {
+        {"\xB5\xC7", "登", TextEncoding::Gbk},
+        {"\xEF\xBB\xBF\xE7\x99\xBB", "登", TextEncoding::Utf8Bom},
+        {std::string("\xFF\xFE\x7B\x76", 4), "登", TextEncoding::Utf16LeBom},
+        {std::string("\xFE\xFF\x76\x7B", 4), "登", TextEncoding::Utf16BeBom},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DetectEncoding(c.bytes), c.enc);
+        EXPECT_EQ(DecodeTextBytes(c.bytes), c.utf8);
+        EXPECT_EQ(EncodeTextBytes(c.utf8, c.enc), c.bytes);
+    }
+}
+
+TEST(TextCodec, GbkPrefixNeverSplitsACharacter)
+{
+    const std::string gbk = "a\xB5\xC7\xC2\xBC"; // a登录
+    EXPECT_EQ(GbkPrefixLength(gbk, 0), 0u);
+    EXPECT_EQ(GbkPrefixLength(gbk, 2), 1u);
+    EXPECT_EQ(GbkPrefixLength(gbk, 3), 3u);
+    EXPECT_EQ(GbkPrefixLength(gbk, 4), 3u);
+    EXPECT_EQ(GbkPrefixLength(gbk, 99), 5u);
+}
+
+TEST(ByteIo, LittleEndianFieldsAtOffsets)
+{
+    ByteWriter w(16);
+    w.U16At(0, 0x1234);
+    w.I32At(2, -2);
+    w.U64At(6, 0x0102030405060708ull);
+    ByteReader r(w.Buffer());
+    EXPECT_EQ(w.Buffer()[0], 0x34);
+    EXPECT_EQ(r.U16At(0), 0x1234);
+    EXPECT_EQ(r.I32At(2), -2);
+    EXPECT_EQ(r.U64At(6), 0x0102030405060708ull);
+    EXPECT_FALSE(r.Failed());
+    EXPECT_EQ(r.U32At(14), 0u); // crosses the end
+    EXPECT_TRUE(r.Failed());
+}
+
+TEST(ByteIo, ShortStringsAreCutAndClamped)
+{
+    ByteWriter w(8);
+    w.ShortStringAt(0, 4, "a\xB5\xC7\xC2\xBC"); // GBK: cut before the second character
+    EXPECT_EQ(w.Buffer()[0], 3);
+    ByteReader r(w.Buffer());
+    EXPECT_EQ(r.ShortStringAt(0, 4), "a\xB5\xC7");
+
+    std::vector<uint8_t> bad = {200, 'x', 'y', 'z'};
+    ByteReader rb(bad);
+    EXPECT_EQ(rb.ShortStringAt(0, 3), "xyz");
+    EXPECT_FALSE(rb.Failed());
+}
+
+TEST(ByteIo, SequentialReadsStopAtTheEnd)
+{
+    const std::string data("\x01\x02\x03", 3);
+    ByteReader r(data);
+    EXPECT_EQ(r.U16(), 0x0201);
+    EXPECT_EQ(r.U16(), 0);
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(r.Remaining(), 0u);
+}
+
+TEST(Paths, ResolvesEachComponentIgnoringCase)
+{
+    fs::path d = TempDir("paths");
+    fs::create_directories(d / "Data" / "Sub");
+    std::ofstream(d / "Data" / "Sub" / "Prguse.WZL") << "x";
+    auto found = FindExisting(d, "data\\SUB\\prguse.wzl");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, d / "Data" / "Sub" / "Prguse.WZL");
+    EXPECT_EQ(FindExisting(d, ".\\Data\\Sub\\Prguse.wzl"), d / "Data" / "Sub" / "Prguse.WZL");
+    EXPECT_FALSE(FindExisting(d, "data\\missing\\x"));
+    EXPECT_EQ(ResolvePath(d, "DATA\\new\\f.txt"), d / "Data" / "new" / "f.txt");
+    fs::remove_all(d);
+}
+
+TEST(AtomicFile, ReplacesContentsAndSetsPrivateMode)
+{
+    fs::path d = TempDir("atomic");
+    fs::path f = d / "Config.ini";
+    ASSERT_TRUE(SaveFileAtomic(f, "one", FileAccess::Private));
+    ASSERT_TRUE(SaveFileAtomic(f, "two", FileAccess::Private));
+    EXPECT_EQ(ReadWholeFile(f), "two");
+    struct stat st {};
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 1);
+
+    std::string err;
+    EXPECT_FALSE(SaveFileAtomic(d / "no-such-folder" / "x", "y", FileAccess::Normal, &err));
+    EXPECT_FALSE(err.empty());
+    fs::remove_all(d);
+}

@@ -1,46 +1,35 @@
-# Each program folder becomes a Qt-free static library from its sources outside ui/ and app/,
+# Each program folder becomes a Qt-free static library from its sources outside ui/ (program mains,
+# app/main*.cpp, excepted),
 # plus, when it has any, a Qt library "<folder>_ui" from the sources under its ui/ subfolders.
 # New source files are picked up without touching the build files.
-
-function(suite_add_lib name)
-  set_property(GLOBAL APPEND PROPERTY SUITE_LIBS ${name})
-endfunction()
 
 function(suite_folder_library folder)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   set(core ${all})
-  list(FILTER core EXCLUDE REGEX "/(ui|app)/")
+  list(FILTER core EXCLUDE REGEX "/ui/|/app/main[^/]*\\.cpp$")
   set(ui ${all})
   list(FILTER ui INCLUDE REGEX "/ui/")
   if(core)
     add_library(${folder} STATIC ${core})
     set_target_properties(${folder} PROPERTIES AUTOMOC OFF)
-  else()
-    add_library(${folder} INTERFACE)
-  endif()
-  if(core)
     target_link_libraries(${folder} PUBLIC ${A_DEPS})
   else()
+    add_library(${folder} INTERFACE)
     target_link_libraries(${folder} INTERFACE ${A_DEPS})
   endif()
   target_include_directories(${folder} INTERFACE ${CMAKE_SOURCE_DIR})
-  suite_add_lib(${folder})
   if(ui)
     add_library(${folder}_ui STATIC ${ui})
     set_target_properties(${folder}_ui PROPERTIES AUTOMOC ON)
     target_link_libraries(${folder}_ui PUBLIC ${folder} Qt6::Widgets Qt6::Network)
-    suite_add_lib(${folder}_ui)
   endif()
 endfunction()
 
 # A program exists once its main source does.
 function(suite_program name main folder)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${main})
-    get_filename_component(dir ${CMAKE_SOURCE_DIR}/${main} DIRECTORY)
-    file(GLOB extra CONFIGURE_DEPENDS ${dir}/*.cpp)
-    list(FILTER extra EXCLUDE REGEX "/main[^/]*\\.cpp$")
-    add_executable(${name} ${CMAKE_SOURCE_DIR}/${main} ${extra})
+    add_executable(${name} ${CMAKE_SOURCE_DIR}/${main})
     if(TARGET ${folder}_ui)
       target_link_libraries(${name} PRIVATE ${folder}_ui)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)

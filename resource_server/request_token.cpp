@@ -2,6 +2,9 @@
 
 #include "resource_server/token_scheme.h"
 
+#include "common/digests.h"
+#include "common/text_codec.h"
+
 namespace microdepot {
 namespace {
 
@@ -57,6 +60,11 @@ std::string TRequestTokenCodec::Encode(std::string_view plain) const
         out[2 * i + 1] = kDigits[b & 15];
     }
     return out;
+}
+
+TRequestKey RequestKeyFromPassword(std::string_view password)
+{
+    return common::MD5OfString(common::Utf8ToGbk(password));
 }
 
 std::string DecodeRequestToken(std::string_view token, const TRequestKey& key)

@@ -32,6 +32,9 @@ private:
     std::array<uint8_t, 256> encode_{};
 };
 
+// The request key of a micro-client password (UTF-8): the MD5 digest of its GBK bytes.
+TRequestKey RequestKeyFromPassword(std::string_view password);
+
 std::string DecodeRequestToken(std::string_view token, const TRequestKey& key);
 std::string EncodeRequestToken(std::string_view plain, const TRequestKey& key);
 

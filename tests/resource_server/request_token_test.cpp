@@ -1,6 +1,8 @@
 #include "resource_server/request_token.h"
 #include "resource_server/token_scheme.h"
 
+#include "common/digests.h"
+
 #include <gtest/gtest.h>
 
 using namespace microdepot;
@@ -98,4 +100,13 @@ TEST(RequestToken, AnotherKeyGivesOtherText)
     EXPECT_EQ(DecodeRequestToken(token, KeyFrom(1)), plain);
     EXPECT_NE(DecodeRequestToken(token, KeyFrom(200)), plain);
     EXPECT_EQ(DecodeRequestToken(token.substr(0, 7), KeyFrom(1)), plain.substr(0, 3));
+}
+
+TEST(RequestToken, KeyIsTheDigestOfThePasswordsGbkBytes)
+{
+    // MD5("abc") and MD5 of the GBK bytes B5 C7 ("登").
+    TRequestKey abc = RequestKeyFromPassword("abc");
+    EXPECT_EQ(abc[0], 0x90);
+    EXPECT_EQ(abc[15], 0x72);
+    EXPECT_EQ(RequestKeyFromPassword("登"), common::MD5OfString("\xB5\xC7"));
 }

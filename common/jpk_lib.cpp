@@ -1,7 +1,7 @@
 #include "common/jpk_lib.h"
 
 #include "common/digests.h"
-#include "common/image_library_settings.h"
+#include "common/cipher_keys.h"
 #include "common/paths.h"
 #include "common/rc4.h"
 #include "common/text_codec.h"

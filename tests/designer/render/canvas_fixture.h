@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "designer/render/glyph_provider.h"
 #include "designer/render/hge_utils.h"
 #include "designer/render/soft_engine.h"
+
+namespace uiforge {
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+}  // namespace uiforge
 
 namespace uiforge::test {
 

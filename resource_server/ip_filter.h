@@ -1,0 +1,126 @@
+#pragma once
+// Refusing micro-clients by address: a permanent block list (kept in "BlockIPList.txt"), a
+// temporary one (memory only) and a list of address ranges (kept in "BlockIPAreaList.txt").
+// Edits come from the UI thread and are saved at once; the request path reads an immutable
+// snapshot and takes no lock.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace microdepot {
+
+inline constexpr std::string_view kBlockIPListFile = "BlockIPList.txt";
+inline constexpr std::string_view kBlockIPAreaListFile = "BlockIPAreaList.txt";
+
+// An IPv4 address in dotted form, four decimal parts of 0..255 (leading zeros allowed, so
+// "010.0.0.1" is 10.0.0.1), as a number in address order (first part highest).
+// 255.255.255.255 is refused, as is anything else.
+std::optional<uint32_t> ParseIPv4(std::string_view text);
+// The peer text the transport gives: dotted IPv4, or IPv6 "::ffff:" + dotted IPv4.
+std::optional<uint32_t> ParsePeerAddress(std::string_view text);
+std::string FormatIPv4(uint32_t address);
+
+struct TIPRange {
+    uint32_t low = 0;  // address order, low <= high
+    uint32_t high = 0;
+    bool operator==(const TIPRange&) const = default;
+};
+
+enum class TRangeTextError {
+    None,
+    NoDash,  // no "-" in the text
+    BadLow,  // the part before the first "-" is no address
+    BadHigh, // the part after it is no address
+};
+struct TRangeParse {
+    TRangeTextError error = TRangeTextError::None;
+    TIPRange range;
+};
+// "low-high" as loaded and typed: leading "-" skipped, cut at the next "-", both parts parsed and
+// put in order.
+TRangeParse ParseIPRange(std::string_view text);
+
+enum class TBlockList { Permanent, Temporary };
+
+struct TAddressEntry {
+    std::string Text; // as typed or read
+    uint32_t Address = 0;
+};
+struct TRangeEntry {
+    std::string Text; // as typed or read
+    TIPRange Range;
+};
+
+// Outcome of an edit.
+enum class TFilterEdit {
+    Done,
+    BadAddress,   // the text is no address (nothing changed)
+    BadRange,     // see the TRangeTextError of ParseIPRange (nothing changed)
+    Duplicate,    // the range is listed already (nothing changed)
+    NotFound,     // no entry to remove or change (nothing changed)
+    SaveFailed,   // changed in memory, but the file could not be written
+};
+
+class TIPAddrFilter {
+public:
+    // The two files live in `folder`.
+    explicit TIPAddrFilter(std::filesystem::path folder);
+
+    // Request path: true when the peer is on the permanent or the temporary list or inside a
+    // listed range. Safe from any thread.
+    bool IsBlockedIP(std::string_view peer) const;
+    bool IsBlockedAddress(uint32_t address) const;
+
+    // Files. A missing file is created empty; lines that do not parse are dropped.
+    bool LoadBlockIPList();
+    bool SaveBlockIPList();
+    bool LoadBlockIPAreaList();
+    bool SaveBlockIPAreaList();
+
+    // The lists in list order.
+    std::vector<TAddressEntry> Entries(TBlockList list) const;
+    std::vector<TRangeEntry> Ranges() const;
+
+    // Address lists; the permanent list is saved after every change.
+    TFilterEdit Add(TBlockList list, std::string_view text);
+    // Removes the entry at `position` when it has this text, else the first one that has it.
+    TFilterEdit Remove(TBlockList list, std::string_view text, std::size_t position);
+    TFilterEdit Clear(TBlockList list);
+
+    // Range list; saved after every change. `rangeError` tells why a text was refused.
+    TFilterEdit AddRange(std::string_view text, TRangeTextError* rangeError = nullptr);
+    // Changes the entry at `position` when it has range `old`, else the first with that range.
+    TFilterEdit ModifyRange(std::size_t position, const TIPRange& old, std::string_view text,
+                            TRangeTextError* rangeError = nullptr);
+    TFilterEdit DeleteRange(std::size_t position, const TIPRange& range);
+    TFilterEdit ClearRanges();
+
+private:
+    struct TSnapshot {
+        std::unordered_set<uint32_t> addresses; // permanent and temporary
+        std::vector<TIPRange> ranges;           // merged, sorted by low
+    };
+
+    std::vector<TAddressEntry>& ListOf(TBlockList list);
+    void PublishLocked();
+    bool SaveAddressesLocked();
+    bool SaveRangesLocked();
+    static std::optional<std::size_t> FindRange(const std::vector<TRangeEntry>& v, std::size_t position,
+                                                const TIPRange& range);
+
+    std::filesystem::path folder_;
+    mutable std::mutex mutex_; // edits and loads; never taken by the request path
+    std::vector<TAddressEntry> permanent_;
+    std::vector<TAddressEntry> temporary_;
+    std::vector<TRangeEntry> ranges_;
+    std::atomic<std::shared_ptr<const TSnapshot>> snapshot_;
+};
+
+} // namespace microdepot

@@ -1,0 +1,244 @@
+#include "resource_server/logger.h"
+
+#include "common/text_codec.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace microdepot {
+namespace {
+
+class TSystemLogClock final : public TLogClock {
+public:
+    std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
+    std::string LocalDate() override
+    {
+        std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char buf[16];
+        std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
+        return buf;
+    }
+};
+
+std::string FileName(std::string_view kind, const std::string& date, int n)
+{
+    char num[8];
+    std::snprintf(num, sizeof num, "%03d", n);
+    return std::string(kind) + "_" + date + "_" + num + ".txt";
+}
+
+// Appends all of `bytes` to the file, creating it when missing.
+bool AppendToFile(const fs::path& path, const std::string& bytes)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    return ok;
+}
+
+} // namespace
+
+std::shared_ptr<TLogClock> SystemLogClock()
+{
+    return std::make_shared<TSystemLogClock>();
+}
+
+TLogger::TLogger(std::shared_ptr<TLogClock> clock) : clock_(std::move(clock))
+{
+    error_.kind = "error";
+    debug_.kind = "debug";
+    lastPass_ = clock_->Now();
+}
+
+TLogger::~TLogger()
+{
+    Stop();
+}
+
+void TLogger::Initialize(const fs::path& logDir)
+{
+    std::error_code ec;
+    fs::create_directories(logDir, ec);
+    std::lock_guard g(passMutex_);
+    logDir_ = logDir;
+    std::string date = clock_->LocalDate();
+    PickFile(error_, date);
+    PickFile(debug_, date);
+}
+
+void TLogger::Start()
+{
+    std::lock_guard g(runMutex_);
+    if (thread_.joinable() || stopping_)
+        return;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void TLogger::Stop()
+{
+    {
+        std::lock_guard g(runMutex_);
+        stopping_ = true;
+    }
+    runWake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    Flush();
+}
+
+void TLogger::Run()
+{
+    std::unique_lock lk(runMutex_);
+    while (!stopping_) {
+        lk.unlock();
+        Poll();
+        lk.lock();
+        runWake_.wait_for(lk, std::chrono::milliseconds(100), [this] { return stopping_; });
+    }
+}
+
+bool TLogger::WriteError(std::string_view line)
+{
+    return Enqueue(error_, line);
+}
+
+bool TLogger::WriteDebug(std::string_view line)
+{
+    return Enqueue(debug_, line);
+}
+
+bool TLogger::Enqueue(TQueue& q, std::string_view line)
+{
+    std::lock_guard g(q.lock);
+    if (q.lines.size() >= kMaxQueuedLines)
+        return false;
+    q.lines.emplace_back(line);
+    return true;
+}
+
+void TLogger::Poll()
+{
+    std::lock_guard g(passMutex_);
+    if (clock_->Now() - lastPass_ >= kPassInterval)
+        Pass();
+}
+
+void TLogger::Flush()
+{
+    std::lock_guard g(passMutex_);
+    Pass();
+}
+
+void TLogger::Pass()
+{
+    // A pass that fails to write keeps its lines and tries again at the next pass, not sooner.
+    lastPass_ = clock_->Now();
+    if (logDir_.empty())
+        return;
+    FlushQueue(error_);
+    FlushQueue(debug_);
+}
+
+void TLogger::FlushQueue(TQueue& q)
+{
+    std::string date = clock_->LocalDate();
+    if (date != q.fileDate)
+        PickFile(q, date);
+
+    auto writeGroup = [&](std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += common::Utf8ToGbk(line);
+            text += "\r\n";
+        }
+        text += "\r\n";
+        if (!AppendToFile(q.file, text))
+            return false;
+        lines.clear();
+        q.size += text.size();
+        if (q.size > kMaxFileBytes)
+            PickFile(q, date);
+        return true;
+    };
+
+    // Lines of an earlier failed pass go first, so the file keeps the order they were queued in.
+    if (!q.pending.empty() && !writeGroup(q.pending))
+        return;
+    {
+        std::lock_guard g(q.lock);
+        q.pending.swap(q.lines);
+    }
+    if (!q.pending.empty())
+        writeGroup(q.pending);
+}
+
+void TLogger::PickFile(TQueue& q, const std::string& date)
+{
+    q.fileDate = date;
+    q.file = NextName(q.kind, date);
+    int64_t size = GetLogFileSize(q.file);
+    q.size = size < 0 ? 0 : static_cast<std::uintmax_t>(size);
+}
+
+fs::path TLogger::NextName(std::string_view kind, const std::string& date) const
+{
+    for (int n = 1; n <= kMaxFilesPerDay; ++n) {
+        fs::path p = logDir_ / FileName(kind, date, n);
+        int64_t size = GetLogFileSize(p);
+        if (size < 0 || static_cast<std::uintmax_t>(size) <= kMaxFileBytes)
+            return p;
+    }
+    return logDir_ / FileName(kind, date, kMaxFilesPerDay);
+}
+
+fs::path TLogger::NextLogFileName(std::string_view kind) const
+{
+    std::string date = clock_->LocalDate();
+    std::lock_guard g(passMutex_);
+    return NextName(kind, date);
+}
+
+fs::path TLogger::ErrorFile() const
+{
+    std::lock_guard g(passMutex_);
+    return error_.file;
+}
+
+fs::path TLogger::DebugFile() const
+{
+    std::lock_guard g(passMutex_);
+    return debug_.file;
+}
+
+int64_t TLogger::GetLogFileSize(const fs::path& path)
+{
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec)
+        return -1;
+    return static_cast<int64_t>(size);
+}
+
+} // namespace microdepot

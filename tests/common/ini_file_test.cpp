@@ -1,0 +1,195 @@
+#include "common/ini_file.h"
+#include "common/paths.h"
+#include "common/text_codec.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using common::IniFile;
+
+namespace {
+
+fs::path TempDir(const std::string& name)
+{
+    fs::path d = fs::temp_directory_path() / ("suite-ini-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+} // namespace
+
+TEST(IniFile, LookupIgnoresCaseTrimsAndTakesTheFirstMatch)
+{
+    IniFile ini = IniFile::FromBytes(
+        "; comment\r\n"
+        "[Setup]\r\n"
+        "  Port  =  7000  \r\n"
+        "port=9999\r\n"
+        "Name=\"  quoted  \"\r\n"
+        "Single='x'\r\n"
+        "Half=\"open\r\n"
+        "Empty=\r\n"
+        "Eq=a=b\r\n"
+        "no equals sign\r\n"
+        "[setup]\r\n"
+        "Later=1\r\n"
+        "[ Other ]\n"
+        "Port=1\n");
+    EXPECT_EQ(ini.ReadString("SETUP", "PORT", "d"), "7000");
+    EXPECT_EQ(ini.ReadInteger("setup", "port", 0), 7000);
+    EXPECT_EQ(ini.ReadString("Setup", "Name", "d"), "  quoted  ");
+    EXPECT_EQ(ini.ReadString("Setup", "Single", "d"), "x");
+    EXPECT_EQ(ini.ReadString("Setup", "Half", "d"), "\"open");
+    EXPECT_EQ(ini.ReadString("Setup", "Eq", "d"), "a=b");
+    // Only the first [Setup] is searched.
+    EXPECT_FALSE(ini.ValueExists("Setup", "Later"));
+    EXPECT_EQ(ini.ReadInteger("Other", "Port", 0), 1);
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"Setup", "Other"}));
+    EXPECT_FALSE(ini.ValueExists("Setup", "no equals sign"));
+    EXPECT_FALSE(ini.ValueExists("Setup", "; comment"));
+}
+
+TEST(IniFile, MissingAndEmptyAreDifferent)
+{
+    IniFile ini = IniFile::FromBytes("[Setup]\r\nEmpty=\r\nBlank=   \r\nFlag=\r\n");
+    EXPECT_EQ(ini.Value("Setup", "Empty"), std::optional<std::string>(""));
+    EXPECT_EQ(ini.ReadString("Setup", "Empty", "default"), "");
+    EXPECT_EQ(ini.ReadString("Setup", "Blank", "default"), "");
+    EXPECT_EQ(ini.Value("Setup", "Missing"), std::nullopt);
+    EXPECT_EQ(ini.ReadString("Setup", "Missing", "default"), "default");
+    EXPECT_EQ(ini.ReadString("NoSection", "Empty", "default"), "default");
+    // An empty value is not a number: numbers and flags take their default.
+    EXPECT_EQ(ini.ReadInteger("Setup", "Empty", 42), 42);
+    EXPECT_TRUE(ini.ReadBool("Setup", "Flag", true));
+}
+
+TEST(IniFile, IntegersAndBooleansAsTheProfileReaderTakesThem)
+{
+    struct Case { const char* text; std::optional<int32_t> value; };
+    const Case cases[] = {
+        {"0", 0}, {"12", 12}, {"+12", 12}, {"-12", -12}, {"007", 7},
+        {"2147483647", 2147483647}, {"2147483648", std::nullopt},
+        {"-2147483648", INT32_MIN}, {"-2147483649", std::nullopt},
+        {"0x1F", 31}, {"0X1f", 31}, {"$FF", 255}, {"x10", 16}, {"-$10", -16},
+        {"$FFFFFFFF", -1}, {"0x100000000", std::nullopt}, {"0x", std::nullopt}, {"$", std::nullopt},
+        {"", std::nullopt}, {"12x", std::nullopt}, {"1 2", std::nullopt}, {"abc", std::nullopt},
+        {"-", std::nullopt}, {"1.5", std::nullopt}, {"0xG", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IniFile::ParseInteger(c.text), c.value) << c.text;
+
+    IniFile ini = IniFile::FromBytes("[S]\r\nA=1\r\nB=0\r\nC=2\r\nD=true\r\nE=-1\r\nF=0x0\r\n");
+    EXPECT_TRUE(ini.ReadBool("S", "A", false));
+    EXPECT_FALSE(ini.ReadBool("S", "B", true));
+    EXPECT_TRUE(ini.ReadBool("S", "C", false));
+    EXPECT_FALSE(ini.ReadBool("S", "D", false)); // not a number: the default
+    EXPECT_TRUE(ini.ReadBool("S", "D", true));
+    EXPECT_TRUE(ini.ReadBool("S", "E", false));
+    EXPECT_FALSE(ini.ReadBool("S", "F", true));
+}
+
+TEST(IniFile, WritingKeepsEveryUntouchedLineAndAppendsNewKeysToTheirSection)
+{
+    // A foreign GBK byte sequence that does not decode must survive untouched.
+    const std::string original =
+        "; operator's notes\n"
+        "\n"
+        "[Setup]\n"
+        "Port=7000 \n"
+        "; keep me\n"
+        "Unknown=\xB5\xC7\xC2\xBC\xFF\x20\n"
+        "port=duplicate\n"
+        "\n"
+        "; about the next section\n"
+        "[Other]\r\n"
+        "X=1";
+    IniFile ini = IniFile::FromBytes(original);
+    ini.WriteInteger("SETUP", "port", 8000);
+    ini.WriteString("Setup", "NewKey", "新值");
+    ini.WriteBool("Setup", "Flag", true);
+    ini.WriteString("Fresh", "K", "line\r\nbreak");
+    EXPECT_EQ(ini.ToBytes(),
+              "; operator's notes\r\n"
+              "\r\n"
+              "[Setup]\r\n"
+              "Port=8000\r\n"
+              "; keep me\r\n"
+              "Unknown=\xB5\xC7\xC2\xBC\xFF\x20\r\n"
+              "port=duplicate\r\n"
+              "NewKey=\xD0\xC2\xD6\xB5\r\n"
+              "Flag=1\r\n"
+              "\r\n"
+              "; about the next section\r\n"
+              "[Other]\r\n"
+              "X=1\r\n"
+              "\r\n"
+              "[Fresh]\r\n"
+              "K=line  break\r\n");
+
+    IniFile again = IniFile::FromBytes(ini.ToBytes());
+    EXPECT_EQ(again.ReadInteger("Setup", "Port", 0), 8000);
+    EXPECT_EQ(again.ReadString("Setup", "NewKey", ""), "新值");
+    EXPECT_EQ(again.ReadString("Setup", "Unknown", ""), "登录?");
+    EXPECT_EQ(again.ReadString("Fresh", "K", ""), "line  break");
+    // Untouched files come back unchanged apart from the line ends.
+    EXPECT_EQ(IniFile::FromBytes("[A]\r\nB=1\r\n").ToBytes(), "[A]\r\nB=1\r\n");
+    EXPECT_EQ(IniFile().ToBytes(), "");
+}
+
+TEST(IniFile, ByteOrderMarksSelectTheEncodingForReadAndWrite)
+{
+    const std::string utf16 = common::EncodeTextBytes("; 注释\r\n[Setup]\r\nName=热血\r\n",
+                                                      common::TextEncoding::Utf16LeBom);
+    IniFile ini = IniFile::FromBytes(utf16);
+    EXPECT_EQ(ini.Encoding(), common::TextEncoding::Utf16LeBom);
+    EXPECT_EQ(ini.ReadString("setup", "name", ""), "热血");
+    EXPECT_EQ(ini.ToBytes(), utf16);
+    ini.WriteString("Setup", "Dir", "E:\\岚岐");
+    EXPECT_EQ(ini.ToBytes(), common::EncodeTextBytes("; 注释\r\n[Setup]\r\nName=热血\r\nDir=E:\\岚岐\r\n",
+                                                     common::TextEncoding::Utf16LeBom));
+
+    IniFile utf8 = IniFile::FromBytes("\xEF\xBB\xBF[S]\nK=\xE7\x99\xBB\n");
+    EXPECT_EQ(utf8.ReadString("S", "K", ""), "登");
+    EXPECT_EQ(utf8.ToBytes(), "\xEF\xBB\xBF[S]\r\nK=\xE7\x99\xBB\r\n");
+
+    IniFile gbk = IniFile::FromBytes("[S]\r\nK=\xB5\xC7\r\n");
+    EXPECT_EQ(gbk.ReadString("S", "K", ""), "登");
+}
+
+TEST(IniFile, LoadAndSaveFiles)
+{
+    fs::path d = TempDir("files");
+    IniFile ini;
+    EXPECT_TRUE(ini.Load(d / "missing.ini"));
+    EXPECT_FALSE(ini.SectionExists("Setup"));
+
+    ini.WriteString("Setup", "WClientPass", "secret");
+    ASSERT_TRUE(ini.Save(d / "Config.ini", common::FileAccess::Private));
+    struct stat st {};
+    ASSERT_EQ(stat((d / "Config.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(common::ReadWholeFile(d / "Config.ini"), "[Setup]\r\nWClientPass=secret\r\n");
+
+    IniFile back;
+    ASSERT_TRUE(back.Load(d / "Config.ini"));
+    EXPECT_EQ(back.ReadString("Setup", "WClientPass", ""), "secret");
+
+    std::string error;
+    fs::create_directories(d / "folder.ini");
+    EXPECT_FALSE(back.Load(d / "folder.ini", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(back.SectionExists("Setup"));
+    fs::remove_all(d);
+}
+
+TEST(IniFile, SectionValuesInFileOrder)
+{
+    IniFile ini = IniFile::FromBytes("[Server]\r\nB=2\r\nA=1\r\nb=3\r\n;x=9\r\n");
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ini.SectionValues("server"), (Pairs{{"B", "2"}, {"A", "1"}}));
+    EXPECT_TRUE(ini.SectionValues("none").empty());
+}

@@ -1,0 +1,195 @@
+#include "resource_server/logger.h"
+
+#include "common/paths.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace microdepot;
+using namespace std::chrono_literals;
+
+namespace {
+
+class FakeClock : public TLogClock {
+public:
+    std::chrono::steady_clock::time_point Now() override
+    {
+        std::lock_guard g(m);
+        return now;
+    }
+    std::string LocalDate() override
+    {
+        std::lock_guard g(m);
+        return date;
+    }
+    void Advance(std::chrono::milliseconds d)
+    {
+        std::lock_guard g(m);
+        now += d;
+    }
+    void SetDate(std::string d)
+    {
+        std::lock_guard g(m);
+        date = std::move(d);
+    }
+
+private:
+    std::mutex m;
+    std::chrono::steady_clock::time_point now{};
+    std::string date = "20260105";
+};
+
+fs::path TempDir(const std::string& name)
+{
+    fs::path d = fs::temp_directory_path() / ("md-logger-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string Contents(const fs::path& p)
+{
+    return common::ReadWholeFile(p).value_or("<missing>");
+}
+
+struct LoggerTest : ::testing::Test {
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    fs::path dir;
+    void SetUp() override { dir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+} // namespace
+
+TEST_F(LoggerTest, LinesAreWrittenFiveSecondsAfterTheLastPass)
+{
+    TLogger log(clock);
+    log.Initialize(dir / "Logs");
+    const fs::path file = dir / "Logs" / "error_20260105_001.txt";
+    EXPECT_EQ(log.ErrorFile(), file);
+
+    EXPECT_TRUE(log.WriteError("错误格式：/wclientdat/abc/10.0.0.1"));
+    EXPECT_TRUE(log.WriteError("b"));
+    clock->Advance(4999ms);
+    EXPECT_TRUE(log.WriteError("c"));
+    log.Poll();
+    EXPECT_FALSE(fs::exists(file));
+
+    clock->Advance(1ms);
+    log.Poll();
+    // GBK bytes, CR LF after each line, one empty line after the pass.
+    EXPECT_EQ(Contents(file), "\xB4\xED\xCE\xF3\xB8\xF1\xCA\xBD\xA3\xBA/wclientdat/abc/10.0.0.1\r\nb\r\nc\r\n\r\n");
+
+    // The next pass is five seconds after this one; an empty queue touches no file.
+    log.WriteError("d");
+    clock->Advance(4s);
+    log.Poll();
+    EXPECT_EQ(Contents(file).find("d\r\n"), std::string::npos);
+    clock->Advance(1s);
+    log.Poll();
+    EXPECT_NE(Contents(file).find("c\r\n\r\nd\r\n\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "Logs" / "debug_20260105_001.txt"));
+}
+
+TEST_F(LoggerTest, QueueHoldsAtMostTwoThousandLines)
+{
+    TLogger log(clock);
+    log.Initialize(dir);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(log.WriteError("line " + std::to_string(i)));
+    EXPECT_FALSE(log.WriteError("dropped"));
+    EXPECT_TRUE(log.WriteDebug("the debug queue is its own"));
+    log.Flush();
+    EXPECT_TRUE(log.WriteError("accepted again"));
+    log.Flush();
+    std::string text = Contents(log.ErrorFile());
+    EXPECT_NE(text.find("line 1999\r\n\r\naccepted again\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("dropped"), std::string::npos);
+    EXPECT_EQ(Contents(dir / "debug_20260105_001.txt"), "the debug queue is its own\r\n\r\n");
+}
+
+TEST_F(LoggerTest, FilesOverFiftyMegabytesAreGivenUp)
+{
+    // A sparse file one byte over the limit: today's number 001 is full, 002 is next.
+    fs::path full = dir / "error_20260105_001.txt";
+    { std::ofstream(full).put('x'); }
+    fs::resize_file(full, TLogger::kMaxFileBytes + 1);
+    fs::path second = dir / "error_20260105_002.txt";
+    { std::ofstream(second) << "old\r\n"; }
+    fs::resize_file(second, TLogger::kMaxFileBytes - 7); // "abc" CR LF CR LF fills it
+
+    TLogger log(clock);
+    log.Initialize(dir);
+    EXPECT_EQ(log.ErrorFile(), second);
+    EXPECT_EQ(log.NextLogFileName("error"), second);
+    EXPECT_EQ(log.NextLogFileName("debug"), dir / "debug_20260105_001.txt");
+
+    // 002 holds exactly the limit after this pass, which is not over it; the next pass passes it.
+    log.WriteError("abc");
+    log.Flush();
+    EXPECT_EQ(TLogger::GetLogFileSize(second), static_cast<int64_t>(TLogger::kMaxFileBytes));
+    EXPECT_EQ(log.ErrorFile(), second);
+    log.WriteError("x");
+    log.Flush();
+    EXPECT_EQ(log.ErrorFile(), dir / "error_20260105_003.txt");
+    log.WriteError("y");
+    log.Flush();
+    EXPECT_EQ(Contents(dir / "error_20260105_003.txt"), "y\r\n\r\n");
+    EXPECT_EQ(TLogger::GetLogFileSize(dir / "nothing.txt"), -1);
+}
+
+TEST_F(LoggerTest, FileNameFollowsTheDate)
+{
+    TLogger log(clock);
+    log.Initialize(dir);
+    log.WriteError("before midnight");
+    log.Flush();
+    clock->SetDate("20260106");
+    log.WriteError("after midnight");
+    log.Flush();
+    EXPECT_EQ(Contents(dir / "error_20260105_001.txt"), "before midnight\r\n\r\n");
+    EXPECT_EQ(Contents(dir / "error_20260106_001.txt"), "after midnight\r\n\r\n");
+    EXPECT_EQ(log.ErrorFile(), dir / "error_20260106_001.txt");
+}
+
+TEST_F(LoggerTest, FailedWriteIsRetriedAtTheNextPassInOrder)
+{
+    TLogger log(clock);
+    log.Initialize(dir);
+    const fs::path file = log.ErrorFile();
+    fs::create_directory(file); // a folder where the file should be: the append fails
+    log.WriteError("first");
+    clock->Advance(5s);
+    log.Poll();
+    log.WriteError("second");
+    clock->Advance(1ms);
+    log.Poll(); // not retried before the next pass is due
+    fs::remove(file);
+    clock->Advance(1ms);
+    log.Poll();
+    EXPECT_FALSE(fs::exists(file));
+    clock->Advance(5s);
+    log.Poll();
+    EXPECT_EQ(Contents(file), "first\r\n\r\nsecond\r\n\r\n");
+}
+
+TEST_F(LoggerTest, StopWritesWhatIsQueued)
+{
+    // The system clock: the thread runs for real, and nothing is due when it stops.
+    auto log = std::make_unique<TLogger>();
+    log->Initialize(dir);
+    log->Start();
+    log->WriteError("queued just before the end");
+    log->WriteDebug("debug too");
+    fs::path errorFile = log->ErrorFile(), debugFile = log->DebugFile();
+    log->Stop();
+    EXPECT_EQ(Contents(errorFile), "queued just before the end\r\n\r\n");
+    EXPECT_EQ(Contents(debugFile), "debug too\r\n\r\n");
+    log->WriteError("after stop, written by the destructor");
+    log.reset();
+    EXPECT_NE(Contents(errorFile).find("after stop"), std::string::npos);
+}

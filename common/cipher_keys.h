@@ -1,6 +1,6 @@
 #pragma once
 // Built-in key texts and pass phrases, each the default value of its setting: salted-text key,
-// SDK parameter file key, list-marker key, launcher configuration record pass phrase.
+// SDK parameter file key, list-marker key, launcher configuration record pass phrase, JPK package password.
 #include <string_view>
 
 namespace common {
@@ -14,5 +14,7 @@ inline constexpr std::string_view kDefaultSdkParamKey = "roundtabkeyqz";
 inline constexpr std::string_view kDefaultListMarkerKey = ";%%%%Qlink~~~~";
 // Pass phrase of the launcher configuration record (keyed by the SHA-1 of its UTF-16LE form).
 inline constexpr std::string_view kDefaultLauncherRecordPass = "Kq3Zt_PlayEntry";
+// Password a JPK package reader starts with until it is given the package's own.
+inline constexpr std::string_view kDefaultJpkPassword = "Kq3Zt.QWX";
 
 } // namespace common

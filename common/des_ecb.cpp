@@ -44,8 +44,9 @@ std::string DesEcbEncrypt(std::string_view text, std::string_view keyText)
     if (!text.empty() && text.back() == '\0')
         throw DesEcbError("Error: the last char is NULL char.");
     const std::size_t pad = 8 - text.size() % 8;
-    std::string block(text);
-    block.append(pad, static_cast<char>(pad));
+    std::string block(text.size() + pad, static_cast<char>(pad));
+    if (!text.empty())
+        std::memcpy(block.data(), text.data(), text.size());
     const auto key = KeyOf(keyText);
     DesEcbTransform(true, key.data(), block.data(), block.data(), block.size());
     return block;
@@ -61,18 +62,19 @@ std::string DesEcbDecrypt(std::string_view cipherText, std::string_view keyText,
 {
     if (ok)
         *ok = false;
-    std::string plain(cipherText.substr(0, cipherText.size() / 8 * 8));
-    if (plain.empty())
+    const std::size_t whole = cipherText.size() / 8 * 8;
+    if (whole == 0)
         return {};
+    std::string plain(whole, '\0');
     const auto key = KeyOf(keyText);
-    DesEcbTransform(false, key.data(), plain.data(), plain.data(), plain.size());
+    DesEcbTransform(false, key.data(), cipherText.data(), plain.data(), whole);
     const auto pad = static_cast<unsigned char>(plain.back());
     if (pad < 1 || pad > 8)
         return {};
     for (std::size_t i = plain.size() - pad; i < plain.size(); ++i)
         if (static_cast<unsigned char>(plain[i]) != pad)
             return {};
-    plain.resize(plain.size() - pad);
+    plain.erase(plain.size() - pad);
     if (ok)
         *ok = true;
     return plain;

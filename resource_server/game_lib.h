@@ -36,9 +36,11 @@ struct TLoadReport {
     std::function<bool()> Cancelled;
 };
 
-// Fills a store from the lists. Relative paths are taken from `baseDir`. Returns the store
-// (also when cancelled: then with what was loaded so far, and `completed` false). Throws on a
-// map or sound file that exists but cannot be read; `partial` then holds what was loaded.
+// Fills a store from the lists, logging and labelling its progress. Relative paths are taken
+// from `baseDir`. Returns the store (also when cancelled: then with what was loaded so far, and
+// `completed` false). Throws on a map or sound file that exists but cannot be read; `partial`
+// then holds what was loaded so far. The final label ("loaded") is the caller's, shown once the
+// store is published.
 TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view searchDir,
                               const std::filesystem::path& baseDir, const TLoadReport& report,
                               bool* completed = nullptr, TResourceSnapshot* partial = nullptr);
@@ -91,7 +93,7 @@ private:
     bool loading_ = false;
     bool stopping_ = false;
     uint64_t generation_ = 0;            // raised by Clear and Stop; a load of an older one is void
-    TResourceSnapshot store_;
+    std::atomic<TResourceSnapshot> store_; // read without the lock; written under it
 
     std::atomic<bool> loaded_{false};
     std::atomic<int64_t> loadedBytes_{0};

@@ -317,15 +317,12 @@ TEST(RijndaelHex, FormsAndLenientReading)
     }
     const std::string hex = RijndaelEncryptHex("[Setup]", "k");
     EXPECT_EQ(RijndaelDecryptHex(hex + "F", "k"), "[Setup]");
-    // A non-hex character counts as 0.
-    std::string c(1, '\0');
-    const std::string oneByte("\x10", 1);
-    RijndaelEncryptBuf(oneByte.data(), c.data(), 1, "k");
-    const std::string enc = RijndaelEncryptHex(std::string("\x10", 1), "k");
-    std::string expectZeroLow(1, '\0');
-    const std::string cz(1, static_cast<char>(std::stoi(enc.substr(0, 1), nullptr, 16) << 4));
-    RijndaelDecryptBuf(cz.data(), expectZeroLow.data(), 1, "k");
-    EXPECT_EQ(RijndaelDecryptHex(enc.substr(0, 1) + "G", "k"), expectZeroLow);
+    // A non-hex character counts as 0: "AG" reads as 0xA0.
+    const std::string a0("\xA0", 1);
+    std::string expect(1, '\0');
+    RijndaelDecryptBuf(a0.data(), expect.data(), 1, "k");
+    EXPECT_EQ(RijndaelDecryptHex("AG", "k"), expect);
+    EXPECT_EQ(RijndaelDecryptHex("ag", "k"), expect);
 }
 
 TEST(SaltedText, DiffersEachTimeAndDecodes)

@@ -1,0 +1,86 @@
+#pragma once
+// Key material of the client text encodings: the 6-bit substitution table and key bytes
+// (k6BitTable, k6BitK1, k6BitK2, k6BitW) and the 43 look-alike character groups (kLookAlikeGroups).
+// The game client and the producers of module lists must use the same values.
+#include <array>
+#include <cstdint>
+
+namespace common {
+
+// Substitution of the 6-bit text encoding: s = T[x] xor K1 xor K2 xor w, w = ((W >> 8) + W) and 0xFF.
+inline constexpr std::array<std::uint8_t, 256> k6BitTable = {
+    0xF2, 0x7B, 0xDD, 0xB4, 0x1C, 0xCD, 0xC7, 0xF5, 0xF1, 0x2D, 0xDC, 0x45, 0xBB, 0x8F, 0x23, 0x09,
+    0x49, 0x6E, 0x5D, 0x76, 0x84, 0xFE, 0xCE, 0x82, 0xA6, 0x4D, 0x61, 0x2A, 0x18, 0xD1, 0xFB, 0x04,
+    0x37, 0x22, 0x6F, 0xBA, 0xD7, 0xD5, 0x17, 0x3F, 0xB7, 0xCC, 0xB0, 0xC8, 0x43, 0x5F, 0xE4, 0x30,
+    0x06, 0x85, 0x9A, 0xF9, 0xCA, 0xED, 0x5E, 0xB8, 0x7A, 0x57, 0x5A, 0x7F, 0xE2, 0x8E, 0xD9, 0x2E,
+    0xD2, 0xA4, 0x58, 0xF6, 0x92, 0xBD, 0x69, 0x13, 0x05, 0x12, 0x34, 0x3A, 0xD6, 0xCB, 0x62, 0x80,
+    0x3B, 0xBE, 0xEB, 0xE1, 0x08, 0x93, 0x25, 0xF8, 0xA7, 0x3D, 0x6B, 0x44, 0x51, 0x15, 0x8D, 0xA9,
+    0x38, 0x91, 0x65, 0xE9, 0x7E, 0x14, 0xDF, 0xA2, 0x97, 0x8B, 0x0C, 0x28, 0x0E, 0xC2, 0x77, 0xE3,
+    0x72, 0x9C, 0x3E, 0x78, 0xB3, 0xD0, 0x4A, 0x55, 0x33, 0x79, 0x5C, 0xDB, 0x95, 0xAF, 0x4C, 0x68,
+    0xE6, 0xC1, 0xC6, 0x1F, 0xAE, 0x64, 0x03, 0x41, 0x63, 0x11, 0x0D, 0x7D, 0xE7, 0xD4, 0x5B, 0xA0,
+    0x8C, 0x9F, 0x4E, 0x90, 0xEE, 0xB1, 0xD3, 0x0A, 0xEF, 0x40, 0xAD, 0xE8, 0x48, 0xAB, 0x9E, 0x29,
+    0xBC, 0x21, 0xA5, 0x6D, 0x4B, 0x36, 0x6C, 0x1E, 0x46, 0x0B, 0x07, 0x50, 0xE0, 0xA3, 0x47, 0xDE,
+    0xB5, 0xEA, 0x60, 0xE5, 0x66, 0x0F, 0x98, 0x01, 0xBF, 0x67, 0x70, 0x27, 0xDA, 0x59, 0xB9, 0x87,
+    0x73, 0x96, 0x54, 0xC0, 0x35, 0x24, 0x52, 0x75, 0xA1, 0xB6, 0x94, 0x19, 0x7C, 0xFA, 0x83, 0x2F,
+    0x1D, 0x1B, 0x8A, 0xFD, 0xFC, 0x71, 0xF3, 0xCF, 0xAC, 0xF0, 0x3C, 0x81, 0x74, 0x4F, 0xA8, 0x20,
+    0xEC, 0xC5, 0x16, 0xAA, 0x99, 0x2C, 0x10, 0xFF, 0x88, 0x00, 0xC3, 0xF7, 0x02, 0x9D, 0x26, 0x89,
+    0xD8, 0x31, 0x1A, 0xF4, 0x86, 0xC4, 0x32, 0x56, 0x39, 0x6A, 0x9B, 0xC9, 0x53, 0xB2, 0x2B, 0x42,
+};
+inline constexpr std::uint8_t k6BitK1 = 0xBA;
+inline constexpr std::uint8_t k6BitK2 = 0x90;
+inline constexpr std::uint16_t k6BitW = 0x0BE9;
+
+// One look-alike group: four non-ASCII UTF-16 characters that all stand for `symbol`.
+struct LookAlikeGroup {
+    char16_t symbol;
+    std::array<char16_t, 4> chars;
+};
+
+// Fullwidth forms, circled, parenthesised, sub- and superscript forms and CJK punctuation.
+inline constexpr std::array<LookAlikeGroup, 43> kLookAlikeGroups = {{
+    {u'0', {u'\uFF10', u'\u2080', u'\u2070', u'\u24EA'}},
+    {u'1', {u'\uFF11', u'\u2081', u'\u00B9', u'\u2460'}},
+    {u'2', {u'\uFF12', u'\u2082', u'\u00B2', u'\u2461'}},
+    {u'3', {u'\uFF13', u'\u2083', u'\u00B3', u'\u2462'}},
+    {u'4', {u'\uFF14', u'\u2084', u'\u2074', u'\u2463'}},
+    {u'5', {u'\uFF15', u'\u2085', u'\u2075', u'\u2464'}},
+    {u'6', {u'\uFF16', u'\u2086', u'\u2076', u'\u2465'}},
+    {u'7', {u'\uFF17', u'\u2087', u'\u2077', u'\u2466'}},
+    {u'8', {u'\uFF18', u'\u2088', u'\u2078', u'\u2467'}},
+    {u'9', {u'\uFF19', u'\u2089', u'\u2079', u'\u2468'}},
+    {u'"', {u'\uFF02', u'\u201C', u'\u201D', u'\u3003'}},
+    {u',', {u'\uFF0C', u'\u3001', u'\u201A', u'\uFE50'}},
+    {u'[', {u'\uFF3B', u'\u3010', u'\u301A', u'\u3014'}},
+    {u']', {u'\uFF3D', u'\u3011', u'\u301B', u'\u3015'}},
+    {u'a', {u'\uFF41', u'\u24D0', u'\u249C', u'\uFF21'}},
+    {u'b', {u'\uFF42', u'\u24D1', u'\u249D', u'\uFF22'}},
+    {u'c', {u'\uFF43', u'\u24D2', u'\u249E', u'\uFF23'}},
+    {u'd', {u'\uFF44', u'\u24D3', u'\u249F', u'\uFF24'}},
+    {u'e', {u'\uFF45', u'\u24D4', u'\u24A0', u'\uFF25'}},
+    {u'f', {u'\uFF46', u'\u24D5', u'\u24A1', u'\uFF26'}},
+    {u'g', {u'\uFF47', u'\u24D6', u'\u24A2', u'\uFF27'}},
+    {u'h', {u'\uFF48', u'\u24D7', u'\u24A3', u'\uFF28'}},
+    {u'i', {u'\uFF49', u'\u24D8', u'\u24A4', u'\uFF29'}},
+    {u'j', {u'\uFF4A', u'\u24D9', u'\u24A5', u'\uFF2A'}},
+    {u'k', {u'\uFF4B', u'\u24DA', u'\u24A6', u'\uFF2B'}},
+    {u'l', {u'\uFF4C', u'\u24DB', u'\u24A7', u'\uFF2C'}},
+    {u'm', {u'\uFF4D', u'\u24DC', u'\u24A8', u'\uFF2D'}},
+    {u'n', {u'\uFF4E', u'\u24DD', u'\u24A9', u'\uFF2E'}},
+    {u'o', {u'\uFF4F', u'\u24DE', u'\u24AA', u'\uFF2F'}},
+    {u'p', {u'\uFF50', u'\u24DF', u'\u24AB', u'\uFF30'}},
+    {u'q', {u'\uFF51', u'\u24E0', u'\u24AC', u'\uFF31'}},
+    {u'r', {u'\uFF52', u'\u24E1', u'\u24AD', u'\uFF32'}},
+    {u's', {u'\uFF53', u'\u24E2', u'\u24AE', u'\uFF33'}},
+    {u't', {u'\uFF54', u'\u24E3', u'\u24AF', u'\uFF34'}},
+    {u'u', {u'\uFF55', u'\u24E4', u'\u24B0', u'\uFF35'}},
+    {u'v', {u'\uFF56', u'\u24E5', u'\u24B1', u'\uFF36'}},
+    {u'w', {u'\uFF57', u'\u24E6', u'\u24B2', u'\uFF37'}},
+    {u'x', {u'\uFF58', u'\u24E7', u'\u24B3', u'\uFF38'}},
+    {u'y', {u'\uFF59', u'\u24E8', u'\u24B4', u'\uFF39'}},
+    {u'z', {u'\uFF5A', u'\u24E9', u'\u24B5', u'\uFF3A'}},
+    {u'.', {u'\uFF0E', u'\u3002', u'\uFE52', u'\u2024'}},
+    {u':', {u'\uFF1A', u'\uFE55', u'\u2236', u'\uA789'}},
+    {u'/', {u'\uFF0F', u'\u2215', u'\u2044', u'\u29F8'}},
+}};
+
+} // namespace common

@@ -1,0 +1,183 @@
+#include "common/jpk_lib.h"
+
+#include "common/digests.h"
+#include "common/cipher_keys.h"
+#include "common/paths.h"
+#include "common/rc4.h"
+#include "common/text_codec.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace common {
+
+TJpkLib::TJpkLib()
+{
+    FsPassWord = std::string(kDefaultJpkPassword);
+    FIndexLength = 4;
+    FImageMode = TImageMode::Vel2Jpk;
+}
+
+TJpkHeader TJpkLib::DecipherHeader(std::string_view raw80, std::string_view password)
+{
+    std::optional<std::string> plain = Rc4DecryptBuffer(Utf8ToGbk(password), raw80);
+    // An empty password keys nothing: the bytes stay as stored, which no title matches.
+    std::string bytes = plain ? *plain : std::string(raw80);
+    return TJpkHeader::Read(ByteReader(bytes));
+}
+
+std::optional<TImageMode> TJpkLib::ModeOfTitle(std::string_view title)
+{
+    if (title.find(kJpkTitleV2) != std::string_view::npos)
+        return TImageMode::Vel2Jpkv2;
+    if (title.find(kJpkTitleV1) != std::string_view::npos)
+        return TImageMode::Vel2Jpk;
+    return std::nullopt;
+}
+
+void TJpkLib::Initialize()
+{
+    if (FInitized) {
+        Finalize();
+        return;
+    }
+    if (FFileName.empty())
+        throw std::runtime_error(std::string(kFileNameNotAssigned));
+    FLastError.clear();
+    auto path = FindFile(FFileName);
+    if (!path)
+        return;
+    if (!m_FileStream.IsOpen() && !m_FileStream.Open(*path, &FLastError))
+        return;
+
+    std::string raw;
+    if (!m_FileStream.ReadAt(0, TJpkHeader::kSize, raw)) {
+        FboPasswordOk = false;
+        FLastError = "file shorter than the package header";
+        return;
+    }
+    FHeader = DecipherHeader(raw, FsPassWord);
+    std::optional<TImageMode> mode = ModeOfTitle(FHeader.Title.Text());
+    if (!mode) {
+        FboPasswordOk = false;
+        return;
+    }
+    FImageMode = *mode;
+    FboPasswordOk = true;
+    if (FHeader.ImageCount > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+        FLastError = "image count out of range";
+        return;
+    }
+    FImageCount = static_cast<int32_t>(FHeader.ImageCount);
+    if (!LoadIndex()) {
+        FImageCount = 0;
+        return;
+    }
+    CreateCache();
+    FInitized = true;
+}
+
+bool TJpkLib::LoadIndex()
+{
+    m_IndexList.clear();
+    FListStream.clear();
+    FHashTable.clear();
+    FIndexLoaded = false;
+    FIndexLength = FImageMode == TImageMode::Vel2Jpkv2 ? 20 : 4;
+
+    const uint64_t count = FHeader.ImageCount;
+    const uint64_t bytes = count * static_cast<uint64_t>(FIndexLength);
+    if (!m_FileStream.Contains(FHeader.IndexOffSet, bytes)) {
+        FLastError = "index lies outside the file";
+        return false;
+    }
+    if (count > 0) {
+        if (!m_FileStream.ReadAt(FHeader.IndexOffSet, static_cast<std::size_t>(bytes), FListStream)) {
+            FLastError = "index could not be read";
+            return false;
+        }
+        ByteReader r(FListStream);
+        m_IndexList.reserve(static_cast<std::size_t>(count));
+        for (uint64_t i = 0; i < count; ++i) {
+            const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(FIndexLength);
+            const uint32_t offset = r.U32At(at);
+            m_IndexList.push_back(offset);
+            if (FIndexLength == 20) {
+                std::string key = BytesToHex(FListStream.data() + at + 4, 16, false);
+                FHashTable.try_emplace(std::move(key), offset);
+            }
+        }
+        FIndexesHash = BufferMD5Hex(FListStream);
+    }
+    FIndexLoaded = true;
+    return true;
+}
+
+std::optional<uint32_t> TJpkLib::OffsetOfImageKey(std::string_view hexDigest) const
+{
+    std::string key(hexDigest);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    auto it = FHashTable.find(key);
+    if (it == FHashTable.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> TJpkLib::GetWClientHeader() const
+{
+    if (!FIndexLoaded)
+        return std::nullopt;
+    ByteWriter w(kJpkClientHeaderSize);
+    w.I32At(0, static_cast<int32_t>(FImageMode));
+    w.I32At(4, kWClientHeaderVersion);
+    FHeader.Write(w, 8);
+    w.BytesAt(kJpkClientHeaderSize, FListStream);
+    return w.ToString();
+}
+
+std::optional<TWClientImage> TJpkLib::GetWClientImage(int64_t nIndex) const
+{
+    if (nIndex < 0 || static_cast<uint64_t>(nIndex) >= m_IndexList.size())
+        return std::nullopt;
+    TWClientImage answer;
+    TWImage& rec = answer.Record;
+    const uint32_t offset = m_IndexList[static_cast<std::size_t>(nIndex)];
+    rec.nType = static_cast<int32_t>(FImageMode);
+    rec.nIndex = static_cast<int32_t>(nIndex);
+    rec.nOffSet = offset;
+    // Offsets are signed in the format: those from 2 GiB on count as empty like the small ones.
+    if (static_cast<int64_t>(static_cast<int32_t>(offset)) < kJpkFirstImageOffset)
+        return answer;
+
+    char info[TJpkImageInfo::kSize];
+    if (!m_FileStream.ReadAt(offset, sizeof info, info))
+        return std::nullopt;
+    rec.JpkInfo = TJpkImageInfo::Read(ByteReader(info, sizeof info));
+    if (static_cast<int32_t>(rec.JpkInfo.nWidth) * rec.JpkInfo.nHeight == 0)
+        return answer;
+    const int32_t size = rec.JpkInfo.nSize;
+    if (size < 0)
+        return std::nullopt;
+    if (size > 0 && !m_FileStream.ReadAt(uint64_t(offset) + TJpkImageInfo::kSize, static_cast<std::size_t>(size), answer.Buffer))
+        return std::nullopt;
+    rec.nSize = size;
+    return answer;
+}
+
+bool CheckJpkPassword(const std::string& fileName, std::string_view password)
+{
+    ReadOnlyFile file;
+    std::error_code ec;
+    auto path = FindExisting(std::filesystem::current_path(ec), fileName);
+    if (!path || !file.Open(*path))
+        return false;
+    std::string raw;
+    if (!file.ReadAt(0, TJpkHeader::kSize, raw))
+        return false;
+    TJpkHeader header = TJpkLib::DecipherHeader(raw, password);
+    return header.Title.Text().find(kJpkTitleV1) != std::string::npos;
+}
+
+} // namespace common

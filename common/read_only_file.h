@@ -1,0 +1,40 @@
+#pragma once
+// A regular file opened for reading only. Reads name their offset (pread), so any number of
+// threads can read one open file at once without a shared position or a lock.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace common {
+
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+
+    // Opens a regular file (anything else is refused); false with `error` set on failure.
+    bool Open(const std::filesystem::path& path, std::string* error = nullptr);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Size when the file was opened.
+    uint64_t Size() const { return size_; }
+
+    // True when offset + count lies inside Size(), computed without overflow.
+    bool Contains(uint64_t offset, uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
+
+    // Reads exactly `count` bytes at `offset`; false (and `out` emptied) when they are not all
+    // there. Nothing is allocated for a range outside the file.
+    bool ReadAt(uint64_t offset, std::size_t count, std::string& out) const;
+    bool ReadAt(uint64_t offset, std::size_t count, void* dst) const;
+
+private:
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+} // namespace common

@@ -1,0 +1,149 @@
+#include "common/versioned_values.h"
+
+#include "common/digests.h"
+#include "common/paths.h"
+#include "common/text6bit.h"
+
+#include <nlohmann/json.hpp>
+
+namespace common {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string FileTextToUtf8(std::string_view bytes, TextEncoding encoding)
+{
+    if (DetectEncoding(bytes) != TextEncoding::Gbk)
+        return DecodeTextBytes(bytes); // the byte-order mark decides
+    switch (encoding) {
+    case TextEncoding::Gbk:
+        return GbkToUtf8(bytes);
+    case TextEncoding::Utf8Bom:
+        return std::string(bytes);
+    case TextEncoding::Utf16LeBom:
+        return Utf16LeToUtf8(bytes);
+    case TextEncoding::Utf16BeBom:
+        return Utf16BeToUtf8(bytes);
+    }
+    return std::string(bytes);
+}
+
+} // namespace
+
+void VersionedValueList::SetValue(std::string_view name, std::string value)
+{
+    std::lock_guard lock(mutex_);
+    for (auto& [n, v] : entries_) {
+        if (SameName(n, name)) {
+            v = std::move(value);
+            return;
+        }
+    }
+    entries_.emplace_back(std::string(name), std::move(value));
+}
+
+std::optional<std::string> VersionedValueList::Value(std::string_view name) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [n, v] : entries_)
+        if (SameName(n, name))
+            return v;
+    return std::nullopt;
+}
+
+std::size_t VersionedValueList::Count() const
+{
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+std::vector<std::string> VersionedValueList::Lines() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> lines;
+    lines.reserve(entries_.size());
+    for (const auto& [n, v] : entries_)
+        lines.push_back(n + "=" + v);
+    return lines;
+}
+
+void VersionedValueList::Clear()
+{
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
+VersionedValueList& GVersionedValues()
+{
+    static VersionedValueList list;
+    return list;
+}
+
+std::string MakeVersionedValueJson(std::string_view name, std::string_view value)
+{
+    nlohmann::ordered_json entry;
+    entry["LableName"] = std::string(name);
+    entry["Ver"] = BufferMD5Hex(value);
+    entry["Value"] = std::string(value);
+    entry["Encode"] = "/";
+    return entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void StoreVersionedValue(std::string_view name, std::string_view value)
+{
+    GVersionedValues().SetValue(name, MakeVersionedValueJson(name, value));
+}
+
+std::vector<std::string_view> SplitTextLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool EncodeLinesFile(std::string_view name, const std::filesystem::path& fileName, TextEncoding encoding)
+{
+    std::string joined;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(fileName, ec)) {
+        if (const auto bytes = ReadWholeFile(fileName)) {
+            const std::string text = FileTextToUtf8(*bytes, encoding);
+            for (std::string_view line : SplitTextLines(text)) {
+                joined += EncodeText6Bit(line);
+                joined += '/';
+            }
+        }
+    }
+    StoreVersionedValue(name, joined);
+    return true;
+}
+
+} // namespace common

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace microdepot {
+
+// What the request handler sees of one HTTP request. The views stay valid during the call.
+struct McRequest {
+  std::string_view RemoteIP;   // peer's IPv4 address in dotted form
+  std::string_view Method;     // as sent, e.g. "GET"
+  std::string_view URL;        // raw request target
+  std::string_view InContent;  // request body
+};
+
+// Body of an answer as a sequence of pieces: bytes copied into the body's own storage, and
+// views of bytes owned elsewhere (a store snapshot), kept alive by the owners the body holds.
+// The transport sends the pieces with one gather write, so stored bytes are never copied.
+class McBody {
+ public:
+  void Reserve(std::size_t ownedBytes, std::size_t pieces);
+  void AppendCopy(std::string_view bytes);
+  // Lets `fill(std::string&)` append bytes straight into the body's own storage.
+  template <class Fill>
+  void AppendInto(Fill&& fill) {
+    const std::size_t before = FOwned.size();
+    fill(FOwned);
+    RecordOwned(before);
+  }
+  // `bytes` must stay valid as long as the body: hand its owner to Keep.
+  void AppendView(std::string_view bytes);
+  void Keep(std::shared_ptr<const void> owner);
+  void Clear();
+
+  std::size_t Size() const noexcept { return FSize; }
+  bool Empty() const noexcept { return FSize == 0; }
+  std::size_t PieceCount() const noexcept { return FPieces.size(); }
+  std::string_view Piece(std::size_t i) const noexcept {
+    const auto& p = FPieces[i];
+    return {p.External ? p.External : FOwned.data() + p.Offset, p.Length};
+  }
+  std::string Flatten() const;
+
+ private:
+  void RecordOwned(std::size_t before);
+
+  struct PieceRef {
+    const char* External;  // null: the piece lies in FOwned at Offset
+    std::size_t Offset;
+    std::size_t Length;
+  };
+  std::string FOwned;
+  std::vector<PieceRef> FPieces;
+  std::vector<std::shared_ptr<const void>> FOwners;
+  std::size_t FSize = 0;
+};
+
+inline constexpr std::string_view kContentTypeOctetStream = "application/octet-stream";
+inline constexpr std::string_view kContentTypeHtml = "text/html; charset=UTF-8";
+
+// The handler's answer: status code, content type (empty: no content type) and body.
+struct McResponse {
+  int Status = 0;
+  std::string_view ContentType;  // one of the constants above, or empty
+  McBody Body;
+
+  void Reset() {
+    Status = 0;
+    ContentType = {};
+    Body.Clear();
+  }
+};
+
+}  // namespace microdepot

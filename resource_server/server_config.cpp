@@ -1,0 +1,84 @@
+#include "resource_server/server_config.h"
+
+#include "common/ini_file.h"
+
+#include <optional>
+
+namespace microdepot {
+namespace {
+
+std::string Warning(std::string_view key, std::string_view text, std::string_view rule, int kept)
+{
+    return "Config.ini [Setup] " + std::string(key) + "=" + std::string(text) + " 无效（" + std::string(rule) +
+           "），使用 " + std::to_string(kept);
+}
+
+// The key's number when it is present; a warning and no value when it is present but out of range.
+std::optional<int32_t> ReadRanged(const common::IniFile& ini, std::string_view key, int32_t lo, int32_t hi,
+                                  std::string_view rule, uint16_t held, std::vector<std::string>& warnings)
+{
+    std::optional<std::string> text = ini.Value(kSetupSection, key);
+    if (!text)
+        return std::nullopt;
+    std::optional<int32_t> v = common::IniFile::ParseInteger(*text);
+    if (!v || *v < lo || *v > hi) {
+        warnings.push_back(Warning(key, *text, rule, held));
+        return std::nullopt;
+    }
+    return v;
+}
+
+} // namespace
+
+std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TServerConfig& config)
+{
+    std::vector<std::string> warnings;
+    common::IniFile ini;
+    std::string error;
+    if (!ini.Load(file, &error))
+        warnings.push_back("Config.ini 读取失败：" + error);
+
+    config.Title = ini.ReadString(kSetupSection, "Title", config.Title);
+    if (auto v = ReadRanged(ini, "Port", 1, 65535, "1..65535", config.Port, warnings))
+        config.Port = static_cast<uint16_t>(*v);
+    if (auto v = ReadRanged(ini, "Count", 1, 65535, "1..65535", config.Count, warnings))
+        config.Count = static_cast<uint16_t>(*v);
+    if (int32_t fits = 65535 - config.Port + 1; config.Count > fits) {
+        warnings.push_back("Config.ini [Setup] Port=" + std::to_string(config.Port) + " Count=" +
+                           std::to_string(config.Count) + " 超出端口范围 65535，Count 改为 " + std::to_string(fits));
+        config.Count = static_cast<uint16_t>(fits);
+    }
+    if (auto v = ReadRanged(ini, "MaxBandwidth", 1, 65535, "1..65535", config.MaxBandwidth, warnings))
+        config.MaxBandwidth = static_cast<uint16_t>(*v);
+    config.SearchDir = ini.ReadString(kSetupSection, "SearchDir", config.SearchDir);
+    while (!config.SearchDir.empty() && (config.SearchDir.back() == '\\' || config.SearchDir.back() == '/'))
+        config.SearchDir.pop_back();
+    config.WClientDir = ini.ReadString(kSetupSection, "WClientDir", config.WClientDir);
+    config.WClientPass = ini.ReadString(kSetupSection, "WClientPass", config.WClientPass);
+
+    if (UsesDefaultPassword(config))
+        warnings.emplace_back(kDefaultPasswordWarning);
+    return warnings;
+}
+
+bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& config, std::string* error)
+{
+    common::IniFile ini;
+    if (!ini.Load(file, error))
+        return false;
+    ini.WriteString(kSetupSection, "Title", config.Title);
+    ini.WriteInteger(kSetupSection, "Port", config.Port);
+    ini.WriteInteger(kSetupSection, "Count", config.Count);
+    ini.WriteInteger(kSetupSection, "MaxBandwidth", config.MaxBandwidth);
+    ini.WriteString(kSetupSection, "SearchDir", config.SearchDir);
+    ini.WriteString(kSetupSection, "WClientDir", config.WClientDir);
+    ini.WriteString(kSetupSection, "WClientPass", config.WClientPass);
+    return ini.Save(file, common::FileAccess::Private, error);
+}
+
+bool UsesDefaultPassword(const TServerConfig& config)
+{
+    return config.WClientPass == kDefaultWClientPass;
+}
+
+} // namespace microdepot

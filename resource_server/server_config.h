@@ -1,0 +1,39 @@
+#pragma once
+// The server's seven settings, section "Setup" of "Config.ini".
+#include "resource_server/server_constants.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace microdepot {
+
+struct TServerConfig {
+    std::string Title{kDefaultTitle};
+    uint16_t Port = kDefaultPort;                 // first TCP port
+    uint16_t Count = kDefaultCount;               // consecutive ports
+    uint16_t MaxBandwidth = kDefaultMaxBandwidth; // megabytes per second
+    std::string SearchDir{kDefaultSearchDir};     // game client root, no trailing "\" or "/"
+    std::string WClientDir{kDefaultWClientDir};
+    std::string WClientPass{kDefaultWClientPass};
+};
+
+// Reads the seven keys; a missing key keeps the value `config` holds. Port (1..65535), Count
+// (at least 1, Port + Count - 1 at most 65535) and MaxBandwidth (1..65535) out of range keep
+// the value held (Count is cut to what fits after Port) and give a warning. Trailing "\" and "/"
+// are removed from SearchDir. Returns the warnings for the log, the default password's included.
+std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TServerConfig& config);
+
+// Writes the seven keys, keeping every other line of the file; the file is private to its owner
+// as it holds the password.
+bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& config,
+                      std::string* error = nullptr);
+
+bool UsesDefaultPassword(const TServerConfig& config);
+
+// Texts of the warnings.
+inline constexpr std::string_view kDefaultPasswordWarning =
+    "警告：微端密码(WClientPass)仍为默认密码，请在基本设置中修改！";
+
+} // namespace microdepot

@@ -1,0 +1,21 @@
+#pragma once
+// Built-in values of the resource server: setting defaults and fixed names.
+#include <cstdint>
+#include <string_view>
+
+namespace microdepot {
+
+inline constexpr std::string_view kConfigFileName = "Config.ini";
+inline constexpr std::string_view kSetupSection = "Setup";
+
+inline constexpr std::string_view kDefaultTitle = "岚岐微端";
+inline constexpr uint16_t kDefaultPort = 8800;
+inline constexpr uint16_t kDefaultCount = 1;
+inline constexpr uint16_t kDefaultMaxBandwidth = 100; // megabytes per second
+inline constexpr std::string_view kDefaultSearchDir = "";
+inline constexpr std::string_view kDefaultWClientDir = "Resources";
+// The micro-client password that a fresh installation starts with. It is public, so the
+// server warns while it is in use.
+inline constexpr std::string_view kDefaultWClientPass = "Pl7Tq_v2318";
+
+} // namespace microdepot

@@ -1,0 +1,117 @@
+#include "resource_server/vel2_wzl.h"
+
+#include "common/digests.h"
+#include "common/paths.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace microdepot {
+
+using common::ByteReader;
+using common::ByteWriter;
+using common::TImageMode;
+using common::TWClientImage;
+using common::TWzlHeader;
+using common::TWzlImageInfo;
+using common::TWzxHeader;
+
+void TVel2Wzl::Initialize()
+{
+    if (FFileName.empty())
+        throw std::runtime_error(std::string(common::kFileNameNotAssigned));
+    FLastError.clear();
+    FHeaderRead = false;
+    m_IndexList.clear();
+    if (auto path = FindFile(FFileName)) {
+        if (m_FileStream.IsOpen() || m_FileStream.Open(*path, &FLastError)) {
+            char raw[TWzlHeader::kSize];
+            if (m_FileStream.ReadAt(0, sizeof raw, raw)) {
+                FImageMode = TImageMode::Vel2Wzl;
+                FHeader = TWzlHeader::Read(ByteReader(raw, sizeof raw));
+                FHeaderRead = true;
+                FImageCount = FHeader.ImageCount;
+                FIndexFileName = (path->parent_path() / (path->stem().string() + ".wzx")).string();
+                LoadIndex();
+            } else {
+                FLastError = "file shorter than the library header";
+                m_FileStream.Close();
+            }
+        }
+    }
+    FInitized = true;
+}
+
+bool TVel2Wzl::LoadIndex()
+{
+    m_IndexList.clear();
+    auto path = FindFile(FIndexFileName);
+    common::ReadOnlyFile index;
+    if (!path || !index.Open(*path))
+        return false;
+
+    // Take the offsets that the file holds whole, up to the data file's count.
+    const uint64_t wanted = FHeader.ImageCount > 0 ? static_cast<uint64_t>(FHeader.ImageCount) : 0;
+    const uint64_t present = index.Size() > TWzxHeader::kSize ? (index.Size() - TWzxHeader::kSize) / 4 : 0;
+    const uint64_t count = std::min(wanted, present);
+    std::string bytes;
+    if (!index.ReadAt(TWzxHeader::kSize, static_cast<std::size_t>(count * 4), bytes))
+        return false;
+    if (count < wanted)
+        FLastError = "index file holds fewer offsets than the library header counts";
+    ByteReader r(bytes);
+    m_IndexList.reserve(static_cast<std::size_t>(count));
+    for (uint64_t i = 0; i < count; ++i)
+        m_IndexList.push_back(r.U32At(static_cast<std::size_t>(i * 4)));
+    FIndexesHash = common::BufferMD5Hex(bytes);
+    return true;
+}
+
+std::optional<std::string> TVel2Wzl::GetWClientHeader() const
+{
+    if (!FHeaderRead)
+        return std::nullopt;
+    auto path = FindFile(FIndexFileName);
+    if (!path)
+        return std::nullopt;
+    std::optional<std::string> wzx = common::ReadWholeFile(*path, kMaxWzxFileSize);
+    if (!wzx)
+        return std::nullopt;
+    ByteWriter w(kWzlClientHeaderSize);
+    w.I32At(0, static_cast<int32_t>(FImageMode));
+    w.I32At(4, common::kWClientHeaderVersion);
+    FHeader.Write(w, 8);
+    w.BytesAt(kWzlClientHeaderSize, *wzx);
+    return w.ToString();
+}
+
+std::optional<TWClientImage> TVel2Wzl::GetWClientImage(int64_t nIndex) const
+{
+    if (nIndex < 0 || static_cast<uint64_t>(nIndex) >= m_IndexList.size())
+        return std::nullopt;
+    TWClientImage answer;
+    common::TWImage& rec = answer.Record;
+    rec.nType = static_cast<int32_t>(FImageMode);
+    rec.nIndex = static_cast<int32_t>(nIndex);
+    const uint32_t offset = m_IndexList[static_cast<std::size_t>(nIndex)];
+    // Offsets are signed in the format: those from 2 GiB on count as empty like the small ones.
+    if (static_cast<int32_t>(offset) < kWzlFirstImageOffset)
+        return answer;
+
+    char info[TWzlImageInfo::kSize];
+    if (!m_FileStream.ReadAt(offset, sizeof info, info))
+        return std::nullopt;
+    rec.WzlInfo = TWzlImageInfo::Read(ByteReader(info, sizeof info));
+    rec.nOffSet = offset;
+    if (static_cast<int32_t>(rec.WzlInfo.nWidth) * rec.WzlInfo.nHeight == 0)
+        return answer;
+    const int64_t length = rec.WzlInfo.DataLength();
+    if (length < 0 || length > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    if (length > 0 && !m_FileStream.ReadAt(uint64_t(offset) + TWzlImageInfo::kSize, static_cast<std::size_t>(length), answer.Buffer))
+        return std::nullopt;
+    rec.nSize = static_cast<int32_t>(length);
+    return answer;
+}
+
+} // namespace microdepot

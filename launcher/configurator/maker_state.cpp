@@ -2,7 +2,7 @@
 
 #include "common/cipher_keys.h"
 #include "common/ini_file.h"
-#include "launcher/configurator/skin_property_names.h"
+#include "launcher/configurator/inspector_prop_names.h"
 #include "launcher/constants.h"
 
 #include <string>
@@ -77,7 +77,7 @@ MakerState::MakerState()
       BrandNumber(kDefaultBrandNumber),
       RecordPassPhrase(common::kDefaultLauncherRecordPass)
 {
-    FillSkinPropertyNames(GSkinPropertyNames);
+    InitInspectorPropNames(GSkinPropertyNames);
 }
 
 void MakerState::SetWorkDir(std::filesystem::path dir)

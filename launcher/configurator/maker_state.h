@@ -60,7 +60,7 @@ struct MakerState {
     TGameListSettings GGameListSettings{};
     common::NameValueList GPackageList;    // UI package file = password (GUI_Config.ini)
     common::NameValueList GWClientEntries; // micro-client lines of the server list
-    std::vector<std::string> GSkinPropertyNames;
+    std::vector<std::string> GSkinPropertyNames; // the inspector property list of the skin editor
 
     std::string GProgramDir; // the program's folder with a trailing separator
     std::string GExePath;

@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
+#include "launcher/configurator/inspector_prop_names.h"
 #include "launcher/configurator/maker_state.h"
 
 #include <filesystem>
@@ -39,6 +40,8 @@ TEST(MakerState, InitialStateAndSkinPropertyNames)
     EXPECT_EQ(s.GSkinPropertyNames,
               (std::vector<std::string>{"Image", "BMoveImage", "CDownImage", "DEnaPicture", "AImage", "HWidth",
                                         "IHeight", "MyEna", "Text", "Visible", "ELeft", "GTop"}));
+    EXPECT_TRUE(IsInspectorPropName(s.GSkinPropertyNames, "bmoveimage"));
+    EXPECT_FALSE(IsInspectorPropName(s.GSkinPropertyNames, "Checked"));
     EXPECT_EQ(kExportFiles[2].sExportName, "ItemDescTopList");
     EXPECT_EQ(kExportFiles[2].sFileName, "DZItemDescList.txt");
 }

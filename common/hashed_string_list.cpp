@@ -52,7 +52,15 @@ bool SameKey(std::string_view a, std::string_view b, bool fold)
         return false;
     if (!fold)
         return std::memcmp(a.data(), b.data(), a.size()) == 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y && FoldWord(x) != FoldWord(y))
+            return false;
+    }
+    for (; i < a.size(); ++i)
         if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
             return false;
     return true;
@@ -76,15 +84,71 @@ bool LineIndex::KeyOf(const TStringList& list, int index, std::string_view& key)
 
 void LineIndex::ListChanged(const TStringList& list, TStringList::Change change, int index)
 {
-    if (change == TStringList::Change::Appended && valid_)
+    if (!valid_)
+        return;  // the next look-up rebuilds from the lines as they are then
+    using Change = TStringList::Change;
+    switch (change) {
+    case Change::Appended:
         Insert(list, index);
-    else
+        break;
+    case Change::Inserted:
+        Renumber(index, +1);
+        Insert(list, index);
+        break;
+    case Change::Deleted:
+        LineDeleted(index);
+        break;
+    default:
         valid_ = false;
+        break;
+    }
+}
+
+void LineIndex::Renumber(int from, int delta)
+{
+    for (Slot& s : slots_)
+        if (s.index >= from)
+            s.index += delta;
+}
+
+void LineIndex::LineDeleted(int index)
+{
+    std::size_t victim = slots_.size();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (s.index == index)
+            victim = i;
+        else if (s.index > index)
+            --s.index;
+    }
+    if (victim == slots_.size())
+        return;  // not a winner: the key's winner stays
+    if (slots_[victim].count == 1)
+        EraseSlot(victim);
+    else
+        valid_ = false;  // another equal line must take over; find it by a rebuild
+}
+
+void LineIndex::EraseSlot(std::size_t at)
+{
+    // Backward-shift deletion keeps every probe chain unbroken without tombstones.
+    const std::size_t mask = slots_.size() - 1;
+    slots_[at].index = -1;
+    --used_;
+    for (std::size_t j = (at + 1) & mask; slots_[j].index >= 0; j = (j + 1) & mask) {
+        const std::size_t home = slots_[j].hash & mask;
+        const bool stays = at <= j ? (at < home && home <= j) : (at < home || home <= j);
+        if (!stays) {
+            slots_[at] = slots_[j];
+            slots_[j].index = -1;
+            at = j;
+        }
+    }
 }
 
 void LineIndex::Grow(std::size_t capacity) const
 {
-    std::vector<Slot> old(capacity, Slot{0, -1});
+    std::vector<Slot> old(capacity, Slot{0, -1, 0});
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
@@ -110,12 +174,13 @@ void LineIndex::Insert(const TStringList& list, int index) const
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
         Slot& s = slots_[i];
         if (s.index < 0) {
-            s = Slot{h, index};
+            s = Slot{h, index, 1};
             ++used_;
             return;
         }
         std::string_view other;
         if (s.hash == h && KeyOf(list, s.index, other) && SameKey(other, key, fold)) {
+            ++s.count;
             const bool wins = winner_ == Winner::Highest ? index > s.index
                                                          : list.Age(index) > list.Age(s.index);
             if (wins)
@@ -130,7 +195,7 @@ void LineIndex::Rebuild(const TStringList& list) const
     std::size_t capacity = 16;
     while (capacity < static_cast<std::size_t>(list.Count()) * 2)
         capacity *= 2;
-    slots_.assign(capacity, Slot{0, -1});
+    slots_.assign(capacity, Slot{0, -1, 0});
     used_ = 0;
     for (int i = 0; i < list.Count(); ++i)
         Insert(list, i);

@@ -10,10 +10,11 @@
 
 namespace common {
 
-// Key text -> line index table kept beside a list. Lines appended at the end are added in place;
-// any other change marks the table stale and the next look-up rebuilds it (one pass over the
-// lines). Keys are whole lines or the name parts of "name=value" lines, compared as the list
-// compares (ASCII letters folded unless the list is case-sensitive).
+// Key text -> line index table kept beside a list. Keys are whole lines or the name parts of
+// "name=value" lines, compared as the list compares (ASCII letters folded unless the list is
+// case-sensitive). Once built, the table follows adds, inserts and deletes in place (renumbering
+// the lines behind the change); a change it cannot follow (writing a line, sorting, exchanging,
+// deleting the winner of several equal lines) marks it stale and the next look-up rebuilds it.
 class LineIndex {
 public:
     enum class Winner {
@@ -32,11 +33,15 @@ public:
 private:
     struct Slot {
         std::uint32_t hash;
-        std::int32_t index;  // -1: empty
+        std::int32_t index;  // the winning line; -1: empty slot
+        std::uint32_t count; // lines with this key; may overstate after deletes, never understates
     };
     bool KeyOf(const TStringList& list, int index, std::string_view& key) const;
     void Rebuild(const TStringList& list) const;
     void Insert(const TStringList& list, int index) const;
+    void Renumber(int from, int delta);
+    void LineDeleted(int index);
+    void EraseSlot(std::size_t at);
     void Grow(std::size_t capacity) const;
 
     Winner winner_;

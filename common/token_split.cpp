@@ -2,6 +2,8 @@
 
 #include "common/text_codec.h"
 
+#include <cstring>
+
 namespace common {
 
 TokenCut CutFirstToken(std::string_view source, const DividerSet& dividers, TokenRule rule)
@@ -23,8 +25,13 @@ TokenCut CutFirstToken(std::string_view source, const DividerSet& dividers, Toke
         return {none, none};
 
     const std::size_t start = i;
-    while (i < n && !dividers.Contains(static_cast<unsigned char>(source[i])))
-        ++i;
+    if (const int single = dividers.Single(); single >= 0) {
+        const void* hit = std::memchr(source.data() + i, single, n - i);
+        i = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - source.data()) : n;
+    } else {
+        while (i < n && !dividers.Contains(static_cast<unsigned char>(source[i])))
+            ++i;
+    }
     std::string_view token = source.substr(start, i - start);
     // The token ends at a NUL byte, as a C buffer would.
     if (const std::size_t nul = token.find('\0'); nul != std::string_view::npos)
@@ -34,12 +41,19 @@ TokenCut CutFirstToken(std::string_view source, const DividerSet& dividers, Toke
 
 namespace {
 
-std::string Finish(const TokenCut& cut, std::string& token)
+// Copies the two parts out; the first part goes to `first`, the rest is answered. The rest is
+// copied before `first` changes, since the caller may pass one string as both. A failure (out of
+// memory) leaves both empty.
+std::string Finish(std::string_view firstPart, std::string_view restPart, std::string& first)
 {
-    // The rest is copied before `token` changes: the caller may pass one string as both.
-    std::string rest(cut.rest);
-    token.assign(cut.token);
-    return rest;
+    try {
+        std::string rest(restPart);
+        first.assign(firstPart);
+        return rest;
+    } catch (...) {
+        first.clear();
+        return {};
+    }
 }
 
 // Byte length of the character that starts `text`.
@@ -81,18 +95,21 @@ std::size_t FindText(std::string_view hay, std::string_view needle, std::size_t 
 
 std::string SplitToken(std::string_view source, std::string& token, const DividerSet& dividers)
 {
-    return Finish(CutFirstToken(source, dividers, kSplitTokenRule), token);
+    const TokenCut cut = CutFirstToken(source, dividers, kSplitTokenRule);
+    return Finish(cut.token, cut.rest, token);
 }
 
 std::string SplitTokenSkipEmpty(std::string_view source, std::string& token, const DividerSet& dividers,
                                 std::size_t limit)
 {
-    return Finish(CutFirstToken(source, dividers, TokenRule{limit, true}), token);
+    const TokenCut cut = CutFirstToken(source, dividers, TokenRule{limit, true});
+    return Finish(cut.token, cut.rest, token);
 }
 
 std::string CutToken(std::string_view source, std::string& token, const DividerSet& dividers)
 {
-    return Finish(CutFirstToken(source, dividers, kCutTokenRule), token);
+    const TokenCut cut = CutFirstToken(source, dividers, kCutTokenRule);
+    return Finish(cut.token, cut.rest, token);
 }
 
 Between ExtractBetweenView(std::string_view source, std::string_view left, std::string_view right,
@@ -133,18 +150,14 @@ std::string ExtractBetween(std::string_view source, std::string_view left, std::
                            std::string& inner)
 {
     const Between b = ExtractBetweenView(source, left, right, false, Charset::Utf8);
-    std::string rest(b.rest);
-    inner.assign(b.inner);
-    return rest;
+    return Finish(b.inner, b.rest, inner);
 }
 
 std::string ExtractBetweenGbk(std::string_view source, std::string_view left, std::string_view right,
                               std::string& inner, bool nested)
 {
     const Between b = ExtractBetweenView(source, left, right, nested, Charset::Gbk);
-    std::string rest(b.rest);
-    inner.assign(b.inner);
-    return rest;
+    return Finish(b.inner, b.rest, inner);
 }
 
 std::string UrlFileName(std::string_view url)

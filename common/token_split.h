@@ -21,13 +21,20 @@ public:
     {
         for (char c : dividers) {
             const auto b = static_cast<unsigned char>(c);
+            if (!Contains(b))
+                ++count_;
             bits_[b >> 6] |= std::uint64_t(1) << (b & 63);
+            last_ = b;
         }
     }
     constexpr bool Contains(unsigned char b) const { return (bits_[b >> 6] >> (b & 63)) & 1; }
+    // The divider byte when the set holds exactly one, else -1.
+    constexpr int Single() const { return count_ == 1 ? last_ : -1; }
 
 private:
     std::array<std::uint64_t, 4> bits_{};
+    int count_ = 0;
+    unsigned char last_ = 0;
 };
 
 // How a member of the splitter family treats its input.
@@ -62,6 +69,9 @@ inline TokenCut SplitTokenSkipEmptyView(std::string_view source, const DividerSe
     return CutFirstToken(source, dividers, TokenRule{limit, true});
 }
 
+// The classic calls copy the rest out each time; a loop over a long text should walk it with the
+// *View forms instead.
+//
 // Leading TAB and blank dividers are skipped; any other leading divider gives an empty token and
 // the text after it as the rest.
 std::string SplitToken(std::string_view source, std::string& token, const DividerSet& dividers);

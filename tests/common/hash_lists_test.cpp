@@ -154,19 +154,33 @@ TEST(HStringList, HighestIndexWinsAndNames)
 
 namespace {
 
-// Reference answers by a linear scan: the winning line among those equal to `key`.
-int ReferenceIndexOf(const std::vector<std::pair<std::string, std::uint64_t>>& lines, const std::string& key,
-                     bool newest)
+struct ModelLine {
+    std::string text;
+    std::uint64_t age;
+};
+
+bool SameFolded(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y));
+           });
+}
+
+// Reference answers by a linear scan: the winning line among those whose key equals `key`.
+int ReferenceIndexOf(const std::vector<ModelLine>& lines, std::string_view key, bool newest, bool byName)
 {
     int best = -1;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        const std::string& line = lines[i].first;
-        const bool same = line.size() == key.size() && std::equal(line.begin(), line.end(), key.begin(), [](char a, char b) {
-            return FoldAscii(static_cast<unsigned char>(a)) == FoldAscii(static_cast<unsigned char>(b));
-        });
-        if (!same)
+        std::string_view k = lines[i].text;
+        if (byName) {
+            const std::size_t p = k.find('=');
+            if (p == std::string_view::npos)
+                continue;
+            k = k.substr(0, p);
+        }
+        if (!SameFolded(k, key))
             continue;
-        if (best < 0 || !newest || lines[i].second > lines[best].second)
+        if (best < 0 || !newest || lines[i].age > lines[best].age)
             best = i;
     }
     return best;
@@ -174,49 +188,81 @@ int ReferenceIndexOf(const std::vector<std::pair<std::string, std::uint64_t>>& l
 
 } // namespace
 
+// Every kind of edit, each followed by look-ups, so both the in-place upkeep of the index and its
+// rebuilds are checked against a plain scan of the lines.
 TEST(HashedLists, RandomEditsMatchALinearScan)
 {
     std::mt19937 rng(12345);
-    const std::vector<std::string> words = {"a", "A", "b", "cc", "CC", "dd", "e", "ff", "g", "hh"};
+    const std::vector<std::string> words = {"a", "A", "b", "cc", "CC", "dd", "e", "a=1", "A=2", "b=", "=x", "hh"};
+    const std::vector<std::string> names = {"a", "b", "", "cc", "zz"};
     THStringList2 newest;
     THStringList highest;
-    std::vector<std::pair<std::string, std::uint64_t>> model;
+    std::vector<ModelLine> model;
     std::uint64_t age = 0;
-    for (int step = 0; step < 4000; ++step) {
+    for (int step = 0; step < 3000; ++step) {
         const std::string& w = words[rng() % words.size()];
-        const int op = static_cast<int>(rng() % 10);
+        const int op = static_cast<int>(rng() % 20);
         const int n = static_cast<int>(model.size());
-        if (op < 4 || n == 0) {
+        if (op < 8 || n == 0) {
             newest.Add(w);
             highest.Add(w);
-            model.emplace_back(w, ++age);
-        } else if (op < 6) {
+            model.push_back({w, ++age});
+        } else if (op < 12) {
             const int at = static_cast<int>(rng() % (n + 1));
             newest.Insert(at, w);
             highest.Insert(at, w);
             model.insert(model.begin() + at, {w, ++age});
-        } else if (op < 8) {
+        } else if (op < 16) {
             const int at = static_cast<int>(rng() % n);
             newest.Delete(at);
             highest.Delete(at);
             model.erase(model.begin() + at);
-        } else if (op < 9) {
+        } else if (op < 18) {
             const int at = static_cast<int>(rng() % n);
             newest.Put(at, w);
             highest.Put(at, w);
             model[at] = {w, ++age};
-        } else {
+        } else if (op < 19) {
             const int a = static_cast<int>(rng() % n);
             const int b = static_cast<int>(rng() % n);
             newest.Exchange(a, b);
             highest.Exchange(a, b);
             std::swap(model[a], model[b]);
+        } else {
+            newest.Sort();
+            highest.Sort();
+            std::stable_sort(model.begin(), model.end(), [&newest](const ModelLine& a, const ModelLine& b) {
+                return newest.CompareStrings(a.text, b.text) < 0;
+            });
         }
-        if (step % 7 == 0)
-            for (const std::string& key : words) {
-                ASSERT_EQ(newest.IndexOf(key), ReferenceIndexOf(model, key, true)) << "step " << step << " " << key;
-                ASSERT_EQ(highest.IndexOf(key), ReferenceIndexOf(model, key, false)) << "step " << step << " " << key;
-            }
+        for (int probe = 0; probe < 3; ++probe) {
+            const std::string& key = words[rng() % words.size()];
+            ASSERT_EQ(newest.IndexOf(key), ReferenceIndexOf(model, key, true, false)) << "step " << step << " " << key;
+            ASSERT_EQ(highest.IndexOf(key), ReferenceIndexOf(model, key, false, false)) << "step " << step << " " << key;
+            const std::string& name = names[rng() % names.size()];
+            ASSERT_EQ(highest.IndexOfName(name), ReferenceIndexOf(model, name, false, true)) << "step " << step << " " << name;
+        }
+    }
+}
+
+TEST(HashedLists, DeletingDistinctLinesKeepsTheRestFindable)
+{
+    THStringList2 list;
+    std::vector<std::string> remaining;
+    for (int i = 0; i < 600; ++i) {
+        remaining.push_back("192.168." + std::to_string(i / 256) + "." + std::to_string(i % 256));
+        list.Add(remaining.back());
+    }
+    std::mt19937 rng(7);
+    ASSERT_EQ(list.IndexOf(remaining[0]), 0);
+    while (!remaining.empty()) {
+        const int at = static_cast<int>(rng() % remaining.size());
+        list.Delete(at);
+        const std::string gone = remaining[at];
+        remaining.erase(remaining.begin() + at);
+        ASSERT_EQ(list.IndexOf(gone), -1);
+        for (int i = 0; i < static_cast<int>(remaining.size()); ++i)
+            ASSERT_EQ(list.IndexOf(remaining[i]), i) << remaining[i] << " after deleting " << gone;
     }
 }
 

@@ -123,6 +123,17 @@ TEST_F(JpkFiles, WrongPasswordLeavesTheLibraryClosedWithoutError)
         EXPECT_FALSE(lib->GetWClientImage(0));
     }
     EXPECT_EQ(TJpkLib().PassWord(), kDefaultJpkPassword);
+
+    // An empty password deciphers nothing, so even a header stored without encipherment (the
+    // writer leaves it plain for an empty password) does not open.
+    JpkPackage plain = SamplePackage(2);
+    plain.Password.clear();
+    fs::path plainPath = dir / "plain.jpk";
+    fixtures::WriteJpk(plainPath, plain);
+    auto lib = Open(plainPath, "");
+    EXPECT_FALSE(lib->PasswordOk());
+    EXPECT_FALSE(lib->Initized());
+    EXPECT_FALSE(CheckJpkPassword(plainPath.string(), ""));
 }
 
 TEST_F(JpkFiles, TitleDecidesTheVersion)

@@ -107,7 +107,7 @@ bool TJpkLib::LoadIndex()
             m_IndexList.push_back(offset);
             if (FIndexLength == 20) {
                 std::string key = BytesToHex(FListStream.data() + at + 4, 16, false);
-                FHashTable.try_emplace(std::move(key), offset);
+                FHashTable.insert_or_assign(std::move(key), offset); // a repeated digest: the later entry
             }
         }
         FIndexesHash = BufferMD5Hex(FListStream);

@@ -243,6 +243,14 @@ TEST_F(JpkFiles, Version2IndexNamesImagesByPathDigest)
     std::string upper = BytesToHex(digest.data(), digest.size(), true);
     EXPECT_EQ(lib->OffsetOfImageKey(upper), built.Offsets[0]);
     EXPECT_FALSE(lib->OffsetOfImageKey("00000000000000000000000000000000"));
+
+    // Two entries with the same digest: the look-up answers the later one.
+    JpkPackage twice = SamplePackage(2);
+    twice.Images[3].Path = twice.Images[0].Path;
+    fs::path twicePath = dir / "twice.jpk";
+    fixtures::JpkBuilt builtTwice = fixtures::WriteJpk(twicePath, twice);
+    ASSERT_NE(builtTwice.Offsets[0], builtTwice.Offsets[3]);
+    EXPECT_EQ(Open(twicePath, kPassword)->OffsetOfImageKey(upper), builtTwice.Offsets[3]);
 }
 
 TEST_F(JpkFiles, TruncatedAndCorruptPackagesNeverReadPastTheFile)

@@ -24,5 +24,12 @@ if [[ ! -x "$BUILD/$want" ]]; then
   fi
   exit 0
 fi
+if [[ $# -eq 0 && "$want" == MicroDepot ]]; then
+  # MicroDepot works from its working folder (Config.ini and the resource lists): give it the
+  # sample client folder, written once.
+  [[ -f sample-client/Config.ini ]] || "$BUILD/tools/make-sample-client" sample-client
+  cd sample-client
+  exec "../$BUILD/$want"
+fi
 shift || true
 exec "$BUILD/$want" "$@"

@@ -32,7 +32,10 @@ bool SaveFileAtomic(const fs::path& path, std::string_view bytes, FileAccess acc
     fs::path dir = path.parent_path();
     if (dir.empty())
         dir = ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string tmpl = (dir / name).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0)
         return Fail(error, "cannot create a temporary file in " + dir.string());

@@ -1,0 +1,73 @@
+#include "common/text_lines.h"
+
+#include "common/paths.h"
+
+#include <system_error>
+
+namespace common {
+namespace {
+
+constexpr std::uintmax_t kMaxListFileBytes = 256u << 20;
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            ++i;
+            if (c == '\r' && i < text.size() && text[i] == '\n')
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, TextEncoding encoding)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return EncodeTextBytes(text, encoding);
+}
+
+TextLines DecodeTextLines(std::string_view bytes)
+{
+    TextLines result;
+    result.encoding = DetectEncoding(bytes);
+    result.lines = SplitLines(DecodeTextBytes(bytes));
+    return result;
+}
+
+std::optional<TextLines> ReadTextLines(const std::filesystem::path& path, std::string* error)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return std::nullopt;
+    std::optional<std::string> bytes = ReadWholeFile(path, kMaxListFileBytes);
+    if (!bytes) {
+        if (error)
+            *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    return DecodeTextLines(*bytes);
+}
+
+bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                    TextEncoding encoding, FileAccess access, std::string* error)
+{
+    return SaveFileAtomic(path, JoinLines(lines, encoding), access, error);
+}
+
+} // namespace common

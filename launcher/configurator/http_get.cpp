@@ -1,0 +1,239 @@
+#include "launcher/configurator/http_get.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <memory>
+#include <mutex>
+
+namespace launchsmith {
+namespace {
+
+void GlobalInitOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        unsigned char a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(prefix[i]);
+        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b))
+            return false;
+    }
+    return true;
+}
+
+struct UrlHandle {
+    CURLU* h = curl_url();
+    ~UrlHandle() { curl_url_cleanup(h); }
+    std::optional<std::string> Get(CURLUPart part, unsigned flags = 0) const
+    {
+        char* text = nullptr;
+        if (curl_url_get(h, part, &text, flags) != CURLUE_OK || !text)
+            return std::nullopt;
+        std::string s(text);
+        curl_free(text);
+        return s;
+    }
+};
+
+struct Transfer {
+    std::string* body = nullptr;
+    std::size_t startSize = 0;
+    const THttpGetOptions* options = nullptr;
+    CURL* curl = nullptr;
+    bool begun = false;
+    bool refusedNoLength = false;
+    bool refusedStatus = false;
+    bool refusedTooLarge = false;
+    std::int64_t contentLength = -1;
+    long status = 0;
+};
+
+// Runs once the headers of the final response are in (first piece of body, or the end).
+bool Begin(Transfer& t)
+{
+    if (t.begun)
+        return true;
+    t.begun = true;
+    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &t.status);
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        length = -1;
+    t.contentLength = length;
+    if (t.status < 200 || t.status > 299) {
+        t.refusedStatus = true;
+        return false;
+    }
+    if (t.options->boRequireContentLength && length < 0) {
+        t.refusedNoLength = true;
+        return false;
+    }
+    if (length > 0 && static_cast<std::uint64_t>(length) > t.options->nMaxBodyBytes) {
+        t.refusedTooLarge = true;
+        return false;
+    }
+    if (t.options->OnBegin)
+        t.options->OnBegin(length);
+    return true;
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user)
+{
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (!Begin(t))
+        return 0;
+    const std::uint64_t received = t.body->size() - t.startSize;
+    if (received + n > t.options->nMaxBodyBytes) {
+        t.refusedTooLarge = true;
+        return 0;
+    }
+    t.body->append(data, n);
+    if (t.options->OnProgress)
+        t.options->OnProgress(static_cast<std::int64_t>(received + n));
+    return n;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto& t = *static_cast<Transfer*>(user);
+    return (t.options->Cancel && t.options->Cancel->load()) ? 1 : 0;
+}
+
+} // namespace
+
+std::string TRequestTarget::ToUrl() const
+{
+    std::string host = sHost;
+    if (host.find(':') != std::string::npos && host.front() != '[')
+        host = "[" + host + "]";
+    return std::string(boSecure ? "https://" : "http://") + host + ":" + std::to_string(nPort) + sObjectName;
+}
+
+std::optional<TRequestTarget> SplitRequestUrl(std::string_view url)
+{
+    std::string text(url);
+    if (text.find("://") == std::string::npos)
+        text = "http://" + text;
+    UrlHandle u;
+    if (!u.h || curl_url_set(u.h, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) != CURLUE_OK)
+        return std::nullopt;
+    TRequestTarget target;
+    std::string scheme = u.Get(CURLUPART_SCHEME).value_or("");
+    target.boSecure = StartsWithNoCase(scheme, "https") && scheme.size() == 5;
+    target.nPort = target.boSecure ? 443 : 80;
+    auto host = u.Get(CURLUPART_HOST);
+    if (!host || host->empty())
+        return std::nullopt;
+    target.sHost = *host;
+    if (target.sHost.size() > 2 && target.sHost.front() == '[' && target.sHost.back() == ']')
+        target.sHost = target.sHost.substr(1, target.sHost.size() - 2);
+    if (auto port = u.Get(CURLUPART_PORT)) {
+        unsigned value = 0;
+        auto [p, ec] = std::from_chars(port->data(), port->data() + port->size(), value);
+        if (ec == std::errc() && p == port->data() + port->size() && value > 0 && value <= 65535)
+            target.nPort = static_cast<std::uint16_t>(value);
+    }
+    target.sObjectName = u.Get(CURLUPART_PATH).value_or("/");
+    if (target.sObjectName.empty())
+        target.sObjectName = "/";
+    if (auto query = u.Get(CURLUPART_QUERY))
+        target.sObjectName += "?" + *query;
+    return target;
+}
+
+std::string PercentEncodeUrl(std::string_view url)
+{
+    static constexpr std::string_view kKept = "-._~:/?#[]@!$&'()*+,;=%";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size());
+    for (char ch : url) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     kKept.find(ch) != std::string_view::npos;
+        if (plain) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGetOptions& options)
+{
+    GlobalInitOnce();
+    THttpGetResult result;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        result.sError = "cannot create a transfer";
+        return result;
+    }
+    Transfer t;
+    t.body = &body;
+    t.startSize = body.size();
+    t.options = &options;
+    t.curl = curl.get();
+
+    curl_slist* headers = nullptr;
+    if (options.boNoCache) {
+        headers = curl_slist_append(headers, "Pragma: no-cache");
+        headers = curl_slist_append(headers, "Cache-Control: no-cache");
+    }
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(headers, curl_slist_free_all);
+
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, options.Timeouts.nMaxRedirects);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.Timeouts.nConnectMs);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, options.Timeouts.nLowSpeedBytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.Timeouts.nLowSpeedSeconds);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);
+    if (!options.sUserAgent.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, options.sUserAgent.c_str());
+    if (headers)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+
+    CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_OK)
+        Begin(t); // an empty body calls no write callback
+    result.nStatus = t.status;
+    result.nContentLength = t.contentLength;
+    const std::uint64_t received = body.size() - t.startSize;
+
+    if (t.refusedStatus)
+        result.sError = "HTTP status " + std::to_string(t.status);
+    else if (t.refusedNoLength)
+        result.sError = "no Content-Length";
+    else if (t.refusedTooLarge)
+        result.sError = "body too large";
+    else if (code != CURLE_OK)
+        result.sError = curl_easy_strerror(code);
+    else if (t.contentLength >= 0 && received != static_cast<std::uint64_t>(t.contentLength))
+        result.sError = "body shorter than its Content-Length";
+    else
+        result.boOk = true;
+
+    if (!result.boOk)
+        body.resize(t.startSize);
+    return result;
+}
+
+} // namespace launchsmith

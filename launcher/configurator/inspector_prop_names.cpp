@@ -1,0 +1,25 @@
+#include "launcher/configurator/inspector_prop_names.h"
+
+#include <algorithm>
+
+namespace launchsmith {
+
+void InitInspectorPropNames(std::vector<std::string>& names)
+{
+    static constexpr std::string_view kNames[] = {"Image", "BMoveImage", "CDownImage", "DEnaPicture",
+                                                  "AImage", "HWidth", "IHeight", "MyEna",
+                                                  "Text", "Visible", "ELeft", "GTop"};
+    for (std::string_view n : kNames)
+        names.emplace_back(n);
+}
+
+bool IsInspectorPropName(const std::vector<std::string>& names, std::string_view name)
+{
+    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return n.size() == name.size() &&
+               std::equal(n.begin(), n.end(), name.begin(), [&](char a, char b) { return fold(a) == fold(b); });
+    });
+}
+
+} // namespace launchsmith

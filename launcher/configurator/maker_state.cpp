@@ -1,0 +1,222 @@
+#include "launcher/configurator/maker_state.h"
+
+#include "common/cipher_keys.h"
+#include "common/ini_file.h"
+#include "launcher/configurator/inspector_prop_names.h"
+#include "launcher/constants.h"
+
+#include <string>
+
+namespace launchsmith {
+namespace {
+
+constexpr std::string_view kSetup = "Setup";
+
+// Defaults of Config.ini [Setup].
+constexpr std::string_view kDefaultBaseDir = "E:\\热血岚岐";
+constexpr std::string_view kDefaultEnvirDir = "D:\\Velserver\\Vel200\\Envir";
+constexpr std::string_view kDefaultEnvirDataDir = "D:\\Velserver\\Vel200\\Envir\\Data";
+constexpr std::string_view kDefaultUiForgeEdition = "TwinPC";
+constexpr std::int32_t kDefaultUIVersion = 2;
+constexpr std::string_view kDefaultGameUIPack = "NewopUI.Jpk";
+constexpr std::string_view kDefaultResourcesDir = "Resources";
+constexpr std::string_view kDefaultCrossServer1 = "127.0.0.1:8408";
+constexpr std::string_view kDefaultCrossServer2 = "127.0.0.1:8409";
+constexpr std::int32_t kDefaultScreenMinWidth = 1024;
+constexpr std::int32_t kDefaultScreenMaxWidth = 1920;
+constexpr std::int32_t kDefaultScreenMode = 3;
+constexpr std::int32_t kDefaultClientMaxCount = 3;
+constexpr std::string_view kDefaultClientExtendFlag = "583三端引擎推广标识";
+constexpr std::int32_t kDefaultGroupColor = 65535;
+constexpr std::int32_t kDefaultDownColor = 255;
+constexpr std::int32_t kDefaultHotColor = 65280;
+
+// Options that are on before Config.ini is read.
+constexpr int kInitialCheckedOn[] = {0,  1,  2,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18, 22, 25,
+                                     27, 31, 32, 33, 34, 35, 36, 37, 43, 44, 45, 46, 49, 51};
+constexpr int kInitialExtraCheckedOn[] = {0, 1};
+
+std::string Numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+
+template <std::size_t N>
+void SetBit(std::array<std::uint8_t, N>& bits, int index, bool on)
+{
+    auto& byte = bits[static_cast<std::size_t>(index) / 8];
+    const auto mask = static_cast<std::uint8_t>(0x80u >> (index % 8));
+    byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+}
+
+std::string WithoutTrailingSeparator(std::string s)
+{
+    if (!s.empty() && (s.back() == '\\' || s.back() == '/'))
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::array<std::int32_t, kCheckedCount> InitialCheckedValues()
+{
+    std::array<std::int32_t, kCheckedCount> v{};
+    for (int i : kInitialCheckedOn)
+        v[static_cast<std::size_t>(i)] = 1;
+    return v;
+}
+
+std::array<std::int32_t, kExtraCheckedCount> InitialExtraCheckedValues()
+{
+    std::array<std::int32_t, kExtraCheckedCount> v{};
+    for (int i : kInitialExtraCheckedOn)
+        v[static_cast<std::size_t>(i)] = 1;
+    return v;
+}
+
+MakerState::MakerState()
+    : GGuiPassword(kDefaultGuiPassword),
+      GDefaultPackagePassword(kDefaultPackagePassword),
+      BrandNumber(kDefaultBrandNumber),
+      RecordPassPhrase(common::kDefaultLauncherRecordPass)
+{
+    InitInspectorPropNames(GSkinPropertyNames);
+}
+
+void MakerState::SetWorkDir(std::filesystem::path dir)
+{
+    WorkDir = dir;
+    ResourceLists.SetFolder(std::move(dir));
+}
+
+void SetCheckedBit(MakerState& state, int index)
+{
+    if (index < 0 || index >= static_cast<int>(kCheckedCount))
+        return;
+    SetBit(state.GLauncherConfig.Checked, index, state.GCheckedValues[static_cast<std::size_t>(index)] != 0);
+}
+
+void SetExtraCheckedBit(MakerState& state, int index)
+{
+    if (index < 0 || index >= static_cast<int>(kExtraCheckedCount))
+        return;
+    SetBit(state.GLauncherConfig.ExtraChecked, index,
+           state.GExtraCheckedValues[static_cast<std::size_t>(index)] != 0);
+}
+
+void LoadConfig(MakerState& state)
+{
+    common::IniFile ini;
+    ini.Load(state.WorkDir / kConfigFileName); // an unreadable file reads as a missing one
+    TLauncherConfigRec& rec = state.GLauncherConfig;
+    using R = TLauncherConfigRec;
+    auto text = [&](std::string_view key, std::string_view def) { return ini.ReadString(kSetup, key, def); };
+    auto integer = [&](std::string_view key, std::int32_t def) { return ini.ReadInteger(kSetup, key, def); };
+    auto flag = [&](std::string_view key, bool def) { return ini.ReadBool(kSetup, key, def); };
+
+    state.GSkinFileName = text("JSkin", state.GSkinFileName);
+    for (int i = 0; i < static_cast<int>(kCheckedCount); ++i) {
+        auto& v = state.GCheckedValues[static_cast<std::size_t>(i)];
+        v = integer(Numbered("Checked", i), v);
+        SetCheckedBit(state, i);
+    }
+    for (int i = 0; i < static_cast<int>(kExtraCheckedCount); ++i) {
+        auto& v = state.GExtraCheckedValues[static_cast<std::size_t>(i)];
+        v = integer(Numbered("ExtraChecked", i), v);
+        SetExtraCheckedBit(state, i);
+    }
+    state.GClientBaseDir = text("BaseDir", kDefaultBaseDir);
+    state.GEnvirDir = text("EnvirDir", kDefaultEnvirDir);
+    state.GEnvirDataDir = text("EnvirDataDir", kDefaultEnvirDataDir);
+    state.GUiForgeEdition = text("UiForgeStab", kDefaultUiForgeEdition);
+    state.GExchangeAppSecret = text("ExchangeAppSecret", "");
+    state.GMakeLibPrepare = flag("MakeLibPrepare", false);
+    rec.nUIVersion = integer("UIVersion", kDefaultUIVersion);
+    rec.sGameUIPack = FitRecordText(text("GameUIPack", kDefaultGameUIPack), R::kShortTextLen);
+    rec.sResourcesDir = FitRecordText(text("ResourcesDir", kDefaultResourcesDir), R::kShortTextLen);
+    rec.sWClientPass = FitRecordText(text("WClientPass", kDefaultWClientPass), R::kShortTextLen);
+    rec.sCrossServer1 = FitRecordText(text("GameListCross1", kDefaultCrossServer1), R::kCrossServerLen);
+    rec.sCrossServer2 = FitRecordText(text("GameListCross2", kDefaultCrossServer2), R::kCrossServerLen);
+    rec.boWClientMode = flag("WCilentMode", true); // the key is spelt so in every Config.ini
+    rec.wScreenMinWidth = static_cast<std::uint16_t>(integer("ScreenMinWidth", kDefaultScreenMinWidth));
+    rec.wScreenMaxWidth = static_cast<std::uint16_t>(integer("ScreenMaxWidth", kDefaultScreenMaxWidth));
+    rec.nScreenMode = static_cast<std::uint32_t>(integer("ScreenMode", kDefaultScreenMode));
+    rec.boWindowMode = flag("WindowMode", true);
+    rec.boOpenDoor = flag("OpenDoor", true);
+    rec.boSplashForm = flag("SplashForm", false);
+    rec.boDarkStartBtn = flag("DarkStartBtn", false);
+    rec.btClientMaxCount = static_cast<std::uint8_t>(integer("ClientMaxCount", kDefaultClientMaxCount));
+    rec.sClientExtendFlag = FitRecordText(text("ClientExtendFlag", kDefaultClientExtendFlag), R::kShortTextLen);
+    for (int i = 0; i < kFunCount; ++i)
+        rec.Fun[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(integer(Numbered("Fun", i), 0));
+    rec.Fun[7] = rec.Fun[8] = rec.Fun[9] = 0;
+    rec.nGroupColor = static_cast<std::uint32_t>(integer("GroupColor", kDefaultGroupColor));
+    rec.nListDownColor = static_cast<std::uint32_t>(integer("DownColor", kDefaultDownColor));
+    rec.nListHotColor = static_cast<std::uint32_t>(integer("HotColor", kDefaultHotColor));
+}
+
+bool SaveConfig(const MakerState& state, std::string* error)
+{
+    const std::filesystem::path path = state.WorkDir / kConfigFileName;
+    common::IniFile ini;
+    // Keep what the file holds besides our keys; never replace a file that could not be read.
+    if (!ini.Load(path, error))
+        return false;
+    const TLauncherConfigRec& rec = state.GLauncherConfig;
+    auto text = [&](std::string_view key, std::string_view v) { ini.WriteString(kSetup, key, v); };
+    auto integer = [&](std::string_view key, std::int64_t v) { ini.WriteInteger(kSetup, key, v); };
+    auto flag = [&](std::string_view key, bool v) { ini.WriteBool(kSetup, key, v); };
+
+    text("JSkin", state.GSkinFileName);
+    for (int i = 0; i < static_cast<int>(kCheckedCount); ++i)
+        integer(Numbered("Checked", i), state.GCheckedValues[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(kExtraCheckedCount); ++i)
+        integer(Numbered("ExtraChecked", i), state.GExtraCheckedValues[static_cast<std::size_t>(i)]);
+    text("BaseDir", state.GClientBaseDir);
+    text("EnvirDir", state.GEnvirDir);
+    text("EnvirDataDir", state.GEnvirDataDir);
+    text("UiForgeStab", state.GUiForgeEdition);
+    text("ExchangeAppSecret", state.GExchangeAppSecret);
+    flag("MakeLibPrepare", state.GMakeLibPrepare);
+    integer("UIVersion", rec.nUIVersion);
+    text("GameUIPack", rec.sGameUIPack);
+    text("ResourcesDir", rec.sResourcesDir);
+    text("WClientPass", rec.sWClientPass);
+    text("GameListCross1", rec.sCrossServer1);
+    text("GameListCross2", rec.sCrossServer2);
+    flag("WCilentMode", rec.boWClientMode);
+    integer("ScreenMode", static_cast<std::int32_t>(rec.nScreenMode));
+    integer("ScreenMinWidth", rec.wScreenMinWidth);
+    integer("ScreenMaxWidth", rec.wScreenMaxWidth);
+    flag("WindowMode", rec.boWindowMode);
+    flag("OpenDoor", rec.boOpenDoor);
+    flag("SplashForm", rec.boSplashForm);
+    flag("DarkStartBtn", rec.boDarkStartBtn);
+    integer("ClientMaxCount", rec.btClientMaxCount);
+    text("ClientExtendFlag", rec.sClientExtendFlag);
+    for (int i = 0; i < kFunCount; ++i)
+        integer(Numbered("Fun", i), rec.Fun[static_cast<std::size_t>(i)]);
+    integer("GroupColor", static_cast<std::int32_t>(rec.nGroupColor));
+    integer("DownColor", static_cast<std::int32_t>(rec.nListDownColor));
+    integer("HotColor", static_cast<std::int32_t>(rec.nListHotColor));
+    return ini.Save(path, common::FileAccess::Private, error);
+}
+
+void LoadUiForgeConfig(MakerState& state)
+{
+    common::IniFile ini;
+    ini.Load(state.WorkDir / kUiForgeConfigFileName);
+    state.GImageLibraryDir = ini.ReadString(kSetup, "ImageLibrary", state.GImageLibraryDir);
+    state.GGuiResourcesDir = ini.ReadString(kSetup, "ResourcesDir", state.GGuiResourcesDir);
+    state.GGuiPassword = ini.ReadString(kSetup, "GUIPassword", state.GGuiPassword);
+
+    auto package = [&](const std::string& section, const std::string& defaultName) {
+        std::string name = ini.ReadString(section, "FileName", defaultName);
+        std::string password = ini.ReadString(section, "Password", state.GDefaultPackagePassword);
+        if (!name.empty()) // an entry without a file name could never be found again
+            state.GPackageList.SetValue(name, password);
+    };
+    package("JPK_NewopUI", "NewopUI.jpk");
+    for (int i = 1; i <= 5; ++i)
+        package(Numbered("JPK_NewUI", i), Numbered("NewUI", i) + ".jpk");
+    state.GImageLibraryDir = WithoutTrailingSeparator(state.GImageLibraryDir);
+}
+
+} // namespace launchsmith

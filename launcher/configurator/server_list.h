@@ -1,0 +1,121 @@
+#pragma once
+// The request worker: fetches one URL on a thread of its own and hands the body to a result
+// callback on the user-interface thread, waiting until the callback has returned. Requests are
+// owned by a THttpRequests, which joins their threads; list requests may instead be handed to the
+// list-cache path through a hook that the main window registers.
+#include "launcher/configurator/http_get.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace launchsmith {
+
+class TServerList;
+
+// Error codes of a result.
+inline constexpr std::int32_t kHttpBodyArrived = 0;
+inline constexpr std::int32_t kHttpFailed = 99;
+
+// Sender, body (UTF-8, read from GBK bytes), parameter text, error code, the caller's flag.
+using TGameListCallBack = std::function<void(TServerList& Sender, const std::string& sMsg,
+                                             const std::string& sParams, std::int32_t nErrorCode,
+                                             bool boRefreshUpg)>;
+
+// Hands a task to the user-interface thread. It may run the task at once on the calling thread
+// (tests) or post it; a posted task that is never run must be destroyed, which releases the worker.
+using TUiDispatcher = std::function<void(std::function<void()> task)>;
+
+class TServerList {
+public:
+    static constexpr std::string_view kUserAgent = "HttpGet";
+
+    TServerList(std::string sUrl, std::string sParams, bool boRefreshUpg);
+    // Cancels a running transfer and joins the thread.
+    ~TServerList();
+    TServerList(const TServerList&) = delete;
+    TServerList& operator=(const TServerList&) = delete;
+
+    const std::string& RequestURL() const { return FUrl; }
+    const std::string& RequestParams() const { return FParams; }
+    bool RequestRefreshUpg() const { return FRefreshUpg; }
+
+    // Assigned by the caller after creation and before the thread starts; empty after creation.
+    TGameListCallBack Callback;
+
+    // Starts the thread; the callback goes through `dispatcher`. A second call does nothing.
+    void Resume(TUiDispatcher dispatcher, THttpTimeouts timeouts = {});
+    // Abandons the transfer and the delivery of its result; the callback is not called after this
+    // returns (unless it is already running on another thread).
+    void Cancel();
+    bool Finished() const { return FFinished.load(); }
+    void Join();
+
+    // Fetches the URL, split by the rule of SplitRequestUrl, and appends the body to `stream`.
+    // False (nothing appended) when the URL is bad, the transfer fails or the status is not 2xx.
+    static bool Get(std::string_view url, std::string& stream, const THttpTimeouts& timeouts = {},
+                    const std::atomic<bool>* cancel = nullptr);
+
+private:
+    struct Delivery {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        bool boDone = false;
+        bool boCancelled = false;
+    };
+    void Execute(TUiDispatcher dispatcher, THttpTimeouts timeouts);
+
+    std::string FUrl;
+    std::string FParams;
+    bool FRefreshUpg = false;
+    std::atomic<bool> FCancel{false};
+    std::atomic<bool> FFinished{false};
+    std::shared_ptr<Delivery> FDelivery = std::make_shared<Delivery>();
+    std::thread FThread;
+};
+
+// True when a list request goes to the list-cache servers instead of HTTP: list-cache servers on
+// (function switch 5 is 1) and a module-list URL without "list-new-dev".
+bool UsesListCache(std::uint8_t listCacheSwitch, std::string_view sModListUrl);
+
+// Receives a list request that is not sent over HTTP: the list-cache path keeps it as its pending
+// request (URL, parameters, callback) and reconnects its socket.
+using TListCacheHook = std::function<void(std::unique_ptr<TServerList> request)>;
+
+// Owner of the running requests of a program.
+class THttpRequests {
+public:
+    explicit THttpRequests(TUiDispatcher dispatcher, THttpTimeouts timeouts = {});
+    // Cancels every request still running and joins it.
+    ~THttpRequests();
+
+    // Registered by the main window that exists (PC or Cocos); an empty hook unregisters.
+    void SetListCacheHook(TListCacheHook hook) { FListCacheHook = std::move(hook); }
+
+    // Always over HTTP (version files, downloads' version lists).
+    TServerList& Resume(std::unique_ptr<TServerList> request);
+    // A list request: handed to the list-cache hook when `useListCache` is true and a hook is
+    // registered (then nullptr is returned), otherwise sent over HTTP.
+    TServerList* Start(std::unique_ptr<TServerList> request, bool useListCache);
+
+    // Frees the requests whose threads have ended.
+    void Reap();
+    std::size_t Count() const { return FRequests.size(); }
+    // Waits for every request to end (tests and shutdown).
+    void JoinAll();
+
+private:
+    TUiDispatcher FDispatcher;
+    THttpTimeouts FTimeouts;
+    TListCacheHook FListCacheHook;
+    std::vector<std::unique_ptr<TServerList>> FRequests;
+};
+
+} // namespace launchsmith

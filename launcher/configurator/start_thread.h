@@ -1,0 +1,139 @@
+#pragma once
+// The download thread: the windows queue named files of the update server, start the thread and
+// poll its state, status text and progress from a timer. The body of each item goes where its name
+// says: the launcher template and the client kernel stay in memory for the generator, the designer
+// program for the main window, anything else is saved in the program folder under its name.
+#include "launcher/configurator/http_get.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace launchsmith {
+
+struct TDownloadItem {
+    std::string name; // chooses where the body goes
+    std::string URL;
+};
+
+// Item names with a buffer of their own.
+inline constexpr std::string_view kItemDesigner = "UiForge";
+inline constexpr std::string_view kItemKernel = "BuildClient";
+inline constexpr std::string_view kItemTemplate = "BuildLogin";
+
+// GDownloadState values.
+enum TDownloadState : std::uint8_t {
+    kDownloadTakeQueue = 0,
+    kDownloading = 1,
+    kDownloadNothing = 2,
+    kDownloadFinished = 3,
+};
+
+// Status texts of the thread.
+inline constexpr std::string_view kStatusTakingQueue = "正在取得更新信息……";
+inline constexpr std::string_view kStatusDownloading = "正在下载更新软件……";
+inline constexpr std::string_view kStatusNothing = "当前没有更新文件！";
+inline constexpr std::string_view kStatusFinished = "文件更新完成……";
+
+// The outcome of one item of the last run.
+struct TDownloadResult {
+    std::string name;
+    bool boSuccess = false;
+    std::string sError; // why it failed
+};
+
+struct TDownloadTiming {
+    std::chrono::milliseconds StartDelay{250};
+    std::chrono::milliseconds PollInterval{80};
+};
+
+// True when an item name may be saved as a file of the program folder: a plain file name, without
+// separators, drive colon or control characters, and not "." or "..".
+bool IsPlainItemFileName(std::string_view name);
+
+class TStartThread {
+public:
+    static constexpr std::string_view kUserAgent = "HttpOpenUrl";
+
+    explicit TStartThread(std::filesystem::path programDir, TDownloadTiming timing = {},
+                          THttpTimeouts timeouts = {});
+    // Stops a running download and waits for the thread.
+    ~TStartThread();
+    TStartThread(const TStartThread&) = delete;
+    TStartThread& operator=(const TStartThread&) = delete;
+
+    // --- user-interface thread, while no download runs ---
+    // Appends to GDownloadQueue. The buffer the name routes to is emptied at once, so that only a
+    // body of this run can ever be found there. Refused (false) while a download runs.
+    bool Queue(TDownloadItem item);
+    void ClearQueue();
+    std::size_t QueuedCount() const;
+    // Resets state, status and progress and starts a new thread. Refused (false) while a download
+    // runs.
+    bool StartUpgThread();
+    // Waits up to `timeout` for the thread to end; true when it has.
+    bool WaitForEnd(std::chrono::milliseconds timeout);
+
+    // --- polled by the windows' timers ---
+    std::uint8_t GDownloadState() const { return FState.load(std::memory_order_acquire); }
+    void SetDownloadState(std::uint8_t state) { FState.store(state, std::memory_order_release); }
+    bool GDownloadRunning() const { return FRunning.load(); }
+    void ClearDownloadRunning() { FRunning.store(false); }
+    std::string GetUpgStatusText() const;
+    void SetUpgStatusText(std::string_view text);
+    std::string GCurrentItemName() const;
+    void SetCurrentItemName(std::string_view name);
+    std::int64_t GDownloadDone() const { return FDone.load(); }
+    std::int64_t GDownloadTotal() const { return FTotal.load(); }
+
+    // --- after the state has reached 2 or 3 ---
+    const std::string& GTemplateBuffer() const { return FTemplate; }
+    const std::string& GKernelBuffer() const { return FKernel; }
+    const std::string& GDesignerBuffer() const { return FDesigner; }
+    std::vector<TDownloadResult> Results() const;
+
+private:
+    void Execute();
+    void TakeQueue();
+    void DownloadAll();
+    TDownloadResult Download(const TDownloadItem& item);
+    std::string* BufferOf(std::string_view name);
+    void StopThread();
+
+    std::filesystem::path FProgramDir;
+    TDownloadTiming FTiming;
+    THttpTimeouts FTimeouts;
+
+    mutable std::mutex FQueueLock;
+    std::vector<TDownloadItem> GDownloadQueue;
+    std::vector<TDownloadItem> GDownloadList; // the thread's own
+
+    mutable std::mutex FStatusLock;
+    std::string FStatusText;
+    std::string FCurrentItemName;
+    std::vector<TDownloadResult> FResults;
+
+    std::atomic<std::uint8_t> FState{kDownloadTakeQueue};
+    std::atomic<bool> FRunning{false};
+    std::atomic<bool> FTerminate{false};
+    std::atomic<bool> FEnded{true};
+    std::atomic<std::int64_t> FDone{0};
+    std::atomic<std::int64_t> FTotal{0};
+
+    std::string FTemplate;
+    std::string FKernel;
+    std::string FDesigner;
+
+    std::mutex FEndLock;
+    std::condition_variable FEndChanged;
+    std::thread FThread;
+};
+
+} // namespace launchsmith

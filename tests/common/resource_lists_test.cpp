@@ -1,0 +1,156 @@
+#include "common/name_value_list.h"
+#include "common/paths.h"
+#include "common/resource_lists.h"
+#include "common/text_codec.h"
+#include "common/text_lines.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace common;
+
+namespace {
+
+fs::path TempDir(const std::string& name)
+{
+    fs::path d = fs::temp_directory_path() / ("suite-lists-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+void Write(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(SaveFileAtomic(p, bytes)); }
+
+} // namespace
+
+TEST(NameValueList, SetByNameReplacesInPlaceAndEmptyRemoves)
+{
+    NameValueList list;
+    list.SetValue("Data\\a.jpk", "1");
+    list.SetValue("Data\\b.jpk", "2");
+    list.SetValue("DATA\\A.JPK", "3");
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.Name(0), "Data\\a.jpk");
+    EXPECT_EQ(list.Value("data\\a.jpk"), "3");
+    EXPECT_EQ(list.IndexOfName("data\\B.jpk"), 1);
+    EXPECT_EQ(list.IndexOfName("c"), -1);
+    EXPECT_EQ(list.Find("c"), std::nullopt);
+    list.SetValue("data\\a.jpk", "");
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Name(0), "Data\\b.jpk");
+}
+
+TEST(JpkList, LineTable)
+{
+    struct Case { std::string line; bool ok; std::string path, password; };
+    const Case cases[] = {
+        {"Data\\ui.jpk|pw1", true, "Data\\ui.jpk", "pw1"},
+        {"Data\\ui.jpk\tpw1", true, "Data\\ui.jpk", "pw1"},
+        {";Data\\ui.jpk|pw1", false, "", ""},
+        {"Data\\ui.jpk|", false, "", ""},
+        {"|pw1", false, "", ""},
+        {"", false, "", ""},
+        {"Data\\ui.jpk", false, "", ""},
+        {" Data\\ui.jpk | pw 1 ", true, " Data\\ui.jpk ", " pw 1 "},
+        {"a|b|c", true, "a", "b"},
+        {"\ta|b", true, "a", "b"},   // a leading TAB is a divider and is skipped
+        {"a||b", false, "", ""},     // a second divider in leading position gives an empty token
+        {"数据\\界面.jpk|密码", true, "数据\\界面.jpk", "密码"},
+    };
+    for (const Case& c : cases) {
+        std::string path = "x", password = "y";
+        EXPECT_EQ(ParseJpkListLine(c.line, path, password), c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(path, c.path) << c.line;
+            EXPECT_EQ(password, c.password) << c.line;
+        }
+    }
+}
+
+TEST(JpkList, LoadSetsByNameAndSaveWritesPlainLines)
+{
+    fs::path d = TempDir("jpk");
+    Write(d / "JpkList.txt",
+          "; packages\r\n"
+          "Data\\NewopUI.jpk|old\r\n"
+          "\r\n"
+          "Data\\\xBD\xE7\xC3\xE6.jpk\tpw2\n" // GBK 界面
+          "data\\newopui.JPK|new\r\n");
+    ResourceLists lists(d);
+    ASSERT_TRUE(lists.LoadJpkListFile());
+    ASSERT_EQ(lists.JpkPassList.Count(), 2u);
+    EXPECT_EQ(lists.JpkPassList.Name(0), "Data\\NewopUI.jpk");
+    EXPECT_EQ(lists.JpkPassList.ValueAt(0), "new");
+    EXPECT_EQ(lists.JpkPassList.Name(1), "Data\\界面.jpk");
+
+    ASSERT_TRUE(lists.SaveJpkListFile());
+    EXPECT_EQ(ReadWholeFile(d / "JpkList.txt"),
+              "Data\\NewopUI.jpk|new\r\nData\\\xBD\xE7\xC3\xE6.jpk|pw2\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat((d / "JpkList.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Deleting every entry sticks.
+    lists.JpkPassList.Clear();
+    ASSERT_TRUE(lists.SaveJpkListFile());
+    EXPECT_EQ(ReadWholeFile(d / "JpkList.txt"), "");
+
+    ResourceLists none(d / "missing");
+    EXPECT_TRUE(none.LoadJpkListFile());
+    EXPECT_TRUE(none.JpkPassList.Empty());
+    fs::remove_all(d);
+}
+
+TEST(ResList, KindsFilesEncodingsAndEmptySaves)
+{
+    fs::path d = TempDir("res");
+    Write(d / "WzlList.txt", "Data\\Prguse.wzl\r\n\r\nData\\\xBD\xE7.wzl");
+    Write(d / "MapList.txt", EncodeTextBytes("Map\\0.map\r\nMap\\地图.map\r\n", TextEncoding::Utf16LeBom));
+    ResourceLists lists(d);
+    lists.WavFileList = {"stale"};
+    ASSERT_TRUE(lists.LoadResListFile(kResListWzl));
+    ASSERT_TRUE(lists.LoadResListFile(kResListMap));
+    ASSERT_TRUE(lists.LoadResListFile(kResListWav)); // no file: emptied
+    EXPECT_EQ(lists.WzlFileList, (std::vector<std::string>{"Data\\Prguse.wzl", "", "Data\\界.wzl"}));
+    EXPECT_EQ(lists.MapFileList, (std::vector<std::string>{"Map\\0.map", "Map\\地图.map"}));
+    EXPECT_TRUE(lists.WavFileList.empty());
+    EXPECT_FALSE(fs::exists(d / "WavList.txt"));
+
+    // Written back in the encoding each file was read in, CR LF after every line.
+    lists.MapFileList.push_back("Map\\新.map");
+    ASSERT_TRUE(lists.SaveResListFile(kResListMap));
+    EXPECT_EQ(ReadWholeFile(d / "MapList.txt"),
+              EncodeTextBytes("Map\\0.map\r\nMap\\地图.map\r\nMap\\新.map\r\n", TextEncoding::Utf16LeBom));
+    ASSERT_TRUE(lists.SaveResListFile(kResListWzl));
+    EXPECT_EQ(ReadWholeFile(d / "WzlList.txt"), "Data\\Prguse.wzl\r\n\r\nData\\\xBD\xE7.wzl\r\n");
+
+    // An empty list empties its file, so that deleting every entry sticks.
+    lists.WzlFileList.clear();
+    ASSERT_TRUE(lists.SaveResListFile(kResListWzl));
+    EXPECT_EQ(ReadWholeFile(d / "WzlList.txt"), "");
+
+    // Unknown kinds do nothing.
+    EXPECT_TRUE(lists.LoadResListFile(3));
+    EXPECT_TRUE(lists.SaveResListFile(-1));
+    EXPECT_EQ(lists.ResList(3), nullptr);
+
+    // An existing file that cannot be read is an error.
+    fs::create_directories(d / "sub" / "WavList.txt");
+    ResourceLists broken(d / "sub");
+    std::string error;
+    EXPECT_FALSE(broken.LoadResListFile(kResListWav, &error));
+    EXPECT_FALSE(error.empty());
+    fs::remove_all(d);
+}
+
+TEST(TextLines, LineEndsOfEveryKind)
+{
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+    EXPECT_TRUE(SplitLines("").empty());
+    EXPECT_EQ(JoinLines({"登", ""}, TextEncoding::Gbk), "\xB5\xC7\r\n\r\n");
+    EXPECT_EQ(JoinLines({}, TextEncoding::Gbk), "");
+}

@@ -1,0 +1,290 @@
+#include "common/ini_file.h"
+#include "common/paths.h"
+#include "common/text_codec.h"
+#include "launcher/configurator/inspector_prop_names.h"
+#include "launcher/configurator/maker_state.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace launchsmith;
+
+namespace {
+
+fs::path TempDir(const std::string& name)
+{
+    fs::path d = fs::temp_directory_path() / ("suite-maker-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string Bytes(const std::array<std::uint8_t, 8>& a) { return std::string(a.begin(), a.end()); }
+std::string Bytes(const std::array<std::uint8_t, 4>& a) { return std::string(a.begin(), a.end()); }
+
+} // namespace
+
+TEST(MakerState, InitialStateAndSkinPropertyNames)
+{
+    MakerState s;
+    EXPECT_EQ(s.GLauncherConfig.ToBytes(), std::string(1136, '\0'));
+    EXPECT_EQ(s.GSkinFileName, "Default.JSkin");
+    EXPECT_EQ(s.GGuiResourcesDir, "Resources");
+    EXPECT_EQ(s.GGuiPassword, "Kq3Zt.QWX");
+    EXPECT_EQ(s.GDefaultPackagePassword, "Kq3Zt.QWX");
+    EXPECT_EQ(s.GListFileName, "GameList.txt");
+    EXPECT_EQ(s.GGameListSettings, TGameListSettings{});
+    EXPECT_EQ(s.GSkinPropertyNames,
+              (std::vector<std::string>{"Image", "BMoveImage", "CDownImage", "DEnaPicture", "AImage", "HWidth",
+                                        "IHeight", "MyEna", "Text", "Visible", "ELeft", "GTop"}));
+    EXPECT_TRUE(IsInspectorPropName(s.GSkinPropertyNames, "bmoveimage"));
+    EXPECT_FALSE(IsInspectorPropName(s.GSkinPropertyNames, "Checked"));
+    EXPECT_EQ(kExportFiles[2].sExportName, "ItemDescTopList");
+    EXPECT_EQ(kExportFiles[2].sFileName, "DZItemDescList.txt");
+}
+
+TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
+{
+    fs::path d = TempDir("defaults");
+    MakerState s;
+    s.SetWorkDir(d);
+    LoadConfig(s);
+    const TLauncherConfigRec& rec = s.GLauncherConfig;
+    EXPECT_EQ(Bytes(rec.Checked), std::string("\xE7\xFF\x62\x51\xFC\x1E\x50\x00", 8));
+    EXPECT_EQ(Bytes(rec.ExtraChecked), std::string("\xC0\x00\x00\x00", 4));
+    EXPECT_EQ(s.GSkinFileName, "Default.JSkin");
+    EXPECT_EQ(s.GClientBaseDir, "E:\\热血岚岐");
+    EXPECT_EQ(s.GEnvirDir, "D:\\Velserver\\Vel200\\Envir");
+    EXPECT_EQ(s.GEnvirDataDir, "D:\\Velserver\\Vel200\\Envir\\Data");
+    EXPECT_EQ(s.GUiForgeEdition, "TwinPC");
+    EXPECT_EQ(s.GExchangeAppSecret, "");
+    EXPECT_FALSE(s.GMakeLibPrepare);
+    EXPECT_EQ(rec.nUIVersion, 2);
+    EXPECT_EQ(rec.sGameUIPack, "NewopUI.Jpk");
+    EXPECT_EQ(rec.sResourcesDir, "Resources");
+    EXPECT_EQ(rec.sWClientPass, "Pl7Tq_v2318");
+    EXPECT_EQ(rec.sCrossServer1, "127.0.0.1:8408");
+    EXPECT_EQ(rec.sCrossServer2, "127.0.0.1:8409");
+    EXPECT_TRUE(rec.boWClientMode);
+    EXPECT_EQ(rec.wScreenMinWidth, 1024);
+    EXPECT_EQ(rec.wScreenMaxWidth, 1920);
+    EXPECT_EQ(rec.nScreenMode, 3u);
+    EXPECT_TRUE(rec.boWindowMode);
+    EXPECT_TRUE(rec.boOpenDoor);
+    EXPECT_FALSE(rec.boSplashForm);
+    EXPECT_FALSE(rec.boDarkStartBtn);
+    EXPECT_EQ(rec.btClientMaxCount, 3);
+    EXPECT_EQ(rec.sClientExtendFlag, "583三端引擎推广标识");
+    EXPECT_EQ(rec.Fun, (std::array<std::uint8_t, 10>{}));
+    EXPECT_EQ(rec.nGroupColor, 65535u);
+    EXPECT_EQ(rec.nListDownColor, 255u);
+    EXPECT_EQ(rec.nListHotColor, 65280u);
+    EXPECT_FALSE(fs::exists(d / "Config.ini"));
+    fs::remove_all(d);
+}
+
+TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
+{
+    fs::path d = TempDir("values");
+    ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini",
+                                       "[Setup]\r\n"
+                                       "GameUIPack=ABCDEFGHIJKLMNOPQRSTUVWXY\r\n"
+                                       "WCilentMode=1\r\n"
+                                       "WClientMode=0\r\n"
+                                       "Fun3=1\r\nFun8=1\r\nFun0=257\r\n"
+                                       "Checked0=0\r\nChecked9=0\r\nChecked63=5\r\nExtraChecked31=1\r\n"
+                                       "ScreenMinWidth=70000\r\n"
+                                       "ClientMaxCount=0x1FF\r\n"
+                                       "ScreenMode=abc\r\n"
+                                       "BaseDir=\r\n"));
+    MakerState s;
+    s.SetWorkDir(d);
+    LoadConfig(s);
+    const TLauncherConfigRec& rec = s.GLauncherConfig;
+    EXPECT_EQ(rec.sGameUIPack, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_TRUE(rec.boWClientMode); // only the misspelt key counts
+    EXPECT_EQ(rec.Fun[3], 1);
+    EXPECT_EQ(rec.Fun[8], 0);
+    EXPECT_EQ(rec.Fun[0], 1); // low 8 bits of 257
+    EXPECT_EQ(rec.Checked[0], 0x67); // option 0 off
+    EXPECT_EQ(rec.Checked[1], 0xBF); // option 9 off: mask 0x40 of byte 1
+    EXPECT_EQ(rec.Checked[7], 0x01);
+    EXPECT_EQ(rec.ExtraChecked[3], 0x01);
+    EXPECT_EQ(s.GCheckedValues[63], 5);
+    EXPECT_EQ(rec.wScreenMinWidth, 70000 & 0xFFFF);
+    EXPECT_EQ(rec.btClientMaxCount, 0xFF);
+    EXPECT_EQ(rec.nScreenMode, 3u); // not a number: the default
+    EXPECT_EQ(s.GClientBaseDir, ""); // present but empty is not missing
+
+    ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", "[Setup]\r\nWCilentMode=0\r\n"));
+    LoadConfig(s);
+    EXPECT_FALSE(s.GLauncherConfig.boWClientMode);
+    fs::remove_all(d);
+}
+
+TEST(MakerState, SetCheckedBitCopiesOneOption)
+{
+    MakerState s;
+    s.GLauncherConfig.Checked[1] = 0xFF;
+    s.GCheckedValues[9] = 0;
+    SetCheckedBit(s, 9);
+    EXPECT_EQ(s.GLauncherConfig.Checked[1], 0xBF);
+    s.GCheckedValues[9] = 7;
+    SetCheckedBit(s, 9);
+    EXPECT_EQ(s.GLauncherConfig.Checked[1], 0xFF);
+    s.GExtraCheckedValues[31] = 1;
+    SetExtraCheckedBit(s, 31);
+    EXPECT_EQ(s.GLauncherConfig.ExtraChecked[3], 0x01);
+    const std::string before = s.GLauncherConfig.ToBytes();
+    SetCheckedBit(s, 64);
+    SetCheckedBit(s, -1);
+    SetExtraCheckedBit(s, 32);
+    EXPECT_EQ(s.GLauncherConfig.ToBytes(), before);
+}
+
+TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
+{
+    fs::path d = TempDir("save");
+    ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini",
+                                       "; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=1\r\n[Other]\r\nA=1\r\n"));
+    MakerState s;
+    s.SetWorkDir(d);
+    LoadConfig(s);
+    s.GSkinFileName = "我的.JSkin";
+    s.GCheckedValues[3] = 1;
+    SetCheckedBit(s, 3);
+    s.GExtraCheckedValues[5] = 1;
+    SetExtraCheckedBit(s, 5);
+    s.GClientBaseDir = "F:\\客户端";
+    s.GEnvirDir = "E:\\Envir";
+    s.GEnvirDataDir = "E:\\Envir\\Data";
+    s.GUiForgeEdition = "Cocos";
+    s.GExchangeAppSecret = "eyJhcHBJZCI6MX0=";
+    s.GMakeLibPrepare = true;
+    TLauncherConfigRec& rec = s.GLauncherConfig;
+    rec.nUIVersion = 1;
+    rec.sGameUIPack = "UI.jpk";
+    rec.sResourcesDir = "Res";
+    rec.sWClientPass = "pw";
+    rec.sCrossServer1 = "10.0.0.1:1";
+    rec.sCrossServer2 = "10.0.0.2:2";
+    rec.boWClientMode = false;
+    rec.nScreenMode = 1;
+    rec.wScreenMinWidth = 800;
+    rec.wScreenMaxWidth = 1600;
+    rec.boWindowMode = false;
+    rec.boOpenDoor = false;
+    rec.boSplashForm = true;
+    rec.boDarkStartBtn = true;
+    rec.btClientMaxCount = 9;
+    rec.sClientExtendFlag = "推广";
+    rec.Fun = {1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
+    rec.nGroupColor = 0x123456;
+    rec.nListDownColor = 0x654321;
+    rec.nListHotColor = 0xABCDEF;
+    ASSERT_TRUE(SaveConfig(s));
+
+    struct stat st {};
+    ASSERT_EQ(stat((d / "Config.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    MakerState t;
+    t.SetWorkDir(d);
+    LoadConfig(t);
+    EXPECT_EQ(t.GSkinFileName, s.GSkinFileName);
+    EXPECT_EQ(t.GCheckedValues, s.GCheckedValues);
+    EXPECT_EQ(t.GExtraCheckedValues, s.GExtraCheckedValues);
+    EXPECT_EQ(t.GClientBaseDir, s.GClientBaseDir);
+    EXPECT_EQ(t.GEnvirDir, s.GEnvirDir);
+    EXPECT_EQ(t.GEnvirDataDir, s.GEnvirDataDir);
+    EXPECT_EQ(t.GUiForgeEdition, s.GUiForgeEdition);
+    EXPECT_EQ(t.GExchangeAppSecret, s.GExchangeAppSecret);
+    EXPECT_EQ(t.GMakeLibPrepare, s.GMakeLibPrepare);
+    // Checked bits follow the values (option 3 on: mask 0x10 of byte 0).
+    EXPECT_EQ(t.GLauncherConfig.Checked[0], 0xF7);
+    EXPECT_EQ(t.GLauncherConfig, s.GLauncherConfig);
+
+    // Foreign lines stay; the function switch 8 was forced to 0 on loading and is saved so.
+    common::IniFile ini;
+    ASSERT_TRUE(ini.Load(d / "Config.ini"));
+    EXPECT_EQ(ini.ReadString("Setup", "UnknownKey", ""), "keep");
+    EXPECT_EQ(ini.ReadString("Setup", "Fun8", ""), "0");
+    EXPECT_EQ(ini.ReadString("Other", "A", ""), "1");
+    EXPECT_EQ(common::ReadWholeFile(d / "Config.ini")->rfind("; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=0\r\nJSkin=", 0), 0u);
+    fs::remove_all(d);
+}
+
+TEST(MakerState, SaveWritesEveryKeyInItsOrder)
+{
+    fs::path d = TempDir("order");
+    MakerState s;
+    s.SetWorkDir(d);
+    ASSERT_TRUE(SaveConfig(s));
+    std::vector<std::string> expected{"JSkin"};
+    for (int i = 0; i < 64; ++i)
+        expected.push_back("Checked" + std::to_string(i));
+    for (int i = 0; i < 32; ++i)
+        expected.push_back("ExtraChecked" + std::to_string(i));
+    for (const char* k : {"BaseDir", "EnvirDir", "EnvirDataDir", "UiForgeStab", "ExchangeAppSecret", "MakeLibPrepare",
+                          "UIVersion", "GameUIPack", "ResourcesDir", "WClientPass", "GameListCross1", "GameListCross2",
+                          "WCilentMode", "ScreenMode", "ScreenMinWidth", "ScreenMaxWidth", "WindowMode", "OpenDoor",
+                          "SplashForm", "DarkStartBtn", "ClientMaxCount", "ClientExtendFlag"})
+        expected.push_back(k);
+    for (int i = 0; i < 10; ++i)
+        expected.push_back("Fun" + std::to_string(i));
+    for (const char* k : {"GroupColor", "DownColor", "HotColor"})
+        expected.push_back(k);
+
+    common::IniFile ini;
+    ASSERT_TRUE(ini.Load(d / "Config.ini"));
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : ini.SectionValues("Setup"))
+        keys.push_back(k);
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(ini.ReadString("Setup", "Checked0", ""), "1");
+    EXPECT_EQ(ini.ReadString("Setup", "Checked3", ""), "0");
+    EXPECT_EQ(ini.ReadString("Setup", "MakeLibPrepare", ""), "0");
+
+    // A Config.ini that exists but cannot be read is never replaced.
+    fs::remove(d / "Config.ini");
+    fs::create_directories(d / "Config.ini");
+    std::string error;
+    EXPECT_FALSE(SaveConfig(s, &error));
+    EXPECT_FALSE(error.empty());
+    fs::remove_all(d);
+}
+
+TEST(MakerState, UiForgeConfig)
+{
+    fs::path d = TempDir("gui");
+    MakerState s;
+    s.SetWorkDir(d);
+    LoadUiForgeConfig(s); // no file: defaults
+    EXPECT_EQ(s.GImageLibraryDir, "");
+    EXPECT_EQ(s.GGuiPassword, "Kq3Zt.QWX");
+    using Entries = std::vector<common::NameValueList::Entry>;
+    EXPECT_EQ(s.GPackageList.Entries(),
+              (Entries{{"NewopUI.jpk", "Kq3Zt.QWX"}, {"NewUI1.jpk", "Kq3Zt.QWX"}, {"NewUI2.jpk", "Kq3Zt.QWX"},
+                       {"NewUI3.jpk", "Kq3Zt.QWX"}, {"NewUI4.jpk", "Kq3Zt.QWX"}, {"NewUI5.jpk", "Kq3Zt.QWX"}}));
+
+    ASSERT_TRUE(common::SaveFileAtomic(d / "GUI_Config.ini", common::Utf8ToGbk(
+                                       "[Setup]\r\nImageLibrary=E:\\客户端\\\r\nResourcesDir=Res\r\nGUIPassword=gp\r\n"
+                                       "[JPK_NewopUI]\r\nPassword=p0\r\n"
+                                       "[JPK_NewUI2]\r\nFileName=NewopUI.jpk\r\nPassword=p2\r\n"
+                                       "[JPK_NewUI3]\r\nPassword=\r\n")));
+    MakerState t;
+    t.SetWorkDir(d);
+    LoadUiForgeConfig(t);
+    EXPECT_EQ(t.GImageLibraryDir, "E:\\客户端");
+    EXPECT_EQ(t.GGuiResourcesDir, "Res");
+    EXPECT_EQ(t.GGuiPassword, "gp");
+    // NewUI2 names the NewopUI package again and replaces its password; NewUI3's empty password
+    // leaves no entry.
+    EXPECT_EQ(t.GPackageList.Entries(),
+              (Entries{{"NewopUI.jpk", "p2"}, {"NewUI1.jpk", "Kq3Zt.QWX"}, {"NewUI4.jpk", "Kq3Zt.QWX"},
+                       {"NewUI5.jpk", "Kq3Zt.QWX"}}));
+    fs::remove_all(d);
+}

@@ -1,0 +1,165 @@
+#include "launcher/configurator/start_thread.h"
+
+#include "common/paths.h"
+#include "tests/launcher/support/fake_update_server.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace launchsmith {
+namespace {
+
+using testsupport::Delivery;
+using testsupport::FakeUpdateServer;
+namespace fs = std::filesystem;
+
+fs::path FreshDir(const std::string& name)
+{
+    fs::path dir = fs::temp_directory_path() / ("launchsmith-dl-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "program");
+    return dir;
+}
+
+constexpr TDownloadTiming kFast{std::chrono::milliseconds(0), std::chrono::milliseconds(1)};
+
+// Runs the thread to its end, as the window's timer would see it.
+std::uint8_t RunToEnd(TStartThread& thread)
+{
+    EXPECT_TRUE(thread.StartUpgThread());
+    EXPECT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
+    std::uint8_t state = thread.GDownloadState();
+    thread.ClearDownloadRunning();
+    return state;
+}
+
+std::vector<bool> Successes(const TStartThread& thread)
+{
+    std::vector<bool> out;
+    for (const auto& r : thread.Results())
+        out.push_back(r.boSuccess);
+    return out;
+}
+
+TEST(StartThread, EmptyQueueEndsWithNothingToDownload)
+{
+    fs::path dir = FreshDir("empty");
+    TStartThread thread(dir / "program", kFast);
+    EXPECT_EQ(RunToEnd(thread), kDownloadNothing);
+    EXPECT_EQ(thread.GetUpgStatusText(), "当前没有更新文件！");
+    EXPECT_TRUE(thread.Results().empty());
+}
+
+TEST(StartThread, RoutesEachBodyByItsName)
+{
+    fs::path dir = FreshDir("route");
+    FakeUpdateServer server;
+    const std::string tmpl(70000, 'T'), kernel = "kernel-bytes", designer = "designer", pack(1234, 'P');
+    server.Set("/client/BuildLogin/v31abc", {200, tmpl});
+    server.Set("/kernels/24.08.07.0/k1", {200, kernel});
+    server.Set("/tools/GUI/uiforge", {200, designer});
+    server.Set("/tools/GUI/pack", {200, pack});
+
+    TStartThread thread(dir / "program", kFast);
+    EXPECT_TRUE(thread.Queue({"BuildLogin", server.Url("/client/BuildLogin/v31abc")}));
+    EXPECT_TRUE(thread.Queue({"BuildClient", server.Url("/kernels/24.08.07.0/k1")}));
+    EXPECT_TRUE(thread.Queue({"UiForge", server.Url("/tools/GUI/uiforge")}));
+    EXPECT_TRUE(thread.Queue({"NewopUI.Jpk", server.Url("/tools/GUI/pack")}));
+    EXPECT_EQ(RunToEnd(thread), kDownloadFinished);
+
+    EXPECT_EQ(thread.GetUpgStatusText(), "文件更新完成……");
+    EXPECT_EQ(thread.GTemplateBuffer(), tmpl);
+    EXPECT_EQ(thread.GKernelBuffer(), kernel);
+    EXPECT_EQ(thread.GDesignerBuffer(), designer);
+    EXPECT_EQ(common::ReadWholeFile(dir / "program" / "NewopUI.Jpk"), pack);
+    EXPECT_FALSE(fs::exists(dir / "program" / "BuildLogin"));
+    EXPECT_EQ(Successes(thread), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(thread.GCurrentItemName(), "NewopUI.Jpk");
+    EXPECT_EQ(thread.GDownloadDone(), 1234);
+    EXPECT_EQ(thread.GDownloadTotal(), 1234);
+    EXPECT_EQ(server.LastUserAgent(), "HttpOpenUrl");
+    EXPECT_EQ(thread.QueuedCount(), 0u);
+}
+
+TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
+{
+    fs::path dir = FreshDir("stale");
+    FakeUpdateServer server;
+    server.Set("/t", {200, "template-1"});
+    server.Set("/k", {200, "kernel-1"});
+    TStartThread thread(dir / "program", kFast);
+    thread.Queue({"BuildLogin", server.Url("/t")});
+    thread.Queue({"BuildClient", server.Url("/k")});
+    RunToEnd(thread);
+    ASSERT_EQ(thread.GTemplateBuffer(), "template-1");
+    ASSERT_EQ(thread.GKernelBuffer(), "kernel-1");
+
+    // Each way of failing empties the item's buffer and marks the item failed; the state is still 3.
+    struct Case {
+        const char* what;
+        testsupport::Route route;
+    } cases[] = {
+        {"404 page", {404, "<html>gone</html>"}},
+        {"empty body", {200, ""}},
+        {"no Content-Length (chunked)", {200, "template-2", Delivery::Chunked}},
+        {"no Content-Length (close)", {200, "template-2", Delivery::CloseDelimited}},
+        {"shorter than Content-Length", {200, std::string(5000, 'z'), Delivery::Truncated}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Set("/t", c.route);
+        thread.Queue({"BuildLogin", server.Url("/t")});
+        thread.Queue({"BuildClient", server.Url("/k")});
+        EXPECT_EQ(RunToEnd(thread), kDownloadFinished);
+        EXPECT_EQ(thread.GTemplateBuffer(), "");
+        EXPECT_EQ(thread.GKernelBuffer(), "kernel-1");
+        EXPECT_EQ(Successes(thread), (std::vector<bool>{false, true}));
+    }
+
+    // Unreachable server.
+    thread.Queue({"BuildClient", "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/k"});
+    RunToEnd(thread);
+    EXPECT_EQ(thread.GKernelBuffer(), "");
+    EXPECT_EQ(Successes(thread), (std::vector<bool>{false}));
+}
+
+TEST(StartThread, ItemNamesNeverLeaveTheProgramFolder)
+{
+    fs::path dir = FreshDir("names");
+    FakeUpdateServer server;
+    server.Set("/f", {200, "payload"});
+    TStartThread thread(dir / "program", kFast);
+    for (const char* name : {"../escaped.txt", "sub/x.txt", "..\\x.txt", "..", "", "/tmp/abs.txt", "C:x.txt"})
+        thread.Queue({name, server.Url("/f")});
+    thread.Queue({"plain name.txt", server.Url("/f")});
+    RunToEnd(thread);
+    EXPECT_EQ(Successes(thread), (std::vector<bool>{false, false, false, false, false, false, false, true}));
+    EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
+    EXPECT_FALSE(fs::exists(dir / "program" / "sub"));
+    EXPECT_EQ(common::ReadWholeFile(dir / "program" / "plain name.txt"), "payload");
+    EXPECT_EQ(server.Hits("/f"), 1);
+    EXPECT_EQ(server.LastTarget(), "/f");
+}
+
+TEST(StartThread, UrlIsPercentEncodedAndNoSecondRunStartsMeanwhile)
+{
+    fs::path dir = FreshDir("busy");
+    FakeUpdateServer server;
+    server.Set("/client/BuildLogin/v%203.1/%E7%99%BB", {200, "slow", Delivery::Delayed, std::chrono::milliseconds(300)});
+    TStartThread thread(dir / "program", kFast);
+    thread.Queue({"BuildLogin", server.Url("/client/BuildLogin/v 3.1/登")});
+    ASSERT_TRUE(thread.StartUpgThread());
+    EXPECT_TRUE(thread.GDownloadRunning());
+    EXPECT_FALSE(thread.StartUpgThread());
+    EXPECT_FALSE(thread.Queue({"BuildClient", server.Url("/x")}));
+    ASSERT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
+    EXPECT_FALSE(thread.StartUpgThread()); // the window has not handled the end yet
+    thread.ClearDownloadRunning();
+    EXPECT_EQ(thread.GTemplateBuffer(), "slow");
+    EXPECT_EQ(server.LastTarget(), "/client/BuildLogin/v%203.1/%E7%99%BB");
+    EXPECT_EQ(PercentEncodeUrl("http://h/a b?x=1&y=%41"), "http://h/a%20b?x=1&y=%41");
+}
+
+} // namespace
+} // namespace launchsmith

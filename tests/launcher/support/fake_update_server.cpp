@@ -1,0 +1,182 @@
+#include "tests/launcher/support/fake_update_server.h"
+
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <cstdio>
+
+namespace testsupport {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+struct FakeUpdateServer::Impl {
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    std::thread thread;
+    mutable std::mutex lock;
+    std::map<std::string, Route> routes;
+    std::map<std::string, int> hits;
+    std::string lastTarget;
+    std::string lastUserAgent;
+
+    struct Session : std::enable_shared_from_this<Session> {
+        Impl& server;
+        beast::tcp_stream stream;
+        beast::flat_buffer buffer;
+        http::request<http::string_body> request;
+        std::string reply;
+        asio::steady_timer timer;
+
+        Session(Impl& s, tcp::socket socket)
+            : server(s), stream(std::move(socket)), timer(stream.get_executor())
+        {
+        }
+
+        void Run()
+        {
+            stream.expires_after(std::chrono::seconds(10));
+            http::async_read(stream, buffer, request,
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                 if (!ec)
+                                     self->Answer();
+                             });
+        }
+
+        void Answer()
+        {
+            std::string target(request.target());
+            std::string path = target.substr(0, target.find('?'));
+            Route route{404, "not found"};
+            {
+                std::lock_guard g(server.lock);
+                ++server.hits[path];
+                server.lastTarget = target;
+                server.lastUserAgent = std::string(request[http::field::user_agent]);
+                auto it = server.routes.find(path);
+                if (it != server.routes.end())
+                    route = it->second;
+            }
+            std::string head = "HTTP/1.1 " + std::to_string(route.status) + " Status\r\nConnection: close\r\n";
+            if (!route.location.empty())
+                head += "Location: " + route.location + "\r\n";
+            std::string body;
+            switch (route.delivery) {
+            case Delivery::ContentLength:
+            case Delivery::Delayed:
+                head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+                body = route.body;
+                break;
+            case Delivery::Chunked:
+                head += "Transfer-Encoding: chunked\r\n";
+                for (std::size_t i = 0; i < route.body.size(); i += 7) {
+                    std::string piece = route.body.substr(i, 7);
+                    char size[16];
+                    std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+                    body += size + piece + "\r\n";
+                }
+                body += "0\r\n\r\n";
+                break;
+            case Delivery::CloseDelimited:
+                body = route.body;
+                break;
+            case Delivery::Truncated:
+                head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+                body = route.body.substr(0, route.body.size() / 2);
+                break;
+            }
+            reply = head + "\r\n" + body;
+            if (route.delay.count() > 0) {
+                timer.expires_after(route.delay);
+                timer.async_wait([self = shared_from_this()](beast::error_code) { self->Send(); });
+            } else {
+                Send();
+            }
+        }
+
+        void Send()
+        {
+            stream.expires_after(std::chrono::seconds(10));
+            asio::async_write(stream, asio::buffer(reply), [self = shared_from_this()](beast::error_code, std::size_t) {
+                beast::error_code ignored;
+                self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                self->stream.socket().close(ignored);
+            });
+        }
+    };
+
+    void Accept()
+    {
+        acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
+            if (ec)
+                return;
+            std::make_shared<Session>(*this, std::move(socket))->Run();
+            Accept();
+        });
+    }
+};
+
+FakeUpdateServer::FakeUpdateServer() : impl_(std::make_unique<Impl>())
+{
+    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    impl_->acceptor.open(endpoint.protocol());
+    impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
+    impl_->acceptor.bind(endpoint);
+    impl_->acceptor.listen();
+    port_ = impl_->acceptor.local_endpoint().port();
+    impl_->Accept();
+    impl_->thread = std::thread([this] { impl_->io.run(); });
+}
+
+FakeUpdateServer::~FakeUpdateServer()
+{
+    impl_->io.stop();
+    if (impl_->thread.joinable())
+        impl_->thread.join();
+}
+
+std::string FakeUpdateServer::Url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void FakeUpdateServer::Set(const std::string& path, Route route)
+{
+    std::lock_guard g(impl_->lock);
+    impl_->routes[path] = std::move(route);
+}
+
+int FakeUpdateServer::Hits(const std::string& path) const
+{
+    std::lock_guard g(impl_->lock);
+    auto it = impl_->hits.find(path);
+    return it == impl_->hits.end() ? 0 : it->second;
+}
+
+std::string FakeUpdateServer::LastTarget() const
+{
+    std::lock_guard g(impl_->lock);
+    return impl_->lastTarget;
+}
+
+std::string FakeUpdateServer::LastUserAgent() const
+{
+    std::lock_guard g(impl_->lock);
+    return impl_->lastUserAgent;
+}
+
+std::uint16_t ClosedPort()
+{
+    asio::io_context io;
+    tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    std::uint16_t port = acceptor.local_endpoint().port();
+    acceptor.close();
+    return port;
+}
+
+} // namespace testsupport

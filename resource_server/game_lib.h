@@ -2,6 +2,7 @@
 // The loader: a thread that, on request, builds a new resource store from the four resource
 // lists and publishes it. Requests only ever see a complete store.
 #include "resource_server/resource_store.h"
+#include "resource_server/snapshot_cell.h"
 
 #include <atomic>
 #include <chrono>
@@ -93,7 +94,7 @@ private:
     bool loading_ = false;
     bool stopping_ = false;
     uint64_t generation_ = 0;            // raised by Clear and Stop; a load of an older one is void
-    std::atomic<TResourceSnapshot> store_; // read without the lock; written under it
+    TSnapshotCell<TResourceStore> store_; // read without mutex_; written under it
 
     std::atomic<bool> loaded_{false};
     std::atomic<int64_t> loadedBytes_{0};

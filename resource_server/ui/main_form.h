@@ -1,6 +1,7 @@
 #pragma once
 // The server window: menu, log memo, five-panel status bar and the 10 ms timer, a view over
 // TServerController.
+#include "resource_server/prompter.h"
 #include "resource_server/server_controller.h"
 
 #include <QMainWindow>

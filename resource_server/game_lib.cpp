@@ -2,6 +2,7 @@
 
 #include "common/jpk_lib.h"
 #include "common/paths.h"
+#include "common/resource_lists.h"
 #include "resource_server/open_game_lib.h"
 
 #include <cerrno>
@@ -104,6 +105,17 @@ std::optional<std::string> CompressFile(const fs::path& file, const std::string&
 
 } // namespace
 
+TResourceLists ToResourceLists(const common::ResourceLists& lists)
+{
+    TResourceLists r;
+    for (const auto& [path, password] : lists.JpkPassList.Entries())
+        r.Jpk.emplace_back(path, password);
+    r.Wzl = lists.WzlFileList;
+    r.Map = lists.MapFileList;
+    r.Wav = lists.WavFileList;
+    return r;
+}
+
 TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view searchDir, const fs::path& baseDir,
                               const TLoadReport& report, bool* completed, TResourceSnapshot* partial)
 {
@@ -144,7 +156,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
                 log(Format("%s Jpk密码错误！", key.Text));
                 continue;
             }
-            if (!lib->Initized()) {
+            if (jpk && !lib->Initized()) {
                 log(Format("%s Jpk文件损坏：", key.Text) + lib->LastError());
                 continue;
             }

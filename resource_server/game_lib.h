@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+namespace common {
+class ResourceLists;
+}
+
 namespace microdepot {
 
 // The resource lists as the loader works from them (paths and passwords in UTF-8).
@@ -26,6 +30,9 @@ struct TResourceLists {
     std::vector<std::string> Map;
     std::vector<std::string> Wav;
 };
+
+// The lists as the four list files gave them.
+TResourceLists ToResourceLists(const common::ResourceLists& lists);
 
 // Map and sound files larger than this are skipped with a message.
 inline constexpr std::uintmax_t kMaxResourceFileBytes = 0x7FFFFFFF;

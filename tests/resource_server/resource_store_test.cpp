@@ -3,6 +3,7 @@
 
 #include "common/byte_io.h"
 #include "common/jpk_lib.h"
+#include "common/resource_lists.h"
 #include "common/text_codec.h"
 #include "common/zlib_util.h"
 #include "resource_server/vel2_wzl.h"
@@ -308,4 +309,28 @@ TEST(ResourceStore, LaterLineUnderTheSameKeyIsServed)
     EXPECT_EQ(store->MapCount(), 1u);
     EXPECT_EQ(common::ZlibInflate(store->GetMapBuff("\\map\\0.map"), 64), "second, longer");
     EXPECT_EQ(store->LoadedBytes(), static_cast<int64_t>(store->GetMapBuff("\\map\\0.map").size()));
+}
+
+TEST(ResourceStore, ListFilesWrittenOnWindowsOrLinuxGiveTheSameKeys)
+{
+    ClientFolder c("listfiles");
+    fixtures::WriteJpk(c.root / "Data" / "Good.jpk", Package("密码", 1));
+    fixtures::WriteWzl(c.root / "Data" / "Hum.wzl", Wzl(1));
+    fixtures::WriteBytes(c.root / "Map" / "0.map", "map");
+    // Backslashes and other letter cases in the lists; the files are found all the same.
+    const std::string winRoot = c.dir + "\\";
+    fixtures::WriteBytes(c.fresh / "JpkList.txt",
+                         common::Utf8ToGbk("; packages\r\n" + winRoot + "data\\GOOD.jpk|密码\r\n"));
+    fixtures::WriteBytes(c.fresh / "WzlList.txt", c.dir + "/Data/Hum.wzl\r\n");
+    fixtures::WriteBytes(c.fresh / "MapList.txt", winRoot + "Map\\0.map\r\n");
+    common::ResourceLists files(c.fresh);
+    ASSERT_TRUE(files.LoadJpkListFile());
+    for (int kind : {common::kResListWzl, common::kResListMap, common::kResListWav})
+        ASSERT_TRUE(files.LoadResListFile(kind));
+
+    TResourceSnapshot store = LoadGameLib(ToResourceLists(files), c.dir, ".", c.Report());
+    EXPECT_NE(store->GetLib("\\data\\good.jpk"), nullptr);
+    EXPECT_NE(store->GetLib("\\data\\hum.wzl"), nullptr);
+    EXPECT_NE(store->GetMap("\\map\\0.map"), nullptr);
+    EXPECT_EQ(store->LibCount(), 2u);
 }

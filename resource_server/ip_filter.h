@@ -2,8 +2,7 @@
 // Refusing micro-clients by address: a permanent block list (kept in "BlockIPList.txt"), a
 // temporary one (memory only) and a list of address ranges (kept in "BlockIPAreaList.txt").
 // Edits come from the UI thread and are saved at once; the request path reads an immutable
-// snapshot and takes no lock.
-#include <atomic>
+// snapshot and never waits for an edit, a load or a save.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "resource_server/snapshot_cell.h"
 
 namespace microdepot {
 
@@ -120,7 +121,7 @@ private:
     std::vector<TAddressEntry> permanent_;
     std::vector<TAddressEntry> temporary_;
     std::vector<TRangeEntry> ranges_;
-    std::atomic<std::shared_ptr<const TSnapshot>> snapshot_;
+    TSnapshotCell<TSnapshot> snapshot_;
 };
 
 } // namespace microdepot

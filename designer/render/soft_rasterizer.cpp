@@ -1,0 +1,258 @@
+#include "designer/render/soft_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "designer/render/hge_utils.h"
+#include "designer/render/span_kernels.h"
+
+namespace uiforge {
+
+namespace {
+
+// First pixel whose centre is at or right of the edge (edges far off the frame are pulled in).
+int64_t FirstCovered(double edge) {
+  return static_cast<int64_t>(std::ceil(std::clamp(edge, -1e9, 1e9) - 0.5));
+}
+
+uint32_t LerpColor(uint32_t a, uint32_t b, double t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double ca = (a >> shift) & 0xFF;
+    const double cb = (b >> shift) & 0xFF;
+    const long v = std::lround(ca + (cb - ca) * t);
+    out |= static_cast<uint32_t>(std::clamp<long>(v, 0, 255)) << shift;
+  }
+  return out;
+}
+
+// Texel index of each pixel along one axis; false when nothing is covered.
+bool MapAxis(double p0, double p1, double t0, double t1, int32_t texSize, int32_t limit,
+             int32_t* first, std::vector<int32_t>& map) {
+  if (!std::isfinite(p0) || !std::isfinite(p1) || !std::isfinite(t0) || !std::isfinite(t1)) return false;
+  if (p0 > p1) {
+    std::swap(p0, p1);
+    std::swap(t0, t1);
+  }
+  int64_t a = FirstCovered(p0);
+  int64_t b = FirstCovered(p1);
+  a = std::max<int64_t>(a, 0);
+  b = std::min<int64_t>(b, limit);
+  if (a >= b) return false;
+  *first = static_cast<int32_t>(a);
+  map.resize(static_cast<size_t>(b - a));
+  const double scale = (t1 - t0) / (p1 - p0) * texSize;
+  const double base = t0 * texSize;
+  const int32_t maxIndex = std::max(texSize - 1, 0);
+  for (int64_t i = a; i < b; ++i) {
+    const double s = base + (static_cast<double>(i) + 0.5 - p0) * scale;
+    map[static_cast<size_t>(i - a)] = std::clamp<int32_t>(static_cast<int32_t>(std::floor(s)), 0, maxIndex);
+  }
+  return true;
+}
+
+bool Contiguous(const std::vector<int32_t>& cols) {
+  for (size_t i = 1; i < cols.size(); ++i) {
+    if (cols[i] != cols[0] + static_cast<int32_t>(i)) return false;
+  }
+  return true;
+}
+
+double Edge(double ax, double ay, double bx, double by, double px, double py) {
+  return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+// Tie rule for pixel centres exactly on an edge: of the two triangles that share an edge,
+// exactly one takes it.
+bool OwnsEdge(double dx, double dy) { return dy > 0 || (dy == 0 && dx < 0); }
+
+}  // namespace
+
+uint32_t FetchTexel(const TSurface* texture, int32_t x, int32_t y) {
+  if (texture == nullptr) return 0xFFFFFFFFu;
+  const int32_t bytes = PixelFormatInfo(texture->FormatIndex).Bytes;
+  if (bytes == 0 || texture->Width <= 0 || texture->Height <= 0) return 0xFFFFFFFFu;
+  x = std::clamp(x, 0, texture->Width - 1);
+  y = std::clamp(y, 0, texture->Height - 1);
+  return UnpackPixel(texture->Bits.data() + static_cast<size_t>(y) * texture->Pitch + x * bytes,
+                     texture->FormatIndex);
+}
+
+void TSoftRasterizer::DrawQuad(const TRasterTarget& target, const TBlendState& state, const TSurface* texture,
+                               const THGEQuad& q) {
+  const THGEVertex* v = q.v;
+  const bool axisAligned = v[0].y == v[1].y && v[3].y == v[2].y && v[0].x == v[3].x && v[1].x == v[2].x &&
+                           v[0].tx == v[3].tx && v[1].tx == v[2].tx && v[0].ty == v[1].ty &&
+                           v[3].ty == v[2].ty;
+  if (axisAligned) {
+    DrawAxisAligned(target, state, texture, q);
+    return;
+  }
+  DrawTriangle(target, state, texture, v[0], v[1], v[2]);
+  DrawTriangle(target, state, texture, v[0], v[2], v[3]);
+}
+
+void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendState& state,
+                                      const TSurface* texture, const THGEQuad& q) {
+  const THGEVertex* v = q.v;
+  const int32_t texW = texture ? std::max(texture->Width, 1) : 1;
+  const int32_t texH = texture ? std::max(texture->Height, 1) : 1;
+  int32_t x0 = 0, y0 = 0;
+  if (!MapAxis(v[0].x, v[1].x, v[0].tx, v[1].tx, texW, target.Width, &x0, cols_)) return;
+  if (!MapAxis(v[0].y, v[3].y, v[0].ty, v[3].ty, texH, target.Height, &y0, rows_)) return;
+  const int32_t width = static_cast<int32_t>(cols_.size());
+  const int32_t height = static_cast<int32_t>(rows_.size());
+
+  const bool oneColor = v[0].col == v[1].col && v[0].col == v[2].col && v[0].col == v[3].col;
+  const bool usable = texture == nullptr || (PixelFormatInfo(texture->FormatIndex).Bytes > 0 &&
+                                             texture->Width > 0 && texture->Height > 0);
+  if (reference_ || !oneColor || !usable) {
+    // Four colours blend bilinearly over the rectangle, at pixel centres.
+    const double left = std::min(v[0].x, v[1].x), right = std::max(v[0].x, v[1].x);
+    const double top = std::min(v[0].y, v[3].y), bottom = std::max(v[0].y, v[3].y);
+    const bool flipX = v[0].x > v[1].x, flipY = v[0].y > v[3].y;
+    for (int32_t j = 0; j < height; ++j) {
+      uint32_t* dst = target.Pixels + static_cast<size_t>(y0 + j) * target.Stride + x0;
+      double fy = bottom > top ? (y0 + j + 0.5 - top) / (bottom - top) : 0.0;
+      fy = std::clamp(flipY ? 1.0 - fy : fy, 0.0, 1.0);
+      for (int32_t i = 0; i < width; ++i) {
+        uint32_t color = v[0].col;
+        if (!oneColor) {
+          double fx = right > left ? (x0 + i + 0.5 - left) / (right - left) : 0.0;
+          fx = std::clamp(flipX ? 1.0 - fx : fx, 0.0, 1.0);
+          color = LerpColor(LerpColor(v[0].col, v[1].col, fx), LerpColor(v[3].col, v[2].col, fx), fy);
+        }
+        dst[i] = ReferencePixel(state, FetchTexel(texture, cols_[i], rows_[j]), color, dst[i]);
+      }
+    }
+    return;
+  }
+
+  const uint32_t color = v[0].col;
+  const TTexelSource source = TexelSourceOf(texture);
+  const TShadeSpan shade = SelectShade(state, color);
+  const TBlendSpan blend = SelectBlend(state);
+  const bool contiguous = Contiguous(cols_);
+  buffer_.resize(kSpanChunk);
+  for (int32_t j = 0; j < height; ++j) {
+    uint32_t* dst = target.Pixels + static_cast<size_t>(y0 + j) * target.Stride + x0;
+    const uint8_t* row = texture ? texture->Bits.data() + static_cast<size_t>(rows_[j]) * texture->Pitch : nullptr;
+    for (int32_t i = 0; i < width; i += kSpanChunk) {
+      const int32_t n = std::min(kSpanChunk, width - i);
+      const uint32_t* texels = FetchTexels(source, row, contiguous ? cols_[0] + i : 0,
+                                           contiguous ? nullptr : cols_.data() + i, n, buffer_.data());
+      if (shade != nullptr) {
+        if (texels != buffer_.data()) {
+          std::copy(texels, texels + n, buffer_.data());
+          texels = buffer_.data();
+        }
+        shade(buffer_.data(), n, color);
+      }
+      blend(dst + i, texels, n);
+    }
+  }
+}
+
+void TSoftRasterizer::DrawTriangle(const TRasterTarget& target, const TBlendState& state, const TSurface* texture,
+                                   const THGEVertex& a, const THGEVertex& b0, const THGEVertex& c0) {
+  const THGEVertex* b = &b0;
+  const THGEVertex* c = &c0;
+  double area = Edge(a.x, a.y, b->x, b->y, c->x, c->y);
+  if (area == 0 || !std::isfinite(area)) return;
+  if (area < 0) {
+    std::swap(b, c);
+    area = -area;
+  }
+  const double minX = std::min({double(a.x), double(b->x), double(c->x)});
+  const double maxX = std::max({double(a.x), double(b->x), double(c->x)});
+  const double minY = std::min({double(a.y), double(b->y), double(c->y)});
+  const double maxY = std::max({double(a.y), double(b->y), double(c->y)});
+  const int64_t px0 = std::max<int64_t>(FirstCovered(minX), 0);
+  const int64_t px1 = std::min<int64_t>(FirstCovered(maxX) + 1, target.Width);
+  const int64_t py0 = std::max<int64_t>(FirstCovered(minY), 0);
+  const int64_t py1 = std::min<int64_t>(FirstCovered(maxY) + 1, target.Height);
+  const int32_t texW = texture ? std::max(texture->Width, 1) : 1;
+  const int32_t texH = texture ? std::max(texture->Height, 1) : 1;
+  const bool ownBC = OwnsEdge(c->x - b->x, c->y - b->y);
+  const bool ownCA = OwnsEdge(a.x - c->x, a.y - c->y);
+  const bool ownAB = OwnsEdge(b->x - a.x, b->y - a.y);
+  for (int64_t py = py0; py < py1; ++py) {
+    uint32_t* dst = target.Pixels + static_cast<size_t>(py) * target.Stride;
+    const double cy = static_cast<double>(py) + 0.5;
+    for (int64_t px = px0; px < px1; ++px) {
+      const double cx = static_cast<double>(px) + 0.5;
+      const double w0 = Edge(b->x, b->y, c->x, c->y, cx, cy);
+      const double w1 = Edge(c->x, c->y, a.x, a.y, cx, cy);
+      const double w2 = Edge(a.x, a.y, b->x, b->y, cx, cy);
+      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      if ((w0 == 0 && !ownBC) || (w1 == 0 && !ownCA) || (w2 == 0 && !ownAB)) continue;
+      const double l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+      const double u = l0 * a.tx + l1 * b->tx + l2 * c->tx;
+      const double t = l0 * a.ty + l1 * b->ty + l2 * c->ty;
+      uint32_t color = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const double ch = l0 * ((a.col >> shift) & 0xFF) + l1 * ((b->col >> shift) & 0xFF) +
+                          l2 * ((c->col >> shift) & 0xFF);
+        color |= static_cast<uint32_t>(std::clamp<long>(std::lround(ch), 0, 255)) << shift;
+      }
+      const uint32_t texel = FetchTexel(texture, static_cast<int32_t>(std::floor(u * texW)),
+                                        static_cast<int32_t>(std::floor(t * texH)));
+      dst[px] = ReferencePixel(state, texel, color, dst[px]);
+    }
+  }
+}
+
+void TSoftRasterizer::DrawLine(const TRasterTarget& target, const TBlendState& state, uint32_t color1,
+                               uint32_t color2, float x1, float y1, float x2, float y2) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  // A line reaching far beyond the frame is first cut to a box just around it.
+  const double reach = 4.0 * (target.Width + target.Height + 2);
+  if (std::fabs(x1) > reach || std::fabs(y1) > reach || std::fabs(x2) > reach || std::fabs(y2) > reach) {
+    double t0 = 0, t1 = 1;
+    const double ddx = double(x2) - x1, ddy = double(y2) - y1;
+    const double p[4] = {-ddx, ddx, -ddy, ddy};
+    const double qv[4] = {x1 + 1.0, target.Width + 1.0 - x1, y1 + 1.0, target.Height + 1.0 - y1};
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0) {
+        if (qv[k] < 0) return;
+        continue;
+      }
+      const double r = qv[k] / p[k];
+      if (p[k] < 0) t0 = std::max(t0, r);
+      else t1 = std::min(t1, r);
+    }
+    if (t0 >= t1) return;
+    const uint32_t c1 = LerpColor(color1, color2, t0), c2 = LerpColor(color1, color2, t1);
+    DrawLine(target, state, c1, c2, float(x1 + ddx * t0), float(y1 + ddy * t0), float(x1 + ddx * t1),
+             float(y1 + ddy * t1));
+    return;
+  }
+  const int64_t cx1 = static_cast<int64_t>(std::floor(x1)), cy1 = static_cast<int64_t>(std::floor(y1));
+  const int64_t cx2 = static_cast<int64_t>(std::floor(x2)), cy2 = static_cast<int64_t>(std::floor(y2));
+  const int64_t dx = std::llabs(cx2 - cx1), dy = std::llabs(cy2 - cy1);
+  const int64_t steps = std::max(dx, dy);
+  if (steps == 0) return;
+  const int64_t sx = cx2 > cx1 ? 1 : -1, sy = cy2 > cy1 ? 1 : -1;
+  // Cells outside the frame are skipped, not walked: the walk is capped by the frame.
+  int64_t x = cx1, y = cy1;
+  int64_t err = dx - dy;
+  for (int64_t i = 0; i < steps; ++i) {
+    if (x >= 0 && y >= 0 && x < target.Width && y < target.Height) {
+      uint32_t* p = target.Pixels + static_cast<size_t>(y) * target.Stride + x;
+      const uint32_t color = color1 == color2 ? color1 : LerpColor(color1, color2, double(i) / double(steps));
+      *p = ReferencePixel(state, 0xFFFFFFFFu, color, *p);
+    }
+    const int64_t e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace uiforge

@@ -1,0 +1,310 @@
+#include "designer/render/span_kernels.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include <emmintrin.h>
+
+#include "designer/render/hge_utils.h"
+
+namespace uiforge {
+
+namespace {
+
+// ---- texel tables -------------------------------------------------------------------------
+
+template <int Entries>
+struct TFormatLut {
+  std::array<uint32_t, Entries> Values;
+  explicit TFormatLut(uint8_t formatIndex) {
+    for (int i = 0; i < Entries; ++i) {
+      const uint8_t bytes[2] = {uint8_t(i), uint8_t(i >> 8)};
+      Values[i] = UnpackPixel(bytes, formatIndex);
+    }
+  }
+};
+
+const uint32_t* Lut16(uint8_t formatIndex) {
+  static const TFormatLut<65536> tables[] = {
+      TFormatLut<65536>(1), TFormatLut<65536>(3), TFormatLut<65536>(4),
+      TFormatLut<65536>(6), TFormatLut<65536>(7), TFormatLut<65536>(8)};
+  switch (formatIndex) {
+    case 1: return tables[0].Values.data();
+    case 3: return tables[1].Values.data();
+    case 4: return tables[2].Values.data();
+    case 6: return tables[3].Values.data();
+    case 7: return tables[4].Values.data();
+    case 8: return tables[5].Values.data();
+    default: return nullptr;
+  }
+}
+
+const uint32_t* Lut8(uint8_t formatIndex) {
+  static const TFormatLut<256> r3g3b2(0);
+  static const TFormatLut<256> a8(10);
+  return formatIndex == 0 ? r3g3b2.Values.data() : formatIndex == 10 ? a8.Values.data() : nullptr;
+}
+
+// ---- shading --------------------------------------------------------------------------------
+
+inline uint32_t Ch(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+template <TTextureOp Op>
+inline uint32_t ColorOf(uint32_t t, uint32_t v) {
+  if constexpr (Op == TTextureOp::Modulate) return Div255(t * v);
+  if constexpr (Op == TTextureOp::Modulate2X) return std::min<uint32_t>(255, Div255(2 * t * v));
+  if constexpr (Op == TTextureOp::Modulate4X) return std::min<uint32_t>(255, Div255(4 * t * v));
+  if constexpr (Op == TTextureOp::Add) return std::min<uint32_t>(255, t + v);
+  if constexpr (Op == TTextureOp::MultiplyAdd) return std::min<uint32_t>(255, v + Div255(t * v));
+  return v;
+}
+
+template <TTextureOp Op, bool AlphaDisabled>
+void ShadeOp(uint32_t* p, int32_t n, uint32_t vertex) {
+  const uint32_t vr = Ch(vertex, 16), vg = Ch(vertex, 8), vb = Ch(vertex, 0), va = vertex >> 24;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t t = p[i];
+    const uint32_t a = AlphaDisabled ? va : Div255((t >> 24) * va);
+    p[i] = (a << 24) | (ColorOf<Op>(Ch(t, 16), vr) << 16) | (ColorOf<Op>(Ch(t, 8), vg) << 8) |
+           ColorOf<Op>(Ch(t, 0), vb);
+  }
+}
+
+// Modulate of colour and alpha: four pixels at a time; (x + 128 + ((x + 128) >> 8)) >> 8 is
+// round(x / 255) for every product of two bytes.
+void ShadeModulate(uint32_t* p, int32_t n, uint32_t vertex) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i v16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(vertex)), zero);
+  const __m128i bias = _mm_set1_epi16(128);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), v16), bias);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), v16), bias);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+  }
+  ShadeOp<TTextureOp::Modulate, false>(p + i, n - i, vertex);
+}
+
+template <TPixelShader Shader>
+void ShadeGrey(uint32_t* p, int32_t n, uint32_t) {
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t t = p[i];
+    const uint32_t sum = Ch(t, 16) + Ch(t, 8) + Ch(t, 0);
+    const uint32_t g = Shader == TPixelShader::Grey1 ? (sum + 1) / 3 : (2 * sum + 7) / 15;
+    p[i] = (t & 0xFF000000u) | (g << 16) | (g << 8) | g;
+  }
+}
+
+// ---- blending -------------------------------------------------------------------------------
+
+template <TBlendFactor F>
+inline uint32_t FactorOf(uint32_t s, uint32_t sa, uint32_t d) {
+  if constexpr (F == TBlendFactor::Zero) return 0;
+  if constexpr (F == TBlendFactor::One) return 255;
+  if constexpr (F == TBlendFactor::SrcColor) return s;
+  if constexpr (F == TBlendFactor::InvSrcColor) return 255 - s;
+  if constexpr (F == TBlendFactor::SrcAlpha) return sa;
+  if constexpr (F == TBlendFactor::InvSrcAlpha) return 255 - sa;
+  if constexpr (F == TBlendFactor::DestColor) return d;
+  if constexpr (F == TBlendFactor::InvDestColor) return 255 - d;
+  return 0;
+}
+
+template <TBlendFactor S, TBlendFactor D>
+inline uint32_t BlendChannel(uint32_t s, uint32_t sa, uint32_t d) {
+  return std::min<uint32_t>(255, Div255(s * FactorOf<S>(s, sa, d) + d * FactorOf<D>(s, sa, d)));
+}
+
+template <TBlendFactor S, TBlendFactor D, bool Discard>
+void BlendGeneric(uint32_t* dst, const uint32_t* src, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t s = src[i];
+    const uint32_t sa = s >> 24;
+    if (Discard && sa == 0) continue;
+    const uint32_t d = dst[i];
+    dst[i] = 0xFF000000u | (BlendChannel<S, D>(Ch(s, 16), sa, Ch(d, 16)) << 16) |
+             (BlendChannel<S, D>(Ch(s, 8), sa, Ch(d, 8)) << 8) | BlendChannel<S, D>(Ch(s, 0), sa, Ch(d, 0));
+  }
+}
+
+// Source alpha over destination. A fragment with alpha 0 yields the destination exactly, so
+// dropping it needs no test.
+void BlendAlpha(uint32_t* dst, const uint32_t* src, int32_t n) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i bias = _mm_set1_epi16(128);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i alphas = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255))) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(s, opaque));
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+    __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
+    __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
+    __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, alo),
+                                             _mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo))), bias);
+    __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, ahi),
+                                             _mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi))), bias);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+  BlendGeneric<TBlendFactor::SrcAlpha, TBlendFactor::InvSrcAlpha, true>(dst + i, src + i, n - i);
+}
+
+// ONE, ZERO: the source replaces the destination.
+template <bool Discard>
+void BlendCopy(uint32_t* dst, const uint32_t* src, int32_t n) {
+  if constexpr (!Discard) {
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(s, opaque));
+    }
+    for (; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+  } else {
+    for (int32_t i = 0; i < n; ++i) {
+      if ((src[i] >> 24) != 0) dst[i] = src[i] | 0xFF000000u;
+    }
+  }
+}
+
+template <TBlendFactor S, TBlendFactor D>
+TBlendSpan PickDiscard(bool discard) {
+  return discard ? &BlendGeneric<S, D, true> : &BlendGeneric<S, D, false>;
+}
+
+template <TBlendFactor S>
+TBlendSpan PickDest(TBlendFactor d, bool discard) {
+  using F = TBlendFactor;
+  switch (d) {
+    case F::Zero: return PickDiscard<S, F::Zero>(discard);
+    case F::One: return PickDiscard<S, F::One>(discard);
+    case F::SrcColor: return PickDiscard<S, F::SrcColor>(discard);
+    case F::InvSrcColor: return PickDiscard<S, F::InvSrcColor>(discard);
+    case F::SrcAlpha: return PickDiscard<S, F::SrcAlpha>(discard);
+    case F::InvSrcAlpha: return PickDiscard<S, F::InvSrcAlpha>(discard);
+    case F::DestColor: return PickDiscard<S, F::DestColor>(discard);
+    case F::InvDestColor: return PickDiscard<S, F::InvDestColor>(discard);
+  }
+  return PickDiscard<S, F::Zero>(discard);
+}
+
+}  // namespace
+
+TTexelSource TexelSourceOf(const TSurface* surface) {
+  TTexelSource src;
+  if (surface == nullptr) return src;
+  const uint8_t fi = surface->FormatIndex;
+  src.Bytes = PixelFormatInfo(fi).Bytes;
+  if (fi == 5) {
+    src.Kind = TFetchKind::Argb32;
+  } else if (fi == 2) {
+    src.Kind = TFetchKind::Xrgb32;
+  } else if (const uint32_t* lut = Lut16(fi)) {
+    src.Kind = TFetchKind::Lut16;
+    src.Lut = lut;
+  } else if (const uint32_t* lut8 = Lut8(fi)) {
+    src.Kind = TFetchKind::Lut8;
+    src.Lut = lut8;
+  }
+  return src;
+}
+
+const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int32_t x0,
+                            const int32_t* cols, int32_t n, uint32_t* out) {
+  switch (source.Kind) {
+    case TFetchKind::White:
+      std::fill(out, out + n, 0xFFFFFFFFu);
+      return out;
+    case TFetchKind::Argb32: {
+      const uint32_t* texels = reinterpret_cast<const uint32_t*>(row);
+      if (cols == nullptr) return texels + x0;
+      for (int32_t i = 0; i < n; ++i) out[i] = texels[cols[i]];
+      return out;
+    }
+    case TFetchKind::Xrgb32: {
+      const uint32_t* texels = reinterpret_cast<const uint32_t*>(row);
+      if (cols == nullptr) {
+        for (int32_t i = 0; i < n; ++i) out[i] = texels[x0 + i] | 0xFF000000u;
+      } else {
+        for (int32_t i = 0; i < n; ++i) out[i] = texels[cols[i]] | 0xFF000000u;
+      }
+      return out;
+    }
+    case TFetchKind::Lut16: {
+      const uint16_t* texels = reinterpret_cast<const uint16_t*>(row);
+      const uint32_t* lut = source.Lut;
+      if (cols == nullptr) {
+        for (int32_t i = 0; i < n; ++i) out[i] = lut[texels[x0 + i]];
+      } else {
+        for (int32_t i = 0; i < n; ++i) out[i] = lut[texels[cols[i]]];
+      }
+      return out;
+    }
+    case TFetchKind::Lut8: {
+      const uint32_t* lut = source.Lut;
+      if (cols == nullptr) {
+        for (int32_t i = 0; i < n; ++i) out[i] = lut[row[x0 + i]];
+      } else {
+        for (int32_t i = 0; i < n; ++i) out[i] = lut[row[cols[i]]];
+      }
+      return out;
+    }
+  }
+  return out;
+}
+
+TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex) {
+  using Op = TTextureOp;
+  if (s.Shader == TPixelShader::Grey1) return &ShadeGrey<TPixelShader::Grey1>;
+  if (s.Shader == TPixelShader::Grey2) return &ShadeGrey<TPixelShader::Grey2>;
+  const bool alphaOff = s.AlphaOp == Op::Disable;
+  switch (s.ColorOp) {
+    case Op::Modulate:
+      if (alphaOff) {
+        // The copy blend writes the colour alone, so only the alpha of white would change.
+        const bool copy = s.SrcBlend == TBlendFactor::One && s.DestBlend == TBlendFactor::Zero;
+        return copy && vertex == 0xFFFFFFFFu ? nullptr : &ShadeOp<Op::Modulate, true>;
+      }
+      return vertex == 0xFFFFFFFFu ? nullptr : &ShadeModulate;
+    case Op::Modulate2X: return alphaOff ? &ShadeOp<Op::Modulate2X, true> : &ShadeOp<Op::Modulate2X, false>;
+    case Op::Modulate4X: return alphaOff ? &ShadeOp<Op::Modulate4X, true> : &ShadeOp<Op::Modulate4X, false>;
+    case Op::Add: return alphaOff ? &ShadeOp<Op::Add, true> : &ShadeOp<Op::Add, false>;
+    case Op::MultiplyAdd: return alphaOff ? &ShadeOp<Op::MultiplyAdd, true> : &ShadeOp<Op::MultiplyAdd, false>;
+    case Op::Disable: return alphaOff ? &ShadeOp<Op::Disable, true> : &ShadeOp<Op::Disable, false>;
+  }
+  return &ShadeOp<Op::Modulate, false>;
+}
+
+TBlendSpan SelectBlend(const TBlendState& s) {
+  using F = TBlendFactor;
+  const bool discard = DiscardsZeroAlpha(s);
+  if (s.SrcBlend == F::SrcAlpha && s.DestBlend == F::InvSrcAlpha) return &BlendAlpha;
+  if (s.SrcBlend == F::One && s.DestBlend == F::Zero) return discard ? &BlendCopy<true> : &BlendCopy<false>;
+  switch (s.SrcBlend) {
+    case F::Zero: return PickDest<F::Zero>(s.DestBlend, discard);
+    case F::One: return PickDest<F::One>(s.DestBlend, discard);
+    case F::SrcColor: return PickDest<F::SrcColor>(s.DestBlend, discard);
+    case F::InvSrcColor: return PickDest<F::InvSrcColor>(s.DestBlend, discard);
+    case F::SrcAlpha: return PickDest<F::SrcAlpha>(s.DestBlend, discard);
+    case F::InvSrcAlpha: return PickDest<F::InvSrcAlpha>(s.DestBlend, discard);
+    case F::DestColor: return PickDest<F::DestColor>(s.DestBlend, discard);
+    case F::InvDestColor: return PickDest<F::InvDestColor>(s.DestBlend, discard);
+  }
+  return &BlendGeneric<F::SrcAlpha, F::InvSrcAlpha, true>;
+}
+
+}  // namespace uiforge

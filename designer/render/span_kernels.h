@@ -1,0 +1,40 @@
+#pragma once
+// Specialised inner loops of the software engine. A span is drawn in three steps: fetch texels
+// (per texture format, contiguous or through a column table), shade them with a constant vertex
+// colour (per colour and alpha operation or grey shader), and blend them onto the frame buffer
+// (per pair of blend factors). Each step reproduces blend_state.h's scalar reference exactly.
+
+#include <cstdint>
+
+#include "designer/render/blend_state.h"
+#include "designer/render/render_engine.h"
+
+namespace uiforge {
+
+// Longest span the loops take at once; longer spans are cut into pieces.
+constexpr int32_t kSpanChunk = 256;
+
+enum class TFetchKind : uint8_t { White, Argb32, Xrgb32, Lut16, Lut8 };
+
+struct TTexelSource {
+  TFetchKind Kind = TFetchKind::White;
+  const uint32_t* Lut = nullptr;  // 65,536 or 256 ARGB entries for the table formats
+  int32_t Bytes = 0;
+};
+
+// How the texels of one surface are read.
+TTexelSource TexelSourceOf(const TSurface* surface);
+
+// Reads n texels of one row: columns x0, x0+1, ... (cols == nullptr) or cols[0..n).
+// May return a pointer into the row itself instead of filling out.
+const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int32_t x0,
+                            const int32_t* cols, int32_t n, uint32_t* out);
+
+using TShadeSpan = void (*)(uint32_t* texels, int32_t n, uint32_t vertex);
+using TBlendSpan = void (*)(uint32_t* dest, const uint32_t* source, int32_t n);
+
+// nullptr when shading leaves the texels as they are (modulate with opaque white).
+TShadeSpan SelectShade(const TBlendState& state, uint32_t vertex);
+TBlendSpan SelectBlend(const TBlendState& state);
+
+}  // namespace uiforge

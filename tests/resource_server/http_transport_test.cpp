@@ -112,7 +112,9 @@ TEST_F(TransportTest, OnlyTheRootReachesTheHandler) {
     const auto answer = FetchOnce(Port, GetRequest(tc.target));
     ASSERT_TRUE(answer) << tc.target;
     EXPECT_EQ(answer->Status, tc.status) << tc.target;
-    if (tc.status == 404) EXPECT_NE(answer->Body.find("<h1>404 Not Found</h1>"), std::string::npos);
+    if (tc.status == 404) {
+      EXPECT_NE(answer->Body.find("<h1>404 Not Found</h1>"), std::string::npos);
+    }
   }
 }
 

@@ -7,8 +7,10 @@
 namespace launchsmith {
 
 // Brand number that a generated launcher reads back from its configuration record
-// (low half of nBrandWord xor its high half); shared with the launcher template.
-inline constexpr std::uint16_t kDefaultBrandNumber = 0x0583;
+// (low half of nBrandWord xor its high half); shared with the launcher template. It is the
+// maker's 583: the Cocos edition's start-up writes 583 as the whole word (a zero mask), which
+// reads back as this same number.
+inline constexpr std::uint16_t kDefaultBrandNumber = 583;
 
 // Pass phrase of the designer's layout files, and default password of its UI packages.
 inline constexpr std::string_view kDefaultGuiPassword = "Kq3Zt.QWX";

@@ -1,6 +1,7 @@
 #pragma once
 // Built-in values of LaunchSmith that act as defaults of settings. (The pass phrase of the launcher
 // configuration record and the other cipher key texts are in common/cipher_keys.h.)
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -18,5 +19,10 @@ inline constexpr std::string_view kDefaultPackagePassword = "Kq3Zt.QWX";
 
 // Default micro-client password (Config.ini "WClientPass").
 inline constexpr std::string_view kDefaultWClientPass = "Pl7Tq_v2318";
+
+// Pass phrases of the four sections of a launcher's file-list block (packages, WZL libraries, maps,
+// sounds); the launcher template deciphers the sections with the same texts.
+inline constexpr std::array<std::string_view, 4> kDefaultFileListPassPhrases{
+    "Kq3Zt_BuildIdx1", "Kq3Zt_BuildIdx2", "Kq3Zt_BuildIdx3", "Kq3Zt_BuildIdx4"};
 
 } // namespace launchsmith

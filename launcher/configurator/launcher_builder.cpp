@@ -164,7 +164,8 @@ std::string Utf8Path(const fs::path& p)
 
 } // namespace
 
-std::string BuildFileListText(const common::ResourceLists& lists, std::string_view resourcesDir)
+std::string BuildFileListText(const common::ResourceLists& lists, std::string_view resourcesDir,
+                              const std::array<std::string_view, 4>& passPhrases)
 {
     const std::string res(resourcesDir);
     const std::vector<std::string> prefixes[4] = {
@@ -178,7 +179,7 @@ std::string BuildFileListText(const common::ResourceLists& lists, std::string_vi
     std::string text;
     for (int s = 0; s < 4; ++s) {
         // One continuous cipher stream per section, keyed at its marker.
-        common::Cfb8Stream cipher(common::CipherKind::Mars, kFileListPassPhrases[s]);
+        common::Cfb8Stream cipher(common::CipherKind::Mars, passPhrases[s]);
         text += kFileListMarkers[s];
         text += "\r\n";
         auto addLine = [&](const std::string& fullName, const std::string* password) {
@@ -251,7 +252,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     std::string block;
     const bool withFileList = in.CheckedParts[kCheckFileRules] && rec.boWClientMode;
     if (withFileList)
-        block = common::ZlibCompress(BuildFileListText(lists, rec.sResourcesDir), kFileListZlibLevel);
+        block = common::ZlibCompress(BuildFileListText(lists, rec.sResourcesDir, in.FileListPassPhrases), kFileListZlibLevel);
 
     const std::string_view parts[kPartCount] = {in.TemplateBytes, in.KernelBytes, *patch, *skin, *uiPack, *layout, block};
     const bool included[kPartCount] = {

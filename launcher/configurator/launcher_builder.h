@@ -5,6 +5,7 @@
 // when every one of them was written.
 #include "common/resource_lists.h"
 #include "launcher/configurator/launcher_config_rec.h"
+#include "launcher/constants.h"
 
 #include <array>
 #include <cstdint>
@@ -39,11 +40,9 @@ inline constexpr std::string_view kClientDataFolderName = "cfgData";
 inline constexpr std::array<std::string_view, 3> kEditionLayoutFiles{
     "NewUI\\内功连击版.JUI", "NewUI\\复古经典版.JUI", "NewUI\\周年新界面.JUI"};
 
-// The file-list block: marker line and pass phrase of each of the four sections.
+// The file-list block: marker line of each of the four sections.
 inline constexpr std::array<std::string_view, 4> kFileListMarkers{
     ";583V2_clientdat1", ";583V2_clientdat2", ";583V2_clientdat3", ";583V2_clientdat4"};
-inline constexpr std::array<std::string_view, 4> kFileListPassPhrases{
-    "Kq3Zt_BuildIdx1", "Kq3Zt_BuildIdx2", "Kq3Zt_BuildIdx3", "Kq3Zt_BuildIdx4"};
 inline constexpr int kFileListZlibLevel = 2;
 
 // The six parts the operator can choose (check group items, in this order); the template is
@@ -68,6 +67,7 @@ struct TBuildInputs {
     std::int32_t nRandom = 0;             // fresh random number 0..1999999998
     std::uint16_t BrandNumber = 0;
     std::string RecordPassPhrase;
+    std::array<std::string_view, 4> FileListPassPhrases = kDefaultFileListPassPhrases;
 };
 
 // Asks for the output file (the save dialog), offering the suggested name; nothing when the
@@ -89,7 +89,8 @@ struct TBuildResult {
 
 // The file-list text before compression: the four sections with their marker lines, every name
 // relative to the client folder ("\" separators) and enciphered, in the system code page.
-std::string BuildFileListText(const common::ResourceLists& lists, std::string_view resourcesDir);
+std::string BuildFileListText(const common::ResourceLists& lists, std::string_view resourcesDir,
+                              const std::array<std::string_view, 4>& passPhrases = kDefaultFileListPassPhrases);
 
 // Builds a launcher from its inputs and completes `rec` (random number, brand word, part table,
 // layout pass phrase, magic) as the launcher will read it.

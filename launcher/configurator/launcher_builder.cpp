@@ -248,7 +248,8 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     StampRandomAndBrand(rec, in.nRandom, in.BrandNumber);
 
     // 5, 6. The payload in table order, with the part table.
-    const bool whiteList = rec.Fun[kFunWhiteList] == 1;
+    // Only a switch of 0 ships the template inside the launcher; any other value is the white-list form.
+    const bool whiteList = rec.Fun[kFunWhiteList] != 0;
     std::string block;
     const bool withFileList = in.CheckedParts[kCheckFileRules] && rec.boWClientMode;
     if (withFileList)

@@ -332,6 +332,23 @@ TEST(LauncherBuilder, CancelledOrUnwritableOutputLeavesNoFiles)
     EXPECT_EQ(missing.Status, TBuildStatus::Failed);
 }
 
+TEST(LauncherBuilder, AnyWhiteListSwitchOtherThanZeroLeavesTheTemplateOut)
+{
+    // The switch is a byte read from Config.ini; only 0 ships the template inside the launcher.
+    BuildFixture f("white-list-2");
+    f.rec.Fun[kFunWhiteList] = 2;
+    TBuildResult result = BuildLauncher(f.Inputs({true, false, false, false, false, false}), f.lists, f.rec, f.Choose());
+    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
+    EXPECT_EQ(f.OutputNames(), (std::set<std::string>{"MyGame.exe", "MyGame.dat"}));
+    EXPECT_EQ(Read(f.out / "MyGame.exe"), f.tmpl);
+    std::string error;
+    auto parts = testsupport::TakeApartFile(Read(f.out / "MyGame.dat"), common::kDefaultLauncherRecordPass, &error);
+    ASSERT_TRUE(parts) << error;
+    EXPECT_FALSE(parts->parts[0]);
+    EXPECT_EQ(parts->table[0], std::make_pair(0u, 0u));
+    EXPECT_EQ(parts->table[1], std::make_pair(7000u, 7000u));
+}
+
 TEST(LauncherBuilder, EachGenerationDrawsItsOwnBrandMask)
 {
     BuildFixture f("brand");

@@ -97,13 +97,22 @@ void TServerController::Start()
     if (deps_.MakeLoader) {
         TGameLib::TOptions options;
         options.Lists = [this] { return lists_; };
-        options.SearchDir = [this] { return config_.SearchDir; };
+        options.SearchDir = [this] {
+            std::lock_guard guard(configLock_);
+            return config_.SearchDir;
+        };
         options.Log = [this](const std::string& line) { log_.AddMainLog(line); };
         options.BaseDir = deps_.WorkDir;
         loader_ = deps_.MakeLoader(std::move(options));
         if (loader_)
             loader_->RequestLoad();
     }
+}
+
+void TServerController::SettingsSaved(const TServerConfig& config)
+{
+    std::lock_guard guard(configLock_);
+    config_ = config;
 }
 
 bool TServerController::Running() const { return service_ && service_->Running(); }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,7 +117,7 @@ public:
     TMainLog& Log() { return log_; }
     const TServerConfig& Config() const { return config_; }
     // Settings saved by the settings dialog; they take effect where and when each one does.
-    void SettingsSaved(const TServerConfig& config) { config_ = config; }
+    void SettingsSaved(const TServerConfig& config);
     const TResourceLists& Lists() const { return lists_; }
     const std::filesystem::path& WorkDir() const { return deps_.WorkDir; }
     const std::filesystem::path& ProgramDir() const { return deps_.ProgramDir; }
@@ -135,7 +136,8 @@ private:
     TServerDeps deps_;
     IServerView& view_;
     TMainLog log_;
-    TServerConfig config_;
+    TServerConfig config_;       // written on the UI thread, under configLock_
+    mutable std::mutex configLock_; // the loader thread reads SearchDir
     TResourceLists lists_;
     std::unique_ptr<IMcService> service_;
     std::unique_ptr<IResourceLoader> loader_;

@@ -242,3 +242,58 @@ TEST(MainLog, LinesCarryTheLocalDateTime)
 
 } // namespace
 } // namespace microdepot
+
+// --- With the real loader and the list files of a folder ---------------------------------------
+
+#include "resource_server/game_lib_loader.h"
+#include "tests/fixtures/jpk_writer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace microdepot {
+namespace {
+
+using namespace microdepot::testing;
+
+TEST(ControllerWithLoader, ListFilesAreLoadedAndTheStoreReachesTheService)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fixtures::FreshTempDir("controller_loader");
+    fs::create_directories(dir / "Data");
+    fs::create_directories(dir / "Map");
+    fixtures::JpkPackage package;
+    package.Password = "pw";
+    fixtures::WriteJpk(dir / "Data" / "A.jpk", package);
+    fixtures::WriteBytes(dir / "Map" / "0.map", std::string(3000, 'm'));
+    fixtures::WriteBytes(dir / "JpkList.txt", (dir / "Data" / "A.jpk").string() + "|pw\r\n");
+    fixtures::WriteBytes(dir / "MapList.txt", (dir / "Map" / "0.map").string() + "\r\n");
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nSearchDir=" + dir.string() + "\r\n");
+
+    FakeView view;
+    ServiceState service;
+    TServerDeps deps;
+    deps.WorkDir = dir;
+    deps.ReadLists = ReadResourceLists;
+    deps.MakeService = [&](const TServerConfig&, TMainLog&) { return std::make_unique<FakeService>(service, nullptr); };
+    deps.MakeLoader = MakeGameLibLoader;
+    TServerController c(deps, view);
+    c.Start();
+    ASSERT_EQ(c.Lists().Jpk.size(), 1u);
+    ASSERT_EQ(c.Lists().Map.size(), 1u);
+    for (int i = 0; i < 1000 && !c.Running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        c.Tick();
+    }
+    ASSERT_TRUE(c.Running());
+    ASSERT_TRUE(service.store);
+    EXPECT_EQ(service.store->IndexesTables().rfind("\\data\\a.jpk|", 0), 0u) << service.store->IndexesTables();
+    EXPECT_NE(service.store->GetMap("\\map\\0.map"), nullptr);
+    EXPECT_EQ(view.panels[kPanelLabel], "微端资源加载完毕！");
+    EXPECT_NE(std::find(view.memo.begin(), view.memo.end(),
+                        "[" + view.memo.front().substr(1, 19) + "] Map 资源全部加载完成!"),
+              view.memo.end());
+}
+
+} // namespace
+} // namespace microdepot

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "designer/render/hge_utils.h"
+#include "designer/render/span_kernels.h"
 
 namespace uiforge {
 
@@ -46,7 +47,7 @@ TEngineTextureRef TSoftEngine::TextureCreate(int32_t width, int32_t height, uint
   surface->Format = d3dFormat;
   surface->FormatIndex = FormatToIndex(d3dFormat);
   surface->Pitch = surface->Width * PixelFormatInfo(surface->FormatIndex).Bytes;
-  surface->Bits.assign(static_cast<size_t>(surface->Pitch) * surface->Height, 0);
+  surface->Bits.assign(static_cast<size_t>(surface->Pitch) * surface->Height + kSurfaceSlack, 0);
   auto tex = std::make_shared<TEngineTexture>(width, height, pool, std::move(surface));
   tex->OnRelease = [this](TEngineTexture* t) { ForgetTexture(t); };
   std::erase_if(textures_, [](const std::weak_ptr<TEngineTexture>& w) { return w.expired(); });

@@ -27,9 +27,9 @@ uint32_t LerpColor(uint32_t a, uint32_t b, double t) {
   return out;
 }
 
-// Texel index of each pixel along one axis; false when nothing is covered.
-bool MapAxis(double p0, double p1, double t0, double t1, int32_t texSize, int32_t limit,
-             int32_t* first, std::vector<int32_t>& map) {
+// Texel index of each pixel along one axis; false when nothing is covered. An unscaled span
+// whose texels all lie on the surface is marked contiguous and gets no table.
+bool MapAxis(double p0, double p1, double t0, double t1, int32_t texSize, int32_t limit, TAxisMap& map) {
   if (!std::isfinite(p0) || !std::isfinite(p1) || !std::isfinite(t0) || !std::isfinite(t1)) return false;
   if (p0 > p1) {
     std::swap(p0, p1);
@@ -40,22 +40,34 @@ bool MapAxis(double p0, double p1, double t0, double t1, int32_t texSize, int32_
   a = std::max<int64_t>(a, 0);
   b = std::min<int64_t>(b, limit);
   if (a >= b) return false;
-  *first = static_cast<int32_t>(a);
-  map.resize(static_cast<size_t>(b - a));
-  const double scale = (t1 - t0) / (p1 - p0) * texSize;
+  map.First = static_cast<int32_t>(a);
+  map.Count = static_cast<int32_t>(b - a);
   const double base = t0 * texSize;
   const int32_t maxIndex = std::max(texSize - 1, 0);
+  const bool whole = base == std::floor(base) && p0 == std::floor(p0) && t1 * texSize - base == p1 - p0;
+  if (whole) {
+    // s = base + i + 0.5 - p0 falls on base + i - p0 exactly.
+    const double first = base + static_cast<double>(a) - p0;
+    const double last = first + static_cast<double>(b - a - 1);
+    if (first >= 0 && last <= maxIndex) {
+      map.Contiguous = true;
+      map.Start = static_cast<int32_t>(first);
+      return true;
+    }
+  }
+  map.Contiguous = false;
+  map.Table.resize(static_cast<size_t>(b - a));
+  const double scale = (t1 - t0) / (p1 - p0) * texSize;
   for (int64_t i = a; i < b; ++i) {
     const double s = base + (static_cast<double>(i) + 0.5 - p0) * scale;
-    map[static_cast<size_t>(i - a)] = std::clamp<int32_t>(static_cast<int32_t>(std::floor(s)), 0, maxIndex);
+    map.Table[static_cast<size_t>(i - a)] =
+        std::clamp<int32_t>(static_cast<int32_t>(std::floor(std::clamp(s, -1e9, 1e9))), 0, maxIndex);
   }
-  return true;
-}
-
-bool Contiguous(const std::vector<int32_t>& cols) {
-  for (size_t i = 1; i < cols.size(); ++i) {
-    if (cols[i] != cols[0] + static_cast<int32_t>(i)) return false;
-  }
+  // Clamped edges can still leave a run of consecutive texels.
+  bool run = true;
+  for (size_t i = 1; i < map.Table.size() && run; ++i) run = map.Table[i] == map.Table[0] + static_cast<int32_t>(i);
+  map.Contiguous = run;
+  map.Start = map.Table[0];
   return true;
 }
 
@@ -98,11 +110,10 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
   const THGEVertex* v = q.v;
   const int32_t texW = texture ? std::max(texture->Width, 1) : 1;
   const int32_t texH = texture ? std::max(texture->Height, 1) : 1;
-  int32_t x0 = 0, y0 = 0;
-  if (!MapAxis(v[0].x, v[1].x, v[0].tx, v[1].tx, texW, target.Width, &x0, cols_)) return;
-  if (!MapAxis(v[0].y, v[3].y, v[0].ty, v[3].ty, texH, target.Height, &y0, rows_)) return;
-  const int32_t width = static_cast<int32_t>(cols_.size());
-  const int32_t height = static_cast<int32_t>(rows_.size());
+  if (!MapAxis(v[0].x, v[1].x, v[0].tx, v[1].tx, texW, target.Width, cols_)) return;
+  if (!MapAxis(v[0].y, v[3].y, v[0].ty, v[3].ty, texH, target.Height, rows_)) return;
+  const int32_t x0 = cols_.First, y0 = rows_.First;
+  const int32_t width = cols_.Count, height = rows_.Count;
 
   const bool oneColor = v[0].col == v[1].col && v[0].col == v[2].col && v[0].col == v[3].col;
   const bool usable = texture == nullptr || (PixelFormatInfo(texture->FormatIndex).Bytes > 0 &&
@@ -123,7 +134,7 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
           fx = std::clamp(flipX ? 1.0 - fx : fx, 0.0, 1.0);
           color = LerpColor(LerpColor(v[0].col, v[1].col, fx), LerpColor(v[3].col, v[2].col, fx), fy);
         }
-        dst[i] = ReferencePixel(state, FetchTexel(texture, cols_[i], rows_[j]), color, dst[i]);
+        dst[i] = ReferencePixel(state, FetchTexel(texture, cols_.At(i), rows_.At(j)), color, dst[i]);
       }
     }
     return;
@@ -133,15 +144,23 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
   const TTexelSource source = TexelSourceOf(texture);
   const TShadeSpan shade = SelectShade(state, color);
   const TBlendSpan blend = SelectBlend(state);
-  const bool contiguous = Contiguous(cols_);
+  const bool contiguous = cols_.Contiguous;
+  if (const TFusedRow fused = SelectFusedRow(state, source, contiguous, color)) {
+    for (int32_t j = 0; j < height; ++j) {
+      uint32_t* dst = target.Pixels + static_cast<size_t>(y0 + j) * target.Stride + x0;
+      const uint8_t* row = texture ? texture->Bits.data() + static_cast<size_t>(rows_.At(j)) * texture->Pitch : nullptr;
+      fused(dst, row, cols_.Start, contiguous ? nullptr : cols_.Table.data(), width, source.Lut, color);
+    }
+    return;
+  }
   buffer_.resize(kSpanChunk);
   for (int32_t j = 0; j < height; ++j) {
     uint32_t* dst = target.Pixels + static_cast<size_t>(y0 + j) * target.Stride + x0;
-    const uint8_t* row = texture ? texture->Bits.data() + static_cast<size_t>(rows_[j]) * texture->Pitch : nullptr;
+    const uint8_t* row = texture ? texture->Bits.data() + static_cast<size_t>(rows_.At(j)) * texture->Pitch : nullptr;
     for (int32_t i = 0; i < width; i += kSpanChunk) {
       const int32_t n = std::min(kSpanChunk, width - i);
-      const uint32_t* texels = FetchTexels(source, row, contiguous ? cols_[0] + i : 0,
-                                           contiguous ? nullptr : cols_.data() + i, n, buffer_.data());
+      const uint32_t* texels = FetchTexels(source, row, contiguous ? cols_.Start + i : 0,
+                                           contiguous ? nullptr : cols_.Table.data() + i, n, buffer_.data());
       if (shade != nullptr) {
         if (texels != buffer_.data()) {
           std::copy(texels, texels + n, buffer_.data());

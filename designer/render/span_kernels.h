@@ -13,6 +13,8 @@ namespace uiforge {
 
 // Longest span the loops take at once; longer spans are cut into pieces.
 constexpr int32_t kSpanChunk = 256;
+// Bytes every surface keeps after its last row, so that vector loads of a texel may read past it.
+constexpr int32_t kSurfaceSlack = 16;
 
 enum class TFetchKind : uint8_t { White, Argb32, Xrgb32, Lut16, Lut8 };
 
@@ -30,11 +32,22 @@ TTexelSource TexelSourceOf(const TSurface* surface);
 const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int32_t x0,
                             const int32_t* cols, int32_t n, uint32_t* out);
 
+// Shades texels in place; the buffer must have room up to n rounded up to a multiple of eight.
 using TShadeSpan = void (*)(uint32_t* texels, int32_t n, uint32_t vertex);
 using TBlendSpan = void (*)(uint32_t* dest, const uint32_t* source, int32_t n);
 
 // nullptr when shading leaves the texels as they are (modulate with opaque white).
 TShadeSpan SelectShade(const TBlendState& state, uint32_t vertex);
 TBlendSpan SelectBlend(const TBlendState& state);
+
+// One row fetched, modulated and alpha-blended in a single pass; nullptr where the state or the
+// processor has no such loop. x0 is the first texel when contiguous, else cols gives each one.
+using TFusedRow = void (*)(uint32_t* dest, const uint8_t* row, int32_t x0, const int32_t* cols, int32_t n,
+                           const uint32_t* lut, uint32_t vertex);
+TFusedRow SelectFusedRow(const TBlendState& state, const TTexelSource& source, bool contiguous, uint32_t vertex);
+
+// The AVX2 loops are taken where the processor has them; tests switch them off to check the
+// SSE2 loops as well.
+void UseVectorExtensions(bool on);
 
 }  // namespace uiforge

@@ -210,24 +210,40 @@ TEST(SoftEngineKernels, MatchTheScalarReferenceBitForBit) {
     }
     engine.Flush();
   };
-  TSoftEngine fast(96, 96), reference(96, 96);
+  TSoftEngine reference(96, 96);
   reference.SetReferenceRendering(true);
-  draw(fast, rng);
   draw(reference, rng);
-  int mismatches = 0;
-  for (int y = 0; y < 96; ++y) {
-    for (int x = 0; x < 96; ++x) {
-      if (fast.PixelAt(x, y) != reference.PixelAt(x, y) && ++mismatches < 10) {
-        ADD_FAILURE() << x << "," << y << std::hex << " fast " << fast.PixelAt(x, y) << " reference "
-                      << reference.PixelAt(x, y);
+  // With the AVX2 loops where the processor has them, and with the SSE2 loops alone.
+  for (bool vector : {true, false}) {
+    UseVectorExtensions(vector);
+    TSoftEngine fast(96, 96);
+    draw(fast, rng);
+    int mismatches = 0;
+    for (int y = 0; y < 96; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        if (fast.PixelAt(x, y) != reference.PixelAt(x, y) && ++mismatches < 10) {
+          ADD_FAILURE() << x << "," << y << std::hex << " fast " << fast.PixelAt(x, y) << " reference "
+                        << reference.PixelAt(x, y) << " avx2 " << vector;
+        }
       }
     }
+    EXPECT_EQ(mismatches, 0) << "avx2 " << vector;
   }
-  EXPECT_EQ(mismatches, 0);
+  UseVectorExtensions(true);
 }
+
+void CheckModulateAndAlphaBlend();
 
 // The vector loops of modulate and alpha blending over every byte combination they can meet.
 TEST(SoftEngineKernels, VectorModulateAndAlphaBlendAreExact) {
+  for (bool vector : {true, false}) {
+    UseVectorExtensions(vector);
+    CheckModulateAndAlphaBlend();
+  }
+  UseVectorExtensions(true);
+}
+
+void CheckModulateAndAlphaBlend() {
   TBlendState state = InitialBlendState();
   ApplyBlendValue(state, 123);
   std::vector<uint32_t> texels(256), shaded(256);
@@ -251,6 +267,40 @@ TEST(SoftEngineKernels, VectorModulateAndAlphaBlendAreExact) {
       for (int i = 0; i < 256; ++i) want[i] = ReferencePixel(state, src[i], 0xFFFFFFFF, dst[i]);
       blend(dst.data(), src.data(), 256);
       ASSERT_EQ(dst, want) << a << " " << d;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace uiforge
+
+namespace uiforge {
+namespace {
+
+// The fused rows of alpha blending (fetch, modulate, blend at once) for every alpha and many
+// colours, unscaled and stretched, against the reference.
+TEST(SoftEngineKernels, FusedAlphaRowsMatchTheReference) {
+  auto render = [](bool reference, uint32_t format, uint32_t vertex, bool stretch) {
+    TSoftEngine engine(260, 260);
+    engine.SetReferenceRendering(reference);
+    auto tex = engine.TextureCreate(256, 256, format, TTexturePool::Managed);
+    auto under = engine.TextureCreate(256, 256, 21, TTexturePool::Managed);
+    FillTexture(*tex, [](int x, int y) {
+      return (uint32_t(x) << 24) | (uint32_t(y) << 16) | (uint32_t(x ^ y) << 8) | uint32_t(255 - y);
+    });
+    FillTexture(*under, [](int x, int y) { return 0xFF000000u | (uint32_t(y) << 16) | (uint32_t(x) << 8) | uint32_t(x * y); });
+    engine.RenderQuad(MakeQuad(under.get(), 0, 0, 256, 256, 0, 0, 256, 256, 0xFFFFFFFF, 122));
+    const float w = stretch ? 259 : 253;
+    engine.RenderQuad(MakeQuad(tex.get(), 1, 2, w, 250, 0, 3, 253, 250, vertex, 123));
+    engine.Flush();
+    return std::vector<uint32_t>(engine.FrameBuffer(), engine.FrameBuffer() + 260 * 260);
+  };
+  for (uint32_t format : {21u, 22u, 25u, 26u, 23u}) {
+    for (uint32_t vertex : {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u, 0x7F00FF7Fu}) {
+      for (bool stretch : {false, true}) {
+        EXPECT_EQ(render(false, format, vertex, stretch), render(true, format, vertex, stretch))
+            << format << " " << std::hex << vertex << " " << stretch;
+      }
     }
   }
 }

@@ -57,6 +57,9 @@ class TSoftRasterizer {
   std::vector<uint32_t> buffer_;
 };
 
+// Whether a quad is an axis-aligned rectangle that covers every pixel of a target of that size.
+bool CoversTarget(const THGEQuad& quad, int32_t width, int32_t height);
+
 // Texel of a surface as engine ARGB; opaque white without a surface.
 uint32_t FetchTexel(const TSurface* texture, int32_t x, int32_t y);
 

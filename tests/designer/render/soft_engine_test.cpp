@@ -70,7 +70,7 @@ TEST(SoftEngineBatching, ReleasingTheBoundTextureDrawsItsPendingQuadsFirst) {
 TEST(SoftEngineScene, SceneRulesAndMessages) {
   TSoftEngine engine(4, 4);
   int presented = 0;
-  engine.SetPresentHandler([&](const uint32_t*, int32_t w, int32_t h) {
+  engine.SetPresentHandler([&](const uint32_t*, int32_t w, int32_t h, int32_t) {
     EXPECT_EQ(w, 4);
     EXPECT_EQ(h, 4);
     ++presented;
@@ -213,8 +213,8 @@ TEST(SoftEngineKernels, MatchTheScalarReferenceBitForBit) {
   TSoftEngine reference(96, 96);
   reference.SetReferenceRendering(true);
   draw(reference, rng);
-  // With the AVX2 loops where the processor has them, and with the SSE2 loops alone.
-  for (bool vector : {true, false}) {
+  // With the widest loops the processor has, and with each narrower set.
+  for (int vector : {2, 1, 0}) {
     UseVectorExtensions(vector);
     TSoftEngine fast(96, 96);
     draw(fast, rng);
@@ -229,18 +229,18 @@ TEST(SoftEngineKernels, MatchTheScalarReferenceBitForBit) {
     }
     EXPECT_EQ(mismatches, 0) << "avx2 " << vector;
   }
-  UseVectorExtensions(true);
+  UseVectorExtensions(2);
 }
 
 void CheckModulateAndAlphaBlend();
 
 // The vector loops of modulate and alpha blending over every byte combination they can meet.
 TEST(SoftEngineKernels, VectorModulateAndAlphaBlendAreExact) {
-  for (bool vector : {true, false}) {
+  for (int vector : {2, 1, 0}) {
     UseVectorExtensions(vector);
     CheckModulateAndAlphaBlend();
   }
-  UseVectorExtensions(true);
+  UseVectorExtensions(2);
 }
 
 void CheckModulateAndAlphaBlend() {
@@ -293,16 +293,20 @@ TEST(SoftEngineKernels, FusedAlphaRowsMatchTheReference) {
     const float w = stretch ? 259 : 253;
     engine.RenderQuad(MakeQuad(tex.get(), 1, 2, w, 250, 0, 3, 253, 250, vertex, 123));
     engine.Flush();
-    return std::vector<uint32_t>(engine.FrameBuffer(), engine.FrameBuffer() + 260 * 260);
+    return engine.CopyFrame();
   };
-  for (uint32_t format : {21u, 22u, 25u, 26u, 23u}) {
-    for (uint32_t vertex : {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u, 0x7F00FF7Fu}) {
-      for (bool stretch : {false, true}) {
-        EXPECT_EQ(render(false, format, vertex, stretch), render(true, format, vertex, stretch))
-            << format << " " << std::hex << vertex << " " << stretch;
+  for (int vector : {2, 1}) {
+    UseVectorExtensions(vector);
+    for (uint32_t format : {21u, 22u, 25u, 26u, 23u}) {
+      for (uint32_t vertex : {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u, 0x7F00FF7Fu}) {
+        for (bool stretch : {false, true}) {
+          EXPECT_EQ(render(false, format, vertex, stretch), render(true, format, vertex, stretch))
+              << format << " " << std::hex << vertex << " " << stretch << " level " << vector;
+        }
       }
     }
   }
+  UseVectorExtensions(2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -307,6 +309,69 @@ TEST(SoftEngineKernels, FusedAlphaRowsMatchTheReference) {
     }
   }
   UseVectorExtensions(2);
+}
+
+}  // namespace
+}  // namespace uiforge
+
+namespace uiforge {
+namespace {
+
+TEST(SoftEngineScene, HeldBackClearShowsWhereNothingReplacesIt) {
+  TSoftEngine engine(8, 8);
+  auto tex = engine.TextureCreate(8, 8, 21, TTexturePool::Managed);
+  test::FillTexture(*tex, [](int, int) { return 0x80FF0000u; });
+  // A partial draw: the clear colour stays around it.
+  engine.Clear(0x0000FF00);
+  engine.RenderQuad(test::MakeQuad(tex.get(), 0, 0, 4, 4, 0, 0, 4, 4, 0xFFFFFFFF, 122));
+  engine.Flush();
+  EXPECT_EQ(engine.PixelAt(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(engine.PixelAt(6, 6), 0xFF00FF00u);
+  // A blended draw over the whole frame blends with the clear colour.
+  engine.Clear(0x000000FF);
+  engine.RenderQuad(test::MakeQuad(tex.get(), 0, 0, 8, 8, 0, 0, 8, 8, 0xFFFFFFFF, 123));
+  engine.Flush();
+  EXPECT_EQ(engine.PixelAt(3, 3), 0xFF80007Fu);
+  // An opaque copy over the whole frame replaces it.
+  engine.Clear(0x000000FF);
+  engine.RenderQuad(test::MakeQuad(tex.get(), -2, -2, 12, 12, 0, 0, 8, 8, 0xFFFFFFFF, 122));
+  engine.Flush();
+  EXPECT_EQ(engine.PixelAt(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(engine.PixelAt(7, 7), 0xFFFF0000u);
+  // Nothing drawn: the clear shows in the frame as read.
+  engine.Clear(0x00123456);
+  EXPECT_EQ(engine.CopyFrame(), std::vector<uint32_t>(64, 0xFF123456u));
+}
+
+TEST(SoftEngineCoverage, LinesCoverCellsUpToTheSecondEnd) {
+  const struct {
+    float x1, y1, x2, y2;
+    std::vector<std::pair<int, int>> cells;
+  } rows[] = {
+      {2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}}},
+      {6, 3, 2, 3, {{6, 3}, {5, 3}, {4, 3}, {3, 3}}},
+      {4, 1, 4, 4, {{4, 1}, {4, 2}, {4, 3}}},
+      {4, 4, 4, 1, {{4, 4}, {4, 3}, {4, 2}}},
+      {1.5f, 1.5f, 4.9f, 4.2f, {{1, 1}, {2, 2}, {3, 3}}},
+      {3, 3, 3, 3, {}},
+  };
+  for (const auto& r : rows) {
+    for (bool twoColours : {false, true}) {
+      TSoftEngine engine(8, 8);
+      engine.Clear(0);
+      // Two end colours take the per-pixel walk, one colour the rectangle: the same cells.
+      engine.RenderLine(0xFFFFFFFF, twoColours ? 0xFFFFFFFE : 0xFFFFFFFF, r.x1, r.y1, r.x2, r.y2, 122);
+      std::vector<std::pair<int, int>> lit;
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          if (engine.PixelAt(x, y) != 0xFF000000u) lit.push_back({x, y});
+        }
+      }
+      auto want = r.cells;
+      std::sort(want.begin(), want.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+      EXPECT_EQ(lit, want) << r.x1 << "," << r.y1 << " -> " << r.x2 << "," << r.y2 << " two " << twoColours;
+    }
+  }
 }
 
 }  // namespace

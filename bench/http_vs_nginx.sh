@@ -3,6 +3,8 @@
 # sendfile, holding byte-identical answers), checks a sample of answers for byte identity and
 # drives both with wrk on a mix of single images, image lists, headers, maps and sounds.
 # Expects the tools built in $BUILD (bench.sh does that). DURATION sets the seconds per run.
+# MicroDepot runs twice: with one request thread per core (as nginx runs one worker per core),
+# which the ratio compares, and with its default of 32 request threads.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build/bench}
@@ -50,8 +52,18 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 "$BUILD/tools/microdepot-bench-set" "$WORK/set" "$WORK/export" "$WORK/urls.txt"
 
-"$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "$MD_PORT" --threads 32 --quiet &
-pids+=($!)
+CORES=$(nproc)
+start_microdepot() {  # threads
+  "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "$MD_PORT" --threads "$1" --quiet &
+  md_pid=$!
+  pids+=("$md_pid")
+  wait_port "$MD_PORT"
+}
+stop_microdepot() {
+  kill "$md_pid"
+  wait "$md_pid" 2>/dev/null || true
+}
+start_microdepot "$CORES"
 
 mkdir -p "$WORK/nginx/logs"
 cat > "$WORK/nginx/nginx.conf" <<CONF
@@ -83,7 +95,6 @@ CONF
 "$NGINX" -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -g "daemon off;" &
 pids+=($!)
 
-wait_port "$MD_PORT"
 wait_port "$NGINX_PORT"
 
 # Byte identity of a sample of answers (every 25th URL).
@@ -99,32 +110,56 @@ while read -r url; do
 done < <(awk 'NR % 25 == 1' "$WORK/urls.txt")
 echo "byte identity: $checked answers equal"
 
+ROUNDS=${ROUNDS:-3}
 declare -A RPS MBS P99
-run() {  # name port connections
+# One wrk run; prints its line and records the figures under name,connections,round.
+run() {  # name port connections round
   local out
   out=$(URLS_FILE="$WORK/urls.txt" wrk -t "$WRK_THREADS" -c "$3" -d "${DURATION}s" --timeout 10s \
         -s "$ROOT/bench/http_mix.lua" "http://127.0.0.1:$2/" | grep '^RESULT')
-  local requests duration bytes p99 errors
+  local requests duration bytes p99 errors key="$1,$3,$4"
   requests=$(sed -E 's/.*requests=([0-9]+).*/\1/' <<<"$out")
   duration=$(sed -E 's/.*duration_us=([0-9]+).*/\1/' <<<"$out")
   bytes=$(sed -E 's/.*bytes=([0-9]+).*/\1/' <<<"$out")
   p99=$(sed -E 's/.*p99_us=([0-9]+).*/\1/' <<<"$out")
   errors=$(sed -E 's/.*errors=([0-9]+).*/\1/' <<<"$out")
-  RPS[$1,$3]=$(awk -v r="$requests" -v d="$duration" 'BEGIN { printf "%.0f", r / (d / 1e6) }')
-  MBS[$1,$3]=$(awk -v b="$bytes" -v d="$duration" 'BEGIN { printf "%.1f", b / 1048576 / (d / 1e6) }')
-  P99[$1,$3]=$(awk -v p="$p99" 'BEGIN { printf "%.2f", p / 1000 }')
-  printf '%-10s c=%-4s %10s req/s %9s MB/s  p99 %8s ms  errors %s\n' "$1" "$3" "${RPS[$1,$3]}" \
-    "${MBS[$1,$3]}" "${P99[$1,$3]}" "$errors"
+  RPS[$key]=$(awk -v r="$requests" -v d="$duration" 'BEGIN { printf "%.0f", r / (d / 1e6) }')
+  MBS[$key]=$(awk -v b="$bytes" -v d="$duration" 'BEGIN { printf "%.1f", b / 1048576 / (d / 1e6) }')
+  P99[$key]=$(awk -v p="$p99" 'BEGIN { printf "%.2f", p / 1000 }')
+  printf '  %-13s c=%-4s round %s %10s req/s %9s MB/s  p99 %8s ms  errors %s\n' "$1" "$3" "$4" "${RPS[$key]}" \
+    "${MBS[$key]}" "${P99[$key]}" "$errors"
+}
+# The median round of a name and connection count: "req/s MB/s p99".
+median() {  # name connections
+  for r in $(seq 1 "$ROUNDS"); do echo "${RPS[$1,$2,$r]} ${MBS[$1,$2,$r]} ${P99[$1,$2,$r]}"; done |
+    sort -n | awk -v n="$ROUNDS" 'NR == int((n + 1) / 2)'
 }
 
+# The machine is shared, so the two servers take turns, round after round.
+echo "MicroDepot with $CORES request threads and nginx with $CORES workers, $ROUNDS rounds of ${DURATION}s each"
 for c in 32 256; do
-  run MicroDepot "$MD_PORT" "$c"
-  run nginx "$NGINX_PORT" "$c"
+  for r in $(seq 1 "$ROUNDS"); do
+    run MicroDepot "$MD_PORT" "$c" "$r"
+    run nginx "$NGINX_PORT" "$c" "$r"
+  done
+done
+stop_microdepot
+start_microdepot 32
+echo "MicroDepot with its default of 32 request threads"
+for c in 32 256; do
+  for r in $(seq 1 "$ROUNDS"); do
+    run MicroDepot-32 "$MD_PORT" "$c" "$r"
+  done
 done
 
 echo
-printf '%-6s %14s %14s %8s\n' conns "MicroDepot/s" "nginx/s" ratio
+echo "Medians (requests/s, MB/s, p99 ms); ratio = MicroDepot / nginx in requests/s"
+printf '%-6s %-30s %-30s %-30s %7s %8s\n' conns MicroDepot nginx MicroDepot-32 ratio ratio-32
 for c in 32 256; do
-  ratio=$(awk -v a="${RPS[MicroDepot,$c]}" -v b="${RPS[nginx,$c]}" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-6s %14s %14s %8s\n' "$c" "${RPS[MicroDepot,$c]}" "${RPS[nginx,$c]}" "$ratio"
+  md=$(median MicroDepot "$c")
+  ng=$(median nginx "$c")
+  md32=$(median MicroDepot-32 "$c")
+  ratio=$(awk -v a="${md%% *}" -v b="${ng%% *}" 'BEGIN { printf "%.2f", a / b }')
+  ratio32=$(awk -v a="${md32%% *}" -v b="${ng%% *}" 'BEGIN { printf "%.2f", a / b }')
+  printf '%-6s %-30s %-30s %-30s %7s %8s\n' "$c" "$md" "$ng" "$md32" "$ratio" "$ratio32"
 done

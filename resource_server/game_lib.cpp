@@ -177,7 +177,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
                 log(Format("%s Wzl资源文件异常！", key.Text));
                 continue;
             }
-            store.AddLib(key.Bytes, std::move(lib));
+            store.AddLib(key.Bytes, std::move(lib), false);
             label(Progress(key, i, lists.Wzl.size()));
         }
         log("Data 资源全部加载完成!");

@@ -13,12 +13,20 @@ namespace fs = std::filesystem;
 namespace microdepot {
 namespace {
 
-std::vector<std::string> ReadLines(const fs::path& path)
+// The lines of a list file. A missing file is created empty (`created` false when that fails);
+// no value when the file is there but cannot be read.
+std::optional<std::vector<std::string>> ReadListFile(const fs::path& path, bool& created)
 {
     std::vector<std::string> lines;
+    created = true;
+    std::error_code ec;
+    if (!fs::exists(path, ec) && !ec) {
+        created = common::SaveFileAtomic(path, "");
+        return lines;
+    }
     std::optional<std::string> bytes = common::ReadWholeFile(path);
     if (!bytes)
-        return lines;
+        return std::nullopt;
     std::string text = common::DecodeTextBytes(*bytes);
     std::size_t i = 0;
     while (i < text.size()) {
@@ -43,15 +51,6 @@ bool WriteLines(const fs::path& path, const std::vector<std::string>& lines)
         bytes += "\r\n";
     }
     return common::SaveFileAtomic(path, bytes);
-}
-
-// A missing file is created empty.
-bool EnsureFile(const fs::path& path)
-{
-    std::error_code ec;
-    if (fs::exists(path, ec))
-        return true;
-    return common::SaveFileAtomic(path, "");
 }
 
 } // namespace
@@ -165,16 +164,21 @@ void TIPAddrFilter::PublishLocked()
 
 bool TIPAddrFilter::LoadBlockIPList()
 {
-    fs::path path = folder_ / kBlockIPListFile;
-    bool ok = EnsureFile(path);
+    bool ok = true;
+    std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPListFile, ok);
     std::vector<TAddressEntry> list;
-    for (std::string& line : ReadLines(path)) {
+    for (std::string& line : lines.value_or(std::vector<std::string>{})) {
         if (line.empty())
             continue;
         if (std::optional<uint32_t> a = ParseIPv4(line))
             list.push_back({std::move(line), *a});
     }
     std::lock_guard g(mutex_);
+    // A file that is there but cannot be read keeps the list as held, and is not written over
+    // until it has been read again.
+    permanentUnread_ = !lines;
+    if (!lines)
+        return false;
     permanent_ = std::move(list);
     PublishLocked();
     return ok;
@@ -182,10 +186,10 @@ bool TIPAddrFilter::LoadBlockIPList()
 
 bool TIPAddrFilter::LoadBlockIPAreaList()
 {
-    fs::path path = folder_ / kBlockIPAreaListFile;
-    bool ok = EnsureFile(path);
+    bool ok = true;
+    std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPAreaListFile, ok);
     std::vector<TRangeEntry> list;
-    for (std::string& line : ReadLines(path)) {
+    for (std::string& line : lines.value_or(std::vector<std::string>{})) {
         if (line.empty())
             continue;
         TRangeParse p = ParseIPRange(line);
@@ -193,6 +197,9 @@ bool TIPAddrFilter::LoadBlockIPAreaList()
             list.push_back({std::move(line), p.range});
     }
     std::lock_guard g(mutex_);
+    rangesUnread_ = !lines;
+    if (!lines)
+        return false;
     ranges_ = std::move(list);
     PublishLocked();
     return ok;
@@ -212,6 +219,8 @@ bool TIPAddrFilter::SaveBlockIPAreaList()
 
 bool TIPAddrFilter::SaveAddressesLocked()
 {
+    if (permanentUnread_)
+        return false;
     std::vector<std::string> lines;
     for (const auto& e : permanent_)
         lines.push_back(e.Text);
@@ -220,6 +229,8 @@ bool TIPAddrFilter::SaveAddressesLocked()
 
 bool TIPAddrFilter::SaveRangesLocked()
 {
+    if (rangesUnread_)
+        return false;
     std::vector<std::string> lines;
     for (const auto& e : ranges_)
         lines.push_back(e.Text);

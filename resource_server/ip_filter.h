@@ -79,7 +79,9 @@ public:
     bool IsBlockedIP(std::string_view peer) const;
     bool IsBlockedAddress(uint32_t address) const;
 
-    // Files. A missing file is created empty; lines that do not parse are dropped.
+    // Files. A missing file is created empty; lines that do not parse are dropped. A file that
+    // is there but cannot be read gives false and leaves its list as held; that file is then not
+    // written (saves give false) until a later load reads it.
     bool LoadBlockIPList();
     bool SaveBlockIPList();
     bool LoadBlockIPAreaList();
@@ -121,6 +123,8 @@ private:
     std::vector<TAddressEntry> permanent_;
     std::vector<TAddressEntry> temporary_;
     std::vector<TRangeEntry> ranges_;
+    bool permanentUnread_ = false; // the last load could not read the file
+    bool rangesUnread_ = false;
     TSnapshotCell<TSnapshot> snapshot_;
 };
 

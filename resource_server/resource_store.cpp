@@ -121,10 +121,10 @@ std::shared_ptr<const TResourceStore> TResourceStore::Empty()
 
 TResourceStoreBuilder::TResourceStoreBuilder() : store_(std::make_unique<TResourceStore>()) {}
 
-void TResourceStoreBuilder::AddLib(const std::string& key, std::shared_ptr<const common::TKVImages> lib)
+void TResourceStoreBuilder::AddLib(const std::string& key, std::shared_ptr<const common::TKVImages> lib, bool indexed)
 {
     common::TImageMode mode = lib->ImageMode();
-    if (mode == common::TImageMode::Vel2Jpk || mode == common::TImageMode::Vel2Jpkv2) {
+    if (indexed && (mode == common::TImageMode::Vel2Jpk || mode == common::TImageMode::Vel2Jpkv2)) {
         auto it = std::find_if(indexes_.begin(), indexes_.end(), [&](const auto& e) { return e.first == key; });
         if (it == indexes_.end())
             indexes_.emplace_back(key, lib->IndexesHash());

@@ -207,6 +207,11 @@ std::string BuildFileListText(const common::ResourceLists& lists, std::string_vi
 TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& lists, TLauncherConfigRec& rec,
                            const TChooseOutputFile& chooseOutput)
 {
+    // The record's texts as the launcher will read them, cut to their fields.
+    const std::string gameUiPack = FitRecordText(rec.sGameUIPack, TLauncherConfigRec::kShortTextLen);
+    const std::string resourcesDir = FitRecordText(rec.sResourcesDir, TLauncherConfigRec::kShortTextLen);
+    const std::string gameName = FitRecordText(rec.sGameName, TLauncherConfigRec::kGameNameLen);
+
     // 1. The inputs, in this order; the file checks hold whether or not the part is chosen.
     if (in.TemplateBytes.empty())
         return Fail(TBuildStatus::InputMissing, std::string(kMsgNoTemplate));
@@ -215,7 +220,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     auto skinFile = ExistingFile(in.ProgramDir, in.SkinFileName);
     if (!skinFile)
         return Fail(TBuildStatus::InputMissing, std::string(kMsgNoSkin));
-    auto uiPackFile = ExistingFile(in.ProgramDir, rec.sGameUIPack);
+    auto uiPackFile = ExistingFile(in.ProgramDir, gameUiPack);
     if (!uiPackFile)
         return Fail(TBuildStatus::InputMissing, std::string(kMsgNoUiPack));
     std::optional<fs::path> layoutFile;
@@ -226,7 +231,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
 
     // 2. The patch archive.
     std::string error;
-    if (!BuildPatchArchive(in.ProgramDir, rec.sResourcesDir, error))
+    if (!BuildPatchArchive(in.ProgramDir, resourcesDir, error))
         return Fail(TBuildStatus::Failed, error);
 
     // 3. The file parts.
@@ -248,11 +253,12 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     StampRandomAndBrand(rec, in.nRandom, in.BrandNumber);
 
     // 5, 6. The payload in table order, with the part table.
-    const bool whiteList = rec.Fun[kFunWhiteList] == 1;
+    // Only a switch of 0 ships the template inside the launcher; any other value is the white-list form.
+    const bool whiteList = rec.Fun[kFunWhiteList] != 0;
     std::string block;
     const bool withFileList = in.CheckedParts[kCheckFileRules] && rec.boWClientMode;
     if (withFileList)
-        block = common::ZlibCompress(BuildFileListText(lists, rec.sResourcesDir, in.FileListPassPhrases), kFileListZlibLevel);
+        block = common::ZlibCompress(BuildFileListText(lists, resourcesDir, in.FileListPassPhrases), kFileListZlibLevel);
 
     const std::string_view parts[kPartCount] = {in.TemplateBytes, in.KernelBytes, *patch, *skin, *uiPack, *layout, block};
     const bool included[kPartCount] = {
@@ -291,7 +297,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     const std::string record = EncipherLauncherConfig(rec, in.RecordPassPhrase);
 
     // 8. The output file.
-    std::optional<fs::path> chosen = chooseOutput ? chooseOutput(rec.sGameName) : std::nullopt;
+    std::optional<fs::path> chosen = chooseOutput ? chooseOutput(gameName) : std::nullopt;
     if (!chosen)
         return Fail(TBuildStatus::Cancelled, {});
     const std::string base = fs::path(*chosen).replace_extension().string();

@@ -55,10 +55,11 @@ std::string_view ImageTitle(std::string_view name, std::string& scratch) {
 TMcRequestHandler::TMcRequestHandler(const TRequestKey& key, THttpCounters& counters,
                                      TIndexThrottle& throttle, TMcHandlerDeps deps)
     : FCodec(key), FCounters(counters), FThrottle(throttle), FDeps(std::move(deps)),
-      FStore(TResourceStore::Empty()) {}
+      FStore(TResourceStore::Empty()), FImages(std::make_unique<TImageAnswerCache>(FStore)) {}
 
 void TMcRequestHandler::SetStore(TResourceSnapshot store) {
   FStore = store ? std::move(store) : TResourceStore::Empty();
+  FImages = std::make_unique<TImageAnswerCache>(FStore);
 }
 
 std::int64_t TMcRequestHandler::NowMs() const {
@@ -159,11 +160,10 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
     // 9. Images, in request order; a name without an answer adds nothing.
     response.Status = 200;
     response.ContentType = kContentTypeOctetStream;
+    const common::TKVImages* lib = store.GetLib(key);
+    if (!lib) return Count(response);
     std::string scratch;
-    auto answer = [&](std::string_view name) {
-      const std::string_view title = ImageTitle(name, scratch);
-      response.Body.AppendInto([&](std::string& out) { store.AppendDataImageBuff(out, key, title); });
-    };
+    auto answer = [&](std::string_view name) { FImages->Append(*lib, key, ImageTitle(name, scratch), response.Body); };
     if (list.find(',') == std::string_view::npos) {
       answer(list);
     } else {
@@ -187,7 +187,11 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
     return Deny(response);
   }
 
-  // 11. Counters.
+  Count(response);
+}
+
+// 11. Counters of a served request.
+void TMcRequestHandler::Count(const McResponse& response) const {
   const auto bytes = static_cast<std::int64_t>(response.Body.Size());
   FCounters.BytesTotal.Add(bytes);
   FCounters.BytesSecond.Add(bytes);

@@ -2,10 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "resource_server/http/http_counters.h"
 #include "resource_server/http/http_message.h"
+#include "resource_server/http/image_answer_cache.h"
 #include "resource_server/http/index_throttle.h"
 #include "resource_server/request_token.h"
 #include "resource_server/resource_store.h"
@@ -49,6 +51,7 @@ class TMcRequestHandler {
  private:
   void HandleUnguarded(const McRequest& request, McResponse& response) const;
   void Deny(McResponse& response) const;
+  void Count(const McResponse& response) const;
   void LogError(std::string_view prefix, std::string_view path, std::string_view peer) const;
   std::int64_t NowMs() const;
 
@@ -57,6 +60,7 @@ class TMcRequestHandler {
   TIndexThrottle& FThrottle;
   TMcHandlerDeps FDeps;
   TResourceSnapshot FStore;
+  std::unique_ptr<TImageAnswerCache> FImages;
 };
 
 }  // namespace microdepot

@@ -332,6 +332,58 @@ TEST(LauncherBuilder, CancelledOrUnwritableOutputLeavesNoFiles)
     EXPECT_EQ(missing.Status, TBuildStatus::Failed);
 }
 
+TEST(LauncherBuilder, AnyWhiteListSwitchOtherThanZeroLeavesTheTemplateOut)
+{
+    // The switch is a byte read from Config.ini; only 0 ships the template inside the launcher.
+    BuildFixture f("white-list-2");
+    f.rec.Fun[kFunWhiteList] = 2;
+    TBuildResult result = BuildLauncher(f.Inputs({true, false, false, false, false, false}), f.lists, f.rec, f.Choose());
+    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
+    EXPECT_EQ(f.OutputNames(), (std::set<std::string>{"MyGame.exe", "MyGame.dat"}));
+    EXPECT_EQ(Read(f.out / "MyGame.exe"), f.tmpl);
+    std::string error;
+    auto parts = testsupport::TakeApartFile(Read(f.out / "MyGame.dat"), common::kDefaultLauncherRecordPass, &error);
+    ASSERT_TRUE(parts) << error;
+    EXPECT_FALSE(parts->parts[0]);
+    EXPECT_EQ(parts->table[0], std::make_pair(0u, 0u));
+    EXPECT_EQ(parts->table[1], std::make_pair(7000u, 7000u));
+}
+
+TEST(LauncherBuilder, RecordTextsLongerThanTheirFieldsAreUsedAsTheRecordHoldsThem)
+{
+    BuildFixture f("long-texts");
+    std::string longName;
+    for (int i = 0; i < 30; ++i)
+        longName += "传"; // 60 bytes in the record's code page
+    f.rec.sGameName = longName;
+    f.rec.sResourcesDir = "ResourcesOfThisGame21";                 // the record keeps 20 bytes
+    f.rec.sGameUIPack = "NewopUI.Jpk.for.this.game";               // likewise
+    fixtures::WriteBytes(f.program / "NewopUI.Jpk.for.this", f.uiPack); // the name the record holds
+    f.lists = {};
+    f.lists.JpkPassList.SetValue("E:\\c\\ResourcesOfThisGame2\\data\\a.jpk", "pw");
+
+    std::string offered;
+    TBuildResult result = BuildLauncher(f.Inputs({false, true, false, true, false, true}), f.lists, f.rec,
+                                        f.Choose(&offered));
+    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
+    EXPECT_EQ(offered, longName.substr(0, 75)); // 25 characters, 50 bytes
+
+    std::string error;
+    auto parts = testsupport::TakeApartFile(Read(f.out / "MyGame.exe"), common::kDefaultLauncherRecordPass, &error);
+    ASSERT_TRUE(parts) << error;
+    auto decoded = TLauncherConfigRec::FromBytes(parts->plainRecord);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->sResourcesDir, "ResourcesOfThisGame2");
+    // The patch and the file list name the resource folder the launcher reads from the record.
+    std::set<std::string> names;
+    for (const auto& e : parts->patchEntries)
+        names.insert(e.name);
+    EXPECT_TRUE(names.count("VelCache/ResourcesOfThisGame2_VelCache/items.dat")) << ::testing::PrintToString(names);
+    ASSERT_EQ(parts->fileList.size(), 4u);
+    EXPECT_EQ(parts->fileList[0].second, (std::vector<std::string>{"ResourcesOfThisGame2\\data\\a.jpk|pw"}));
+    EXPECT_EQ(parts->parts[4], f.uiPack);
+}
+
 TEST(LauncherBuilder, EachGenerationDrawsItsOwnBrandMask)
 {
     BuildFixture f("brand");

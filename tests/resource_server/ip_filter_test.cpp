@@ -209,6 +209,38 @@ TEST_F(IPFilterTest, EveryEditIsSavedAtOnce)
     EXPECT_EQ(File("BlockIPAreaList.txt"), "");
 }
 
+TEST_F(IPFilterTest, AFileThatCannotBeReadIsNeitherEmptiedNorWrittenOver)
+{
+    TIPAddrFilter f(dir);
+    ASSERT_EQ(f.Add(TBlockList::Permanent, "1.2.3.4"), TFilterEdit::Done);
+    ASSERT_EQ(f.AddRange("1.1.1.1-1.1.1.9"), TFilterEdit::Done);
+    // Larger than any list file is read: both files are there but cannot be read.
+    const std::uintmax_t huge = (std::uintmax_t(1) << 31) + 1; // sparse
+    for (std::string_view name : {kBlockIPListFile, kBlockIPAreaListFile})
+        fs::resize_file(dir / name, huge);
+
+    EXPECT_FALSE(f.LoadBlockIPList());
+    EXPECT_FALSE(f.LoadBlockIPAreaList());
+    EXPECT_EQ(f.Entries(TBlockList::Permanent).size(), 1u);
+    EXPECT_EQ(f.Ranges().size(), 1u);
+    EXPECT_TRUE(f.IsBlockedIP("1.2.3.4"));
+    EXPECT_TRUE(f.IsBlockedIP("1.1.1.5"));
+    // The service's stop saves both lists; an edit saves at once. Neither replaces the file.
+    EXPECT_FALSE(f.SaveBlockIPList());
+    EXPECT_FALSE(f.SaveBlockIPAreaList());
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "5.6.7.8"), TFilterEdit::SaveFailed);
+    EXPECT_EQ(f.ClearRanges(), TFilterEdit::SaveFailed);
+    for (std::string_view name : {kBlockIPListFile, kBlockIPAreaListFile})
+        EXPECT_EQ(fs::file_size(dir / name), huge) << name;
+
+    // Once the file reads again, it loads and saves as usual.
+    fixtures::WriteBytes(dir / kBlockIPListFile, "9.9.9.9\r\n");
+    EXPECT_TRUE(f.LoadBlockIPList());
+    EXPECT_FALSE(f.IsBlockedIP("1.2.3.4"));
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "5.6.7.8"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "9.9.9.9\r\n5.6.7.8\r\n");
+}
+
 TEST_F(IPFilterTest, SaveFailureIsReported)
 {
     TIPAddrFilter f(dir / "missing-folder");

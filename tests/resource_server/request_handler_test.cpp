@@ -222,3 +222,69 @@ TEST_F(HandlerTest, WithoutAStoreEverythingIsEmpty) {
 
 }  // namespace
 }  // namespace microdepot
+
+namespace microdepot {
+namespace {
+
+// Image answers through the handler equal the store's own, on the first request of an image
+// and on later ones, for every kind of slot the libraries hold.
+TEST(ImageAnswers, EqualTheStoresOnFirstAndLaterRequests) {
+  const fs::path dir = fixtures::FreshTempDir("mc-image-answers");
+  fixtures::WzlLibrary wzl;
+  for (int i = 0; i < 12; ++i) {
+    fixtures::WzlImage image;
+    image.Width = 4;
+    image.Height = 3;
+    if (i % 4 == 1) {
+      image.Empty = true;
+    } else if (i % 4 == 2) {
+      image.Data = std::string(4 * 3 * 2, static_cast<char>(i));  // raw 16-bit rows
+    } else {
+      image.Zip = true;
+      image.Stored = std::string(static_cast<std::size_t>(100 + i * 50), static_cast<char>('a' + i));
+    }
+    wzl.Images.push_back(image);
+  }
+  fixtures::WriteWzl(dir / "Mix.wzl", wzl);
+  fixtures::JpkPackage jpk;
+  jpk.Password = "pk";
+  for (int i = 0; i < 5; ++i) {
+    fixtures::JpkImage image;
+    image.Empty = i == 2;
+    image.Width = static_cast<int16_t>(i == 3 ? 0 : 2);
+    image.Height = 2;
+    image.Path = "p\\" + std::to_string(i);
+    image.Stored = std::string(static_cast<std::size_t>(30 + i), static_cast<char>(i));
+    jpk.Images.push_back(image);
+  }
+  fixtures::WriteJpk(dir / "Mix.jpk", jpk);
+  TResourceStoreBuilder builder;
+  builder.AddLib("\\d\\mix.wzl", OpenGameLib((dir / "Mix.wzl").string(), "", true));
+  builder.AddLib("\\d\\mix.jpk", OpenGameLib((dir / "Mix.jpk").string(), "pk", true));
+  const TResourceSnapshot store = builder.Build();
+
+  THttpCounters counters;
+  TIndexThrottle throttle;
+  TMcRequestHandler handler(kKey, counters, throttle, {});
+  handler.SetStore(store);
+  const std::vector<std::string> names = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "11", "12", "-1",
+                                          "+3", "07", "Header", "HEADER", "x", "99999999999"};
+  for (const std::string file : {"mix.wzl", "mix.jpk"}) {
+    for (int round = 0; round < 3; ++round) {
+      for (const auto& name : names) {
+        McResponse response;
+        handler.Handle({kPeer, "GET", "/wclientdat/" + EncodeRequestToken("d|" + file + "|" + name, kKey) + "/1.html", {}},
+                       response);
+        EXPECT_EQ(response.Body.Flatten(), store->GetDataImageBuff("\\d\\" + file, name))
+            << file << " " << name << " round " << round;
+        if (round > 0 && name == "0") {
+          EXPECT_EQ(response.Body.PieceCount(), 2u) << file << ": record, then the stored bytes in place";
+        }
+      }
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace microdepot

@@ -291,9 +291,13 @@ TEST(ResourceStore, IndexTableListsJpkLibrariesInLoadingOrder)
     EXPECT_EQ(a->IndexesHash().size(), 32u);
     EXPECT_EQ(common::ZlibInflate(store->CompressedIndexesTables(), 4096), table);
 
+    // Entries of the WZL list get no line, a package listed there included (it opens without
+    // a password, so it answers nothing).
     TResourceLists noJpk;
     noJpk.Wzl = lists.Wzl;
+    noJpk.Wzl.push_back(c.Path("Data/A.jpk"));
     TResourceSnapshot other = LoadGameLib(noJpk, c.dir, ".", c.Report());
+    EXPECT_EQ(other->LibCount(), 2u);
     EXPECT_EQ(other->IndexesTables(), "");
     EXPECT_EQ(common::ZlibInflate(other->CompressedIndexesTables(), 16), "");
 }

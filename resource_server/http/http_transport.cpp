@@ -200,6 +200,7 @@ class Session : public std::enable_shared_from_this<Session> {
       return;
     }
     if (!FHead && HasLargeFilePiece()) {
+      FStream.expires_never();  // this path keeps its own write timeout
       BuildSegments();
       WriteSegments();
       return;
@@ -215,6 +216,7 @@ class Session : public std::enable_shared_from_this<Session> {
     FSlice = std::min(remaining, Limits().WriteSliceBytes);
     const std::int64_t waitNs = FShared.Limiter->Reserve(FSlice, MonotonicNs());
     if (waitNs <= 0) return WriteSlice();
+    FStream.expires_never();  // waiting for the bucket is not the peer's delay
     FTimer.expires_after(std::chrono::nanoseconds(waitNs));
     FTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
       if (ec) return self->Close();
@@ -350,6 +352,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Close() {
     beast::error_code ec;
+    FTimer.cancel();
     FStream.socket().shutdown(tcp::socket::shutdown_send, ec);
     FStream.socket().close(ec);
   }

@@ -283,6 +283,34 @@ TEST_F(TransportTest, FileBackedPiecesArriveWholeAndInOrder) {
   std::filesystem::remove(path);
 }
 
+TEST_F(TransportTest, PeerThatStopsReadingIsCutOffByTheWriteTimeout) {
+  const auto path = std::filesystem::temp_directory_path() / ("mc-transport-w-" + std::to_string(::getpid()));
+  const std::string chunk(4 * 1024 * 1024, 'w');
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  THttpTransportOptions options;
+  options.BindAddress = "127.0.0.1";
+  options.Threads = 2;
+  options.Limits.WriteTimeout = 300ms;
+  THttpTransport transport(options, [&](const McRequest&, McResponse& response) {
+    response.Status = 200;
+    for (int i = 0; i < 16; ++i) response.Body.AppendFileView(chunk, fd, 0);  // 64 MB
+  });
+  const auto port = transport.Start({0}).at(0).BoundPort;
+  TestConnection c(port);
+  ASSERT_TRUE(c.Send(GetRequest("/wclientdat/big")));
+  std::this_thread::sleep_for(1500ms);  // far past the write timeout, reading nothing
+  EXPECT_FALSE(c.Read(5s));              // the answer stops short: the server gave up
+  EXPECT_TRUE(FetchOnce(port, GetRequest("/wclientdat/other")));  // and serves on
+  transport.Stop();
+  ::close(fd);
+  std::filesystem::remove(path);
+}
+
 TEST(BandwidthLimiter, OneBucketSharedByAllSenders) {
   // 1000 B/s, bucket of 100 B; times in nanoseconds of a fake clock.
   TBandwidthLimiter limiter(1000, 100);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release) into build/bench and runs every bench_* program.
+# Builds the benchmarks (Release) into build/bench, runs every bench_* program, then every
+# comparison script bench/*.sh.
 # Extra arguments go to each program (e.g. --benchmark_min_time=0.01).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,4 +13,9 @@ for program in "$BUILD"/bench/bench_*; do
   [ -x "$program" ] || continue
   echo "== $(basename "$program")"
   "$program" "$@"
+done
+# Comparison scripts that run a peer beside us (they take no benchmark arguments).
+for script in bench/*.sh; do
+  echo "== $(basename "$script")"
+  BUILD="$PWD/$BUILD" "$script"
 done

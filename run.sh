@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite (Release) and starts a program.
-#   ./run.sh                 MicroDepot on the sample client
+#   ./run.sh                 MicroDepot on the sample client (also: ./run.sh MicroDepot)
 #   ./run.sh PROGRAM [ARGS]  one of the programs that the build made
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,9 +24,9 @@ if [[ ! -x "$BUILD/$want" ]]; then
   fi
   exit 0
 fi
-if [[ $# -eq 0 && "$want" == MicroDepot ]]; then
+if [[ "$want" == MicroDepot && $# -le 1 ]]; then
   # MicroDepot works from its working folder (Config.ini and the resource lists): give it the
-  # sample client folder, written once.
+  # sample client folder, written once. Without a display it runs offscreen and prints its log.
   [[ -f sample-client/Config.ini ]] || "$BUILD/tools/make-sample-client" sample-client
   cd sample-client
   exec "../$BUILD/$want"

@@ -19,31 +19,25 @@ std::uint64_t FoldWord(std::uint64_t w)
     return w ^ (lower >> 2);
 }
 
+// One multiply per eight bytes; the final fold brings the well-mixed high half down to the low
+// bits that pick a slot.
 std::uint32_t HashKey(std::string_view key, bool fold)
 {
-    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = key.size() * K;
     const char* p = key.data();
     std::size_t n = key.size();
-    auto mix = [&h, fold](std::uint64_t w) {
-        if (fold)
-            w = FoldWord(w);
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 31;
-    };
     for (; n >= 8; p += 8, n -= 8) {
         std::uint64_t w;
         std::memcpy(&w, p, 8);
-        mix(w);
+        h = (h ^ (fold ? FoldWord(w) : w)) * K;
     }
     if (n != 0) {
         std::uint64_t w = 0;
         std::memcpy(&w, p, n);
-        mix(w);
+        h = (h ^ (fold ? FoldWord(w) : w)) * K;
     }
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    return static_cast<std::uint32_t>(h);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 bool SameKey(std::string_view a, std::string_view b, bool fold)

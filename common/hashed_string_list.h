@@ -27,8 +27,14 @@ public:
 
     void Invalidate() { valid_ = false; }
     void ListChanged(const TStringList& list, TStringList::Change change, int index);
-    // -1 when no line has this key. Not safe against concurrent look-ups: it may rebuild.
+    // -1 when no line has this key. A look-up on a stale table rebuilds it, so concurrent look-ups
+    // are safe only after Prepare and before the next change.
     int Lookup(const TStringList& list, std::string_view key) const;
+    void Prepare(const TStringList& list) const
+    {
+        if (!valid_)
+            Rebuild(list);
+    }
 
 private:
     struct Slot {
@@ -55,6 +61,9 @@ private:
 class THStringList2 : public TStringList {
 public:
     int IndexOf(std::string_view text) const override { return valueIndex_.Lookup(*this, text); }
+    // Builds the look-up table now; until the next change, look-ups only read (so several threads
+    // may look up at once under a shared lock).
+    void PrepareLookups() const { valueIndex_.Prepare(*this); }
 
 protected:
     void Changed(Change change, int index) override;
@@ -68,6 +77,12 @@ class THStringList : public TStringList {
 public:
     int IndexOf(std::string_view text) const override { return valueIndex_.Lookup(*this, text); }
     int IndexOfName(std::string_view name) const override { return nameIndex_.Lookup(*this, name); }
+    // As THStringList2::PrepareLookups, for both tables.
+    void PrepareLookups() const
+    {
+        valueIndex_.Prepare(*this);
+        nameIndex_.Prepare(*this);
+    }
 
 protected:
     void Changed(Change change, int index) override;

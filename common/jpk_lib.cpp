@@ -22,9 +22,11 @@ TJpkLib::TJpkLib()
 TJpkHeader TJpkLib::DecipherHeader(std::string_view raw80, std::string_view password)
 {
     std::optional<std::string> plain = Rc4DecryptBuffer(Utf8ToGbk(password), raw80);
-    // An empty password keys nothing: the bytes stay as stored, which no title matches.
-    std::string bytes = plain ? *plain : std::string(raw80);
-    return TJpkHeader::Read(ByteReader(bytes));
+    // An empty password keys nothing and deciphers nothing: the header stays empty, so no package
+    // opens with it (not even one whose header was stored without encipherment).
+    if (!plain)
+        return TJpkHeader{};
+    return TJpkHeader::Read(ByteReader(*plain));
 }
 
 std::optional<TImageMode> TJpkLib::ModeOfTitle(std::string_view title)
@@ -105,7 +107,7 @@ bool TJpkLib::LoadIndex()
             m_IndexList.push_back(offset);
             if (FIndexLength == 20) {
                 std::string key = BytesToHex(FListStream.data() + at + 4, 16, false);
-                FHashTable.try_emplace(std::move(key), offset);
+                FHashTable.insert_or_assign(std::move(key), offset); // a repeated digest: the later entry
             }
         }
         FIndexesHash = BufferMD5Hex(FListStream);

@@ -49,7 +49,8 @@ public:
     int IndexLength() const { return FIndexLength; }
     // Raw index bytes exactly as read.
     const std::string& IndexBytes() const { return FListStream; }
-    // Version 2: the offset of the image named by a 32-digit hex digest (any letter case).
+    // Version 2: the offset of the image named by a 32-digit hex digest (any letter case); when
+    // the index names an image twice, the later entry's offset.
     std::optional<uint32_t> OffsetOfImageKey(std::string_view hexDigest) const;
 
     // The 80 header bytes of a package deciphered with `password` (UTF-8; GBK bytes key RC4).

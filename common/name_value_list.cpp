@@ -42,7 +42,7 @@ void NameValueList::SetValue(std::string_view name, std::string_view value)
         return;
     }
     if (i >= 0)
-        entries_[static_cast<std::size_t>(i)].second = std::string(value);
+        entries_[static_cast<std::size_t>(i)] = Entry(std::string(name), std::string(value));
     else
         entries_.emplace_back(std::string(name), std::string(value));
 }

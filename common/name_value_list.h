@@ -1,7 +1,7 @@
 #pragma once
 // An ordered list of name=value entries with the behaviour of a classic string list's Values:
-// names are compared without regard to ASCII case, setting a name that exists replaces its value in
-// place (the first spelling of the name stays), and setting an empty value removes the entry.
+// names are compared without regard to ASCII case, setting a name that exists rewrites that entry in
+// place (name as now given, and value), and setting an empty value removes the entry.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +27,8 @@ public:
     std::optional<std::string> Find(std::string_view name) const;
     // The value, or an empty text.
     std::string Value(std::string_view name) const { return Find(name).value_or(std::string()); }
-    // Replaces the value of the entry of that name, appends a new entry, or removes the entry when
+    // Rewrites the entry of that name in place (it takes the name as given here, so a later spelling
+    // of the same name replaces the earlier one), appends a new entry, or removes the entry when
     // `value` is empty.
     void SetValue(std::string_view name, std::string_view value);
 

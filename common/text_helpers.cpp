@@ -270,6 +270,21 @@ std::size_t PosText(std::string_view pattern, std::string_view text)
     return it == t.end() ? 0 : offsets[static_cast<std::size_t>(it - t.begin())] + 1;
 }
 
+namespace {
+
+// size / 2^shift with two decimals, halves rounded away from zero as the display format does
+// (printf would round an exact tie such as 1.125 to even). The quotient of a power of two is exact,
+// so the rounding is done on integers; the double handed to printf is then within far less than
+// half a hundredth of the rounded value and prints as it.
+double HundredthsOf(std::int64_t size, int shift)
+{
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(size) * 100;
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    return static_cast<double>(static_cast<std::uint64_t>((scaled + half) >> shift)) / 100.0;
+}
+
+} // namespace
+
 std::string FormatByteSize(std::int64_t size, ByteSizeStyle style)
 {
     constexpr std::int64_t KB = 1024;
@@ -281,13 +296,13 @@ std::string FormatByteSize(std::int64_t size, ByteSizeStyle style)
         std::snprintf(buf, sizeof buf, style == ByteSizeStyle::Bytes ? "%lld bytes" : "%lld B",
                       static_cast<long long>(size));
     } else if (size < MB) {
-        std::snprintf(buf, sizeof buf, "%.2f KB", static_cast<double>(size) / KB);
+        std::snprintf(buf, sizeof buf, "%.2f KB", HundredthsOf(size, 10));
     } else if (size < GB) {
-        std::snprintf(buf, sizeof buf, "%.2f MB", static_cast<double>(size) / MB);
+        std::snprintf(buf, sizeof buf, "%.2f MB", HundredthsOf(size, 20));
     } else if (size >= TB) {
-        std::snprintf(buf, sizeof buf, "%.2f TB", static_cast<double>(size) / TB);
+        std::snprintf(buf, sizeof buf, "%.2f TB", HundredthsOf(size, 40));
     } else {
-        std::snprintf(buf, sizeof buf, "%.2f GB", static_cast<double>(size) / GB);
+        std::snprintf(buf, sizeof buf, "%.2f GB", HundredthsOf(size, 30));
     }
     return buf;
 }

@@ -50,8 +50,8 @@ enum class ByteSizeStyle {
     B,      // "1023 B" (resource server)
 };
 
-// "%d bytes" below 1024 (negative sizes too), then KB, MB, GB, TB with two decimals in the
-// locale's decimal separator.
+// "%d bytes" below 1024 (negative sizes too), then KB, MB, GB, TB with two decimals (halves
+// rounded up: 1152 bytes are "1.13 KB") in the locale's decimal separator.
 std::string FormatByteSize(std::int64_t size, ByteSizeStyle style = ByteSizeStyle::Bytes);
 
 } // namespace common

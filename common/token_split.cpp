@@ -6,11 +6,31 @@
 
 namespace common {
 
+namespace {
+
+// True when the text reaches the limit counted in GBK bytes. A UTF-8 text is never longer in GBK,
+// so only a text whose UTF-8 length reaches the limit needs converting. A failure counts as reached,
+// which gives the empty results of a failed split.
+bool ReachesLimit(std::string_view source, const TokenRule& rule)
+{
+    if (source.size() < rule.limit)
+        return false;
+    if (rule.charset == Charset::Gbk)
+        return true;
+    try {
+        return Utf8ToGbk(source).size() >= rule.limit;
+    } catch (...) {
+        return true;
+    }
+}
+
+} // namespace
+
 TokenCut CutFirstToken(std::string_view source, const DividerSet& dividers, TokenRule rule)
 {
     const std::size_t n = source.size();
     const std::string_view none = source.substr(n);
-    if (n >= rule.limit)
+    if (ReachesLimit(source, rule))
         return {none, none};
 
     std::size_t i = 0;
@@ -100,9 +120,9 @@ std::string SplitToken(std::string_view source, std::string& token, const Divide
 }
 
 std::string SplitTokenSkipEmpty(std::string_view source, std::string& token, const DividerSet& dividers,
-                                std::size_t limit)
+                                std::size_t limit, Charset charset)
 {
-    const TokenCut cut = CutFirstToken(source, dividers, TokenRule{limit, true});
+    const TokenCut cut = CutFirstToken(source, dividers, TokenRule{limit, true, charset});
     return Finish(cut.token, cut.rest, token);
 }
 

@@ -37,10 +37,17 @@ private:
     unsigned char last_ = 0;
 };
 
+// How a text is walked when looking for markers: UTF-8 is self-synchronising, so a byte search is
+// exact; in GBK a marker may only match where a character starts (an ASCII byte can be the second
+// half of a double-byte character).
+enum class Charset { Utf8, Gbk };
+
 // How a member of the splitter family treats its input.
 struct TokenRule {
     std::size_t limit;        // inputs of this many bytes or more give an empty token and rest
     bool skipEveryLeading;    // false: only TAB and blank are skipped in leading position
+    // The limit counts bytes of the GBK text: a UTF-8 text is measured by its length in GBK.
+    Charset charset = Charset::Utf8;
 };
 
 inline constexpr std::size_t kSplitTokenLimit = 204799;
@@ -49,7 +56,7 @@ inline constexpr std::size_t kCutTokenLimit = 32766;
 
 inline constexpr TokenRule kSplitTokenRule{kSplitTokenLimit, false};
 inline constexpr TokenRule kSplitTokenSkipEmptyRule{kSplitTokenLimit, true};
-inline constexpr TokenRule kCutTokenRule{kCutTokenLimit, true};
+inline constexpr TokenRule kCutTokenRule{kCutTokenLimit, true, Charset::Gbk};
 
 struct TokenCut {
     std::string_view token;
@@ -64,9 +71,9 @@ inline TokenCut SplitTokenView(std::string_view source, const DividerSet& divide
     return CutFirstToken(source, dividers, kSplitTokenRule);
 }
 inline TokenCut SplitTokenSkipEmptyView(std::string_view source, const DividerSet& dividers,
-                                        std::size_t limit = kSplitTokenLimit)
+                                        std::size_t limit = kSplitTokenLimit, Charset charset = Charset::Utf8)
 {
-    return CutFirstToken(source, dividers, TokenRule{limit, true});
+    return CutFirstToken(source, dividers, TokenRule{limit, true, charset});
 }
 
 // The classic calls copy the rest out each time; a loop over a long text should walk it with the
@@ -75,16 +82,11 @@ inline TokenCut SplitTokenSkipEmptyView(std::string_view source, const DividerSe
 // Leading TAB and blank dividers are skipped; any other leading divider gives an empty token and
 // the text after it as the rest.
 std::string SplitToken(std::string_view source, std::string& token, const DividerSet& dividers);
-// Every leading divider is skipped. The designer passes kUiForgeSplitTokenLimit.
+// Every leading divider is skipped. The designer passes kUiForgeSplitTokenLimit and Charset::Gbk.
 std::string SplitTokenSkipEmpty(std::string_view source, std::string& token, const DividerSet& dividers,
-                                std::size_t limit = kSplitTokenLimit);
-// The widget toolkit's splitter: every leading divider skipped, smaller input limit.
+                                std::size_t limit = kSplitTokenLimit, Charset charset = Charset::Utf8);
+// The widget toolkit's splitter (GBK texts): every leading divider skipped, smaller input limit.
 std::string CutToken(std::string_view source, std::string& token, const DividerSet& dividers);
-
-// How a text is walked when looking for markers: UTF-8 is self-synchronising, so a byte search is
-// exact; in GBK a marker may only match where a character starts (an ASCII byte can be the second
-// half of a double-byte character).
-enum class Charset { Utf8, Gbk };
 
 struct Between {
     std::string_view inner;

@@ -2,6 +2,7 @@
 // The loader: a thread that, on request, builds a new resource store from the four resource
 // lists and publishes it. Requests only ever see a complete store.
 #include "resource_server/resource_store.h"
+#include "resource_server/snapshot_cell.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+namespace common {
+class ResourceLists;
+}
+
 namespace microdepot {
 
 // The resource lists as the loader works from them (paths and passwords in UTF-8).
@@ -25,6 +30,9 @@ struct TResourceLists {
     std::vector<std::string> Map;
     std::vector<std::string> Wav;
 };
+
+// The lists as the four list files gave them.
+TResourceLists ToResourceLists(const common::ResourceLists& lists);
 
 // Map and sound files larger than this are skipped with a message.
 inline constexpr std::uintmax_t kMaxResourceFileBytes = 0x7FFFFFFF;
@@ -93,7 +101,7 @@ private:
     bool loading_ = false;
     bool stopping_ = false;
     uint64_t generation_ = 0;            // raised by Clear and Stop; a load of an older one is void
-    std::atomic<TResourceSnapshot> store_; // read without the lock; written under it
+    TSnapshotCell<TResourceStore> store_; // read without mutex_; written under it
 
     std::atomic<bool> loaded_{false};
     std::atomic<int64_t> loadedBytes_{0};

@@ -2,8 +2,7 @@
 // Refusing micro-clients by address: a permanent block list (kept in "BlockIPList.txt"), a
 // temporary one (memory only) and a list of address ranges (kept in "BlockIPAreaList.txt").
 // Edits come from the UI thread and are saved at once; the request path reads an immutable
-// snapshot and takes no lock.
-#include <atomic>
+// snapshot and never waits for an edit, a load or a save.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "resource_server/snapshot_cell.h"
 
 namespace microdepot {
 
@@ -78,7 +79,9 @@ public:
     bool IsBlockedIP(std::string_view peer) const;
     bool IsBlockedAddress(uint32_t address) const;
 
-    // Files. A missing file is created empty; lines that do not parse are dropped.
+    // Files. A missing file is created empty; lines that do not parse are dropped. A file that
+    // is there but cannot be read gives false and leaves its list as held; that file is then not
+    // written (saves give false) until a later load reads it.
     bool LoadBlockIPList();
     bool SaveBlockIPList();
     bool LoadBlockIPAreaList();
@@ -120,7 +123,9 @@ private:
     std::vector<TAddressEntry> permanent_;
     std::vector<TAddressEntry> temporary_;
     std::vector<TRangeEntry> ranges_;
-    std::atomic<std::shared_ptr<const TSnapshot>> snapshot_;
+    bool permanentUnread_ = false; // the last load could not read the file
+    bool rangesUnread_ = false;
+    TSnapshotCell<TSnapshot> snapshot_;
 };
 
 } // namespace microdepot

@@ -88,8 +88,9 @@ class TResourceStoreBuilder {
 public:
     TResourceStoreBuilder();
     // An opened library; a JPK package also gets (or keeps its place in) a line of the index
-    // table. Libraries are read from many request threads at once.
-    void AddLib(const std::string& key, std::shared_ptr<const common::TKVImages> lib);
+    // table unless `indexed` is false (entries of the WZL list never get one, whatever their
+    // kind). Libraries are read from many request threads at once.
+    void AddLib(const std::string& key, std::shared_ptr<const common::TKVImages> lib, bool indexed = true);
     void AddMap(const std::string& key, TMcBuffer buffer);
     void AddWav(const std::string& key, TMcBuffer buffer);
     int64_t LoadedBytes() const { return store_->loadedBytes_; }

@@ -172,8 +172,8 @@ public:
     // CapAlignment is stored plus one; a stored 0 reads as centre (2).
     uint8_t ButtonCapAlignment() const { uint8_t b = U8At(1805); return b == 0 ? 2 : uint8_t(b - 1); }
     void SetButtonCapAlignment(uint8_t v) { SetU8At(1805, uint8_t(v + 1)); }
-    uint8_t AdaptiveWidthFlag() const { return U8At(1825); } // GUI3012
-    void SetAdaptiveWidthFlag(uint8_t v) { SetU8At(1825, v); }
+    bool AdaptiveWidthFlag() const { return Flag(1825); } // GUI3012, a Boolean
+    void SetAdaptiveWidthFlag(bool v) { SetFlag(1825, v); }
     uint8_t ItemTipAlignment() const { return U8At(1826); } // GUI3013
     void SetItemTipAlignment(uint8_t v) { SetU8At(1826, v); }
 

@@ -4,6 +4,7 @@
 // owned by a THttpRequests, which joins their threads; list requests may instead be handed to the
 // list-cache path through a hook that the main window registers.
 #include "launcher/configurator/http_get.h"
+#include "launcher/configurator/launcher_config_rec.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -104,6 +105,11 @@ public:
     // A list request: handed to the list-cache hook when `useListCache` is true and a hook is
     // registered (then nullptr is returned), otherwise sent over HTTP.
     TServerList* Start(std::unique_ptr<TServerList> request, bool useListCache);
+    // The same, deciding by the record's list-cache switch and module-list URL.
+    TServerList* Start(std::unique_ptr<TServerList> request, const TLauncherConfigRec& rec)
+    {
+        return Start(std::move(request), UsesListCache(rec.Fun[kFunListCache], rec.sModListUrl));
+    }
 
     // Frees the requests whose threads have ended.
     void Reap();

@@ -202,6 +202,8 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     TDownloadResult result;
     result.name = item.name;
     SetCurrentItemName(item.name);
+    FDone.store(0);
+    FTotal.store(0);
     std::string* buffer = BufferOf(item.name);
     if (!buffer && !IsPlainItemFileName(item.name)) {
         result.sError = "item name is not a plain file name";

@@ -33,6 +33,12 @@ void McBody::AppendView(std::string_view bytes) {
   FSize += bytes.size();
 }
 
+void McBody::AppendFileView(std::string_view bytes, int fd, std::uint64_t offset) {
+  if (bytes.empty()) return;
+  FPieces.push_back({bytes.data(), 0, bytes.size(), fd, offset});
+  FSize += bytes.size();
+}
+
 void McBody::Keep(std::shared_ptr<const void> owner) {
   if (owner) FOwners.push_back(std::move(owner));
 }

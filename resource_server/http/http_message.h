@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class McBody {
   }
   // `bytes` must stay valid as long as the body: hand its owner to Keep.
   void AppendView(std::string_view bytes);
+  // A view of bytes that also lie in an open file at `offset`, so that the transport may send
+  // them from the file without copying them through user space.
+  void AppendFileView(std::string_view bytes, int fd, std::uint64_t offset);
   void Keep(std::shared_ptr<const void> owner);
   void Clear();
 
@@ -41,6 +45,9 @@ class McBody {
     const auto& p = FPieces[i];
     return {p.External ? p.External : FOwned.data() + p.Offset, p.Length};
   }
+  // The file that holds piece i (-1: none) and the piece's offset in it.
+  int PieceFd(std::size_t i) const noexcept { return FPieces[i].Fd; }
+  std::uint64_t PieceFileOffset(std::size_t i) const noexcept { return FPieces[i].FileOffset; }
   std::string Flatten() const;
 
  private:
@@ -50,6 +57,8 @@ class McBody {
     const char* External;  // null: the piece lies in FOwned at Offset
     std::size_t Offset;
     std::size_t Length;
+    int Fd = -1;
+    std::uint64_t FileOffset = 0;
   };
   std::string FOwned;
   std::vector<PieceRef> FPieces;

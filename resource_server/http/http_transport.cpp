@@ -5,7 +5,11 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cerrno>
 #include <ctime>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -92,6 +96,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     FRemoteIP = address.to_string(ec);
     FStream.socket().set_option(tcp::no_delay(true), ec);
+    FStream.socket().native_non_blocking(true, ec);
     DoRead();
   }
 
@@ -194,6 +199,12 @@ class Session : public std::enable_shared_from_this<Session> {
       WriteNextSlice();
       return;
     }
+    if (!FHead && HasLargeFilePiece()) {
+      FStream.expires_never();  // this path keeps its own write timeout
+      BuildSegments();
+      WriteSegments();
+      return;
+    }
     FStream.expires_after(Limits().WriteTimeout);
     asio::async_write(FStream, FOut, beast::bind_front_handler(&Session::OnWritten, shared_from_this()));
   }
@@ -205,6 +216,7 @@ class Session : public std::enable_shared_from_this<Session> {
     FSlice = std::min(remaining, Limits().WriteSliceBytes);
     const std::int64_t waitNs = FShared.Limiter->Reserve(FSlice, MonotonicNs());
     if (waitNs <= 0) return WriteSlice();
+    FStream.expires_never();  // waiting for the bucket is not the peer's delay
     FTimer.expires_after(std::chrono::nanoseconds(waitNs));
     FTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
       if (ec) return self->Close();
@@ -220,6 +232,91 @@ class Session : public std::enable_shared_from_this<Session> {
                         self->FSuffix->consume(n);
                         self->WriteNextSlice();
                       });
+  }
+
+  // Large pieces that lie in a file go out with sendfile, so their bytes never pass through
+  // user space; the small pieces between them are gathered into one sendmsg each.
+  static constexpr std::size_t kSendfileMinBytes = 16 * 1024;
+
+  struct Segment {
+    const char* Data;
+    std::size_t Length;
+    int Fd;  // -1: memory
+    std::uint64_t Offset;
+  };
+
+  bool HasLargeFilePiece() const {
+    const McBody& body = FResponse.Body;
+    for (std::size_t i = 0; i < body.PieceCount(); ++i) {
+      if (body.PieceFd(i) >= 0 && body.Piece(i).size() >= kSendfileMinBytes) return true;
+    }
+    return false;
+  }
+
+  void BuildSegments() {
+    const McBody& body = FResponse.Body;
+    FSegments.clear();
+    FSegments.push_back({FHeader.data(), FHeader.size(), -1, 0});
+    for (std::size_t i = 0; i < body.PieceCount(); ++i) {
+      const auto piece = body.Piece(i);
+      const bool fromFile = body.PieceFd(i) >= 0 && piece.size() >= kSendfileMinBytes;
+      FSegments.push_back({piece.data(), piece.size(), fromFile ? body.PieceFd(i) : -1, body.PieceFileOffset(i)});
+    }
+    FSegment = 0;
+    FSegmentDone = 0;
+  }
+
+  void WriteSegments() {
+    const int sock = FStream.socket().native_handle();
+    while (FSegment < FSegments.size()) {
+      const Segment& first = FSegments[FSegment];
+      ssize_t n;
+      if (first.Fd < 0) {
+        std::array<iovec, 64> iov;
+        std::size_t count = 0;
+        std::size_t j = FSegment;
+        for (; j < FSegments.size() && count < iov.size() && FSegments[j].Fd < 0; ++j) {
+          const std::size_t skip = j == FSegment ? FSegmentDone : 0;
+          iov[count++] = {const_cast<char*>(FSegments[j].Data + skip), FSegments[j].Length - skip};
+        }
+        msghdr message{};
+        message.msg_iov = iov.data();
+        message.msg_iovlen = count;
+        n = ::sendmsg(sock, &message, MSG_NOSIGNAL | (j < FSegments.size() ? MSG_MORE : 0));
+      } else {
+        off_t offset = static_cast<off_t>(first.Offset + FSegmentDone);
+        n = ::sendfile(sock, first.Fd, &offset, first.Length - FSegmentDone);
+        if (n == 0) return Close();  // the file is shorter than when it was opened
+      }
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return WaitWritable();
+        return Close();
+      }
+      auto left = static_cast<std::size_t>(n);
+      while (left > 0) {
+        const std::size_t take = std::min(left, FSegments[FSegment].Length - FSegmentDone);
+        FSegmentDone += take;
+        left -= take;
+        if (FSegmentDone == FSegments[FSegment].Length) {
+          ++FSegment;
+          FSegmentDone = 0;
+        }
+      }
+    }
+    OnWritten({}, 0);
+  }
+
+  void WaitWritable() {
+    FTimer.expires_after(Limits().WriteTimeout);
+    FTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->Close();
+    });
+    FStream.socket().async_wait(tcp::socket::wait_write, [self = shared_from_this()](beast::error_code ec) {
+      self->FTimer.cancel();
+      if (ec) return self->Close();
+      self->WriteSegments();
+    });
   }
 
   void OnWritten(beast::error_code ec, std::size_t) {
@@ -255,6 +352,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Close() {
     beast::error_code ec;
+    FTimer.cancel();
     FStream.socket().shutdown(tcp::socket::shutdown_send, ec);
     FStream.socket().close(ec);
   }
@@ -269,6 +367,9 @@ class Session : public std::enable_shared_from_this<Session> {
   std::vector<asio::const_buffer> FOut;
   std::optional<beast::buffers_suffix<std::vector<asio::const_buffer>>> FSuffix;
   std::size_t FSlice = 0;
+  std::vector<Segment> FSegments;
+  std::size_t FSegment = 0;
+  std::size_t FSegmentDone = 0;
   std::string FRemoteIP;
   bool FKeepAlive = false;
   bool FHead = false;

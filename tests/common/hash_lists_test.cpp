@@ -287,6 +287,26 @@ TEST(HashedLists, LockedListUnderConcurrentAppends)
     list.UnLock();
 }
 
+TEST(HashedLists, PreparedListServesConcurrentReaders)
+{
+    THStringList list;
+    for (int i = 0; i < 300; ++i)
+        list.Add("10.0.0." + std::to_string(i) + "=" + std::to_string(i));
+    list.Put(0, "10.0.0.0=zero");  // leaves the tables stale
+    list.PrepareLookups();
+    std::vector<std::thread> readers;
+    std::vector<int> misses(4, 0);
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&list, &misses, t] {
+            for (int i = 0; i < 300; ++i)
+                if (list.IndexOfName("10.0.0." + std::to_string(i)) != i)
+                    ++misses[t];
+        });
+    for (std::thread& r : readers)
+        r.join();
+    EXPECT_EQ(misses, std::vector<int>(4, 0));
+}
+
 TEST(VariantHash, KeysOfDifferentTypesDiffer)
 {
     TVariantHash h;

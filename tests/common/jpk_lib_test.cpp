@@ -123,6 +123,17 @@ TEST_F(JpkFiles, WrongPasswordLeavesTheLibraryClosedWithoutError)
         EXPECT_FALSE(lib->GetWClientImage(0));
     }
     EXPECT_EQ(TJpkLib().PassWord(), kDefaultJpkPassword);
+
+    // An empty password deciphers nothing, so even a header stored without encipherment (the
+    // writer leaves it plain for an empty password) does not open.
+    JpkPackage plain = SamplePackage(2);
+    plain.Password.clear();
+    fs::path plainPath = dir / "plain.jpk";
+    fixtures::WriteJpk(plainPath, plain);
+    auto lib = Open(plainPath, "");
+    EXPECT_FALSE(lib->PasswordOk());
+    EXPECT_FALSE(lib->Initized());
+    EXPECT_FALSE(CheckJpkPassword(plainPath.string(), ""));
 }
 
 TEST_F(JpkFiles, TitleDecidesTheVersion)
@@ -232,6 +243,14 @@ TEST_F(JpkFiles, Version2IndexNamesImagesByPathDigest)
     std::string upper = BytesToHex(digest.data(), digest.size(), true);
     EXPECT_EQ(lib->OffsetOfImageKey(upper), built.Offsets[0]);
     EXPECT_FALSE(lib->OffsetOfImageKey("00000000000000000000000000000000"));
+
+    // Two entries with the same digest: the look-up answers the later one.
+    JpkPackage twice = SamplePackage(2);
+    twice.Images[3].Path = twice.Images[0].Path;
+    fs::path twicePath = dir / "twice.jpk";
+    fixtures::JpkBuilt builtTwice = fixtures::WriteJpk(twicePath, twice);
+    ASSERT_NE(builtTwice.Offsets[0], builtTwice.Offsets[3]);
+    EXPECT_EQ(Open(twicePath, kPassword)->OffsetOfImageKey(upper), builtTwice.Offsets[3]);
 }
 
 TEST_F(JpkFiles, TruncatedAndCorruptPackagesNeverReadPastTheFile)

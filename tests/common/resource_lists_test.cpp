@@ -33,7 +33,7 @@ TEST(NameValueList, SetByNameReplacesInPlaceAndEmptyRemoves)
     list.SetValue("Data\\b.jpk", "2");
     list.SetValue("DATA\\A.JPK", "3");
     ASSERT_EQ(list.Count(), 2u);
-    EXPECT_EQ(list.Name(0), "Data\\a.jpk");
+    EXPECT_EQ(list.Name(0), "DATA\\A.JPK"); // the entry takes the spelling it was last set with
     EXPECT_EQ(list.Value("data\\a.jpk"), "3");
     EXPECT_EQ(list.IndexOfName("data\\B.jpk"), 1);
     EXPECT_EQ(list.IndexOfName("c"), -1);
@@ -82,13 +82,13 @@ TEST(JpkList, LoadSetsByNameAndSaveWritesPlainLines)
     ResourceLists lists(d);
     ASSERT_TRUE(lists.LoadJpkListFile());
     ASSERT_EQ(lists.JpkPassList.Count(), 2u);
-    EXPECT_EQ(lists.JpkPassList.Name(0), "Data\\NewopUI.jpk");
+    EXPECT_EQ(lists.JpkPassList.Name(0), "data\\newopui.JPK"); // the later line wins, spelling and all
     EXPECT_EQ(lists.JpkPassList.ValueAt(0), "new");
     EXPECT_EQ(lists.JpkPassList.Name(1), "Data\\界面.jpk");
 
     ASSERT_TRUE(lists.SaveJpkListFile());
     EXPECT_EQ(ReadWholeFile(d / "JpkList.txt"),
-              "Data\\NewopUI.jpk|new\r\nData\\\xBD\xE7\xC3\xE6.jpk|pw2\r\n");
+              "data\\newopui.JPK|new\r\nData\\\xBD\xE7\xC3\xE6.jpk|pw2\r\n");
     struct stat st {};
     ASSERT_EQ(stat((d / "JpkList.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

@@ -126,6 +126,15 @@ TEST(TextHelpers, FormatByteSize)
         {1073741824, "1.00 GB"},
         {1099511627775, "1024.00 GB"},
         {1099511627776, "1.00 TB"},
+        // Exact halves of a hundredth round up, as the display format does, not to even.
+        {1152, "1.13 KB"},
+        {1664, "1.63 KB"},
+        {1048570, "1023.99 KB"},
+        {1048571, "1024.00 KB"},
+        {1179648, "1.13 MB"},
+        {1207959552, "1.13 GB"},
+        {1236950581248, "1.13 TB"},
+        {std::numeric_limits<std::int64_t>::max(), "8388608.00 TB"},
     };
     for (const auto& [size, text] : cases)
         EXPECT_EQ(FormatByteSize(size), text) << size;

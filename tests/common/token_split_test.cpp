@@ -19,7 +19,7 @@ std::string RunMember(Member m, const std::string& source, std::string& token, c
     case Member::SplitTokenSkipEmpty:
         return SplitTokenSkipEmpty(source, token, dividers);
     case Member::UiForgeSkipEmpty:
-        return SplitTokenSkipEmpty(source, token, dividers, kUiForgeSplitTokenLimit);
+        return SplitTokenSkipEmpty(source, token, dividers, kUiForgeSplitTokenLimit, Charset::Gbk);
     case Member::CutToken:
         return CutToken(source, token, dividers);
     }
@@ -112,6 +112,36 @@ TEST(TokenSplit, InputLimitsAtLMinusOneAndL)
             EXPECT_EQ(rest, "") << int(c.member) << " size " << size;
         }
     }
+}
+
+TEST(TokenSplit, LimitCountsTheGbkBytesOfAUtf8Text)
+{
+    // "中" is three bytes in UTF-8 and two in GBK: the text below is far over the limit in UTF-8
+    // bytes but one byte short of it in GBK bytes, so it is split.
+    std::string text = "ab,";
+    for (int i = 0; i < 50000; ++i)
+        text += "中";
+    text.append(kSplitTokenLimit - 1 - (3 + 2 * 50000), 'x');
+    ASSERT_GE(text.size(), kSplitTokenLimit);
+    std::string token;
+    EXPECT_EQ(SplitToken(text, token, ",").size(), text.size() - 3);
+    EXPECT_EQ(token, "ab");
+    EXPECT_EQ(SplitTokenSkipEmptyView(text, ",").token, "ab");
+    // One more byte reaches the limit.
+    text += 'x';
+    token = "stale";
+    EXPECT_EQ(SplitToken(text, token, ","), "");
+    EXPECT_EQ(token, "");
+    EXPECT_TRUE(SplitTokenSkipEmptyView(text, ",").token.empty());
+    // GBK texts of the designer are measured as they are ("\xC4\xE3" would be one shorter two-byte
+    // character if it were taken for UTF-8).
+    std::string gbk = "ab,";
+    while (gbk.size() + 2 <= kUiForgeSplitTokenLimit)
+        gbk += "\xC4\xE3";
+    gbk.resize(kUiForgeSplitTokenLimit, 'x');
+    EXPECT_TRUE(SplitTokenSkipEmptyView(gbk, ",", kUiForgeSplitTokenLimit, Charset::Gbk).token.empty());
+    gbk.pop_back();
+    EXPECT_EQ(SplitTokenSkipEmptyView(gbk, ",", kUiForgeSplitTokenLimit, Charset::Gbk).token, "ab");
 }
 
 TEST(TokenSplit, SameStringAsSourceAndToken)

@@ -109,7 +109,7 @@ TLayoutRecord Button()
     r.SetItemTipGap(-4);
     r.SetFontType(2);
     r.SetButtonCapAlignment(1);
-    r.SetAdaptiveWidthFlag(1);
+    r.SetAdaptiveWidthFlag(true);
     r.SetItemTipAlignment(3);
     return r;
 }
@@ -221,7 +221,7 @@ TEST(LayoutFile, NewFormFixtureReadsWithItsFields)
     EXPECT_EQ(b.ItemTipGap(), -4);
     EXPECT_EQ(b.FontType(), 2);
     EXPECT_EQ(b.ButtonCapAlignment(), 1);
-    EXPECT_EQ(b.AdaptiveWidthFlag(), 1);
+    EXPECT_TRUE(b.AdaptiveWidthFlag());
     EXPECT_EQ(b.ItemTipAlignment(), 3);
     EXPECT_FALSE(b.OverSpread());
 

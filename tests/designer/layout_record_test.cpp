@@ -47,6 +47,12 @@ TEST(LayoutRecord, FlagsAndStoredEncodings)
     EXPECT_FALSE(r.GameVisible());
     r.SetGameVisible(true);
     EXPECT_EQ(r.U8At(573), 1);
+    // A button's adaptive-width flag (GUI3012) is a Boolean too.
+    r.SetU8At(1825, 2);
+    EXPECT_FALSE(r.AdaptiveWidthFlag());
+    r.SetAdaptiveWidthFlag(true);
+    EXPECT_EQ(r.U8At(1825), 1);
+    EXPECT_TRUE(r.AdaptiveWidthFlag());
 
     // Bytes stored inverted: only 0 means transparent / shown / movable / following.
     r.SetU8At(1806, 7);

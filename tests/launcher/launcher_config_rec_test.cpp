@@ -165,6 +165,8 @@ TEST(LauncherConfigRec, BrandWord)
     EXPECT_EQ(MakeBrandWord(0x12345678, 0), 0x12561256u);
     EXPECT_EQ(MakeBrandWord(0x12345678, 0x0583), (0x1256u << 16) | (0x0583u ^ 0x1256u));
     EXPECT_EQ(MakeBrandWord(0x7FFFFFFF, 0xFFFF), 0x7FFF8000u);
+    // A random number with a zero mask gives the plain word 583, as the Cocos start-up writes it.
+    EXPECT_EQ(MakeBrandWord(0x00FF00FF, kDefaultBrandNumber), 583u);
 
     // Two generations in one run: each word is computed from the brand, never from the last word.
     TLauncherConfigRec rec;

@@ -163,7 +163,10 @@ TEST(ServerList, ListRequestsGoToTheListCacheWhenItIsOn)
     auto request = std::make_unique<TServerList>(server.Url("/list"), "ListUpdate", false);
     bool called = false;
     request->Callback = [&](TServerList&, const std::string&, const std::string&, std::int32_t, bool) { called = true; };
-    EXPECT_EQ(requests.Start(std::move(request), true), nullptr);
+    TLauncherConfigRec rec;
+    rec.Fun[kFunListCache] = 1;
+    rec.sModListUrl = "http://sdk.example.com/modlist";
+    EXPECT_EQ(requests.Start(std::move(request), rec), nullptr);
     requests.JoinAll();
     ASSERT_TRUE(pending);
     EXPECT_EQ(pending->RequestURL(), server.Url("/list"));
@@ -174,7 +177,8 @@ TEST(ServerList, ListRequestsGoToTheListCacheWhenItIsOn)
     // Off: the same request goes over HTTP.
     auto direct = std::make_unique<TServerList>(server.Url("/list"), "", false);
     direct->Callback = [&](TServerList&, const std::string&, const std::string&, std::int32_t, bool) { called = true; };
-    EXPECT_NE(requests.Start(std::move(direct), false), nullptr);
+    rec.sModListUrl = "http://sdk.example.com/list-new-dev/modlist";
+    EXPECT_NE(requests.Start(std::move(direct), rec), nullptr);
     requests.JoinAll();
     EXPECT_TRUE(called);
     EXPECT_EQ(server.Hits("/list"), 1);

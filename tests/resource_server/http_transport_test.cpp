@@ -5,6 +5,10 @@
 #include <atomic>
 #include <boost/asio.hpp>
 #include <thread>
+#include <fcntl.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 #include "resource_server/http/bandwidth_limiter.h"
 #include "tests/resource_server/http_test_client.h"
@@ -112,7 +116,9 @@ TEST_F(TransportTest, OnlyTheRootReachesTheHandler) {
     const auto answer = FetchOnce(Port, GetRequest(tc.target));
     ASSERT_TRUE(answer) << tc.target;
     EXPECT_EQ(answer->Status, tc.status) << tc.target;
-    if (tc.status == 404) EXPECT_NE(answer->Body.find("<h1>404 Not Found</h1>"), std::string::npos);
+    if (tc.status == 404) {
+      EXPECT_NE(answer->Body.find("<h1>404 Not Found</h1>"), std::string::npos);
+    }
   }
 }
 
@@ -233,6 +239,76 @@ TEST_F(TransportTest, BandwidthLimitSlowsLargeAnswersButDeliversThemWhole) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->Body, big);
   EXPECT_GE(took, 150ms);
+}
+
+TEST_F(TransportTest, FileBackedPiecesArriveWholeAndInOrder) {
+  // A file of 3 MB (more than a socket buffer holds, so the send has to wait for the peer)
+  // sent as large and small pieces between bytes held in memory.
+  const auto path = std::filesystem::temp_directory_path() / ("mc-transport-" + std::to_string(::getpid()));
+  std::string content(3 * 1024 * 1024, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131) >> 7);
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  THttpTransportOptions options;
+  options.BindAddress = "127.0.0.1";
+  options.Threads = 2;
+  const std::string_view whole(content);
+  THttpTransport transport(options, [&](const McRequest&, McResponse& response) {
+    response.Status = 200;
+    response.ContentType = kContentTypeOctetStream;
+    response.Body.AppendCopy("head|");
+    response.Body.AppendFileView(whole.substr(100, 2'000'000), fd, 100);
+    response.Body.AppendFileView(whole.substr(5, 300), fd, 5);  // small: goes with the memory bytes
+    response.Body.AppendCopy("|mid|");
+    response.Body.AppendFileView(whole.substr(2'500'000, 600'000), fd, 2'500'000);
+    response.Body.AppendCopy("|tail");
+  });
+  const auto port = transport.Start({0}).at(0).BoundPort;
+  const std::string expected = "head|" + content.substr(100, 2'000'000) + content.substr(5, 300) + "|mid|" +
+                               content.substr(2'500'000, 600'000) + "|tail";
+  TestConnection c(port);
+  for (int i = 0; i < 2; ++i) {  // the connection stays usable afterwards
+    ASSERT_TRUE(c.Send(GetRequest("/wclientdat/file")));
+    const auto answer = c.Read();
+    ASSERT_TRUE(answer) << i;
+    EXPECT_EQ(answer->Field("content-length"), std::to_string(expected.size()));
+    EXPECT_TRUE(answer->Body == expected) << i;
+  }
+  transport.Stop();
+  ::close(fd);
+  std::filesystem::remove(path);
+}
+
+TEST_F(TransportTest, PeerThatStopsReadingIsCutOffByTheWriteTimeout) {
+  const auto path = std::filesystem::temp_directory_path() / ("mc-transport-w-" + std::to_string(::getpid()));
+  const std::string chunk(4 * 1024 * 1024, 'w');
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  THttpTransportOptions options;
+  options.BindAddress = "127.0.0.1";
+  options.Threads = 2;
+  options.Limits.WriteTimeout = 300ms;
+  THttpTransport transport(options, [&](const McRequest&, McResponse& response) {
+    response.Status = 200;
+    for (int i = 0; i < 16; ++i) response.Body.AppendFileView(chunk, fd, 0);  // 64 MB
+  });
+  const auto port = transport.Start({0}).at(0).BoundPort;
+  TestConnection c(port);
+  ASSERT_TRUE(c.Send(GetRequest("/wclientdat/big")));
+  std::this_thread::sleep_for(1500ms);  // far past the write timeout, reading nothing
+  EXPECT_FALSE(c.Read(5s));              // the answer stops short: the server gave up
+  EXPECT_TRUE(FetchOnce(port, GetRequest("/wclientdat/other")));  // and serves on
+  transport.Stop();
+  ::close(fd);
+  std::filesystem::remove(path);
 }
 
 TEST(BandwidthLimiter, OneBucketSharedByAllSenders) {

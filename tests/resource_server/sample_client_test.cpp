@@ -62,6 +62,8 @@ TEST(SampleClient, ToolWritesAFolderMicroDepotCanLoad)
     struct stat st {};
     ASSERT_EQ(::stat((dir / "Config.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((dir / "JpkList.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the package passwords are private too";
 
     // Packages: every listed one opens with its listed password and answers every image.
     std::vector<std::string> jpk = ListLines(dir / "JpkList.txt");

@@ -388,9 +388,15 @@ int main(int argc, char** argv)
         fixtures::WriteBytes(wavs / "chime.wav", WavFile({523.25, 659.25, 783.99}, 180));
 
         auto full = [](const fs::path& p) { return p.string(); };
-        fixtures::WriteBytes(dir / "JpkList.txt",
-                             GbkLines({full(data / "NewUI.jpk") + "|" + newUi.Password,
-                                       full(data / "Icons.jpk") + "|" + icons.Password}));
+        {
+            // Private to its owner, like Config.ini: it holds the package passwords.
+            std::string error;
+            if (!common::SaveFileAtomic(dir / "JpkList.txt",
+                                        GbkLines({full(data / "NewUI.jpk") + "|" + newUi.Password,
+                                                  full(data / "Icons.jpk") + "|" + icons.Password}),
+                                        common::FileAccess::Private, &error))
+                throw std::runtime_error("cannot write JpkList.txt: " + error);
+        }
         fixtures::WriteBytes(dir / "WzlList.txt", GbkLines({full(data / "Prguse.wzl"), full(data / "Items.wzl")}));
         fixtures::WriteBytes(dir / "MapList.txt", GbkLines({full(maps / "0.map"), full(maps / "3.map")}));
         fixtures::WriteBytes(dir / "WavList.txt", GbkLines({full(wavs / "click.wav"), full(wavs / "chime.wav")}));

@@ -1,0 +1,30 @@
+-- wrk script: cycles through the URL list in $URLS_FILE, each thread from its own place,
+-- and prints one machine-readable line with the figures of the run.
+local threadCount = 0
+
+function setup(thread)
+  thread:set("id", threadCount)
+  threadCount = threadCount + 1
+end
+
+local urls = {}
+local position = 0
+
+function init(args)
+  for line in io.lines(os.getenv("URLS_FILE")) do
+    if #line > 0 then urls[#urls + 1] = line end
+  end
+  position = ((id or 0) * 7919) % #urls
+end
+
+function request()
+  position = position % #urls + 1
+  return wrk.format("GET", urls[position])
+end
+
+function done(summary, latency, requests)
+  local e = summary.errors
+  io.write(string.format("RESULT requests=%d duration_us=%d bytes=%d p99_us=%d errors=%d\n",
+    summary.requests, summary.duration, summary.bytes, latency:percentile(99),
+    e.connect + e.read + e.write + e.status + e.timeout))
+end

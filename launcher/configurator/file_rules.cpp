@@ -1,0 +1,184 @@
+#include "launcher/configurator/file_rules.h"
+
+#include "common/jpk_lib.h"
+#include "common/paths.h"
+#include "launcher/configurator/resource_path.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+constexpr std::string_view kDefaultResourcesDir = "Resources";
+
+std::string UpperAscii(std::string_view text)
+{
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return s;
+}
+
+// The extension of a file name from its last dot, or empty.
+std::string_view ExtensionOf(std::string_view name)
+{
+    std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+std::string WithoutTrailingSeparators(std::string_view folder)
+{
+    std::string s(folder);
+    while (s.size() > 1 && (s.back() == '\\' || s.back() == '/'))
+        s.pop_back();
+    return s;
+}
+
+bool SameTextNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && FindNoCase(a, b) == 0;
+}
+
+} // namespace
+
+TFileRules::TFileRules(MakerState& state) : FState(state) {}
+
+void TFileRules::Open(const TAskYesNo& ask)
+{
+    if (SearchDir.empty())
+        SearchDir = FState.GClientBaseDir;
+    if (ResourcesDir.empty())
+        ResourcesDir = std::string(kDefaultResourcesDir);
+    FScanFolders.clear();
+    for (std::string_view tail : {"\\Graphics\\Human\\", "\\Graphics\\Weapon\\", "\\Data\\", "\\Map\\", "\\Wav\\"})
+        FScanFolders.push_back(ResourcesDir + std::string(tail));
+    JpkList.Clear();
+    ReloadLibs(ask);
+}
+
+void TFileRules::ReloadLibs(const TAskYesNo& ask)
+{
+    JpkList.Clear();
+    bool asked = false;
+    bool replace = false;
+    for (const auto& [stored, password] : FState.ResourceLists.JpkPassList.Entries()) {
+        std::string name = stored;
+        const std::string folder = ResourceFolderOfPath(name);
+        if (!folder.empty() && !SameTextNoCase(folder, ResourcesDir)) {
+            if (!asked) {
+                asked = true;
+                std::string text = "【JpkList.txt】中搜索到的资源名字与设置的不一致！\r\n\r\n-----> 是否需要自动将【" + folder +
+                                   "】替换为【" + ResourcesDir + "】？？？";
+                replace = ask && ask(kConfirmCaption, text);
+                if (!replace)
+                    ResourcesDir = folder;
+            }
+            if (replace) {
+                std::size_t at = FindNoCase(name, folder);
+                if (at != std::string::npos)
+                    name.replace(at, folder.size(), ResourcesDir);
+            }
+        }
+        if (auto relative = RelativeResourceName(name, JpkPrefixes(ResourcesDir)))
+            JpkList.SetValue(*relative, password);
+    }
+}
+
+std::vector<TJpkRow> TFileRules::RefViewList() const
+{
+    std::vector<TJpkRow> rows;
+    for (std::size_t k = 0; k < JpkList.Count(); ++k) {
+        TJpkRow row;
+        row.nNumber = static_cast<int>(k);
+        row.sFullName = SearchDir + "\\" + JpkList.Name(k);
+        row.sPassword = JpkList.ValueAt(k);
+        auto file = common::FindExisting(fs::current_path(), row.sFullName);
+        std::error_code ec;
+        if (!file || fs::is_directory(*file, ec))
+            row.sState = kJpkStateMissing;
+        else if (common::CheckJpkPassword(file->string(), row.sPassword))
+            row.sState = kJpkStateOk;
+        else
+            row.sState = kJpkStateWrongPassword;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void TFileRules::SearchLib(const std::string& sLibsPath)
+{
+    auto folder = common::FindExisting(fs::current_path(), sLibsPath);
+    std::error_code ec;
+    if (!folder || !fs::is_directory(*folder, ec))
+        return;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (!it->is_directory(kindError))
+            names.push_back(it->path().filename().string());
+    }
+    // Listing order differs between file systems; the lists are kept in name order.
+    std::sort(names.begin(), names.end());
+    auto& lists = FState.ResourceLists;
+    for (const std::string& name : names) {
+        const std::string ext = UpperAscii(ExtensionOf(name));
+        const std::string path = sLibsPath + name;
+        if (ext == ".JPK")
+            lists.JpkPassList.SetValue(path, FState.GDefaultPackagePassword);
+        else if (ext == ".WZL")
+            lists.WzlFileList.push_back(path);
+        else if (ext == ".MAP")
+            lists.MapFileList.push_back(path);
+        else if (ext == ".LST" || ext == ".WAV")
+            lists.WavFileList.push_back(path);
+    }
+}
+
+void TFileRules::LoadClientFolder(std::string_view folder, const TAskYesNo& ask)
+{
+    FState.GClientBaseDir = std::string(folder);
+    FState.ResourceLists.WzlFileList.clear();
+    FState.ResourceLists.MapFileList.clear();
+    FState.ResourceLists.WavFileList.clear();
+    SearchDir = WithoutTrailingSeparators(folder);
+    for (const std::string& sub : FScanFolders)
+        SearchLib(SearchDir + "\\" + sub);
+    for (std::string_view sub : {"\\Data\\", "\\Map\\", "\\Wav\\"})
+        SearchLib(SearchDir + std::string(sub));
+    ReloadLibs(ask);
+}
+
+bool TFileRules::EditPassword(int row, std::string_view password)
+{
+    if (row < 1 || static_cast<std::size_t>(row) > JpkList.Count() || password.empty())
+        return false;
+    JpkList.SetValue(JpkList.Name(static_cast<std::size_t>(row - 1)), password);
+    return true;
+}
+
+void TFileRules::StoreJpkList()
+{
+    auto& list = FState.ResourceLists.JpkPassList;
+    list.Clear();
+    for (const auto& [relative, password] : JpkList.Entries())
+        list.SetValue(SearchDir + "\\" + relative, password);
+}
+
+bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> maps, std::vector<std::string> wavs,
+                      std::string* error)
+{
+    auto& lists = FState.ResourceLists;
+    lists.WzlFileList = std::move(wzl);
+    lists.MapFileList = std::move(maps);
+    lists.WavFileList = std::move(wavs);
+    StoreJpkList();
+    return lists.SaveJpkListFile(error) && lists.SaveResListFile(common::kResListWzl, error) &&
+           lists.SaveResListFile(common::kResListMap, error) && lists.SaveResListFile(common::kResListWav, error) &&
+           SaveConfig(FState, error);
+}
+
+} // namespace launchsmith

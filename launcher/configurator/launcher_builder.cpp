@@ -1,0 +1,333 @@
+#include "launcher/configurator/launcher_builder.h"
+
+#include "common/base64.h"
+#include "common/block_ciphers.h"
+#include "common/paths.h"
+#include "common/text_codec.h"
+#include "common/zlib_util.h"
+#include "launcher/configurator/resource_path.h"
+#include "launcher/configurator/zip_folder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <limits>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+constexpr std::string_view kVelCacheFolder = "VelCache";
+constexpr std::string_view kVelCacheSuffix = "_VelCache";
+
+std::optional<fs::path> ExistingFile(const fs::path& base, std::string_view stored)
+{
+    if (stored.empty())
+        return std::nullopt;
+    auto found = common::FindExisting(base, stored);
+    std::error_code ec;
+    if (!found || fs::is_directory(*found, ec))
+        return std::nullopt;
+    return found;
+}
+
+TBuildResult Fail(TBuildStatus status, std::string message)
+{
+    TBuildResult r;
+    r.Status = status;
+    r.sMessage = std::move(message);
+    return r;
+}
+
+// A file of the output, first written beside its final name.
+struct PendingFile {
+    fs::path Final;
+    fs::path Temporary;
+};
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Writes the bytes to a new temporary file in the folder of `final`; the error names the file.
+std::optional<PendingFile> WriteTemporary(const fs::path& final, std::string_view bytes, std::string& error)
+{
+    std::string pattern = final.string() + ".tmp-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        error = final.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        error = final.string() + ": " + std::strerror(saved);
+        return std::nullopt;
+    }
+    return PendingFile{final, fs::path(pattern)};
+}
+
+// Writes every output or none: the temporary files are renamed only when all were written.
+bool WriteOutputs(const std::vector<std::pair<fs::path, std::string_view>>& outputs, std::string& error)
+{
+    std::vector<PendingFile> pending;
+    auto dropPending = [&pending] {
+        for (const PendingFile& p : pending)
+            ::unlink(p.Temporary.c_str());
+    };
+    // A folder in the place of an output would stop the renames half-way.
+    for (const auto& output : outputs) {
+        std::error_code ec;
+        if (fs::is_directory(output.first, ec)) {
+            error = output.first.string() + ": " + std::make_error_code(std::errc::is_a_directory).message();
+            return false;
+        }
+    }
+    for (const auto& [path, bytes] : outputs) {
+        auto file = WriteTemporary(path, bytes, error);
+        if (!file) {
+            dropPending();
+            return false;
+        }
+        pending.push_back(*file);
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        std::error_code ec;
+        fs::rename(pending[i].Temporary, pending[i].Final, ec);
+        if (ec) {
+            error = pending[i].Final.string() + ": " + ec.message();
+            for (std::size_t k = i; k < pending.size(); ++k)
+                ::unlink(pending[k].Temporary.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The patch folder made ready and zipped into "patch.zip"; false with `error`.
+bool BuildPatchArchive(const fs::path& programDir, std::string_view resourcesDir, std::string& error)
+{
+    std::error_code ec;
+    fs::path patchDir;
+    if (auto found = common::FindExisting(programDir, kPatchFolderName); found && fs::is_directory(*found, ec))
+        patchDir = *found;
+    else
+        patchDir = programDir / fs::path(std::string(kPatchFolderName));
+    fs::create_directories(patchDir, ec);
+    if (ec) {
+        error = patchDir.string() + ": " + ec.message();
+        return false;
+    }
+    if (auto icon = ExistingFile(programDir, kLauncherIconName)) {
+        fs::copy_file(*icon, patchDir / std::string(kLauncherIconName), fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = icon->string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (auto data = common::FindExisting(programDir, kClientDataFolderName); data && fs::is_directory(*data, ec)) {
+        fs::path target = patchDir / std::string(kVelCacheFolder) / (std::string(resourcesDir) + std::string(kVelCacheSuffix));
+        fs::create_directories(target, ec);
+        if (!ec)
+            fs::copy(*data, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = target.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return ZipFolderContents(programDir / std::string(kPatchArchiveName), patchDir, &error);
+}
+
+std::string Utf8Path(const fs::path& p)
+{
+    return p.string();
+}
+
+} // namespace
+
+std::string BuildFileListText(const common::ResourceLists& lists, std::string_view resourcesDir,
+                              const std::array<std::string_view, 4>& passPhrases)
+{
+    const std::string res(resourcesDir);
+    const std::vector<std::string> prefixes[4] = {
+        JpkPrefixes(res),
+        {"\\" + res + "\\data\\", "\\data\\"},
+        {"\\" + res + "\\map\\", "\\map\\"},
+        {"\\" + res + "\\wav\\", "\\wav\\"},
+    };
+    const std::vector<std::string>* plainLists[4] = {nullptr, &lists.WzlFileList, &lists.MapFileList, &lists.WavFileList};
+
+    std::string text;
+    for (int s = 0; s < 4; ++s) {
+        // One continuous cipher stream per section, keyed at its marker.
+        common::Cfb8Stream cipher(common::CipherKind::Mars, passPhrases[s]);
+        text += kFileListMarkers[s];
+        text += "\r\n";
+        auto addLine = [&](const std::string& fullName, const std::string* password) {
+            auto relative = RelativeResourceName(fullName, prefixes[s]);
+            if (!relative)
+                return;
+            text += cipher.EncryptText(common::Utf8ToGbk(*relative));
+            if (password) {
+                text += '|';
+                text += cipher.EncryptText(common::Utf8ToGbk(*password));
+            }
+            text += "\r\n";
+        };
+        if (s == 0) {
+            for (const auto& [name, password] : lists.JpkPassList.Entries())
+                addLine(name, &password);
+        } else {
+            for (const std::string& name : *plainLists[s])
+                addLine(name, nullptr);
+        }
+    }
+    return text;
+}
+
+TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& lists, TLauncherConfigRec& rec,
+                           const TChooseOutputFile& chooseOutput)
+{
+    // The record's texts as the launcher will read them, cut to their fields.
+    const std::string gameUiPack = FitRecordText(rec.sGameUIPack, TLauncherConfigRec::kShortTextLen);
+    const std::string resourcesDir = FitRecordText(rec.sResourcesDir, TLauncherConfigRec::kShortTextLen);
+    const std::string gameName = FitRecordText(rec.sGameName, TLauncherConfigRec::kGameNameLen);
+
+    // 1. The inputs, in this order; the file checks hold whether or not the part is chosen.
+    if (in.TemplateBytes.empty())
+        return Fail(TBuildStatus::InputMissing, std::string(kMsgNoTemplate));
+    if (in.KernelBytes.empty())
+        return Fail(TBuildStatus::InputMissing, std::string(kMsgNoKernel));
+    auto skinFile = ExistingFile(in.ProgramDir, in.SkinFileName);
+    if (!skinFile)
+        return Fail(TBuildStatus::InputMissing, std::string(kMsgNoSkin));
+    auto uiPackFile = ExistingFile(in.ProgramDir, gameUiPack);
+    if (!uiPackFile)
+        return Fail(TBuildStatus::InputMissing, std::string(kMsgNoUiPack));
+    std::optional<fs::path> layoutFile;
+    if (rec.nUIVersion >= 0 && rec.nUIVersion < static_cast<std::int32_t>(kEditionLayoutFiles.size()))
+        layoutFile = ExistingFile(in.ProgramDir, kEditionLayoutFiles[static_cast<std::size_t>(rec.nUIVersion)]);
+    if (!layoutFile)
+        return Fail(TBuildStatus::InputMissing, std::string(kMsgNoLayout));
+
+    // 2. The patch archive.
+    std::string error;
+    if (!BuildPatchArchive(in.ProgramDir, resourcesDir, error))
+        return Fail(TBuildStatus::Failed, error);
+
+    // 3. The file parts.
+    const fs::path patchArchive = in.ProgramDir / std::string(kPatchArchiveName);
+    auto patch = common::ReadWholeFile(patchArchive);
+    auto skin = common::ReadWholeFile(*skinFile);
+    auto uiPack = common::ReadWholeFile(*uiPackFile);
+    auto layout = common::ReadWholeFile(*layoutFile);
+    if (!patch)
+        return Fail(TBuildStatus::Failed, Utf8Path(patchArchive) + ": cannot be read");
+    if (!skin)
+        return Fail(TBuildStatus::Failed, Utf8Path(*skinFile) + ": cannot be read");
+    if (!uiPack)
+        return Fail(TBuildStatus::Failed, Utf8Path(*uiPackFile) + ": cannot be read");
+    if (!layout)
+        return Fail(TBuildStatus::Failed, Utf8Path(*layoutFile) + ": cannot be read");
+
+    // 4. Random number and brand word.
+    StampRandomAndBrand(rec, in.nRandom, in.BrandNumber);
+
+    // 5, 6. The payload in table order, with the part table.
+    // Only a switch of 0 ships the template inside the launcher; any other value is the white-list form.
+    const bool whiteList = rec.Fun[kFunWhiteList] != 0;
+    std::string block;
+    const bool withFileList = in.CheckedParts[kCheckFileRules] && rec.boWClientMode;
+    if (withFileList)
+        block = common::ZlibCompress(BuildFileListText(lists, resourcesDir, in.FileListPassPhrases), kFileListZlibLevel);
+
+    const std::string_view parts[kPartCount] = {in.TemplateBytes, in.KernelBytes, *patch, *skin, *uiPack, *layout, block};
+    const bool included[kPartCount] = {
+        !whiteList,
+        in.CheckedParts[kCheckKernel],
+        in.CheckedParts[kCheckPatch],
+        in.CheckedParts[kCheckSkin],
+        in.CheckedParts[kCheckUiPack],
+        in.CheckedParts[kCheckLayout],
+        withFileList,
+    };
+    std::uint64_t total = 0;
+    for (int i = 0; i < kPartCount; ++i)
+        if (included[i])
+            total += parts[i].size();
+    if (total > std::numeric_limits<std::uint32_t>::max())
+        return Fail(TBuildStatus::Failed, "payload larger than 4 GiB");
+
+    std::string payload;
+    payload.reserve(static_cast<std::size_t>(total) + TLauncherConfigRec::kSize);
+    rec.PartTable = {};
+    for (int i = 0; i < kPartCount; ++i) {
+        if (!included[i])
+            continue;
+        payload.append(parts[i]);
+        rec.PartTable[i] = {static_cast<std::uint32_t>(payload.size()), static_cast<std::uint32_t>(parts[i].size())};
+    }
+    if (!withFileList)
+        rec.PartTable[kPartFileList] = {static_cast<std::uint32_t>(payload.size()), 0};
+    // The layout pass phrase travels only with the layout file.
+    rec.sGuiPassword = included[kPartLayout] ? FitRecordText(in.GuiPassword, TLauncherConfigRec::kShortTextLen)
+                                             : std::string();
+
+    // 7. Magic and encipherment.
+    rec.dwMagic = TLauncherConfigRec::kMagic;
+    const std::string record = EncipherLauncherConfig(rec, in.RecordPassPhrase);
+
+    // 8. The output file.
+    std::optional<fs::path> chosen = chooseOutput ? chooseOutput(gameName) : std::nullopt;
+    if (!chosen)
+        return Fail(TBuildStatus::Cancelled, {});
+    const std::string base = fs::path(*chosen).replace_extension().string();
+
+    // 9. The files of the mode.
+    TBuildResult result;
+    std::vector<std::pair<fs::path, std::string_view>> outputs;
+    std::string header;
+    if (!whiteList) {
+        payload += record;
+        outputs.push_back({base + ".exe", payload});
+        result.sMessage = std::string(kMsgBuiltExe) + "\r" + base + ".exe";
+    } else if (!in.boMakeUpdate) {
+        payload += record;
+        outputs.push_back({base + ".exe", in.TemplateBytes});
+        outputs.push_back({base + ".dat", payload});
+        result.sMessage = std::string(kMsgBuiltExeAndDat) + "\r\n" + base + ".exe\r\n" + base + ".dat";
+    } else {
+        header = common::Base64Encode(record) + "\r\n";
+        outputs.push_back({base + "_LauncherHeader.txt", header});
+        outputs.push_back({base + "_LauncherCore.dat", payload});
+        result.sMessage = std::string(kMsgBuiltUpdate) + "\r\n" + base + "_LauncherHeader.txt\r\n" + base +
+                          "_LauncherCore.dat";
+    }
+    if (!WriteOutputs(outputs, error))
+        return Fail(TBuildStatus::Failed, error);
+    result.Status = TBuildStatus::Built;
+    for (const auto& o : outputs)
+        result.Files.push_back(o.first);
+    return result;
+}
+
+} // namespace launchsmith

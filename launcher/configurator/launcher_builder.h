@@ -1,0 +1,100 @@
+#pragma once
+// Assembly of a launcher: checks the inputs, zips the patch folder, lays the chosen parts one after
+// another into a payload, completes and enciphers the configuration record and writes the output
+// files of the chosen mode. Outputs are written to temporary files and renamed into place only
+// when every one of them was written.
+#include "common/resource_lists.h"
+#include "launcher/configurator/launcher_config_rec.h"
+#include "launcher/constants.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launchsmith {
+
+// Messages of the generator (message box caption "提示信息").
+inline constexpr std::string_view kBuildCaption = "提示信息";
+inline constexpr std::string_view kMsgNoTemplate = "登录器生成异常，请联系管理员处理！";
+inline constexpr std::string_view kMsgNoKernel = "内核更新异常，请联系管理员处理！";
+inline constexpr std::string_view kMsgNoSkin = "缺少皮肤配置文件！";
+inline constexpr std::string_view kMsgNoUiPack = "缺少必备补丁文件！";
+inline constexpr std::string_view kMsgNoLayout = "缺少客户端GUI界面文件！";
+inline constexpr std::string_view kMsgBuiltExe = "登录器生成完毕！";
+inline constexpr std::string_view kMsgBuiltExeAndDat = "登录器与登录器配置文件生成完毕！";
+inline constexpr std::string_view kMsgBuiltUpdate = "登录器头文件与内核文件生成完毕！";
+// The save dialog's filter.
+inline constexpr std::string_view kLauncherFileFilter = "游戏登录器 (*.exe)|*.exe";
+
+// Files and folders of the program folder.
+inline constexpr std::string_view kPatchFolderName = "补丁文件夹";
+inline constexpr std::string_view kPatchArchiveName = "patch.zip";
+inline constexpr std::string_view kLauncherIconName = "Login.ico";
+inline constexpr std::string_view kClientDataFolderName = "cfgData";
+// Layout file of each client edition (nUIVersion 0, 1, 2).
+inline constexpr std::array<std::string_view, 3> kEditionLayoutFiles{
+    "NewUI\\内功连击版.JUI", "NewUI\\复古经典版.JUI", "NewUI\\周年新界面.JUI"};
+
+// The file-list block: marker line of each of the four sections.
+inline constexpr std::array<std::string_view, 4> kFileListMarkers{
+    ";583V2_clientdat1", ";583V2_clientdat2", ";583V2_clientdat3", ";583V2_clientdat4"};
+inline constexpr int kFileListZlibLevel = 2;
+
+// The six parts the operator can choose (check group items, in this order); the template is
+// chosen by the white-list switch instead.
+enum TCheckedPart : int {
+    kCheckKernel = 0,
+    kCheckPatch = 1,
+    kCheckSkin = 2,
+    kCheckUiPack = 3,
+    kCheckLayout = 4,
+    kCheckFileRules = 5,
+};
+
+struct TBuildInputs {
+    std::filesystem::path ProgramDir;     // every relative input name is resolved here
+    std::string_view TemplateBytes;       // body of the download "BuildLogin"
+    std::string_view KernelBytes;         // body of the download "BuildClient"
+    std::string SkinFileName;             // GSkinFileName
+    std::string GuiPassword;              // GGuiPassword: pass phrase of the layout files
+    std::array<bool, 6> CheckedParts{};   // by TCheckedPart
+    bool boMakeUpdate = false;            // "生成后台热更配置" pressed, else "生成独立包登陆器"
+    std::int32_t nRandom = 0;             // fresh random number 0..1999999998
+    std::uint16_t BrandNumber = 0;
+    std::string RecordPassPhrase;
+    std::array<std::string_view, 4> FileListPassPhrases = kDefaultFileListPassPhrases;
+};
+
+// Asks for the output file (the save dialog), offering the suggested name; nothing when the
+// operator cancels.
+using TChooseOutputFile = std::function<std::optional<std::filesystem::path>(std::string_view suggestedName)>;
+
+enum class TBuildStatus {
+    Built,        // files written; sMessage is the confirmation
+    InputMissing, // a check failed; sMessage is its message; nothing written, record unchanged
+    Cancelled,    // the operator chose no file; nothing written
+    Failed,       // a file could not be read or written; sMessage says which; no output left behind
+};
+
+struct TBuildResult {
+    TBuildStatus Status = TBuildStatus::Failed;
+    std::string sMessage;
+    std::vector<std::filesystem::path> Files; // the output files, in the order of the message
+};
+
+// The file-list text before compression: the four sections with their marker lines, every name
+// relative to the client folder ("\" separators) and enciphered, in the system code page.
+std::string BuildFileListText(const common::ResourceLists& lists, std::string_view resourcesDir,
+                              const std::array<std::string_view, 4>& passPhrases = kDefaultFileListPassPhrases);
+
+// Builds a launcher from its inputs and completes `rec` (random number, brand word, part table,
+// layout pass phrase, magic) as the launcher will read it.
+TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& lists, TLauncherConfigRec& rec,
+                           const TChooseOutputFile& chooseOutput);
+
+} // namespace launchsmith

@@ -1,0 +1,36 @@
+#pragma once
+// How the launcher maker reads client resource paths: the resource folder a package path names,
+// and the name of a resource relative to the client folder, found by a list of prefixes such as
+// "\Resources\data\". Stored paths may mix "\" and "/"; both count as separators, and the
+// relative names always use "\", as the launcher on the players' machines expects.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launchsmith {
+
+// Position of the first occurrence of `pattern` in `text`, ASCII letters compared without regard
+// to case; npos when absent.
+std::size_t FindNoCase(std::string_view text, std::string_view pattern);
+
+// The path with every "/" turned into "\".
+std::string ToBackslashes(std::string_view path);
+
+// The resource folder named by a package path, split at its separators into parts p[0..n-1]
+// (a trailing separator ignored): p[n-3] when n > 4, p[n-2] is "Data" and p[n-1] is not
+// "NewopUI.pak"; p[n-4] when n > 5, p[n-2] is "Human" or "Weapon" and p[n-3] is "Graphics" (this
+// rule wins); otherwise empty. Comparisons are exact.
+std::string ResourceFolderOfPath(std::string_view path);
+
+// For the first prefix (in the given order) that occurs in the full name (without regard to case,
+// first occurrence), the full name without everything up to and including the first character of
+// that occurrence. Nothing when no prefix occurs.
+std::optional<std::string> RelativeResourceName(std::string_view fullName, const std::vector<std::string>& prefixes);
+
+// Prefixes of the JPK packages for a resource folder name `res`:
+// "\" res "\data\", "\" res "\Graphics\", "\data\".
+std::vector<std::string> JpkPrefixes(std::string_view res);
+
+} // namespace launchsmith

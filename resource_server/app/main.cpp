@@ -1,0 +1,94 @@
+// MicroDepot: the micro-client resource server with its window. It works in the current folder
+// (Config.ini, the resource lists, the block lists, Logs). Without a display it runs on Qt's
+// offscreen platform and also prints the window's log lines on standard output.
+#include "common/paths.h"
+#include "resource_server/game_lib_loader.h"
+#include "resource_server/ip_filter.h"
+#include "resource_server/mc_service.h"
+#include "resource_server/ui/main_form.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void OnQuitSignal(int) { gQuitSignal = 1; }
+
+bool HasDisplay()
+{
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool headless = !HasDisplay();
+    if (headless && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    QFont font = app.font();
+    font.setFamilies({"Noto Sans CJK SC", font.family()});
+    app.setFont(font);
+
+    namespace fs = std::filesystem;
+    using namespace microdepot;
+    const fs::path workDir = fs::current_path();
+    TIPAddrFilter filter(workDir);
+
+    TServerDeps deps;
+    deps.WorkDir = workDir;
+    deps.ProgramDir = common::ProgramFolder();
+    deps.ReadLists = ReadResourceLists;
+    deps.LoadBlockLists = [&filter] {
+        filter.LoadBlockIPList();
+        filter.LoadBlockIPAreaList();
+    };
+    deps.SaveBlockLists = [&filter] {
+        filter.SaveBlockIPList();
+        filter.SaveBlockIPAreaList();
+    };
+    deps.MakeService = [&filter, workDir](const TServerConfig& config, TMainLog& log) {
+        return MakeMcService(config, log, &filter, workDir / "Logs");
+    };
+    deps.MakeLoader = MakeGameLibLoader;
+    if (headless) {
+        deps.Echo = [](const std::string& line) {
+            std::string text;
+            for (char c : line)
+                if (c != '\r')
+                    text += c;
+            std::cout << text << std::endl;
+        };
+    }
+
+    TMainForm form(std::move(deps), &filter);
+    form.show();
+    form.Start();
+
+    // Ctrl-C and a termination request close the window, so the service and the loader end in
+    // order.
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+    QTimer quitCheck;
+    QObject::connect(&quitCheck, &QTimer::timeout, &form, [&form] {
+        if (gQuitSignal)
+            form.close();
+    });
+    quitCheck.start(100);
+
+    return app.exec();
+}

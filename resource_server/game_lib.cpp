@@ -1,0 +1,360 @@
+#include "resource_server/game_lib.h"
+
+#include "common/jpk_lib.h"
+#include "common/paths.h"
+#include "common/resource_lists.h"
+#include "resource_server/open_game_lib.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace fs = std::filesystem;
+
+namespace microdepot {
+namespace {
+
+constexpr int kMapLevel = 2;
+constexpr int kWavLevel = 0; // stored: sounds are only wrapped
+constexpr std::size_t kReadChunk = 1 << 20;
+
+std::string Format(const char* fmt, const std::string& s)
+{
+    std::string out(fmt);
+    out.replace(out.find("%s"), 2, s);
+    return out;
+}
+
+std::string Counted(const char* fmt, std::size_t n)
+{
+    std::string out(fmt);
+    out.replace(out.find("%d"), 2, std::to_string(n));
+    return out;
+}
+
+std::string Progress(const TResourceKey& key, std::size_t i, std::size_t n)
+{
+    return key.Text + " [" + std::to_string(i) + "/" + std::to_string(n) + "]";
+}
+
+// The listed file when it exists as a regular file.
+std::optional<fs::path> ListedFile(const fs::path& baseDir, const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    std::optional<fs::path> p = common::FindExisting(baseDir, path);
+    std::error_code ec;
+    if (p && fs::is_regular_file(*p, ec))
+        return p;
+    return std::nullopt;
+}
+
+// The whole file as one zlib stream. No value when cancelled; throws when the file cannot be read.
+std::optional<std::string> CompressFile(const fs::path& file, const std::string& listed, int level,
+                                        const std::function<bool()>& cancelled)
+{
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("Cannot open file \"" + listed + "\": " + std::strerror(errno));
+    z_stream z{};
+    if (deflateInit(&z, level) != Z_OK) {
+        ::close(fd);
+        throw std::runtime_error("deflateInit failed");
+    }
+    struct Cleanup {
+        z_stream* z;
+        int fd;
+        ~Cleanup()
+        {
+            deflateEnd(z);
+            ::close(fd);
+        }
+    } cleanup{&z, fd};
+
+    std::string out;
+    std::string chunk(kReadChunk, '\0');
+    std::size_t produced = 0;
+    for (bool last = false; !last;) {
+        if (cancelled && cancelled())
+            return std::nullopt;
+        ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw std::runtime_error("Cannot read file \"" + listed + "\": " + std::strerror(errno));
+        last = got == 0;
+        z.next_in = reinterpret_cast<Bytef*>(chunk.data());
+        z.avail_in = static_cast<uInt>(got);
+        do {
+            std::size_t room = deflateBound(&z, z.avail_in) + 64;
+            out.resize(produced + room);
+            z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+            z.avail_out = static_cast<uInt>(room);
+            if (deflate(&z, last ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR)
+                throw std::runtime_error("deflate failed");
+            produced += room - z.avail_out;
+        } while (z.avail_out == 0);
+    }
+    out.resize(produced);
+    return out;
+}
+
+} // namespace
+
+TResourceLists ToResourceLists(const common::ResourceLists& lists)
+{
+    TResourceLists r;
+    for (const auto& [path, password] : lists.JpkPassList.Entries())
+        r.Jpk.emplace_back(path, password);
+    r.Wzl = lists.WzlFileList;
+    r.Map = lists.MapFileList;
+    r.Wav = lists.WavFileList;
+    return r;
+}
+
+TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view searchDir, const fs::path& baseDir,
+                              const TLoadReport& report, bool* completed, TResourceSnapshot* partial)
+{
+    auto log = [&](const std::string& s) { if (report.Log) report.Log(s); };
+    auto label = [&](const std::string& s) { if (report.Label) report.Label(s); };
+    auto cancelled = [&] { return report.Cancelled && report.Cancelled(); };
+
+    TResourceStoreBuilder store;
+    if (completed)
+        *completed = false;
+    auto finish = [&] {
+        TResourceSnapshot s = store.Build();
+        if (partial)
+            *partial = s;
+        return s;
+    };
+
+    try {
+        log(Counted("准备加载 Jpk 资源 [%d]", lists.Jpk.size()));
+        for (std::size_t i = 0; i < lists.Jpk.size(); ++i) {
+            if (cancelled())
+                return finish();
+            const auto& [path, password] = lists.Jpk[i];
+            if (!ListedFile(baseDir, path))
+                continue;
+            TResourceKey key = MakeResourceKey(path, searchDir);
+            if (password.empty()) {
+                log(Format("%s Jpk密码不能为空！", key.Text));
+                continue;
+            }
+            std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, password, true, baseDir);
+            if (!lib) {
+                log(Format("%s Jpk文件不存在！", key.Text));
+                continue;
+            }
+            auto* jpk = dynamic_cast<common::TJpkLib*>(lib.get());
+            if (jpk && !jpk->PasswordOk()) {
+                log(Format("%s Jpk密码错误！", key.Text));
+                continue;
+            }
+            if (jpk && !lib->Initized()) {
+                log(Format("%s Jpk文件损坏：", key.Text) + lib->LastError());
+                continue;
+            }
+            store.AddLib(key.Bytes, std::move(lib));
+            label(Progress(key, i, lists.Jpk.size()));
+        }
+
+        log(Counted("准备加载 Wzl 资源 [%d]", lists.Wzl.size()));
+        for (std::size_t i = 0; i < lists.Wzl.size(); ++i) {
+            if (cancelled())
+                return finish();
+            const std::string& path = lists.Wzl[i];
+            if (!ListedFile(baseDir, path))
+                continue;
+            TResourceKey key = MakeResourceKey(path, searchDir);
+            std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, "", true, baseDir);
+            if (!lib) {
+                log(Format("%s Wzl资源文件异常！", key.Text));
+                continue;
+            }
+            store.AddLib(key.Bytes, std::move(lib), false);
+            label(Progress(key, i, lists.Wzl.size()));
+        }
+        log("Data 资源全部加载完成!");
+
+        struct Kind {
+            const std::vector<std::string>& list;
+            int level;
+            const char* loading;
+            const char* preparing;
+            const char* done;
+            void (TResourceStoreBuilder::*add)(const std::string&, TMcBuffer);
+        } kinds[] = {
+            {lists.Map, kMapLevel, "正在加载 map 资源！", "准备加载 Map 资源 [%d]", "Map 资源全部加载完成!",
+             &TResourceStoreBuilder::AddMap},
+            {lists.Wav, kWavLevel, "正在加载 Wav 资源！", "准备加载 Wav 资源 [%d]", "Wav 资源全部加载完成!",
+             &TResourceStoreBuilder::AddWav},
+        };
+        for (const Kind& kind : kinds) {
+            label(kind.loading);
+            log(Counted(kind.preparing, kind.list.size()));
+            for (std::size_t i = 0; i < kind.list.size(); ++i) {
+                if (cancelled())
+                    return finish();
+                const std::string& path = kind.list[i];
+                std::optional<fs::path> file = ListedFile(baseDir, path);
+                if (!file)
+                    continue;
+                TResourceKey key = MakeResourceKey(path, searchDir);
+                std::error_code ec;
+                std::uintmax_t size = fs::file_size(*file, ec);
+                if (!ec && size > kMaxResourceFileBytes) {
+                    log(Format("%s 文件超过 2GB，已跳过！", key.Text));
+                    continue;
+                }
+                std::optional<std::string> bytes = CompressFile(*file, path, kind.level, report.Cancelled);
+                if (!bytes)
+                    return finish();
+                (store.*kind.add)(key.Bytes, TMcBuffer{std::move(*bytes), path});
+                label(Progress(key, i, kind.list.size()));
+            }
+            log(kind.done);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    if (completed)
+        *completed = true;
+    return finish();
+}
+
+TGameLib::TGameLib(TOptions options) : options_(std::move(options))
+{
+    store_.Store(TResourceStore::Empty());
+}
+
+TGameLib::~TGameLib()
+{
+    Stop();
+}
+
+void TGameLib::Start()
+{
+    std::lock_guard g(mutex_);
+    if (!thread_.joinable() && !stopping_)
+        thread_ = std::thread([this] { Execute(); });
+}
+
+void TGameLib::RequestLoad()
+{
+    {
+        std::lock_guard g(mutex_);
+        loadRequested_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TGameLib::Clear()
+{
+    std::lock_guard g(mutex_);
+    loadRequested_ = false;
+    cancelGeneration_.store(++generation_);
+    store_.Store(TResourceStore::Empty());
+    loaded_ = false;
+    loadedBytes_ = 0;
+}
+
+void TGameLib::Stop()
+{
+    {
+        std::lock_guard g(mutex_);
+        stopping_ = true;
+        cancelGeneration_.store(++generation_);
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+TResourceSnapshot TGameLib::Snapshot() const
+{
+    return store_.Load();
+}
+
+std::optional<std::string> TGameLib::TakeLoadLabel()
+{
+    std::lock_guard g(labelMutex_);
+    if (!newLabel_)
+        return std::nullopt;
+    newLabel_ = false;
+    return label_;
+}
+
+void TGameLib::ShowLoadLabel(const std::string& msg)
+{
+    std::lock_guard g(labelMutex_);
+    label_ = msg;
+    newLabel_ = true;
+}
+
+bool TGameLib::WaitIdle(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lk(mutex_);
+    return idle_.wait_for(lk, timeout, [this] { return stopping_ || (!loadRequested_ && !loading_); });
+}
+
+void TGameLib::Execute()
+{
+    std::unique_lock lk(mutex_);
+    for (;;) {
+        wake_.wait(lk, [this] { return stopping_ || loadRequested_; });
+        if (stopping_)
+            break;
+        loadRequested_ = false;
+        loading_ = true;
+        const uint64_t generation = generation_;
+        // A load starts from an empty store.
+        store_.Store(TResourceStore::Empty());
+        loaded_ = false;
+        loadedBytes_ = 0;
+        lk.unlock();
+
+        TLoadReport report;
+        report.Log = options_.Log;
+        report.Label = [this](const std::string& s) { ShowLoadLabel(s); };
+        report.Cancelled = [this, generation] { return cancelGeneration_.load() != generation; };
+        TResourceSnapshot result;
+        bool completed = false;
+        try {
+            TResourceLists lists = options_.Lists ? options_.Lists() : TResourceLists{};
+            std::string searchDir = options_.SearchDir ? options_.SearchDir() : std::string();
+            result = LoadGameLib(lists, searchDir, options_.BaseDir, report, &completed, &result);
+        } catch (const std::exception& e) {
+            if (options_.Log)
+                options_.Log(std::string("[Exception] TGameLib::Execute Error ") + e.what());
+        } catch (...) {
+            if (options_.Log)
+                options_.Log("[Exception] TGameLib::Execute Error");
+        }
+
+        lk.lock();
+        // A load that was cancelled (by Clear or Stop) publishes nothing.
+        if (generation == generation_ && result) {
+            store_.Store(result);
+            loadedBytes_ = result->LoadedBytes();
+            loaded_ = completed;
+        }
+        loading_ = false;
+        const bool finished = completed && generation == generation_;
+        lk.unlock();
+        if (finished)
+            ShowLoadLabel("微端资源加载完毕！");
+        idle_.notify_all();
+        lk.lock();
+    }
+    loading_ = false;
+    idle_.notify_all();
+}
+
+} // namespace microdepot

@@ -1,0 +1,181 @@
+#include "resource_server/http/image_answer_cache.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+#include "common/byte_io.h"
+#include "common/image_records.h"
+#include "common/kv_images.h"
+#include "common/text_helpers.h"
+
+namespace microdepot {
+namespace {
+
+constexpr std::size_t kRecordBytes = common::TWImage::kSize;
+constexpr std::size_t kChunkImages = 1024;
+
+enum : std::uint8_t { kUnknown = 0, kFilling, kReady, kNoAnswer, kByStore };
+
+bool IsHeaderName(std::string_view s) {
+  constexpr std::string_view kHeader = "header";
+  if (s.size() != kHeader.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = (s[i] >= 'A' && s[i] <= 'Z') ? static_cast<char>(s[i] + 32) : s[i];
+    if (c != kHeader[i]) return false;
+  }
+  return true;
+}
+
+struct Entry {
+  std::atomic<std::uint8_t> State{kUnknown};
+  std::uint32_t Size = 0;      // stored bytes after the record
+  std::uint64_t Offset = 0;    // of the stored bytes in the file
+  std::array<char, kRecordBytes> Record{};
+};
+
+struct Chunk {
+  std::array<Entry, kChunkImages> Entries;
+};
+
+}  // namespace
+
+struct TImageAnswerCache::Library {
+  int Fd = -1;
+  const char* Map = nullptr;
+  std::uint64_t MapSize = 0;
+  std::size_t ImageCount = 0;
+  std::unique_ptr<std::atomic<Chunk*>[]> Chunks;
+  std::size_t ChunkCount = 0;
+  std::atomic<std::uint8_t> HeaderState{kUnknown};
+  std::string Header;
+
+  ~Library() {
+    for (std::size_t i = 0; i < ChunkCount; ++i) delete Chunks[i].load();
+    if (Map) munmap(const_cast<char*>(Map), MapSize);
+    if (Fd >= 0) ::close(Fd);
+  }
+
+  Entry* EntryOf(std::size_t index) {
+    if (index >= ImageCount) return nullptr;
+    std::atomic<Chunk*>& slot = Chunks[index / kChunkImages];
+    Chunk* chunk = slot.load(std::memory_order_acquire);
+    if (!chunk) {
+      auto fresh = std::make_unique<Chunk>();
+      if (slot.compare_exchange_strong(chunk, fresh.get(), std::memory_order_acq_rel)) {
+        chunk = fresh.release();
+      }
+    }
+    return &chunk->Entries[index % kChunkImages];
+  }
+
+  // True when the file holds `bytes` at `offset` (read through the descriptor, not the map).
+  bool FileHolds(std::uint64_t offset, std::string_view bytes) const {
+    if (offset > MapSize || bytes.size() > MapSize - offset) return false;
+    std::string probe(bytes.size(), '\0');
+    std::size_t done = 0;
+    while (done < probe.size()) {
+      const ssize_t n = ::pread(Fd, probe.data() + done, probe.size() - done, static_cast<off_t>(offset + done));
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return probe == bytes;
+  }
+};
+
+TImageAnswerCache::TImageAnswerCache(TResourceSnapshot store) : FStore(std::move(store)) {}
+
+TImageAnswerCache::~TImageAnswerCache() {
+  for (auto& library : FLibraries) delete library.load();
+}
+
+TImageAnswerCache::Library* TImageAnswerCache::LibraryOf(const common::TKVImages& lib) {
+  const std::size_t start = std::hash<const void*>{}(&lib) % kLibrarySlots;
+  for (std::size_t probe = 0; probe < kLibrarySlots; ++probe) {
+    const std::size_t i = (start + probe) % kLibrarySlots;
+    const common::TKVImages* key = FKeys[i].load(std::memory_order_acquire);
+    if (key == &lib) return FLibraries[i].load(std::memory_order_acquire);  // null while being set up
+    if (key) continue;
+    if (!FKeys[i].compare_exchange_strong(key, &lib, std::memory_order_acq_rel)) {
+      if (key == &lib) return FLibraries[i].load(std::memory_order_acquire);
+      continue;
+    }
+    // This thread set the slot up.
+    auto library = std::make_unique<Library>();
+    library->ImageCount = lib.ImageCount() > 0 ? static_cast<std::size_t>(lib.ImageCount()) : 0;
+    library->Fd = ::open(lib.FileName().c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (library->Fd >= 0 && ::fstat(library->Fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      library->MapSize = static_cast<std::uint64_t>(st.st_size);
+      void* map = mmap(nullptr, library->MapSize, PROT_READ, MAP_SHARED, library->Fd, 0);
+      if (map != MAP_FAILED) library->Map = static_cast<const char*>(map);
+    }
+    if (!library->Map) library->ImageCount = 0;  // everything by the store
+    library->ChunkCount = (library->ImageCount + kChunkImages - 1) / kChunkImages;
+    library->Chunks = std::make_unique<std::atomic<Chunk*>[]>(library->ChunkCount);
+    Library* raw = library.release();
+    FLibraries[i].store(raw, std::memory_order_release);
+    return raw;
+  }
+  return nullptr;  // table full: the store answers
+}
+
+void TImageAnswerCache::Append(const common::TKVImages& lib, const std::string& keyText, std::string_view name,
+                               McBody& body) {
+  auto byStore = [&] { body.AppendInto([&](std::string& out) { FStore->AppendDataImageBuff(out, keyText, name); }); };
+  Library* library = LibraryOf(lib);
+  if (!library) return byStore();
+
+  if (IsHeaderName(name)) {
+    std::uint8_t state = library->HeaderState.load(std::memory_order_acquire);
+    if (state == kUnknown && library->HeaderState.compare_exchange_strong(state, kFilling)) {
+      library->Header = FStore->GetDataImageBuff(keyText, name);
+      library->HeaderState.store(kReady, std::memory_order_release);
+      state = kReady;
+    }
+    if (state != kReady) return byStore();
+    body.AppendView(library->Header);
+    return;
+  }
+
+  const std::int64_t index = common::TextToInt64Def(name, -1);
+  if (index < 0 || index >= lib.ImageCount()) return;  // no answer, as the store would give
+  Entry* entry = library->EntryOf(static_cast<std::size_t>(index));
+  if (!entry) return byStore();
+  std::uint8_t state = entry->State.load(std::memory_order_acquire);
+  if (state == kUnknown && entry->State.compare_exchange_strong(state, kFilling)) {
+    // First request for this image: answer from the store and learn where its bytes lie.
+    const std::string answer = FStore->GetDataImageBuff(keyText, name);
+    std::uint8_t next = kByStore;
+    if (answer.empty()) {
+      next = kNoAnswer;
+    } else if (answer.size() >= kRecordBytes && answer.size() - kRecordBytes <= UINT32_MAX) {
+      const std::string_view stored(answer.data() + kRecordBytes, answer.size() - kRecordBytes);
+      const common::TWImage record = common::TWImage::Read(common::ByteReader(answer.data(), kRecordBytes));
+      std::memcpy(entry->Record.data(), answer.data(), kRecordBytes);
+      entry->Size = static_cast<std::uint32_t>(stored.size());
+      // The stored bytes follow the image's info block, whose size depends on the library kind.
+      for (const std::uint64_t info : {std::uint64_t(common::TWzlImageInfo::kSize), std::uint64_t(common::TJpkImageInfo::kSize)}) {
+        const std::uint64_t offset = static_cast<std::uint64_t>(record.nOffSet) + info;
+        if (stored.empty() || library->FileHolds(offset, stored)) {
+          entry->Offset = offset;
+          next = kReady;
+          break;
+        }
+      }
+    }
+    entry->State.store(next, std::memory_order_release);
+    body.AppendCopy(answer);
+    return;
+  }
+  if (state == kNoAnswer) return;
+  if (state != kReady) return byStore();
+  body.AppendCopy(std::string_view(entry->Record.data(), kRecordBytes));
+  if (entry->Size) body.AppendFileView(std::string_view(library->Map + entry->Offset, entry->Size), library->Fd, entry->Offset);
+}
+
+}  // namespace microdepot

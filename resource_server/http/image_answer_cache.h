@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "resource_server/http/http_message.h"
+#include "resource_server/resource_store.h"
+
+namespace common {
+class TKVImages;
+}
+
+namespace microdepot {
+
+// Answers of image names without reading the library file for each request: the first request
+// for an image takes the store's answer, keeps its 64-byte record and finds where the stored
+// bytes lie in the library file; later requests get the record and a view of those bytes in a
+// read-only mapping of the file, so the answer goes out with one gather write and no copy in
+// user space.
+//
+// Only the kernel reads the mapped bytes (while sending them): a library file cut short while
+// the service runs makes that send fail and the connection close, and never faults the process.
+//
+// One cache belongs to one store snapshot. Any number of threads may use it at once; it takes no
+// lock. Where it cannot help (no mapping, bytes not found) the store answers as before.
+class TImageAnswerCache {
+ public:
+  explicit TImageAnswerCache(TResourceSnapshot store);
+  ~TImageAnswerCache();
+  TImageAnswerCache(const TImageAnswerCache&) = delete;
+  TImageAnswerCache& operator=(const TImageAnswerCache&) = delete;
+
+  // Appends the answer of image `name` of the library `lib` (filed under `key`) to `body`:
+  // exactly the bytes the store's AppendDataImageBuff gives.
+  void Append(const common::TKVImages& lib, const std::string& key, std::string_view name, McBody& body);
+
+ private:
+  struct Library;
+  Library* LibraryOf(const common::TKVImages& lib);
+
+  static constexpr std::size_t kLibrarySlots = 4096;
+  TResourceSnapshot FStore;
+  std::array<std::atomic<const common::TKVImages*>, kLibrarySlots> FKeys{};
+  std::array<std::atomic<Library*>, kLibrarySlots> FLibraries{};
+};
+
+}  // namespace microdepot

@@ -1,0 +1,33 @@
+#pragma once
+// The shared log list of the server window: any thread appends a line stamped with the local date
+// and time; the window's timer takes the lines on the UI thread.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace microdepot {
+
+// The local date and time now, as "yyyy-MM-dd hh:mm:ss".
+std::string LocalDateTimeText();
+
+class TMainLog {
+public:
+    using TClock = std::function<std::string()>;
+
+    // `now` gives the date-time text of a line; empty: LocalDateTimeText.
+    explicit TMainLog(TClock now = {});
+
+    // Appends "[date time] text". Callable from any thread.
+    void AddMainLog(std::string_view text);
+    // The lines appended since the last call, oldest first.
+    std::vector<std::string> TakeLines();
+
+private:
+    TClock now_;
+    std::mutex lock_;
+    std::vector<std::string> lines_;
+};
+
+} // namespace microdepot

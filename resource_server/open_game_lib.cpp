@@ -1,0 +1,54 @@
+#include "resource_server/open_game_lib.h"
+
+#include "common/jpk_lib.h"
+#include "common/paths.h"
+#include "resource_server/vel2_wzl.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace microdepot {
+namespace {
+
+std::optional<fs::path> ExistingFile(const fs::path& baseDir, std::string_view path)
+{
+    std::optional<fs::path> p = common::FindExisting(baseDir, path);
+    std::error_code ec;
+    if (p && fs::is_regular_file(*p, ec))
+        return p;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::unique_ptr<common::TKVImages> OpenGameLib(std::string_view path, std::string_view password, bool workMode,
+                                               const fs::path& baseDir)
+{
+    std::unique_ptr<common::TKVImages> lib;
+    std::optional<fs::path> file = ExistingFile(baseDir, path);
+    if (file) {
+        std::string ext = file->extension().string();
+        for (char& c : ext)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
+        if (ext.find("JPK") != std::string::npos)
+            lib = std::make_unique<common::TJpkLib>();
+        else if (ext.find("WZL") != std::string::npos)
+            lib = std::make_unique<TVel2Wzl>();
+    } else if ((file = ExistingFile(baseDir, std::string(path) + ".JPK"))) {
+        lib = std::make_unique<common::TJpkLib>();
+    } else if ((file = ExistingFile(baseDir, std::string(path) + ".WZL"))) {
+        lib = std::make_unique<TVel2Wzl>();
+    }
+    if (!lib)
+        return nullptr;
+    if (auto* jpk = dynamic_cast<common::TJpkLib*>(lib.get()))
+        jpk->SetPassWord(std::string(password));
+    lib->SetWorkMode(workMode);
+    lib->SetFileName(file->string());
+    lib->Initialize();
+    return lib;
+}
+
+} // namespace microdepot

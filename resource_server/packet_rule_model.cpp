@@ -1,0 +1,324 @@
+#include "resource_server/packet_rule_model.h"
+
+#include "resource_server/window_texts.h"
+
+#include <algorithm>
+
+namespace microdepot {
+
+TPacketRuleModel::TPacketRuleModel(TIPAddrFilter& filter, IPrompter& prompter, TActiveAddresses active)
+    : filter_(filter), prompter_(prompter), active_(std::move(active))
+{
+}
+
+void TPacketRuleModel::Open()
+{
+    m_ShowOpen = false;
+    RefreshActive();
+    FillFromFilter(TRuleList::Temp);
+    FillFromFilter(TRuleList::Block);
+    FillFromFilter(TRuleList::Area);
+    m_ShowOpen = true;
+    saveEnabled_ = false;
+}
+
+void TPacketRuleModel::Select(TRuleList list, int index)
+{
+    const auto& items = Items(list);
+    selected_[Index(list)] = index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
+}
+
+bool TPacketRuleModel::HasSelection(TRuleList list) const { return Selected(list) >= 0; }
+
+void TPacketRuleModel::InsertItem(TRuleList list, TRuleItem item)
+{
+    auto& items = items_[Index(list)];
+    if (SortedList(list)) {
+        auto at = std::upper_bound(items.begin(), items.end(), item,
+                                   [](const TRuleItem& a, const TRuleItem& b) { return a.Text < b.Text; });
+        items.insert(at, std::move(item));
+    } else {
+        items.push_back(std::move(item));
+    }
+    selected_[Index(list)] = -1;
+}
+
+void TPacketRuleModel::DeleteItem(TRuleList list, int index)
+{
+    auto& items = items_[Index(list)];
+    if (index >= 0 && index < static_cast<int>(items.size()))
+        items.erase(items.begin() + index);
+    selected_[Index(list)] = -1;
+}
+
+void TPacketRuleModel::FillFromFilter(TRuleList list)
+{
+    items_[Index(list)].clear();
+    selected_[Index(list)] = -1;
+    if (list == TRuleList::Area) {
+        for (const TRangeEntry& e : filter_.Ranges())
+            InsertItem(list, TRuleItem{e.Text, 0, e.Range});
+    } else {
+        for (const TAddressEntry& e : filter_.Entries(BlockListOf(list)))
+            InsertItem(list, TRuleItem{e.Text, e.Address, {}});
+    }
+}
+
+bool TPacketRuleModel::HasValue(TRuleList list, uint32_t address) const
+{
+    const auto& items = Items(list);
+    return std::any_of(items.begin(), items.end(), [&](const TRuleItem& i) { return i.Address == address; });
+}
+
+bool TPacketRuleModel::HasText(TRuleList list, const std::string& text) const
+{
+    const auto& items = Items(list);
+    return std::any_of(items.begin(), items.end(), [&](const TRuleItem& i) { return i.Text == text; });
+}
+
+void TPacketRuleModel::Report(TFilterEdit result)
+{
+    if (result == TFilterEdit::SaveFailed)
+        prompter_.Message(texts::kFilterSaveFailed, texts::kCaptionError, TMessageIcon::Error);
+}
+
+void TPacketRuleModel::RefreshActive()
+{
+    items_[Index(TRuleList::Active)].clear();
+    selected_[Index(TRuleList::Active)] = -1;
+    if (!active_)
+        return;
+    for (const std::string& text : active_())
+        InsertItem(TRuleList::Active, TRuleItem{text, ParsePeerAddress(text).value_or(0), {}});
+}
+
+void TPacketRuleModel::ActiveAddTo(TBlockList target)
+{
+    int sel = Selected(TRuleList::Active);
+    if (sel < 0)
+        return;
+    TRuleItem item = Items(TRuleList::Active)[sel];
+    std::string question = std::string(texts::kConfirmAddPrefix) + item.Text +
+                           std::string(target == TBlockList::Temporary ? texts::kConfirmAddTemp : texts::kConfirmAddBlock);
+    if (!prompter_.Confirm(question, texts::kConfirmCaption))
+        return;
+    TRuleList box = ListBoxOf(target);
+    if (HasValue(box, item.Address))
+        return;
+    TFilterEdit result = filter_.Add(target, item.Text);
+    if (result == TFilterEdit::Done || result == TFilterEdit::SaveFailed)
+        InsertItem(box, item);
+    Report(result);
+}
+
+void TPacketRuleModel::ActiveAllTo(TBlockList target)
+{
+    if (Selected(TRuleList::Active) < 0)
+        return;
+    // This question comes without an icon.
+    if (!prompter_.Confirm(target == TBlockList::Temporary ? texts::kConfirmAllTemp : texts::kConfirmAllBlock,
+                           texts::kConfirmCaption, TMessageIcon::None))
+        return;
+    TRuleList box = ListBoxOf(target);
+    const std::vector<TRuleItem> online = Items(TRuleList::Active);
+    for (const TRuleItem& item : online) {
+        if (HasValue(box, item.Address))
+            continue;
+        TFilterEdit result = filter_.Add(target, item.Text);
+        if (result == TFilterEdit::Done || result == TFilterEdit::SaveFailed)
+            InsertItem(box, item);
+        Report(result);
+    }
+}
+
+void TPacketRuleModel::Refresh(TRuleList list)
+{
+    if (list == TRuleList::Active)
+        RefreshActive();
+    else
+        FillFromFilter(list);
+}
+
+void TPacketRuleModel::Sort(TRuleList list)
+{
+    auto& items = items_[Index(list)];
+    std::stable_sort(items.begin(), items.end(), [](const TRuleItem& a, const TRuleItem& b) { return a.Text < b.Text; });
+    selected_[Index(list)] = -1;
+}
+
+void TPacketRuleModel::Add(TRuleList list)
+{
+    std::optional<std::string> text = prompter_.Input(texts::kInputIPCaption, texts::kInputIPPrompt, "");
+    if (!text)
+        return;
+    std::optional<uint32_t> address = ParseIPv4(*text);
+    if (!address) {
+        prompter_.Message(texts::kBadAddress, texts::kCaptionError, TMessageIcon::Error);
+        return;
+    }
+    TFilterEdit result = filter_.Add(BlockListOf(list), *text);
+    if (result == TFilterEdit::BadAddress) {
+        prompter_.Message(texts::kBadAddress, texts::kCaptionError, TMessageIcon::Error);
+        return;
+    }
+    InsertItem(list, TRuleItem{*text, *address, {}});
+    Report(result);
+}
+
+void TPacketRuleModel::Delete(TRuleList list)
+{
+    int sel = Selected(list);
+    if (sel < 0)
+        return;
+    std::string text = Items(list)[sel].Text;
+    TFilterEdit result = filter_.Remove(BlockListOf(list), text, static_cast<std::size_t>(sel));
+    // A temporary item whose entry is gone already stays, as it always did.
+    if (result == TFilterEdit::NotFound && list == TRuleList::Temp)
+        return;
+    DeleteItem(list, sel);
+    Report(result);
+}
+
+void TPacketRuleModel::DeleteAll(TRuleList list)
+{
+    items_[Index(list)].clear();
+    selected_[Index(list)] = -1;
+    Report(filter_.Clear(BlockListOf(list)));
+}
+
+void TPacketRuleModel::MoveToOther(TRuleList list)
+{
+    int sel = Selected(list);
+    if (sel < 0)
+        return;
+    TRuleItem item = Items(list)[sel];
+    Report(filter_.Remove(BlockListOf(list), item.Text, static_cast<std::size_t>(sel)));
+    TRuleList other = Other(list);
+    TFilterEdit result = filter_.Add(BlockListOf(other), item.Text);
+    if (result != TFilterEdit::BadAddress)
+        InsertItem(other, item);
+    Report(result);
+    DeleteItem(list, sel);
+}
+
+void TPacketRuleModel::AllToOther(TRuleList list)
+{
+    if (Selected(list) < 0)
+        return;
+    TRuleList other = Other(list);
+    const std::vector<TRuleItem> items = Items(list);
+    for (const TRuleItem& item : items) {
+        if (HasText(other, item.Text))
+            continue;
+        TFilterEdit result = filter_.Add(BlockListOf(other), item.Text);
+        if (result != TFilterEdit::BadAddress)
+            InsertItem(other, item);
+        Report(result);
+    }
+    items_[Index(list)].clear();
+    selected_[Index(list)] = -1;
+    Report(filter_.Clear(BlockListOf(list)));
+}
+
+bool TPacketRuleModel::CheckRangeText(const std::string& text, TIPRange& range)
+{
+    TRangeParse parsed = ParseIPRange(text);
+    std::string_view message;
+    switch (parsed.error) {
+    case TRangeTextError::None:
+        range = parsed.range;
+        return true;
+    case TRangeTextError::NoDash:
+        message = texts::kAreaNoDash;
+        break;
+    case TRangeTextError::BadLow:
+        message = texts::kAreaBadLow;
+        break;
+    case TRangeTextError::BadHigh:
+        message = texts::kAreaBadHigh;
+        break;
+    }
+    prompter_.Message(message, texts::kAreaErrorCaption, TMessageIcon::Error);
+    return false;
+}
+
+void TPacketRuleModel::AreaModify()
+{
+    int sel = Selected(TRuleList::Area);
+    if (sel < 0)
+        return;
+    TRuleItem item = Items(TRuleList::Area)[sel];
+    std::optional<std::string> text = prompter_.Input(texts::kAreaModifyCaption, texts::kAreaModifyPrompt, item.Text);
+    if (!text)
+        return;
+    TIPRange range;
+    if (!CheckRangeText(*text, range))
+        return;
+    TFilterEdit result = filter_.ModifyRange(static_cast<std::size_t>(sel), item.Range, *text);
+    if (result == TFilterEdit::Duplicate) {
+        prompter_.Message(texts::kAreaExists, texts::kAreaExistsCaption, TMessageIcon::Warning);
+        return;
+    }
+    if (result == TFilterEdit::Done || result == TFilterEdit::SaveFailed) {
+        auto& target = items_[Index(TRuleList::Area)][sel];
+        target.Text = *text;
+        target.Range = range;
+        saveEnabled_ = true;
+    }
+    Report(result);
+}
+
+void TPacketRuleModel::AreaAdd()
+{
+    std::optional<std::string> text = prompter_.Input(texts::kAreaAddCaption, texts::kAreaAddPrompt, "");
+    if (!text || text->empty())
+        return;
+    TIPRange range;
+    if (!CheckRangeText(*text, range))
+        return;
+    const auto& items = Items(TRuleList::Area);
+    if (std::any_of(items.begin(), items.end(), [&](const TRuleItem& i) { return i.Range == range; })) {
+        prompter_.Message(texts::kAreaExists, texts::kAreaExistsCaption, TMessageIcon::Warning);
+        return;
+    }
+    TFilterEdit result = filter_.AddRange(*text);
+    if (result == TFilterEdit::Duplicate) {
+        prompter_.Message(texts::kAreaExists, texts::kAreaExistsCaption, TMessageIcon::Warning);
+        return;
+    }
+    if (result == TFilterEdit::Done || result == TFilterEdit::SaveFailed) {
+        InsertItem(TRuleList::Area, TRuleItem{*text, 0, range});
+        saveEnabled_ = true;
+    }
+    Report(result);
+}
+
+void TPacketRuleModel::AreaDelete()
+{
+    int sel = Selected(TRuleList::Area);
+    if (sel < 0)
+        return;
+    TFilterEdit result = filter_.DeleteRange(static_cast<std::size_t>(sel), Items(TRuleList::Area)[sel].Range);
+    DeleteItem(TRuleList::Area, sel);
+    saveEnabled_ = true;
+    Report(result);
+}
+
+void TPacketRuleModel::AreaDeleteAll()
+{
+    items_[Index(TRuleList::Area)].clear();
+    selected_[Index(TRuleList::Area)] = -1;
+    saveEnabled_ = true;
+    Report(filter_.ClearRanges());
+}
+
+void TPacketRuleModel::Save()
+{
+    saveEnabled_ = false;
+    bool ok = filter_.SaveBlockIPList();
+    ok = filter_.SaveBlockIPAreaList() && ok;
+    if (!ok)
+        prompter_.Message(texts::kFilterSaveFailed, texts::kCaptionError, TMessageIcon::Error);
+}
+
+} // namespace microdepot

@@ -1,0 +1,226 @@
+#include "resource_server/server_controller.h"
+
+#include "common/text_helpers.h"
+#include "resource_server/window_texts.h"
+
+#include <chrono>
+
+namespace microdepot {
+namespace {
+
+uint64_t SteadyMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The pattern's "%d" filled with a 64-bit counter, every digit of it.
+std::string Format(std::string_view pattern, int64_t value)
+{
+    std::string text(pattern);
+    text.replace(text.find("%d"), 2, std::to_string(value));
+    return text;
+}
+
+// Memo lines of one log entry: a CR LF, LF or CR inside starts another.
+int MemoLinesOf(const std::string& entry)
+{
+    int n = 1;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        if (entry[i] == '\r') {
+            ++n;
+            if (i + 1 < entry.size() && entry[i + 1] == '\n')
+                ++i;
+        } else if (entry[i] == '\n') {
+            ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TServerController::TServerController(TServerDeps deps, IServerView& view)
+    : deps_(std::move(deps)), view_(view), log_(deps_.NowText)
+{
+    if (!deps_.TickMs)
+        deps_.TickMs = SteadyMs;
+}
+
+TServerController::~TServerController() { Shutdown(); }
+
+std::filesystem::path TServerController::ConfigFile() const
+{
+    return deps_.WorkDir / std::string(kConfigFileName);
+}
+
+std::string TServerController::TitleText(const TServerConfig& config)
+{
+    std::string title(texts::kTitleWord);
+    title += " (" + config.WClientDir + ")";
+    if (config.Count > 1) {
+        title += " [" + std::to_string(config.Port) + "-" +
+                 std::to_string(unsigned(config.Port) + unsigned(config.Count) - 1) + "]";
+    }
+    return title;
+}
+
+std::string TServerController::SizeText(int64_t bytes)
+{
+    return common::FormatByteSize(bytes, common::ByteSizeStyle::B);
+}
+
+void TServerController::Start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    std::vector<std::string> warnings = LoadServerConfig(ConfigFile(), config_);
+    if (deps_.ReadLists)
+        lists_ = deps_.ReadLists(deps_.WorkDir, log_);
+    if (deps_.LoadBlockLists)
+        deps_.LoadBlockLists();
+    if (deps_.MakeService)
+        service_ = deps_.MakeService(config_, log_);
+
+    view_.SetPanel(kPanelPort, std::string(texts::kPanelIdle));
+    view_.SetPanel(kPanelLoaded, std::string(texts::kPanelStarting));
+
+    log_.AddMainLog(texts::kLogVersion);
+    log_.AddMainLog(std::string(texts::kLogDeveloper) + std::string(texts::kDeveloperAddress));
+    log_.AddMainLog(texts::kLogProgramName);
+    for (const std::string& w : warnings)
+        log_.AddMainLog(w);
+
+    view_.SetTitle(TitleText(config_));
+
+    if (deps_.MakeLoader) {
+        TGameLib::TOptions options;
+        options.Lists = [this] { return lists_; };
+        options.SearchDir = [this] {
+            std::lock_guard guard(configLock_);
+            return config_.SearchDir;
+        };
+        options.Log = [this](const std::string& line) { log_.AddMainLog(line); };
+        options.BaseDir = deps_.WorkDir;
+        loader_ = deps_.MakeLoader(std::move(options));
+        if (loader_)
+            loader_->RequestLoad();
+    }
+}
+
+void TServerController::SettingsSaved(const TServerConfig& config)
+{
+    std::lock_guard guard(configLock_);
+    config_ = config;
+}
+
+bool TServerController::Running() const { return service_ && service_->Running(); }
+
+void TServerController::StartService()
+{
+    if (!service_ || service_->Running())
+        return;
+    if (loader_ && loader_->Busy()) {
+        // The store is being rebuilt: the timer starts the service once the load has ended.
+        log_.AddMainLog(texts::kLogStartWhileLoading);
+        return;
+    }
+    service_->SetStore(loader_ ? loader_->Snapshot() : TResourceStore::Empty());
+    service_->Open(config_.Port, config_.Count, config_.MaxBandwidth);
+    view_.SetPanel(kPanelPort, std::to_string(config_.Port));
+    view_.SetPanel(kPanelLoaded, SizeText(loader_ ? loader_->LoadedBytes() : 0));
+    if (deps_.LoadBlockLists)
+        deps_.LoadBlockLists();
+}
+
+void TServerController::StopCommand()
+{
+    if (!Running())
+        return;
+    if (deps_.SaveBlockLists)
+        deps_.SaveBlockLists();
+    service_->Stop();
+    log_.AddMainLog(texts::kLogStopped);
+    view_.SetPanel(kPanelPort, std::string(texts::kPanelStopped));
+    view_.SetPanel(kPanelLoaded, std::string(texts::kPanelNoBytes));
+}
+
+void TServerController::UnloadCommand()
+{
+    StopCommand();
+    if (loader_)
+        loader_->Clear();
+    log_.AddMainLog(texts::kLogUnloaded);
+    view_.SetPanel(kPanelLabel, std::string(texts::kPanelUnloaded));
+}
+
+void TServerController::LoadCommand()
+{
+    StopCommand();
+    if (loader_)
+        loader_->RequestLoad();
+}
+
+void TServerController::ShowCounters()
+{
+    view_.SetPanel(kPanelLoaded, SizeText(loader_ ? loader_->LoadedBytes() : 0));
+    view_.SetPanel(kPanelRequests, Format(texts::kPanelRequests, service_->Requests()));
+    view_.SetPanel(kPanelErrors, Format(texts::kPanelErrors, service_->Errors()));
+    int64_t second = service_->TakeBytesSecond();
+    std::string sent(texts::kPanelSent);
+    std::string a = SizeText(second), b = SizeText(service_->BytesTotal());
+    sent.replace(sent.find("%s"), 2, a);
+    sent.replace(sent.find("%s"), 2, b);
+    view_.SetPanel(kPanelLabel, sent);
+}
+
+void TServerController::Tick()
+{
+    uint64_t now = deps_.TickMs();
+    if (Running() && now - dwSecTime >= kSecondMs) {
+        dwSecTime = now;
+        ShowCounters();
+    }
+    if (now - dwShowTime >= kLabelCheckMs) {
+        dwShowTime = now;
+        if (loader_) {
+            if (std::optional<std::string> label = loader_->TakeLoadLabel()) {
+                if (loader_->Loaded())
+                    StartService();
+                view_.SetPanel(kPanelLabel, *label);
+            }
+        }
+    }
+    MoveLogLines();
+}
+
+void TServerController::MoveLogLines()
+{
+    std::vector<std::string> lines = log_.TakeLines();
+    if (!lines.empty()) {
+        view_.AppendLog(lines);
+        for (const std::string& line : lines) {
+            memoLines_ += MemoLinesOf(line);
+            if (deps_.Echo)
+                deps_.Echo(line);
+        }
+    }
+    if (memoLines_ > kMaxMemoLines)
+        ClearMemo();
+}
+
+void TServerController::ClearMemo()
+{
+    view_.ClearLog();
+    memoLines_ = 0;
+}
+
+void TServerController::Shutdown()
+{
+    // The service first, so that no request thread reads the store; then the loader.
+    service_.reset();
+    loader_.reset();
+}
+
+} // namespace microdepot

@@ -1,0 +1,150 @@
+#pragma once
+// What the server window does, without the window: start-up, the start, stop, unload and load
+// commands, the 10 ms timer's three jobs, the title, the five status panels and the log memo.
+// The window is a view that forwards its menu, timer and mouse to this object.
+#include "resource_server/game_lib.h"
+#include "resource_server/main_log.h"
+#include "resource_server/resource_store.h"
+#include "resource_server/server_config.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace microdepot {
+
+// The micro-client service as the window drives it.
+class IMcService {
+public:
+    virtual ~IMcService() = default;
+    virtual bool Running() const = 0;
+    // Only while stopped.
+    virtual bool SetStore(TResourceSnapshot store) = 0;
+    virtual bool Open(uint16_t port, uint16_t count, uint16_t maxBandwidthMB) = 0;
+    virtual void Stop() = 0;
+    virtual int64_t Requests() const = 0;
+    virtual int64_t Errors() const = 0;
+    virtual int64_t BytesTotal() const = 0;
+    // The bytes sent since the last call.
+    virtual int64_t TakeBytesSecond() = 0;
+};
+
+// The resource store and its loader thread as the window drives them.
+class IResourceLoader {
+public:
+    virtual ~IResourceLoader() = default;
+    virtual void RequestLoad() = 0;
+    // Cancels a running load and publishes an empty store.
+    virtual void Clear() = 0;
+    // A load is asked for or running.
+    virtual bool Busy() const = 0;
+    virtual bool Loaded() const = 0;
+    virtual int64_t LoadedBytes() const = 0;
+    virtual std::optional<std::string> TakeLoadLabel() = 0;
+    virtual TResourceSnapshot Snapshot() const = 0;
+};
+
+// What the controller shows.
+class IServerView {
+public:
+    virtual ~IServerView() = default;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetPanel(int index, const std::string& text) = 0;
+    // Lines may hold CR LF inside; each such break starts a new memo line.
+    virtual void AppendLog(const std::vector<std::string>& lines) = 0;
+    virtual void ClearLog() = 0;
+};
+
+enum TStatusPanel : int {
+    kPanelPort = 0,
+    kPanelLoaded = 1,
+    kPanelRequests = 2,
+    kPanelErrors = 3,
+    kPanelLabel = 4,
+    kPanelCount = 5,
+};
+
+// Everything the controller gets from around it; tests put fakes in.
+struct TServerDeps {
+    std::filesystem::path WorkDir = ".";
+    std::filesystem::path ProgramDir;                  // default folder of the resource viewer
+    std::function<uint64_t()> TickMs;                  // monotonic milliseconds
+    std::function<std::string()> NowText;              // date-time of log lines; empty: local time
+    // The resource lists of the working folder, read at start-up; messages go to the log.
+    std::function<TResourceLists(const std::filesystem::path& workDir, TMainLog& log)> ReadLists;
+    std::function<void()> LoadBlockLists;
+    std::function<void()> SaveBlockLists;
+    std::function<std::unique_ptr<IMcService>(const TServerConfig& config, TMainLog& log)> MakeService;
+    // Creates the loader with its thread running (idle until asked).
+    std::function<std::unique_ptr<IResourceLoader>(TGameLib::TOptions options)> MakeLoader;
+    // Every line that reaches the memo is also handed here (standard output without a display).
+    std::function<void(const std::string& line)> Echo;
+};
+
+class TServerController {
+public:
+    static constexpr int kMaxMemoLines = 2000;
+    static constexpr uint64_t kSecondMs = 1000;
+    static constexpr uint64_t kLabelCheckMs = 100;
+
+    TServerController(TServerDeps deps, IServerView& view);
+    // Shuts down when not done yet.
+    ~TServerController();
+    TServerController(const TServerController&) = delete;
+    TServerController& operator=(const TServerController&) = delete;
+
+    // The window's create handler: settings, lists, block lists, service, panels, first log lines,
+    // title, and the first load.
+    void Start();
+    // The 10 ms timer.
+    void Tick();
+
+    void StartService();
+    void StopCommand();
+    void UnloadCommand();
+    void LoadCommand();
+    // Double click on the memo.
+    void ClearMemo();
+    // The window's destroy handler: the service first (server, then its logger), then the loader.
+    void Shutdown();
+
+    bool Running() const;
+    TMainLog& Log() { return log_; }
+    const TServerConfig& Config() const { return config_; }
+    // Settings saved by the settings dialog; they take effect where and when each one does.
+    void SettingsSaved(const TServerConfig& config);
+    const TResourceLists& Lists() const { return lists_; }
+    const std::filesystem::path& WorkDir() const { return deps_.WorkDir; }
+    const std::filesystem::path& ProgramDir() const { return deps_.ProgramDir; }
+    std::filesystem::path ConfigFile() const;
+    int MemoLineCount() const { return memoLines_; }
+
+    // "583微端服务 (dir)" or, with more than one port, "583微端服务 (dir) [first-last]".
+    static std::string TitleText(const TServerConfig& config);
+    // Sizes as the status panels show them ("%d B" below 1,024).
+    static std::string SizeText(int64_t bytes);
+
+private:
+    void ShowCounters();
+    void MoveLogLines();
+
+    TServerDeps deps_;
+    IServerView& view_;
+    TMainLog log_;
+    TServerConfig config_;       // written on the UI thread, under configLock_
+    mutable std::mutex configLock_; // the loader thread reads SearchDir
+    TResourceLists lists_;
+    std::unique_ptr<IMcService> service_;
+    std::unique_ptr<IResourceLoader> loader_;
+    uint64_t dwShowTime = 0;
+    uint64_t dwSecTime = 0;
+    int memoLines_ = 0;
+    bool started_ = false;
+};
+
+} // namespace microdepot

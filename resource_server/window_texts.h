@@ -1,0 +1,139 @@
+#pragma once
+// Captions, log lines and messages of the server window and its dialogs.
+#include <string_view>
+
+namespace microdepot::texts {
+
+// Server window.
+inline constexpr std::string_view kMainCaption = "微端服务器";
+inline constexpr std::string_view kTitleWord = "583微端服务";
+inline constexpr std::string_view kPanelIdle = "[-]";
+inline constexpr std::string_view kPanelStarting = "启动中";
+inline constexpr std::string_view kPanelStopped = "----";
+inline constexpr std::string_view kPanelNoBytes = "0";
+inline constexpr std::string_view kPanelRequests = "请求: %d";
+inline constexpr std::string_view kPanelErrors = "错误: %d";
+inline constexpr std::string_view kPanelSent = "发出: %s/%s";
+inline constexpr std::string_view kPanelUnloaded = "微端服务器停止，卸载资源完毕....";
+
+inline constexpr std::string_view kLogVersion = "程序更新:v3.0 2025/05/08";
+inline constexpr std::string_view kLogDeveloper = "程序开发:";
+// Where the developer line points; this suite's home.
+inline constexpr std::string_view kDeveloperAddress = "LaunchSmith suite (README.md)";
+inline constexpr std::string_view kLogProgramName = "程序名称:微端服务(IIS+HTTP)";
+inline constexpr std::string_view kLogStopped = "微端服务器已停止..";
+inline constexpr std::string_view kLogUnloaded = "卸载资源完毕..";
+inline constexpr std::string_view kLogStartWhileLoading = "资源加载中，加载完毕后自动启动服务..";
+
+inline constexpr std::string_view kMenuControl = "控制";
+inline constexpr std::string_view kMenuStart = "启动服务";
+inline constexpr std::string_view kMenuStop = "停止服务";
+inline constexpr std::string_view kMenuUnload = "卸载微端资源";
+inline constexpr std::string_view kMenuLoad = "加载微端资源";
+inline constexpr std::string_view kMenuExit = "退出";
+inline constexpr std::string_view kMenuOptions = "选项";
+inline constexpr std::string_view kMenuSettings = "基本设置(&B)";
+inline constexpr std::string_view kMenuSecurity = "安全过滤(&S)";
+inline constexpr std::string_view kMenuViewResources = "查看资源(&V)";
+inline constexpr std::string_view kMenuHelp = "帮助";
+inline constexpr std::string_view kMenuAbout = "关于";
+
+inline constexpr std::string_view kAboutCaption = "关于";
+inline constexpr std::string_view kAboutText =
+    "微端服务器 MicroDepot\n\n"
+    "为微端按需提供客户端资源（图片、地图、声音）的 HTTP 服务。\n"
+    "LaunchSmith suite";
+
+// Settings dialog.
+inline constexpr std::string_view kConfigCaption = "基本设置";
+inline constexpr std::string_view kConfigGroup = "基本设置";
+inline constexpr std::string_view kLabelTitle = "微端标题：";
+inline constexpr std::string_view kLabelMaxBandwidth = "最大带宽：";
+inline constexpr std::string_view kLabelMaxBandwidthUnit = "MB";
+inline constexpr std::string_view kLabelPort = "部署端口：";
+inline constexpr std::string_view kLabelPortCount = "部署数量：";
+inline constexpr std::string_view kLabelSearchDir = "岚岐目录：";
+inline constexpr std::string_view kButtonSelectDir = "....";
+inline constexpr std::string_view kLabelWClientDir = "资源目录：";
+inline constexpr std::string_view kLabelWClientPass = "微端密码：";
+inline constexpr std::string_view kShowPassword = "显示密码";
+inline constexpr std::string_view kButtonSave = "保存设置";
+inline constexpr std::string_view kButtonViewer = "资源读取";
+inline constexpr std::string_view kChooseDirCaption = "请选择岚岐根目录";
+inline constexpr std::string_view kSearchDirMissing = "岚岐目录不存在...";
+inline constexpr std::string_view kSaveFirst = "配置有更改请先保存！";
+inline constexpr std::string_view kSaveFailed = "保存设置失败：";
+inline constexpr std::string_view kCaptionError = "错误信息";
+inline constexpr std::string_view kCaptionInfo = "提示信息";
+
+// Resource list viewer.
+inline constexpr std::string_view kViewerCaption = "客户端按照以下文件读取";
+inline constexpr std::string_view kPageWzl = "Wzl";
+inline constexpr std::string_view kPageJpk = "Jpk";
+inline constexpr std::string_view kPageData = "Resources\\Data";
+inline constexpr std::string_view kPageMap = "Resources\\Map";
+inline constexpr std::string_view kPageWav = "Resources\\Wav";
+inline constexpr std::string_view kRulesGroup = "读取规则说明：";
+inline constexpr std::string_view kRule1 = "1、当使用微端时，且读取规则列表中有Jpk，微端直接请求更新Jpk，而不再读 Wzl";
+inline constexpr std::string_view kRule2 = "2、不使用微端时，读取按配置的规则进行";
+inline constexpr std::string_view kGridNumber = "序号";
+inline constexpr std::string_view kGridFile = "文件";
+inline constexpr std::string_view kGridPassword = "密码";
+inline constexpr std::string_view kGridStatus = "状态";
+inline constexpr std::string_view kGridHint = "每一个Jpk文件需要设置正确的读取密码，否则登录器无法正常读取该Jpk文件";
+inline constexpr std::string_view kStatusOk = "正常";
+inline constexpr std::string_view kStatusBadPassword = "密码错误";
+inline constexpr std::string_view kStatusMissing = "文件不存在";
+inline constexpr std::string_view kMaskedPassword = "******";
+
+// Security window.
+inline constexpr std::string_view kRuleCaption = "安全过滤设置";
+inline constexpr std::string_view kRulePage = " 连接列表";
+inline constexpr std::string_view kRuleSave = "保存(&S)";
+inline constexpr std::string_view kRuleClose = "关闭(&O)";
+inline constexpr std::string_view kLabelActive = "当前在线:";
+inline constexpr std::string_view kLabelTemp = "动态过滤IP:";
+inline constexpr std::string_view kLabelBlock = "永久过滤IP:";
+inline constexpr std::string_view kLabelArea = "IP段过滤 (右键编辑)";
+inline constexpr std::string_view kHintActive = "当前连接的IP地址列表";
+inline constexpr std::string_view kHintTemp =
+    "动态过滤列表，在此列表中的IP将无法建立连接，但在程序重新启动时此列表的信息将被清空";
+inline constexpr std::string_view kHintBlock =
+    "永久过滤列表，在此列表中的IP将无法建立连接，此列表将保存于配置文件中，在程序重新启动时会重新加载此列表";
+inline constexpr std::string_view kHintArea = "IP段过滤列表，地址由小到大，格式如：127.0.0.1-128.0.0.1";
+
+inline constexpr std::string_view kPopRefresh = "刷新(&R)";
+inline constexpr std::string_view kPopSort = "排序(&S)";
+inline constexpr std::string_view kPopAddTemp = "加入动态过滤列表(&A)";
+inline constexpr std::string_view kPopAddBlock = "加入永久过滤列表(&D)";
+inline constexpr std::string_view kPopAllToTemp = "全部加入动态过滤列表(&T)";
+inline constexpr std::string_view kPopAllToBlock = "全部加入永久过滤列表(&B)";
+inline constexpr std::string_view kPopAdd = "增加(&A)";
+inline constexpr std::string_view kPopDelete = "删除(&D)";
+inline constexpr std::string_view kPopDeleteAll = "全部删除(&C)";
+inline constexpr std::string_view kPopMoveToBlock = "加入永久过滤列表(&A)";
+inline constexpr std::string_view kPopMoveToTemp = "加入动态过滤列表(&A)";
+inline constexpr std::string_view kPopModify = "修改(&M)";
+
+inline constexpr std::string_view kConfirmCaption = "确认信息";
+inline constexpr std::string_view kConfirmAddPrefix = "是否确认将此IP: ";
+inline constexpr std::string_view kConfirmAddTemp = " 加入动态过滤列表中？";
+inline constexpr std::string_view kConfirmAddBlock = " 加入永久过滤列表中？";
+inline constexpr std::string_view kConfirmAllTemp = "是否确认将此所有的IP连接加入动态过滤列表中？";
+inline constexpr std::string_view kConfirmAllBlock = "是否确认将此所有的IP连接加入永久过滤列表中？";
+inline constexpr std::string_view kInputIPCaption = "永久IP过滤";
+inline constexpr std::string_view kInputIPPrompt = "请输入一个新的IP地址: ";
+inline constexpr std::string_view kBadAddress = "输入的地址格式错误！";
+inline constexpr std::string_view kAreaModifyCaption = "IP段过滤修改";
+inline constexpr std::string_view kAreaModifyPrompt = "请注意输入格式(192.168.1.1-192.168.1.255)";
+inline constexpr std::string_view kAreaAddCaption = "IP段过滤";
+inline constexpr std::string_view kAreaAddPrompt = "输入一个由小到大的IP范围，中间用\"-\"号间隔";
+inline constexpr std::string_view kAreaExists = "输入的IP范围已经存在于列表中！";
+inline constexpr std::string_view kAreaExistsCaption = "提示";
+inline constexpr std::string_view kAreaNoDash = "输入格式错误，正确格式如下：192.168.1.1-192.168.1.255";
+inline constexpr std::string_view kAreaBadLow = "输入的低位IP格式错误";
+inline constexpr std::string_view kAreaBadHigh = "输入的高位IP格式错误";
+inline constexpr std::string_view kAreaErrorCaption = "错误";
+inline constexpr std::string_view kFilterSaveFailed = "IP过滤列表保存失败！";
+
+} // namespace microdepot::texts

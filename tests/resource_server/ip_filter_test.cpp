@@ -1,0 +1,274 @@
+#include "resource_server/ip_filter.h"
+
+#include "common/paths.h"
+#include "tests/fixtures/file_util.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace microdepot;
+
+namespace {
+
+uint32_t A(int a, int b, int c, int d)
+{
+    return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(c) << 8 |
+           static_cast<uint32_t>(d);
+}
+
+struct IPFilterTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override
+    {
+        dir = fixtures::FreshTempDir(std::string("md-ipfilter-") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string File(std::string_view name) { return common::ReadWholeFile(dir / name).value_or("<missing>"); }
+};
+
+} // namespace
+
+TEST(IPAddress, ParseTable)
+{
+    struct Case {
+        const char* text;
+        std::optional<uint32_t> value;
+    } cases[] = {
+        {"10.0.0.1", A(10, 0, 0, 1)},
+        {"010.0.0.1", A(10, 0, 0, 1)}, // leading zeros are decimal
+        {"192.168.001.255", A(192, 168, 1, 255)},
+        {"0.0.0.0", 0u},
+        {"128.0.0.1", A(128, 0, 0, 1)},
+        {"255.255.255.254", A(255, 255, 255, 254)},
+        {"255.255.255.255", std::nullopt}, // the parser's failure value
+        {"256.0.0.1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},
+        {"1.2.3.4 ", std::nullopt},
+        {" 1.2.3.4", std::nullopt},
+        {"1..3.4", std::nullopt},
+        {"0010.0.0.1", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-1.2.3.4", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseIPv4(c.text), c.value);
+    }
+    EXPECT_EQ(ParsePeerAddress("::ffff:10.0.0.1"), A(10, 0, 0, 1));
+    EXPECT_EQ(ParsePeerAddress("::FFFF:10.0.0.1"), A(10, 0, 0, 1));
+    EXPECT_EQ(ParsePeerAddress("::1"), std::nullopt);
+    EXPECT_EQ(FormatIPv4(A(192, 168, 1, 255)), "192.168.1.255");
+}
+
+TEST(IPAddress, RangeTexts)
+{
+    struct Case {
+        const char* text;
+        TRangeTextError error;
+        TIPRange range;
+    } cases[] = {
+        {"192.168.1.1-192.168.1.255", TRangeTextError::None, {A(192, 168, 1, 1), A(192, 168, 1, 255)}},
+        {"192.168.1.255-192.168.1.1", TRangeTextError::None, {A(192, 168, 1, 1), A(192, 168, 1, 255)}},
+        {"128.0.0.1-127.0.0.1", TRangeTextError::None, {A(127, 0, 0, 1), A(128, 0, 0, 1)}}, // bit 31 set
+        {"--1.1.1.1-1.1.1.9", TRangeTextError::None, {A(1, 1, 1, 1), A(1, 1, 1, 9)}},     // leading "-" skipped
+        {"1.1.1.1", TRangeTextError::NoDash, {}},
+        {"1.1.1-1.1.1.9", TRangeTextError::BadLow, {}},
+        {"1.1.1.1-", TRangeTextError::BadHigh, {}},
+        {"1.1.1.1-1.1.1.9-2", TRangeTextError::BadHigh, {}},
+        {"1.1.1.1--1.1.1.9", TRangeTextError::BadHigh, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TRangeParse p = ParseIPRange(c.text);
+        EXPECT_EQ(p.error, c.error);
+        if (c.error == TRangeTextError::None) {
+            EXPECT_EQ(p.range, c.range);
+        }
+    }
+}
+
+TEST_F(IPFilterTest, BlockListLoadTable)
+{
+    TIPAddrFilter f(dir);
+    struct Case {
+        std::string file;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"10.0.0.1\r\n\r\nabc\r\n255.255.255.255\r\n", {"10.0.0.1"}},
+        {"010.0.0.1\n1.2.3.4\r\n", {"010.0.0.1", "1.2.3.4"}},
+        {"\xEF\xBB\xBF" "5.6.7.8", {"5.6.7.8"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fixtures::WriteBytes(dir / "BlockIPList.txt", c.file);
+        EXPECT_TRUE(f.LoadBlockIPList());
+        std::vector<std::string> texts;
+        for (const auto& e : f.Entries(TBlockList::Permanent))
+            texts.push_back(e.Text);
+        EXPECT_EQ(texts, c.texts);
+    }
+    // A missing file is created empty.
+    fs::remove(dir / "BlockIPList.txt");
+    EXPECT_TRUE(f.LoadBlockIPList());
+    EXPECT_TRUE(f.Entries(TBlockList::Permanent).empty());
+    EXPECT_EQ(File("BlockIPList.txt"), "");
+}
+
+TEST_F(IPFilterTest, RangeListLoadKeepsTextsAndOrdersBounds)
+{
+    fixtures::WriteBytes(dir / "BlockIPAreaList.txt",
+                         "192.168.1.255-192.168.1.1\r\n127.0.0.1-128.0.0.1\r\nbad\r\n\r\n1.1.1.1-x\r\n");
+    TIPAddrFilter f(dir);
+    EXPECT_TRUE(f.LoadBlockIPAreaList());
+    std::vector<TRangeEntry> r = f.Ranges();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].Text, "192.168.1.255-192.168.1.1");
+    EXPECT_EQ(r[0].Range, (TIPRange{A(192, 168, 1, 1), A(192, 168, 1, 255)}));
+    EXPECT_EQ(r[1].Range, (TIPRange{A(127, 0, 0, 1), A(128, 0, 0, 1)}));
+
+    // The listed ranges block what they hold, bounds included, across bit 31.
+    for (const char* peer : {"192.168.1.1", "192.168.1.128", "192.168.1.255", "127.0.0.1", "127.255.255.255",
+                             "128.0.0.0", "128.0.0.1"})
+        EXPECT_TRUE(f.IsBlockedIP(peer)) << peer;
+    for (const char* peer : {"192.168.1.0", "192.168.2.0", "127.0.0.0", "128.0.0.2", "10.0.0.1", "garbage", ""})
+        EXPECT_FALSE(f.IsBlockedIP(peer)) << peer;
+
+    fs::remove(dir / "BlockIPAreaList.txt");
+    EXPECT_TRUE(f.LoadBlockIPAreaList());
+    EXPECT_TRUE(f.Ranges().empty());
+    EXPECT_FALSE(f.IsBlockedIP("127.0.0.1"));
+    EXPECT_TRUE(fs::exists(dir / "BlockIPAreaList.txt"));
+}
+
+TEST_F(IPFilterTest, AddressesMatchByValue)
+{
+    TIPAddrFilter f(dir);
+    EXPECT_EQ(f.Add(TBlockList::Temporary, "010.0.0.1"), TFilterEdit::Done);
+    EXPECT_TRUE(f.IsBlockedIP("10.0.0.1"));
+    EXPECT_TRUE(f.IsBlockedIP("::ffff:10.0.0.1"));
+    EXPECT_TRUE(f.IsBlockedIP("010.000.0.01"));
+    EXPECT_FALSE(f.IsBlockedIP("10.0.0.2"));
+    EXPECT_EQ(f.Remove(TBlockList::Temporary, "010.0.0.1", 0), TFilterEdit::Done);
+    EXPECT_FALSE(f.IsBlockedIP("10.0.0.1"));
+    EXPECT_EQ(f.Remove(TBlockList::Temporary, "010.0.0.1", 0), TFilterEdit::NotFound);
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.300"), TFilterEdit::BadAddress);
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "255.255.255.255"), TFilterEdit::BadAddress);
+    // The temporary list is never written.
+    EXPECT_FALSE(fs::exists(dir / "BlockIPList.txt"));
+}
+
+TEST_F(IPFilterTest, EveryEditIsSavedAtOnce)
+{
+    TIPAddrFilter f(dir);
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "1.2.3.4"), TFilterEdit::Done);
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "5.6.7.8"), TFilterEdit::Done);
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "1.2.3.4"), TFilterEdit::Done); // no duplicate test
+    EXPECT_EQ(File("BlockIPList.txt"), "1.2.3.4\r\n5.6.7.8\r\n1.2.3.4\r\n");
+    // The entry at the position when its text matches, else the first with that text.
+    EXPECT_EQ(f.Remove(TBlockList::Permanent, "1.2.3.4", 2), TFilterEdit::Done);
+    EXPECT_EQ(File("BlockIPList.txt"), "1.2.3.4\r\n5.6.7.8\r\n");
+    EXPECT_EQ(f.Remove(TBlockList::Permanent, "5.6.7.8", 0), TFilterEdit::Done);
+    EXPECT_EQ(File("BlockIPList.txt"), "1.2.3.4\r\n");
+    EXPECT_TRUE(f.IsBlockedIP("1.2.3.4"));
+    EXPECT_FALSE(f.IsBlockedIP("5.6.7.8"));
+    EXPECT_EQ(f.Clear(TBlockList::Permanent), TFilterEdit::Done);
+    EXPECT_EQ(File("BlockIPList.txt"), "");
+    EXPECT_FALSE(f.IsBlockedIP("1.2.3.4"));
+
+    TRangeTextError why{};
+    EXPECT_EQ(f.AddRange("1.1.1.1-1.1.1.9"), TFilterEdit::Done);
+    EXPECT_EQ(f.AddRange("1.1.1.9-1.1.1.1"), TFilterEdit::Duplicate);
+    EXPECT_EQ(f.AddRange("1.1.1.1"), TFilterEdit::BadRange);
+    EXPECT_EQ(f.AddRange("1.1.1.1-1.1.1", &why), TFilterEdit::BadRange);
+    EXPECT_EQ(why, TRangeTextError::BadHigh);
+    EXPECT_EQ(f.AddRange("2.0.0.0-2.0.0.5"), TFilterEdit::Done);
+    EXPECT_EQ(f.AddRange("3.0.0.0-3.0.0.5"), TFilterEdit::Done);
+    EXPECT_EQ(File("BlockIPAreaList.txt"), "1.1.1.1-1.1.1.9\r\n2.0.0.0-2.0.0.5\r\n3.0.0.0-3.0.0.5\r\n");
+    EXPECT_TRUE(f.IsBlockedIP("1.1.1.5"));
+
+    // Modify and delete find the entry by its range.
+    EXPECT_EQ(f.ModifyRange(5, {A(2, 0, 0, 0), A(2, 0, 0, 5)}, "2.0.0.0-2.0.0.200"), TFilterEdit::Done);
+    EXPECT_EQ(f.ModifyRange(0, {A(9, 0, 0, 0), A(9, 0, 0, 5)}, "9.0.0.0-9.0.0.1"), TFilterEdit::NotFound);
+    EXPECT_TRUE(f.IsBlockedIP("2.0.0.100"));
+    EXPECT_EQ(f.DeleteRange(2, {A(3, 0, 0, 0), A(3, 0, 0, 5)}), TFilterEdit::Done);
+    EXPECT_EQ(File("BlockIPAreaList.txt"), "1.1.1.1-1.1.1.9\r\n2.0.0.0-2.0.0.200\r\n");
+    EXPECT_FALSE(f.IsBlockedIP("3.0.0.1"));
+    EXPECT_TRUE(f.IsBlockedIP("1.1.1.1"));
+
+    // What was saved is what the next start loads.
+    TIPAddrFilter again(dir);
+    again.LoadBlockIPAreaList();
+    EXPECT_TRUE(again.IsBlockedIP("2.0.0.200"));
+    EXPECT_EQ(f.ClearRanges(), TFilterEdit::Done);
+    EXPECT_EQ(File("BlockIPAreaList.txt"), "");
+}
+
+TEST_F(IPFilterTest, AFileThatCannotBeReadIsNeitherEmptiedNorWrittenOver)
+{
+    TIPAddrFilter f(dir);
+    ASSERT_EQ(f.Add(TBlockList::Permanent, "1.2.3.4"), TFilterEdit::Done);
+    ASSERT_EQ(f.AddRange("1.1.1.1-1.1.1.9"), TFilterEdit::Done);
+    // Larger than any list file is read: both files are there but cannot be read.
+    const std::uintmax_t huge = (std::uintmax_t(1) << 31) + 1; // sparse
+    for (std::string_view name : {kBlockIPListFile, kBlockIPAreaListFile})
+        fs::resize_file(dir / name, huge);
+
+    EXPECT_FALSE(f.LoadBlockIPList());
+    EXPECT_FALSE(f.LoadBlockIPAreaList());
+    EXPECT_EQ(f.Entries(TBlockList::Permanent).size(), 1u);
+    EXPECT_EQ(f.Ranges().size(), 1u);
+    EXPECT_TRUE(f.IsBlockedIP("1.2.3.4"));
+    EXPECT_TRUE(f.IsBlockedIP("1.1.1.5"));
+    // The service's stop saves both lists; an edit saves at once. Neither replaces the file.
+    EXPECT_FALSE(f.SaveBlockIPList());
+    EXPECT_FALSE(f.SaveBlockIPAreaList());
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "5.6.7.8"), TFilterEdit::SaveFailed);
+    EXPECT_EQ(f.ClearRanges(), TFilterEdit::SaveFailed);
+    for (std::string_view name : {kBlockIPListFile, kBlockIPAreaListFile})
+        EXPECT_EQ(fs::file_size(dir / name), huge) << name;
+
+    // Once the file reads again, it loads and saves as usual.
+    fixtures::WriteBytes(dir / kBlockIPListFile, "9.9.9.9\r\n");
+    EXPECT_TRUE(f.LoadBlockIPList());
+    EXPECT_FALSE(f.IsBlockedIP("1.2.3.4"));
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "5.6.7.8"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "9.9.9.9\r\n5.6.7.8\r\n");
+}
+
+TEST_F(IPFilterTest, SaveFailureIsReported)
+{
+    TIPAddrFilter f(dir / "missing-folder");
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "1.2.3.4"), TFilterEdit::SaveFailed);
+    EXPECT_TRUE(f.IsBlockedIP("1.2.3.4")); // in force all the same
+    EXPECT_EQ(f.Add(TBlockList::Temporary, "1.2.3.5"), TFilterEdit::Done);
+}
+
+TEST_F(IPFilterTest, RequestsReadWhileTheListsChange)
+{
+    TIPAddrFilter f(dir);
+    f.Add(TBlockList::Permanent, "9.9.9.9");
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            while (!done.load())
+                if (!f.IsBlockedIP("9.9.9.9") || f.IsBlockedIP("8.8.8.8"))
+                    ++wrong;
+        });
+    for (int i = 0; i < 200; ++i) {
+        f.Add(TBlockList::Temporary, "7.7.7." + std::to_string(i));
+        f.AddRange("6.0.0." + std::to_string(i) + "-6.0.1." + std::to_string(i));
+    }
+    f.Clear(TBlockList::Temporary);
+    done = true;
+    for (auto& r : readers)
+        r.join();
+    EXPECT_EQ(wrong.load(), 0);
+}

@@ -1,0 +1,274 @@
+// The server window, the settings dialog, the resource list viewer and the security window,
+// offscreen, driven through their actions and buttons with scripted boxes.
+#include "resource_server/ui/config_form.h"
+#include "resource_server/ui/file_rules_dlg.h"
+#include "resource_server/ui/main_form.h"
+#include "resource_server/ui/packet_rule_form.h"
+
+#include "common/paths.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/fixtures/jpk_writer.h"
+#include "tests/resource_server/controller_fakes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace microdepot {
+namespace {
+
+using namespace microdepot::testing;
+
+QString Q8(const char* s) { return QString::fromUtf8(s); }
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fixtures::FreshTempDir("main_form");
+        fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=8800\r\nCount=1\r\nWClientDir=Resources\r\n");
+    }
+    TServerDeps Deps() {
+        TServerDeps d;
+        d.WorkDir = dir;
+        d.TickMs = [this] { return now; };
+        d.MakeService = [this](const TServerConfig&, TMainLog&) { return std::make_unique<FakeService>(service, nullptr); };
+        d.MakeLoader = [this](TGameLib::TOptions) { return std::make_unique<FakeLoader>(loader, nullptr); };
+        return d;
+    }
+    void Tick(TMainForm& form) {
+        now += 100;
+        form.Controller().Tick();
+    }
+    QString Memo(TMainForm& form) { return form.MemoLog->toPlainText(); }
+
+    fs::path dir;
+    uint64_t now = 5000;
+    ServiceState service;
+    LoaderState loader;
+    std::shared_ptr<ScriptedPrompter> prompter = std::make_shared<ScriptedPrompter>();
+};
+
+TEST_F(MainFormTest, MenuCommandsDriveTheService)
+{
+    TIPAddrFilter filter(dir);
+    TMainForm form(Deps(), &filter, prompter);
+    form.Start();
+    EXPECT_EQ(form.windowTitle(), Q8("583微端服务 (Resources)"));
+    EXPECT_EQ(form.Panels[kPanelPort]->text(), Q8("[-]"));
+    EXPECT_EQ(form.Panels[kPanelLoaded]->text(), Q8("启动中"));
+    EXPECT_TRUE(form.Timer1->isActive());
+    Tick(form);
+    EXPECT_TRUE(Memo(form).contains(Q8("程序名称:微端服务(IIS+HTTP)")));
+
+    loader.FinishLoad(100);
+    Tick(form);
+    EXPECT_EQ(service.opens, 1);
+    EXPECT_EQ(form.Panels[kPanelPort]->text(), "8800");
+    EXPECT_EQ(form.Panels[kPanelLoaded]->text(), "100 B");
+
+    form.N6->trigger();
+    form.N6->trigger();
+    Tick(form);
+    EXPECT_FALSE(service.running);
+    EXPECT_EQ(Memo(form).count(Q8("微端服务器已停止..")), 1);
+    EXPECT_EQ(form.Panels[kPanelPort]->text(), "----");
+
+    form.N5->trigger();
+    EXPECT_TRUE(service.running);
+    EXPECT_EQ(service.opens, 2);
+
+    form.N9->trigger();
+    EXPECT_FALSE(service.running);
+    EXPECT_EQ(loader.loads, 2);
+    loader.FinishLoad(200);
+    Tick(form);
+    EXPECT_TRUE(service.running);
+
+    form.N8->trigger();
+    Tick(form);
+    EXPECT_FALSE(service.running);
+    EXPECT_EQ(loader.clears, 1);
+    EXPECT_EQ(form.Panels[kPanelLabel]->text(), Q8("微端服务器停止，卸载资源完毕...."));
+
+    form.N12->trigger();
+    ASSERT_EQ(prompter->messages.size(), 1u);
+    EXPECT_EQ(prompter->messages[0].caption, "关于");
+
+    // A double click on the memo clears it.
+    ASSERT_FALSE(Memo(form).isEmpty());
+    QPointF at(5, 5);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, form.MemoLog->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.MemoLog->viewport(), &dbl);
+    EXPECT_TRUE(Memo(form).isEmpty());
+}
+
+TEST_F(MainFormTest, ExitClosesTheWindowAndShutsDown)
+{
+    TMainForm form(Deps(), nullptr, prompter);
+    form.show();
+    form.Start();
+    ASSERT_TRUE(form.isVisible());
+    form.N11->trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(service.destroyed);
+    EXPECT_FALSE(form.Controller().Running());
+}
+
+TEST_F(MainFormTest, SettingsOpenFromTheMenuAndARefusedSaveKeepsTheDialogOpen)
+{
+    TMainForm form(Deps(), nullptr, prompter);
+    form.Start();
+    bool shown = false;
+    form.ShowModal = [&](QDialog& dialog) {
+        auto* config = qobject_cast<TFormConfig*>(&dialog);
+        ASSERT_NE(config, nullptr);
+        shown = true;
+        EXPECT_EQ(config->EditServerPort->value(), 8800);
+        EXPECT_FALSE(config->ButtonSave->isEnabled());
+        // Changing the port marks the dialog modified; saving with no root folder is refused.
+        config->EditServerPort->setValue(9000);
+        EXPECT_TRUE(config->ButtonSave->isEnabled());
+        config->ButtonSave->click();
+        EXPECT_NE(config->result(), QDialog::Accepted);
+        // The viewer waits for a save.
+        config->Button7->click();
+    };
+    form.N4->trigger();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(prompter->messages.size(), 2u);
+    EXPECT_EQ(prompter->messages[0].text, "岚岐目录不存在...");
+    EXPECT_EQ(prompter->messages[1].text, "配置有更改请先保存！");
+    EXPECT_EQ(form.Controller().Config().Port, 8800);
+    std::string ini = *common::ReadWholeFile(dir / "Config.ini");
+    EXPECT_EQ(ini.find("9000"), std::string::npos);
+}
+
+TEST_F(MainFormTest, SettingsSaveReachesTheController)
+{
+    fs::create_directories(dir / "Game");
+    TMainForm form(Deps(), nullptr, prompter);
+    form.Start();
+    QPoint viewerAt(-1, -1);
+    form.ShowModal = [&](QDialog& dialog) {
+        if (qobject_cast<TFrmFileRulesDlg*>(&dialog)) {
+            viewerAt = dialog.pos();
+            return;
+        }
+        auto* config = qobject_cast<TFormConfig*>(&dialog);
+        ASSERT_NE(config, nullptr);
+        // "资源读取" opens the viewer where the dialog is.
+        config->move(300, 40);
+        config->Button7->click();
+        EXPECT_EQ(viewerAt, QPoint(300, 40));
+        prompter->folders.push_back((dir / "Game").string() + "/");
+        config->ButtonSelectDir->click();
+        EXPECT_EQ(config->EditSearchDir->text().toStdString(), (dir / "Game").string());
+        // The port box goes no further than 65535; the password is masked until asked.
+        EXPECT_EQ(config->EditServerPort->maximum(), 65535);
+        EXPECT_EQ(config->EditServerPort->minimum(), 1);
+        EXPECT_EQ(config->EditWClientPass->echoMode(), QLineEdit::Password);
+        config->CheckShowPass->setChecked(true);
+        EXPECT_EQ(config->EditWClientPass->echoMode(), QLineEdit::Normal);
+        config->EditServerPortCount->setValue(2);
+        config->ButtonSave->click();
+        EXPECT_EQ(config->result(), QDialog::Accepted);
+    };
+    form.N4->trigger();
+    EXPECT_TRUE(prompter->messages.empty());
+    EXPECT_EQ(form.Controller().Config().Count, 2);
+    EXPECT_EQ(form.Controller().Config().SearchDir, (dir / "Game").string());
+}
+
+TEST_F(MainFormTest, SecurityWindowCommandWithAScriptedInput)
+{
+    TIPAddrFilter filter(dir);
+    TMainForm form(Deps(), &filter, prompter);
+    form.show();
+    form.move(120, 80);
+    form.Start();
+    bool shown = false;
+    form.ShowModal = [&](QDialog& dialog) {
+        auto* rules = qobject_cast<TfrmPacketRule*>(&dialog);
+        ASSERT_NE(rules, nullptr);
+        shown = true;
+        // At the window's left edge, 20 pixels below its top (frames included).
+        EXPECT_EQ(rules->pos(), form.pos() + QPoint(0, 20));
+        EXPECT_EQ(rules->windowTitle(), Q8("安全过滤设置"));
+        EXPECT_FALSE(rules->btnSave->isEnabled());
+        QAction* del = rules->Action("BPOPMENU_DELETE");
+        ASSERT_NE(del, nullptr);
+        EXPECT_FALSE(del->isEnabled());
+
+        prompter->inputs = {std::string("10.1.2.3"), std::string("300.1.1.1")};
+        rules->Action("BPOPMENU_ADD")->trigger();
+        rules->Action("BPOPMENU_ADD")->trigger();
+        ASSERT_EQ(rules->ListBoxBlockList->count(), 1);
+        EXPECT_EQ(rules->ListBoxBlockList->item(0)->text(), "10.1.2.3");
+
+        rules->ListBoxBlockList->setCurrentRow(0);
+        EXPECT_TRUE(del->isEnabled());
+
+        prompter->inputs = {std::string("5.5.5.1-5.5.5.9")};
+        rules->Action("MenuItem_IPAreaAdd")->trigger();
+        EXPECT_EQ(rules->ListBoxIPAreaFilter->count(), 1);
+        EXPECT_TRUE(rules->btnSave->isEnabled());
+        rules->btnSave->click();
+        EXPECT_FALSE(rules->btnSave->isEnabled());
+    };
+    form.S1->trigger();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(prompter->messages.size(), 1u);
+    EXPECT_EQ(prompter->messages[0].text, "输入的地址格式错误！");
+    EXPECT_TRUE(filter.IsBlockedIP("10.1.2.3"));
+    EXPECT_TRUE(filter.IsBlockedIP("5.5.5.5"));
+    EXPECT_NE(common::ReadWholeFile(dir / "BlockIPAreaList.txt")->find("5.5.5.1-5.5.5.9"), std::string::npos);
+}
+
+TEST(FileRulesDlg, GridIsReadOnlyWithMaskedPasswordsAndMarkedFailures)
+{
+    fs::path dir = fixtures::FreshTempDir("file_rules_dlg");
+    fixtures::JpkPackage package;
+    package.Password = "right";
+    fixtures::WriteJpk(dir / "a.jpk", package);
+    TResourceLists lists;
+    lists.Jpk = {{"a.jpk", "right"}, {"a.jpk", "wrong"}, {"gone.jpk", "x"}};
+    lists.Wav = {"s1.wav"};
+    TFrmFileRulesDlg dlg(lists, dir);
+    dlg.Open("", "", "/opt/program");
+    QTableWidget* grid = dlg.StringGridPak;
+    ASSERT_EQ(grid->rowCount(), 3);
+    ASSERT_EQ(grid->columnCount(), 4);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), Q8("序号"));
+    EXPECT_EQ(grid->columnWidth(1), 500);
+    EXPECT_EQ(grid->item(0, 3)->text(), Q8("正常"));
+    EXPECT_EQ(grid->item(1, 3)->text(), Q8("密码错误"));
+    EXPECT_EQ(grid->item(2, 3)->text(), Q8("文件不存在"));
+    EXPECT_EQ(grid->item(1, 3)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(grid->item(1, 3)->background().color(), QColor(Qt::yellow));
+    EXPECT_NE(grid->item(0, 3)->background().color(), QColor(Qt::yellow));
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(grid->item(1, 2)->text(), "******");
+    dlg.CheckShowPass->setChecked(true);
+    EXPECT_EQ(grid->item(1, 2)->text(), "wrong");
+    EXPECT_TRUE(dlg.MemoResources_Wav->isReadOnly());
+    EXPECT_EQ(dlg.MemoResources_Wav->toPlainText(), "s1.wav\n");
+    EXPECT_EQ(dlg.Model().SearchDir, "/opt/program");
+}
+
+} // namespace
+} // namespace microdepot

@@ -1,0 +1,105 @@
+// Serves a resource folder headless: reads the four list files of the folder, loads the store
+// (the folder is the game client root) and runs the micro-client HTTP service until SIGINT or
+// SIGTERM.
+//
+//   microdepot-serve --folder DIR [--port 8800] [--count 1] [--threads 32]
+//                    [--max-bandwidth MB] [--password TEXT] [--bind ADDRESS] [--quiet]
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "common/resource_lists.h"
+#include "resource_server/game_lib.h"
+#include "resource_server/http/mc_http_server.h"
+#include "resource_server/request_token.h"
+#include "resource_server/server_constants.h"
+
+namespace fs = std::filesystem;
+using namespace microdepot;
+
+int main(int argc, char** argv) {
+  fs::path folder;
+  unsigned port = kDefaultPort, count = 1, bandwidth = 0;
+  int threads = 32;
+  std::string password(kDefaultWClientPass);
+  std::string bind = "0.0.0.0";
+  bool quiet = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "missing value of " << arg << "\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--folder") folder = value();
+    else if (arg == "--port") port = static_cast<unsigned>(std::stoul(value()));
+    else if (arg == "--count") count = static_cast<unsigned>(std::stoul(value()));
+    else if (arg == "--threads") threads = std::stoi(value());
+    else if (arg == "--max-bandwidth") bandwidth = static_cast<unsigned>(std::stoul(value()));
+    else if (arg == "--password") password = value();
+    else if (arg == "--bind") bind = value();
+    else if (arg == "--quiet") quiet = true;
+    else {
+      std::cerr << "unknown argument " << arg << "\n";
+      return 2;
+    }
+  }
+  if (folder.empty() || port == 0 || port > 65535 || count == 0 || port + count - 1 > 65535 || bandwidth > 65535) {
+    std::cerr << "usage: microdepot-serve --folder DIR [--port N] [--count N] [--threads N] "
+                 "[--max-bandwidth MB] [--password TEXT] [--bind ADDRESS] [--quiet]\n";
+    return 2;
+  }
+  folder = fs::absolute(folder);
+
+  // Signals are taken by sigwait below, on this thread only.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  auto log = [quiet](const std::string& line) {
+    if (!quiet) std::cout << line << std::endl;
+  };
+  common::ResourceLists lists(folder);
+  std::string error;
+  if (!lists.LoadJpkListFile(&error) || !lists.LoadResListFile(common::kResListWzl, &error) ||
+      !lists.LoadResListFile(common::kResListMap, &error) || !lists.LoadResListFile(common::kResListWav, &error)) {
+    std::cerr << "cannot read the lists: " << error << "\n";
+    return 1;
+  }
+  TResourceLists loadLists;
+  for (const auto& entry : lists.JpkPassList.Entries()) loadLists.Jpk.emplace_back(entry.first, entry.second);
+  loadLists.Wzl = lists.WzlFileList;
+  loadLists.Map = lists.MapFileList;
+  loadLists.Wav = lists.WavFileList;
+  TLoadReport report;
+  report.Log = log;
+  report.Label = [](const std::string&) {};
+  report.Cancelled = [] { return false; };
+  const TResourceSnapshot store = LoadGameLib(loadLists, folder.string(), folder, report);
+
+  TMcHttpServerOptions options;
+  options.BindAddress = bind;
+  options.Threads = threads;
+  options.LogDir = folder / "Logs";
+  TMcHttpServer server(RequestKeyFromPassword(password), log, nullptr, options);
+  server.SetStore(store);
+  if (!server.Open(static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(count),
+                   static_cast<std::uint16_t>(bandwidth))) {
+    std::cerr << "no port could be bound\n";
+    return 1;
+  }
+  int signal = 0;
+  sigwait(&signals, &signal);
+  server.Stop();
+  if (!quiet) {
+    std::cout << "requests " << server.Counters().Requests.Read() << ", errors " << server.Counters().Errors.Read()
+              << ", bytes " << server.Counters().BytesTotal.Read() << std::endl;
+  }
+  return 0;
+}

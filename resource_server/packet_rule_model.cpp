@@ -115,8 +115,9 @@ void TPacketRuleModel::ActiveAllTo(TBlockList target)
 {
     if (Selected(TRuleList::Active) < 0)
         return;
+    // This question comes without an icon.
     if (!prompter_.Confirm(target == TBlockList::Temporary ? texts::kConfirmAllTemp : texts::kConfirmAllBlock,
-                           texts::kConfirmCaption))
+                           texts::kConfirmCaption, TMessageIcon::None))
         return;
     TRuleList box = ListBoxOf(target);
     const std::vector<TRuleItem> online = Items(TRuleList::Active);

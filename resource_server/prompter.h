@@ -7,14 +7,15 @@
 
 namespace microdepot {
 
-enum class TMessageIcon { Information, Warning, Error, Question };
+enum class TMessageIcon { Information, Warning, Error, Question, None };
 
 class IPrompter {
 public:
     virtual ~IPrompter() = default;
     virtual void Message(std::string_view text, std::string_view caption, TMessageIcon icon) = 0;
-    // OK and Cancel with the question icon; true on OK.
-    virtual bool Confirm(std::string_view text, std::string_view caption) = 0;
+    // OK and Cancel with `icon`; true on OK.
+    virtual bool Confirm(std::string_view text, std::string_view caption,
+                         TMessageIcon icon = TMessageIcon::Question) = 0;
     // An input box; no value when cancelled.
     virtual std::optional<std::string> Input(std::string_view caption, std::string_view prompt,
                                              std::string_view initial) = 0;

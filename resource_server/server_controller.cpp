@@ -4,7 +4,6 @@
 #include "resource_server/window_texts.h"
 
 #include <chrono>
-#include <cstdio>
 
 namespace microdepot {
 namespace {
@@ -15,11 +14,12 @@ uint64_t SteadyMs()
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-std::string Format(std::string_view pattern, long long value)
+// The pattern's "%d" filled with a 64-bit counter, every digit of it.
+std::string Format(std::string_view pattern, int64_t value)
 {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, std::string(pattern).c_str(), value);
-    return buffer;
+    std::string text(pattern);
+    text.replace(text.find("%d"), 2, std::to_string(value));
+    return text;
 }
 
 // Memo lines of one log entry: a CR LF, LF or CR inside starts another.

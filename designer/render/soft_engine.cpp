@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "designer/render/hge_utils.h"
+#include "designer/render/span_kernels.h"
 
 namespace uiforge {
 
@@ -22,7 +23,8 @@ bool Supported(uint32_t format) { return FormatToIndex(format) != kUnknownFormat
 TSoftEngine::TSoftEngine(int32_t width, int32_t height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      frame_(static_cast<size_t>(width_) * height_, 0xFF000000u) {
+      stride_(width_ % 256 == 0 ? width_ + 16 : width_),
+      frame_(static_cast<size_t>(stride_) * height_, 0xFF000000u) {
   batch_.reserve(kMaxBatchQuads);
 }
 
@@ -46,7 +48,7 @@ TEngineTextureRef TSoftEngine::TextureCreate(int32_t width, int32_t height, uint
   surface->Format = d3dFormat;
   surface->FormatIndex = FormatToIndex(d3dFormat);
   surface->Pitch = surface->Width * PixelFormatInfo(surface->FormatIndex).Bytes;
-  surface->Bits.assign(static_cast<size_t>(surface->Pitch) * surface->Height, 0);
+  surface->Bits.assign(static_cast<size_t>(surface->Pitch) * surface->Height + kSurfaceSlack, 0);
   auto tex = std::make_shared<TEngineTexture>(width, height, pool, std::move(surface));
   tex->OnRelease = [this](TEngineTexture* t) { ForgetTexture(t); };
   std::erase_if(textures_, [](const std::weak_ptr<TEngineTexture>& w) { return w.expired(); });
@@ -84,16 +86,40 @@ bool TSoftEngine::UpdateTexture(TEngineTexture* source, TEngineTexture* dest) {
   return true;
 }
 
-TRasterTarget TSoftEngine::Target() { return TRasterTarget{frame_.data(), width_, height_, width_}; }
+TRasterTarget TSoftEngine::Target() { return TRasterTarget{frame_.data(), width_, height_, stride_}; }
+
+std::vector<uint32_t> TSoftEngine::CopyFrame() const {
+  ResolveClear();
+  std::vector<uint32_t> out(static_cast<size_t>(width_) * height_);
+  for (int32_t y = 0; y < height_; ++y) {
+    std::copy_n(frame_.begin() + static_cast<ptrdiff_t>(y) * stride_, width_, out.begin() + static_cast<ptrdiff_t>(y) * width_);
+  }
+  return out;
+}
 
 void TSoftEngine::ApplyBlend(int32_t blend) {
   ApplyBlendValue(state_, blend);
   currentBlend_ = blend;
 }
 
+void TSoftEngine::ResolveClear() const {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  std::fill(frame_.begin(), frame_.end(), clearColor_);
+}
+
 void TSoftEngine::FlushBatch() {
   if (batch_.empty()) return;
   const TSurface* surface = bound_ ? bound_->GetD3DTexture() : nullptr;
+  // An opaque copy over the whole frame does not read what lies under it.
+  const bool replacesAll = state_.SrcBlend == TBlendFactor::One && state_.DestBlend == TBlendFactor::Zero &&
+                           !DiscardsZeroAlpha(state_) && (bound_ == nullptr || surface != nullptr) &&
+                           CoversTarget(batch_.front(), width_, height_);
+  if (replacesAll) {
+    clearPending_ = false;
+  } else {
+    ResolveClear();
+  }
   const TRasterTarget target = Target();
   if (bound_ == nullptr || surface != nullptr) {
     for (const THGEQuad& q : batch_) raster_.DrawQuad(target, state_, surface, q);
@@ -116,6 +142,7 @@ void TSoftEngine::RenderQuad(const THGEQuad& quad) {
 void TSoftEngine::RenderLine(uint32_t color1, uint32_t color2, float x1, float y1, float x2, float y2,
                              int32_t blend) {
   FlushBatch();
+  ResolveClear();
   ApplyBlend(blend);
   bound_.reset();
   raster_.DrawLine(Target(), state_, color1, color2, x1, y1, x2, y2);
@@ -123,6 +150,7 @@ void TSoftEngine::RenderLine(uint32_t color1, uint32_t color2, float x1, float y
 
 void TSoftEngine::RenderShape(const TPointF points[4], const uint32_t colors[4], bool filled, int32_t blend) {
   FlushBatch();
+  ResolveClear();
   ApplyBlend(blend);
   bound_.reset();
   const TRasterTarget target = Target();
@@ -161,16 +189,18 @@ bool TSoftEngine::BeginScene(TEngineTexture* target) {
 
 void TSoftEngine::Clear(uint32_t color) {
   FlushBatch();
-  std::fill(frame_.begin(), frame_.end(), color | 0xFF000000u);
+  clearPending_ = true;
+  clearColor_ = color | 0xFF000000u;
 }
 
 void TSoftEngine::Flush() { FlushBatch(); }
 
 void TSoftEngine::EndScene() {
   FlushBatch();
+  ResolveClear();
   if (!inScene_) return;
   inScene_ = false;
-  if (onPresent_) onPresent_(frame_.data(), width_, height_);
+  if (onPresent_) onPresent_(frame_.data(), width_, height_, stride_);
 }
 
 void TSoftEngine::SimulateDeviceLoss() {

@@ -41,11 +41,21 @@ class TSoftEngine : public TRenderEngine {
   void EndScene() override;
   std::string GetErrorMessage() const override { return error_; }
 
-  // Frame buffer, row after row, Width() pixels each.
-  const uint32_t* FrameBuffer() const { return frame_.data(); }
+  // Frame buffer, row after row, Stride() pixels apart (rows are padded so that a row never
+  // starts a multiple of 4 KiB after the one above it).
+  const uint32_t* FrameBuffer() const {
+    ResolveClear();
+    return frame_.data();
+  }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
-  uint32_t PixelAt(int32_t x, int32_t y) const { return frame_[static_cast<size_t>(y) * width_ + x]; }
+  int32_t Stride() const { return stride_; }
+  uint32_t PixelAt(int32_t x, int32_t y) const {
+    ResolveClear();
+    return frame_[static_cast<size_t>(y) * stride_ + x];
+  }
+  // The frame without padding, Width() x Height().
+  std::vector<uint32_t> CopyFrame() const;
 
   // Quad batches drawn so far.
   int64_t BatchCount() const { return batchCount_; }
@@ -60,8 +70,8 @@ class TSoftEngine : public TRenderEngine {
 
   // Receives the engine's notifications (device lost 258, restored 259).
   void SetMessageHandler(std::function<void(int)> handler) { onMessage_ = std::move(handler); }
-  // Receives the finished frame at the end of every scene.
-  void SetPresentHandler(std::function<void(const uint32_t*, int32_t, int32_t)> handler) {
+  // Receives the finished frame at the end of every scene: pixels, width, height, stride.
+  void SetPresentHandler(std::function<void(const uint32_t*, int32_t, int32_t, int32_t)> handler) {
     onPresent_ = std::move(handler);
   }
 
@@ -74,13 +84,19 @@ class TSoftEngine : public TRenderEngine {
 
  private:
   void ApplyBlend(int32_t blend);
+  // A clear is held back until something needs the pixels under it; a first batch that replaces
+  // every pixel makes it unnecessary.
+  void ResolveClear() const;
   void FlushBatch();
   TRasterTarget Target();
   void ForgetTexture(TEngineTexture* tex);
 
   int32_t width_;
   int32_t height_;
-  std::vector<uint32_t> frame_;
+  int32_t stride_;
+  mutable std::vector<uint32_t> frame_;
+  mutable bool clearPending_ = false;
+  uint32_t clearColor_ = 0;
   TSoftRasterizer raster_;
   TBlendState state_ = InitialBlendState();
   int32_t currentBlend_ = -1;
@@ -93,7 +109,7 @@ class TSoftEngine : public TRenderEngine {
   std::string error_;
   std::vector<std::weak_ptr<TEngineTexture>> textures_;
   std::function<void(int)> onMessage_;
-  std::function<void(const uint32_t*, int32_t, int32_t)> onPresent_;
+  std::function<void(const uint32_t*, int32_t, int32_t, int32_t)> onPresent_;
 };
 
 }  // namespace uiforge

@@ -11,10 +11,15 @@ namespace uiforge {
 
 namespace {
 
-// First pixel whose centre is at or right of the edge (edges far off the frame are pulled in).
-int64_t FirstCovered(double edge) {
-  return static_cast<int64_t>(std::ceil(std::clamp(edge, -1e9, 1e9) - 0.5));
+// floor and ceil for values held within +-1e9 (no library call on the hot path).
+int64_t FloorOf(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  const int64_t i = static_cast<int64_t>(v);
+  return v < static_cast<double>(i) ? i - 1 : i;
 }
+
+// First pixel whose centre is at or right of the edge (edges far off the frame are pulled in).
+int64_t FirstCovered(double edge) { return -FloorOf(0.5 - edge); }
 
 uint32_t LerpColor(uint32_t a, uint32_t b, double t) {
   uint32_t out = 0;
@@ -27,35 +32,65 @@ uint32_t LerpColor(uint32_t a, uint32_t b, double t) {
   return out;
 }
 
-// Texel index of each pixel along one axis; false when nothing is covered.
-bool MapAxis(double p0, double p1, double t0, double t1, int32_t texSize, int32_t limit,
-             int32_t* first, std::vector<int32_t>& map) {
+// Texel index of each pixel along one axis; false when nothing is covered. An unscaled span
+// whose texels all lie on the surface is marked contiguous and gets no table.
+bool MapAxis(double p0, double p1, double t0, double t1, int32_t texSize, int32_t limit, TAxisMap& map) {
   if (!std::isfinite(p0) || !std::isfinite(p1) || !std::isfinite(t0) || !std::isfinite(t1)) return false;
   if (p0 > p1) {
     std::swap(p0, p1);
     std::swap(t0, t1);
+  }
+  const int32_t maxIndex = std::max(texSize - 1, 0);
+  const double base = t0 * texSize;
+  // Whole-pixel edges and an unscaled, unflipped texture span: pure integer work.
+  if (std::fabs(p0) < 1e9 && std::fabs(p1) < 1e9 && std::fabs(base) < 1e9) {
+    const int64_t ip0 = static_cast<int64_t>(p0), ip1 = static_cast<int64_t>(p1);
+    const int64_t ibase = static_cast<int64_t>(base);
+    if (double(ip0) == p0 && double(ip1) == p1 && double(ibase) == base && t1 * texSize - base == p1 - p0) {
+      const int64_t a = std::max<int64_t>(ip0, 0), b = std::min<int64_t>(ip1, limit);
+      if (a >= b) return false;
+      const int64_t first = ibase + a - ip0;
+      if (first >= 0 && first + (b - a - 1) <= maxIndex) {
+        map.First = static_cast<int32_t>(a);
+        map.Count = static_cast<int32_t>(b - a);
+        map.Contiguous = true;
+        map.Start = static_cast<int32_t>(first);
+        return true;
+      }
+    }
   }
   int64_t a = FirstCovered(p0);
   int64_t b = FirstCovered(p1);
   a = std::max<int64_t>(a, 0);
   b = std::min<int64_t>(b, limit);
   if (a >= b) return false;
-  *first = static_cast<int32_t>(a);
-  map.resize(static_cast<size_t>(b - a));
+  map.First = static_cast<int32_t>(a);
+  map.Count = static_cast<int32_t>(b - a);
+  const bool whole = std::fabs(base) < 1e9 && std::fabs(p0) < 1e9 && base == double(FloorOf(base)) &&
+                     p0 == double(FloorOf(p0)) && t1 * texSize - base == p1 - p0;
+  if (whole) {
+    // s = base + i + 0.5 - p0 falls on base + i - p0 exactly.
+    const double first = base + static_cast<double>(a) - p0;
+    const double last = first + static_cast<double>(b - a - 1);
+    if (first >= 0 && last <= maxIndex) {
+      map.Contiguous = true;
+      map.Start = static_cast<int32_t>(first);
+      return true;
+    }
+  }
+  map.Contiguous = false;
+  map.Table.resize(static_cast<size_t>(b - a));
   const double scale = (t1 - t0) / (p1 - p0) * texSize;
-  const double base = t0 * texSize;
-  const int32_t maxIndex = std::max(texSize - 1, 0);
   for (int64_t i = a; i < b; ++i) {
     const double s = base + (static_cast<double>(i) + 0.5 - p0) * scale;
-    map[static_cast<size_t>(i - a)] = std::clamp<int32_t>(static_cast<int32_t>(std::floor(s)), 0, maxIndex);
+    map.Table[static_cast<size_t>(i - a)] =
+        static_cast<int32_t>(std::clamp<int64_t>(FloorOf(s), 0, maxIndex));
   }
-  return true;
-}
-
-bool Contiguous(const std::vector<int32_t>& cols) {
-  for (size_t i = 1; i < cols.size(); ++i) {
-    if (cols[i] != cols[0] + static_cast<int32_t>(i)) return false;
-  }
+  // Clamped edges can still leave a run of consecutive texels.
+  bool run = true;
+  for (size_t i = 1; i < map.Table.size() && run; ++i) run = map.Table[i] == map.Table[0] + static_cast<int32_t>(i);
+  map.Contiguous = run;
+  map.Start = map.Table[0];
   return true;
 }
 
@@ -68,6 +103,20 @@ double Edge(double ax, double ay, double bx, double by, double px, double py) {
 bool OwnsEdge(double dx, double dy) { return dy > 0 || (dy == 0 && dx < 0); }
 
 }  // namespace
+
+bool CoversTarget(const THGEQuad& q, int32_t width, int32_t height) {
+  const THGEVertex* v = q.v;
+  const bool axisAligned = v[0].y == v[1].y && v[3].y == v[2].y && v[0].x == v[3].x && v[1].x == v[2].x &&
+                           v[0].tx == v[3].tx && v[1].tx == v[2].tx && v[0].ty == v[1].ty && v[3].ty == v[2].ty;
+  if (!axisAligned) return false;
+  for (float c : {v[0].x, v[1].x, v[0].y, v[3].y}) {
+    if (!std::isfinite(c)) return false;
+  }
+  const double left = std::min(v[0].x, v[1].x), right = std::max(v[0].x, v[1].x);
+  const double top = std::min(v[0].y, v[3].y), bottom = std::max(v[0].y, v[3].y);
+  return FirstCovered(left) <= 0 && FirstCovered(right) >= width && FirstCovered(top) <= 0 &&
+         FirstCovered(bottom) >= height;
+}
 
 uint32_t FetchTexel(const TSurface* texture, int32_t x, int32_t y) {
   if (texture == nullptr) return 0xFFFFFFFFu;
@@ -98,11 +147,10 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
   const THGEVertex* v = q.v;
   const int32_t texW = texture ? std::max(texture->Width, 1) : 1;
   const int32_t texH = texture ? std::max(texture->Height, 1) : 1;
-  int32_t x0 = 0, y0 = 0;
-  if (!MapAxis(v[0].x, v[1].x, v[0].tx, v[1].tx, texW, target.Width, &x0, cols_)) return;
-  if (!MapAxis(v[0].y, v[3].y, v[0].ty, v[3].ty, texH, target.Height, &y0, rows_)) return;
-  const int32_t width = static_cast<int32_t>(cols_.size());
-  const int32_t height = static_cast<int32_t>(rows_.size());
+  if (!MapAxis(v[0].x, v[1].x, v[0].tx, v[1].tx, texW, target.Width, cols_)) return;
+  if (!MapAxis(v[0].y, v[3].y, v[0].ty, v[3].ty, texH, target.Height, rows_)) return;
+  const int32_t x0 = cols_.First, y0 = rows_.First;
+  const int32_t width = cols_.Count, height = rows_.Count;
 
   const bool oneColor = v[0].col == v[1].col && v[0].col == v[2].col && v[0].col == v[3].col;
   const bool usable = texture == nullptr || (PixelFormatInfo(texture->FormatIndex).Bytes > 0 &&
@@ -123,7 +171,7 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
           fx = std::clamp(flipX ? 1.0 - fx : fx, 0.0, 1.0);
           color = LerpColor(LerpColor(v[0].col, v[1].col, fx), LerpColor(v[3].col, v[2].col, fx), fy);
         }
-        dst[i] = ReferencePixel(state, FetchTexel(texture, cols_[i], rows_[j]), color, dst[i]);
+        dst[i] = ReferencePixel(state, FetchTexel(texture, cols_.At(i), rows_.At(j)), color, dst[i]);
       }
     }
     return;
@@ -131,17 +179,35 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
 
   const uint32_t color = v[0].col;
   const TTexelSource source = TexelSourceOf(texture);
+  const bool contiguous = cols_.Contiguous;
+  if (const TFusedRow fused = SelectFusedRow(state, source, contiguous, color)) {
+    TFusedRect rect;
+    rect.Dest = target.Pixels + static_cast<size_t>(y0) * target.Stride + x0;
+    rect.DestStride = target.Stride;
+    rect.Bits = texture ? texture->Bits.data() : nullptr;
+    rect.Pitch = texture ? texture->Pitch : 0;
+    rect.RowTable = rows_.Contiguous ? nullptr : rows_.Table.data();
+    rect.RowStart = rows_.Start;
+    rect.Cols = contiguous ? nullptr : cols_.Table.data();
+    rect.ColStart = cols_.Start;
+    rect.Width = width;
+    rect.Height = height;
+    rect.Room = target.Width - x0;
+    rect.Lut = source.Lut;
+    rect.Vertex = color;
+    fused(rect);
+    return;
+  }
   const TShadeSpan shade = SelectShade(state, color);
   const TBlendSpan blend = SelectBlend(state);
-  const bool contiguous = Contiguous(cols_);
   buffer_.resize(kSpanChunk);
   for (int32_t j = 0; j < height; ++j) {
     uint32_t* dst = target.Pixels + static_cast<size_t>(y0 + j) * target.Stride + x0;
-    const uint8_t* row = texture ? texture->Bits.data() + static_cast<size_t>(rows_[j]) * texture->Pitch : nullptr;
+    const uint8_t* row = texture ? texture->Bits.data() + static_cast<size_t>(rows_.At(j)) * texture->Pitch : nullptr;
     for (int32_t i = 0; i < width; i += kSpanChunk) {
       const int32_t n = std::min(kSpanChunk, width - i);
-      const uint32_t* texels = FetchTexels(source, row, contiguous ? cols_[0] + i : 0,
-                                           contiguous ? nullptr : cols_.data() + i, n, buffer_.data());
+      const uint32_t* texels = FetchTexels(source, row, contiguous ? cols_.Start + i : 0,
+                                           contiguous ? nullptr : cols_.Table.data() + i, n, buffer_.data());
       if (shade != nullptr) {
         if (texels != buffer_.data()) {
           std::copy(texels, texels + n, buffer_.data());
@@ -233,6 +299,23 @@ void TSoftRasterizer::DrawLine(const TRasterTarget& target, const TBlendState& s
   const int64_t dx = std::llabs(cx2 - cx1), dy = std::llabs(cy2 - cy1);
   const int64_t steps = std::max(dx, dy);
   if (steps == 0) return;
+  if (color1 == color2 && (dx == 0 || dy == 0)) {
+    // A level or upright line in one colour is a one-pixel-wide rectangle of the same cells.
+    const int64_t left = dx == 0 ? cx1 : cx2 > cx1 ? cx1 : cx2 + 1;
+    const int64_t top = dy == 0 ? cy1 : cy2 > cy1 ? cy1 : cy2 + 1;
+    const int64_t right = dx == 0 ? cx1 + 1 : left + dx;
+    const int64_t bottom = dy == 0 ? cy1 + 1 : top + dy;
+    THGEQuad q;
+    const float xs[4] = {float(left), float(right), float(right), float(left)};
+    const float ys[4] = {float(top), float(top), float(bottom), float(bottom)};
+    for (int k = 0; k < 4; ++k) {
+      q.v[k].x = xs[k];
+      q.v[k].y = ys[k];
+      q.v[k].col = color1;
+    }
+    DrawAxisAligned(target, state, nullptr, q);
+    return;
+  }
   const int64_t sx = cx2 > cx1 ? 1 : -1, sy = cy2 > cy1 ? 1 : -1;
   // Cells outside the frame are skipped, not walked: the walk is capped by the frame.
   int64_t x = cx1, y = cy1;

@@ -24,6 +24,16 @@ struct TRasterTarget {
   int32_t Stride = 0;  // pixels per row
 };
 
+// Which texel each covered pixel of one axis samples.
+struct TAxisMap {
+  int32_t First = 0;   // first covered pixel
+  int32_t Count = 0;
+  bool Contiguous = false;
+  int32_t Start = 0;   // texel of the first pixel when contiguous
+  std::vector<int32_t> Table;
+  int32_t At(int32_t i) const { return Contiguous ? Start + i : Table[static_cast<size_t>(i)]; }
+};
+
 class TSoftRasterizer {
  public:
   // Reference mode draws every pixel through the scalar reference of blend_state.h.
@@ -42,10 +52,13 @@ class TSoftRasterizer {
                        const THGEQuad& quad);
 
   bool reference_ = false;
-  std::vector<int32_t> cols_;
-  std::vector<int32_t> rows_;
+  TAxisMap cols_;
+  TAxisMap rows_;
   std::vector<uint32_t> buffer_;
 };
+
+// Whether a quad is an axis-aligned rectangle that covers every pixel of a target of that size.
+bool CoversTarget(const THGEQuad& quad, int32_t width, int32_t height);
 
 // Texel of a surface as engine ARGB; opaque white without a surface.
 uint32_t FetchTexel(const TSurface* texture, int32_t x, int32_t y);

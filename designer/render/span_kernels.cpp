@@ -4,13 +4,18 @@
 #include <array>
 #include <cstring>
 
-#include <emmintrin.h>
+// GCC 12 warns about the undefined vectors inside its own AVX-512 intrinsics.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
 
 #include "designer/render/hge_utils.h"
 
 namespace uiforge {
 
 namespace {
+
+bool gUseAvx2 = true;
+bool gUseAvx512 = true;
 
 // ---- texel tables -------------------------------------------------------------------------
 
@@ -71,20 +76,35 @@ void ShadeOp(uint32_t* p, int32_t n, uint32_t vertex) {
   }
 }
 
-// Modulate of colour and alpha: four pixels at a time; (x + 128 + ((x + 128) >> 8)) >> 8 is
-// round(x / 255) for every product of two bytes.
+// Modulate of colour and alpha: four pixels at a time (eight with AVX2). ((x + 128) * 257) >> 16
+// is round(x / 255) for every x up to 255 * 255.
+__attribute__((target("avx2"))) void ShadeModulateAvx2(uint32_t* p, int32_t n, uint32_t vertex) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i v16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(vertex)), zero);
+  const __m256i bias = _mm256_set1_epi16(128);
+  const __m256i m257 = _mm256_set1_epi16(257);
+  // The span buffer has room up to the next multiple of eight (see TShadeSpan).
+  for (int32_t i = 0; i < n; i += 8) {
+    __m256i* at = reinterpret_cast<__m256i*>(p + i);
+    const __m256i t = _mm256_loadu_si256(at);
+    const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), v16), bias);
+    const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), v16), bias);
+    _mm256_storeu_si256(at, _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257), _mm256_mulhi_epu16(hi, m257)));
+  }
+}
+
 void ShadeModulate(uint32_t* p, int32_t n, uint32_t vertex) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i v16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(vertex)), zero);
   const __m128i bias = _mm_set1_epi16(128);
+  const __m128i m257 = _mm_set1_epi16(257);
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), v16), bias);
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), v16), bias);
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), v16), bias);
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), v16), bias);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                     _mm_packus_epi16(_mm_mulhi_epu16(lo, m257), _mm_mulhi_epu16(hi, m257)));
   }
   ShadeOp<TTextureOp::Modulate, false>(p + i, n - i, vertex);
 }
@@ -137,6 +157,7 @@ void BlendAlpha(uint32_t* dst, const uint32_t* src, int32_t n) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
   const __m128i bias = _mm_set1_epi16(128);
+  const __m128i m257 = _mm_set1_epi16(257);
   const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -156,11 +177,52 @@ void BlendAlpha(uint32_t* dst, const uint32_t* src, int32_t n) {
                                              _mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo))), bias);
     __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, ahi),
                                              _mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi))), bias);
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    lo = _mm_mulhi_epu16(lo, m257);
+    hi = _mm_mulhi_epu16(hi, m257);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
   }
   BlendGeneric<TBlendFactor::SrcAlpha, TBlendFactor::InvSrcAlpha, true>(dst + i, src + i, n - i);
+}
+
+// Source alpha over destination for eight pixels: round((S * a + D * (255 - a)) / 255) per
+// channel, alpha forced opaque. The bytes are offset by 128 so that one multiply-add of (a, 255 - a)
+// with (S - 128, D - 128) gives the sum less 128 * 255 without overflow.
+__attribute__((target("avx2"))) inline __m256i AlphaOverEight(__m256i s, __m256i d) {
+  const __m256i flip = _mm256_set1_epi8(char(0x80));
+  const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
+                                              3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+  const __m256i a = _mm256_shuffle_epi8(s, alphaBytes);
+  const __m256i ia = _mm256_xor_si256(a, _mm256_set1_epi8(char(0xFF)));
+  const __m256i ss = _mm256_xor_si256(s, flip), dd = _mm256_xor_si256(d, flip);
+  const __m256i offset = _mm256_set1_epi16(128 * 255 + 128);
+  const __m256i m257 = _mm256_set1_epi16(257);
+  __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, ia), _mm256_unpacklo_epi8(ss, dd));
+  __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, ia), _mm256_unpackhi_epi8(ss, dd));
+  lo = _mm256_mulhi_epu16(_mm256_add_epi16(lo, offset), m257);
+  hi = _mm256_mulhi_epu16(_mm256_add_epi16(hi, offset), m257);
+  return _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+__attribute__((target("avx2"))) void BlendAlphaAvx2(uint32_t* dst, const uint32_t* src, int32_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i all255 = _mm256_set1_epi32(255);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i alphas = _mm256_srli_epi32(s, 24);
+    if (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, all255))) == 0xFFFFFFFFu) {
+      _mm256_storeu_si256(out, _mm256_or_si256(s, opaque));
+      continue;
+    }
+    if (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero))) == 0xFFFFFFFFu) continue;
+    _mm256_storeu_si256(out, AlphaOverEight(s, _mm256_loadu_si256(out)));
+  }
+  if (i < n) {
+    _mm256_zeroupper();  // the tail runs in SSE code; leave no dirty upper halves behind
+    BlendAlpha(dst + i, src + i, n - i);
+  }
 }
 
 // ONE, ZERO: the source replaces the destination.
@@ -178,6 +240,20 @@ void BlendCopy(uint32_t* dst, const uint32_t* src, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
       if ((src[i] >> 24) != 0) dst[i] = src[i] | 0xFF000000u;
     }
+  }
+}
+
+// The copy with AVX2: whole vectors, then the SSE2 loop for the rest.
+__attribute__((target("avx2"))) void BlendCopyAvx2(uint32_t* dst, const uint32_t* src, int32_t n) {
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(v, opaque));
+  }
+  if (i < n) {
+    _mm256_zeroupper();
+    BlendCopy<false>(dst + i, src + i, n - i);
   }
 }
 
@@ -202,7 +278,277 @@ TBlendSpan PickDest(TBlendFactor d, bool discard) {
   return PickDiscard<S, F::Zero>(discard);
 }
 
+// ---- fused rows for alpha blending ----------------------------------------------------------
+// Fetch, modulate with one vertex colour and blend source alpha over the destination, eight
+// pixels at a time in registers; the last few pixels of a row take the scalar formulas.
+
+__attribute__((target("avx2"))) inline __m256i ExpandFive(__m256i c) {
+  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(c, _mm256_set1_epi32(527)), _mm256_set1_epi32(23)), 6);
+}
+
+// Eight texels from column i on; lanes outside `mask` are not read from the row or the table.
+template <TFetchKind Kind, bool Contiguous>
+__attribute__((target("avx2"))) inline __m256i FetchEight(const uint8_t* row, int32_t x0, const int32_t* cols,
+                                                          int32_t i, const uint32_t* lut, __m256i mask, bool whole) {
+  const __m256i zero = _mm256_setzero_si256();
+  if constexpr (Kind == TFetchKind::White) {
+    return _mm256_set1_epi32(-1);
+  } else if constexpr (Kind == TFetchKind::Argb32 || Kind == TFetchKind::Xrgb32) {
+    const int* texels = reinterpret_cast<const int*>(row);
+    __m256i t;
+    if constexpr (Contiguous) {
+      // Past the span at most into the next row or the surface's slack.
+      t = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + x0 + i))
+                : _mm256_maskload_epi32(texels + x0 + i, mask);
+    } else {
+      const __m256i idx = _mm256_maskload_epi32(cols + i, mask);
+      t = _mm256_mask_i32gather_epi32(zero, texels, idx, mask, 4);
+    }
+    if constexpr (Kind == TFetchKind::Xrgb32) t = _mm256_or_si256(t, _mm256_set1_epi32(int(0xFF000000u)));
+    return t;
+  } else {
+    __m256i idx;
+    if constexpr (Contiguous) {
+      // Sixteen bytes from the row: past the span at most into the next row or the slack.
+      idx = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * (x0 + i))));
+    } else {
+      // Four bytes at each texel; surfaces keep slack bytes after their last row.
+      const __m256i offsets = _mm256_slli_epi32(_mm256_maskload_epi32(cols + i, mask), 1);
+      idx = _mm256_and_si256(_mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(row), offsets, mask, 1),
+                             _mm256_set1_epi32(0xFFFF));
+    }
+    if constexpr (Kind == TFetchKind::Argb4444) {
+      // Each nibble n becomes n * 17.
+      const __m256i spread = _mm256_or_si256(
+          _mm256_or_si256(_mm256_and_si256(idx, _mm256_set1_epi32(0xF)),
+                          _mm256_and_si256(_mm256_slli_epi32(idx, 4), _mm256_set1_epi32(0xF00))),
+          _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(idx, 8), _mm256_set1_epi32(0xF0000)),
+                          _mm256_and_si256(_mm256_slli_epi32(idx, 12), _mm256_set1_epi32(0xF000000))));
+      return _mm256_or_si256(spread, _mm256_slli_epi32(spread, 4));
+    } else if constexpr (Kind == TFetchKind::Argb1555) {
+      // A five-bit channel c becomes (c * 527 + 23) >> 6 = round(c * 255 / 31); the top bit 0 or 255.
+      const __m256i five = _mm256_set1_epi32(31);
+      const __m256i b = ExpandFive(_mm256_and_si256(idx, five));
+      const __m256i g = ExpandFive(_mm256_and_si256(_mm256_srli_epi32(idx, 5), five));
+      const __m256i r = ExpandFive(_mm256_and_si256(_mm256_srli_epi32(idx, 10), five));
+      const __m256i a = _mm256_and_si256(_mm256_srai_epi32(_mm256_slli_epi32(idx, 16), 31),
+                                         _mm256_set1_epi32(int(0xFF000000u)));
+      return _mm256_or_si256(_mm256_or_si256(a, _mm256_slli_epi32(r, 16)),
+                             _mm256_or_si256(_mm256_slli_epi32(g, 8), b));
+    } else {
+      return _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(lut), idx, mask, 4);
+    }
+  }
+}
+
+template <TFetchKind Kind, bool Contiguous, bool Modulate>
+__attribute__((target("avx2"), always_inline)) inline void FusedAlphaRow(uint32_t* dst, const uint8_t* row, int32_t x0,
+                                                   const int32_t* cols, int32_t n, int32_t room,
+                                                   const uint32_t* lut, uint32_t vertex) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i bias = _mm256_set1_epi16(128);
+  const __m256i m257 = _mm256_set1_epi16(257);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i v16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(vertex)), zero);
+  for (int32_t i = 0; i < n; i += 8) {
+    const bool whole = n - i >= 8;
+    // The last pixels of the row go through lane masks; masked-off lanes count as alpha 0, which
+    // leaves a destination pixel exactly as it was, so where the frame row goes on for eight
+    // more pixels they are read and written back plainly.
+    const bool plain = whole || room - i >= 8;
+    const __m256i mask = whole ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+    __m256i t = FetchEight<Kind, Contiguous>(row, x0, cols, i, lut, mask, whole || Contiguous);
+    if constexpr (Modulate) {
+      const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), v16), bias);
+      const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), v16), bias);
+      t = _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257), _mm256_mulhi_epu16(hi, m257));
+    }
+    if (!whole) t = _mm256_and_si256(t, mask);
+    int* out = reinterpret_cast<int*>(dst + i);
+    // No shortcut for clear or opaque groups: with glyph-like sources they come and go at random
+    // and a mispredicted branch costs more than the blend.
+    const __m256i d = plain ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, mask);
+    const __m256i result = AlphaOverEight(t, d);
+    if (plain) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+    } else {
+      _mm256_maskstore_epi32(out, mask, result);
+    }
+  }
+}
+
+template <TFetchKind Kind, bool Contiguous, bool Modulate>
+__attribute__((target("avx2"))) void FusedAlphaRect(const TFusedRect& rect) {
+  for (int32_t j = 0; j < rect.Height; ++j) {
+    const int32_t texRow = rect.RowTable ? rect.RowTable[j] : rect.RowStart + j;
+    const uint8_t* row = rect.Bits ? rect.Bits + static_cast<size_t>(texRow) * rect.Pitch : nullptr;
+    FusedAlphaRow<Kind, Contiguous, Modulate>(rect.Dest + static_cast<size_t>(j) * rect.DestStride, row,
+                                              rect.ColStart, rect.Cols, rect.Width, rect.Room, rect.Lut,
+                                              rect.Vertex);
+  }
+}
+
+template <TFetchKind Kind, bool Contiguous>
+TFusedRow PickModulate(bool modulate) {
+  return modulate ? &FusedAlphaRect<Kind, Contiguous, true> : &FusedAlphaRect<Kind, Contiguous, false>;
+}
+
+template <TFetchKind Kind>
+TFusedRow PickLayout(bool contiguous, bool modulate) {
+  return contiguous ? PickModulate<Kind, true>(modulate) : PickModulate<Kind, false>(modulate);
+}
+
+// ---- the same rows sixteen pixels at a time (AVX-512) ---------------------------------------
+// Lane masks make every step, the last of a row included, a plain masked load and store.
+
+#define UIFORGE_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+UIFORGE_AVX512 inline __m512i AlphaOverSixteen(__m512i s, __m512i d) {
+  const __m512i alphaBytes = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
+  const __m512i flip = _mm512_set1_epi8(char(0x80));
+  const __m512i a = _mm512_shuffle_epi8(s, alphaBytes);
+  const __m512i ia = _mm512_xor_si512(a, _mm512_set1_epi8(char(0xFF)));
+  const __m512i ss = _mm512_xor_si512(s, flip), dd = _mm512_xor_si512(d, flip);
+  const __m512i offset = _mm512_set1_epi16(128 * 255 + 128);
+  const __m512i m257 = _mm512_set1_epi16(257);
+  __m512i lo = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(a, ia), _mm512_unpacklo_epi8(ss, dd));
+  __m512i hi = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(a, ia), _mm512_unpackhi_epi8(ss, dd));
+  lo = _mm512_mulhi_epu16(_mm512_add_epi16(lo, offset), m257);
+  hi = _mm512_mulhi_epu16(_mm512_add_epi16(hi, offset), m257);
+  return _mm512_or_si512(_mm512_packus_epi16(lo, hi), _mm512_set1_epi32(int(0xFF000000u)));
+}
+
+UIFORGE_AVX512 inline __m512i ExpandFive16(__m512i c) {
+  return _mm512_srli_epi32(_mm512_add_epi32(_mm512_mullo_epi16(c, _mm512_set1_epi32(527)), _mm512_set1_epi32(23)), 6);
+}
+
+template <TFetchKind Kind, bool Contiguous>
+UIFORGE_AVX512 inline __m512i FetchSixteen(const uint8_t* row, int32_t x0, const int32_t* cols, int32_t i,
+                                           const uint32_t* lut, __mmask16 m) {
+  const __m512i zero = _mm512_setzero_si512();
+  if constexpr (Kind == TFetchKind::White) {
+    return _mm512_set1_epi32(-1);
+  } else if constexpr (Kind == TFetchKind::Argb32 || Kind == TFetchKind::Xrgb32) {
+    const int* texels = reinterpret_cast<const int*>(row);
+    __m512i t;
+    if constexpr (Contiguous) {
+      t = _mm512_maskz_loadu_epi32(m, texels + x0 + i);
+    } else {
+      t = _mm512_mask_i32gather_epi32(zero, m, _mm512_maskz_loadu_epi32(m, cols + i), texels, 4);
+    }
+    if constexpr (Kind == TFetchKind::Xrgb32) t = _mm512_or_si512(t, _mm512_set1_epi32(int(0xFF000000u)));
+    return t;
+  } else {
+    __m512i idx;
+    if constexpr (Contiguous) {
+      // Thirty-two bytes from the row: past the span at most into the next row or the slack.
+      idx = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 2 * (x0 + i))));
+    } else {
+      const __m512i offsets = _mm512_slli_epi32(_mm512_maskz_loadu_epi32(m, cols + i), 1);
+      idx = _mm512_and_si512(_mm512_mask_i32gather_epi32(zero, m, offsets, row, 1), _mm512_set1_epi32(0xFFFF));
+    }
+    if constexpr (Kind == TFetchKind::Argb4444) {
+      const __m512i spread = _mm512_or_si512(
+          _mm512_or_si512(_mm512_and_si512(idx, _mm512_set1_epi32(0xF)),
+                          _mm512_and_si512(_mm512_slli_epi32(idx, 4), _mm512_set1_epi32(0xF00))),
+          _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi32(idx, 8), _mm512_set1_epi32(0xF0000)),
+                          _mm512_and_si512(_mm512_slli_epi32(idx, 12), _mm512_set1_epi32(0xF000000))));
+      return _mm512_or_si512(spread, _mm512_slli_epi32(spread, 4));
+    } else if constexpr (Kind == TFetchKind::Argb1555) {
+      const __m512i five = _mm512_set1_epi32(31);
+      const __m512i b = ExpandFive16(_mm512_and_si512(idx, five));
+      const __m512i g = ExpandFive16(_mm512_and_si512(_mm512_srli_epi32(idx, 5), five));
+      const __m512i r = ExpandFive16(_mm512_and_si512(_mm512_srli_epi32(idx, 10), five));
+      const __m512i a = _mm512_and_si512(_mm512_srai_epi32(_mm512_slli_epi32(idx, 16), 31),
+                                         _mm512_set1_epi32(int(0xFF000000u)));
+      return _mm512_or_si512(_mm512_or_si512(a, _mm512_slli_epi32(r, 16)), _mm512_or_si512(_mm512_slli_epi32(g, 8), b));
+    } else {
+      return _mm512_mask_i32gather_epi32(zero, m, idx, lut, 4);
+    }
+  }
+}
+
+template <TFetchKind Kind, bool Contiguous, bool Modulate>
+UIFORGE_AVX512 void FusedAlphaRect512(const TFusedRect& rect) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i bias = _mm512_set1_epi16(128);
+  const __m512i m257 = _mm512_set1_epi16(257);
+  const __m512i v16 = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(rect.Vertex)), zero);
+  const int32_t n = rect.Width;
+  for (int32_t j = 0; j < rect.Height; ++j) {
+    const int32_t texRow = rect.RowTable ? rect.RowTable[j] : rect.RowStart + j;
+    const uint8_t* row = rect.Bits ? rect.Bits + static_cast<size_t>(texRow) * rect.Pitch : nullptr;
+    uint32_t* dst = rect.Dest + static_cast<size_t>(j) * rect.DestStride;
+    for (int32_t i = 0; i < n; i += 16) {
+      const __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+      __m512i t = FetchSixteen<Kind, Contiguous>(row, rect.ColStart, rect.Cols, i, rect.Lut, m);
+      if constexpr (Modulate) {
+        const __m512i lo = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(t, zero), v16), bias);
+        const __m512i hi = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(t, zero), v16), bias);
+        t = _mm512_packus_epi16(_mm512_mulhi_epu16(lo, m257), _mm512_mulhi_epu16(hi, m257));
+      }
+      const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+      _mm512_mask_storeu_epi32(dst + i, m, AlphaOverSixteen(t, d));
+    }
+  }
+}
+
+template <TFetchKind Kind, bool Contiguous>
+TFusedRow PickModulate512(bool modulate) {
+  return modulate ? &FusedAlphaRect512<Kind, Contiguous, true> : &FusedAlphaRect512<Kind, Contiguous, false>;
+}
+
+template <TFetchKind Kind>
+TFusedRow PickLayout512(bool contiguous, bool modulate) {
+  return contiguous ? PickModulate512<Kind, true>(modulate) : PickModulate512<Kind, false>(modulate);
+}
+
+bool HasAvx512() {
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return avx512;
+}
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
 }  // namespace
+
+void UseVectorExtensions(int level) {
+  gUseAvx2 = level >= 1;
+  gUseAvx512 = level >= 2;
+}
+
+TFusedRow SelectFusedRow(const TBlendState& s, const TTexelSource& source, bool contiguous, uint32_t vertex) {
+  if (!gUseAvx2 || !HasAvx2()) return nullptr;
+  if (s.SrcBlend != TBlendFactor::SrcAlpha || s.DestBlend != TBlendFactor::InvSrcAlpha ||
+      s.ColorOp != TTextureOp::Modulate || s.AlphaOp != TTextureOp::Modulate || s.Shader != TPixelShader::None) {
+    return nullptr;
+  }
+  const bool modulate = vertex != 0xFFFFFFFFu;
+  if (gUseAvx512 && HasAvx512()) {
+    switch (source.Kind) {
+      case TFetchKind::White: return PickLayout512<TFetchKind::White>(true, modulate);
+      case TFetchKind::Argb32: return PickLayout512<TFetchKind::Argb32>(contiguous, modulate);
+      case TFetchKind::Xrgb32: return PickLayout512<TFetchKind::Xrgb32>(contiguous, modulate);
+      case TFetchKind::Lut16: return PickLayout512<TFetchKind::Lut16>(contiguous, modulate);
+      case TFetchKind::Argb4444: return PickLayout512<TFetchKind::Argb4444>(contiguous, modulate);
+      case TFetchKind::Argb1555: return PickLayout512<TFetchKind::Argb1555>(contiguous, modulate);
+      case TFetchKind::Lut8: return nullptr;
+    }
+  }
+  switch (source.Kind) {
+    case TFetchKind::White: return PickLayout<TFetchKind::White>(true, modulate);
+    case TFetchKind::Argb32: return PickLayout<TFetchKind::Argb32>(contiguous, modulate);
+    case TFetchKind::Xrgb32: return PickLayout<TFetchKind::Xrgb32>(contiguous, modulate);
+    case TFetchKind::Lut16: return PickLayout<TFetchKind::Lut16>(contiguous, modulate);
+    case TFetchKind::Argb4444: return PickLayout<TFetchKind::Argb4444>(contiguous, modulate);
+    case TFetchKind::Argb1555: return PickLayout<TFetchKind::Argb1555>(contiguous, modulate);
+    case TFetchKind::Lut8: return nullptr;
+  }
+  return nullptr;
+}
 
 TTexelSource TexelSourceOf(const TSurface* surface) {
   TTexelSource src;
@@ -214,7 +560,7 @@ TTexelSource TexelSourceOf(const TSurface* surface) {
   } else if (fi == 2) {
     src.Kind = TFetchKind::Xrgb32;
   } else if (const uint32_t* lut = Lut16(fi)) {
-    src.Kind = TFetchKind::Lut16;
+    src.Kind = fi == 7 ? TFetchKind::Argb4444 : fi == 6 ? TFetchKind::Argb1555 : TFetchKind::Lut16;
     src.Lut = lut;
   } else if (const uint32_t* lut8 = Lut8(fi)) {
     src.Kind = TFetchKind::Lut8;
@@ -244,7 +590,9 @@ const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int3
       }
       return out;
     }
-    case TFetchKind::Lut16: {
+    case TFetchKind::Lut16:
+    case TFetchKind::Argb4444:
+    case TFetchKind::Argb1555: {
       const uint16_t* texels = reinterpret_cast<const uint16_t*>(row);
       const uint32_t* lut = source.Lut;
       if (cols == nullptr) {
@@ -279,7 +627,8 @@ TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex) {
         const bool copy = s.SrcBlend == TBlendFactor::One && s.DestBlend == TBlendFactor::Zero;
         return copy && vertex == 0xFFFFFFFFu ? nullptr : &ShadeOp<Op::Modulate, true>;
       }
-      return vertex == 0xFFFFFFFFu ? nullptr : &ShadeModulate;
+      if (vertex == 0xFFFFFFFFu) return nullptr;
+      return gUseAvx2 && HasAvx2() ? &ShadeModulateAvx2 : &ShadeModulate;
     case Op::Modulate2X: return alphaOff ? &ShadeOp<Op::Modulate2X, true> : &ShadeOp<Op::Modulate2X, false>;
     case Op::Modulate4X: return alphaOff ? &ShadeOp<Op::Modulate4X, true> : &ShadeOp<Op::Modulate4X, false>;
     case Op::Add: return alphaOff ? &ShadeOp<Op::Add, true> : &ShadeOp<Op::Add, false>;
@@ -292,8 +641,13 @@ TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex) {
 TBlendSpan SelectBlend(const TBlendState& s) {
   using F = TBlendFactor;
   const bool discard = DiscardsZeroAlpha(s);
-  if (s.SrcBlend == F::SrcAlpha && s.DestBlend == F::InvSrcAlpha) return &BlendAlpha;
-  if (s.SrcBlend == F::One && s.DestBlend == F::Zero) return discard ? &BlendCopy<true> : &BlendCopy<false>;
+  if (s.SrcBlend == F::SrcAlpha && s.DestBlend == F::InvSrcAlpha) {
+    return gUseAvx2 && HasAvx2() ? &BlendAlphaAvx2 : &BlendAlpha;
+  }
+  if (s.SrcBlend == F::One && s.DestBlend == F::Zero) {
+    if (discard) return &BlendCopy<true>;
+    return gUseAvx2 && HasAvx2() ? &BlendCopyAvx2 : &BlendCopy<false>;
+  }
   switch (s.SrcBlend) {
     case F::Zero: return PickDest<F::Zero>(s.DestBlend, discard);
     case F::One: return PickDest<F::One>(s.DestBlend, discard);

@@ -13,8 +13,12 @@ namespace uiforge {
 
 // Longest span the loops take at once; longer spans are cut into pieces.
 constexpr int32_t kSpanChunk = 256;
+// Bytes every surface keeps after its last row, so that vector loads of a texel may read past it.
+constexpr int32_t kSurfaceSlack = 64;
 
-enum class TFetchKind : uint8_t { White, Argb32, Xrgb32, Lut16, Lut8 };
+// Argb4444 and Argb1555 are read through their tables too, except by the fused rows, which expand
+// them arithmetically.
+enum class TFetchKind : uint8_t { White, Argb32, Xrgb32, Lut16, Lut8, Argb4444, Argb1555 };
 
 struct TTexelSource {
   TFetchKind Kind = TFetchKind::White;
@@ -30,11 +34,38 @@ TTexelSource TexelSourceOf(const TSurface* surface);
 const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int32_t x0,
                             const int32_t* cols, int32_t n, uint32_t* out);
 
+// Shades texels in place; the buffer must have room up to n rounded up to a multiple of eight.
 using TShadeSpan = void (*)(uint32_t* texels, int32_t n, uint32_t vertex);
 using TBlendSpan = void (*)(uint32_t* dest, const uint32_t* source, int32_t n);
 
 // nullptr when shading leaves the texels as they are (modulate with opaque white).
 TShadeSpan SelectShade(const TBlendState& state, uint32_t vertex);
 TBlendSpan SelectBlend(const TBlendState& state);
+
+// A rectangle of pixels with the texel row and column of each.
+struct TFusedRect {
+  uint32_t* Dest = nullptr;        // first pixel of the first row
+  int32_t DestStride = 0;          // pixels per frame row
+  const uint8_t* Bits = nullptr;   // texture surface; nullptr untextured
+  int32_t Pitch = 0;
+  const int32_t* RowTable = nullptr;  // texel row of each row, or nullptr: RowStart + j
+  int32_t RowStart = 0;
+  const int32_t* Cols = nullptr;      // texel column of each pixel, or nullptr: ColStart + i
+  int32_t ColStart = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t Room = 0;                   // pixels from Dest to the end of its frame row (>= Width)
+  const uint32_t* Lut = nullptr;
+  uint32_t Vertex = 0xFFFFFFFFu;
+};
+
+// Rectangles fetched, modulated and alpha-blended in a single pass; nullptr where the state or
+// the processor has no such loop.
+using TFusedRow = void (*)(const TFusedRect& rect);
+TFusedRow SelectFusedRow(const TBlendState& state, const TTexelSource& source, bool contiguous, uint32_t vertex);
+
+// The widest loops the processor has are taken; tests step down to check the narrower ones as
+// well: 0 SSE2 only, 1 up to AVX2, 2 up to AVX-512.
+void UseVectorExtensions(int level);
 
 }  // namespace uiforge

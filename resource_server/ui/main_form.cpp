@@ -146,13 +146,13 @@ void TMainForm::ClearLog() { MemoLog->clear(); }
 
 void TMainForm::OpenSettings()
 {
-    QPoint at = pos();
+    // The viewer opens where the dialog is when its button is pressed.
     TFormConfig dialog(controller_->ConfigFile(), controller_->WorkDir(), *prompter_,
-                       [this, &at](const std::string& searchDir, const std::string& resourcesDir) {
-                           OpenViewer(searchDir, resourcesDir, at);
+                       [this, &dialog](const std::string& searchDir, const std::string& resourcesDir) {
+                           OpenViewer(searchDir, resourcesDir, dialog.pos());
                        },
                        this);
-    dialog.move(at);
+    dialog.move(pos());
     dialog.Open(controller_->Config());
     ShowModal(dialog);
     if (dialog.result() == QDialog::Accepted)
@@ -163,7 +163,7 @@ void TMainForm::OpenSecurity()
 {
     if (!packetRule_)
         return;
-    packetRule_->move(geometry().left(), geometry().top() + 20);
+    packetRule_->move(pos().x(), pos().y() + 20);
     packetRule_->Open();
     ShowModal(*packetRule_);
 }

@@ -8,22 +8,31 @@
 
 namespace microdepot {
 
+namespace {
+
+QMessageBox::Icon QtIcon(TMessageIcon icon)
+{
+    switch (icon) {
+    case TMessageIcon::Information: return QMessageBox::Information;
+    case TMessageIcon::Warning: return QMessageBox::Warning;
+    case TMessageIcon::Error: return QMessageBox::Critical;
+    case TMessageIcon::Question: return QMessageBox::Question;
+    case TMessageIcon::None: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
 void TQtPrompter::Message(std::string_view text, std::string_view caption, TMessageIcon icon)
 {
-    QMessageBox::Icon qicon = QMessageBox::Information;
-    switch (icon) {
-    case TMessageIcon::Information: qicon = QMessageBox::Information; break;
-    case TMessageIcon::Warning: qicon = QMessageBox::Warning; break;
-    case TMessageIcon::Error: qicon = QMessageBox::Critical; break;
-    case TMessageIcon::Question: qicon = QMessageBox::Question; break;
-    }
-    QMessageBox box(qicon, Q(caption), Q(text), QMessageBox::Ok, parent_);
+    QMessageBox box(QtIcon(icon), Q(caption), Q(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
-bool TQtPrompter::Confirm(std::string_view text, std::string_view caption)
+bool TQtPrompter::Confirm(std::string_view text, std::string_view caption, TMessageIcon icon)
 {
-    QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::Ok | QMessageBox::Cancel, parent_);
+    QMessageBox box(QtIcon(icon), Q(caption), Q(text), QMessageBox::Ok | QMessageBox::Cancel, parent_);
     return box.exec() == QMessageBox::Ok;
 }
 

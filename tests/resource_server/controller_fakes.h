@@ -91,6 +91,7 @@ struct ScriptedPrompter : IPrompter {
     };
     std::vector<Shown> messages;
     std::vector<std::string> questions;
+    std::vector<TMessageIcon> questionIcons;
     std::deque<bool> confirms;                       // empty: OK
     std::deque<std::optional<std::string>> inputs;   // empty: cancelled
     std::vector<std::string> inputCaptions, inputInitials;
@@ -99,8 +100,9 @@ struct ScriptedPrompter : IPrompter {
     void Message(std::string_view text, std::string_view caption, TMessageIcon icon) override {
         messages.push_back({std::string(text), std::string(caption), icon});
     }
-    bool Confirm(std::string_view text, std::string_view) override {
+    bool Confirm(std::string_view text, std::string_view, TMessageIcon icon) override {
         questions.emplace_back(text);
+        questionIcons.push_back(icon);
         if (confirms.empty()) return true;
         bool v = confirms.front(); confirms.pop_front(); return v;
     }

@@ -113,6 +113,13 @@ TEST_F(ControllerTest, StartUpRunsToServingOnAFakeClock)
     EXPECT_EQ(view.panels[kPanelErrors], "错误: 2");
     EXPECT_EQ(view.panels[kPanelLabel], "发出: 512 B/3.00 MB");
     EXPECT_EQ(service.second, 0);
+
+    // The counters are 64-bit and shown whole.
+    service.requests = 5000000007;
+    service.errors = 4294967296;
+    RunUntil(c, now + 1000);
+    EXPECT_EQ(view.panels[kPanelRequests], "请求: 5000000007");
+    EXPECT_EQ(view.panels[kPanelErrors], "错误: 4294967296");
 }
 
 TEST_F(ControllerTest, LoadWhileServingStopsReloadsAndServesTheNewStore)

@@ -188,6 +188,7 @@ TEST_F(PacketRuleTest, OnlineAddressesGoToTheTemporaryListOnce)
     m.ActiveAllTo(TBlockList::Temporary);
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0], "是否确认将此所有的IP连接加入动态过滤列表中？");
+    EXPECT_EQ(prompter.questionIcons[0], TMessageIcon::None);
     EXPECT_EQ(Texts(m, TRuleList::Temp), (std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
     EXPECT_EQ(filter.Entries(TBlockList::Temporary).size(), 3u);
 
@@ -196,6 +197,7 @@ TEST_F(PacketRuleTest, OnlineAddressesGoToTheTemporaryListOnce)
     prompter.confirms.push_back(false);
     m.ActiveAddTo(TBlockList::Permanent);
     EXPECT_EQ(prompter.questions.back(), "是否确认将此IP: 10.0.0.2 加入永久过滤列表中？");
+    EXPECT_EQ(prompter.questionIcons.back(), TMessageIcon::Question);
     EXPECT_TRUE(m.Items(TRuleList::Block).empty());
     m.Select(TRuleList::Active, 1);
     m.ActiveAddTo(TBlockList::Permanent);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -70,7 +72,7 @@ TEST(SoftEngineBatching, ReleasingTheBoundTextureDrawsItsPendingQuadsFirst) {
 TEST(SoftEngineScene, SceneRulesAndMessages) {
   TSoftEngine engine(4, 4);
   int presented = 0;
-  engine.SetPresentHandler([&](const uint32_t*, int32_t w, int32_t h) {
+  engine.SetPresentHandler([&](const uint32_t*, int32_t w, int32_t h, int32_t) {
     EXPECT_EQ(w, 4);
     EXPECT_EQ(h, 4);
     ++presented;
@@ -210,24 +212,40 @@ TEST(SoftEngineKernels, MatchTheScalarReferenceBitForBit) {
     }
     engine.Flush();
   };
-  TSoftEngine fast(96, 96), reference(96, 96);
+  TSoftEngine reference(96, 96);
   reference.SetReferenceRendering(true);
-  draw(fast, rng);
   draw(reference, rng);
-  int mismatches = 0;
-  for (int y = 0; y < 96; ++y) {
-    for (int x = 0; x < 96; ++x) {
-      if (fast.PixelAt(x, y) != reference.PixelAt(x, y) && ++mismatches < 10) {
-        ADD_FAILURE() << x << "," << y << std::hex << " fast " << fast.PixelAt(x, y) << " reference "
-                      << reference.PixelAt(x, y);
+  // With the widest loops the processor has, and with each narrower set.
+  for (int vector : {2, 1, 0}) {
+    UseVectorExtensions(vector);
+    TSoftEngine fast(96, 96);
+    draw(fast, rng);
+    int mismatches = 0;
+    for (int y = 0; y < 96; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        if (fast.PixelAt(x, y) != reference.PixelAt(x, y) && ++mismatches < 10) {
+          ADD_FAILURE() << x << "," << y << std::hex << " fast " << fast.PixelAt(x, y) << " reference "
+                        << reference.PixelAt(x, y) << " avx2 " << vector;
+        }
       }
     }
+    EXPECT_EQ(mismatches, 0) << "avx2 " << vector;
   }
-  EXPECT_EQ(mismatches, 0);
+  UseVectorExtensions(2);
 }
+
+void CheckModulateAndAlphaBlend();
 
 // The vector loops of modulate and alpha blending over every byte combination they can meet.
 TEST(SoftEngineKernels, VectorModulateAndAlphaBlendAreExact) {
+  for (int vector : {2, 1, 0}) {
+    UseVectorExtensions(vector);
+    CheckModulateAndAlphaBlend();
+  }
+  UseVectorExtensions(2);
+}
+
+void CheckModulateAndAlphaBlend() {
   TBlendState state = InitialBlendState();
   ApplyBlendValue(state, 123);
   std::vector<uint32_t> texels(256), shaded(256);
@@ -251,6 +269,107 @@ TEST(SoftEngineKernels, VectorModulateAndAlphaBlendAreExact) {
       for (int i = 0; i < 256; ++i) want[i] = ReferencePixel(state, src[i], 0xFFFFFFFF, dst[i]);
       blend(dst.data(), src.data(), 256);
       ASSERT_EQ(dst, want) << a << " " << d;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace uiforge
+
+namespace uiforge {
+namespace {
+
+// The fused rows of alpha blending (fetch, modulate, blend at once) for every alpha and many
+// colours, unscaled and stretched, against the reference.
+TEST(SoftEngineKernels, FusedAlphaRowsMatchTheReference) {
+  auto render = [](bool reference, uint32_t format, uint32_t vertex, bool stretch) {
+    TSoftEngine engine(260, 260);
+    engine.SetReferenceRendering(reference);
+    auto tex = engine.TextureCreate(256, 256, format, TTexturePool::Managed);
+    auto under = engine.TextureCreate(256, 256, 21, TTexturePool::Managed);
+    FillTexture(*tex, [](int x, int y) {
+      return (uint32_t(x) << 24) | (uint32_t(y) << 16) | (uint32_t(x ^ y) << 8) | uint32_t(255 - y);
+    });
+    FillTexture(*under, [](int x, int y) { return 0xFF000000u | (uint32_t(y) << 16) | (uint32_t(x) << 8) | uint32_t(x * y); });
+    engine.RenderQuad(MakeQuad(under.get(), 0, 0, 256, 256, 0, 0, 256, 256, 0xFFFFFFFF, 122));
+    const float w = stretch ? 259 : 253;
+    engine.RenderQuad(MakeQuad(tex.get(), 1, 2, w, 250, 0, 3, 253, 250, vertex, 123));
+    engine.Flush();
+    return engine.CopyFrame();
+  };
+  for (int vector : {2, 1}) {
+    UseVectorExtensions(vector);
+    for (uint32_t format : {21u, 22u, 25u, 26u, 23u}) {
+      for (uint32_t vertex : {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u, 0x7F00FF7Fu}) {
+        for (bool stretch : {false, true}) {
+          EXPECT_EQ(render(false, format, vertex, stretch), render(true, format, vertex, stretch))
+              << format << " " << std::hex << vertex << " " << stretch << " level " << vector;
+        }
+      }
+    }
+  }
+  UseVectorExtensions(2);
+}
+
+}  // namespace
+}  // namespace uiforge
+
+namespace uiforge {
+namespace {
+
+TEST(SoftEngineScene, HeldBackClearShowsWhereNothingReplacesIt) {
+  TSoftEngine engine(8, 8);
+  auto tex = engine.TextureCreate(8, 8, 21, TTexturePool::Managed);
+  test::FillTexture(*tex, [](int, int) { return 0x80FF0000u; });
+  // A partial draw: the clear colour stays around it.
+  engine.Clear(0x0000FF00);
+  engine.RenderQuad(test::MakeQuad(tex.get(), 0, 0, 4, 4, 0, 0, 4, 4, 0xFFFFFFFF, 122));
+  engine.Flush();
+  EXPECT_EQ(engine.PixelAt(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(engine.PixelAt(6, 6), 0xFF00FF00u);
+  // A blended draw over the whole frame blends with the clear colour.
+  engine.Clear(0x000000FF);
+  engine.RenderQuad(test::MakeQuad(tex.get(), 0, 0, 8, 8, 0, 0, 8, 8, 0xFFFFFFFF, 123));
+  engine.Flush();
+  EXPECT_EQ(engine.PixelAt(3, 3), 0xFF80007Fu);
+  // An opaque copy over the whole frame replaces it.
+  engine.Clear(0x000000FF);
+  engine.RenderQuad(test::MakeQuad(tex.get(), -2, -2, 12, 12, 0, 0, 8, 8, 0xFFFFFFFF, 122));
+  engine.Flush();
+  EXPECT_EQ(engine.PixelAt(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(engine.PixelAt(7, 7), 0xFFFF0000u);
+  // Nothing drawn: the clear shows in the frame as read.
+  engine.Clear(0x00123456);
+  EXPECT_EQ(engine.CopyFrame(), std::vector<uint32_t>(64, 0xFF123456u));
+}
+
+TEST(SoftEngineCoverage, LinesCoverCellsUpToTheSecondEnd) {
+  const struct {
+    float x1, y1, x2, y2;
+    std::vector<std::pair<int, int>> cells;
+  } rows[] = {
+      {2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}}},
+      {6, 3, 2, 3, {{6, 3}, {5, 3}, {4, 3}, {3, 3}}},
+      {4, 1, 4, 4, {{4, 1}, {4, 2}, {4, 3}}},
+      {4, 4, 4, 1, {{4, 4}, {4, 3}, {4, 2}}},
+      {1.5f, 1.5f, 4.9f, 4.2f, {{1, 1}, {2, 2}, {3, 3}}},
+      {3, 3, 3, 3, {}},
+  };
+  for (const auto& r : rows) {
+    for (bool twoColours : {false, true}) {
+      TSoftEngine engine(8, 8);
+      engine.Clear(0);
+      // Two end colours take the per-pixel walk, one colour the rectangle: the same cells.
+      engine.RenderLine(0xFFFFFFFF, twoColours ? 0xFFFFFFFE : 0xFFFFFFFF, r.x1, r.y1, r.x2, r.y2, 122);
+      std::vector<std::pair<int, int>> lit;
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          if (engine.PixelAt(x, y) != 0xFF000000u) lit.push_back({x, y});
+        }
+      }
+      auto want = r.cells;
+      std::sort(want.begin(), want.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+      EXPECT_EQ(lit, want) << r.x1 << "," << r.y1 << " -> " << r.x2 << "," << r.y2 << " two " << twoColours;
     }
   }
 }

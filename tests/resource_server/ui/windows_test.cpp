@@ -162,9 +162,18 @@ TEST_F(MainFormTest, SettingsSaveReachesTheController)
     fs::create_directories(dir / "Game");
     TMainForm form(Deps(), nullptr, prompter);
     form.Start();
+    QPoint viewerAt(-1, -1);
     form.ShowModal = [&](QDialog& dialog) {
+        if (qobject_cast<TFrmFileRulesDlg*>(&dialog)) {
+            viewerAt = dialog.pos();
+            return;
+        }
         auto* config = qobject_cast<TFormConfig*>(&dialog);
         ASSERT_NE(config, nullptr);
+        // "资源读取" opens the viewer where the dialog is.
+        config->move(300, 40);
+        config->Button7->click();
+        EXPECT_EQ(viewerAt, QPoint(300, 40));
         prompter->folders.push_back((dir / "Game").string() + "/");
         config->ButtonSelectDir->click();
         EXPECT_EQ(config->EditSearchDir->text().toStdString(), (dir / "Game").string());
@@ -188,12 +197,16 @@ TEST_F(MainFormTest, SecurityWindowCommandWithAScriptedInput)
 {
     TIPAddrFilter filter(dir);
     TMainForm form(Deps(), &filter, prompter);
+    form.show();
+    form.move(120, 80);
     form.Start();
     bool shown = false;
     form.ShowModal = [&](QDialog& dialog) {
         auto* rules = qobject_cast<TfrmPacketRule*>(&dialog);
         ASSERT_NE(rules, nullptr);
         shown = true;
+        // At the window's left edge, 20 pixels below its top (frames included).
+        EXPECT_EQ(rules->pos(), form.pos() + QPoint(0, 20));
         EXPECT_EQ(rules->windowTitle(), Q8("安全过滤设置"));
         EXPECT_FALSE(rules->btnSave->isEnabled());
         QAction* del = rules->Action("BPOPMENU_DELETE");

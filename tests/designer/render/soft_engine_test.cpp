@@ -376,3 +376,26 @@ TEST(SoftEngineCoverage, LinesCoverCellsUpToTheSecondEnd) {
 
 }  // namespace
 }  // namespace uiforge
+
+namespace uiforge {
+namespace {
+
+TEST(SoftEngineScene, TextureUpdateCopiesSystemMemoryIntoAnotherPool) {
+  TSoftEngine engine(4, 4);
+  auto staging = engine.TextureCreate(8, 8, 26, TTexturePool::SystemMemory);
+  auto atlas = engine.TextureCreate(8, 8, 26, TTexturePool::Default);
+  auto other = engine.TextureCreate(8, 8, 21, TTexturePool::Default);
+  test::FillTexture(*staging, [](int x, int) { return x == 3 ? 0xFFFF0000u : 0u; });
+  EXPECT_TRUE(engine.UpdateTexture(staging.get(), atlas.get()));
+  EXPECT_EQ(atlas->GetD3DTexture()->Bits, staging->GetD3DTexture()->Bits);
+  EXPECT_FALSE(engine.UpdateTexture(staging.get(), other.get()));  // other format
+  EXPECT_FALSE(engine.UpdateTexture(atlas.get(), staging.get()));  // source not in system memory
+  EXPECT_EQ(engine.TextureGetWidth(staging.get()), 8);
+  EXPECT_EQ(engine.TextureGetWidth(nullptr), 0);
+  auto odd = engine.TextureCreate(100, 60, 25, TTexturePool::Managed);
+  EXPECT_EQ(engine.TextureGetWidth(odd.get()), 128);
+  EXPECT_EQ(engine.TextureGetHeight(odd.get(), true), 60);
+}
+
+}  // namespace
+}  // namespace uiforge

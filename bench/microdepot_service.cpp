@@ -25,7 +25,10 @@ const TRequestKey kKey = RequestKeyFromPassword("bench-pass");
 void BM_TokenDecode(benchmark::State& state) {
   const TRequestTokenCodec codec(kKey);
   std::string plain = "data|hum.wzl|";
-  for (int i = 0; i < state.range(0); ++i) plain += (i ? "," : "") + std::to_string(1000 + i * 7);
+  for (int i = 0; i < state.range(0); ++i) {
+    if (i) plain += ',';
+    plain += std::to_string(1000 + i * 7);
+  }
   const std::string token = codec.Encode(plain);
   for (auto _ : state) benchmark::DoNotOptimize(codec.Decode(token));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * token.size()));
@@ -81,7 +84,10 @@ void BM_ListAssembly(benchmark::State& state) {
   TMcRequestHandler handler(kKey, counters, throttle, {});
   handler.SetStore(Library().store);
   std::string names;
-  for (int i = 0; i < state.range(0); ++i) names += (i ? "," : "") + std::to_string((i * 97) % 2000);
+  for (int i = 0; i < state.range(0); ++i) {
+    if (i) names += ',';
+    names += std::to_string((i * 97) % 2000);
+  }
   const std::string url = "/wclientdat/" + EncodeRequestToken("data|hum.wzl|" + names, kKey) + "/1.html";
   McResponse response;
   std::size_t bytes = 0;

@@ -97,10 +97,10 @@ void TMcRequestHandler::Handle(const McRequest& request, McResponse& response) c
 }
 
 void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& response) const {
-  // 1. Address check: refused quietly.
+  // Address check: refused quietly.
   if (FDeps.IsBlockedIP && FDeps.IsBlockedIP(request.RemoteIP)) return Deny(response);
 
-  // 2., 3. The path and its first three segments.
+  // The path (a POST carries it in its body) and its first three segments.
   std::string_view path;
   if (request.Method == "GET") {
     path = request.URL;
@@ -113,7 +113,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
   const std::string_view third = NextToken(rest, kSlash);
   const bool underRoot = SameTextAscii(first, kUrlRoot);
 
-  // 4. The root alone.
+  // The root alone.
   if (underRoot && second.empty()) {
     response.Status = 404;
     response.ContentType = kContentTypeHtml;
@@ -121,7 +121,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
     return;
   }
 
-  // 5. The index table, at most once per key every five minutes.
+  // The index table, at most once per key every five minutes.
   if (underRoot && second.size() == kIndexRequestKeyBytes && third == kIndexRequestName) {
     if (!FThrottle.TryGrant(second, NowMs())) return Deny(response);
     response.Status = 200;
@@ -130,13 +130,13 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
     return;
   }
 
-  // 6. Form.
+  // Form.
   if (third.empty() || third.find(".html") == std::string_view::npos) {
     LogError(kFormatErrorPrefix, path, request.RemoteIP);
     return Deny(response);
   }
 
-  // 7., 8. Kind and token.
+  // Kind and token.
   const std::int64_t kind = common::TextToInt64Def(WithoutLastExtension(third), 0);
   const std::string plain = FCodec.Decode(second);
   std::string_view fields = plain;
@@ -157,7 +157,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
 
   const TResourceStore& store = *FStore;
   if (images) {
-    // 9. Images, in request order; a name without an answer adds nothing.
+    // Images, in request order; a name without an answer adds nothing.
     response.Status = 200;
     response.ContentType = kContentTypeOctetStream;
     const common::TKVImages* lib = store.GetLib(key);
@@ -176,7 +176,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
       }
     }
   } else if (kind >= 3 && kind <= 5) {
-    // 10. A map or sound file as stored; nothing when the store does not hold it.
+    // A map or sound file as stored; nothing when the store does not hold it.
     response.Status = 200;
     response.ContentType = kContentTypeOctetStream;
     const TMcBuffer* buffer = kind == 3 ? store.GetMap(key) : store.GetWav(key);
@@ -190,7 +190,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
   Count(response);
 }
 
-// 11. Counters of a served request.
+// Counters of a served request.
 void TMcRequestHandler::Count(const McResponse& response) const {
   const auto bytes = static_cast<std::int64_t>(response.Body.Size());
   FCounters.BytesTotal.Add(bytes);

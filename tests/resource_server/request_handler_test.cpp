@@ -205,7 +205,10 @@ TEST_F(HandlerTest, IndexTableIsThrottledPerKeyOnTheInjectedClock) {
 
 TEST_F(HandlerTest, LongListsAreCapped) {
   std::string names;
-  for (std::size_t i = 0; i < kMaxNamesPerRequest + 50; ++i) names += (i ? "," : "") + std::string("4");
+  for (std::size_t i = 0; i < kMaxNamesPerRequest + 50; ++i) {
+    if (i) names += ',';
+    names += '4';
+  }
   const auto response = Get(Url("data|hum.wzl|" + names, "1.html"));
   EXPECT_EQ(response.Status, 200);
   EXPECT_EQ(response.Body.Size(), kMaxNamesPerRequest * Image("4").size());

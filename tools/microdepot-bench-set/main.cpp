@@ -168,7 +168,10 @@ int main(int argc, char** argv) {
       } else if (pick < 80) {  // a list of 2 to 20 images
         std::string names;
         const int count = Uniform(2, 20);
-        for (int i = 0; i < count; ++i) names += (i ? "," : "") + std::to_string(Uniform(0, lib.Images - 1));
+        for (int i = 0; i < count; ++i) {
+          if (i) names += ',';
+          names += std::to_string(Uniform(0, lib.Images - 1));
+        }
         urls.push_back(url(prefix + names, Uniform(1, 2)));
       } else if (pick < 85) {  // a library header
         urls.push_back(url(prefix + "Header", 1));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "designer/render/dx_texture.h"
 #include "designer/render/hge_utils.h"
 #include "designer/render/soft_engine.h"
+#include "designer/render/span_kernels.h"
 
 namespace {
 
@@ -220,7 +222,15 @@ int main(int argc, char** argv) {
   std::string repetitions = "--benchmark_repetitions=7", interleave = "--benchmark_enable_random_interleaving=true";
   args.push_back(repetitions.data());
   args.push_back(interleave.data());
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  // --vector-level=N (0 SSE2, 1 AVX2) caps the engine's loops, to compare the tiers.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--vector-level=", 0) == 0) {
+      uiforge::UseVectorExtensions(std::atoi(arg.c_str() + 15));
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

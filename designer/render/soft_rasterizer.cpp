@@ -35,13 +35,24 @@ uint32_t LerpColor(uint32_t a, uint32_t b, double t) {
 // Texel index of each pixel along one axis; false when nothing is covered. An unscaled span
 // whose texels all lie on the surface is marked contiguous and gets no table.
 bool MapAxis(double p0, double p1, double t0, double t1, int32_t texSize, int32_t limit, TAxisMap& map) {
-  if (!std::isfinite(p0) || !std::isfinite(p1) || !std::isfinite(t0) || !std::isfinite(t1)) return false;
+  if (!std::isfinite(p0) || !std::isfinite(p1)) return false;
+  if (texSize != 0 && (!std::isfinite(t0) || !std::isfinite(t1))) return false;
   if (p0 > p1) {
     std::swap(p0, p1);
     std::swap(t0, t1);
   }
   const int32_t maxIndex = std::max(texSize - 1, 0);
   const double base = t0 * texSize;
+  if (texSize == 0) {
+    // Untextured: only the covered pixels matter.
+    const int64_t a = std::max<int64_t>(FirstCovered(p0), 0), b = std::min<int64_t>(FirstCovered(p1), limit);
+    if (a >= b) return false;
+    map.First = static_cast<int32_t>(a);
+    map.Count = static_cast<int32_t>(b - a);
+    map.Contiguous = true;
+    map.Start = 0;
+    return true;
+  }
   // Whole-pixel edges and an unscaled, unflipped texture span: pure integer work.
   if (std::fabs(p0) < 1e9 && std::fabs(p1) < 1e9 && std::fabs(base) < 1e9) {
     const int64_t ip0 = static_cast<int64_t>(p0), ip1 = static_cast<int64_t>(p1);
@@ -145,8 +156,9 @@ void TSoftRasterizer::DrawQuad(const TRasterTarget& target, const TBlendState& s
 void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendState& state,
                                       const TSurface* texture, const THGEQuad& q) {
   const THGEVertex* v = q.v;
-  const int32_t texW = texture ? std::max(texture->Width, 1) : 1;
-  const int32_t texH = texture ? std::max(texture->Height, 1) : 1;
+  // Without a texture the axes carry no texel positions (size 0).
+  const int32_t texW = texture ? std::max(texture->Width, 1) : 0;
+  const int32_t texH = texture ? std::max(texture->Height, 1) : 0;
   if (!MapAxis(v[0].x, v[1].x, v[0].tx, v[1].tx, texW, target.Width, cols_)) return;
   if (!MapAxis(v[0].y, v[3].y, v[0].ty, v[3].ty, texH, target.Height, rows_)) return;
   const int32_t x0 = cols_.First, y0 = rows_.First;
@@ -195,6 +207,14 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
     rect.Room = target.Width - x0;
     rect.Lut = source.Lut;
     rect.Vertex = color;
+    if (source.Kind == TFetchKind::Argb4444) {
+      if (nibblesVertex_ != color || !nibblesValid_) {
+        MakeModulatedNibbles(color, nibbles_);
+        nibblesVertex_ = color;
+        nibblesValid_ = true;
+      }
+      rect.Nibbles = nibbles_;
+    }
     fused(rect);
     return;
   }

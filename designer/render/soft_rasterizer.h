@@ -55,6 +55,10 @@ class TSoftRasterizer {
   TAxisMap cols_;
   TAxisMap rows_;
   std::vector<uint32_t> buffer_;
+  // Modulated A4R4G4B4 channel values of the last vertex colour that needed them.
+  uint8_t nibbles_[64] = {};
+  uint32_t nibblesVertex_ = 0;
+  bool nibblesValid_ = false;
 };
 
 // Whether a quad is an axis-aligned rectangle that covers every pixel of a target of that size.

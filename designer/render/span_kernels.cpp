@@ -4,8 +4,6 @@
 #include <array>
 #include <cstring>
 
-// GCC 12 warns about the undefined vectors inside its own AVX-512 intrinsics.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
 #include "designer/render/hge_utils.h"
@@ -15,7 +13,6 @@ namespace uiforge {
 namespace {
 
 bool gUseAvx2 = true;
-bool gUseAvx512 = true;
 
 // ---- texel tables -------------------------------------------------------------------------
 
@@ -286,6 +283,66 @@ __attribute__((target("avx2"))) inline __m256i ExpandFive(__m256i c) {
   return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(c, _mm256_set1_epi32(527)), _mm256_set1_epi32(23)), 6);
 }
 
+// ARGB of eight 16-bit texels (one per 32-bit lane).
+template <TFetchKind Kind>
+__attribute__((target("avx2"))) inline __m256i TexelsOfSixteenBit(__m256i idx, const uint32_t* lut, __m256i mask) {
+  if constexpr (Kind == TFetchKind::Argb4444) {
+    // Each nibble n becomes n * 17.
+    const __m256i spread = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(idx, _mm256_set1_epi32(0xF)),
+                        _mm256_and_si256(_mm256_slli_epi32(idx, 4), _mm256_set1_epi32(0xF00))),
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(idx, 8), _mm256_set1_epi32(0xF0000)),
+                        _mm256_and_si256(_mm256_slli_epi32(idx, 12), _mm256_set1_epi32(0xF000000))));
+    return _mm256_or_si256(spread, _mm256_slli_epi32(spread, 4));
+  } else if constexpr (Kind == TFetchKind::Argb1555) {
+    // A five-bit channel c becomes (c * 527 + 23) >> 6 = round(c * 255 / 31); the top bit 0 or 255.
+    const __m256i five = _mm256_set1_epi32(31);
+    const __m256i b = ExpandFive(_mm256_and_si256(idx, five));
+    const __m256i g = ExpandFive(_mm256_and_si256(_mm256_srli_epi32(idx, 5), five));
+    const __m256i r = ExpandFive(_mm256_and_si256(_mm256_srli_epi32(idx, 10), five));
+    const __m256i a = _mm256_and_si256(_mm256_srai_epi32(_mm256_slli_epi32(idx, 16), 31),
+                                       _mm256_set1_epi32(int(0xFF000000u)));
+    return _mm256_or_si256(_mm256_or_si256(a, _mm256_slli_epi32(r, 16)), _mm256_or_si256(_mm256_slli_epi32(g, 8), b));
+  } else {
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(lut), idx, mask, 4);
+  }
+}
+
+// Eight 16-bit texels from column i on, one per 32-bit lane.
+template <bool Contiguous>
+__attribute__((target("avx2"))) inline __m256i SixteenBitEight(const uint8_t* row, int32_t x0, const int32_t* cols,
+                                                               int32_t i, __m256i mask) {
+  if constexpr (Contiguous) {
+    // Sixteen bytes from the row: past the span at most into the next row or the slack.
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * (x0 + i))));
+  } else {
+    // Four bytes at each texel; surfaces keep slack bytes after their last row.
+    const __m256i offsets = _mm256_slli_epi32(_mm256_maskload_epi32(cols + i, mask), 1);
+    return _mm256_and_si256(
+        _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(row), offsets, mask, 1),
+        _mm256_set1_epi32(0xFFFF));
+  }
+}
+
+// A4R4G4B4 texels already modulated: each nibble looks its channel's value up in a 64-byte table
+// (blue, green, red, alpha; 16 entries each) made for the vertex colour.
+__attribute__((target("avx2"))) inline __m256i ModulatedNibblesEight(__m256i texels, const uint8_t* table) {
+  const __m256i dup = _mm256_setr_epi8(0, 0, 1, 1, 4, 4, 5, 5, 8, 8, 9, 9, 12, 12, 13, 13,
+                                       0, 0, 1, 1, 4, 4, 5, 5, 8, 8, 9, 9, 12, 12, 13, 13);
+  const __m256i y = _mm256_shuffle_epi8(texels, dup);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i n = _mm256_blendv_epi8(_mm256_and_si256(y, nibble), _mm256_and_si256(_mm256_srli_epi16(y, 4), nibble),
+                                       _mm256_set1_epi32(int(0xFF00FF00u)));
+  const __m128i* t = reinterpret_cast<const __m128i*>(table);
+  __m256i r = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(t)), n);
+  r = _mm256_blendv_epi8(r, _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(t + 1)), n),
+                         _mm256_set1_epi32(0x0000FF00));
+  r = _mm256_blendv_epi8(r, _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(t + 2)), n),
+                         _mm256_set1_epi32(0x00FF0000));
+  return _mm256_blendv_epi8(r, _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(t + 3)), n),
+                            _mm256_set1_epi32(int(0xFF000000u)));
+}
+
 // Eight texels from column i on; lanes outside `mask` are not read from the row or the table.
 template <TFetchKind Kind, bool Contiguous>
 __attribute__((target("avx2"))) inline __m256i FetchEight(const uint8_t* row, int32_t x0, const int32_t* cols,
@@ -307,44 +364,14 @@ __attribute__((target("avx2"))) inline __m256i FetchEight(const uint8_t* row, in
     if constexpr (Kind == TFetchKind::Xrgb32) t = _mm256_or_si256(t, _mm256_set1_epi32(int(0xFF000000u)));
     return t;
   } else {
-    __m256i idx;
-    if constexpr (Contiguous) {
-      // Sixteen bytes from the row: past the span at most into the next row or the slack.
-      idx = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * (x0 + i))));
-    } else {
-      // Four bytes at each texel; surfaces keep slack bytes after their last row.
-      const __m256i offsets = _mm256_slli_epi32(_mm256_maskload_epi32(cols + i, mask), 1);
-      idx = _mm256_and_si256(_mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(row), offsets, mask, 1),
-                             _mm256_set1_epi32(0xFFFF));
-    }
-    if constexpr (Kind == TFetchKind::Argb4444) {
-      // Each nibble n becomes n * 17.
-      const __m256i spread = _mm256_or_si256(
-          _mm256_or_si256(_mm256_and_si256(idx, _mm256_set1_epi32(0xF)),
-                          _mm256_and_si256(_mm256_slli_epi32(idx, 4), _mm256_set1_epi32(0xF00))),
-          _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(idx, 8), _mm256_set1_epi32(0xF0000)),
-                          _mm256_and_si256(_mm256_slli_epi32(idx, 12), _mm256_set1_epi32(0xF000000))));
-      return _mm256_or_si256(spread, _mm256_slli_epi32(spread, 4));
-    } else if constexpr (Kind == TFetchKind::Argb1555) {
-      // A five-bit channel c becomes (c * 527 + 23) >> 6 = round(c * 255 / 31); the top bit 0 or 255.
-      const __m256i five = _mm256_set1_epi32(31);
-      const __m256i b = ExpandFive(_mm256_and_si256(idx, five));
-      const __m256i g = ExpandFive(_mm256_and_si256(_mm256_srli_epi32(idx, 5), five));
-      const __m256i r = ExpandFive(_mm256_and_si256(_mm256_srli_epi32(idx, 10), five));
-      const __m256i a = _mm256_and_si256(_mm256_srai_epi32(_mm256_slli_epi32(idx, 16), 31),
-                                         _mm256_set1_epi32(int(0xFF000000u)));
-      return _mm256_or_si256(_mm256_or_si256(a, _mm256_slli_epi32(r, 16)),
-                             _mm256_or_si256(_mm256_slli_epi32(g, 8), b));
-    } else {
-      return _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(lut), idx, mask, 4);
-    }
+    return TexelsOfSixteenBit<Kind>(SixteenBitEight<Contiguous>(row, x0, cols, i, mask), lut, mask);
   }
 }
 
 template <TFetchKind Kind, bool Contiguous, bool Modulate>
 __attribute__((target("avx2"), always_inline)) inline void FusedAlphaRow(uint32_t* dst, const uint8_t* row, int32_t x0,
                                                    const int32_t* cols, int32_t n, int32_t room,
-                                                   const uint32_t* lut, uint32_t vertex) {
+                                                   const uint32_t* lut, const uint8_t* nibbles, uint32_t vertex) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i bias = _mm256_set1_epi16(128);
   const __m256i m257 = _mm256_set1_epi16(257);
@@ -357,11 +384,16 @@ __attribute__((target("avx2"), always_inline)) inline void FusedAlphaRow(uint32_
     // more pixels they are read and written back plainly.
     const bool plain = whole || room - i >= 8;
     const __m256i mask = whole ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
-    __m256i t = FetchEight<Kind, Contiguous>(row, x0, cols, i, lut, mask, whole || Contiguous);
-    if constexpr (Modulate) {
-      const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), v16), bias);
-      const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), v16), bias);
-      t = _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257), _mm256_mulhi_epu16(hi, m257));
+    __m256i t;
+    if constexpr (Kind == TFetchKind::Argb4444 && Modulate) {
+      t = ModulatedNibblesEight(SixteenBitEight<Contiguous>(row, x0, cols, i, mask), nibbles);
+    } else {
+      t = FetchEight<Kind, Contiguous>(row, x0, cols, i, lut, mask, whole || Contiguous);
+      if constexpr (Modulate) {
+        const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), v16), bias);
+        const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), v16), bias);
+        t = _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257), _mm256_mulhi_epu16(hi, m257));
+      }
     }
     if (!whole) t = _mm256_and_si256(t, mask);
     int* out = reinterpret_cast<int*>(dst + i);
@@ -377,14 +409,79 @@ __attribute__((target("avx2"), always_inline)) inline void FusedAlphaRow(uint32_
   }
 }
 
+// The last one to four pixels of two rows in one step: row a in the low lanes, row b in the high.
+// Four texels and four frame pixels of each row are read; lanes past the tail count as alpha 0 and
+// are written back unchanged.
+template <TFetchKind Kind, bool Modulate>
+__attribute__((target("avx2"), always_inline)) inline void PairedTail(uint32_t* dstA, uint32_t* dstB,
+                                                                     const uint8_t* rowA, const uint8_t* rowB,
+                                                                     int32_t x, int32_t n, const uint32_t* lut,
+                                                                     const uint8_t* nibbles, uint32_t vertex) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+  __m256i t;
+  if constexpr (Kind == TFetchKind::White) {
+    t = _mm256_set1_epi32(-1);
+  } else if constexpr (Kind == TFetchKind::Argb32 || Kind == TFetchKind::Xrgb32) {
+    t = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rowB + 4 * x)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowA + 4 * x)));
+    if constexpr (Kind == TFetchKind::Xrgb32) t = _mm256_or_si256(t, _mm256_set1_epi32(int(0xFF000000u)));
+  } else {
+    const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA + 2 * x)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB + 2 * x)));
+    if constexpr (Kind == TFetchKind::Argb4444 && Modulate) {
+      t = ModulatedNibblesEight(_mm256_cvtepu16_epi32(both), nibbles);
+    } else {
+      t = TexelsOfSixteenBit<Kind>(_mm256_cvtepu16_epi32(both), lut, mask);
+    }
+  }
+  if constexpr (Modulate && Kind != TFetchKind::Argb4444) {
+    const __m256i v16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(vertex)), zero);
+    const __m256i bias = _mm256_set1_epi16(128), m257 = _mm256_set1_epi16(257);
+    const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), v16), bias);
+    const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), v16), bias);
+    t = _mm256_packus_epi16(_mm256_mulhi_epu16(lo, m257), _mm256_mulhi_epu16(hi, m257));
+  }
+  t = _mm256_and_si256(t, mask);
+  const __m256i d = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dstB)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(dstA)));
+  const __m256i result = AlphaOverEight(t, d);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dstA), _mm256_castsi256_si128(result));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dstB), _mm256_extracti128_si256(result, 1));
+}
+
 template <TFetchKind Kind, bool Contiguous, bool Modulate>
 __attribute__((target("avx2"))) void FusedAlphaRect(const TFusedRect& rect) {
-  for (int32_t j = 0; j < rect.Height; ++j) {
+  auto rowOf = [&rect](int32_t j) -> const uint8_t* {
     const int32_t texRow = rect.RowTable ? rect.RowTable[j] : rect.RowStart + j;
-    const uint8_t* row = rect.Bits ? rect.Bits + static_cast<size_t>(texRow) * rect.Pitch : nullptr;
-    FusedAlphaRow<Kind, Contiguous, Modulate>(rect.Dest + static_cast<size_t>(j) * rect.DestStride, row,
+    return rect.Bits ? rect.Bits + static_cast<size_t>(texRow) * rect.Pitch : nullptr;
+  };
+  // Narrow remainders (glyphs are 6 to 14 pixels wide) of two rows share one step.
+  const int32_t body = rect.Width & ~7;
+  const int32_t tail = rect.Width - body;
+  const bool pairTails = Contiguous && tail > 0 && tail <= 4 && rect.Room >= body + 4;
+  int32_t j = 0;
+  if (pairTails) {
+    for (; j + 1 < rect.Height; j += 2) {
+      uint32_t* dstA = rect.Dest + static_cast<size_t>(j) * rect.DestStride;
+      uint32_t* dstB = dstA + rect.DestStride;
+      const uint8_t* rowA = rowOf(j);
+      const uint8_t* rowB = rowOf(j + 1);
+      if (body > 0) {
+        FusedAlphaRow<Kind, Contiguous, Modulate>(dstA, rowA, rect.ColStart, rect.Cols, body, rect.Room, rect.Lut,
+                                                  rect.Nibbles, rect.Vertex);
+        FusedAlphaRow<Kind, Contiguous, Modulate>(dstB, rowB, rect.ColStart, rect.Cols, body, rect.Room, rect.Lut,
+                                                  rect.Nibbles, rect.Vertex);
+      }
+      PairedTail<Kind, Modulate>(dstA + body, dstB + body, rowA, rowB, rect.ColStart + body, tail, rect.Lut,
+                                 rect.Nibbles, rect.Vertex);
+    }
+  }
+  for (; j < rect.Height; ++j) {
+    FusedAlphaRow<Kind, Contiguous, Modulate>(rect.Dest + static_cast<size_t>(j) * rect.DestStride, rowOf(j),
                                               rect.ColStart, rect.Cols, rect.Width, rect.Room, rect.Lut,
-                                              rect.Vertex);
+                                              rect.Nibbles, rect.Vertex);
   }
 }
 
@@ -398,116 +495,6 @@ TFusedRow PickLayout(bool contiguous, bool modulate) {
   return contiguous ? PickModulate<Kind, true>(modulate) : PickModulate<Kind, false>(modulate);
 }
 
-// ---- the same rows sixteen pixels at a time (AVX-512) ---------------------------------------
-// Lane masks make every step, the last of a row included, a plain masked load and store.
-
-#define UIFORGE_AVX512 __attribute__((target("avx512f,avx512bw")))
-
-UIFORGE_AVX512 inline __m512i AlphaOverSixteen(__m512i s, __m512i d) {
-  const __m512i alphaBytes = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
-  const __m512i flip = _mm512_set1_epi8(char(0x80));
-  const __m512i a = _mm512_shuffle_epi8(s, alphaBytes);
-  const __m512i ia = _mm512_xor_si512(a, _mm512_set1_epi8(char(0xFF)));
-  const __m512i ss = _mm512_xor_si512(s, flip), dd = _mm512_xor_si512(d, flip);
-  const __m512i offset = _mm512_set1_epi16(128 * 255 + 128);
-  const __m512i m257 = _mm512_set1_epi16(257);
-  __m512i lo = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(a, ia), _mm512_unpacklo_epi8(ss, dd));
-  __m512i hi = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(a, ia), _mm512_unpackhi_epi8(ss, dd));
-  lo = _mm512_mulhi_epu16(_mm512_add_epi16(lo, offset), m257);
-  hi = _mm512_mulhi_epu16(_mm512_add_epi16(hi, offset), m257);
-  return _mm512_or_si512(_mm512_packus_epi16(lo, hi), _mm512_set1_epi32(int(0xFF000000u)));
-}
-
-UIFORGE_AVX512 inline __m512i ExpandFive16(__m512i c) {
-  return _mm512_srli_epi32(_mm512_add_epi32(_mm512_mullo_epi16(c, _mm512_set1_epi32(527)), _mm512_set1_epi32(23)), 6);
-}
-
-template <TFetchKind Kind, bool Contiguous>
-UIFORGE_AVX512 inline __m512i FetchSixteen(const uint8_t* row, int32_t x0, const int32_t* cols, int32_t i,
-                                           const uint32_t* lut, __mmask16 m) {
-  const __m512i zero = _mm512_setzero_si512();
-  if constexpr (Kind == TFetchKind::White) {
-    return _mm512_set1_epi32(-1);
-  } else if constexpr (Kind == TFetchKind::Argb32 || Kind == TFetchKind::Xrgb32) {
-    const int* texels = reinterpret_cast<const int*>(row);
-    __m512i t;
-    if constexpr (Contiguous) {
-      t = _mm512_maskz_loadu_epi32(m, texels + x0 + i);
-    } else {
-      t = _mm512_mask_i32gather_epi32(zero, m, _mm512_maskz_loadu_epi32(m, cols + i), texels, 4);
-    }
-    if constexpr (Kind == TFetchKind::Xrgb32) t = _mm512_or_si512(t, _mm512_set1_epi32(int(0xFF000000u)));
-    return t;
-  } else {
-    __m512i idx;
-    if constexpr (Contiguous) {
-      // Thirty-two bytes from the row: past the span at most into the next row or the slack.
-      idx = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 2 * (x0 + i))));
-    } else {
-      const __m512i offsets = _mm512_slli_epi32(_mm512_maskz_loadu_epi32(m, cols + i), 1);
-      idx = _mm512_and_si512(_mm512_mask_i32gather_epi32(zero, m, offsets, row, 1), _mm512_set1_epi32(0xFFFF));
-    }
-    if constexpr (Kind == TFetchKind::Argb4444) {
-      const __m512i spread = _mm512_or_si512(
-          _mm512_or_si512(_mm512_and_si512(idx, _mm512_set1_epi32(0xF)),
-                          _mm512_and_si512(_mm512_slli_epi32(idx, 4), _mm512_set1_epi32(0xF00))),
-          _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi32(idx, 8), _mm512_set1_epi32(0xF0000)),
-                          _mm512_and_si512(_mm512_slli_epi32(idx, 12), _mm512_set1_epi32(0xF000000))));
-      return _mm512_or_si512(spread, _mm512_slli_epi32(spread, 4));
-    } else if constexpr (Kind == TFetchKind::Argb1555) {
-      const __m512i five = _mm512_set1_epi32(31);
-      const __m512i b = ExpandFive16(_mm512_and_si512(idx, five));
-      const __m512i g = ExpandFive16(_mm512_and_si512(_mm512_srli_epi32(idx, 5), five));
-      const __m512i r = ExpandFive16(_mm512_and_si512(_mm512_srli_epi32(idx, 10), five));
-      const __m512i a = _mm512_and_si512(_mm512_srai_epi32(_mm512_slli_epi32(idx, 16), 31),
-                                         _mm512_set1_epi32(int(0xFF000000u)));
-      return _mm512_or_si512(_mm512_or_si512(a, _mm512_slli_epi32(r, 16)), _mm512_or_si512(_mm512_slli_epi32(g, 8), b));
-    } else {
-      return _mm512_mask_i32gather_epi32(zero, m, idx, lut, 4);
-    }
-  }
-}
-
-template <TFetchKind Kind, bool Contiguous, bool Modulate>
-UIFORGE_AVX512 void FusedAlphaRect512(const TFusedRect& rect) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i bias = _mm512_set1_epi16(128);
-  const __m512i m257 = _mm512_set1_epi16(257);
-  const __m512i v16 = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(rect.Vertex)), zero);
-  const int32_t n = rect.Width;
-  for (int32_t j = 0; j < rect.Height; ++j) {
-    const int32_t texRow = rect.RowTable ? rect.RowTable[j] : rect.RowStart + j;
-    const uint8_t* row = rect.Bits ? rect.Bits + static_cast<size_t>(texRow) * rect.Pitch : nullptr;
-    uint32_t* dst = rect.Dest + static_cast<size_t>(j) * rect.DestStride;
-    for (int32_t i = 0; i < n; i += 16) {
-      const __mmask16 m = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
-      __m512i t = FetchSixteen<Kind, Contiguous>(row, rect.ColStart, rect.Cols, i, rect.Lut, m);
-      if constexpr (Modulate) {
-        const __m512i lo = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(t, zero), v16), bias);
-        const __m512i hi = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(t, zero), v16), bias);
-        t = _mm512_packus_epi16(_mm512_mulhi_epu16(lo, m257), _mm512_mulhi_epu16(hi, m257));
-      }
-      const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-      _mm512_mask_storeu_epi32(dst + i, m, AlphaOverSixteen(t, d));
-    }
-  }
-}
-
-template <TFetchKind Kind, bool Contiguous>
-TFusedRow PickModulate512(bool modulate) {
-  return modulate ? &FusedAlphaRect512<Kind, Contiguous, true> : &FusedAlphaRect512<Kind, Contiguous, false>;
-}
-
-template <TFetchKind Kind>
-TFusedRow PickLayout512(bool contiguous, bool modulate) {
-  return contiguous ? PickModulate512<Kind, true>(modulate) : PickModulate512<Kind, false>(modulate);
-}
-
-bool HasAvx512() {
-  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  return avx512;
-}
-
 bool HasAvx2() {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   return avx2;
@@ -515,10 +502,7 @@ bool HasAvx2() {
 
 }  // namespace
 
-void UseVectorExtensions(int level) {
-  gUseAvx2 = level >= 1;
-  gUseAvx512 = level >= 2;
-}
+void UseVectorExtensions(int level) { gUseAvx2 = level >= 1; }
 
 TFusedRow SelectFusedRow(const TBlendState& s, const TTexelSource& source, bool contiguous, uint32_t vertex) {
   if (!gUseAvx2 || !HasAvx2()) return nullptr;
@@ -527,17 +511,6 @@ TFusedRow SelectFusedRow(const TBlendState& s, const TTexelSource& source, bool 
     return nullptr;
   }
   const bool modulate = vertex != 0xFFFFFFFFu;
-  if (gUseAvx512 && HasAvx512()) {
-    switch (source.Kind) {
-      case TFetchKind::White: return PickLayout512<TFetchKind::White>(true, modulate);
-      case TFetchKind::Argb32: return PickLayout512<TFetchKind::Argb32>(contiguous, modulate);
-      case TFetchKind::Xrgb32: return PickLayout512<TFetchKind::Xrgb32>(contiguous, modulate);
-      case TFetchKind::Lut16: return PickLayout512<TFetchKind::Lut16>(contiguous, modulate);
-      case TFetchKind::Argb4444: return PickLayout512<TFetchKind::Argb4444>(contiguous, modulate);
-      case TFetchKind::Argb1555: return PickLayout512<TFetchKind::Argb1555>(contiguous, modulate);
-      case TFetchKind::Lut8: return nullptr;
-    }
-  }
   switch (source.Kind) {
     case TFetchKind::White: return PickLayout<TFetchKind::White>(true, modulate);
     case TFetchKind::Argb32: return PickLayout<TFetchKind::Argb32>(contiguous, modulate);
@@ -548,6 +521,14 @@ TFusedRow SelectFusedRow(const TBlendState& s, const TTexelSource& source, bool 
     case TFetchKind::Lut8: return nullptr;
   }
   return nullptr;
+}
+
+void MakeModulatedNibbles(uint32_t vertex, uint8_t table[64]) {
+  // A 4-bit channel n reads as 17 * n; modulated as the reference does it.
+  for (int c = 0; c < 4; ++c) {
+    const uint32_t v = (vertex >> (8 * c)) & 0xFF;
+    for (uint32_t n = 0; n < 16; ++n) table[16 * c + n] = uint8_t(Div255(17 * n * v));
+  }
 }
 
 TTexelSource TexelSourceOf(const TSurface* surface) {

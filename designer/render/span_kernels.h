@@ -57,7 +57,12 @@ struct TFusedRect {
   int32_t Room = 0;                   // pixels from Dest to the end of its frame row (>= Width)
   const uint32_t* Lut = nullptr;
   uint32_t Vertex = 0xFFFFFFFFu;
+  // A4R4G4B4 modulated by Vertex: each channel's 16 values (blue, green, red, alpha), 64 bytes.
+  const uint8_t* Nibbles = nullptr;
 };
+
+// Fills the 64-byte table of TFusedRect::Nibbles for one vertex colour.
+void MakeModulatedNibbles(uint32_t vertex, uint8_t table[64]);
 
 // Rectangles fetched, modulated and alpha-blended in a single pass; nullptr where the state or
 // the processor has no such loop.
@@ -65,7 +70,7 @@ using TFusedRow = void (*)(const TFusedRect& rect);
 TFusedRow SelectFusedRow(const TBlendState& state, const TTexelSource& source, bool contiguous, uint32_t vertex);
 
 // The widest loops the processor has are taken; tests step down to check the narrower ones as
-// well: 0 SSE2 only, 1 up to AVX2, 2 up to AVX-512.
+// well: 0 SSE2 only, 1 AVX2 where present.
 void UseVectorExtensions(int level);
 
 }  // namespace uiforge

@@ -216,7 +216,7 @@ TEST(SoftEngineKernels, MatchTheScalarReferenceBitForBit) {
   reference.SetReferenceRendering(true);
   draw(reference, rng);
   // With the widest loops the processor has, and with each narrower set.
-  for (int vector : {2, 1, 0}) {
+  for (int vector : {1, 0}) {
     UseVectorExtensions(vector);
     TSoftEngine fast(96, 96);
     draw(fast, rng);
@@ -231,18 +231,18 @@ TEST(SoftEngineKernels, MatchTheScalarReferenceBitForBit) {
     }
     EXPECT_EQ(mismatches, 0) << "avx2 " << vector;
   }
-  UseVectorExtensions(2);
+  UseVectorExtensions(1);
 }
 
 void CheckModulateAndAlphaBlend();
 
 // The vector loops of modulate and alpha blending over every byte combination they can meet.
 TEST(SoftEngineKernels, VectorModulateAndAlphaBlendAreExact) {
-  for (int vector : {2, 1, 0}) {
+  for (int vector : {1, 0}) {
     UseVectorExtensions(vector);
     CheckModulateAndAlphaBlend();
   }
-  UseVectorExtensions(2);
+  UseVectorExtensions(1);
 }
 
 void CheckModulateAndAlphaBlend() {
@@ -282,7 +282,7 @@ namespace {
 // The fused rows of alpha blending (fetch, modulate, blend at once) for every alpha and many
 // colours, unscaled and stretched, against the reference.
 TEST(SoftEngineKernels, FusedAlphaRowsMatchTheReference) {
-  auto render = [](bool reference, uint32_t format, uint32_t vertex, bool stretch) {
+  auto render = [](bool reference, uint32_t format, uint32_t vertex, int width) {
     TSoftEngine engine(260, 260);
     engine.SetReferenceRendering(reference);
     auto tex = engine.TextureCreate(256, 256, format, TTexturePool::Managed);
@@ -292,23 +292,29 @@ TEST(SoftEngineKernels, FusedAlphaRowsMatchTheReference) {
     });
     FillTexture(*under, [](int x, int y) { return 0xFF000000u | (uint32_t(y) << 16) | (uint32_t(x) << 8) | uint32_t(x * y); });
     engine.RenderQuad(MakeQuad(under.get(), 0, 0, 256, 256, 0, 0, 256, 256, 0xFFFFFFFF, 122));
-    const float w = stretch ? 259 : 253;
-    engine.RenderQuad(MakeQuad(tex.get(), 1, 2, w, 250, 0, 3, 253, 250, vertex, 123));
+    // Widths: a remainder of five, remainders of two rows sharing a step, a stretch, a narrow
+    // glyph-like quad at the frame's right edge.
+    if (width == 12) {
+      engine.RenderQuad(MakeQuad(tex.get(), 250, 2, 10, 250, 5, 3, 10, 250, vertex, 123));
+    } else {
+      const float sw = width == 259 ? 253.0f : float(width);
+      engine.RenderQuad(MakeQuad(tex.get(), 1, 2, float(width), 250, 0, 3, sw, 250, vertex, 123));
+    }
     engine.Flush();
     return engine.CopyFrame();
   };
-  for (int vector : {2, 1}) {
+  for (int vector : {1, 0}) {
     UseVectorExtensions(vector);
     for (uint32_t format : {21u, 22u, 25u, 26u, 23u}) {
       for (uint32_t vertex : {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u, 0x7F00FF7Fu}) {
-        for (bool stretch : {false, true}) {
-          EXPECT_EQ(render(false, format, vertex, stretch), render(true, format, vertex, stretch))
-              << format << " " << std::hex << vertex << " " << stretch << " level " << vector;
+        for (int width : {253, 250, 259, 12}) {
+          EXPECT_EQ(render(false, format, vertex, width), render(true, format, vertex, width))
+              << format << " " << std::hex << vertex << " width " << std::dec << width << " level " << vector;
         }
       }
     }
   }
-  UseVectorExtensions(2);
+  UseVectorExtensions(1);
 }
 
 }  // namespace
@@ -372,6 +378,29 @@ TEST(SoftEngineCoverage, LinesCoverCellsUpToTheSecondEnd) {
       EXPECT_EQ(lit, want) << r.x1 << "," << r.y1 << " -> " << r.x2 << "," << r.y2 << " two " << twoColours;
     }
   }
+}
+
+}  // namespace
+}  // namespace uiforge
+
+namespace uiforge {
+namespace {
+
+TEST(SoftEngineScene, TextureUpdateCopiesSystemMemoryIntoAnotherPool) {
+  TSoftEngine engine(4, 4);
+  auto staging = engine.TextureCreate(8, 8, 26, TTexturePool::SystemMemory);
+  auto atlas = engine.TextureCreate(8, 8, 26, TTexturePool::Default);
+  auto other = engine.TextureCreate(8, 8, 21, TTexturePool::Default);
+  test::FillTexture(*staging, [](int x, int) { return x == 3 ? 0xFFFF0000u : 0u; });
+  EXPECT_TRUE(engine.UpdateTexture(staging.get(), atlas.get()));
+  EXPECT_EQ(atlas->GetD3DTexture()->Bits, staging->GetD3DTexture()->Bits);
+  EXPECT_FALSE(engine.UpdateTexture(staging.get(), other.get()));  // other format
+  EXPECT_FALSE(engine.UpdateTexture(atlas.get(), staging.get()));  // source not in system memory
+  EXPECT_EQ(engine.TextureGetWidth(staging.get()), 8);
+  EXPECT_EQ(engine.TextureGetWidth(nullptr), 0);
+  auto odd = engine.TextureCreate(100, 60, 25, TTexturePool::Managed);
+  EXPECT_EQ(engine.TextureGetWidth(odd.get()), 128);
+  EXPECT_EQ(engine.TextureGetHeight(odd.get(), true), 60);
 }
 
 }  // namespace

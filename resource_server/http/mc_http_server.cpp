@@ -91,6 +91,13 @@ bool TMcHttpServer::Open(std::uint16_t port, std::uint16_t count, std::uint16_t 
       }
       Log(text);
     }
+    // Port numbers past 65535 cannot be served; they are named with the missing ones.
+    for (unsigned i = 0; i < count; ++i) {
+      if (port + i > 65535u) {
+        missing += ' ';
+        missing += std::to_string(port + i);
+      }
+    }
     if (lines.size() != count) Log(std::string(kDeployFailed) + std::string(kPortsBusy) + missing);
 
     if (lines.empty()) {

@@ -118,6 +118,17 @@ TEST_F(ServerTest, SeveralPortsAreListedOnePerLine) {
   EXPECT_TRUE(FetchOnce(static_cast<std::uint16_t>(*port + 1), GetRequest("/wclientdat")));
 }
 
+TEST_F(ServerTest, PortNumbersPastTheLastPortAreNamedAsMissing) {
+  MakeServer();
+  server->Open(65535, 3, 100);  // 65535 itself may be taken on this machine
+  ASSERT_FALSE(log.empty());
+  const std::string last = log.back();
+  const std::string tail = " 65536 65537";
+  ASSERT_GE(last.size(), tail.size());
+  EXPECT_EQ(last.substr(last.size() - tail.size()), tail) << last;
+  EXPECT_EQ(last.rfind("微端部署失败或部分失败！端口可能存在占用情况：", 0), 0u) << last;
+}
+
 TEST_F(ServerTest, ServesOverSocketsWithoutCompressionAndStopsTakingRequests) {
   MakeServer();
   const std::uint16_t port = OpenEphemeral();

@@ -93,6 +93,8 @@ public:
     // Why the last Initialize left the library without images; empty when it did not.
     const std::string& LastError() const { return FLastError; }
     TMyLock& Lock() { return FLock; }
+    // Descriptor of the open library file that the image reads use (-1 when none is open).
+    int FileHandle() const { return m_FileStream.NativeHandle(); }
 
 protected:
     // The library file as it exists on disk (stored paths may use "\" and any letter case).

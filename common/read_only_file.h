@@ -20,6 +20,8 @@ public:
     bool Open(const std::filesystem::path& path, std::string* error = nullptr);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // The open descriptor (-1 when closed); it stays owned by this object.
+    int NativeHandle() const { return fd_; }
 
     // Size when the file was opened.
     uint64_t Size() const { return size_; }

@@ -22,24 +22,38 @@ namespace microdepot {
 // read-only mapping of the file, so the answer goes out with one gather write and no copy in
 // user space.
 //
-// Only the kernel reads the mapped bytes (while sending them): a library file cut short while
-// the service runs makes that send fail and the connection close, and never faults the process.
+// The mapping is of the very file the store reads (its descriptor, duplicated). Once that file
+// changes on disk (size or times), the store answers every later request of the library, since
+// its answers follow the file. Only the kernel reads the mapped bytes (while sending them): a
+// file cut short during a send makes that send fail and the connection close, and never faults
+// the process.
 //
 // One cache belongs to one store snapshot. Any number of threads may use it at once; it takes no
 // lock. Where it cannot help (no mapping, bytes not found) the store answers as before.
 class TImageAnswerCache {
+  struct Library;
+
  public:
   explicit TImageAnswerCache(TResourceSnapshot store);
   ~TImageAnswerCache();
   TImageAnswerCache(const TImageAnswerCache&) = delete;
   TImageAnswerCache& operator=(const TImageAnswerCache&) = delete;
 
+  // One request's hold on a library: whether its file is unchanged is looked at once.
+  struct THold {
+    Library* Lib = nullptr;
+    bool Fresh = false;
+  };
+  THold Hold(const common::TKVImages& lib);
+
   // Appends the answer of image `name` of the library `lib` (filed under `key`) to `body`:
   // exactly the bytes the store's AppendDataImageBuff gives.
   void Append(const common::TKVImages& lib, const std::string& key, std::string_view name, McBody& body);
+  // The same for a library already held by this request.
+  void Append(const THold& hold, const common::TKVImages& lib, const std::string& key, std::string_view name,
+              McBody& body);
 
  private:
-  struct Library;
   Library* LibraryOf(const common::TKVImages& lib);
 
   static constexpr std::size_t kLibrarySlots = 4096;

@@ -163,7 +163,10 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
     const common::TKVImages* lib = store.GetLib(key);
     if (!lib) return Count(response);
     std::string scratch;
-    auto answer = [&](std::string_view name) { FImages->Append(*lib, key, ImageTitle(name, scratch), response.Body); };
+    const TImageAnswerCache::THold hold = FImages->Hold(*lib);
+    auto answer = [&](std::string_view name) {
+      FImages->Append(hold, *lib, key, ImageTitle(name, scratch), response.Body);
+    };
     if (list.find(',') == std::string_view::npos) {
       answer(list);
     } else {
@@ -182,9 +185,10 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
     const TMcBuffer* buffer = kind == 3 ? store.GetMap(key) : store.GetWav(key);
     if (buffer) response.Body.AppendView(buffer->Buffer);
   } else {
-    // No such kind: refused, but counted as a served request.
-    FCounters.Requests.Add(1);
-    return Deny(response);
+    // No such kind: refused with an empty body and no content type, but counted as a request.
+    response.Status = 403;
+    response.ContentType = {};
+    response.Body.Clear();
   }
 
   Count(response);

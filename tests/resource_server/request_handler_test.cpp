@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,8 @@ TEST_F(HandlerTest, AnswersTable) {
       {"missing map", "GET", Url("map|9.map", "3.html"), "", 200, "application/octet-stream", "", ""},
       {"sound kind 4", "GET", Url("wav|1.wav", "4.html"), "", 200, "application/octet-stream", "WAVZLIB", ""},
       {"sound kind 5", "GET", Url("wav|1.wav", "5.html"), "", 200, "application/octet-stream", "WAVZLIB", ""},
-      {"kind 0 from a letter", "GET", Url("map|0.map", "a.html"), "", 403, "", "Access denied", ""},
-      {"kind 6", "GET", Url("map|0.map", "6.html"), "", 403, "", "Access denied", ""},
+      {"kind 0 from a letter", "GET", Url("map|0.map", "a.html"), "", 403, "", "", ""},
+      {"kind 6", "GET", Url("map|0.map", "6.html"), "", 403, "", "", ""},
       {"POST carries the path", "POST", "/wclientdat/", Url("data|hum.wzl|0,1", "1.html"), 200,
        "application/octet-stream", Image("0") + Image("1"), ""},
       {"POST with capitals", "POST", "/wclientdat/", "/WCLIENTDAT/", 404, "text/html; charset=UTF-8", "", ""},
@@ -287,6 +288,123 @@ TEST(ImageAnswers, EqualTheStoresOnFirstAndLaterRequests) {
     }
   }
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace microdepot
+
+namespace microdepot {
+namespace {
+
+// Overwrites a file in place: same file, new contents.
+void OverwriteInPlace(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fixtures::WzlLibrary SixImages(char fill, std::size_t extra) {
+  fixtures::WzlLibrary wzl;
+  for (int i = 0; i < 6; ++i) {
+    fixtures::WzlImage image;
+    image.Width = 3;
+    image.Height = 2;
+    image.Zip = true;
+    image.Stored = std::string(200 + extra + static_cast<std::size_t>(i) * 40, static_cast<char>(fill + i));
+    wzl.Images.push_back(image);
+  }
+  return wzl;
+}
+
+// The store reads a library file at each request; image answers must follow the file when it
+// is replaced, rewritten or cut short on disk while the service runs, as the store's own do.
+TEST(ImageAnswers, FollowTheStoreWhenTheFilesChangeOnDisk) {
+  const fs::path dir = fixtures::FreshTempDir("mc-image-files");
+  const fs::path wzl = dir / "Hum.wzl";
+  const fs::path wzx = dir / "Hum.wzx";
+  fixtures::WriteWzl(wzl, SixImages('a', 0));
+  TResourceStoreBuilder builder;
+  builder.AddLib("\\d\\hum.wzl", OpenGameLib(wzl.string(), "", true));
+  const TResourceSnapshot store = builder.Build();
+  THttpCounters counters;
+  TIndexThrottle throttle;
+  TMcRequestHandler handler(kKey, counters, throttle, {});
+  handler.SetStore(store);
+
+  const std::string names = "0,1,2,3,4,5,header";
+  auto check = [&](const std::string& when) {
+    for (int round = 0; round < 3; ++round) {
+      McResponse response;
+      handler.Handle({kPeer, "GET", "/wclientdat/" + EncodeRequestToken("d|hum.wzl|" + names, kKey) + "/2.html", {}},
+                     response);
+      std::string expected;
+      for (const char* name : {"0", "1", "2", "3", "4", "5", "header"}) {
+        expected += store->GetDataImageBuff("\\d\\hum.wzl", name);
+      }
+      EXPECT_EQ(response.Body.Flatten(), expected) << when << ", round " << round;
+    }
+  };
+  check("as loaded");
+
+  // Replaced by a new file under the same name: the store still reads the file it opened.
+  const fs::path other = dir / "Other.wzl";
+  fixtures::WriteWzl(other, SixImages('k', 7));
+  fs::rename(other, wzl);
+  fs::rename(dir / "Other.wzx", wzx);
+  check("after the library and its index were replaced");
+
+  // The index file goes away for a moment, then comes back with other contents.
+  fs::rename(wzx, dir / "away.wzx");
+  check("with the index file missing");
+  fs::rename(dir / "away.wzx", wzx);
+  OverwriteInPlace(wzx, fixtures::BuildWzl(SixImages('q', 3)).Wzx);
+  check("after the index file was rewritten");
+  fs::remove_all(dir);
+}
+
+TEST(ImageAnswers, FollowTheStoreWhenTheOpenFileIsRewrittenOrCut) {
+  const fs::path dir = fixtures::FreshTempDir("mc-image-rewrite");
+  const fs::path wzl = dir / "Hum.wzl";
+  fixtures::WriteWzl(wzl, SixImages('a', 0));
+  TResourceStoreBuilder builder;
+  builder.AddLib("\\d\\hum.wzl", OpenGameLib(wzl.string(), "", true));
+  const TResourceSnapshot store = builder.Build();
+  THttpCounters counters;
+  TIndexThrottle throttle;
+  TMcRequestHandler handler(kKey, counters, throttle, {});
+  handler.SetStore(store);
+  auto check = [&](const std::string& when) {
+    for (const char* name : {"0", "3", "5"}) {
+      for (int round = 0; round < 2; ++round) {
+        McResponse response;
+        handler.Handle({kPeer, "GET", "/wclientdat/" + EncodeRequestToken(std::string("d|hum.wzl|") + name, kKey) + "/1.html", {}},
+                       response);
+        EXPECT_EQ(response.Body.Flatten(), store->GetDataImageBuff("\\d\\hum.wzl", name)) << when << " " << name;
+      }
+    }
+  };
+  check("as loaded");
+  const std::string original = fixtures::BuildWzl(SixImages('a', 0)).Wzl;
+  // Rewritten in place with other images (the store keeps its index, so it reads what now lies
+  // at the old offsets).
+  OverwriteInPlace(wzl, fixtures::BuildWzl(SixImages('z', 11)).Wzl);
+  check("after the file was rewritten in place");
+  // Cut short: the last images are gone for the store as well.
+  OverwriteInPlace(wzl, original.substr(0, original.size() / 2));
+  check("after the file was cut short");
+  fs::remove_all(dir);
+}
+
+TEST_F(HandlerTest, KindsOutsideOneToFiveAreRefusedWithAnEmptyBodyAndCounted) {
+  for (const char* kind : {"0.html", "a.html", "6.html", "-1.html"}) {
+    const auto response = Get(Url("map|0.map", kind));
+    EXPECT_EQ(response.Status, 403) << kind;
+    EXPECT_EQ(response.ContentType, "") << kind;
+    EXPECT_TRUE(response.Body.Empty()) << kind;
+  }
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(counters.Requests.Read(), 4);
+  EXPECT_EQ(counters.Errors.Read(), 0);
+  EXPECT_EQ(counters.BytesTotal.Read(), 0);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 # sendfile, holding byte-identical answers), checks a sample of answers for byte identity and
 # drives both with wrk on a mix of single images, image lists, headers, maps and sounds.
 # Expects the tools built in $BUILD (bench.sh does that). DURATION sets the seconds per run.
-# MicroDepot runs twice: with one request thread per core (as nginx runs one worker per core),
-# which the ratio compares, and with its default of 32 request threads.
+# MicroDepot runs twice: with one request thread per core (as nginx runs one worker per core)
+# and with its default of 32 request threads; each is compared with nginx.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build/bench}
@@ -12,6 +12,7 @@ WORK=$BUILD/http-bench
 DURATION=${DURATION:-10}
 WRK_THREADS=${WRK_THREADS:-4}
 MD_PORT=${MD_PORT:-18800}
+MD32_PORT=${MD32_PORT:-18832}
 NGINX_PORT=${NGINX_PORT:-18900}
 
 missing=()
@@ -53,17 +54,10 @@ mkdir -p "$WORK"
 "$BUILD/tools/microdepot-bench-set" "$WORK/set" "$WORK/export" "$WORK/urls.txt"
 
 CORES=$(nproc)
-start_microdepot() {  # threads
-  "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "$MD_PORT" --threads "$1" --quiet &
-  md_pid=$!
-  pids+=("$md_pid")
-  wait_port "$MD_PORT"
-}
-stop_microdepot() {
-  kill "$md_pid"
-  wait "$md_pid" 2>/dev/null || true
-}
-start_microdepot "$CORES"
+"$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "$MD_PORT" --threads "$CORES" --quiet &
+pids+=($!)
+"$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "$MD32_PORT" --threads 32 --quiet &
+pids+=($!)
 
 mkdir -p "$WORK/nginx/logs"
 cat > "$WORK/nginx/nginx.conf" <<CONF
@@ -95,6 +89,8 @@ CONF
 "$NGINX" -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -g "daemon off;" &
 pids+=($!)
 
+wait_port "$MD_PORT"
+wait_port "$MD32_PORT"
 wait_port "$NGINX_PORT"
 
 # Byte identity of a sample of answers (every 25th URL).
@@ -135,20 +131,14 @@ median() {  # name connections
     sort -n | awk -v n="$ROUNDS" 'NR == int((n + 1) / 2)'
 }
 
-# The machine is shared, so the two servers take turns, round after round.
-echo "MicroDepot with $CORES request threads and nginx with $CORES workers, $ROUNDS rounds of ${DURATION}s each"
+# The machine is shared, so the servers take turns, round after round.
+echo "MicroDepot with $CORES request threads, nginx with $CORES workers, MicroDepot-32 with its default"
+echo "of 32 request threads; $ROUNDS rounds of ${DURATION}s each"
 for c in 32 256; do
   for r in $(seq 1 "$ROUNDS"); do
     run MicroDepot "$MD_PORT" "$c" "$r"
     run nginx "$NGINX_PORT" "$c" "$r"
-  done
-done
-stop_microdepot
-start_microdepot 32
-echo "MicroDepot with its default of 32 request threads"
-for c in 32 256; do
-  for r in $(seq 1 "$ROUNDS"); do
-    run MicroDepot-32 "$MD_PORT" "$c" "$r"
+    run MicroDepot-32 "$MD32_PORT" "$c" "$r"
   done
 done
 

@@ -127,8 +127,9 @@ void TServerController::StartService()
         return;
     }
     service_->SetStore(loader_ ? loader_->Snapshot() : TResourceStore::Empty());
-    service_->Open(config_.Port, config_.Count, config_.MaxBandwidth);
-    view_.SetPanel(kPanelPort, std::to_string(config_.Port));
+    // When no port could be bound nothing serves: the panel keeps saying so.
+    bool opened = service_->Open(config_.Port, config_.Count, config_.MaxBandwidth);
+    view_.SetPanel(kPanelPort, opened ? std::to_string(config_.Port) : std::string(texts::kPanelStopped));
     view_.SetPanel(kPanelLoaded, SizeText(loader_ ? loader_->LoadedBytes() : 0));
     if (deps_.LoadBlockLists)
         deps_.LoadBlockLists();

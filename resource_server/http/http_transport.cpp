@@ -379,6 +379,21 @@ class Session : public std::enable_shared_from_this<Session> {
   std::array<char, 4096> FDrainBuffer{};
 };
 
+// Runs one request loop until it is stopped. When nothing is ready the thread yields a few times
+// and looks again before it sleeps in the kernel: under load the next request usually arrives
+// within that time, and a sleep and wake-up per request costs more than the look.
+void RunLoop(asio::io_context& ctx, int spins) {
+  while (!ctx.stopped()) {
+    if (ctx.poll() > 0) continue;
+    bool ready = false;
+    for (int i = 0; i < spins && !ready; ++i) {
+      std::this_thread::yield();
+      ready = ctx.poll() > 0;
+    }
+    if (!ready) ctx.run_one();
+  }
+}
+
 }  // namespace
 
 struct THttpTransport::Impl {
@@ -479,12 +494,12 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
   for (auto& acceptor : impl.Acceptors) impl.Accept(*acceptor);
 
   for (auto& context : impl.Contexts) {
-    impl.Threads.emplace_back([ctx = context.get()] {
+    impl.Threads.emplace_back([ctx = context.get(), spins = impl.Shared.Options.IdleSpins] {
       // No exception leaves a request thread: a handler that throws past its guard is dropped
       // and the loop goes on.
       for (;;) {
         try {
-          ctx->run();
+          RunLoop(*ctx, spins);
           return;
         } catch (...) {
         }

@@ -31,6 +31,8 @@ struct THttpTransportOptions {
   std::string BindAddress = "0.0.0.0";  // any host
   std::string Root = "wclientdat";      // URL root handed to the handler
   int Threads = 32;
+  // Times a request thread with nothing to do yields and looks again before it sleeps.
+  int IdleSpins = 8;
   THttpLimits Limits;
 };
 

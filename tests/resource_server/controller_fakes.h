@@ -24,6 +24,7 @@ struct FakeView : IServerView {
 
 struct ServiceState {
     bool running = false;
+    bool bindFails = false; // every port taken: Open binds nothing
     int opens = 0, stops = 0;
     uint16_t port = 0, count = 0, bandwidth = 0;
     TResourceSnapshot store;
@@ -39,7 +40,7 @@ struct FakeService : IMcService {
     bool Running() const override { return s.running; }
     bool SetStore(TResourceSnapshot store) override { if (s.running) return false; s.store = std::move(store); return true; }
     bool Open(uint16_t port, uint16_t count, uint16_t bw) override {
-        ++s.opens; s.port = port; s.count = count; s.bandwidth = bw; s.running = true; return true;
+        ++s.opens; s.port = port; s.count = count; s.bandwidth = bw; s.running = !s.bindFails; return s.running;
     }
     void Stop() override { ++s.stops; s.running = false; }
     int64_t Requests() const override { return s.requests; }

@@ -184,6 +184,24 @@ TEST_F(ControllerTest, StopTwiceLogsOnceAndUnloadEmptiesTheStore)
     EXPECT_EQ(service.store->LibCount(), 0u);
 }
 
+TEST_F(ControllerTest, NoPortBoundLeavesTheServiceStoppedAndThePanelSaysSo)
+{
+    service.bindFails = true;
+    TServerController c(Deps(), view);
+    c.Start();
+    loader.FinishLoad(10);
+    RunUntil(c, now + 100);
+    EXPECT_EQ(service.opens, 1);
+    EXPECT_FALSE(c.Running());
+    EXPECT_EQ(view.panels[kPanelPort], "----");
+
+    // Once a port is free the start command serves.
+    service.bindFails = false;
+    c.StartService();
+    EXPECT_TRUE(c.Running());
+    EXPECT_EQ(view.panels[kPanelPort], "8800");
+}
+
 TEST_F(ControllerTest, MoreThan2000MemoLinesClearTheMemo)
 {
     TServerController c(Deps(), view);

@@ -1,6 +1,6 @@
-// Serves a resource folder headless: reads the four list files of the folder, loads the store
-// (the folder is the game client root) and runs the micro-client HTTP service until SIGINT or
-// SIGTERM.
+// Serves a resource folder headless: reads the four list files and the address block lists of
+// the folder, loads the store (the folder is the game client root) and runs the micro-client
+// HTTP service until SIGINT or SIGTERM.
 //
 //   microdepot-serve --folder DIR [--port 8800] [--count 1] [--threads 32]
 //                    [--max-bandwidth MB] [--password TEXT] [--bind ADDRESS] [--quiet]
@@ -13,6 +13,7 @@
 #include "common/resource_lists.h"
 #include "resource_server/game_lib.h"
 #include "resource_server/http/mc_http_server.h"
+#include "resource_server/ip_filter.h"
 #include "resource_server/request_token.h"
 #include "resource_server/server_constants.h"
 
@@ -87,7 +88,11 @@ int main(int argc, char** argv) {
   options.BindAddress = bind;
   options.Threads = threads;
   options.LogDir = folder / "Logs";
-  TMcHttpServer server(RequestKeyFromPassword(password), log, nullptr, options);
+  // The address filter of the folder, as the program has it (created empty when missing).
+  TIPAddrFilter filter(folder);
+  filter.LoadBlockIPList();
+  filter.LoadBlockIPAreaList();
+  TMcHttpServer server(RequestKeyFromPassword(password), log, &filter, options);
   server.SetStore(store);
   if (!server.Open(static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(count),
                    static_cast<std::uint16_t>(bandwidth))) {

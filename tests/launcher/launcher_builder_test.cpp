@@ -359,7 +359,7 @@ TEST(LauncherBuilder, RecordTextsLongerThanTheirFieldsAreUsedAsTheRecordHoldsThe
     f.rec.sResourcesDir = "ResourcesOfThisGame21";                 // the record keeps 20 bytes
     f.rec.sGameUIPack = "NewopUI.Jpk.for.this.game";               // likewise
     fixtures::WriteBytes(f.program / "NewopUI.Jpk.for.this", f.uiPack); // the name the record holds
-    f.lists = {};
+    f.lists = common::ResourceLists();
     f.lists.JpkPassList.SetValue("E:\\c\\ResourcesOfThisGame2\\data\\a.jpk", "pw");
 
     std::string offered;

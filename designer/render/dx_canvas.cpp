@@ -79,8 +79,8 @@ void TDXCanvas::SetTextureRect(TEngineTexture* texture, const TRect& source) {
   if (FTexWidth <= 0) FTexWidth = 1;
   if (FTexHeight <= 0) FTexHeight = 1;
   gQuad.tex = texture;
-  FQuadWidth = float(source.Right - source.Left);
-  FQuadHeight = float(source.Bottom - source.Top);
+  FQuadWidth = float(source.Width());
+  FQuadHeight = float(source.Height());
   const float tw = float(FTexWidth), th = float(FTexHeight);
   const float left = float(source.Left), top = float(source.Top);
   gQuad.v[0].tx = left / tw;
@@ -100,7 +100,7 @@ void TDXCanvas::Draw(TDXTexture* texture, int32_t x, int32_t y, const TRect& sou
       source.Top >= source.Bottom) {
     return;
   }
-  ++texture->FDrawCount;
+  texture->FDrawCount = Add32(texture->FDrawCount, 1);
   SetTextureRect(texture->Texture(), source);
   SetColor(SwapRedBlue(color));
   const float fx = float(x), fy = float(y);
@@ -128,7 +128,7 @@ void TDXCanvas::StretchDraw(TDXTexture* texture, int32_t left, int32_t top, int3
       texture->Texture()->GetD3DTexture() == nullptr) {
     return;
   }
-  ++texture->FDrawCount;
+  texture->FDrawCount = Add32(texture->FDrawCount, 1);
   SetTextureRect(texture->Texture(), source);
   SetColor(engineColor);
   gQuad.v[0].x = float(left);
@@ -162,13 +162,14 @@ void TDXCanvas::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, ui
 }
 
 void TDXCanvas::FillRectClip(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color, const TRect& clip) {
-  if (clip.Left >= x + width || x >= clip.Right || clip.Top >= y + height || y >= clip.Bottom) return;
+  const int32_t right = Add32(x, width), bottom = Add32(y, height);
+  if (clip.Left >= right || x >= clip.Right || clip.Top >= bottom || y >= clip.Bottom) return;
   const int32_t nx = std::max(x, clip.Left);
   const int32_t ny = std::max(y, clip.Top);
-  const int32_t nw = std::min(width - std::max(clip.Left - x, 0) - std::max(x + width - clip.Right, 0),
-                              clip.Right - clip.Left);
-  const int32_t nh = std::min(height - std::max(clip.Top - y, 0) - std::max(y + height - clip.Bottom, 0),
-                              clip.Bottom - clip.Top);
+  const int32_t nw = std::min(
+      Sub32(Sub32(width, std::max(Sub32(clip.Left, x), 0)), std::max(Sub32(right, clip.Right), 0)), clip.Width());
+  const int32_t nh = std::min(
+      Sub32(Sub32(height, std::max(Sub32(clip.Top, y), 0)), std::max(Sub32(bottom, clip.Bottom), 0)), clip.Height());
   Rectangle(SwapRedBlue(color), true, float(nx), float(ny), float(nw), float(nh), BLEND_ALPHABLEND);
 }
 
@@ -191,8 +192,8 @@ void TDXDrawCanvas::StretchDraw(const TRect& dest, const TRect& source, TDXTextu
 
 void TDXDrawCanvas::FillRectAlpha(const TRect& rect, uint32_t color, uint8_t alpha) {
   const uint32_t engineColor = (SwapRedBlue(color) & 0x00FFFFFFu) | (uint32_t(alpha) << 24);
-  Rectangle(engineColor, true, float(rect.Left), float(rect.Top), float(rect.Right - rect.Left - 1),
-            float(rect.Bottom - rect.Top - 1), BLEND_ALPHABLEND);
+  Rectangle(engineColor, true, float(rect.Left), float(rect.Top), float(Sub32(rect.Width(), 1)),
+            float(Sub32(rect.Height(), 1)), BLEND_ALPHABLEND);
 }
 
 void TDXDrawCanvas::FillRectAlphaClip(const TRect& rect, uint32_t color, uint8_t alpha, const TRect& clip) {
@@ -202,8 +203,8 @@ void TDXDrawCanvas::FillRectAlphaClip(const TRect& rect, uint32_t color, uint8_t
 }
 
 void TDXDrawCanvas::FillRect(const TRect& rect, const TColor4& colors, int32_t blend) {
-  Rectangle(SwapRedBlue(colors.Colors[0]), true, float(rect.Left), float(rect.Top), float(rect.Right - rect.Left),
-            float(rect.Bottom - rect.Top), blend);
+  Rectangle(SwapRedBlue(colors.Colors[0]), true, float(rect.Left), float(rect.Top), float(rect.Width()),
+            float(rect.Height()), blend);
 }
 
 void TDXDrawCanvas::MoveTo(float x, float y) {
@@ -219,8 +220,8 @@ void TDXDrawCanvas::LineTo(uint32_t color, float x, float y) {
 }
 
 void TDXDrawCanvas::FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color) {
-  Rectangle(SwapRedBlue(color & 0x00FFFFFFu) | kOpaque, false, float(left), float(top), float(right - left),
-            float(bottom - top), BLEND_ALPHABLEND);
+  Rectangle(SwapRedBlue(color & 0x00FFFFFFu) | kOpaque, false, float(left), float(top), float(Sub32(right, left)),
+            float(Sub32(bottom, top)), BLEND_ALPHABLEND);
 }
 
 void TDXDrawCanvas::FrameRectClip(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color,
@@ -228,11 +229,13 @@ void TDXDrawCanvas::FrameRectClip(int32_t left, int32_t top, int32_t right, int3
   if (clip.Left >= right || left >= clip.Right || clip.Top >= bottom || top >= clip.Bottom) return;
   const int32_t l = std::max(left, clip.Left);
   const int32_t t = std::max(top, clip.Top);
-  const int32_t w = std::min((right - left) - std::max(clip.Left - left, 0) - std::max(right - clip.Right, 0),
-                             clip.Right - clip.Left);
-  const int32_t h = std::min((bottom - top) - std::max(clip.Top - top, 0) - std::max(bottom - clip.Bottom, 0),
-                             clip.Bottom - clip.Top);
-  FrameRect(l, t, l + w, t + h, color);
+  const int32_t w = std::min(
+      Sub32(Sub32(Sub32(right, left), std::max(Sub32(clip.Left, left), 0)), std::max(Sub32(right, clip.Right), 0)),
+      clip.Width());
+  const int32_t h = std::min(
+      Sub32(Sub32(Sub32(bottom, top), std::max(Sub32(clip.Top, top), 0)), std::max(Sub32(bottom, clip.Bottom), 0)),
+      clip.Height());
+  FrameRect(l, t, Add32(l, w), Add32(t, h), color);
 }
 
 TDXTexture* TDXDrawCanvas::Atlas() const {
@@ -247,7 +250,7 @@ int32_t TDXDrawCanvas::TextWidth(std::u16string_view text) const {
   int32_t width = 0;
   for (char16_t ch : text) {
     const TRect r = FFont->GetCharRect(ch);
-    if (r.Right > 0) width += r.Right - r.Left + FFont->Spacing();
+    if (r.Right > 0) width = Add32(width, Add32(r.Width(), FFont->Spacing()));
   }
   return width;
 }
@@ -270,14 +273,15 @@ void TDXDrawCanvas::TextOutAlpha(int32_t x, int32_t y, std::u16string_view text,
   for (char16_t ch : text) {
     const TRect r = FFont->GetCharRect(ch);
     if (r.Right <= 4) continue;
-    const int32_t dx = x + advance - 1, dy = y - 1;
+    const int32_t dx = Sub32(Add32(x, advance), 1), dy = Sub32(y, 1);
     TDXCanvas::Draw(atlas, dx, dy, r, BLEND_TRANSPARENT, c, false, false);
     if (hasPrevious && ch == previous && IsJoiningChar(ch)) {
-      DrawPart(atlas, dx, dy, r.Left + 1, r.Top, r.Left + 2, r.Bottom, BLEND_TRANSPARENT, c, false, false);
+      DrawPart(atlas, dx, dy, Add32(r.Left, 1), r.Top, Add32(r.Left, 2), r.Bottom, BLEND_TRANSPARENT, c, false,
+               false);
     }
     previous = ch;
     hasPrevious = true;
-    advance += r.Right - r.Left + FFont->Spacing();
+    advance = Add32(advance, Add32(r.Width(), FFont->Spacing()));
   }
 }
 
@@ -290,24 +294,26 @@ void TDXDrawCanvas::TextOutClip(int32_t x, int32_t y, std::u16string_view text, 
   bool hasPrevious = false;
   for (char16_t ch : text) {
     const TRect r = FFont->GetCharRect(ch);
-    const int32_t width = r.Right - r.Left, height = r.Bottom - r.Top;
-    const int32_t dx = x - 1 + advance, dy = y - 1;
-    if (clip.Left >= dx + width || dx >= clip.Right || clip.Top >= dy + height || dy >= clip.Bottom) {
-      advance += width + FFont->Spacing();
+    const int32_t width = r.Width(), height = r.Height();
+    const int32_t dx = Add32(Sub32(x, 1), advance), dy = Sub32(y, 1);
+    const int32_t boxRight = Add32(dx, width), boxBottom = Add32(dy, height);
+    if (clip.Left >= boxRight || dx >= clip.Right || clip.Top >= boxBottom || dy >= clip.Bottom) {
+      advance = Add32(advance, Add32(width, FFont->Spacing()));
       continue;
     }
     if (r.Right <= 4) continue;
-    const int32_t cl = std::max(clip.Left - dx, 0), cr = std::max(dx + width - clip.Right, 0);
-    const int32_t ct = std::max(clip.Top - dy, 0), cb = std::max(dy + height - clip.Bottom, 0);
-    DrawPart(atlas, dx + cl, dy + ct, r.Left + cl, r.Top + ct, r.Right - cr, r.Bottom - cb, BLEND_TRANSPARENT, c,
-             false, false);
-    if (hasPrevious && ch == previous && IsJoiningChar(ch) && r.Top + ct < r.Bottom - cb) {
-      DrawPart(atlas, dx + cl, dy + ct, r.Left + cl + 1, r.Top + ct, r.Left + cl + 2, r.Bottom - cb,
-               BLEND_TRANSPARENT, c, false, false);
+    const int32_t cl = std::max(Sub32(clip.Left, dx), 0), cr = std::max(Sub32(boxRight, clip.Right), 0);
+    const int32_t ct = std::max(Sub32(clip.Top, dy), 0), cb = std::max(Sub32(boxBottom, clip.Bottom), 0);
+    const int32_t px = Add32(dx, cl), py = Add32(dy, ct);
+    const int32_t top = Add32(r.Top, ct), bottom = Sub32(r.Bottom, cb);
+    DrawPart(atlas, px, py, Add32(r.Left, cl), top, Sub32(r.Right, cr), bottom, BLEND_TRANSPARENT, c, false, false);
+    if (hasPrevious && ch == previous && IsJoiningChar(ch) && top < bottom) {
+      const int32_t column = Add32(Add32(r.Left, cl), 1);
+      DrawPart(atlas, px, py, column, top, Add32(column, 1), bottom, BLEND_TRANSPARENT, c, false, false);
     }
     previous = ch;
     hasPrevious = true;
-    advance += width + FFont->Spacing();
+    advance = Add32(advance, Add32(width, FFont->Spacing()));
   }
 }
 
@@ -324,8 +330,8 @@ void TDXDrawCanvas::TextOutVertAlpha(int32_t x, int32_t y, int32_t spacing, std:
   for (char16_t ch : text) {
     const TRect r = FFont->GetCharRect(ch);
     if (r.Right <= 4) continue;
-    TDXCanvas::Draw(atlas, x - 1, y + advance - 1, r, BLEND_TRANSPARENT, c, false, false);
-    advance += r.Bottom - r.Top + spacing;
+    TDXCanvas::Draw(atlas, Sub32(x, 1), Sub32(Add32(y, advance), 1), r, BLEND_TRANSPARENT, c, false, false);
+    advance = Add32(advance, Add32(r.Height(), spacing));
   }
 }
 
@@ -342,10 +348,10 @@ void TDXDrawCanvas::TextRectImpl(const TRect& rect, const TRect* clip, std::u16s
                                  uint32_t flags) {
   TDXTexture* atlas = Atlas();
   if (atlas == nullptr || text.empty()) return;
-  const int32_t w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
+  const int32_t w = rect.Width(), h = rect.Height();
   if (w <= 0 || h <= 0) return;
   const int32_t g = std::max((h - TextHeight(text)) / 2, 0);
-  const int32_t y = rect.Top + g;
+  const int32_t y = Add32(rect.Top, g);
   const int32_t room = h - g;
   // Colour 0 darkens the background to black under white glyphs.
   const uint32_t c = color != 0 ? color | kOpaque : kWhite;
@@ -355,37 +361,38 @@ void TDXDrawCanvas::TextRectImpl(const TRect& rect, const TRect* clip, std::u16s
   const int32_t spacing = FFont->Spacing();
   const int32_t count = static_cast<int32_t>(text.size());
   int32_t sum = 0;
-  for (int32_t k = 0; k < count && sum + spacing < w; ++k) {
+  for (int32_t k = 0; k < count && Add32(sum, spacing) < w; ++k) {
     const char16_t ch = text[rightAligned ? count - 1 - k : k];
     const TRect r = FFont->GetCharRect(ch);
     if (r.Right < 5) continue;
-    const int32_t fh = r.Bottom - r.Top, fw = r.Right - r.Left;
+    const int32_t fh = r.Height(), fw = r.Width();
     int32_t gh = fh;
-    if (h < g + gh) {
+    if (h < Add32(g, gh)) {
       if (room <= 0) continue;
       gh = room;
     }
     int32_t gw = fw;
-    if (w < gw + sum) gw = w - sum;
+    if (w < Add32(gw, sum)) gw = Sub32(w, sum);
     // The used part: the right-most columns when right-aligned, the left-most otherwise.
-    TRect part = rightAligned ? TRect{r.Right - gw, r.Top, r.Right, r.Top + gh}
-                              : TRect{r.Left, r.Top, r.Left + gw, r.Top + gh};
-    const int32_t dx = rightAligned ? rect.Right - sum - gw : rect.Left + sum;
+    TRect part = rightAligned ? TRect{Sub32(r.Right, gw), r.Top, r.Right, Add32(r.Top, gh)}
+                              : TRect{r.Left, r.Top, Add32(r.Left, gw), Add32(r.Top, gh)};
+    const int32_t dx = rightAligned ? Sub32(Sub32(rect.Right, sum), gw) : Add32(rect.Left, sum);
     if (clip == nullptr) {
       TDXCanvas::Draw(atlas, dx, y, part, blend, c, false, false);
-      sum += gw + spacing;
+      sum = Add32(sum, Add32(gw, spacing));
       continue;
     }
-    if (clip->Left >= dx + fw || dx >= clip->Right || clip->Top >= y + fh || y >= clip->Bottom) {
-      sum += fw + spacing;
+    const int32_t boxRight = Add32(dx, fw), boxBottom = Add32(y, fh);
+    if (clip->Left >= boxRight || dx >= clip->Right || clip->Top >= boxBottom || y >= clip->Bottom) {
+      sum = Add32(sum, Add32(fw, spacing));
       continue;
     }
     // The clip rectangle's last column and last row stay uncovered.
-    const int32_t cl = std::max(clip->Left - dx, 0), cr = std::max(dx + fw - clip->Right + 1, 0);
-    const int32_t ct = std::max(clip->Top - y, 0), cb = std::max(y + fh - clip->Bottom + 1, 0);
-    part = TRect{part.Left + cl, part.Top + ct, part.Right - cr, part.Top + gh - cb};
-    TDXCanvas::Draw(atlas, dx + cl, y + ct, part, blend, c, false, false);
-    sum += gw + spacing;
+    const int32_t cl = std::max(Sub32(clip->Left, dx), 0), cr = std::max(Add32(Sub32(boxRight, clip->Right), 1), 0);
+    const int32_t ct = std::max(Sub32(clip->Top, y), 0), cb = std::max(Add32(Sub32(boxBottom, clip->Bottom), 1), 0);
+    part = TRect{Add32(part.Left, cl), Add32(part.Top, ct), Sub32(part.Right, cr), Sub32(Add32(part.Top, gh), cb)};
+    TDXCanvas::Draw(atlas, Add32(dx, cl), Add32(y, ct), part, blend, c, false, false);
+    sum = Add32(sum, Add32(gw, spacing));
   }
 }
 

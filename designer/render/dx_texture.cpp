@@ -158,9 +158,10 @@ void TDXTexture::DrawClipWithMode(int32_t x, int32_t y, const TRect& source, TDX
   if (FCanvas == nullptr) return;
   const int32_t l = std::max(x, clip.Left);
   const int32_t t = std::max(y, clip.Top);
-  const int32_t w = std::min(clip.Right - x, source.Width());
-  const int32_t h = std::min(clip.Bottom - y, source.Height());
-  const TRect part{source.Left + l - x, source.Top + t - y, source.Left + w, source.Top + h};
+  const int32_t w = std::min(Sub32(clip.Right, x), source.Width());
+  const int32_t h = std::min(Sub32(clip.Bottom, y), source.Height());
+  const TRect part{Add32(source.Left, Sub32(l, x)), Add32(source.Top, Sub32(t, y)), Add32(source.Left, w),
+                   Add32(source.Top, h)};
   FCanvas->Draw(texture, l, t, part, blend, kWhite, false, false);
 }
 
@@ -180,10 +181,10 @@ void TDXTexture::StretchDrawClipWithMode(const TRect& dest, const TRect& source,
   const int32_t r = std::min(clip.Right, dest.Right);
   const int32_t b = std::min(clip.Bottom, dest.Bottom);
   TRect src = source;
-  src.Left += RoundEven(double(l - dest.Left) * sx);
-  src.Top += RoundEven(double(t - dest.Top) * sy);
-  src.Right -= RoundEven(sx * double(dest.Right - r));
-  src.Bottom -= RoundEven(sy * double(dest.Bottom - b));
+  src.Left = Add32(src.Left, RoundEven(double(Sub32(l, dest.Left)) * sx));
+  src.Top = Add32(src.Top, RoundEven(double(Sub32(t, dest.Top)) * sy));
+  src.Right = Sub32(src.Right, RoundEven(sx * double(Sub32(dest.Right, r))));
+  src.Bottom = Sub32(src.Bottom, RoundEven(sy * double(Sub32(dest.Bottom, b))));
   if (t < b && l < r) FCanvas->StretchDraw(texture, l, t, r, b, src, blend, kWhite);
 }
 
@@ -201,10 +202,10 @@ void TDXTexture::ZoomDrawClipWithMode(const TRect& dest, TDXTexture* texture, do
   const int32_t r = std::min(clip.Right, RoundEven(double(dest.Width()) * zoom + dest.Left));
   const int32_t b = std::min(clip.Bottom, RoundEven(zoom * double(dest.Height()) + dest.Top));
   TRect src = texture->GetClientRect();
-  src.Left += RoundEven(double(l - dest.Left) / zoom);
-  src.Top += RoundEven(double(t - dest.Top) / zoom);
-  src.Right -= RoundEven((zoom * dest.Width() + dest.Left - r) / zoom);
-  src.Bottom -= RoundEven((zoom * dest.Height() + dest.Top - b) / zoom);
+  src.Left = Add32(src.Left, RoundEven(double(Sub32(l, dest.Left)) / zoom));
+  src.Top = Add32(src.Top, RoundEven(double(Sub32(t, dest.Top)) / zoom));
+  src.Right = Sub32(src.Right, RoundEven((zoom * dest.Width() + dest.Left - r) / zoom));
+  src.Bottom = Sub32(src.Bottom, RoundEven((zoom * dest.Height() + dest.Top - b) / zoom));
   if (t < b && l < r) FCanvas->StretchDraw(texture, l, t, r, b, src, blend, kWhite);
 }
 

@@ -25,13 +25,22 @@ struct TPointF {
   bool operator==(const TPointF&) const = default;
 };
 
+// Integer arithmetic of the drawing code on 32-bit coordinates: far-off values wrap around
+// instead of overflowing (a coordinate read from a file may be anything).
+constexpr int32_t Add32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t Sub32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 struct TRect {
   int32_t Left = 0;
   int32_t Top = 0;
   int32_t Right = 0;
   int32_t Bottom = 0;
-  int32_t Width() const { return Right - Left; }
-  int32_t Height() const { return Bottom - Top; }
+  int32_t Width() const { return Sub32(Right, Left); }
+  int32_t Height() const { return Sub32(Bottom, Top); }
   bool operator==(const TRect&) const = default;
 };
 

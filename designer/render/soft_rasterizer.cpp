@@ -105,6 +105,13 @@ bool MapAxis(double p0, double p1, double t0, double t1, int32_t texSize, int32_
   return true;
 }
 
+// floor(s) as a texel index; values off the surface (or not numbers, from texture coordinates that
+// are not) only need to stay off it, since FetchTexel clamps to the edge.
+int32_t TexelIndex(double s) {
+  if (!(s >= 0)) return 0;
+  return s >= 1e9 ? 1000000000 : static_cast<int32_t>(s);
+}
+
 double Edge(double ax, double ay, double bx, double by, double px, double py) {
   return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
@@ -282,8 +289,7 @@ void TSoftRasterizer::DrawTriangle(const TRasterTarget& target, const TBlendStat
                           l2 * ((c->col >> shift) & 0xFF);
         color |= static_cast<uint32_t>(std::clamp<long>(std::lround(ch), 0, 255)) << shift;
       }
-      const uint32_t texel = FetchTexel(texture, static_cast<int32_t>(std::floor(u * texW)),
-                                        static_cast<int32_t>(std::floor(t * texH)));
+      const uint32_t texel = FetchTexel(texture, TexelIndex(u * texW), TexelIndex(t * texH));
       dst[px] = ReferencePixel(state, texel, color, dst[px]);
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -401,6 +402,44 @@ TEST_F(CanvasTest, TextRectClipLeavesLastColumnAndRow) {
   ASSERT_EQ(Engine->Quads.size(), 1u);
   EXPECT_EQ(ViewOf(Engine->Quads[0]).Dest, (TRect{9, 4, 14, 18}));
   EXPECT_EQ(ViewOf(Engine->Quads[0]).Source, (TRect{11, 0, 16, 14}));
+}
+
+// Coordinates read from files can be anything: sums that leave the 32-bit range wrap around (the
+// sanitised test build stops at any overflow), and the engine clips whatever arrives.
+TEST_F(CanvasTest, FarOffCoordinatesWrapInsteadOfOverflowing) {
+  const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -1000000000, -1, 0, 5, 1000000000, INT32_MAX - 1, INT32_MAX};
+  for (int32_t a : far) {
+    for (int32_t b : far) {
+      const TRect ab{a, a, b, b}, ba{a, b, b, a};
+      Source->DrawClipWithMode(a, b, ab, Source.get(), 123, ba);
+      Source->StretchDrawClipWithMode(ab, ba, Source.get(), 123, ab);
+      Source->ZoomDrawClipWithMode(ab, Source.get(), 1e9, 123, ba);
+      Canvas->FillRectClip(a, b, a, b, 0xFFFFFFFF, ab);
+      Canvas->FrameRectClip(a, b, b, a, 0xFFFFFFFF, ab);
+      Canvas->FillRectAlpha(ab, 0xFF, 0x80);
+      Canvas->FrameRect(a, b, b, a, 0xFF);
+      Canvas->TDXCanvas::Draw(Source.get(), a, b, ab, 123, 0xFFFFFFFF, true, true);
+      Canvas->TDXCanvas::StretchDraw(Source.get(), a, b, b, a, ab, 122, 0xFFFFFFFF);
+      Canvas->TextOut(a, b, u"AB--W", 0xFF);
+      Canvas->TextOutClip(a, b, u"AB--W", 0xFF, ab);
+      Canvas->TextOutVert(a, b, b, u"AB", 0xFF);
+      Canvas->TextRect(ab, u"AB-W", 0xFF, 0);
+      Canvas->TextRectClip(ab, ba, u"AB-W", 0xFF, kTextAlignRight);
+      Engine->Flush();
+    }
+  }
+  Engine->ClearRecord();
+  // x + width wraps below the clip: nothing to fill, as 32-bit arithmetic has it.
+  Canvas->FillRectClip(INT32_MAX - 5, 10, 10, 10, 0xFFFFFFFF, TRect{0, 0, 100, 100});
+  EXPECT_TRUE(Engine->Shapes.empty());
+  // The glyph position wraps around to the far right.
+  Canvas->TextOut(INT32_MIN, 10, u"A", 0xFF);
+  ASSERT_EQ(Engine->Quads.size(), 1u);
+  EXPECT_EQ(Engine->Quads[0].v[0].x, float(INT32_MAX));
+  // The draw counter wraps as well.
+  Source->FDrawCount = INT32_MAX;
+  Canvas->TDXCanvas::Draw(Source.get(), 0, 0, TRect{0, 0, 4, 4}, 123, 0xFFFFFFFF, false, false);
+  EXPECT_EQ(Source->FDrawCount, INT32_MIN);
 }
 
 }  // namespace

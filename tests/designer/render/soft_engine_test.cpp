@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -164,6 +166,30 @@ TEST(SoftEngineCoverage, RotatedQuadCoversItsDiamond) {
     }
   }
   EXPECT_GT(count, 60);
+}
+
+// Texture coordinates far off the surface (or not numbers) sample its edge, as clamping has it.
+TEST(SoftEngineCoverage, RotatedQuadWithFarTextureCoordinatesSamplesTheEdge) {
+  TSoftEngine engine(24, 24);
+  auto tex = engine.TextureCreate(16, 16, D3DFMT_A8R8G8B8, TTexturePool::Managed);
+  FillTexture(*tex, [](int x, int y) { return 0xFF000000u | uint32_t(x << 16) | uint32_t(y << 8); });
+  const struct {
+    float T;
+    uint32_t Expected;
+  } rows[] = {{3e38f, 0xFF0F0F00u}, {1e12f, 0xFF0F0F00u}, {-3e38f, 0xFF000000u},
+              {std::numeric_limits<float>::infinity(), 0xFF0F0F00u}, {std::nanf(""), 0xFF000000u}};
+  for (const auto& r : rows) {
+    engine.Clear(0x00FFFFFF);
+    THGEQuad q;
+    const float xs[4] = {10, 20, 10, 0}, ys[4] = {0, 10, 20, 10};
+    for (int i = 0; i < 4; ++i) q.v[i] = THGEVertex{xs[i], ys[i], 0, 0xFFFFFFFFu, r.T, r.T};
+    q.tex = tex.get();
+    q.blend = 122;
+    engine.RenderQuad(q);
+    engine.Flush();
+    EXPECT_EQ(engine.PixelAt(10, 10), r.Expected) << r.T;
+    EXPECT_EQ(engine.PixelAt(5, 8), r.Expected) << r.T;
+  }
 }
 
 // The specialised loops against the scalar reference: the same random scenes, pixel for pixel.

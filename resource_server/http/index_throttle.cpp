@@ -5,34 +5,28 @@ namespace microdepot {
 TIndexThrottle::TIndexThrottle(std::size_t maxEntries) : FMaxEntries(maxEntries ? maxEntries : 1) {}
 
 void TIndexThrottle::DropExpired(std::int64_t nowMs) {
-  for (auto it = FTimes.begin(); it != FTimes.end();) {
-    if (nowMs - it->second >= kIntervalMs) {
-      it = FTimes.erase(it);
-    } else {
-      ++it;
-    }
+  while (!FOrder.empty() && nowMs - FOrder.front().first >= kIntervalMs) {
+    const auto it = FTimes.find(FOrder.front().second);
+    if (it != FTimes.end() && it->second == FOrder.front().first) FTimes.erase(it);
+    FOrder.pop_front();
   }
-  FLastSweepMs = nowMs;
 }
 
 bool TIndexThrottle::TryGrant(std::string_view key, std::int64_t nowMs) {
   std::lock_guard lock(FLock);
-  // A sweep at most once per interval keeps the table small without a scan per request.
-  if (nowMs - FLastSweepMs >= kIntervalMs) DropExpired(nowMs);
+  // Entries older than the interval change no answer; dropping them in grant order costs each
+  // entry one step, also when a flood of new keys meets a full table.
+  DropExpired(nowMs);
   std::string k(key);
   auto it = FTimes.find(k);
   if (it != FTimes.end()) {
-    if (nowMs - it->second >= kIntervalMs) {
-      it->second = nowMs;
-      return true;
-    }
-    return false;
-  }
-  if (FTimes.size() >= FMaxEntries) {
-    DropExpired(nowMs);
+    if (nowMs - it->second < kIntervalMs) return false;
+    it->second = nowMs;  // only with a clock that went back
+  } else {
     if (FTimes.size() >= FMaxEntries) return false;
+    FTimes.emplace(k, nowMs);
   }
-  FTimes.emplace(std::move(k), nowMs);
+  FOrder.emplace_back(nowMs, std::move(k));
   return true;
 }
 
@@ -44,6 +38,7 @@ std::size_t TIndexThrottle::Size() const {
 void TIndexThrottle::Clear() {
   std::lock_guard lock(FLock);
   FTimes.clear();
+  FOrder.clear();
 }
 
 }  // namespace microdepot

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,8 +31,10 @@ class TIndexThrottle {
 
   mutable std::mutex FLock;
   std::unordered_map<std::string, std::int64_t> FTimes;
+  // The keys in the order of their grants, so that expired ones are dropped from the front
+  // without scanning the table.
+  std::deque<std::pair<std::int64_t, std::string>> FOrder;
   std::size_t FMaxEntries;
-  std::int64_t FLastSweepMs = 0;
 };
 
 }  // namespace microdepot

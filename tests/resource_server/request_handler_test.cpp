@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/kv_images.h"
@@ -391,6 +393,39 @@ TEST(ImageAnswers, FollowTheStoreWhenTheOpenFileIsRewrittenOrCut) {
   // Cut short: the last images are gone for the store as well.
   OverwriteInPlace(wzl, original.substr(0, original.size() / 2));
   check("after the file was cut short");
+  fs::remove_all(dir);
+}
+
+// Many threads asking for the same images of a fresh cache at once: each answer is the store's.
+TEST(ImageAnswers, ConcurrentFirstRequestsEqualTheStores) {
+  const fs::path dir = fixtures::FreshTempDir("mc-image-threads");
+  fixtures::WriteWzl(dir / "Hum.wzl", SixImages('a', 0));
+  TResourceStoreBuilder builder;
+  builder.AddLib("\\d\\hum.wzl", OpenGameLib((dir / "Hum.wzl").string(), "", true));
+  const TResourceSnapshot store = builder.Build();
+  std::string expected;
+  for (const char* name : {"5", "0", "header", "3", "0"}) expected += store->GetDataImageBuff("\\d\\hum.wzl", name);
+  const std::string url = "/wclientdat/" + EncodeRequestToken("d|hum.wzl|5,0,header,3,0", kKey) + "/1.html";
+  for (int round = 0; round < 5; ++round) {
+    THttpCounters counters;
+    TIndexThrottle throttle;
+    TMcRequestHandler handler(kKey, counters, throttle, {});
+    handler.SetStore(store);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < 20; ++i) {
+          McResponse response;
+          handler.Handle({kPeer, "GET", url, {}}, response);
+          if (response.Body.Flatten() != expected) ++mismatches;
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(mismatches.load(), 0) << "round " << round;
+    EXPECT_EQ(counters.Requests.Read(), 160);
+  }
   fs::remove_all(dir);
 }
 

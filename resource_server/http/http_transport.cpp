@@ -108,8 +108,29 @@ class Session : public std::enable_shared_from_this<Session> {
     FParser->header_limit(static_cast<std::uint32_t>(Limits().MaxHeaderBytes));
     FParser->body_limit(Limits().MaxBodyBytes);
     FStream.expires_after(Limits().ReadTimeout);
-    http::async_read(FStream, FBuffer, *FParser,
-                     beast::bind_front_handler(&Session::OnRead, shared_from_this()));
+    http::async_read_header(FStream, FBuffer, *FParser,
+                            beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+  }
+
+  // A client that asks to hear "100 Continue" before it sends the body hears it; the rest of the
+  // request is read within the same deadline.
+  void OnHeader(beast::error_code ec, std::size_t) {
+    if (ec || FParser->is_done()) return OnRead(ec, 0);
+    const auto& request = FParser->get();
+    if (request.version() >= 11 && beast::iequals(request[http::field::expect], "100-continue")) {
+      static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      asio::async_write(FStream, asio::buffer(kContinue.data(), kContinue.size()),
+                        [self = shared_from_this()](beast::error_code writeEc, std::size_t) {
+                          if (writeEc) return self->Close();
+                          self->ReadBody();
+                        });
+      return;
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
+    http::async_read(FStream, FBuffer, *FParser, beast::bind_front_handler(&Session::OnRead, shared_from_this()));
   }
 
   void OnRead(beast::error_code ec, std::size_t) {

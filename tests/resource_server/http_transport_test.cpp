@@ -84,6 +84,20 @@ TEST_F(TransportTest, PostBodyReachesTheHandlerAndConnectionCloseIsHonoured) {
   EXPECT_TRUE(c.WaitClosed(5s));
 }
 
+TEST_F(TransportTest, ExpectContinueIsAnsweredBeforeTheBodyIsSent) {
+  StartServer();
+  TestConnection c(Port);
+  ASSERT_TRUE(c.Send("POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\nExpect: 100-continue\r\n\r\n"));
+  const auto interim = c.Read(5s);
+  ASSERT_TRUE(interim) << "no interim answer";
+  EXPECT_EQ(interim->Status, 100);
+  ASSERT_TRUE(c.Send("/wclientdat/"));
+  const auto answer = c.Read();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Status, 200);
+  EXPECT_EQ(answer->Body, "POST /wclientdat/ 127.0.0.1 [/wclientdat/]");
+}
+
 TEST_F(TransportTest, Http10ClosesUnlessAskedToKeepAlive) {
   StartServer();
   {

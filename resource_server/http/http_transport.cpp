@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 #include <sys/sendfile.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <mutex>
@@ -363,7 +364,8 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void DrainSome() {
-    FStream.async_read_some(asio::buffer(FDrainBuffer),
+    if (!FDrainBuffer) FDrainBuffer = std::make_unique<std::array<char, 4096>>();
+    FStream.async_read_some(asio::buffer(*FDrainBuffer),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                               self->FDrained += n;
                               if (ec || self->FDrained > 256 * 1024) return self->Close();
@@ -397,7 +399,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool FHttp10 = false;
   bool FDrainBeforeClose = false;
   std::size_t FDrained = 0;
-  std::array<char, 4096> FDrainBuffer{};
+  std::unique_ptr<std::array<char, 4096>> FDrainBuffer;  // only for a connection being refused
 };
 
 // Runs one request loop until it is stopped. When nothing is ready the thread yields a few times
@@ -478,57 +480,70 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
   std::lock_guard lock(FImpl->Lock);
   FImpl->StopLocked();
   auto& impl = *FImpl;
-  const int threads = std::max(1, impl.Shared.Options.Threads);
-  for (int i = 0; i < threads; ++i) {
-    impl.Contexts.push_back(std::make_unique<asio::io_context>(1));
-    impl.Guards.push_back(asio::make_work_guard(*impl.Contexts.back()));
+  // Every connection holds a descriptor: the service may use as many as the system allows the
+  // process, not only the lower default share.
+  if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
   }
-  impl.NextContext = 0;
-
-  std::vector<TPortBinding> result;
-  beast::error_code ec;
-  const auto address = asio::ip::make_address(impl.Shared.Options.BindAddress, ec);
-  for (const std::uint16_t port : ports) {
-    TPortBinding binding;
-    binding.RequestedPort = port;
-    if (ec) {
-      binding.Error = ec.message();
-      result.push_back(binding);
-      continue;
-    }
-    auto acceptor = std::make_unique<tcp::acceptor>(*impl.Contexts.front());
-    const tcp::endpoint endpoint(address, port);
-    beast::error_code bindEc;
-    acceptor->open(endpoint.protocol(), bindEc);
-    if (!bindEc) acceptor->set_option(asio::socket_base::reuse_address(true), bindEc);
-    if (!bindEc) acceptor->bind(endpoint, bindEc);
-    if (!bindEc) acceptor->listen(asio::socket_base::max_listen_connections, bindEc);
-    if (bindEc) {
-      binding.Error = bindEc.message();
-    } else {
-      binding.Bound = true;
-      binding.BoundPort = acceptor->local_endpoint(bindEc).port();
-      impl.Acceptors.push_back(std::move(acceptor));
-    }
-    result.push_back(binding);
-  }
-  for (auto& acceptor : impl.Acceptors) impl.Accept(*acceptor);
-
-  for (auto& context : impl.Contexts) {
-    impl.Threads.emplace_back([ctx = context.get(), spins = impl.Shared.Options.IdleSpins] {
-      // No exception leaves a request thread: a handler that throws past its guard is dropped
-      // and the loop goes on.
-      for (;;) {
-        try {
-          RunLoop(*ctx, spins);
-          return;
-        } catch (...) {
-        }
-      }
-    });
-  }
+  // From here on Stop cleans up whatever exists, so a failure half-way (a thread the system
+  // would not create) stops the threads already running before the error goes on.
   impl.Running = true;
-  return result;
+  try {
+    const int threads = std::max(1, impl.Shared.Options.Threads);
+    for (int i = 0; i < threads; ++i) {
+      impl.Contexts.push_back(std::make_unique<asio::io_context>(1));
+      impl.Guards.push_back(asio::make_work_guard(*impl.Contexts.back()));
+    }
+    impl.NextContext = 0;
+
+    std::vector<TPortBinding> result;
+    beast::error_code ec;
+    const auto address = asio::ip::make_address(impl.Shared.Options.BindAddress, ec);
+    for (const std::uint16_t port : ports) {
+      TPortBinding binding;
+      binding.RequestedPort = port;
+      if (ec) {
+        binding.Error = ec.message();
+        result.push_back(binding);
+        continue;
+      }
+      auto acceptor = std::make_unique<tcp::acceptor>(*impl.Contexts.front());
+      const tcp::endpoint endpoint(address, port);
+      beast::error_code bindEc;
+      acceptor->open(endpoint.protocol(), bindEc);
+      if (!bindEc) acceptor->set_option(asio::socket_base::reuse_address(true), bindEc);
+      if (!bindEc) acceptor->bind(endpoint, bindEc);
+      if (!bindEc) acceptor->listen(asio::socket_base::max_listen_connections, bindEc);
+      if (bindEc) {
+        binding.Error = bindEc.message();
+      } else {
+        binding.Bound = true;
+        binding.BoundPort = acceptor->local_endpoint(bindEc).port();
+        impl.Acceptors.push_back(std::move(acceptor));
+      }
+      result.push_back(binding);
+    }
+    for (auto& acceptor : impl.Acceptors) impl.Accept(*acceptor);
+
+    for (auto& context : impl.Contexts) {
+      impl.Threads.emplace_back([ctx = context.get(), spins = impl.Shared.Options.IdleSpins] {
+        // No exception leaves a request thread: a handler that throws past its guard is dropped
+        // and the loop goes on.
+        for (;;) {
+          try {
+            RunLoop(*ctx, spins);
+            return;
+          } catch (...) {
+          }
+        }
+      });
+    }
+    return result;
+  } catch (...) {
+    impl.StopLocked();
+    throw;
+  }
 }
 
 void THttpTransport::Stop() {

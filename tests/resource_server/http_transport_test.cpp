@@ -6,6 +6,7 @@
 #include <boost/asio.hpp>
 #include <thread>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,17 @@ TEST_F(TransportTest, ExpectContinueIsAnsweredBeforeTheBodyIsSent) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->Status, 200);
   EXPECT_EQ(answer->Body, "POST /wclientdat/ 127.0.0.1 [/wclientdat/]");
+}
+
+TEST_F(TransportTest, StartRaisesTheDescriptorLimitToWhatTheProcessMayHave) {
+  rlimit files{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+  const rlim_t hard = files.rlim_max;
+  files.rlim_cur = std::min<rlim_t>(hard, 256);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+  StartServer();
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+  EXPECT_EQ(files.rlim_cur, hard);
 }
 
 TEST_F(TransportTest, Http10ClosesUnlessAskedToKeepAlive) {

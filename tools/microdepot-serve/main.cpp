@@ -1,9 +1,11 @@
 // Serves a resource folder headless: reads the four list files and the address block lists of
 // the folder, loads the store (the folder is the game client root) and runs the micro-client
-// HTTP service until SIGINT or SIGTERM.
+// HTTP service until SIGINT or SIGTERM. The micro-client password is the folder's Config.ini
+// "WClientPass" (the default one when the file has none), never a command-line argument, which
+// any user could read from the process list.
 //
 //   microdepot-serve --folder DIR [--port 8800] [--count 1] [--threads 32]
-//                    [--max-bandwidth MB] [--password TEXT] [--bind ADDRESS] [--quiet]
+//                    [--max-bandwidth MB] [--bind ADDRESS] [--quiet]
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "resource_server/http/mc_http_server.h"
 #include "resource_server/ip_filter.h"
 #include "resource_server/request_token.h"
+#include "resource_server/server_config.h"
 #include "resource_server/server_constants.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +27,6 @@ int main(int argc, char** argv) {
   fs::path folder;
   unsigned port = kDefaultPort, count = 1, bandwidth = 0;
   int threads = 32;
-  std::string password(kDefaultWClientPass);
   std::string bind = "0.0.0.0";
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {
@@ -41,7 +43,6 @@ int main(int argc, char** argv) {
     else if (arg == "--count") count = static_cast<unsigned>(std::stoul(value()));
     else if (arg == "--threads") threads = std::stoi(value());
     else if (arg == "--max-bandwidth") bandwidth = static_cast<unsigned>(std::stoul(value()));
-    else if (arg == "--password") password = value();
     else if (arg == "--bind") bind = value();
     else if (arg == "--quiet") quiet = true;
     else {
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   }
   if (folder.empty() || port == 0 || port > 65535 || count == 0 || port + count - 1 > 65535 || bandwidth > 65535) {
     std::cerr << "usage: microdepot-serve --folder DIR [--port N] [--count N] [--threads N] "
-                 "[--max-bandwidth MB] [--password TEXT] [--bind ADDRESS] [--quiet]\n";
+                 "[--max-bandwidth MB] [--bind ADDRESS] [--quiet]\n";
     return 2;
   }
   folder = fs::absolute(folder);
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
   auto log = [quiet](const std::string& line) {
     if (!quiet) std::cout << line << std::endl;
   };
+  TServerConfig config;
+  for (const std::string& warning : LoadServerConfig(folder / "Config.ini", config))
+    log(warning);
+
   common::ResourceLists lists(folder);
   std::string error;
   if (!lists.LoadJpkListFile(&error) || !lists.LoadResListFile(common::kResListWzl, &error) ||
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
   TIPAddrFilter filter(folder);
   filter.LoadBlockIPList();
   filter.LoadBlockIPAreaList();
-  TMcHttpServer server(RequestKeyFromPassword(password), log, &filter, options);
+  TMcHttpServer server(RequestKeyFromPassword(config.WClientPass), log, &filter, options);
   server.SetStore(store);
   if (!server.Open(static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(count),
                    static_cast<std::uint16_t>(bandwidth))) {

@@ -1,5 +1,7 @@
 #include "common/hashed_string_list.h"
 
+#include "common/ascii_case.h"
+
 #include <bit>
 #include <cstring>
 
@@ -54,10 +56,7 @@ bool SameKey(std::string_view a, std::string_view b, bool fold)
         if (x != y && FoldWord(x) != FoldWord(y))
             return false;
     }
-    for (; i < a.size(); ++i)
-        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return EqualsNoCase(a.substr(i), b.substr(i));
 }
 
 } // namespace

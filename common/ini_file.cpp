@@ -1,5 +1,6 @@
 #include "common/ini_file.h"
 
+#include "common/ascii_case.h"
 #include "common/paths.h"
 
 #include <system_error>
@@ -18,15 +19,6 @@ std::string_view Trim(std::string_view s)
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-std::string Fold(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return r;
 }
 
 std::string_view Unquote(std::string_view v)
@@ -165,11 +157,11 @@ void IniFile::IndexSection(std::size_t s)
     for (std::size_t i = 0; i < sec.lines.size(); ++i) {
         if (!sec.lines[i].isKey)
             continue;
-        sec.keyIndex.emplace(Fold(sec.lines[i].key), i); // keeps the first
+        sec.keyIndex.emplace(ToLowerAscii(sec.lines[i].key), i); // keeps the first
         sec.lastKeyLine = i;
     }
     if (s > 0)
-        sectionIndex_.emplace(Fold(sec.name), s);
+        sectionIndex_.emplace(ToLowerAscii(sec.name), s);
 }
 
 IniFile IniFile::FromBytes(std::string_view bytes)
@@ -232,16 +224,16 @@ bool IniFile::Save(const std::filesystem::path& path, FileAccess access, std::st
 
 bool IniFile::SectionExists(std::string_view section) const
 {
-    return sectionIndex_.count(Fold(section)) != 0;
+    return sectionIndex_.count(ToLowerAscii(section)) != 0;
 }
 
 const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const
 {
-    auto s = sectionIndex_.find(Fold(section));
+    auto s = sectionIndex_.find(ToLowerAscii(section));
     if (s == sectionIndex_.end())
         return nullptr;
     const Section& sec = sections_[s->second];
-    auto k = sec.keyIndex.find(Fold(key));
+    auto k = sec.keyIndex.find(ToLowerAscii(key));
     return k == sec.keyIndex.end() ? nullptr : &sec.lines[k->second];
 }
 
@@ -321,7 +313,7 @@ std::vector<std::string> IniFile::SectionNames() const
 {
     std::vector<std::string> names;
     for (std::size_t s = 1; s < sections_.size(); ++s) {
-        auto it = sectionIndex_.find(Fold(sections_[s].name));
+        auto it = sectionIndex_.find(ToLowerAscii(sections_[s].name));
         if (it != sectionIndex_.end() && it->second == s)
             names.push_back(sections_[s].name);
     }
@@ -331,7 +323,7 @@ std::vector<std::string> IniFile::SectionNames() const
 std::vector<std::pair<std::string, std::string>> IniFile::SectionValues(std::string_view section) const
 {
     std::vector<std::pair<std::string, std::string>> out;
-    auto s = sectionIndex_.find(Fold(section));
+    auto s = sectionIndex_.find(ToLowerAscii(section));
     if (s == sectionIndex_.end())
         return out;
     const Section& sec = sections_[s->second];
@@ -339,7 +331,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::SectionValues(std::str
         const Line& line = sec.lines[i];
         if (!line.isKey)
             continue;
-        auto k = sec.keyIndex.find(Fold(line.key));
+        auto k = sec.keyIndex.find(ToLowerAscii(line.key));
         if (k != sec.keyIndex.end() && k->second == i)
             out.emplace_back(line.key, std::string(Unquote(line.value)));
     }
@@ -349,7 +341,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::SectionValues(std::str
 IniFile::Section& IniFile::SectionForWrite(std::string_view section)
 {
     std::string name(Trim(section));
-    auto it = sectionIndex_.find(Fold(name));
+    auto it = sectionIndex_.find(ToLowerAscii(name));
     if (it != sectionIndex_.end())
         return sections_[it->second];
 
@@ -367,7 +359,7 @@ IniFile::Section& IniFile::SectionForWrite(std::string_view section)
     header.dirty = true;
     sec.lines.push_back(std::move(header));
     sections_.push_back(std::move(sec));
-    sectionIndex_.emplace(Fold(name), sections_.size() - 1);
+    sectionIndex_.emplace(ToLowerAscii(name), sections_.size() - 1);
     return sections_.back();
 }
 
@@ -376,7 +368,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     std::string k(Trim(key));
     std::string v = OneLine(value);
     Section& sec = SectionForWrite(section);
-    auto found = sec.keyIndex.find(Fold(k));
+    auto found = sec.keyIndex.find(ToLowerAscii(k));
     if (found != sec.keyIndex.end()) {
         Line& line = sec.lines[found->second];
         line.text = line.key + "=" + v;
@@ -396,7 +388,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         at = 0;
     sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     // Only lines after the insertion point moved, and none of them is a key.
-    sec.keyIndex.emplace(Fold(k), at);
+    sec.keyIndex.emplace(ToLowerAscii(k), at);
     sec.lastKeyLine = at;
 }
 

@@ -1,5 +1,6 @@
 #include "common/jpk_lib.h"
 
+#include "common/ascii_case.h"
 #include "common/digests.h"
 #include "common/cipher_keys.h"
 #include "common/paths.h"
@@ -118,10 +119,7 @@ bool TJpkLib::LoadIndex()
 
 std::optional<uint32_t> TJpkLib::OffsetOfImageKey(std::string_view hexDigest) const
 {
-    std::string key(hexDigest);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    auto it = FHashTable.find(key);
+    auto it = FHashTable.find(ToLowerAscii(hexDigest));
     if (it == FHashTable.end())
         return std::nullopt;
     return it->second;

@@ -1,26 +1,13 @@
 #include "common/name_value_list.h"
 
+#include "common/ascii_case.h"
+
 namespace common {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int NameValueList::IndexOfName(std::string_view name) const
 {
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (SameName(entries_[i].first, name))
+        if (EqualsNoCase(entries_[i].first, name))
             return static_cast<int>(i);
     return -1;
 }

@@ -1,5 +1,7 @@
 #include "common/paths.h"
 
+#include "common/ascii_case.h"
+
 #include <algorithm>
 #include <fstream>
 #include <system_error>
@@ -10,14 +12,6 @@ namespace fs = std::filesystem;
 
 namespace common {
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lx = static_cast<unsigned char>(x), ly = static_cast<unsigned char>(y);
-               return (lx >= 'A' && lx <= 'Z' ? lx + 32 : lx) == (ly >= 'A' && ly <= 'Z' ? ly + 32 : ly);
-           });
-}
 
 std::vector<std::string> Components(std::string_view normalised)
 {
@@ -56,7 +50,7 @@ std::pair<fs::path, bool> Resolve(const fs::path& base, std::string_view stored)
         bool found = false;
         if (fs::is_directory(cur, ec)) {
             for (const auto& entry : fs::directory_iterator(cur, ec)) {
-                if (EqualNoCase(entry.path().filename().string(), part)) {
+                if (EqualsNoCase(entry.path().filename().string(), part)) {
                     cur = entry.path();
                     found = true;
                     break;

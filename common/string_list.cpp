@@ -1,5 +1,7 @@
 #include "common/string_list.h"
 
+#include "common/ascii_case.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -25,8 +27,8 @@ int TStringList::CompareStrings(std::string_view a, std::string_view b) const
         return a.compare(b);
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
-        const unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
+        const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }

@@ -110,7 +110,4 @@ private:
     char separator_ = '=';
 };
 
-// ASCII upper-casing of one byte; the hashed lists fold keys with it.
-constexpr unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
 } // namespace common

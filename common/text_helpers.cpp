@@ -1,5 +1,6 @@
 #include "common/text_helpers.h"
 
+#include "common/ascii_case.h"
 #include "common/text_codec.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 namespace common {
 
 namespace {
-
-constexpr unsigned char AsciiUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
 bool IsUtf8Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -113,7 +112,7 @@ GbkChar FoldGbkChar(std::string_view text, std::size_t i)
 {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (!IsGbkLeadByte(lead) || i + 1 >= text.size())
-        return {AsciiUpper(lead), 1};
+        return {static_cast<unsigned char>(AsciiUpper(text[i])), 1};
     const auto trail = static_cast<unsigned char>(text[i + 1]);
     unsigned t = trail;
     if (lead == 0xA3 && t >= 0xE1 && t <= 0xFA)  // full-width a-z
@@ -170,10 +169,7 @@ bool SameLeadingText(std::string_view a, std::string_view b, int count)
 {
     if (count <= 0 || a.size() < static_cast<std::size_t>(count) || b.size() < static_cast<std::size_t>(count))
         return false;
-    for (int i = 0; i < count; ++i)
-        if (AsciiUpper(static_cast<unsigned char>(a[i])) != AsciiUpper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return EqualsNoCase(a.substr(0, static_cast<std::size_t>(count)), b.substr(0, static_cast<std::size_t>(count)));
 }
 
 std::string ReplaceChar(std::string_view text, char from, char to)
@@ -198,8 +194,6 @@ bool IsAscii(std::string_view s)
             return false;
     return true;
 }
-
-constexpr unsigned char AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 locale_t UnicodeCaseLocale()
 {
@@ -241,7 +235,7 @@ void LowerCodePoints(std::string_view s, std::vector<char32_t>& cps, std::vector
         }
         if (cp < 0x110000)
             cp = loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc))
-                     : (cp < 0x80 ? AsciiLower(static_cast<unsigned char>(cp)) : cp);
+                     : (cp < 0x80 ? static_cast<char32_t>(AsciiLower(static_cast<char>(cp))) : cp);
         cps.push_back(cp);
         if (offsets)
             offsets->push_back(i);
@@ -256,10 +250,8 @@ std::size_t PosText(std::string_view pattern, std::string_view text)
     if (pattern.empty())
         return 0;
     if (IsAscii(pattern) && IsAscii(text)) {
-        const auto it = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), [](char a, char b) {
-            return AsciiLower(static_cast<unsigned char>(a)) == AsciiLower(static_cast<unsigned char>(b));
-        });
-        return it == text.end() ? 0 : static_cast<std::size_t>(it - text.begin()) + 1;
+        const std::size_t at = FindNoCase(text, pattern);
+        return at == std::string_view::npos ? 0 : at + 1;
     }
     std::vector<char32_t> p;
     std::vector<char32_t> t;

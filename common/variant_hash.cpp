@@ -1,5 +1,7 @@
 #include "common/variant_hash.h"
 
+#include "common/ascii_case.h"
+
 #include <array>
 #include <charconv>
 
@@ -106,12 +108,7 @@ std::uint32_t TVariantHash::HashOf(const TVariant& key) const
     }
     if (const auto* v = std::get_if<std::string>(&key))
         return TextHash(*v);
-    std::string text = ToText(key);
-    if (ignoreCase_)
-        for (char& c : text)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 32);
-    return TextHash(text);
+    return TextHash(ignoreCase_ ? ToUpperAscii(ToText(key)) : ToText(key));
 }
 
 void TVariantHash::Add(TVariant key, TVariant value)

@@ -1,5 +1,6 @@
 #include "common/versioned_values.h"
 
+#include "common/ascii_case.h"
 #include "common/digests.h"
 #include "common/paths.h"
 #include "common/text6bit.h"
@@ -9,22 +10,6 @@
 namespace common {
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 std::string FileTextToUtf8(std::string_view bytes, TextEncoding encoding)
 {
@@ -49,7 +34,7 @@ void VersionedValueList::SetValue(std::string_view name, std::string value)
 {
     std::lock_guard lock(mutex_);
     for (auto& [n, v] : entries_) {
-        if (SameName(n, name)) {
+        if (EqualsNoCase(n, name)) {
             v = std::move(value);
             return;
         }
@@ -61,7 +46,7 @@ std::optional<std::string> VersionedValueList::Value(std::string_view name) cons
 {
     std::lock_guard lock(mutex_);
     for (const auto& [n, v] : entries_)
-        if (SameName(n, name))
+        if (EqualsNoCase(n, name))
             return v;
     return std::nullopt;
 }

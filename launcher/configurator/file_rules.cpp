@@ -1,5 +1,6 @@
 #include "launcher/configurator/file_rules.h"
 
+#include "common/ascii_case.h"
 #include "common/jpk_lib.h"
 #include "common/paths.h"
 #include "launcher/configurator/resource_path.h"
@@ -14,15 +15,6 @@ namespace {
 
 constexpr std::string_view kDefaultResourcesDir = "Resources";
 
-std::string UpperAscii(std::string_view text)
-{
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
 // The extension of a file name from its last dot, or empty.
 std::string_view ExtensionOf(std::string_view name)
 {
@@ -36,11 +28,6 @@ std::string WithoutTrailingSeparators(std::string_view folder)
     while (s.size() > 1 && (s.back() == '\\' || s.back() == '/'))
         s.pop_back();
     return s;
-}
-
-bool SameTextNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && FindNoCase(a, b) == 0;
 }
 
 } // namespace
@@ -68,7 +55,7 @@ void TFileRules::ReloadLibs(const TAskYesNo& ask)
     for (const auto& [stored, password] : FState.ResourceLists.JpkPassList.Entries()) {
         std::string name = stored;
         const std::string folder = ResourceFolderOfPath(name);
-        if (!folder.empty() && !SameTextNoCase(folder, ResourcesDir)) {
+        if (!folder.empty() && !common::EqualsNoCase(folder, ResourcesDir)) {
             if (!asked) {
                 asked = true;
                 std::string text = "【JpkList.txt】中搜索到的资源名字与设置的不一致！\r\n\r\n-----> 是否需要自动将【" + folder +
@@ -78,7 +65,7 @@ void TFileRules::ReloadLibs(const TAskYesNo& ask)
                     ResourcesDir = folder;
             }
             if (replace) {
-                std::size_t at = FindNoCase(name, folder);
+                std::size_t at = common::FindNoCase(name, folder);
                 if (at != std::string::npos)
                     name.replace(at, folder.size(), ResourcesDir);
             }
@@ -125,7 +112,7 @@ void TFileRules::SearchLib(const std::string& sLibsPath)
     std::sort(names.begin(), names.end());
     auto& lists = FState.ResourceLists;
     for (const std::string& name : names) {
-        const std::string ext = UpperAscii(ExtensionOf(name));
+        const std::string ext = common::ToUpperAscii(ExtensionOf(name));
         const std::string path = sLibsPath + name;
         if (ext == ".JPK")
             lists.JpkPassList.SetValue(path, FState.GDefaultPackagePassword);

@@ -1,5 +1,7 @@
 #include "launcher/configurator/http_get.h"
 
+#include "common/ascii_case.h"
+
 #include <curl/curl.h>
 
 #include <charconv>
@@ -13,18 +15,6 @@ void GlobalInitOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        unsigned char a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(prefix[i]);
-        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b))
-            return false;
-    }
-    return true;
 }
 
 struct UrlHandle {
@@ -125,7 +115,7 @@ std::optional<TRequestTarget> SplitRequestUrl(std::string_view url)
         return std::nullopt;
     TRequestTarget target;
     std::string scheme = u.Get(CURLUPART_SCHEME).value_or("");
-    target.boSecure = StartsWithNoCase(scheme, "https") && scheme.size() == 5;
+    target.boSecure = common::EqualsNoCase(scheme, "https");
     target.nPort = target.boSecure ? 443 : 80;
     auto host = u.Get(CURLUPART_HOST);
     if (!host || host->empty())

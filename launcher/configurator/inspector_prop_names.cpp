@@ -1,5 +1,7 @@
 #include "launcher/configurator/inspector_prop_names.h"
 
+#include "common/ascii_case.h"
+
 #include <algorithm>
 
 namespace launchsmith {
@@ -15,11 +17,8 @@ void InitInspectorPropNames(std::vector<std::string>& names)
 
 bool IsInspectorPropName(const std::vector<std::string>& names, std::string_view name)
 {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-        return n.size() == name.size() &&
-               std::equal(n.begin(), n.end(), name.begin(), [&](char a, char b) { return fold(a) == fold(b); });
-    });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return common::EqualsNoCase(n, name); });
 }
 
 } // namespace launchsmith

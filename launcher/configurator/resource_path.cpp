@@ -1,38 +1,11 @@
 #include "launcher/configurator/resource_path.h"
 
-#include <algorithm>
+#include "common/ascii_case.h"
+#include "common/text_helpers.h"
 
 namespace launchsmith {
-namespace {
 
-unsigned char LowerAscii(char c)
-{
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + 32) : u;
-}
-
-} // namespace
-
-std::size_t FindNoCase(std::string_view text, std::string_view pattern)
-{
-    if (pattern.empty() || pattern.size() > text.size())
-        return pattern.empty() ? 0 : std::string_view::npos;
-    for (std::size_t i = 0; i + pattern.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < pattern.size() && LowerAscii(text[i + k]) == LowerAscii(pattern[k]))
-            ++k;
-        if (k == pattern.size())
-            return i;
-    }
-    return std::string_view::npos;
-}
-
-std::string ToBackslashes(std::string_view path)
-{
-    std::string s(path);
-    std::replace(s.begin(), s.end(), '/', '\\');
-    return s;
-}
+std::string ToBackslashes(std::string_view path) { return common::ReplaceChar(path, '/', '\\'); }
 
 std::string ResourceFolderOfPath(std::string_view path)
 {
@@ -61,7 +34,7 @@ std::optional<std::string> RelativeResourceName(std::string_view fullName, const
 {
     std::string name = ToBackslashes(fullName);
     for (const std::string& prefix : prefixes) {
-        std::size_t at = FindNoCase(name, prefix);
+        std::size_t at = common::FindNoCase(name, prefix);
         if (at != std::string::npos)
             return name.substr(at + 1);
     }

@@ -11,10 +11,6 @@
 
 namespace launchsmith {
 
-// Position of the first occurrence of `pattern` in `text`, ASCII letters compared without regard
-// to case; npos when absent.
-std::size_t FindNoCase(std::string_view text, std::string_view pattern);
-
 // The path with every "/" turned into "\".
 std::string ToBackslashes(std::string_view path);
 

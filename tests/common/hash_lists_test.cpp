@@ -1,3 +1,4 @@
+#include "common/ascii_case.h"
 #include "common/hashed_string_list.h"
 #include "common/string_hash.h"
 #include "common/variant_hash.h"
@@ -159,13 +160,6 @@ struct ModelLine {
     std::uint64_t age;
 };
 
-bool SameFolded(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y));
-           });
-}
-
 // Reference answers by a linear scan: the winning line among those whose key equals `key`.
 int ReferenceIndexOf(const std::vector<ModelLine>& lines, std::string_view key, bool newest, bool byName)
 {
@@ -178,7 +172,7 @@ int ReferenceIndexOf(const std::vector<ModelLine>& lines, std::string_view key, 
                 continue;
             k = k.substr(0, p);
         }
-        if (!SameFolded(k, key))
+        if (!EqualsNoCase(k, key))
             continue;
         if (best < 0 || !newest || lines[i].age > lines[best].age)
             best = i;

@@ -1,3 +1,4 @@
+#include "common/ascii_case.h"
 #include "common/sys_run_tick.h"
 #include "common/text_helpers.h"
 
@@ -111,6 +112,24 @@ TEST(TextHelpers, PosText)
     EXPECT_EQ(PosText("ä", "xÄy"), 2u);
     EXPECT_EQ(PosText("\\数据\\", "游戏\\数据\\x"), 7u);
     EXPECT_EQ(PosText("привет", "ПРИВЕТ"), 1u);
+}
+
+TEST(AsciiCase, OnlyAsciiLettersFold)
+{
+    // "@" and "`", "[" and "{" sit next to the letters; GBK bytes 0xC1/0xE1 differ by 32 as well.
+    EXPECT_TRUE(EqualsNoCase("Data\\Prguse.WZL", "data\\PRGUSE.wzl"));
+    EXPECT_FALSE(EqualsNoCase("@[", "`{"));
+    EXPECT_FALSE(EqualsNoCase("\xC1", "\xE1"));
+    EXPECT_FALSE(EqualsNoCase("abc", "abcd"));
+    EXPECT_EQ(ToUpperAscii("a\xE1z_@"), "A\xE1Z_@");
+    EXPECT_EQ(ToLowerAscii("A\xC1Z[`"), "a\xC1z[`");
+
+    EXPECT_TRUE(StartsWithNoCase("HTTPS://x", "https"));
+    EXPECT_FALSE(StartsWithNoCase("http", "https"));
+    EXPECT_EQ(FindNoCase("E:\\Client\\DATA\\x", "\\data\\"), 9u);
+    EXPECT_EQ(FindNoCase("abc", ""), 0u);
+    EXPECT_EQ(FindNoCase("ab", "abc"), std::string_view::npos);
+    EXPECT_EQ(FindNoCase("aab", "AB"), 1u);
 }
 
 TEST(TextHelpers, FormatByteSize)

@@ -7,13 +7,6 @@
 
 namespace microdepot {
 
-std::string StripTrailingSeparators(std::string path)
-{
-    while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
-    return path;
-}
-
 TConfigDialogModel::TConfigDialogModel(std::filesystem::path configFile, std::filesystem::path workDir,
                                        IPrompter& prompter)
     : configFile_(std::move(configFile)), workDir_(std::move(workDir)), prompter_(prompter)

@@ -62,6 +62,4 @@ private:
     bool modified_ = false;
 };
 
-std::string StripTrailingSeparators(std::string path);
-
 } // namespace microdepot

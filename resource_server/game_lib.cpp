@@ -1,7 +1,6 @@
 #include "resource_server/game_lib.h"
 
 #include "common/jpk_lib.h"
-#include "common/paths.h"
 #include "common/resource_lists.h"
 #include "resource_server/open_game_lib.h"
 
@@ -22,13 +21,6 @@ constexpr int kMapLevel = 2;
 constexpr int kWavLevel = 0; // stored: sounds are only wrapped
 constexpr std::size_t kReadChunk = 1 << 20;
 
-std::string Format(const char* fmt, const std::string& s)
-{
-    std::string out(fmt);
-    out.replace(out.find("%s"), 2, s);
-    return out;
-}
-
 std::string Counted(const char* fmt, std::size_t n)
 {
     std::string out(fmt);
@@ -39,18 +31,6 @@ std::string Counted(const char* fmt, std::size_t n)
 std::string Progress(const TResourceKey& key, std::size_t i, std::size_t n)
 {
     return key.Text + " [" + std::to_string(i) + "/" + std::to_string(n) + "]";
-}
-
-// The listed file when it exists as a regular file.
-std::optional<fs::path> ListedFile(const fs::path& baseDir, const std::string& path)
-{
-    if (path.empty())
-        return std::nullopt;
-    std::optional<fs::path> p = common::FindExisting(baseDir, path);
-    std::error_code ec;
-    if (p && fs::is_regular_file(*p, ec))
-        return p;
-    return std::nullopt;
 }
 
 // The whole file as one zlib stream. No value when cancelled; throws when the file cannot be read.
@@ -139,25 +119,25 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
             if (cancelled())
                 return finish();
             const auto& [path, password] = lists.Jpk[i];
-            if (!ListedFile(baseDir, path))
+            if (!FindListedFile(baseDir, path))
                 continue;
             TResourceKey key = MakeResourceKey(path, searchDir);
             if (password.empty()) {
-                log(Format("%s Jpk密码不能为空！", key.Text));
+                log(key.Text + " Jpk密码不能为空！");
                 continue;
             }
             std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, password, true, baseDir);
             if (!lib) {
-                log(Format("%s Jpk文件不存在！", key.Text));
+                log(key.Text + " Jpk文件不存在！");
                 continue;
             }
             auto* jpk = dynamic_cast<common::TJpkLib*>(lib.get());
             if (jpk && !jpk->PasswordOk()) {
-                log(Format("%s Jpk密码错误！", key.Text));
+                log(key.Text + " Jpk密码错误！");
                 continue;
             }
             if (jpk && !lib->Initized()) {
-                log(Format("%s Jpk文件损坏：", key.Text) + lib->LastError());
+                log(key.Text + " Jpk文件损坏：" + lib->LastError());
                 continue;
             }
             store.AddLib(key.Bytes, std::move(lib));
@@ -169,12 +149,12 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
             if (cancelled())
                 return finish();
             const std::string& path = lists.Wzl[i];
-            if (!ListedFile(baseDir, path))
+            if (!FindListedFile(baseDir, path))
                 continue;
             TResourceKey key = MakeResourceKey(path, searchDir);
             std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, "", true, baseDir);
             if (!lib) {
-                log(Format("%s Wzl资源文件异常！", key.Text));
+                log(key.Text + " Wzl资源文件异常！");
                 continue;
             }
             store.AddLib(key.Bytes, std::move(lib), false);
@@ -202,14 +182,14 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
                 if (cancelled())
                     return finish();
                 const std::string& path = kind.list[i];
-                std::optional<fs::path> file = ListedFile(baseDir, path);
+                std::optional<fs::path> file = FindListedFile(baseDir, path);
                 if (!file)
                     continue;
                 TResourceKey key = MakeResourceKey(path, searchDir);
                 std::error_code ec;
                 std::uintmax_t size = fs::file_size(*file, ec);
                 if (!ec && size > kMaxResourceFileBytes) {
-                    log(Format("%s 文件超过 2GB，已跳过！", key.Text));
+                    log(key.Text + " 文件超过 2GB，已跳过！");
                     continue;
                 }
                 std::optional<std::string> bytes = CompressFile(*file, path, kind.level, report.Cancelled);

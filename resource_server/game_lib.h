@@ -88,7 +88,6 @@ public:
 
 private:
     void Execute();
-    void Publish(TResourceSnapshot store, uint64_t generation);
     void ShowLoadLabel(const std::string& msg);
 
     TOptions options_;

@@ -33,13 +33,7 @@ TResourceLists ReadResourceLists(const std::filesystem::path& workDir, TMainLog&
         if (!files.LoadResListFile(kind, &error))
             log.AddMainLog(std::string(common::ResourceLists::ResListFileName(kind)) + " 读取失败：" + error);
     }
-    TResourceLists lists;
-    for (const auto& [path, password] : files.JpkPassList.Entries())
-        lists.Jpk.emplace_back(path, password);
-    lists.Wzl = files.WzlFileList;
-    lists.Map = files.MapFileList;
-    lists.Wav = files.WavFileList;
-    return lists;
+    return ToResourceLists(files);
 }
 
 std::unique_ptr<IResourceLoader> MakeGameLibLoader(TGameLib::TOptions options)

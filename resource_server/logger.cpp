@@ -1,10 +1,10 @@
 #include "resource_server/logger.h"
 
 #include "common/text_codec.h"
+#include "resource_server/main_log.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -17,15 +17,7 @@ namespace {
 class TSystemLogClock final : public TLogClock {
 public:
     std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
-    std::string LocalDate() override
-    {
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        char buf[16];
-        std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
-        return buf;
-    }
+    std::string LocalDate() override { return LocalTimeText("%Y%m%d"); }
 };
 
 std::string FileName(std::string_view kind, const std::string& date, int n)

@@ -4,14 +4,19 @@
 
 namespace microdepot {
 
-std::string LocalDateTimeText()
+std::string LocalTimeText(const char* format)
 {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    char buffer[32];
-    std::size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+    char buffer[64];
+    std::size_t n = std::strftime(buffer, sizeof buffer, format, &local);
     return std::string(buffer, n);
+}
+
+std::string LocalDateTimeText()
+{
+    return LocalTimeText("%Y-%m-%d %H:%M:%S");
 }
 
 TMainLog::TMainLog(TClock now) : now_(now ? std::move(now) : TClock(LocalDateTimeText)) {}

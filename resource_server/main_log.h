@@ -9,6 +9,8 @@
 
 namespace microdepot {
 
+// The local date and time now, written with a std::strftime `format`.
+std::string LocalTimeText(const char* format);
 // The local date and time now, as "yyyy-MM-dd hh:mm:ss".
 std::string LocalDateTimeText();
 

@@ -9,10 +9,11 @@
 namespace fs = std::filesystem;
 
 namespace microdepot {
-namespace {
 
-std::optional<fs::path> ExistingFile(const fs::path& baseDir, std::string_view path)
+std::optional<fs::path> FindListedFile(const fs::path& baseDir, std::string_view path)
 {
+    if (path.empty())
+        return std::nullopt;
     std::optional<fs::path> p = common::FindExisting(baseDir, path);
     std::error_code ec;
     if (p && fs::is_regular_file(*p, ec))
@@ -20,13 +21,11 @@ std::optional<fs::path> ExistingFile(const fs::path& baseDir, std::string_view p
     return std::nullopt;
 }
 
-} // namespace
-
 std::unique_ptr<common::TKVImages> OpenGameLib(std::string_view path, std::string_view password, bool workMode,
                                                const fs::path& baseDir)
 {
     std::unique_ptr<common::TKVImages> lib;
-    std::optional<fs::path> file = ExistingFile(baseDir, path);
+    std::optional<fs::path> file = FindListedFile(baseDir, path);
     if (file) {
         std::string ext = file->extension().string();
         for (char& c : ext)
@@ -36,9 +35,9 @@ std::unique_ptr<common::TKVImages> OpenGameLib(std::string_view path, std::strin
             lib = std::make_unique<common::TJpkLib>();
         else if (ext.find("WZL") != std::string::npos)
             lib = std::make_unique<TVel2Wzl>();
-    } else if ((file = ExistingFile(baseDir, std::string(path) + ".JPK"))) {
+    } else if ((file = FindListedFile(baseDir, std::string(path) + ".JPK"))) {
         lib = std::make_unique<common::TJpkLib>();
-    } else if ((file = ExistingFile(baseDir, std::string(path) + ".WZL"))) {
+    } else if ((file = FindListedFile(baseDir, std::string(path) + ".WZL"))) {
         lib = std::make_unique<TVel2Wzl>();
     }
     if (!lib)

@@ -30,10 +30,10 @@ uint8_t Mask(const TRequestKey& k, token_scheme::TMaskPositions m)
 } // namespace
 
 TRequestTokenCodec::TRequestTokenCodec(const TRequestKey& key)
-    : p_(Mask(key, token_scheme::kMaskP)), q_(Mask(key, token_scheme::kMaskQ))
 {
+    const uint8_t mask = Mask(key, token_scheme::kMaskQ) ^ Mask(key, token_scheme::kMaskP);
     for (int b = 0; b < 256; ++b) {
-        auto plain = static_cast<uint8_t>(static_cast<uint8_t>(b - token_scheme::kSubtrahend) ^ q_ ^ p_);
+        auto plain = static_cast<uint8_t>(static_cast<uint8_t>(b - token_scheme::kSubtrahend) ^ mask);
         decode_[b] = plain;
         encode_[plain] = static_cast<uint8_t>(b);
     }

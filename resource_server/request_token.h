@@ -23,11 +23,7 @@ public:
     // Plain bytes to a token of upper-case digits (what a micro-client sends).
     std::string Encode(std::string_view plain) const;
 
-    uint8_t MaskP() const { return p_; }
-    uint8_t MaskQ() const { return q_; }
-
 private:
-    uint8_t p_ = 0, q_ = 0;
     std::array<uint8_t, 256> decode_{};
     std::array<uint8_t, 256> encode_{};
 };

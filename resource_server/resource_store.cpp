@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kIndexTableLevel = 4;
 
-bool IsHeaderName(std::string_view s)
-{
-    constexpr std::string_view kHeader = "header";
-    return s.size() == kHeader.size() && std::equal(s.begin(), s.end(), kHeader.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
-           });
-}
-
 bool IsServedKind(common::TImageMode m)
 {
     return m == common::TImageMode::Vel2Wzl || m == common::TImageMode::Vel2Jpk ||
@@ -27,6 +19,12 @@ bool IsServedKind(common::TImageMode m)
 }
 
 } // namespace
+
+bool IsHeaderImageName(std::string_view name)
+{
+    constexpr std::string_view kHeader = "header";
+    return name.size() == kHeader.size() && common::SameLeadingText(name, kHeader, static_cast<int>(kHeader.size()));
+}
 
 TResourceKey MakeResourceKey(std::string_view listedPath, std::string_view searchDir)
 {
@@ -58,7 +56,7 @@ bool TResourceStore::AppendDataImageBuff(std::string& out, std::string_view sFil
     const common::TKVImages* lib = GetLib(sFileName);
     if (!lib || !IsServedKind(lib->ImageMode()))
         return false;
-    if (IsHeaderName(sImage)) {
+    if (IsHeaderImageName(sImage)) {
         std::optional<std::string> header = lib->GetWClientHeader();
         if (!header)
             return false;

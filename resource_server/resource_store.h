@@ -27,6 +27,9 @@ struct TResourceKey {
 // into "\", ASCII letters lower-cased, the result held in GBK.
 TResourceKey MakeResourceKey(std::string_view listedPath, std::string_view searchDir);
 
+// True for the image name that asks for a library's header: "header" in any ASCII case.
+bool IsHeaderImageName(std::string_view name);
+
 // One loaded map or sound file.
 struct TMcBuffer {
     std::string Buffer;    // the file compressed into a zlib stream

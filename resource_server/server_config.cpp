@@ -30,6 +30,13 @@ std::optional<int32_t> ReadRanged(const common::IniFile& ini, std::string_view k
 
 } // namespace
 
+std::string StripTrailingSeparators(std::string path)
+{
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
+    return path;
+}
+
 std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TServerConfig& config)
 {
     std::vector<std::string> warnings;
@@ -50,9 +57,7 @@ std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TSe
     }
     if (auto v = ReadRanged(ini, "MaxBandwidth", 1, 65535, "1..65535", config.MaxBandwidth, warnings))
         config.MaxBandwidth = static_cast<uint16_t>(*v);
-    config.SearchDir = ini.ReadString(kSetupSection, "SearchDir", config.SearchDir);
-    while (!config.SearchDir.empty() && (config.SearchDir.back() == '\\' || config.SearchDir.back() == '/'))
-        config.SearchDir.pop_back();
+    config.SearchDir = StripTrailingSeparators(ini.ReadString(kSetupSection, "SearchDir", config.SearchDir));
     config.WClientDir = ini.ReadString(kSetupSection, "WClientDir", config.WClientDir);
     config.WClientPass = ini.ReadString(kSetupSection, "WClientPass", config.WClientPass);
 

@@ -19,6 +19,9 @@ struct TServerConfig {
     std::string WClientPass{kDefaultWClientPass};
 };
 
+// `path` without its trailing "\" and "/" characters.
+std::string StripTrailingSeparators(std::string path);
+
 // Reads the seven keys; a missing key keeps the value `config` holds. Port (1..65535), Count
 // (at least 1, Port + Count - 1 at most 65535) and MaxBandwidth (1..65535) out of range keep
 // the value held (Count is cut to what fits after Port) and give a warning. Trailing "\" and "/"

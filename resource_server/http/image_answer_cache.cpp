@@ -22,16 +22,6 @@ constexpr std::size_t kChunkImages = 1024;
 
 enum : std::uint8_t { kUnknown = 0, kFilling, kReady, kByStore };
 
-bool IsHeaderName(std::string_view s) {
-  constexpr std::string_view kHeader = "header";
-  if (s.size() != kHeader.size()) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = (s[i] >= 'A' && s[i] <= 'Z') ? static_cast<char>(s[i] + 32) : s[i];
-    if (c != kHeader[i]) return false;
-  }
-  return true;
-}
-
 // What tells one state of a file from a later one: the file itself, its size and its times.
 struct FileIdentity {
   dev_t Dev = 0;
@@ -185,7 +175,7 @@ void TImageAnswerCache::Append(const THold& hold, const common::TKVImages& lib, 
   Library* library = hold.Lib;
   if (!library) return byStore();
 
-  if (IsHeaderName(name)) {
+  if (IsHeaderImageName(name)) {
     // A WZL header is kept only while its index file is as it was when the header was read.
     std::optional<FileIdentity> now;
     if (library->HeaderFromIndexFile) {

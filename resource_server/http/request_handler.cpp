@@ -15,17 +15,6 @@ constexpr common::DividerSet kSlash("/");
 constexpr common::DividerSet kBar("|");
 constexpr common::DividerSet kComma(",");
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The token splitter's rule with every leading divider skipped; the token ends at a NUL byte.
 std::string_view NextToken(std::string_view& rest, const common::DividerSet& dividers) {
   const auto cut = common::SplitTokenSkipEmptyView(rest, dividers);
@@ -111,7 +100,8 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
   const std::string_view first = NextToken(rest, kSlash);
   const std::string_view second = NextToken(rest, kSlash);
   const std::string_view third = NextToken(rest, kSlash);
-  const bool underRoot = SameTextAscii(first, kUrlRoot);
+  const bool underRoot =
+      first.size() == kUrlRoot.size() && common::SameLeadingText(first, kUrlRoot, static_cast<int>(kUrlRoot.size()));
 
   // The root alone.
   if (underRoot && second.empty()) {

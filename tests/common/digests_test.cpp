@@ -1,10 +1,9 @@
 #include "common/digests.h"
+#include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <cctype>
 
 using namespace common;
 
@@ -55,13 +54,12 @@ TEST(Digests, BufferMD5HexRangeAndFailureLeavesResult)
 
 TEST(Digests, FileMD5HexIsUpperCaseAndEmptyForMissingFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("digests-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = fixtures::FreshTempDir("digests");
     std::string big(200000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 31 + 5);
-    std::ofstream(dir / "big.bin", std::ios::binary) << big;
-    std::ofstream(dir / "abc.txt", std::ios::binary) << "abc";
+    fixtures::WriteBytes(dir / "big.bin", big);
+    fixtures::WriteBytes(dir / "abc.txt", "abc");
     EXPECT_EQ(FileMD5Hex(dir / "abc.txt"), "900150983CD24FB0D6963F7D28E17F72");
     std::string lower = BufferMD5Hex(big);
     for (char& c : lower)

@@ -1,26 +1,14 @@
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using common::IniFile;
-
-namespace {
-
-fs::path TempDir(const std::string& name)
-{
-    fs::path d = fs::temp_directory_path() / ("suite-ini-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-} // namespace
 
 TEST(IniFile, LookupIgnoresCaseTrimsAndTakesTheFirstMatch)
 {
@@ -162,7 +150,7 @@ TEST(IniFile, ByteOrderMarksSelectTheEncodingForReadAndWrite)
 
 TEST(IniFile, LoadAndSaveFiles)
 {
-    fs::path d = TempDir("files");
+    fs::path d = fixtures::FreshTempDir("ini-files");
     IniFile ini;
     EXPECT_TRUE(ini.Load(d / "missing.ini"));
     EXPECT_FALSE(ini.SectionExists("Setup"));

@@ -4,25 +4,17 @@
 #include "common/opt_info.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace common;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-fs::path TempDir(const std::string& name)
-{
-    fs::path d = fs::temp_directory_path() / ("suite-opt-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 // The file form built independently: GBK JSON, DES-ECB under the key text, Base64 in lines of 76.
 std::string OptFileOf(std::string_view utf8Json)
@@ -34,7 +26,7 @@ std::string OptFileOf(std::string_view utf8Json)
 
 TEST(OptInfo, RoundTripWithAChineseGameNameKeepsMemberOrder)
 {
-    fs::path d = TempDir("round");
+    fs::path d = fixtures::FreshTempDir("opt-round");
     Json j = Json::parse(R"({"uid":7,"channel":3,"extension":-5,"gamelsturl":"http://l/x","signkey":"k",
         "gamename":"热血岚岐","cpgameid":"1001","sdkAppid":"app","sdkAppkey":"key","sdkChannel":"ch",
         "modlist":"http://m/1","modlistPlanB":"http://m/2",
@@ -78,7 +70,7 @@ TEST(OptInfo, RoundTripWithAChineseGameNameKeepsMemberOrder)
 
 TEST(OptInfo, MissingKeysBrokenLinesAndBadFiles)
 {
-    fs::path d = TempDir("cases");
+    fs::path d = fixtures::FreshTempDir("opt-cases");
     TOptInfoRec rec;
     rec.nUID = 99;
 

@@ -2,26 +2,14 @@
 #include "common/byte_io.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace common;
-
-namespace {
-
-fs::path TempDir(const std::string& name)
-{
-    fs::path d = fs::temp_directory_path() / ("suite-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-} // namespace
 
 TEST(TextCodec, GbkRoundTripKeepsChineseAndEuro)
 {
@@ -107,9 +95,8 @@ TEST(ByteIo, SequentialReadsStopAtTheEnd)
 
 TEST(Paths, ResolvesEachComponentIgnoringCase)
 {
-    fs::path d = TempDir("paths");
-    fs::create_directories(d / "Data" / "Sub");
-    std::ofstream(d / "Data" / "Sub" / "Prguse.WZL") << "x";
+    fs::path d = fixtures::FreshTempDir("paths");
+    fixtures::WriteBytes(d / "Data" / "Sub" / "Prguse.WZL", "x");
     auto found = FindExisting(d, "data\\SUB\\prguse.wzl");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, d / "Data" / "Sub" / "Prguse.WZL");
@@ -121,7 +108,7 @@ TEST(Paths, ResolvesEachComponentIgnoringCase)
 
 TEST(AtomicFile, ReplacesContentsAndSetsPrivateMode)
 {
-    fs::path d = TempDir("atomic");
+    fs::path d = fixtures::FreshTempDir("atomic");
     fs::path f = d / "Config.ini";
     ASSERT_TRUE(SaveFileAtomic(f, "one", FileAccess::Private));
     ASSERT_TRUE(SaveFileAtomic(f, "two", FileAccess::Private));

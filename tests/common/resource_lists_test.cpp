@@ -3,24 +3,16 @@
 #include "common/resource_lists.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace common;
 
 namespace {
-
-fs::path TempDir(const std::string& name)
-{
-    fs::path d = fs::temp_directory_path() / ("suite-lists-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 void Write(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(SaveFileAtomic(p, bytes)); }
 
@@ -72,7 +64,7 @@ TEST(JpkList, LineTable)
 
 TEST(JpkList, LoadSetsByNameAndSaveWritesPlainLines)
 {
-    fs::path d = TempDir("jpk");
+    fs::path d = fixtures::FreshTempDir("lists-jpk");
     Write(d / "JpkList.txt",
           "; packages\r\n"
           "Data\\NewopUI.jpk|old\r\n"
@@ -106,7 +98,7 @@ TEST(JpkList, LoadSetsByNameAndSaveWritesPlainLines)
 
 TEST(ResList, KindsFilesEncodingsAndEmptySaves)
 {
-    fs::path d = TempDir("res");
+    fs::path d = fixtures::FreshTempDir("lists-res");
     Write(d / "WzlList.txt", "Data\\Prguse.wzl\r\n\r\nData\\\xBD\xE7.wzl");
     Write(d / "MapList.txt", EncodeTextBytes("Map\\0.map\r\nMap\\地图.map\r\n", TextEncoding::Utf16LeBom));
     ResourceLists lists(d);

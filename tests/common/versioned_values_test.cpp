@@ -1,14 +1,13 @@
 #include "common/text6bit.h"
 #include "common/text_codec.h"
 #include "common/versioned_values.h"
+#include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <thread>
-#include <unistd.h>
 
 using namespace common;
 namespace fs = std::filesystem;
@@ -19,8 +18,7 @@ class VersionedValues : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("versioned-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
+        dir_ = fixtures::FreshTempDir("versioned");
         GVersionedValues().Clear();
     }
     void TearDown() override
@@ -30,7 +28,7 @@ protected:
     }
     fs::path Write(const std::string& name, const std::string& bytes)
     {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        fixtures::WriteBytes(dir_ / name, bytes);
         return dir_ / name;
     }
     nlohmann::ordered_json Stored(const std::string& name)

@@ -3,24 +3,16 @@
 #include "common/text_codec.h"
 #include "launcher/configurator/inspector_prop_names.h"
 #include "launcher/configurator/maker_state.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace launchsmith;
 
 namespace {
-
-fs::path TempDir(const std::string& name)
-{
-    fs::path d = fs::temp_directory_path() / ("suite-maker-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 std::string Bytes(const std::array<std::uint8_t, 8>& a) { return std::string(a.begin(), a.end()); }
 std::string Bytes(const std::array<std::uint8_t, 4>& a) { return std::string(a.begin(), a.end()); }
@@ -48,7 +40,7 @@ TEST(MakerState, InitialStateAndSkinPropertyNames)
 
 TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
 {
-    fs::path d = TempDir("defaults");
+    fs::path d = fixtures::FreshTempDir("maker-defaults");
     MakerState s;
     s.SetWorkDir(d);
     LoadConfig(s);
@@ -88,7 +80,7 @@ TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
 
 TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
 {
-    fs::path d = TempDir("values");
+    fs::path d = fixtures::FreshTempDir("maker-values");
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini",
                                        "[Setup]\r\n"
                                        "GameUIPack=ABCDEFGHIJKLMNOPQRSTUVWXY\r\n"
@@ -147,7 +139,7 @@ TEST(MakerState, SetCheckedBitCopiesOneOption)
 
 TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
 {
-    fs::path d = TempDir("save");
+    fs::path d = fixtures::FreshTempDir("maker-save");
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini",
                                        "; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=1\r\n[Other]\r\nA=1\r\n"));
     MakerState s;
@@ -219,7 +211,7 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
 
 TEST(MakerState, SaveWritesEveryKeyInItsOrder)
 {
-    fs::path d = TempDir("order");
+    fs::path d = fixtures::FreshTempDir("maker-order");
     MakerState s;
     s.SetWorkDir(d);
     ASSERT_TRUE(SaveConfig(s));
@@ -259,7 +251,7 @@ TEST(MakerState, SaveWritesEveryKeyInItsOrder)
 
 TEST(MakerState, UiForgeConfig)
 {
-    fs::path d = TempDir("gui");
+    fs::path d = fixtures::FreshTempDir("maker-gui");
     MakerState s;
     s.SetWorkDir(d);
     LoadUiForgeConfig(s); // no file: defaults

@@ -1,11 +1,10 @@
 #include "launcher/configurator/start_thread.h"
 
 #include "common/paths.h"
+#include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace launchsmith {
 namespace {
@@ -16,8 +15,7 @@ namespace fs = std::filesystem;
 
 fs::path FreshDir(const std::string& name)
 {
-    fs::path dir = fs::temp_directory_path() / ("launchsmith-dl-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(dir);
+    fs::path dir = fixtures::FreshTempDir("launchsmith-dl-" + name);
     fs::create_directories(dir / "program");
     return dir;
 }

@@ -1,24 +1,15 @@
 #include "common/paths.h"
 #include "launcher/configurator/zip_folder.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <unistd.h>
 #include <zip.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path TempDir(const std::string& name)
-{
-    fs::path d = fs::temp_directory_path() / ("suite-zip-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 struct Entry {
     std::string data;
@@ -65,10 +56,9 @@ std::map<std::string, Entry> ReadBack(const fs::path& archive)
 
 TEST(ZipFolderContents, FolderWithSubfolderAndChineseName)
 {
-    fs::path d = TempDir("tree");
-    fs::create_directories(d / "patch" / "VelCache" / "子目录");
-    std::ofstream(d / "patch" / "a.txt") << std::string(5000, 'a');
-    std::ofstream(d / "patch" / "VelCache" / "子目录" / "表格.json") << "{\"x\":1}";
+    fs::path d = fixtures::FreshTempDir("zip-tree");
+    fixtures::WriteBytes(d / "patch" / "a.txt", std::string(5000, 'a'));
+    fixtures::WriteBytes(d / "patch" / "VelCache" / "子目录" / "表格.json", "{\"x\":1}");
     fs::create_directories(d / "patch" / "empty");
     std::string error;
     ASSERT_TRUE(launchsmith::ZipFolderContents(d / "patch.zip", d / "patch", &error)) << error;
@@ -93,7 +83,7 @@ TEST(ZipFolderContents, FolderWithSubfolderAndChineseName)
 
 TEST(ZipFolderContents, EmptyFolderGivesTheEmptyArchiveAndMissingFolderFails)
 {
-    fs::path d = TempDir("empty");
+    fs::path d = fixtures::FreshTempDir("zip-empty");
     fs::create_directories(d / "patch" / "sub");
     ASSERT_TRUE(launchsmith::ZipFolderContents(d / "patch.zip", d / "patch"));
     EXPECT_EQ(common::ReadWholeFile(d / "patch.zip"), std::string("PK\x05\x06", 4) + std::string(18, '\0'));

@@ -5,10 +5,9 @@
 //
 // The lists name the files by their full paths and Config.ini's SearchDir is DIR, so MicroDepot
 // started in DIR serves everything under the keys \data\..., \map\..., \wav\....
-#include "common/atomic_file.h"
 #include "common/byte_io.h"
 #include "common/cipher_keys.h"
-#include "common/text_codec.h"
+#include "common/text_lines.h"
 #include "resource_server/server_constants.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
@@ -303,17 +302,6 @@ std::string WavFile(const std::vector<double>& notes, int noteMs)
     return w.ToString();
 }
 
-// --- Text files --------------------------------------------------------------------------
-
-// UTF-8 lines to GBK bytes with CR LF after every line.
-std::string GbkLines(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const std::string& line : lines)
-        out += common::Utf8ToGbk(line) + "\r\n";
-    return out;
-}
-
 int Usage()
 {
     std::fprintf(stderr, "usage: make-sample-client DIR [--password TEXT]\n"
@@ -388,32 +376,32 @@ int main(int argc, char** argv)
         fixtures::WriteBytes(wavs / "chime.wav", WavFile({523.25, 659.25, 783.99}, 180));
 
         auto full = [](const fs::path& p) { return p.string(); };
-        {
-            // Private to its owner, like Config.ini: it holds the package passwords.
+        // GBK lines, each followed by CR LF.
+        auto writeLines = [&](const char* name, const std::vector<std::string>& lines, common::FileAccess access) {
             std::string error;
-            if (!common::SaveFileAtomic(dir / "JpkList.txt",
-                                        GbkLines({full(data / "NewUI.jpk") + "|" + newUi.Password,
-                                                  full(data / "Icons.jpk") + "|" + icons.Password}),
-                                        common::FileAccess::Private, &error))
-                throw std::runtime_error("cannot write JpkList.txt: " + error);
-        }
-        fixtures::WriteBytes(dir / "WzlList.txt", GbkLines({full(data / "Prguse.wzl"), full(data / "Items.wzl")}));
-        fixtures::WriteBytes(dir / "MapList.txt", GbkLines({full(maps / "0.map"), full(maps / "3.map")}));
-        fixtures::WriteBytes(dir / "WavList.txt", GbkLines({full(wavs / "click.wav"), full(wavs / "chime.wav")}));
+            if (!common::WriteTextLines(dir / name, lines, common::TextEncoding::Gbk, access, &error))
+                throw std::runtime_error(std::string("cannot write ") + name + ": " + error);
+        };
+        // Private to its owner, like Config.ini: it holds the package passwords.
+        writeLines("JpkList.txt",
+                   {full(data / "NewUI.jpk") + "|" + newUi.Password, full(data / "Icons.jpk") + "|" + icons.Password},
+                   common::FileAccess::Private);
+        writeLines("WzlList.txt", {full(data / "Prguse.wzl"), full(data / "Items.wzl")}, common::FileAccess::Normal);
+        writeLines("MapList.txt", {full(maps / "0.map"), full(maps / "3.map")}, common::FileAccess::Normal);
+        writeLines("WavList.txt", {full(wavs / "click.wav"), full(wavs / "chime.wav")}, common::FileAccess::Normal);
         // Private to its owner: it holds the micro-client password.
-        const std::string config = GbkLines({
-                                                     "[" + std::string(microdepot::kSetupSection) + "]",
-                                                     "Title=" + std::string(microdepot::kDefaultTitle),
-                                                     "Port=" + std::to_string(microdepot::kDefaultPort),
-                                                     "Count=" + std::to_string(microdepot::kDefaultCount),
-                                                     "MaxBandwidth=" + std::to_string(microdepot::kDefaultMaxBandwidth),
-                                                     "SearchDir=" + dir.string(),
-                                                     "WClientDir=" + std::string(microdepot::kDefaultWClientDir),
-                                                     "WClientPass=" + password,
-                                                 });
-        std::string error;
-        if (!common::SaveFileAtomic(dir / "Config.ini", config, common::FileAccess::Private, &error))
-            throw std::runtime_error("cannot write Config.ini: " + error);
+        writeLines("Config.ini",
+                   {
+                       "[" + std::string(microdepot::kSetupSection) + "]",
+                       "Title=" + std::string(microdepot::kDefaultTitle),
+                       "Port=" + std::to_string(microdepot::kDefaultPort),
+                       "Count=" + std::to_string(microdepot::kDefaultCount),
+                       "MaxBandwidth=" + std::to_string(microdepot::kDefaultMaxBandwidth),
+                       "SearchDir=" + dir.string(),
+                       "WClientDir=" + std::string(microdepot::kDefaultWClientDir),
+                       "WClientPass=" + password,
+                   },
+                   common::FileAccess::Private);
 
         std::printf("Sample client written to %s\n"
                     "  Data: Prguse.wzl (6 images), Items.wzl (3), NewUI.jpk (v2, 4), Icons.jpk (v1, 3)\n"

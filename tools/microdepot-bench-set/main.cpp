@@ -21,6 +21,7 @@
 #include "resource_server/http/request_handler.h"
 #include "resource_server/request_token.h"
 #include "resource_server/server_constants.h"
+#include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/wzl_writer.h"
 
@@ -64,13 +65,6 @@ std::string MapBytes(std::size_t n) {
   }
   s.resize(n);
   return s;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 struct Library {
@@ -126,12 +120,12 @@ int main(int argc, char** argv) {
     }
     for (int m = 0; m < kMaps; ++m) {
       const fs::path path = setDir / "Map" / (std::to_string(m) + ".map");
-      WriteFile(path, MapBytes(static_cast<std::size_t>(Uniform(20'000, 300'000))));
+      fixtures::WriteBytes(path, MapBytes(static_cast<std::size_t>(Uniform(20'000, 300'000))));
       lists.MapFileList.push_back(path.string());
     }
     for (int s = 0; s < kSounds; ++s) {
       const fs::path path = setDir / "Wav" / (std::to_string(s) + ".wav");
-      WriteFile(path, RandomBytes(static_cast<std::size_t>(Uniform(10'000, 200'000))));
+      fixtures::WriteBytes(path, RandomBytes(static_cast<std::size_t>(Uniform(10'000, 200'000))));
       lists.WavFileList.push_back(path.string());
     }
     std::string error;
@@ -195,7 +189,7 @@ int main(int argc, char** argv) {
       if (response.Status != 200 || response.Body.Empty()) throw std::runtime_error("no answer for " + u);
       const fs::path file = exportDir / u.substr(1);
       if (fs::exists(file)) continue;
-      WriteFile(file, response.Body.Flatten());
+      fixtures::WriteBytes(file, response.Body.Flatten());
       ++exported;
       bytes += response.Body.Size();
     }

@@ -1,5 +1,6 @@
 #include "resource_server/ip_filter.h"
 
+#include "common/ascii_case.h"
 #include "common/atomic_file.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
@@ -82,9 +83,7 @@ std::optional<uint32_t> ParsePeerAddress(std::string_view text)
 {
     constexpr std::string_view kMapped = "::ffff:";
     if (text.size() > kMapped.size()) {
-        std::string_view head = text.substr(0, kMapped.size());
-        if (std::equal(head.begin(), head.end(), kMapped.begin(), kMapped.end(),
-                       [](char a, char b) { return (a >= 'A' && a <= 'F' ? a + 32 : a) == b; }))
+        if (common::StartsWithNoCase(text, kMapped))
             text.remove_prefix(kMapped.size());
     }
     return ParseIPv4(text);

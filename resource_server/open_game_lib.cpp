@@ -1,5 +1,6 @@
 #include "resource_server/open_game_lib.h"
 
+#include "common/ascii_case.h"
 #include "common/jpk_lib.h"
 #include "common/paths.h"
 #include "resource_server/vel2_wzl.h"
@@ -27,10 +28,7 @@ std::unique_ptr<common::TKVImages> OpenGameLib(std::string_view path, std::strin
     std::unique_ptr<common::TKVImages> lib;
     std::optional<fs::path> file = FindListedFile(baseDir, path);
     if (file) {
-        std::string ext = file->extension().string();
-        for (char& c : ext)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 32);
+        const std::string ext = common::ToUpperAscii(file->extension().string());
         if (ext.find("JPK") != std::string::npos)
             lib = std::make_unique<common::TJpkLib>();
         else if (ext.find("WZL") != std::string::npos)

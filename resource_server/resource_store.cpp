@@ -1,5 +1,6 @@
 #include "resource_server/resource_store.h"
 
+#include "common/ascii_case.h"
 #include "common/kv_images.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
@@ -22,8 +23,7 @@ bool IsServedKind(common::TImageMode m)
 
 bool IsHeaderImageName(std::string_view name)
 {
-    constexpr std::string_view kHeader = "header";
-    return name.size() == kHeader.size() && common::SameLeadingText(name, kHeader, static_cast<int>(kHeader.size()));
+    return common::EqualsNoCase(name, "header");
 }
 
 TResourceKey MakeResourceKey(std::string_view listedPath, std::string_view searchDir)
@@ -39,12 +39,8 @@ TResourceKey MakeResourceKey(std::string_view listedPath, std::string_view searc
             text.append(listedPath.substr(i, at - i));
         text.append(listedPath.substr(i));
     }
-    for (char& c : text) {
-        if (c == '/')
-            c = '\\';
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    }
+    for (char& c : text)
+        c = c == '/' ? '\\' : common::AsciiLower(c);
     TResourceKey key;
     key.Bytes = common::Utf8ToGbk(text);
     key.Text = std::move(text);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/text_helpers.h"
+
 namespace uiforge {
 
 namespace {
@@ -95,8 +97,8 @@ TDoublePoint MakeDoublePoint(double x, double y) { return TDoublePoint{x, y}; }
 TRect MakeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return TRect{left, top, right, bottom};
 }
-int32_t IntMax(int32_t a, int32_t b) { return a > b ? a : b; }
-int32_t IntMin(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t IntMax(int32_t a, int32_t b) { return common::GreaterOf(a, b); }
+int32_t IntMin(int32_t a, int32_t b) { return common::LesserOf(a, b); }
 TColor4 MakeColor4(uint32_t color) { return TColor4{{color, color, color, color}}; }
 
 }  // namespace uiforge

@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/ascii_case.h"
 #include "resource_server/http/bandwidth_limiter.h"
 #include "resource_server/http/error_page.h"
 
@@ -47,17 +48,12 @@ std::string_view ReasonPhrase(int status) {
   }
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True when the target's path lies under "/<root>" (letter case ignored, as URL prefixes are
 // matched by the platform server).
 bool UnderRoot(std::string_view target, std::string_view root) {
   if (target.empty() || target[0] != '/') return false;
-  std::string_view path = target.substr(1);
-  if (path.size() < root.size()) return false;
-  for (std::size_t i = 0; i < root.size(); ++i) {
-    if (LowerAscii(path[i]) != LowerAscii(root[i])) return false;
-  }
+  const std::string_view path = target.substr(1);
+  if (!common::StartsWithNoCase(path, root)) return false;
   return path.size() == root.size() || path[root.size()] == '/' || path[root.size()] == '?';
 }
 

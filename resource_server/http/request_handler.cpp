@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "common/text_helpers.h"
 #include "common/token_split.h"
 #include "resource_server/http/error_page.h"
@@ -100,8 +101,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
   const std::string_view first = NextToken(rest, kSlash);
   const std::string_view second = NextToken(rest, kSlash);
   const std::string_view third = NextToken(rest, kSlash);
-  const bool underRoot =
-      first.size() == kUrlRoot.size() && common::SameLeadingText(first, kUrlRoot, static_cast<int>(kUrlRoot.size()));
+  const bool underRoot = common::EqualsNoCase(first, kUrlRoot);
 
   // The root alone.
   if (underRoot && second.empty()) {

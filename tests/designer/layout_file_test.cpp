@@ -3,11 +3,11 @@
 #include "common/paths.h"
 #include "common/rc4.h"
 #include "common/text_codec.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace uiforge;
@@ -27,10 +27,7 @@ const std::vector<std::string> kPackages = {
 
 fs::path TempDir(const std::string& name)
 {
-    fs::path d = fs::temp_directory_path() / ("layout-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
+    return fixtures::FreshTempDir("layout-" + name);
 }
 
 std::string ReadFile(const fs::path& p)

@@ -7,7 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cctype>
+#include "common/ascii_case.h"
+
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -80,8 +81,7 @@ class TestConnection {
       const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
       const auto colon = line.find(':');
       if (colon == std::string::npos) continue;
-      std::string name = line.substr(0, colon);
-      for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const std::string name = common::ToLowerAscii(line.substr(0, colon));
       std::string value = line.substr(colon + 1);
       while (!value.empty() && value.front() == ' ') value.erase(0, 1);
       answer.Fields[name] = value;

@@ -9,9 +9,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <filesystem>
-#include <fstream>
 
 #include "resource_server/http/bandwidth_limiter.h"
+#include "tests/fixtures/file_util.h"
 #include "tests/resource_server/http_test_client.h"
 
 namespace microdepot {
@@ -270,13 +270,10 @@ TEST_F(TransportTest, BandwidthLimitSlowsLargeAnswersButDeliversThemWhole) {
 TEST_F(TransportTest, FileBackedPiecesArriveWholeAndInOrder) {
   // A file of 3 MB (more than a socket buffer holds, so the send has to wait for the peer)
   // sent as large and small pieces between bytes held in memory.
-  const auto path = std::filesystem::temp_directory_path() / ("mc-transport-" + std::to_string(::getpid()));
+  const auto path = fixtures::FreshTempDir("mc-transport") / "pieces";
   std::string content(3 * 1024 * 1024, '\0');
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131) >> 7);
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  }
+  fixtures::WriteBytes(path, content);
   const int fd = ::open(path.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   THttpTransportOptions options;
@@ -306,16 +303,13 @@ TEST_F(TransportTest, FileBackedPiecesArriveWholeAndInOrder) {
   }
   transport.Stop();
   ::close(fd);
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(path.parent_path());
 }
 
 TEST_F(TransportTest, PeerThatStopsReadingIsCutOffByTheWriteTimeout) {
-  const auto path = std::filesystem::temp_directory_path() / ("mc-transport-w-" + std::to_string(::getpid()));
+  const auto path = fixtures::FreshTempDir("mc-transport-w") / "chunk";
   const std::string chunk(4 * 1024 * 1024, 'w');
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-  }
+  fixtures::WriteBytes(path, chunk);
   const int fd = ::open(path.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   THttpTransportOptions options;
@@ -334,7 +328,7 @@ TEST_F(TransportTest, PeerThatStopsReadingIsCutOffByTheWriteTimeout) {
   EXPECT_TRUE(FetchOnce(port, GetRequest("/wclientdat/other")));  // and serves on
   transport.Stop();
   ::close(fd);
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(path.parent_path());
 }
 
 TEST(BandwidthLimiter, OneBucketSharedByAllSenders) {

@@ -1,12 +1,12 @@
 #include "resource_server/logger.h"
 
 #include "common/paths.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace microdepot;
@@ -43,14 +43,6 @@ private:
     std::string date = "20260105";
 };
 
-fs::path TempDir(const std::string& name)
-{
-    fs::path d = fs::temp_directory_path() / ("md-logger-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
 std::string Contents(const fs::path& p)
 {
     return common::ReadWholeFile(p).value_or("<missing>");
@@ -59,7 +51,7 @@ std::string Contents(const fs::path& p)
 struct LoggerTest : ::testing::Test {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     fs::path dir;
-    void SetUp() override { dir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void SetUp() override { dir = fixtures::FreshTempDir(std::string("md-logger-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()); }
     void TearDown() override { fs::remove_all(dir); }
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -298,12 +297,6 @@ TEST(ImageAnswers, EqualTheStoresOnFirstAndLaterRequests) {
 namespace microdepot {
 namespace {
 
-// Overwrites a file in place: same file, new contents.
-void OverwriteInPlace(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 fixtures::WzlLibrary SixImages(char fill, std::size_t extra) {
   fixtures::WzlLibrary wzl;
   for (int i = 0; i < 6; ++i) {
@@ -358,7 +351,7 @@ TEST(ImageAnswers, FollowTheStoreWhenTheFilesChangeOnDisk) {
   fs::rename(wzx, dir / "away.wzx");
   check("with the index file missing");
   fs::rename(dir / "away.wzx", wzx);
-  OverwriteInPlace(wzx, fixtures::BuildWzl(SixImages('q', 3)).Wzx);
+  fixtures::WriteBytes(wzx, fixtures::BuildWzl(SixImages('q', 3)).Wzx);
   check("after the index file was rewritten");
   fs::remove_all(dir);
 }
@@ -388,10 +381,10 @@ TEST(ImageAnswers, FollowTheStoreWhenTheOpenFileIsRewrittenOrCut) {
   const std::string original = fixtures::BuildWzl(SixImages('a', 0)).Wzl;
   // Rewritten in place with other images (the store keeps its index, so it reads what now lies
   // at the old offsets).
-  OverwriteInPlace(wzl, fixtures::BuildWzl(SixImages('z', 11)).Wzl);
+  fixtures::WriteBytes(wzl, fixtures::BuildWzl(SixImages('z', 11)).Wzl);
   check("after the file was rewritten in place");
   // Cut short: the last images are gone for the store as well.
-  OverwriteInPlace(wzl, original.substr(0, original.size() / 2));
+  fixtures::WriteBytes(wzl, original.substr(0, original.size() / 2));
   check("after the file was cut short");
   fs::remove_all(dir);
 }

@@ -2,12 +2,11 @@
 
 #include "common/paths.h"
 #include "common/text_codec.h"
+#include "tests/fixtures/file_util.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace microdepot;
@@ -19,15 +18,13 @@ struct ServerConfigTest : ::testing::Test {
     fs::path file;
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("md-config-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fixtures::FreshTempDir("md-config");
         file = dir / "Config.ini";
     }
     void TearDown() override { fs::remove_all(dir); }
     void Write(const std::string& utf8)
     {
-        std::ofstream(file, std::ios::binary) << common::Utf8ToGbk(utf8);
+        fixtures::WriteBytes(file, common::Utf8ToGbk(utf8));
     }
 };
 

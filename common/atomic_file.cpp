@@ -1,6 +1,7 @@
 #include "common/atomic_file.h"
 
 #include <cerrno>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,9 +26,10 @@ mode_t CurrentUmask()
     return m;
 }
 
-} // namespace
-
-bool SaveFileAtomic(const fs::path& path, std::string_view bytes, FileAccess access, std::string* error)
+// Writes and flushes `bytes` into a new temporary file beside `path`; its name, or nothing (with
+// `error`) when it could not be written.
+std::optional<std::string> WriteBeside(const fs::path& path, std::string_view bytes, FileAccess access,
+                                       std::string* error)
 {
     fs::path dir = path.parent_path();
     if (dir.empty())
@@ -37,8 +39,10 @@ bool SaveFileAtomic(const fs::path& path, std::string_view bytes, FileAccess acc
     name += ".XXXXXX";
     std::string tmpl = (dir / name).string();
     int fd = mkstemp(tmpl.data());
-    if (fd < 0)
-        return Fail(error, "cannot create a temporary file in " + dir.string());
+    if (fd < 0) {
+        Fail(error, "cannot create a temporary file in " + dir.string());
+        return std::nullopt;
+    }
 
     mode_t mode = 0600;
     if (access == FileAccess::Normal) {
@@ -62,13 +66,54 @@ bool SaveFileAtomic(const fs::path& path, std::string_view bytes, FileAccess acc
     ok = ok && fsync(fd) == 0;
     int savedErrno = errno;
     ok = (close(fd) == 0) && ok;
-    if (ok && rename(tmpl.c_str(), path.c_str()) == 0)
-        return true;
+    if (ok)
+        return tmpl;
     if (errno == 0)
         errno = savedErrno;
     Fail(error, "cannot save " + path.string());
     unlink(tmpl.c_str());
-    return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool SaveFileAtomic(const fs::path& path, std::string_view bytes, FileAccess access, std::string* error)
+{
+    return SaveFilesAtomic({{path, bytes}}, access, error);
+}
+
+bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& files, FileAccess access,
+                     std::string* error)
+{
+    // A folder in the place of a file would stop the renames half-way.
+    for (const auto& file : files) {
+        std::error_code ec;
+        if (fs::is_directory(file.first, ec)) {
+            errno = EISDIR;
+            return Fail(error, "cannot save " + file.first.string());
+        }
+    }
+    std::vector<std::string> written;
+    auto removeFrom = [&written](std::size_t first) {
+        for (std::size_t k = first; k < written.size(); ++k)
+            unlink(written[k].c_str());
+    };
+    for (const auto& [path, bytes] : files) {
+        auto temporary = WriteBeside(path, bytes, access, error);
+        if (!temporary) {
+            removeFrom(0);
+            return false;
+        }
+        written.push_back(std::move(*temporary));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (rename(written[i].c_str(), files[i].first.c_str()) != 0) {
+            Fail(error, "cannot save " + files[i].first.string());
+            removeFrom(i);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace common

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace common {
 
@@ -15,5 +17,12 @@ enum class FileAccess {
 // Returns false (and sets `error` when given) on failure; the old file is then untouched.
 bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                     FileAccess access = FileAccess::Normal, std::string* error = nullptr);
+
+// Saves several files all or none: every file is first written and flushed beside its final name,
+// and only when all were written are they renamed into place. A folder standing at one of the
+// names stops the save before anything is written. Returns false (and sets `error`, which names
+// the file) on failure; no temporary file stays behind.
+bool SaveFilesAtomic(const std::vector<std::pair<std::filesystem::path, std::string_view>>& files,
+                     FileAccess access = FileAccess::Normal, std::string* error = nullptr);
 
 } // namespace common

@@ -1,5 +1,6 @@
 #include "launcher/configurator/launcher_builder.h"
 
+#include "common/atomic_file.h"
 #include "common/base64.h"
 #include "common/block_ciphers.h"
 #include "common/paths.h"
@@ -8,13 +9,8 @@
 #include "launcher/configurator/resource_path.h"
 #include "launcher/configurator/zip_folder.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,86 +37,6 @@ TBuildResult Fail(TBuildStatus status, std::string message)
     r.Status = status;
     r.sMessage = std::move(message);
     return r;
-}
-
-// A file of the output, first written beside its final name.
-struct PendingFile {
-    fs::path Final;
-    fs::path Temporary;
-};
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes the bytes to a new temporary file in the folder of `final`; the error names the file.
-std::optional<PendingFile> WriteTemporary(const fs::path& final, std::string_view bytes, std::string& error)
-{
-    std::string pattern = final.string() + ".tmp-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        error = final.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        error = final.string() + ": " + std::strerror(saved);
-        return std::nullopt;
-    }
-    return PendingFile{final, fs::path(pattern)};
-}
-
-// Writes every output or none: the temporary files are renamed only when all were written.
-bool WriteOutputs(const std::vector<std::pair<fs::path, std::string_view>>& outputs, std::string& error)
-{
-    std::vector<PendingFile> pending;
-    auto dropPending = [&pending] {
-        for (const PendingFile& p : pending)
-            ::unlink(p.Temporary.c_str());
-    };
-    // A folder in the place of an output would stop the renames half-way.
-    for (const auto& output : outputs) {
-        std::error_code ec;
-        if (fs::is_directory(output.first, ec)) {
-            error = output.first.string() + ": " + std::make_error_code(std::errc::is_a_directory).message();
-            return false;
-        }
-    }
-    for (const auto& [path, bytes] : outputs) {
-        auto file = WriteTemporary(path, bytes, error);
-        if (!file) {
-            dropPending();
-            return false;
-        }
-        pending.push_back(*file);
-    }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        std::error_code ec;
-        fs::rename(pending[i].Temporary, pending[i].Final, ec);
-        if (ec) {
-            error = pending[i].Final.string() + ": " + ec.message();
-            for (std::size_t k = i; k < pending.size(); ++k)
-                ::unlink(pending[k].Temporary.c_str());
-            return false;
-        }
-    }
-    return true;
 }
 
 // The patch folder made ready and zipped into "patch.zip"; false with `error`.
@@ -155,11 +71,6 @@ bool BuildPatchArchive(const fs::path& programDir, std::string_view resourcesDir
         }
     }
     return ZipFolderContents(programDir / std::string(kPatchArchiveName), patchDir, &error);
-}
-
-std::string Utf8Path(const fs::path& p)
-{
-    return p.string();
 }
 
 } // namespace
@@ -241,13 +152,13 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     auto uiPack = common::ReadWholeFile(*uiPackFile);
     auto layout = common::ReadWholeFile(*layoutFile);
     if (!patch)
-        return Fail(TBuildStatus::Failed, Utf8Path(patchArchive) + ": cannot be read");
+        return Fail(TBuildStatus::Failed, patchArchive.string() + ": cannot be read");
     if (!skin)
-        return Fail(TBuildStatus::Failed, Utf8Path(*skinFile) + ": cannot be read");
+        return Fail(TBuildStatus::Failed, skinFile->string() + ": cannot be read");
     if (!uiPack)
-        return Fail(TBuildStatus::Failed, Utf8Path(*uiPackFile) + ": cannot be read");
+        return Fail(TBuildStatus::Failed, uiPackFile->string() + ": cannot be read");
     if (!layout)
-        return Fail(TBuildStatus::Failed, Utf8Path(*layoutFile) + ": cannot be read");
+        return Fail(TBuildStatus::Failed, layoutFile->string() + ": cannot be read");
 
     // 4. Random number and brand word.
     StampRandomAndBrand(rec, in.nRandom, in.BrandNumber);
@@ -322,7 +233,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         result.sMessage = std::string(kMsgBuiltUpdate) + "\r\n" + base + "_LauncherHeader.txt\r\n" + base +
                           "_LauncherCore.dat";
     }
-    if (!WriteOutputs(outputs, error))
+    if (!common::SaveFilesAtomic(outputs, common::FileAccess::Normal, &error))
         return Fail(TBuildStatus::Failed, error);
     result.Status = TBuildStatus::Built;
     for (const auto& o : outputs)

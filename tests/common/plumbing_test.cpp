@@ -123,3 +123,26 @@ TEST(AtomicFile, ReplacesContentsAndSetsPrivateMode)
     EXPECT_FALSE(err.empty());
     fs::remove_all(d);
 }
+
+TEST(AtomicFile, SeveralFilesAreSavedAllOrNone)
+{
+    fs::path d = fixtures::FreshTempDir("atomic-set");
+    ASSERT_TRUE(SaveFilesAtomic({{d / "a.exe", "A"}, {d / "a.dat", "B"}}));
+    EXPECT_EQ(ReadWholeFile(d / "a.exe"), "A");
+    EXPECT_EQ(ReadWholeFile(d / "a.dat"), "B");
+
+    // A folder at the second name: the first file keeps its old contents and nothing else stays.
+    fs::remove(d / "a.dat");
+    fs::create_directory(d / "a.dat");
+    std::string err;
+    EXPECT_FALSE(SaveFilesAtomic({{d / "a.exe", "new"}, {d / "a.dat", "new"}}, FileAccess::Normal, &err));
+    EXPECT_NE(err.find("a.dat"), std::string::npos) << err;
+    EXPECT_EQ(ReadWholeFile(d / "a.exe"), "A");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 2);
+
+    // The second file cannot be written: the first is not renamed into place either.
+    EXPECT_FALSE(SaveFilesAtomic({{d / "a.exe", "new"}, {d / "missing" / "b", "new"}}, FileAccess::Normal, &err));
+    EXPECT_EQ(ReadWholeFile(d / "a.exe"), "A");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 2);
+    fs::remove_all(d);
+}

@@ -15,6 +15,16 @@ std::string ByteReader::BytesAt(std::size_t off, std::size_t n) const
     return std::string(reinterpret_cast<const char*>(data_ + off), n);
 }
 
+void ByteReader::CopyAt(std::size_t off, std::span<uint8_t> dst) const
+{
+    const std::size_t inside = off < size_ ? std::min(dst.size(), size_ - off) : 0;
+    if (inside != 0)
+        std::memcpy(dst.data(), data_ + off, inside);
+    std::fill(dst.begin() + static_cast<std::ptrdiff_t>(inside), dst.end(), 0);
+    if (inside != dst.size())
+        failed_ = true;
+}
+
 std::string ByteReader::ShortStringAt(std::size_t off, std::size_t capacity) const
 {
     std::size_t len = std::min<std::size_t>(U8At(off), capacity);

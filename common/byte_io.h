@@ -37,6 +37,8 @@ public:
     int64_t I64At(std::size_t off) const { return static_cast<int64_t>(U64At(off)); }
     bool BoolAt(std::size_t off) const { return U8At(off) == 1; }
     std::string BytesAt(std::size_t off, std::size_t n) const;
+    // Fills `dst` with the bytes at `off`; the bytes past the end read as zero (and fail).
+    void CopyAt(std::size_t off, std::span<uint8_t> dst) const;
     // A length byte followed by up to `capacity` bytes; the length is clamped to the capacity.
     std::string ShortStringAt(std::size_t off, std::size_t capacity) const;
 
@@ -94,6 +96,10 @@ public:
     void I64At(std::size_t off, int64_t v) { U64At(off, static_cast<uint64_t>(v)); }
     void BoolAt(std::size_t off, bool v) { U8At(off, v ? 1 : 0); }
     void BytesAt(std::size_t off, std::string_view bytes);
+    void BytesAt(std::size_t off, std::span<const uint8_t> bytes)
+    {
+        BytesAt(off, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
     // Writes the length byte and the text cut to `capacity` bytes (at a GBK character boundary
     // when `gbk` is set); the rest of the field is left as it is.
     void ShortStringAt(std::size_t off, std::size_t capacity, std::string_view bytes, bool gbk = true);

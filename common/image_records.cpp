@@ -6,18 +6,6 @@
 namespace common {
 namespace {
 
-void ReadArray(const ByteReader& r, std::size_t off, uint8_t* dst, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = r.U8At(off + i);
-}
-
-void WriteArray(ByteWriter& w, std::size_t off, const uint8_t* src, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        w.U8At(off + i, src[i]);
-}
-
 template <typename T>
 std::string Serialise(const T& record)
 {
@@ -54,23 +42,23 @@ int64_t TWzlImageInfo::DataLength() const
 TJpkHeader TJpkHeader::Read(const ByteReader& r, std::size_t off)
 {
     TJpkHeader h;
-    ReadArray(r, off, h.Title.Bytes.data(), TTitleField::kSize);
+    r.CopyAt(off, h.Title.Bytes);
     h.Size = r.U32At(off + 44);
     h.ImageCount = r.U32At(off + 48);
     h.IndexOffSet = r.U32At(off + 52);
     h.CreateDate = std::bit_cast<double>(r.U64At(off + 56));
-    ReadArray(r, off + 64, h.PassWord.data(), h.PassWord.size());
+    r.CopyAt(off + 64, h.PassWord);
     return h;
 }
 
 void TJpkHeader::Write(ByteWriter& w, std::size_t off) const
 {
-    WriteArray(w, off, Title.Bytes.data(), TTitleField::kSize);
+    w.BytesAt(off, Title.Bytes);
     w.U32At(off + 44, Size);
     w.U32At(off + 48, ImageCount);
     w.U32At(off + 52, IndexOffSet);
     w.U64At(off + 56, std::bit_cast<uint64_t>(CreateDate));
-    WriteArray(w, off + 64, PassWord.data(), PassWord.size());
+    w.BytesAt(off + 64, PassWord);
 }
 
 std::string TJpkHeader::ToBytes() const { return Serialise(*this); }
@@ -89,7 +77,7 @@ TJpkImageInfo TJpkImageInfo::Read(const ByteReader& r, std::size_t off)
     i.Reserved1 = r.U16At(off + 10);
     i.nSize = r.I32At(off + 12);
     i.boAlpha = r.U8At(off + 16);
-    ReadArray(r, off + 17, i.Reserved2.data(), i.Reserved2.size());
+    r.CopyAt(off + 17, i.Reserved2);
     return i;
 }
 
@@ -104,7 +92,7 @@ void TJpkImageInfo::Write(ByteWriter& w, std::size_t off) const
     w.U16At(off + 10, Reserved1);
     w.I32At(off + 12, nSize);
     w.U8At(off + 16, boAlpha);
-    WriteArray(w, off + 17, Reserved2.data(), Reserved2.size());
+    w.BytesAt(off + 17, Reserved2);
 }
 
 std::string TJpkImageInfo::ToBytes() const { return Serialise(*this); }
@@ -115,7 +103,7 @@ TWzlImageInfo TWzlImageInfo::Read(const ByteReader& r, std::size_t off)
 {
     TWzlImageInfo i;
     i.BitMode = r.U8At(off + 0);
-    ReadArray(r, off + 1, i.unKnow1.data(), i.unKnow1.size());
+    r.CopyAt(off + 1, i.unKnow1);
     i.nWidth = r.I16At(off + 4);
     i.nHeight = r.I16At(off + 6);
     i.wPx = r.I16At(off + 8);
@@ -127,7 +115,7 @@ TWzlImageInfo TWzlImageInfo::Read(const ByteReader& r, std::size_t off)
 void TWzlImageInfo::Write(ByteWriter& w, std::size_t off) const
 {
     w.U8At(off + 0, BitMode);
-    WriteArray(w, off + 1, unKnow1.data(), unKnow1.size());
+    w.BytesAt(off + 1, unKnow1);
     w.I16At(off + 4, nWidth);
     w.I16At(off + 6, nHeight);
     w.I16At(off + 8, wPx);
@@ -192,7 +180,7 @@ std::string TWImage::ToBytes() const { return Serialise(*this); }
 TWzlHeader TWzlHeader::Read(const ByteReader& r, std::size_t off)
 {
     TWzlHeader h;
-    ReadArray(r, off, h.sTitle.Bytes.data(), TTitleField::kSize);
+    r.CopyAt(off, h.sTitle.Bytes);
     h.ImageCount = r.I32At(off + 44);
     h.i1 = r.I32At(off + 48);
     h.i2 = r.I32At(off + 52);
@@ -203,7 +191,7 @@ TWzlHeader TWzlHeader::Read(const ByteReader& r, std::size_t off)
 
 void TWzlHeader::Write(ByteWriter& w, std::size_t off) const
 {
-    WriteArray(w, off, sTitle.Bytes.data(), TTitleField::kSize);
+    w.BytesAt(off, sTitle.Bytes);
     w.I32At(off + 44, ImageCount);
     w.I32At(off + 48, i1);
     w.I32At(off + 52, i2);
@@ -216,14 +204,14 @@ std::string TWzlHeader::ToBytes() const { return Serialise(*this); }
 TWzxHeader TWzxHeader::Read(const ByteReader& r, std::size_t off)
 {
     TWzxHeader h;
-    ReadArray(r, off, h.sTitle.Bytes.data(), TTitleField::kSize);
+    r.CopyAt(off, h.sTitle.Bytes);
     h.ImageCount = r.I32At(off + 44);
     return h;
 }
 
 void TWzxHeader::Write(ByteWriter& w, std::size_t off) const
 {
-    WriteArray(w, off, sTitle.Bytes.data(), TTitleField::kSize);
+    w.BytesAt(off, sTitle.Bytes);
     w.I32At(off + 44, ImageCount);
 }
 

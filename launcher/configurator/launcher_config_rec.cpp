@@ -87,20 +87,6 @@ constexpr TextField kTextFields[] = {
     {&R::sClientExtendFlag, oClientExtendFlag, R::kShortTextLen},
 };
 
-template <std::size_t N>
-void PutBytes(common::ByteWriter& w, std::size_t off, const std::array<std::uint8_t, N>& a)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        w.U8At(off + i, a[i]);
-}
-
-template <std::size_t N>
-void GetBytes(const common::ByteReader& r, std::size_t off, std::array<std::uint8_t, N>& a)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        a[i] = r.U8At(off + i);
-}
-
 } // namespace
 
 std::string FitRecordText(std::string_view utf8, std::size_t capacity)
@@ -122,10 +108,10 @@ std::string TLauncherConfigRec::ToBytes() const
         w.ShortStringAt(f.offset, f.capacity, common::Utf8ToGbk(this->*f.member));
     w.U8At(oClientMaxCount, btClientMaxCount);
     w.I32At(oAppId, nAppId);
-    PutBytes(w, oModuleFlags, ModuleFlags);
+    w.BytesAt(oModuleFlags, ModuleFlags);
     w.U16At(oScreenMinWidth, wScreenMinWidth);
     w.U16At(oScreenMaxWidth, wScreenMaxWidth);
-    PutBytes(w, oExtraChecked, ExtraChecked);
+    w.BytesAt(oExtraChecked, ExtraChecked);
     w.BoolAt(oWClientMode, boWClientMode);
     w.U32At(oScreenMode, nScreenMode);
     w.BoolAt(oWindowMode, boWindowMode);
@@ -134,8 +120,8 @@ std::string TLauncherConfigRec::ToBytes() const
     w.BoolAt(oDarkStartBtn, boDarkStartBtn);
     w.BoolAt(oSplashForm, boSplashForm);
     w.I64At(oStartTime, nStartTime);
-    PutBytes(w, oFun, Fun);
-    PutBytes(w, oChecked, Checked);
+    w.BytesAt(oFun, Fun);
+    w.BytesAt(oChecked, Checked);
     w.U32At(oGroupColor, nGroupColor);
     w.U32At(oListHotColor, nListHotColor);
     w.U32At(oListDownColor, nListDownColor);
@@ -162,10 +148,10 @@ std::optional<TLauncherConfigRec> TLauncherConfigRec::FromBytes(std::string_view
         rec.*f.member = common::GbkToUtf8(r.ShortStringAt(f.offset, f.capacity));
     rec.btClientMaxCount = r.U8At(oClientMaxCount);
     rec.nAppId = r.I32At(oAppId);
-    GetBytes(r, oModuleFlags, rec.ModuleFlags);
+    r.CopyAt(oModuleFlags, rec.ModuleFlags);
     rec.wScreenMinWidth = r.U16At(oScreenMinWidth);
     rec.wScreenMaxWidth = r.U16At(oScreenMaxWidth);
-    GetBytes(r, oExtraChecked, rec.ExtraChecked);
+    r.CopyAt(oExtraChecked, rec.ExtraChecked);
     rec.boWClientMode = r.BoolAt(oWClientMode);
     rec.nScreenMode = r.U32At(oScreenMode);
     rec.boWindowMode = r.BoolAt(oWindowMode);
@@ -174,8 +160,8 @@ std::optional<TLauncherConfigRec> TLauncherConfigRec::FromBytes(std::string_view
     rec.boDarkStartBtn = r.BoolAt(oDarkStartBtn);
     rec.boSplashForm = r.BoolAt(oSplashForm);
     rec.nStartTime = r.I64At(oStartTime);
-    GetBytes(r, oFun, rec.Fun);
-    GetBytes(r, oChecked, rec.Checked);
+    r.CopyAt(oFun, rec.Fun);
+    r.CopyAt(oChecked, rec.Checked);
     rec.nGroupColor = r.U32At(oGroupColor);
     rec.nListHotColor = r.U32At(oListHotColor);
     rec.nListDownColor = r.U32At(oListDownColor);

@@ -4,6 +4,7 @@
 #include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
 
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -67,6 +68,27 @@ TEST(ByteIo, LittleEndianFieldsAtOffsets)
     EXPECT_FALSE(r.Failed());
     EXPECT_EQ(r.U32At(14), 0u); // crosses the end
     EXPECT_TRUE(r.Failed());
+}
+
+TEST(ByteIo, ByteArraysAtOffsets)
+{
+    ByteWriter w;
+    w.BytesAt(2, std::array<uint8_t, 3>{7, 8, 9});
+    EXPECT_EQ(w.Buffer(), (std::vector<uint8_t>{0, 0, 7, 8, 9}));
+    ByteReader r(w.Buffer());
+    std::array<uint8_t, 3> a{1, 1, 1};
+    r.CopyAt(1, a);
+    EXPECT_EQ(a, (std::array<uint8_t, 3>{0, 7, 8}));
+    EXPECT_FALSE(r.Failed());
+    // Past the end: the bytes that are there, zeros for the rest, and a failure.
+    r.CopyAt(3, a);
+    EXPECT_EQ(a, (std::array<uint8_t, 3>{8, 9, 0}));
+    EXPECT_TRUE(r.Failed());
+    ByteReader far(w.Buffer());
+    a = {1, 1, 1};
+    far.CopyAt(99, a);
+    EXPECT_EQ(a, (std::array<uint8_t, 3>{0, 0, 0}));
+    EXPECT_TRUE(far.Failed());
 }
 
 TEST(ByteIo, ShortStringsAreCutAndClamped)

@@ -3,6 +3,7 @@
 #include "common/jpk_lib.h"
 #include "common/resource_lists.h"
 #include "resource_server/open_game_lib.h"
+#include "resource_server/window_texts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,13 +21,6 @@ namespace {
 constexpr int kMapLevel = 2;
 constexpr int kWavLevel = 0; // stored: sounds are only wrapped
 constexpr std::size_t kReadChunk = 1 << 20;
-
-std::string Counted(const char* fmt, std::size_t n)
-{
-    std::string out(fmt);
-    out.replace(out.find("%d"), 2, std::to_string(n));
-    return out;
-}
 
 std::string Progress(const TResourceKey& key, std::size_t i, std::size_t n)
 {
@@ -114,7 +108,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
     };
 
     try {
-        log(Counted("准备加载 Jpk 资源 [%d]", lists.Jpk.size()));
+        log(texts::Fill("准备加载 Jpk 资源 [%d]", "%d", std::to_string(lists.Jpk.size())));
         for (std::size_t i = 0; i < lists.Jpk.size(); ++i) {
             if (cancelled())
                 return finish();
@@ -144,7 +138,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
             label(Progress(key, i, lists.Jpk.size()));
         }
 
-        log(Counted("准备加载 Wzl 资源 [%d]", lists.Wzl.size()));
+        log(texts::Fill("准备加载 Wzl 资源 [%d]", "%d", std::to_string(lists.Wzl.size())));
         for (std::size_t i = 0; i < lists.Wzl.size(); ++i) {
             if (cancelled())
                 return finish();
@@ -177,7 +171,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
         };
         for (const Kind& kind : kinds) {
             label(kind.loading);
-            log(Counted(kind.preparing, kind.list.size()));
+            log(texts::Fill(kind.preparing, "%d", std::to_string(kind.list.size())));
             for (std::size_t i = 0; i < kind.list.size(); ++i) {
                 if (cancelled())
                     return finish();

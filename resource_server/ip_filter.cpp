@@ -4,9 +4,11 @@
 #include "common/atomic_file.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
+#include "common/text_lines.h"
 #include "common/token_split.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -18,40 +20,24 @@ namespace {
 // no value when the file is there but cannot be read.
 std::optional<std::vector<std::string>> ReadListFile(const fs::path& path, bool& created)
 {
-    std::vector<std::string> lines;
     created = true;
     std::error_code ec;
     if (!fs::exists(path, ec) && !ec) {
         created = common::SaveFileAtomic(path, "");
-        return lines;
+        return std::vector<std::string>{};
     }
     std::optional<std::string> bytes = common::ReadWholeFile(path);
     if (!bytes)
         return std::nullopt;
-    std::string text = common::DecodeTextBytes(*bytes);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t j = text.find_first_of("\r\n", i);
-        if (j == std::string::npos)
-            j = text.size();
-        lines.push_back(text.substr(i, j - i));
-        if (j < text.size() && text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n')
-            ++j;
-        i = j + 1;
-    }
-    return lines;
+    return common::SplitLines(common::DecodeTextBytes(*bytes));
 }
 
+// The non-empty lines, in GBK.
 bool WriteLines(const fs::path& path, const std::vector<std::string>& lines)
 {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        if (line.empty())
-            continue;
-        bytes += common::Utf8ToGbk(line);
-        bytes += "\r\n";
-    }
-    return common::SaveFileAtomic(path, bytes);
+    std::vector<std::string> kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept), [](const std::string& l) { return !l.empty(); });
+    return common::WriteTextLines(path, kept, common::TextEncoding::Gbk);
 }
 
 } // namespace
@@ -82,10 +68,8 @@ std::optional<uint32_t> ParseIPv4(std::string_view text)
 std::optional<uint32_t> ParsePeerAddress(std::string_view text)
 {
     constexpr std::string_view kMapped = "::ffff:";
-    if (text.size() > kMapped.size()) {
-        if (common::StartsWithNoCase(text, kMapped))
-            text.remove_prefix(kMapped.size());
-    }
+    if (text.size() > kMapped.size() && common::StartsWithNoCase(text, kMapped))
+        text.remove_prefix(kMapped.size());
     return ParseIPv4(text);
 }
 

@@ -14,14 +14,6 @@ uint64_t SteadyMs()
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// The pattern's "%d" filled with a 64-bit counter, every digit of it.
-std::string Format(std::string_view pattern, int64_t value)
-{
-    std::string text(pattern);
-    text.replace(text.find("%d"), 2, std::to_string(value));
-    return text;
-}
-
 // Memo lines of one log entry: a CR LF, LF or CR inside starts another.
 int MemoLinesOf(const std::string& entry)
 {
@@ -166,14 +158,11 @@ void TServerController::LoadCommand()
 void TServerController::ShowCounters()
 {
     view_.SetPanel(kPanelLoaded, SizeText(loader_ ? loader_->LoadedBytes() : 0));
-    view_.SetPanel(kPanelRequests, Format(texts::kPanelRequests, service_->Requests()));
-    view_.SetPanel(kPanelErrors, Format(texts::kPanelErrors, service_->Errors()));
-    int64_t second = service_->TakeBytesSecond();
-    std::string sent(texts::kPanelSent);
-    std::string a = SizeText(second), b = SizeText(service_->BytesTotal());
-    sent.replace(sent.find("%s"), 2, a);
-    sent.replace(sent.find("%s"), 2, b);
-    view_.SetPanel(kPanelLabel, sent);
+    view_.SetPanel(kPanelRequests, texts::Fill(texts::kPanelRequests, "%d", std::to_string(service_->Requests())));
+    view_.SetPanel(kPanelErrors, texts::Fill(texts::kPanelErrors, "%d", std::to_string(service_->Errors())));
+    const std::string second = SizeText(service_->TakeBytesSecond());
+    view_.SetPanel(kPanelLabel,
+                   texts::Fill(texts::Fill(texts::kPanelSent, "%s", second), "%s", SizeText(service_->BytesTotal())));
 }
 
 void TServerController::Tick()

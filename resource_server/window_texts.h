@@ -1,8 +1,18 @@
 #pragma once
 // Captions, log lines and messages of the server window and its dialogs.
+#include <string>
 #include <string_view>
 
 namespace microdepot::texts {
+
+// `pattern` with its first `placeholder` ("%d", "%s") replaced by `value`.
+inline std::string Fill(std::string_view pattern, std::string_view placeholder, std::string_view value)
+{
+    std::string text(pattern);
+    if (const std::size_t at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
 
 // Server window.
 inline constexpr std::string_view kMainCaption = "微端服务器";

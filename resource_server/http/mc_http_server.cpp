@@ -1,7 +1,6 @@
 #include "resource_server/http/mc_http_server.h"
 
 #include <exception>
-#include <system_error>
 
 #include "resource_server/ip_filter.h"
 
@@ -18,8 +17,6 @@ std::string DeployedUrl(std::uint16_t port) {
 TMcHttpServer::TMcHttpServer(const TRequestKey& key, TWindowLog windowLog, const TIPAddrFilter* filter,
                              TMcHttpServerOptions options)
     : FWindowLog(std::move(windowLog)), FOptions(std::move(options)) {
-  std::error_code ec;
-  std::filesystem::create_directories(FOptions.LogDir, ec);
   FLogger = std::make_unique<TLogger>(FOptions.LogClock ? FOptions.LogClock : SystemLogClock());
   FLogger->Initialize(FOptions.LogDir);
   FLogger->Start();

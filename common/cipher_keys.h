@@ -1,6 +1,7 @@
 #pragma once
 // Built-in key texts and pass phrases, each the default value of its setting: salted-text key,
-// SDK parameter file key, list-marker key, launcher configuration record pass phrase, JPK package password.
+// SDK parameter file key, list-marker key, launcher configuration record pass phrase, JPK package
+// password, micro-client password.
 #include <string_view>
 
 namespace common {
@@ -16,5 +17,9 @@ inline constexpr std::string_view kDefaultListMarkerKey = ";%%%%Qlink~~~~";
 inline constexpr std::string_view kDefaultLauncherRecordPass = "Kq3Zt_PlayEntry";
 // Password a JPK package reader starts with until it is given the package's own.
 inline constexpr std::string_view kDefaultJpkPassword = "Kq3Zt.QWX";
+// Micro-client password (Config.ini "WClientPass") that a fresh installation starts with; the
+// launcher maker and the resource server must agree on it. It is public, so the server warns
+// while it is in use.
+inline constexpr std::string_view kDefaultWClientPass = "Pl7Tq_v2318";
 
 } // namespace common

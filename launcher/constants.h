@@ -1,6 +1,8 @@
 #pragma once
 // Built-in values of LaunchSmith that act as defaults of settings. (The pass phrase of the launcher
 // configuration record and the other cipher key texts are in common/cipher_keys.h.)
+#include "common/cipher_keys.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -17,8 +19,11 @@ inline constexpr std::uint16_t kDefaultBrandNumber = 583;
 inline constexpr std::string_view kDefaultGuiPassword = "Kq3Zt.QWX";
 inline constexpr std::string_view kDefaultPackagePassword = "Kq3Zt.QWX";
 
-// Default micro-client password (Config.ini "WClientPass").
-inline constexpr std::string_view kDefaultWClientPass = "Pl7Tq_v2318";
+// Default micro-client password (Config.ini "WClientPass"), shared with the resource server.
+using common::kDefaultWClientPass;
+
+// Default resource folder of the client (Config.ini "ResourcesDir").
+inline constexpr std::string_view kDefaultResourcesDir = "Resources";
 
 // Pass phrases of the four sections of a launcher's file-list block (packages, WZL libraries, maps,
 // sounds); the launcher template deciphers the sections with the same texts.

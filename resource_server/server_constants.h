@@ -1,5 +1,7 @@
 #pragma once
 // Built-in values of the resource server: setting defaults and fixed names.
+#include "common/cipher_keys.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -14,8 +16,7 @@ inline constexpr uint16_t kDefaultCount = 1;
 inline constexpr uint16_t kDefaultMaxBandwidth = 100; // megabytes per second
 inline constexpr std::string_view kDefaultSearchDir = "";
 inline constexpr std::string_view kDefaultWClientDir = "Resources";
-// The micro-client password that a fresh installation starts with. It is public, so the
-// server warns while it is in use.
-inline constexpr std::string_view kDefaultWClientPass = "Pl7Tq_v2318";
+// The micro-client password that a fresh installation starts with (shared with the launcher maker).
+using common::kDefaultWClientPass;
 
 } // namespace microdepot

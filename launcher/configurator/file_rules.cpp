@@ -4,6 +4,7 @@
 #include "common/jpk_lib.h"
 #include "common/paths.h"
 #include "launcher/configurator/resource_path.h"
+#include "launcher/constants.h"
 
 #include <algorithm>
 #include <system_error>
@@ -12,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace launchsmith {
 namespace {
-
-constexpr std::string_view kDefaultResourcesDir = "Resources";
 
 // The extension of a file name from its last dot, or empty.
 std::string_view ExtensionOf(std::string_view name)

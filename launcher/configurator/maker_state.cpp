@@ -19,7 +19,6 @@ constexpr std::string_view kDefaultEnvirDataDir = "D:\\Velserver\\Vel200\\Envir\
 constexpr std::string_view kDefaultUiForgeEdition = "TwinPC";
 constexpr std::int32_t kDefaultUIVersion = 2;
 constexpr std::string_view kDefaultGameUIPack = "NewopUI.Jpk";
-constexpr std::string_view kDefaultResourcesDir = "Resources";
 constexpr std::string_view kDefaultCrossServer1 = "127.0.0.1:8408";
 constexpr std::string_view kDefaultCrossServer2 = "127.0.0.1:8409";
 constexpr std::int32_t kDefaultScreenMinWidth = 1024;

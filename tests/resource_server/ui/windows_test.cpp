@@ -4,6 +4,7 @@
 #include "resource_server/ui/file_rules_dlg.h"
 #include "resource_server/ui/main_form.h"
 #include "resource_server/ui/packet_rule_form.h"
+#include "resource_server/ui/qt_text.h"
 
 #include "common/paths.h"
 #include "tests/fixtures/file_util.h"
@@ -31,8 +32,6 @@ namespace microdepot {
 namespace {
 
 using namespace microdepot::testing;
-
-QString Q8(const char* s) { return QString::fromUtf8(s); }
 
 class MainFormTest : public ::testing::Test {
 protected:
@@ -66,12 +65,12 @@ TEST_F(MainFormTest, MenuCommandsDriveTheService)
     TIPAddrFilter filter(dir);
     TMainForm form(Deps(), &filter, prompter);
     form.Start();
-    EXPECT_EQ(form.windowTitle(), Q8("583微端服务 (Resources)"));
-    EXPECT_EQ(form.Panels[kPanelPort]->text(), Q8("[-]"));
-    EXPECT_EQ(form.Panels[kPanelLoaded]->text(), Q8("启动中"));
+    EXPECT_EQ(form.windowTitle(), Q("583微端服务 (Resources)"));
+    EXPECT_EQ(form.Panels[kPanelPort]->text(), Q("[-]"));
+    EXPECT_EQ(form.Panels[kPanelLoaded]->text(), Q("启动中"));
     EXPECT_TRUE(form.Timer1->isActive());
     Tick(form);
-    EXPECT_TRUE(Memo(form).contains(Q8("程序名称:微端服务(IIS+HTTP)")));
+    EXPECT_TRUE(Memo(form).contains(Q("程序名称:微端服务(IIS+HTTP)")));
 
     loader.FinishLoad(100);
     Tick(form);
@@ -83,7 +82,7 @@ TEST_F(MainFormTest, MenuCommandsDriveTheService)
     form.N6->trigger();
     Tick(form);
     EXPECT_FALSE(service.running);
-    EXPECT_EQ(Memo(form).count(Q8("微端服务器已停止..")), 1);
+    EXPECT_EQ(Memo(form).count(Q("微端服务器已停止..")), 1);
     EXPECT_EQ(form.Panels[kPanelPort]->text(), "----");
 
     form.N5->trigger();
@@ -101,7 +100,7 @@ TEST_F(MainFormTest, MenuCommandsDriveTheService)
     Tick(form);
     EXPECT_FALSE(service.running);
     EXPECT_EQ(loader.clears, 1);
-    EXPECT_EQ(form.Panels[kPanelLabel]->text(), Q8("微端服务器停止，卸载资源完毕...."));
+    EXPECT_EQ(form.Panels[kPanelLabel]->text(), Q("微端服务器停止，卸载资源完毕...."));
 
     form.N12->trigger();
     ASSERT_EQ(prompter->messages.size(), 1u);
@@ -207,7 +206,7 @@ TEST_F(MainFormTest, SecurityWindowCommandWithAScriptedInput)
         shown = true;
         // At the window's left edge, 20 pixels below its top (frames included).
         EXPECT_EQ(rules->pos(), form.pos() + QPoint(0, 20));
-        EXPECT_EQ(rules->windowTitle(), Q8("安全过滤设置"));
+        EXPECT_EQ(rules->windowTitle(), Q("安全过滤设置"));
         EXPECT_FALSE(rules->btnSave->isEnabled());
         QAction* del = rules->Action("BPOPMENU_DELETE");
         ASSERT_NE(del, nullptr);
@@ -252,11 +251,11 @@ TEST(FileRulesDlg, GridIsReadOnlyWithMaskedPasswordsAndMarkedFailures)
     QTableWidget* grid = dlg.StringGridPak;
     ASSERT_EQ(grid->rowCount(), 3);
     ASSERT_EQ(grid->columnCount(), 4);
-    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), Q8("序号"));
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), Q("序号"));
     EXPECT_EQ(grid->columnWidth(1), 500);
-    EXPECT_EQ(grid->item(0, 3)->text(), Q8("正常"));
-    EXPECT_EQ(grid->item(1, 3)->text(), Q8("密码错误"));
-    EXPECT_EQ(grid->item(2, 3)->text(), Q8("文件不存在"));
+    EXPECT_EQ(grid->item(0, 3)->text(), Q("正常"));
+    EXPECT_EQ(grid->item(1, 3)->text(), Q("密码错误"));
+    EXPECT_EQ(grid->item(2, 3)->text(), Q("文件不存在"));
     EXPECT_EQ(grid->item(1, 3)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(grid->item(1, 3)->background().color(), QColor(Qt::yellow));
     EXPECT_NE(grid->item(0, 3)->background().color(), QColor(Qt::yellow));

@@ -4,6 +4,7 @@
 #include "common/digests.h"
 #include "common/paths.h"
 #include "common/text6bit.h"
+#include "common/text_lines.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,26 +95,6 @@ void StoreVersionedValue(std::string_view name, std::string_view value)
     GVersionedValues().SetValue(name, MakeVersionedValueJson(name, value));
 }
 
-std::vector<std::string_view> SplitTextLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
 bool EncodeLinesFile(std::string_view name, const std::filesystem::path& fileName, TextEncoding encoding)
 {
     std::string joined;
@@ -121,7 +102,7 @@ bool EncodeLinesFile(std::string_view name, const std::filesystem::path& fileNam
     if (std::filesystem::is_regular_file(fileName, ec)) {
         if (const auto bytes = ReadWholeFile(fileName)) {
             const std::string text = FileTextToUtf8(*bytes, encoding);
-            for (std::string_view line : SplitTextLines(text)) {
+            for (const std::string& line : SplitLines(text)) {
                 joined += EncodeText6Bit(line);
                 joined += '/';
             }

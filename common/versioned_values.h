@@ -45,7 +45,4 @@ std::string MakeVersionedValueJson(std::string_view name, std::string_view value
 // with StoreVersionedValue. A missing file stores an empty value. Answers true.
 bool EncodeLinesFile(std::string_view name, const std::filesystem::path& fileName, TextEncoding encoding);
 
-// The lines of a text: CR LF, LF and CR end a line; a line break at the very end adds no empty line.
-std::vector<std::string_view> SplitTextLines(std::string_view text);
-
 } // namespace common

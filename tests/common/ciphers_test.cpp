@@ -1,3 +1,4 @@
+#include "common/ascii_case.h"
 #include "common/base64.h"
 #include "common/block_ciphers.h"
 #include "common/des_ecb.h"
@@ -125,12 +126,7 @@ TEST(DesEcb, FipsKnownAnswerAndPadding)
     // Key text: first 8 bytes, shorter ones padded with zero bytes.
     EXPECT_EQ(DesEcbEncrypt("hello", "abc"), DesEcbEncrypt("hello", std::string("abc\0\0\0\0\0", 8)));
     EXPECT_EQ(DesEcbEncrypt("hello", "abcdefgh"), DesEcbEncrypt("hello", "abcdefghIGNORED"));
-    EXPECT_EQ(DesEcbEncryptHex("hello", "abc"), [&] {
-        std::string h = Hex(DesEcbEncrypt("hello", "abc"));
-        for (char& ch : h)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return h;
-    }());
+    EXPECT_EQ(DesEcbEncryptHex("hello", "abc"), ToUpperAscii(Hex(DesEcbEncrypt("hello", "abc"))));
     try {
         DesEcbEncrypt(std::string("ab\0", 3), "k");
         FAIL() << "no exception";
@@ -310,10 +306,7 @@ TEST(RijndaelHex, FormsAndLenientReading)
         EXPECT_EQ(hex.size(), 2 * n);
         EXPECT_EQ(hex.find_first_of("abcdef"), std::string::npos);
         EXPECT_EQ(RijndaelDecryptHex(hex, "list key"), plain);
-        std::string lower = hex;
-        for (char& ch : lower)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        EXPECT_EQ(RijndaelDecryptHex(lower, "list key"), plain);
+        EXPECT_EQ(RijndaelDecryptHex(ToLowerAscii(hex), "list key"), plain);
     }
     const std::string hex = RijndaelEncryptHex("[Setup]", "k");
     EXPECT_EQ(RijndaelDecryptHex(hex + "F", "k"), "[Setup]");

@@ -1,9 +1,8 @@
+#include "common/ascii_case.h"
 #include "common/digests.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
-
-#include <cctype>
 
 using namespace common;
 
@@ -61,10 +60,7 @@ TEST(Digests, FileMD5HexIsUpperCaseAndEmptyForMissingFile)
     fixtures::WriteBytes(dir / "big.bin", big);
     fixtures::WriteBytes(dir / "abc.txt", "abc");
     EXPECT_EQ(FileMD5Hex(dir / "abc.txt"), "900150983CD24FB0D6963F7D28E17F72");
-    std::string lower = BufferMD5Hex(big);
-    for (char& c : lower)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(FileMD5Hex(dir / "big.bin"), lower);
+    EXPECT_EQ(FileMD5Hex(dir / "big.bin"), ToUpperAscii(BufferMD5Hex(big)));
     EXPECT_EQ(FileMD5Hex(dir / "missing.bin"), "");
     EXPECT_EQ(FileMD5Hex(dir), "");
     std::filesystem::remove_all(dir);

@@ -23,6 +23,24 @@ namespace fs = std::filesystem;
 const TRequestKey kKey = RequestKeyFromPassword("handler-test-pass");
 constexpr const char* kPeer = "10.1.2.3";
 
+std::string Url(const std::string& plain, const std::string& kind) {
+  return "/wclientdat/" + EncodeRequestToken(plain, kKey) + "/" + kind;
+}
+
+// A handler with counters and throttle of its own and no other dependencies, serving `store`.
+struct PlainHandler {
+  THttpCounters counters;
+  TIndexThrottle throttle;
+  TMcRequestHandler handler{kKey, counters, throttle, {}};
+
+  explicit PlainHandler(TResourceSnapshot store) { handler.SetStore(std::move(store)); }
+  McResponse Get(const std::string& url) {
+    McResponse response;
+    handler.Handle({kPeer, "GET", url, {}}, response);
+    return response;
+  }
+};
+
 // A store with one WZL library (\data\hum.wzl, 6 images), one JPK package (\data\ui.jpk),
 // one map (\map\0.map) and one sound (\wav\1.wav).
 class HandlerTest : public ::testing::Test {
@@ -68,9 +86,6 @@ class HandlerTest : public ::testing::Test {
     McResponse response;
     handler->Handle({peer, "GET", url, {}}, response);
     return response;
-  }
-  static std::string Url(const std::string& plain, const std::string& kind) {
-    return "/wclientdat/" + EncodeRequestToken(plain, kKey) + "/" + kind;
   }
   std::string Image(const std::string& name) const { return store->GetDataImageBuff("\\data\\hum.wzl", name); }
 
@@ -268,18 +283,13 @@ TEST(ImageAnswers, EqualTheStoresOnFirstAndLaterRequests) {
   builder.AddLib("\\d\\mix.jpk", OpenGameLib((dir / "Mix.jpk").string(), "pk", true));
   const TResourceSnapshot store = builder.Build();
 
-  THttpCounters counters;
-  TIndexThrottle throttle;
-  TMcRequestHandler handler(kKey, counters, throttle, {});
-  handler.SetStore(store);
+  PlainHandler handler(store);
   const std::vector<std::string> names = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "11", "12", "-1",
                                           "+3", "07", "Header", "HEADER", "x", "99999999999"};
   for (const std::string file : {"mix.wzl", "mix.jpk"}) {
     for (int round = 0; round < 3; ++round) {
       for (const auto& name : names) {
-        McResponse response;
-        handler.Handle({kPeer, "GET", "/wclientdat/" + EncodeRequestToken("d|" + file + "|" + name, kKey) + "/1.html", {}},
-                       response);
+        const McResponse response = handler.Get(Url("d|" + file + "|" + name, "1.html"));
         EXPECT_EQ(response.Body.Flatten(), store->GetDataImageBuff("\\d\\" + file, name))
             << file << " " << name << " round " << round;
         if (round > 0 && name == "0") {
@@ -310,6 +320,13 @@ fixtures::WzlLibrary SixImages(char fill, std::size_t extra) {
   return wzl;
 }
 
+// A store of the one library `wzl`, under "\\d\\hum.wzl".
+TResourceSnapshot HumStore(const fs::path& wzl) {
+  TResourceStoreBuilder builder;
+  builder.AddLib("\\d\\hum.wzl", OpenGameLib(wzl.string(), "", true));
+  return builder.Build();
+}
+
 // The store reads a library file at each request; image answers must follow the file when it
 // is replaced, rewritten or cut short on disk while the service runs, as the store's own do.
 TEST(ImageAnswers, FollowTheStoreWhenTheFilesChangeOnDisk) {
@@ -317,20 +334,13 @@ TEST(ImageAnswers, FollowTheStoreWhenTheFilesChangeOnDisk) {
   const fs::path wzl = dir / "Hum.wzl";
   const fs::path wzx = dir / "Hum.wzx";
   fixtures::WriteWzl(wzl, SixImages('a', 0));
-  TResourceStoreBuilder builder;
-  builder.AddLib("\\d\\hum.wzl", OpenGameLib(wzl.string(), "", true));
-  const TResourceSnapshot store = builder.Build();
-  THttpCounters counters;
-  TIndexThrottle throttle;
-  TMcRequestHandler handler(kKey, counters, throttle, {});
-  handler.SetStore(store);
+  const TResourceSnapshot store = HumStore(wzl);
+  PlainHandler handler(store);
 
   const std::string names = "0,1,2,3,4,5,header";
   auto check = [&](const std::string& when) {
     for (int round = 0; round < 3; ++round) {
-      McResponse response;
-      handler.Handle({kPeer, "GET", "/wclientdat/" + EncodeRequestToken("d|hum.wzl|" + names, kKey) + "/2.html", {}},
-                     response);
+      const McResponse response = handler.Get(Url("d|hum.wzl|" + names, "2.html"));
       std::string expected;
       for (const char* name : {"0", "1", "2", "3", "4", "5", "header"}) {
         expected += store->GetDataImageBuff("\\d\\hum.wzl", name);
@@ -360,19 +370,12 @@ TEST(ImageAnswers, FollowTheStoreWhenTheOpenFileIsRewrittenOrCut) {
   const fs::path dir = fixtures::FreshTempDir("mc-image-rewrite");
   const fs::path wzl = dir / "Hum.wzl";
   fixtures::WriteWzl(wzl, SixImages('a', 0));
-  TResourceStoreBuilder builder;
-  builder.AddLib("\\d\\hum.wzl", OpenGameLib(wzl.string(), "", true));
-  const TResourceSnapshot store = builder.Build();
-  THttpCounters counters;
-  TIndexThrottle throttle;
-  TMcRequestHandler handler(kKey, counters, throttle, {});
-  handler.SetStore(store);
+  const TResourceSnapshot store = HumStore(wzl);
+  PlainHandler handler(store);
   auto check = [&](const std::string& when) {
     for (const char* name : {"0", "3", "5"}) {
       for (int round = 0; round < 2; ++round) {
-        McResponse response;
-        handler.Handle({kPeer, "GET", "/wclientdat/" + EncodeRequestToken(std::string("d|hum.wzl|") + name, kKey) + "/1.html", {}},
-                       response);
+        const McResponse response = handler.Get(Url(std::string("d|hum.wzl|") + name, "1.html"));
         EXPECT_EQ(response.Body.Flatten(), store->GetDataImageBuff("\\d\\hum.wzl", name)) << when << " " << name;
       }
     }
@@ -393,31 +396,24 @@ TEST(ImageAnswers, FollowTheStoreWhenTheOpenFileIsRewrittenOrCut) {
 TEST(ImageAnswers, ConcurrentFirstRequestsEqualTheStores) {
   const fs::path dir = fixtures::FreshTempDir("mc-image-threads");
   fixtures::WriteWzl(dir / "Hum.wzl", SixImages('a', 0));
-  TResourceStoreBuilder builder;
-  builder.AddLib("\\d\\hum.wzl", OpenGameLib((dir / "Hum.wzl").string(), "", true));
-  const TResourceSnapshot store = builder.Build();
+  const TResourceSnapshot store = HumStore(dir / "Hum.wzl");
   std::string expected;
   for (const char* name : {"5", "0", "header", "3", "0"}) expected += store->GetDataImageBuff("\\d\\hum.wzl", name);
-  const std::string url = "/wclientdat/" + EncodeRequestToken("d|hum.wzl|5,0,header,3,0", kKey) + "/1.html";
+  const std::string url = Url("d|hum.wzl|5,0,header,3,0", "1.html");
   for (int round = 0; round < 5; ++round) {
-    THttpCounters counters;
-    TIndexThrottle throttle;
-    TMcRequestHandler handler(kKey, counters, throttle, {});
-    handler.SetStore(store);
+    PlainHandler handler(store);
     std::atomic<int> mismatches{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
       threads.emplace_back([&] {
         for (int i = 0; i < 20; ++i) {
-          McResponse response;
-          handler.Handle({kPeer, "GET", url, {}}, response);
-          if (response.Body.Flatten() != expected) ++mismatches;
+          if (handler.Get(url).Body.Flatten() != expected) ++mismatches;
         }
       });
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(mismatches.load(), 0) << "round " << round;
-    EXPECT_EQ(counters.Requests.Read(), 160);
+    EXPECT_EQ(handler.counters.Requests.Read(), 160);
   }
   fs::remove_all(dir);
 }

@@ -92,4 +92,16 @@ bool ResourceLists::SaveResListFile(int kind, std::string* error)
                           FileAccess::Normal, error);
 }
 
+bool ResourceLists::LoadAll(std::string* error)
+{
+    return LoadJpkListFile(error) && LoadResListFile(kResListWzl, error) && LoadResListFile(kResListMap, error) &&
+           LoadResListFile(kResListWav, error);
+}
+
+bool ResourceLists::SaveAll(std::string* error)
+{
+    return SaveJpkListFile(error) && SaveResListFile(kResListWzl, error) && SaveResListFile(kResListMap, error) &&
+           SaveResListFile(kResListWav, error);
+}
+
 } // namespace common

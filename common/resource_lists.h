@@ -54,6 +54,10 @@ public:
     // removing every entry sticks. Other kind numbers do nothing.
     bool SaveResListFile(int kind, std::string* error = nullptr);
 
+    // All four files (JpkList.txt first, then WZL, map and sound lists); stops at the first failure.
+    bool LoadAll(std::string* error = nullptr);
+    bool SaveAll(std::string* error = nullptr);
+
     std::vector<std::string>* ResList(int kind);
     static std::string_view ResListFileName(int kind);
 

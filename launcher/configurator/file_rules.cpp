@@ -162,9 +162,7 @@ bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> map
     lists.MapFileList = std::move(maps);
     lists.WavFileList = std::move(wavs);
     StoreJpkList();
-    return lists.SaveJpkListFile(error) && lists.SaveResListFile(common::kResListWzl, error) &&
-           lists.SaveResListFile(common::kResListMap, error) && lists.SaveResListFile(common::kResListWav, error) &&
-           SaveConfig(FState, error);
+    return lists.SaveAll(error) && SaveConfig(FState, error);
 }
 
 } // namespace launchsmith

@@ -135,6 +135,9 @@ TEST(ResList, KindsFilesEncodingsAndEmptySaves)
     std::string error;
     EXPECT_FALSE(broken.LoadResListFile(kResListWav, &error));
     EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(broken.LoadAll(&error));
+    EXPECT_NE(error.find("WavList.txt"), std::string::npos) << error;
     fs::remove_all(d);
 }
 

@@ -168,9 +168,7 @@ TEST(FileRules, SaveWritesTheFourListsAndTheClientFolder)
     ASSERT_TRUE(rules.Save({"a.wzl"}, {}, {"b.wav", "c.lst"}, &error)) << error;
 
     common::ResourceLists loaded(t.root / "work");
-    ASSERT_TRUE(loaded.LoadJpkListFile());
-    for (int kind : {common::kResListWzl, common::kResListMap, common::kResListWav})
-        ASSERT_TRUE(loaded.LoadResListFile(kind));
+    ASSERT_TRUE(loaded.LoadAll());
     EXPECT_EQ(loaded.JpkPassList, t.state.ResourceLists.JpkPassList);
     EXPECT_EQ(loaded.JpkPassList.Count(), 3u);
     EXPECT_EQ(loaded.WzlFileList, (std::vector<std::string>{"a.wzl"}));

@@ -129,22 +129,14 @@ int main(int argc, char** argv) {
       lists.WavFileList.push_back(path.string());
     }
     std::string error;
-    if (!lists.SaveJpkListFile(&error) || !lists.SaveResListFile(common::kResListWzl, &error) ||
-        !lists.SaveResListFile(common::kResListMap, &error) || !lists.SaveResListFile(common::kResListWav, &error)) {
-      throw std::runtime_error("cannot write the lists: " + error);
-    }
+    if (!lists.SaveAll(&error)) throw std::runtime_error("cannot write the lists: " + error);
 
     // Load the set as the server does (SearchDir = the set folder).
-    TResourceLists loadLists;
-    for (const auto& entry : lists.JpkPassList.Entries()) loadLists.Jpk.emplace_back(entry.first, entry.second);
-    loadLists.Wzl = lists.WzlFileList;
-    loadLists.Map = lists.MapFileList;
-    loadLists.Wav = lists.WavFileList;
     TLoadReport report;
     report.Log = [](const std::string&) {};
     report.Label = [](const std::string&) {};
     report.Cancelled = [] { return false; };
-    const TResourceSnapshot store = LoadGameLib(loadLists, setDir.string(), setDir, report);
+    const TResourceSnapshot store = LoadGameLib(ToResourceLists(lists), setDir.string(), setDir, report);
 
     // The request mix.
     const TRequestKey key = RequestKeyFromPassword(kDefaultWClientPass);

@@ -73,21 +73,15 @@ int main(int argc, char** argv) {
 
   common::ResourceLists lists(folder);
   std::string error;
-  if (!lists.LoadJpkListFile(&error) || !lists.LoadResListFile(common::kResListWzl, &error) ||
-      !lists.LoadResListFile(common::kResListMap, &error) || !lists.LoadResListFile(common::kResListWav, &error)) {
+  if (!lists.LoadAll(&error)) {
     std::cerr << "cannot read the lists: " << error << "\n";
     return 1;
   }
-  TResourceLists loadLists;
-  for (const auto& entry : lists.JpkPassList.Entries()) loadLists.Jpk.emplace_back(entry.first, entry.second);
-  loadLists.Wzl = lists.WzlFileList;
-  loadLists.Map = lists.MapFileList;
-  loadLists.Wav = lists.WavFileList;
   TLoadReport report;
   report.Log = log;
   report.Label = [](const std::string&) {};
   report.Cancelled = [] { return false; };
-  const TResourceSnapshot store = LoadGameLib(loadLists, folder.string(), folder, report);
+  const TResourceSnapshot store = LoadGameLib(ToResourceLists(lists), folder.string(), folder, report);
 
   TMcHttpServerOptions options;
   options.BindAddress = bind;

@@ -7,7 +7,6 @@
 #include "common/rc4.h"
 #include "common/text_codec.h"
 
-#include <algorithm>
 #include <limits>
 #include <stdexcept>
 

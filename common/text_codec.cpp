@@ -1,5 +1,6 @@
 #include "common/text_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -8,9 +9,12 @@
 namespace common {
 namespace {
 
+// The encoding a converter reads, which decides how far an unconvertible sequence is skipped.
+enum class Source { Utf8, Gbk, Utf16 };
+
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    Converter(const char* to, const char* from, Source source) : cd_(iconv_open(to, from)), source_(source)
     {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -20,8 +24,8 @@ public:
     Converter& operator=(const Converter&) = delete;
 
     // Converts `in`; an input sequence that is invalid or has no mapping is replaced by
-    // `replacement` (already in the target encoding) and skipped by `skipUnit` bytes.
-    std::string Run(std::string_view in, std::string_view replacement, std::size_t skipUnit)
+    // `replacement` (already in the target encoding) and skipped.
+    std::string Run(std::string_view in, std::string_view replacement)
     {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
@@ -40,7 +44,7 @@ public:
                 continue;
             // EILSEQ: no mapping or bad sequence; EINVAL: truncated sequence at the end.
             out.append(replacement);
-            std::size_t skip = std::min(srcLeft, SequenceLength(src, srcLeft, skipUnit));
+            std::size_t skip = std::min(srcLeft, SequenceLength(src, srcLeft));
             src += skip;
             srcLeft -= skip;
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -52,14 +56,12 @@ public:
         return out;
     }
 
-    void SetUtf8Source(bool v) { utf8Source_ = v; }
-    void SetGbkSource(bool v) { gbkSource_ = v; }
-
 private:
-    std::size_t SequenceLength(const char* p, std::size_t left, std::size_t unit) const
+    std::size_t SequenceLength(const char* p, std::size_t left) const
     {
         auto b = static_cast<unsigned char>(*p);
-        if (utf8Source_) {
+        switch (source_) {
+        case Source::Utf8: {
             std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
             // Only skip a whole sequence when it really is one.
             for (std::size_t i = 1; i < n; ++i)
@@ -67,28 +69,25 @@ private:
                     return 1;
             return n;
         }
-        if (gbkSource_)
+        case Source::Gbk:
             return (IsGbkLeadByte(b) && left >= 2) ? 2 : 1;
-        return unit;
+        case Source::Utf16:
+            break;
+        }
+        return 2;
     }
 
     iconv_t cd_;
-    bool utf8Source_ = false;
-    bool gbkSource_ = false;
+    Source source_;
 };
-
-enum class Source { Utf8, Gbk, Utf16 };
 
 Converter& Get(const char* to, const char* from, Source source, int slot)
 {
     // One converter per direction and thread: iconv descriptors carry state.
     thread_local std::unique_ptr<Converter> table[5];
     auto& c = table[slot];
-    if (!c) {
-        c = std::make_unique<Converter>(to, from);
-        c->SetUtf8Source(source == Source::Utf8);
-        c->SetGbkSource(source == Source::Gbk);
-    }
+    if (!c)
+        c = std::make_unique<Converter>(to, from, source);
     return *c;
 }
 
@@ -100,11 +99,11 @@ Converter& FromUtf16Be() { return Get("UTF-8", "UTF-16BE", Source::Utf16, 4); }
 
 } // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) { return ToGbk().Run(utf8, "?", 1); }
-std::string GbkToUtf8(std::string_view gbk) { return FromGbk().Run(gbk, "?", 1); }
-std::string Utf8ToUtf16Le(std::string_view utf8) { return ToUtf16Le().Run(utf8, std::string_view("?\0", 2), 1); }
-std::string Utf16LeToUtf8(std::string_view s) { return FromUtf16Le().Run(s, "?", 2); }
-std::string Utf16BeToUtf8(std::string_view s) { return FromUtf16Be().Run(s, "?", 2); }
+std::string Utf8ToGbk(std::string_view utf8) { return ToGbk().Run(utf8, "?"); }
+std::string GbkToUtf8(std::string_view gbk) { return FromGbk().Run(gbk, "?"); }
+std::string Utf8ToUtf16Le(std::string_view utf8) { return ToUtf16Le().Run(utf8, std::string_view("?\0", 2)); }
+std::string Utf16LeToUtf8(std::string_view s) { return FromUtf16Le().Run(s, "?"); }
+std::string Utf16BeToUtf8(std::string_view s) { return FromUtf16Be().Run(s, "?"); }
 
 TextEncoding DetectEncoding(std::string_view b)
 {

@@ -1,7 +1,6 @@
 #include "designer/render/soft_engine.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "designer/render/hge_utils.h"
 #include "designer/render/span_kernels.h"

@@ -4,12 +4,12 @@
 
 #include <utility>
 #include <boost/asio.hpp>
-#include <fstream>
 #include <thread>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "common/paths.h"
 #include "resource_server/request_token.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/resource_server/http_test_client.h"
@@ -172,8 +172,7 @@ TEST_F(ServerTest, MalformedRequestsGoToTheErrorLog) {
   const auto file = server->Logger().ErrorFile();
   std::string text;
   for (int i = 0; i < 50 && text.empty(); ++i) {
-    std::ifstream in(file, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    text = common::ReadWholeFile(file).value_or("");
     if (text.empty()) std::this_thread::sleep_for(20ms);
   }
   EXPECT_NE(text.find("/wclientdat/abc/127.0.0.1"), std::string::npos) << text;

@@ -315,9 +315,10 @@ TEST(ControllerWithLoader, ListFilesAreLoadedAndTheStoreReachesTheService)
     EXPECT_EQ(service.store->IndexesTables().rfind("\\data\\a.jpk|", 0), 0u) << service.store->IndexesTables();
     EXPECT_NE(service.store->GetMap("\\map\\0.map"), nullptr);
     EXPECT_EQ(view.panels[kPanelLabel], "微端资源加载完毕！");
-    EXPECT_NE(std::find(view.memo.begin(), view.memo.end(),
-                        "[" + view.memo.front().substr(1, 19) + "] Map 资源全部加载完成!"),
-              view.memo.end());
+    // Stamped with the local time of its own moment (the load may cross a second).
+    const std::regex mapsDone(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] Map 资源全部加载完成!)");
+    EXPECT_TRUE(std::any_of(view.memo.begin(), view.memo.end(),
+                            [&](const std::string& line) { return std::regex_match(line, mapsDone); }));
 }
 
 } // namespace

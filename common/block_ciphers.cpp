@@ -89,11 +89,6 @@ private:
 
 } // namespace
 
-std::size_t CipherBlockSize(CipherKind kind)
-{
-    return kind == CipherKind::Des || kind == CipherKind::TripleDes ? 8 : 16;
-}
-
 // The shift register is kept in a window of twice the block size that slides one byte per step, so
 // no per-byte shifting is needed; it is moved back to the start once the window is used up.
 struct Cfb8Stream::Impl {

@@ -20,8 +20,6 @@ namespace common {
 // The initial vector of every routine is the encryption of one all-zero block under that key.
 enum class CipherKind { Des, TripleDes, Mars, Cast256, Rijndael };
 
-std::size_t CipherBlockSize(CipherKind kind);
-
 // 8-bit cipher feedback from the initial vector; the state carries over from one call to the next,
 // so a run of texts forms one continuous stream. Not shareable between threads.
 class Cfb8Stream {

@@ -28,56 +28,7 @@ std::string_view Unquote(std::string_view v)
     return v;
 }
 
-std::size_t BomLength(TextEncoding e)
-{
-    switch (e) {
-    case TextEncoding::Utf8Bom: return 3;
-    case TextEncoding::Utf16LeBom:
-    case TextEncoding::Utf16BeBom: return 2;
-    case TextEncoding::Gbk: break;
-    }
-    return 0;
-}
-
-std::string Bom(TextEncoding e)
-{
-    switch (e) {
-    case TextEncoding::Utf8Bom: return "\xEF\xBB\xBF";
-    case TextEncoding::Utf16LeBom: return "\xFF\xFE";
-    case TextEncoding::Utf16BeBom: return "\xFE\xFF";
-    case TextEncoding::Gbk: break;
-    }
-    return {};
-}
-
 bool IsWide(TextEncoding e) { return e == TextEncoding::Utf16LeBom || e == TextEncoding::Utf16BeBom; }
-
-std::string DecodeLine(std::string_view raw, TextEncoding e)
-{
-    switch (e) {
-    case TextEncoding::Utf8Bom: return std::string(raw);
-    case TextEncoding::Utf16LeBom: return Utf16LeToUtf8(raw);
-    case TextEncoding::Utf16BeBom: return Utf16BeToUtf8(raw);
-    case TextEncoding::Gbk: break;
-    }
-    return GbkToUtf8(raw);
-}
-
-std::string EncodeLine(std::string_view text, TextEncoding e)
-{
-    switch (e) {
-    case TextEncoding::Utf8Bom: return std::string(text);
-    case TextEncoding::Utf16LeBom: return Utf8ToUtf16Le(text);
-    case TextEncoding::Utf16BeBom: {
-        std::string s = Utf8ToUtf16Le(text);
-        for (std::size_t i = 0; i + 1 < s.size(); i += 2)
-            std::swap(s[i], s[i + 1]);
-        return s;
-    }
-    case TextEncoding::Gbk: break;
-    }
-    return Utf8ToGbk(text);
-}
 
 std::string LineEnd(TextEncoding e)
 {
@@ -168,9 +119,9 @@ IniFile IniFile::FromBytes(std::string_view bytes)
 {
     IniFile ini;
     ini.encoding_ = DetectEncoding(bytes);
-    std::string_view body = bytes.substr(BomLength(ini.encoding_));
+    std::string_view body = bytes.substr(ByteOrderMark(ini.encoding_).size());
     for (std::string& raw : SplitRawLines(body, ini.encoding_)) {
-        std::string text = DecodeLine(raw, ini.encoding_);
+        std::string text = DecodeText(raw, ini.encoding_);
         std::string_view t = Trim(text);
         if (!t.empty() && t.front() == '[') {
             std::string_view inner = t.substr(1);
@@ -190,11 +141,11 @@ IniFile IniFile::FromBytes(std::string_view bytes)
 
 std::string IniFile::ToBytes() const
 {
-    std::string out = Bom(encoding_);
+    std::string out(ByteOrderMark(encoding_));
     const std::string eol = LineEnd(encoding_);
     for (const Section& sec : sections_) {
         for (const Line& line : sec.lines) {
-            out += line.dirty ? EncodeLine(line.text, encoding_) : line.raw;
+            out += line.dirty ? EncodeText(line.text, encoding_) : line.raw;
             out += eol;
         }
     }

@@ -9,7 +9,6 @@
 // TJpkImageInfo and its nSize stored bytes.
 #include "common/kv_images.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>

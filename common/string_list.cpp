@@ -1,6 +1,7 @@
 #include "common/string_list.h"
 
 #include "common/ascii_case.h"
+#include "common/text_lines.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -106,17 +107,8 @@ void TStringList::Exchange(int a, int b)
 void TStringList::SetText(std::string_view text)
 {
     lines_.clear();
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", i);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        lines_.push_back(Line{std::string(text.substr(i, stop - i)), nullptr, nextAge_++});
-        i = stop;
-        if (i < text.size() && text[i] == '\r')
-            ++i;
-        if (i < text.size() && text[i] == '\n')
-            ++i;
-    }
+    for (std::string& line : SplitLines(text))
+        lines_.push_back(Line{std::move(line), nullptr, nextAge_++});
     if (sorted_)
         std::stable_sort(lines_.begin(), lines_.end(),
                          [this](const Line& a, const Line& b) { return CompareStrings(a.text, b.text) < 0; });

@@ -105,42 +105,61 @@ std::string Utf8ToUtf16Le(std::string_view utf8) { return ToUtf16Le().Run(utf8, 
 std::string Utf16LeToUtf8(std::string_view s) { return FromUtf16Le().Run(s, "?"); }
 std::string Utf16BeToUtf8(std::string_view s) { return FromUtf16Be().Run(s, "?"); }
 
+std::string_view ByteOrderMark(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8Bom: return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16LeBom: return "\xFF\xFE";
+    case TextEncoding::Utf16BeBom: return "\xFE\xFF";
+    case TextEncoding::Gbk: break;
+    }
+    return {};
+}
+
 TextEncoding DetectEncoding(std::string_view b)
 {
-    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF")
-        return TextEncoding::Utf8Bom;
-    if (b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE")
-        return TextEncoding::Utf16LeBom;
-    if (b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF")
-        return TextEncoding::Utf16BeBom;
+    for (TextEncoding e : {TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom, TextEncoding::Utf16BeBom})
+        if (b.starts_with(ByteOrderMark(e)))
+            return e;
     return TextEncoding::Gbk;
 }
 
-std::string DecodeTextBytes(std::string_view b)
-{
-    switch (DetectEncoding(b)) {
-    case TextEncoding::Utf8Bom: return std::string(b.substr(3));
-    case TextEncoding::Utf16LeBom: return Utf16LeToUtf8(b.substr(2));
-    case TextEncoding::Utf16BeBom: return Utf16BeToUtf8(b.substr(2));
-    case TextEncoding::Gbk: break;
-    }
-    return GbkToUtf8(b);
-}
-
-std::string EncodeTextBytes(std::string_view utf8, TextEncoding encoding)
+std::string DecodeText(std::string_view bytes, TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8Bom: return "\xEF\xBB\xBF" + std::string(utf8);
-    case TextEncoding::Utf16LeBom: return "\xFF\xFE" + Utf8ToUtf16Le(utf8);
+    case TextEncoding::Utf8Bom: return std::string(bytes);
+    case TextEncoding::Utf16LeBom: return Utf16LeToUtf8(bytes);
+    case TextEncoding::Utf16BeBom: return Utf16BeToUtf8(bytes);
+    case TextEncoding::Gbk: break;
+    }
+    return GbkToUtf8(bytes);
+}
+
+std::string EncodeText(std::string_view utf8, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8Bom: return std::string(utf8);
+    case TextEncoding::Utf16LeBom: return Utf8ToUtf16Le(utf8);
     case TextEncoding::Utf16BeBom: {
-        std::string le = Utf8ToUtf16Le(utf8);
-        for (std::size_t i = 0; i + 1 < le.size(); i += 2)
-            std::swap(le[i], le[i + 1]);
-        return "\xFE\xFF" + le;
+        std::string s = Utf8ToUtf16Le(utf8);
+        for (std::size_t i = 0; i + 1 < s.size(); i += 2)
+            std::swap(s[i], s[i + 1]);
+        return s;
     }
     case TextEncoding::Gbk: break;
     }
     return Utf8ToGbk(utf8);
+}
+
+std::string DecodeTextBytes(std::string_view b)
+{
+    const TextEncoding encoding = DetectEncoding(b);
+    return DecodeText(b.substr(ByteOrderMark(encoding).size()), encoding);
+}
+
+std::string EncodeTextBytes(std::string_view utf8, TextEncoding encoding)
+{
+    return std::string(ByteOrderMark(encoding)) + EncodeText(utf8, encoding);
 }
 
 std::size_t GbkPrefixLength(std::string_view gbk, std::size_t capacity)

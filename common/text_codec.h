@@ -23,6 +23,12 @@ std::string DecodeTextBytes(std::string_view bytes);
 // UTF-8 text to file bytes in the given encoding, with its byte-order mark where it has one.
 std::string EncodeTextBytes(std::string_view utf8, TextEncoding encoding);
 
+// The byte-order mark of an encoding (empty for GBK).
+std::string_view ByteOrderMark(TextEncoding encoding);
+// Text in the given encoding, without a byte-order mark, to UTF-8 and back (Utf8Bom: as it is).
+std::string DecodeText(std::string_view bytes, TextEncoding encoding);
+std::string EncodeText(std::string_view utf8, TextEncoding encoding);
+
 // Length of the longest prefix of a GBK text that fits in `capacity` bytes without cutting a
 // double-byte character in two.
 std::size_t GbkPrefixLength(std::string_view gbk, std::size_t capacity);

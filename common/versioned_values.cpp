@@ -16,17 +16,7 @@ std::string FileTextToUtf8(std::string_view bytes, TextEncoding encoding)
 {
     if (DetectEncoding(bytes) != TextEncoding::Gbk)
         return DecodeTextBytes(bytes); // the byte-order mark decides
-    switch (encoding) {
-    case TextEncoding::Gbk:
-        return GbkToUtf8(bytes);
-    case TextEncoding::Utf8Bom:
-        return std::string(bytes);
-    case TextEncoding::Utf16LeBom:
-        return Utf16LeToUtf8(bytes);
-    case TextEncoding::Utf16BeBom:
-        return Utf16BeToUtf8(bytes);
-    }
-    return std::string(bytes);
+    return DecodeText(bytes, encoding);
 }
 
 } // namespace

@@ -125,6 +125,23 @@ TEST(HStringList2, CaseSensitivityAndSorting)
     EXPECT_EQ(s.Count(), 3);
 }
 
+TEST(HStringList2, TextSplitsAtEveryLineEndAndRebuildsTheIndex)
+{
+    THStringList2 l;
+    l.Add("stale");
+    l.SetText("b\r\na\n\rc\r");
+    EXPECT_EQ(l.Text(), "b\r\na\r\n\r\nc\r\n");
+    EXPECT_EQ(l.Count(), 4);
+    EXPECT_EQ(l.IndexOf("stale"), -1);
+    EXPECT_EQ(l.IndexOf("C"), 3);
+
+    THStringList2 s;
+    s.SetSorted(true);
+    s.SetText("pear\napple\nfig");
+    EXPECT_EQ(s.Text(), "apple\r\nfig\r\npear\r\n");
+    EXPECT_EQ(s.IndexOf("pear"), 2);
+}
+
 TEST(HStringList, HighestIndexWinsAndNames)
 {
     THStringList l;

@@ -41,7 +41,14 @@ TEST(TextCodec, ByteOrderMarksDecide)
         EXPECT_EQ(DetectEncoding(c.bytes), c.enc);
         EXPECT_EQ(DecodeTextBytes(c.bytes), c.utf8);
         EXPECT_EQ(EncodeTextBytes(c.utf8, c.enc), c.bytes);
+        // Without the mark: the text alone in that encoding.
+        const std::size_t mark = ByteOrderMark(c.enc).size();
+        EXPECT_EQ(c.bytes.substr(0, mark), ByteOrderMark(c.enc));
+        EXPECT_EQ(EncodeText(c.utf8, c.enc), c.bytes.substr(mark));
+        EXPECT_EQ(DecodeText(c.bytes.substr(mark), c.enc), c.utf8);
     }
+    EXPECT_EQ(ByteOrderMark(TextEncoding::Gbk), "");
+    EXPECT_EQ(DetectEncoding("\xEF\xBB"), TextEncoding::Gbk); // a cut mark is no mark
 }
 
 TEST(TextCodec, GbkPrefixNeverSplitsACharacter)

@@ -6,7 +6,6 @@
 //
 //   microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>

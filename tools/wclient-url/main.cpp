@@ -11,7 +11,6 @@
 #include "resource_server/request_token.h"
 #include "resource_server/server_config.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>

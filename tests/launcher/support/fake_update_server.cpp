@@ -7,6 +7,9 @@
 #include <boost/beast/http.hpp>
 
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace testsupport {
 

@@ -4,11 +4,8 @@
 // counted. One connection per request; the server closes it after the answer.
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace testsupport {

@@ -35,10 +35,4 @@ std::size_t TIndexThrottle::Size() const {
   return FTimes.size();
 }
 
-void TIndexThrottle::Clear() {
-  std::lock_guard lock(FLock);
-  FTimes.clear();
-  FOrder.clear();
-}
-
 }  // namespace microdepot

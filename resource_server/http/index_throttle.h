@@ -24,7 +24,6 @@ class TIndexThrottle {
   bool TryGrant(std::string_view key, std::int64_t nowMs);
 
   std::size_t Size() const;
-  void Clear();
 
  private:
   void DropExpired(std::int64_t nowMs);

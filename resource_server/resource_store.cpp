@@ -21,11 +21,6 @@ bool IsServedKind(common::TImageMode m)
 
 } // namespace
 
-bool IsHeaderImageName(std::string_view name)
-{
-    return common::EqualsNoCase(name, "header");
-}
-
 TResourceKey MakeResourceKey(std::string_view listedPath, std::string_view searchDir)
 {
     std::string text;

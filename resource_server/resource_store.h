@@ -2,6 +2,8 @@
 // What the service hands out: the opened image libraries, the map and sound files (each held
 // compressed) and the index table. A store never changes once built; the loader publishes a new
 // one, and every request keeps the snapshot it started with until it ends.
+#include "common/ascii_case.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,7 +30,7 @@ struct TResourceKey {
 TResourceKey MakeResourceKey(std::string_view listedPath, std::string_view searchDir);
 
 // True for the image name that asks for a library's header: "header" in any ASCII case.
-bool IsHeaderImageName(std::string_view name);
+inline bool IsHeaderImageName(std::string_view name) { return common::EqualsNoCase(name, "header"); }
 
 // One loaded map or sound file.
 struct TMcBuffer {

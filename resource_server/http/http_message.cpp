@@ -2,11 +2,6 @@
 
 namespace microdepot {
 
-void McBody::Reserve(std::size_t ownedBytes, std::size_t pieces) {
-  FOwned.reserve(ownedBytes);
-  FPieces.reserve(pieces);
-}
-
 void McBody::AppendCopy(std::string_view bytes) {
   const std::size_t before = FOwned.size();
   FOwned.append(bytes);
@@ -39,14 +34,9 @@ void McBody::AppendFileView(std::string_view bytes, int fd, std::uint64_t offset
   FSize += bytes.size();
 }
 
-void McBody::Keep(std::shared_ptr<const void> owner) {
-  if (owner) FOwners.push_back(std::move(owner));
-}
-
 void McBody::Clear() {
   FOwned.clear();
   FPieces.clear();
-  FOwners.clear();
   FSize = 0;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +16,11 @@ struct McRequest {
 };
 
 // Body of an answer as a sequence of pieces: bytes copied into the body's own storage, and
-// views of bytes owned elsewhere (a store snapshot), kept alive by the owners the body holds.
-// The transport sends the pieces with one gather write, so stored bytes are never copied.
+// views of bytes owned elsewhere (a store snapshot or the image answers' file mapping, which
+// change only while no request runs). The transport sends the pieces with one gather write, so
+// stored bytes are never copied.
 class McBody {
  public:
-  void Reserve(std::size_t ownedBytes, std::size_t pieces);
   void AppendCopy(std::string_view bytes);
   // Lets `fill(std::string&)` append bytes straight into the body's own storage.
   template <class Fill>
@@ -30,12 +29,11 @@ class McBody {
     fill(FOwned);
     RecordOwned(before);
   }
-  // `bytes` must stay valid as long as the body: hand its owner to Keep.
+  // `bytes` must stay valid until the answer has been sent.
   void AppendView(std::string_view bytes);
   // A view of bytes that also lie in an open file at `offset`, so that the transport may send
   // them from the file without copying them through user space.
   void AppendFileView(std::string_view bytes, int fd, std::uint64_t offset);
-  void Keep(std::shared_ptr<const void> owner);
   void Clear();
 
   std::size_t Size() const noexcept { return FSize; }
@@ -62,7 +60,6 @@ class McBody {
   };
   std::string FOwned;
   std::vector<PieceRef> FPieces;
-  std::vector<std::shared_ptr<const void>> FOwners;
   std::size_t FSize = 0;
 };
 

@@ -79,12 +79,6 @@ MakerState::MakerState()
     InitInspectorPropNames(GSkinPropertyNames);
 }
 
-void MakerState::SetWorkDir(std::filesystem::path dir)
-{
-    WorkDir = dir;
-    ResourceLists.SetFolder(std::move(dir));
-}
-
 void SetCheckedBit(MakerState& state, int index)
 {
     if (index < 0 || index >= static_cast<int>(kCheckedCount))
@@ -103,7 +97,7 @@ void SetExtraCheckedBit(MakerState& state, int index)
 void LoadConfig(MakerState& state)
 {
     common::IniFile ini;
-    ini.Load(state.WorkDir / kConfigFileName); // an unreadable file reads as a missing one
+    ini.Load(state.WorkDir() / kConfigFileName); // an unreadable file reads as a missing one
     TLauncherConfigRec& rec = state.GLauncherConfig;
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view def) { return ini.ReadString(kSetup, key, def); };
@@ -153,7 +147,7 @@ void LoadConfig(MakerState& state)
 
 bool SaveConfig(const MakerState& state, std::string* error)
 {
-    const std::filesystem::path path = state.WorkDir / kConfigFileName;
+    const std::filesystem::path path = state.WorkDir() / kConfigFileName;
     common::IniFile ini;
     // Keep what the file holds besides our keys; never replace a file that could not be read.
     if (!ini.Load(path, error))
@@ -201,7 +195,7 @@ bool SaveConfig(const MakerState& state, std::string* error)
 void LoadUiForgeConfig(MakerState& state)
 {
     common::IniFile ini;
-    ini.Load(state.WorkDir / kUiForgeConfigFileName);
+    ini.Load(state.WorkDir() / kUiForgeConfigFileName);
     state.GImageLibraryDir = ini.ReadString(kSetup, "ImageLibrary", state.GImageLibraryDir);
     state.GGuiResourcesDir = ini.ReadString(kSetup, "ResourcesDir", state.GGuiResourcesDir);
     state.GGuiPassword = ini.ReadString(kSetup, "GUIPassword", state.GGuiPassword);

@@ -87,9 +87,10 @@ struct MakerState {
     std::uint16_t BrandNumber;
     std::string RecordPassPhrase;
 
-    // The working folder: Config.ini, GUI_Config.ini and the resource lists live here.
-    std::filesystem::path WorkDir{"."};
-    void SetWorkDir(std::filesystem::path dir);
+    // The working folder (the resource lists' folder): Config.ini, GUI_Config.ini and the resource
+    // lists live here.
+    const std::filesystem::path& WorkDir() const { return ResourceLists.Folder(); }
+    void SetWorkDir(std::filesystem::path dir) { ResourceLists.SetFolder(std::move(dir)); }
 };
 
 // Copies option i from GCheckedValues (GExtraCheckedValues) into the bits of Checked (ExtraChecked)

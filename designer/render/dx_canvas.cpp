@@ -21,6 +21,30 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 
 bool IsJoiningChar(char16_t ch) { return ch == u'\u2500' || ch == u'-' || ch == u'='; }
 
+// Places the shared quad's corners: top left, top right, bottom right, bottom left.
+void SetQuadCorners(float left, float top, float right, float bottom) {
+  gQuad.v[0].x = left;
+  gQuad.v[0].y = top;
+  gQuad.v[1].x = right;
+  gQuad.v[1].y = top;
+  gQuad.v[2].x = right;
+  gQuad.v[2].y = bottom;
+  gQuad.v[3].x = left;
+  gQuad.v[3].y = bottom;
+}
+
+// The part of the span from `start` to `end` that a clip running from `lo` to `hi` keeps: where it
+// starts, and its length, which is also held to the clip's own length.
+struct TClippedSpan {
+  int32_t Start;
+  int32_t Size;
+};
+TClippedSpan ClipSpan(int32_t start, int32_t end, int32_t lo, int32_t hi) {
+  const int32_t size = Sub32(end, start);
+  return {std::max(start, lo),
+          std::min(Sub32(Sub32(size, std::max(Sub32(lo, start), 0)), std::max(Sub32(end, hi), 0)), Sub32(hi, lo))};
+}
+
 }  // namespace
 
 TRenderEngine* CanvasEngine() { return gCanvasEngine; }
@@ -104,14 +128,7 @@ void TDXCanvas::Draw(TDXTexture* texture, int32_t x, int32_t y, const TRect& sou
   SetTextureRect(texture->Texture(), source);
   SetColor(SwapRedBlue(color));
   const float fx = float(x), fy = float(y);
-  gQuad.v[0].x = fx;
-  gQuad.v[0].y = fy;
-  gQuad.v[1].x = fx + FQuadWidth;
-  gQuad.v[1].y = fy;
-  gQuad.v[2].x = fx + FQuadWidth;
-  gQuad.v[2].y = fy + FQuadHeight;
-  gQuad.v[3].x = fx;
-  gQuad.v[3].y = fy + FQuadHeight;
+  SetQuadCorners(fx, fy, fx + FQuadWidth, fy + FQuadHeight);
   SetFlip(flipH, flipV);
   gQuad.blend = blend;
   gCanvasEngine->RenderQuad(gQuad);
@@ -131,14 +148,7 @@ void TDXCanvas::StretchDraw(TDXTexture* texture, int32_t left, int32_t top, int3
   texture->FDrawCount = Add32(texture->FDrawCount, 1);
   SetTextureRect(texture->Texture(), source);
   SetColor(engineColor);
-  gQuad.v[0].x = float(left);
-  gQuad.v[0].y = float(top);
-  gQuad.v[1].x = float(right);
-  gQuad.v[1].y = float(top);
-  gQuad.v[2].x = float(right);
-  gQuad.v[2].y = float(bottom);
-  gQuad.v[3].x = float(left);
-  gQuad.v[3].y = float(bottom);
+  SetQuadCorners(float(left), float(top), float(right), float(bottom));
   gQuad.blend = blend;
   gCanvasEngine->RenderQuad(gQuad);
 }
@@ -164,13 +174,9 @@ void TDXCanvas::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, ui
 void TDXCanvas::FillRectClip(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color, const TRect& clip) {
   const int32_t right = Add32(x, width), bottom = Add32(y, height);
   if (clip.Left >= right || x >= clip.Right || clip.Top >= bottom || y >= clip.Bottom) return;
-  const int32_t nx = std::max(x, clip.Left);
-  const int32_t ny = std::max(y, clip.Top);
-  const int32_t nw = std::min(
-      Sub32(Sub32(width, std::max(Sub32(clip.Left, x), 0)), std::max(Sub32(right, clip.Right), 0)), clip.Width());
-  const int32_t nh = std::min(
-      Sub32(Sub32(height, std::max(Sub32(clip.Top, y), 0)), std::max(Sub32(bottom, clip.Bottom), 0)), clip.Height());
-  Rectangle(SwapRedBlue(color), true, float(nx), float(ny), float(nw), float(nh), BLEND_ALPHABLEND);
+  const TClippedSpan h = ClipSpan(x, right, clip.Left, clip.Right);
+  const TClippedSpan v = ClipSpan(y, bottom, clip.Top, clip.Bottom);
+  Rectangle(SwapRedBlue(color), true, float(h.Start), float(v.Start), float(h.Size), float(v.Size), BLEND_ALPHABLEND);
 }
 
 // ---- TDXDrawCanvas --------------------------------------------------------------------------
@@ -227,15 +233,9 @@ void TDXDrawCanvas::FrameRect(int32_t left, int32_t top, int32_t right, int32_t 
 void TDXDrawCanvas::FrameRectClip(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color,
                                   const TRect& clip) {
   if (clip.Left >= right || left >= clip.Right || clip.Top >= bottom || top >= clip.Bottom) return;
-  const int32_t l = std::max(left, clip.Left);
-  const int32_t t = std::max(top, clip.Top);
-  const int32_t w = std::min(
-      Sub32(Sub32(Sub32(right, left), std::max(Sub32(clip.Left, left), 0)), std::max(Sub32(right, clip.Right), 0)),
-      clip.Width());
-  const int32_t h = std::min(
-      Sub32(Sub32(Sub32(bottom, top), std::max(Sub32(clip.Top, top), 0)), std::max(Sub32(bottom, clip.Bottom), 0)),
-      clip.Height());
-  FrameRect(l, t, Add32(l, w), Add32(t, h), color);
+  const TClippedSpan h = ClipSpan(left, right, clip.Left, clip.Right);
+  const TClippedSpan v = ClipSpan(top, bottom, clip.Top, clip.Bottom);
+  FrameRect(h.Start, v.Start, Add32(h.Start, h.Size), Add32(v.Start, v.Size), color);
 }
 
 TDXTexture* TDXDrawCanvas::Atlas() const {

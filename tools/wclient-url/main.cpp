@@ -1,7 +1,8 @@
 // Prints the URL of one micro-client resource request, with the token enciphered by the
-// request key of the micro-client password (the password of a Config.ini, or one given).
+// request key of the micro-client password of a Config.ini (the password is never taken on the
+// command line, where any user could read it from the process list).
 //
-//   wclient-url [--config FILE | --password TEXT] [--host HOST[:PORT]] KIND FOLDER FILE [IMAGES]
+//   wclient-url [--config FILE] [--host HOST[:PORT]] KIND FOLDER FILE [IMAGES]
 //
 // KIND 1 or 2: images of the library FOLDER\FILE, IMAGES a comma-separated list of image numbers
 // or "Header"; 3: the map FOLDER\FILE; 4 or 5: the sound FOLDER\FILE. Names are as the store
@@ -19,7 +20,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: wclient-url [--config FILE | --password TEXT] [--host HOST[:PORT]] KIND FOLDER FILE [IMAGES]\n";
+    std::cerr << "usage: wclient-url [--config FILE] [--host HOST[:PORT]] KIND FOLDER FILE [IMAGES]\n";
     return 2;
 }
 
@@ -29,17 +30,14 @@ int main(int argc, char** argv)
 {
     using namespace microdepot;
     std::string configFile = "Config.ini";
-    std::string password, host;
-    bool havePassword = false;
+    std::string host;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--config" || arg == "--password" || arg == "--host") && i + 1 < argc) {
+        if ((arg == "--config" || arg == "--host") && i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--config")
                 configFile = value;
-            else if (arg == "--password")
-                password = value, havePassword = true;
             else
                 host = value;
         } else if (arg.rfind("--", 0) == 0) {
@@ -58,10 +56,8 @@ int main(int argc, char** argv)
         return Usage();
 
     TServerConfig config;
-    if (!havePassword) {
-        LoadServerConfig(configFile, config);
-        password = config.WClientPass;
-    }
+    LoadServerConfig(configFile, config);
+    const std::string& password = config.WClientPass;
     if (host.empty())
         host = "127.0.0.1:" + std::to_string(config.Port);
 

@@ -1,6 +1,7 @@
 #include "common/cipher_keys.h"
 #include "common/digests.h"
 #include "common/jpk_lib.h"
+#include "tests/fixtures/concurrent_reads.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/picture_rows.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <sys/stat.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace common;
@@ -382,23 +382,7 @@ TEST_F(JpkFiles, SixteenThreadsReadTheSameBytesAsOne)
     auto lib = Open(path, kPassword);
     ASSERT_TRUE(lib->Initized());
 
-    std::vector<std::string> expected;
     for (int i = 0; i < 64; ++i)
-        expected.push_back(lib->GetWClientImage(i)->ToBytes());
-
-    std::vector<int> mismatches(16, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 16; ++t)
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < 20; ++round)
-                for (int k = 0; k < 64; ++k) {
-                    int i = (k * 7 + t + round) % 64;
-                    auto got = lib->GetWClientImage(i);
-                    if (!got || got->ToBytes() != expected[i])
-                        ++mismatches[t];
-                }
-        });
-    for (auto& th : threads)
-        th.join();
-    EXPECT_EQ(mismatches, std::vector<int>(16, 0));
+        ASSERT_TRUE(lib->GetWClientImage(i)) << i;
+    EXPECT_EQ(fixtures::ConcurrentReadMismatches(*lib, 64), std::vector<int>(16, 0));
 }

@@ -1,6 +1,7 @@
 #include "common/digests.h"
 #include "common/zlib_util.h"
 #include "resource_server/vel2_wzl.h"
+#include "tests/fixtures/concurrent_reads.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/picture_rows.h"
 #include "tests/fixtures/wzl_writer.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <sys/stat.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 using common::ByteReader;
@@ -268,23 +268,7 @@ TEST_F(WzlFiles, SixteenThreadsReadTheSameBytesAsOne)
     fs::path path = dir / "threads.wzl";
     fixtures::WriteWzl(path, sample);
     auto lib = Open(path);
-    std::vector<std::string> expected;
     for (int i = 0; i < 80; ++i)
-        expected.push_back(lib->GetWClientImage(i)->ToBytes());
-
-    std::vector<int> mismatches(16, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 16; ++t)
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < 20; ++round)
-                for (int k = 0; k < 80; ++k) {
-                    int i = (k * 13 + t * 5 + round) % 80;
-                    auto got = lib->GetWClientImage(i);
-                    if (!got || got->ToBytes() != expected[i])
-                        ++mismatches[t];
-                }
-        });
-    for (auto& th : threads)
-        th.join();
-    EXPECT_EQ(mismatches, std::vector<int>(16, 0));
+        ASSERT_TRUE(lib->GetWClientImage(i)) << i;
+    EXPECT_EQ(fixtures::ConcurrentReadMismatches(*lib, 80), std::vector<int>(16, 0));
 }

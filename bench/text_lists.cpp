@@ -24,18 +24,17 @@ std::vector<std::string> AddressLines(int n)
 
 struct ViewHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
 };
 
-template <class List, bool CaseSensitive = false>
-void BM_ListIndexOf(benchmark::State& state)
+template<class List, bool CaseSensitive = false> void BM_ListIndexOf(benchmark::State& state)
 {
     const auto lines = AddressLines(static_cast<int>(state.range(0)));
     List list;
     list.SetCaseSensitive(CaseSensitive);
     for (const auto& l : lines)
         list.Add(l);
-    list.IndexOf(lines[0]);  // the index is built on first use
+    list.IndexOf(lines[0]); // the index is built on first use
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(list.IndexOf(lines[i]));

@@ -8,10 +8,19 @@
 
 namespace common {
 
-constexpr char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+constexpr char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+constexpr char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
-inline bool SameCharNoCase(char a, char b) { return AsciiLower(a) == AsciiLower(b); }
+inline bool SameCharNoCase(char a, char b)
+{
+    return AsciiLower(a) == AsciiLower(b);
+}
 
 inline bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -27,8 +36,7 @@ inline bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 inline std::size_t FindNoCase(std::string_view text, std::string_view pattern)
 {
     const auto it = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), SameCharNoCase);
-    return it == text.end() && !pattern.empty() ? std::string_view::npos
-                                                : static_cast<std::size_t>(it - text.begin());
+    return it == text.end() && !pattern.empty() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
 }
 
 inline std::string ToLowerAscii(std::string_view text)

@@ -9,14 +9,14 @@
 namespace common {
 
 enum class FileAccess {
-    Normal,  // a new file gets 0666 less the umask; an existing file keeps its mode
+    Normal, // a new file gets 0666 less the umask; an existing file keeps its mode
     Private, // owner read/write only (files holding passwords or secrets)
 };
 
 // Writes `bytes` to a temporary file in the same folder, flushes it and renames it over `path`.
 // Returns false (and sets `error` when given) on failure; the old file is then untouched.
-bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes,
-                    FileAccess access = FileAccess::Normal, std::string* error = nullptr);
+bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access = FileAccess::Normal,
+                    std::string* error = nullptr);
 
 // Saves several files all or none: every file is first written and flushed beside its final name,
 // and only when all were written are they renamed into place. A folder standing at one of the

@@ -11,7 +11,7 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 constexpr std::array<std::int8_t, 256> MakeDecodeTable()
 {
-    std::array<std::int8_t, 256> t{};
+    std::array<std::int8_t, 256> t {};
     for (auto& v : t)
         v = -1;
     for (int i = 0; i < 64; ++i)

@@ -15,6 +15,9 @@ std::string Base64EncodeBytes(std::string_view bytes);
 // Any other character outside the alphabet, padding in the middle, or a length that cannot come
 // from whole bytes gives an empty result and sets *ok to false.
 std::string Base64Decode(std::string_view text, bool* ok = nullptr);
-inline std::string Base64DecodeBytes(std::string_view text, bool* ok = nullptr) { return Base64Decode(text, ok); }
+inline std::string Base64DecodeBytes(std::string_view text, bool* ok = nullptr)
+{
+    return Base64Decode(text, ok);
+}
 
 } // namespace common

@@ -34,7 +34,7 @@ public:
         }
         case CipherKind::TripleDes: {
             const Sha1Digest d = Sha1OfBytes(keyText);
-            std::array<byte, 24> key{};
+            std::array<byte, 24> key {};
             std::memcpy(key.data(), d.data(), d.size());
             Make<CryptoPP::DES_EDE3>(key.data(), key.size());
             CryptoPP::SecureWipeBuffer(key.data(), key.size());
@@ -63,7 +63,7 @@ public:
         }
         }
         blockSize_ = enc_->BlockSize();
-        const std::array<byte, kMaxBlock> zero{};
+        const std::array<byte, kMaxBlock> zero {};
         enc_->ProcessBlock(zero.data(), iv_.data());
     }
 
@@ -74,8 +74,7 @@ public:
     void DecryptXor(const byte* in, const byte* x, byte* out) const { dec_->ProcessAndXorBlock(in, x, out); }
 
 private:
-    template <class Cipher>
-    void Make(const byte* key, std::size_t length)
+    template<class Cipher> void Make(const byte* key, std::size_t length)
     {
         enc_ = std::make_unique<typename Cipher::Encryption>(key, length);
         dec_ = std::make_unique<typename Cipher::Decryption>(key, length);
@@ -84,7 +83,7 @@ private:
     std::unique_ptr<CryptoPP::BlockTransformation> enc_;
     std::unique_ptr<CryptoPP::BlockTransformation> dec_;
     std::size_t blockSize_ = 0;
-    std::array<byte, kMaxBlock> iv_{};
+    std::array<byte, kMaxBlock> iv_ {};
 };
 
 } // namespace
@@ -100,11 +99,10 @@ struct Cfb8Stream::Impl {
         pos = 0;
     }
 
-    template <bool Encrypting>
-    void Run(const byte* in, byte* out, std::size_t count)
+    template<bool Encrypting> void Run(const byte* in, byte* out, std::size_t count)
     {
         const std::size_t bs = cipher.BlockSize();
-        std::array<byte, kMaxBlock> ks{};
+        std::array<byte, kMaxBlock> ks {};
         for (std::size_t i = 0; i < count; ++i) {
             cipher.Encrypt(window.data() + pos, ks.data());
             const byte c = Encrypting ? static_cast<byte>(in[i] ^ ks[0]) : in[i];
@@ -120,7 +118,7 @@ struct Cfb8Stream::Impl {
     }
 
     KeyedCipher cipher;
-    std::array<byte, 2 * kMaxBlock> window{};
+    std::array<byte, 2 * kMaxBlock> window {};
     std::size_t pos = 0;
 };
 
@@ -197,8 +195,8 @@ namespace {
 void CbcEncrypt(const KeyedCipher& cipher, const byte* in, byte* out, std::size_t count)
 {
     const std::size_t bs = cipher.BlockSize();
-    std::array<byte, kMaxBlock> cv{};
-    std::array<byte, kMaxBlock> block{};
+    std::array<byte, kMaxBlock> cv {};
+    std::array<byte, kMaxBlock> block {};
     std::memcpy(cv.data(), cipher.Iv(), bs);
     std::size_t i = 0;
     for (; i + bs <= count; i += bs) {
@@ -217,8 +215,8 @@ void CbcEncrypt(const KeyedCipher& cipher, const byte* in, byte* out, std::size_
 void CbcDecrypt(const KeyedCipher& cipher, const byte* in, byte* out, std::size_t count)
 {
     const std::size_t bs = cipher.BlockSize();
-    std::array<byte, kMaxBlock> cv{};
-    std::array<byte, kMaxBlock> next{};
+    std::array<byte, kMaxBlock> cv {};
+    std::array<byte, kMaxBlock> next {};
     std::memcpy(cv.data(), cipher.Iv(), bs);
     std::size_t i = 0;
     for (; i + bs <= count; i += bs) {
@@ -227,7 +225,7 @@ void CbcDecrypt(const KeyedCipher& cipher, const byte* in, byte* out, std::size_
         cv = next;
     }
     if (i < count) {
-        std::array<byte, kMaxBlock> ks{};
+        std::array<byte, kMaxBlock> ks {};
         cipher.Encrypt(cv.data(), ks.data());
         for (std::size_t j = 0; i + j < count; ++j)
             out[i + j] = static_cast<byte>(in[i + j] ^ ks[j]);

@@ -49,14 +49,38 @@ private:
 std::string EncryptTextCfb8(CipherKind kind, std::string_view text, std::string_view keyText);
 std::string DecryptTextCfb8(CipherKind kind, std::string_view base64, std::string_view keyText, bool* ok = nullptr);
 
-inline std::string MarsEncryptText(std::string_view text, std::string_view keyText) { return EncryptTextCfb8(CipherKind::Mars, text, keyText); }
-inline std::string MarsDecryptText(std::string_view base64, std::string_view keyText, bool* ok = nullptr) { return DecryptTextCfb8(CipherKind::Mars, base64, keyText, ok); }
-inline std::string DesEncryptText(std::string_view text, std::string_view keyText) { return EncryptTextCfb8(CipherKind::Des, text, keyText); }
-inline std::string DesDecryptText(std::string_view base64, std::string_view keyText, bool* ok = nullptr) { return DecryptTextCfb8(CipherKind::Des, base64, keyText, ok); }
-inline std::string Cast256EncryptText(std::string_view text, std::string_view keyText) { return EncryptTextCfb8(CipherKind::Cast256, text, keyText); }
-inline std::string Cast256DecryptText(std::string_view base64, std::string_view keyText, bool* ok = nullptr) { return DecryptTextCfb8(CipherKind::Cast256, base64, keyText, ok); }
-inline std::string TripleDesEncryptText(std::string_view text, std::string_view keyText) { return EncryptTextCfb8(CipherKind::TripleDes, text, keyText); }
-inline std::string TripleDesDecryptText(std::string_view base64, std::string_view keyText, bool* ok = nullptr) { return DecryptTextCfb8(CipherKind::TripleDes, base64, keyText, ok); }
+inline std::string MarsEncryptText(std::string_view text, std::string_view keyText)
+{
+    return EncryptTextCfb8(CipherKind::Mars, text, keyText);
+}
+inline std::string MarsDecryptText(std::string_view base64, std::string_view keyText, bool* ok = nullptr)
+{
+    return DecryptTextCfb8(CipherKind::Mars, base64, keyText, ok);
+}
+inline std::string DesEncryptText(std::string_view text, std::string_view keyText)
+{
+    return EncryptTextCfb8(CipherKind::Des, text, keyText);
+}
+inline std::string DesDecryptText(std::string_view base64, std::string_view keyText, bool* ok = nullptr)
+{
+    return DecryptTextCfb8(CipherKind::Des, base64, keyText, ok);
+}
+inline std::string Cast256EncryptText(std::string_view text, std::string_view keyText)
+{
+    return EncryptTextCfb8(CipherKind::Cast256, text, keyText);
+}
+inline std::string Cast256DecryptText(std::string_view base64, std::string_view keyText, bool* ok = nullptr)
+{
+    return DecryptTextCfb8(CipherKind::Cast256, base64, keyText, ok);
+}
+inline std::string TripleDesEncryptText(std::string_view text, std::string_view keyText)
+{
+    return EncryptTextCfb8(CipherKind::TripleDes, text, keyText);
+}
+inline std::string TripleDesDecryptText(std::string_view base64, std::string_view keyText, bool* ok = nullptr)
+{
+    return DecryptTextCfb8(CipherKind::TripleDes, base64, keyText, ok);
+}
 
 // CBC from the initial vector over `count` bytes; a final partial block of r bytes is XORed with the
 // encryption of the current chaining value (in both directions). Output length = input length;
@@ -64,14 +88,32 @@ inline std::string TripleDesDecryptText(std::string_view base64, std::string_vie
 void CbcEncryptBuf(CipherKind kind, const void* source, void* destination, std::size_t count, std::string_view keyText);
 void CbcDecryptBuf(CipherKind kind, const void* source, void* destination, std::size_t count, std::string_view keyText);
 
-inline void TripleDesEncryptBuf(const void* s, void* d, std::size_t n, std::string_view k) { CbcEncryptBuf(CipherKind::TripleDes, s, d, n, k); }
-inline void TripleDesDecryptBuf(const void* s, void* d, std::size_t n, std::string_view k) { CbcDecryptBuf(CipherKind::TripleDes, s, d, n, k); }
-inline void RijndaelEncryptBuf(const void* s, void* d, std::size_t n, std::string_view k) { CbcEncryptBuf(CipherKind::Rijndael, s, d, n, k); }
-inline void RijndaelDecryptBuf(const void* s, void* d, std::size_t n, std::string_view k) { CbcDecryptBuf(CipherKind::Rijndael, s, d, n, k); }
+inline void TripleDesEncryptBuf(const void* s, void* d, std::size_t n, std::string_view k)
+{
+    CbcEncryptBuf(CipherKind::TripleDes, s, d, n, k);
+}
+inline void TripleDesDecryptBuf(const void* s, void* d, std::size_t n, std::string_view k)
+{
+    CbcDecryptBuf(CipherKind::TripleDes, s, d, n, k);
+}
+inline void RijndaelEncryptBuf(const void* s, void* d, std::size_t n, std::string_view k)
+{
+    CbcEncryptBuf(CipherKind::Rijndael, s, d, n, k);
+}
+inline void RijndaelDecryptBuf(const void* s, void* d, std::size_t n, std::string_view k)
+{
+    CbcDecryptBuf(CipherKind::Rijndael, s, d, n, k);
+}
 // MARS-CBC, e.g. of the launcher configuration record (the caller passes the key text's bytes,
 // such as the UTF-16LE form of a pass phrase).
-inline void MarsEncryptBuf(const void* s, void* d, std::size_t n, std::string_view k) { CbcEncryptBuf(CipherKind::Mars, s, d, n, k); }
-inline void MarsDecryptBuf(const void* s, void* d, std::size_t n, std::string_view k) { CbcDecryptBuf(CipherKind::Mars, s, d, n, k); }
+inline void MarsEncryptBuf(const void* s, void* d, std::size_t n, std::string_view k)
+{
+    CbcEncryptBuf(CipherKind::Mars, s, d, n, k);
+}
+inline void MarsDecryptBuf(const void* s, void* d, std::size_t n, std::string_view k)
+{
+    CbcDecryptBuf(CipherKind::Mars, s, d, n, k);
+}
 // As RijndaelDecryptBuf, but does nothing (destination untouched) when the key text is empty.
 void DecryptBufferRijndael(const void* source, void* destination, std::size_t count, std::string_view keyText);
 

@@ -22,8 +22,21 @@ public:
     std::size_t Position() const { return pos_; }
     std::size_t Remaining() const { return pos_ <= size_ ? size_ - pos_ : 0; }
     bool Failed() const { return failed_; }
-    void Seek(std::size_t pos) { if (pos > size_) failed_ = true; else pos_ = pos; }
-    void Skip(std::size_t n) { if (n > Remaining()) { failed_ = true; pos_ = size_; } else pos_ += n; }
+    void Seek(std::size_t pos)
+    {
+        if (pos > size_)
+            failed_ = true;
+        else
+            pos_ = pos;
+    }
+    void Skip(std::size_t n)
+    {
+        if (n > Remaining()) {
+            failed_ = true;
+            pos_ = size_;
+        } else
+            pos_ += n;
+    }
     bool Has(std::size_t offset, std::size_t n) const { return offset <= size_ && n <= size_ - offset; }
 
     // Reads at an explicit offset; the cursor does not move.
@@ -56,7 +69,10 @@ public:
 private:
     uint64_t Le(std::size_t off, std::size_t n) const
     {
-        if (!Has(off, n)) { failed_ = true; return 0; }
+        if (!Has(off, n)) {
+            failed_ = true;
+            return 0;
+        }
         uint64_t v = 0;
         for (std::size_t i = 0; i < n; ++i)
             v |= static_cast<uint64_t>(data_[off + i]) << (8 * i);
@@ -64,7 +80,11 @@ private:
     }
     uint64_t Next(std::size_t n)
     {
-        if (!Has(pos_, n)) { failed_ = true; pos_ = size_; return 0; }
+        if (!Has(pos_, n)) {
+            failed_ = true;
+            pos_ = size_;
+            return 0;
+        }
         uint64_t v = Le(pos_, n);
         pos_ += n;
         return v;
@@ -115,7 +135,11 @@ public:
     void Zeros(std::size_t n) { buf_.resize(buf_.size() + n, 0); }
 
 private:
-    void Ensure(std::size_t end) { if (buf_.size() < end) buf_.resize(end, 0); }
+    void Ensure(std::size_t end)
+    {
+        if (buf_.size() < end)
+            buf_.resize(end, 0);
+    }
     void PutLe(std::size_t off, uint64_t v, std::size_t n)
     {
         Ensure(off + n);

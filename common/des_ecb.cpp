@@ -14,7 +14,7 @@ namespace {
 
 std::array<CryptoPP::byte, 8> KeyOf(std::string_view keyText)
 {
-    std::array<CryptoPP::byte, 8> key{};
+    std::array<CryptoPP::byte, 8> key {};
     std::memcpy(key.data(), keyText.data(), std::min<std::size_t>(keyText.size(), 8));
     return key;
 }

@@ -41,7 +41,7 @@ void MD5Final(MD5Context& context, std::uint8_t* digest16)
 
 MD5Digest MD5OfBuffer(const void* data, std::size_t count)
 {
-    MD5Digest digest{};
+    MD5Digest digest {};
     CryptoPP::Weak::MD5 hash;
     if (count)
         hash.Update(static_cast<const CryptoPP::byte*>(data), count);
@@ -104,14 +104,14 @@ std::string FileMD5Hex(const std::filesystem::path& fileName)
     }
     if (in.bad())
         return {};
-    MD5Digest digest{};
+    MD5Digest digest {};
     hash.Final(digest.data());
     return BytesToHex(digest.data(), digest.size(), true);
 }
 
 Sha1Digest Sha1OfBytes(std::string_view bytes)
 {
-    Sha1Digest digest{};
+    Sha1Digest digest {};
     CryptoPP::SHA1 hash;
     if (!bytes.empty())
         hash.Update(reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size());

@@ -78,22 +78,16 @@ bool LineIndex::KeyOf(const TStringList& list, int index, std::string_view& key)
 void LineIndex::ListChanged(const TStringList& list, TStringList::Change change, int index)
 {
     if (!valid_)
-        return;  // the next look-up rebuilds from the lines as they are then
+        return; // the next look-up rebuilds from the lines as they are then
     using Change = TStringList::Change;
     switch (change) {
-    case Change::Appended:
-        Insert(list, index);
-        break;
+    case Change::Appended: Insert(list, index); break;
     case Change::Inserted:
         Renumber(index, +1);
         Insert(list, index);
         break;
-    case Change::Deleted:
-        LineDeleted(index);
-        break;
-    default:
-        valid_ = false;
-        break;
+    case Change::Deleted: LineDeleted(index); break;
+    default: valid_ = false; break;
     }
 }
 
@@ -115,11 +109,11 @@ void LineIndex::LineDeleted(int index)
             --s.index;
     }
     if (victim == slots_.size())
-        return;  // not a winner: the key's winner stays
+        return; // not a winner: the key's winner stays
     if (slots_[victim].count == 1)
         EraseSlot(victim);
     else
-        valid_ = false;  // another equal line must take over; find it by a rebuild
+        valid_ = false; // another equal line must take over; find it by a rebuild
 }
 
 void LineIndex::EraseSlot(std::size_t at)
@@ -141,7 +135,7 @@ void LineIndex::EraseSlot(std::size_t at)
 
 void LineIndex::Grow(std::size_t capacity) const
 {
-    std::vector<Slot> old(capacity, Slot{0, -1, 0});
+    std::vector<Slot> old(capacity, Slot {0, -1, 0});
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
@@ -167,15 +161,14 @@ void LineIndex::Insert(const TStringList& list, int index) const
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
         Slot& s = slots_[i];
         if (s.index < 0) {
-            s = Slot{h, index, 1};
+            s = Slot {h, index, 1};
             ++used_;
             return;
         }
         std::string_view other;
         if (s.hash == h && KeyOf(list, s.index, other) && SameKey(other, key, fold)) {
             ++s.count;
-            const bool wins = winner_ == Winner::Highest ? index > s.index
-                                                         : list.Age(index) > list.Age(s.index);
+            const bool wins = winner_ == Winner::Highest ? index > s.index : list.Age(index) > list.Age(s.index);
             if (wins)
                 s.index = index;
             return;
@@ -188,7 +181,7 @@ void LineIndex::Rebuild(const TStringList& list) const
     std::size_t capacity = 16;
     while (capacity < static_cast<std::size_t>(list.Count()) * 2)
         capacity *= 2;
-    slots_.assign(capacity, Slot{0, -1, 0});
+    slots_.assign(capacity, Slot {0, -1, 0});
     used_ = 0;
     for (int i = 0; i < list.Count(); ++i)
         Insert(list, i);

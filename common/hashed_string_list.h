@@ -18,8 +18,8 @@ namespace common {
 class LineIndex {
 public:
     enum class Winner {
-        Newest,   // among equal lines, the one most recently added, inserted or written
-        Highest,  // among equal lines, the one with the highest index
+        Newest, // among equal lines, the one most recently added, inserted or written
+        Highest, // among equal lines, the one with the highest index
     };
     enum class Keys { Lines, Names };
 
@@ -39,7 +39,7 @@ public:
 private:
     struct Slot {
         std::uint32_t hash;
-        std::int32_t index;  // the winning line; -1: empty slot
+        std::int32_t index; // the winning line; -1: empty slot
         std::uint32_t count; // lines with this key; may overstate after deletes, never understates
     };
     bool KeyOf(const TStringList& list, int index, std::string_view& key) const;
@@ -69,7 +69,7 @@ protected:
     void Changed(Change change, int index) override;
 
 private:
-    LineIndex valueIndex_{LineIndex::Winner::Newest, LineIndex::Keys::Lines};
+    LineIndex valueIndex_ {LineIndex::Winner::Newest, LineIndex::Keys::Lines};
 };
 
 // Look-up of whole lines and of names; among equal lines or names the highest index wins.
@@ -88,8 +88,8 @@ protected:
     void Changed(Change change, int index) override;
 
 private:
-    LineIndex valueIndex_{LineIndex::Winner::Highest, LineIndex::Keys::Lines};
-    LineIndex nameIndex_{LineIndex::Winner::Highest, LineIndex::Keys::Names};
+    LineIndex valueIndex_ {LineIndex::Winner::Highest, LineIndex::Keys::Lines};
+    LineIndex nameIndex_ {LineIndex::Winner::Highest, LineIndex::Keys::Names};
 };
 
 // A THStringList shared between threads: no operation locks by itself; every user brackets its

@@ -6,8 +6,7 @@
 namespace common {
 namespace {
 
-template <typename T>
-std::string Serialise(const T& record)
+template<typename T> std::string Serialise(const T& record)
 {
     ByteWriter w(T::kSize);
     record.Write(w, 0);
@@ -61,7 +60,10 @@ void TJpkHeader::Write(ByteWriter& w, std::size_t off) const
     w.BytesAt(off + 64, PassWord);
 }
 
-std::string TJpkHeader::ToBytes() const { return Serialise(*this); }
+std::string TJpkHeader::ToBytes() const
+{
+    return Serialise(*this);
+}
 
 // --- TJpkImageInfo ------------------------------------------------------------------------
 
@@ -95,7 +97,10 @@ void TJpkImageInfo::Write(ByteWriter& w, std::size_t off) const
     w.BytesAt(off + 17, Reserved2);
 }
 
-std::string TJpkImageInfo::ToBytes() const { return Serialise(*this); }
+std::string TJpkImageInfo::ToBytes() const
+{
+    return Serialise(*this);
+}
 
 // --- TWzlImageInfo ------------------------------------------------------------------------
 
@@ -123,7 +128,10 @@ void TWzlImageInfo::Write(ByteWriter& w, std::size_t off) const
     w.U32At(off + 12, nZipSize);
 }
 
-std::string TWzlImageInfo::ToBytes() const { return Serialise(*this); }
+std::string TWzlImageInfo::ToBytes() const
+{
+    return Serialise(*this);
+}
 
 // --- TKVImageInfo -------------------------------------------------------------------------
 
@@ -173,7 +181,10 @@ void TWImage::Write(ByteWriter& w, std::size_t off) const
     w.I32At(off + 60, nSize);
 }
 
-std::string TWImage::ToBytes() const { return Serialise(*this); }
+std::string TWImage::ToBytes() const
+{
+    return Serialise(*this);
+}
 
 // --- TWzlHeader, TWzxHeader ---------------------------------------------------------------
 
@@ -199,7 +210,10 @@ void TWzlHeader::Write(ByteWriter& w, std::size_t off) const
     w.I32At(off + 60, i4);
 }
 
-std::string TWzlHeader::ToBytes() const { return Serialise(*this); }
+std::string TWzlHeader::ToBytes() const
+{
+    return Serialise(*this);
+}
 
 TWzxHeader TWzxHeader::Read(const ByteReader& r, std::size_t off)
 {
@@ -215,6 +229,9 @@ void TWzxHeader::Write(ByteWriter& w, std::size_t off) const
     w.I32At(off + 44, ImageCount);
 }
 
-std::string TWzxHeader::ToBytes() const { return Serialise(*this); }
+std::string TWzxHeader::ToBytes() const
+{
+    return Serialise(*this);
+}
 
 } // namespace common

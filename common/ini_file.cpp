@@ -10,7 +10,10 @@ namespace {
 
 constexpr std::uintmax_t kMaxIniBytes = 64u << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -28,7 +31,10 @@ std::string_view Unquote(std::string_view v)
     return v;
 }
 
-bool IsWide(TextEncoding e) { return e == TextEncoding::Utf16LeBom || e == TextEncoding::Utf16BeBom; }
+bool IsWide(TextEncoding e)
+{
+    return e == TextEncoding::Utf16LeBom || e == TextEncoding::Utf16BeBom;
+}
 
 std::string LineEnd(TextEncoding e)
 {

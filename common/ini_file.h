@@ -70,11 +70,11 @@ public:
 
 private:
     struct Line {
-        std::string raw;  // bytes in the file's encoding, without the line end; empty when dirty
+        std::string raw; // bytes in the file's encoding, without the line end; empty when dirty
         std::string text; // UTF-8
         bool dirty = false;
         bool isKey = false;
-        std::string key;   // trimmed, as spelt in the file
+        std::string key; // trimmed, as spelt in the file
         std::string value; // trimmed
     };
     struct Section {
@@ -89,7 +89,7 @@ private:
     Section& SectionForWrite(std::string_view section);
     void IndexSection(std::size_t s);
 
-    std::vector<Section> sections_{Section{}}; // [0]: the preamble
+    std::vector<Section> sections_ {Section {}}; // [0]: the preamble
     std::unordered_map<std::string, std::size_t> sectionIndex_; // folded name -> first section
     TextEncoding encoding_ = TextEncoding::Gbk;
 };

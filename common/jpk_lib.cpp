@@ -25,7 +25,7 @@ TJpkHeader TJpkLib::DecipherHeader(std::string_view raw80, std::string_view pass
     // An empty password keys nothing and deciphers nothing: the header stays empty, so no package
     // opens with it (not even one whose header was stored without encipherment).
     if (!plain)
-        return TJpkHeader{};
+        return TJpkHeader {};
     return TJpkHeader::Read(ByteReader(*plain));
 }
 
@@ -159,7 +159,8 @@ std::optional<TWClientImage> TJpkLib::GetWClientImage(int64_t nIndex) const
     const int32_t size = rec.JpkInfo.nSize;
     if (size < 0)
         return std::nullopt;
-    if (size > 0 && !m_FileStream.ReadAt(uint64_t(offset) + TJpkImageInfo::kSize, static_cast<std::size_t>(size), answer.Buffer))
+    if (size > 0 &&
+        !m_FileStream.ReadAt(uint64_t(offset) + TJpkImageInfo::kSize, static_cast<std::size_t>(size), answer.Buffer))
         return std::nullopt;
     rec.nSize = size;
     return answer;

@@ -21,7 +21,7 @@ void TKVImages::Finalize()
 void TKVImages::ClearCache()
 {
     for (TDXImage& e : FImgArr)
-        e = TDXImage{};
+        e = TDXImage {};
 }
 
 void TKVImages::CreateCache()

@@ -103,7 +103,7 @@ protected:
     void CreateCache();
 
     TImageMode FImageMode = TImageMode::Vel2Wil;
-    TMyLock FLock{std::string(kImageLibraryLockId)};
+    TMyLock FLock {std::string(kImageLibraryLockId)};
     std::string FFileName;
     int32_t FImageCount = 0;
     bool FInitized = false;

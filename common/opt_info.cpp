@@ -44,7 +44,10 @@ std::int32_t IntMember(const Json& obj, const char* key)
     return 0;
 }
 
-std::string Compact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Compact(const Json& j)
+{
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 std::string TextMember(const Json& obj, const char* key)
 {
@@ -58,9 +61,15 @@ std::string TextMember(const Json& obj, const char* key)
 
 } // namespace
 
-std::string Base64EncodeText(std::string_view bytes) { return Base64Encode(bytes); }
+std::string Base64EncodeText(std::string_view bytes)
+{
+    return Base64Encode(bytes);
+}
 
-std::string Base64DecodeText(std::string_view text, bool* ok) { return Base64Decode(text, ok); }
+std::string Base64DecodeText(std::string_view text, bool* ok)
+{
+    return Base64Decode(text, ok);
+}
 
 OptJson DecodeOptText(std::string_view text, std::string_view keyText)
 {
@@ -96,7 +105,7 @@ OptJson ReadOptJson(const std::filesystem::path& path, std::string_view keyText)
     if (!file) {
         if (!error.empty())
             return Invalid(error);
-        return OptJson{};
+        return OptJson {};
     }
     if (file->lines.empty()) {
         OptJson r;
@@ -109,8 +118,8 @@ OptJson ReadOptJson(const std::filesystem::path& path, std::string_view keyText)
     return DecodeOptText(text, keyText);
 }
 
-bool WriteOptJson(const std::filesystem::path& path, const nlohmann::ordered_json& json,
-                  std::string_view keyText, std::string* error)
+bool WriteOptJson(const std::filesystem::path& path, const nlohmann::ordered_json& json, std::string_view keyText,
+                  std::string* error)
 {
     return WriteTextLines(path, {EncodeOptText(json, keyText)}, TextEncoding::Gbk, FileAccess::Private, error);
 }
@@ -119,15 +128,15 @@ OptResult LoadOptInfo(const std::filesystem::path& path, TOptInfoRec& rec, std::
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
-        return OptResult{OptStatus::Missing, {}};
-    rec = TOptInfoRec{};
+        return OptResult {OptStatus::Missing, {}};
+    rec = TOptInfoRec {};
     OptJson r = ReadOptJson(path, keyText);
     if (!r)
         return static_cast<OptResult>(r);
     const Json& j = r.json;
     auto extra = j.find("extraParams");
     if (extra != j.end() && !extra->is_object())
-        return OptResult{OptStatus::Invalid, "\"extraParams\" is not a JSON object"};
+        return OptResult {OptStatus::Invalid, "\"extraParams\" is not a JSON object"};
     rec.nUID = IntMember(j, "uid");
     rec.nChannel = IntMember(j, "channel");
     rec.nExtension = IntMember(j, "extension");
@@ -141,7 +150,7 @@ OptResult LoadOptInfo(const std::filesystem::path& path, TOptInfoRec& rec, std::
     rec.sModlist = TextMember(j, "modlist");
     rec.sModlist2 = TextMember(j, "modlistPlanB");
     rec.extraParams = extra == j.end() ? std::string("{}") : Compact(*extra);
-    return OptResult{OptStatus::Loaded, {}};
+    return OptResult {OptStatus::Loaded, {}};
 }
 
 } // namespace common

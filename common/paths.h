@@ -22,7 +22,7 @@ std::optional<std::filesystem::path> FindExisting(const std::filesystem::path& b
 std::filesystem::path ProgramFolder();
 
 // Reads a whole file; no value when it cannot be opened or is larger than `maxBytes`.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
-                                         std::uintmax_t maxBytes = std::uintmax_t(1) << 31);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes = std::uintmax_t(1)
+                                                                                                      << 31);
 
 } // namespace common

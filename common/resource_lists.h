@@ -32,7 +32,7 @@ public:
     // `folder` is where the four files live (the working folder).
     explicit ResourceLists(std::filesystem::path folder = ".") : folder_(std::move(folder)) {}
 
-    NameValueList JpkPassList;            // package path = password
+    NameValueList JpkPassList; // package path = password
     std::vector<std::string> WzlFileList; // one path per entry
     std::vector<std::string> MapFileList;
     std::vector<std::string> WavFileList;
@@ -64,7 +64,7 @@ public:
 private:
     std::filesystem::path folder_;
     TextEncoding jpkEncoding_ = TextEncoding::Gbk;
-    std::array<TextEncoding, 3> resEncodings_{TextEncoding::Gbk, TextEncoding::Gbk, TextEncoding::Gbk};
+    std::array<TextEncoding, 3> resEncodings_ {TextEncoding::Gbk, TextEncoding::Gbk, TextEncoding::Gbk};
 };
 
 } // namespace common

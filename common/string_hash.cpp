@@ -12,7 +12,10 @@ TStringHash::TStringHash(std::size_t bucketCount, StringHashKind kind) : kind_(k
     Buckets.resize(bucketCount);
 }
 
-TStringHash::~TStringHash() { Clear(); }
+TStringHash::~TStringHash()
+{
+    Clear();
+}
 
 std::uint32_t TStringHash::HashOf(std::string_view key) const
 {

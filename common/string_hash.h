@@ -17,8 +17,8 @@ struct THashItem {
 
 // The two key hashes the programs use; they only decide bucket placement.
 enum class StringHashKind {
-    RotateXor,  // h = rotl(h, 2) xor c (launcher)
-    ShiftXor,   // h = (h << 7) xor c, kept to 31 bits (resource server, designer)
+    RotateXor, // h = rotl(h, 2) xor c (launcher)
+    ShiftXor, // h = (h << 7) xor c, kept to 31 bits (resource server, designer)
 };
 
 class TStringHash {

@@ -51,11 +51,14 @@ void TStringList::Put(int index, std::string_view text)
     Changed(Change::Replaced, index);
 }
 
-void TStringList::PutObject(int index, void* object) { At(index).object = object; }
+void TStringList::PutObject(int index, void* object)
+{
+    At(index).object = object;
+}
 
 int TStringList::InsertLine(int index, std::string_view text, void* object)
 {
-    lines_.insert(lines_.begin() + index, Line{std::string(text), object, nextAge_++});
+    lines_.insert(lines_.begin() + index, Line {std::string(text), object, nextAge_++});
     Changed(index == Count() - 1 ? Change::Appended : Change::Inserted, index);
     return index;
 }
@@ -108,7 +111,7 @@ void TStringList::SetText(std::string_view text)
 {
     lines_.clear();
     for (std::string& line : SplitLines(text))
-        lines_.push_back(Line{std::move(line), nullptr, nextAge_++});
+        lines_.push_back(Line {std::move(line), nullptr, nextAge_++});
     if (sorted_)
         std::stable_sort(lines_.begin(), lines_.end(),
                          [this](const Line& a, const Line& b) { return CompareStrings(a.text, b.text) < 0; });

@@ -12,9 +12,9 @@ namespace common {
 class LineIndex;
 
 enum class TDuplicates {
-    dupIgnore,  // adding an equal line to a sorted list keeps the list as it is
+    dupIgnore, // adding an equal line to a sorted list keeps the list as it is
     dupAccept,
-    dupError,   // adding an equal line to a sorted list throws
+    dupError, // adding an equal line to a sorted list throws
 };
 
 class TStringList {
@@ -77,13 +77,13 @@ public:
 
 protected:
     enum class Change {
-        Appended,   // one line at the end
-        Inserted,   // one line elsewhere
+        Appended, // one line at the end
+        Inserted, // one line elsewhere
         Deleted,
-        Replaced,   // the text of one line
-        Reordered,  // sort, exchange
-        Reset,      // cleared or replaced whole
-        Rules,      // case sensitivity or separator
+        Replaced, // the text of one line
+        Reordered, // sort, exchange
+        Reset, // cleared or replaced whole
+        Rules, // case sensitivity or separator
     };
     // Called after every change of the lines; `index` names the line for one-line changes.
     virtual void Changed(Change change, int index);

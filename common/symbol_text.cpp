@@ -14,7 +14,7 @@ using Pair = std::pair<char16_t, char16_t>; // look-alike, symbol
 
 constexpr std::array<Pair, kLookAlikeGroups.size() * 4> MakeSortedTable()
 {
-    std::array<Pair, kLookAlikeGroups.size() * 4> t{};
+    std::array<Pair, kLookAlikeGroups.size() * 4> t {};
     std::size_t n = 0;
     for (const auto& g : kLookAlikeGroups)
         for (char16_t c : g.chars)
@@ -45,8 +45,8 @@ std::u16string DecodeSymbolText(std::u16string_view text)
     for (char16_t& c : out) {
         if (c < 0x80)
             continue;
-        const auto it = std::lower_bound(kTable.begin(), kTable.end(), c,
-                                         [](const Pair& p, char16_t v) { return p.first < v; });
+        const auto it =
+            std::lower_bound(kTable.begin(), kTable.end(), c, [](const Pair& p, char16_t v) { return p.first < v; });
         if (it != kTable.end() && it->first == c)
             c = it->second;
     }

@@ -13,7 +13,7 @@ constexpr std::int64_t kCountsPerSecond = 10'000'000;
 
 std::int64_t ReadMonotonicCounter()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * kCountsPerSecond + ts.tv_nsec / 100;
 }

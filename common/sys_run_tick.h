@@ -22,9 +22,9 @@ public:
     // rounded to the nearest integer, ties to even.
     std::int64_t GetSysRunTick();
 
-    std::int64_t FCC = 0;  // counter frequency, read once at creation
-    std::int64_t FT1 = 0;  // counter value at creation
-    std::int64_t FT2 = 0;  // counter value at the last GetSysRunTick
+    std::int64_t FCC = 0; // counter frequency, read once at creation
+    std::int64_t FT1 = 0; // counter value at creation
+    std::int64_t FT2 = 0; // counter value at the last GetSysRunTick
 
 private:
     std::int64_t (*read_)();

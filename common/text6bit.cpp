@@ -12,8 +12,8 @@ namespace common {
 namespace {
 
 struct Substitution {
-    std::array<std::uint8_t, 256> forward{};
-    std::array<std::uint8_t, 256> inverse{};
+    std::array<std::uint8_t, 256> forward {};
+    std::array<std::uint8_t, 256> inverse {};
 };
 
 constexpr Substitution MakeSubstitution()
@@ -32,7 +32,7 @@ constexpr Substitution kSub = MakeSubstitution();
 
 constexpr bool IsPermutation()
 {
-    std::array<bool, 256> seen{};
+    std::array<bool, 256> seen {};
     for (auto v : k6BitTable) {
         if (seen[v])
             return false;

@@ -69,10 +69,8 @@ private:
                     return 1;
             return n;
         }
-        case Source::Gbk:
-            return (IsGbkLeadByte(b) && left >= 2) ? 2 : 1;
-        case Source::Utf16:
-            break;
+        case Source::Gbk: return (IsGbkLeadByte(b) && left >= 2) ? 2 : 1;
+        case Source::Utf16: break;
         }
         return 2;
     }
@@ -91,19 +89,49 @@ Converter& Get(const char* to, const char* from, Source source, int slot)
     return *c;
 }
 
-Converter& ToGbk() { return Get("CP936", "UTF-8", Source::Utf8, 0); }
-Converter& FromGbk() { return Get("UTF-8", "CP936", Source::Gbk, 1); }
-Converter& ToUtf16Le() { return Get("UTF-16LE", "UTF-8", Source::Utf8, 2); }
-Converter& FromUtf16Le() { return Get("UTF-8", "UTF-16LE", Source::Utf16, 3); }
-Converter& FromUtf16Be() { return Get("UTF-8", "UTF-16BE", Source::Utf16, 4); }
+Converter& ToGbk()
+{
+    return Get("CP936", "UTF-8", Source::Utf8, 0);
+}
+Converter& FromGbk()
+{
+    return Get("UTF-8", "CP936", Source::Gbk, 1);
+}
+Converter& ToUtf16Le()
+{
+    return Get("UTF-16LE", "UTF-8", Source::Utf8, 2);
+}
+Converter& FromUtf16Le()
+{
+    return Get("UTF-8", "UTF-16LE", Source::Utf16, 3);
+}
+Converter& FromUtf16Be()
+{
+    return Get("UTF-8", "UTF-16BE", Source::Utf16, 4);
+}
 
 } // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) { return ToGbk().Run(utf8, "?"); }
-std::string GbkToUtf8(std::string_view gbk) { return FromGbk().Run(gbk, "?"); }
-std::string Utf8ToUtf16Le(std::string_view utf8) { return ToUtf16Le().Run(utf8, std::string_view("?\0", 2)); }
-std::string Utf16LeToUtf8(std::string_view s) { return FromUtf16Le().Run(s, "?"); }
-std::string Utf16BeToUtf8(std::string_view s) { return FromUtf16Be().Run(s, "?"); }
+std::string Utf8ToGbk(std::string_view utf8)
+{
+    return ToGbk().Run(utf8, "?");
+}
+std::string GbkToUtf8(std::string_view gbk)
+{
+    return FromGbk().Run(gbk, "?");
+}
+std::string Utf8ToUtf16Le(std::string_view utf8)
+{
+    return ToUtf16Le().Run(utf8, std::string_view("?\0", 2));
+}
+std::string Utf16LeToUtf8(std::string_view s)
+{
+    return FromUtf16Le().Run(s, "?");
+}
+std::string Utf16BeToUtf8(std::string_view s)
+{
+    return FromUtf16Be().Run(s, "?");
+}
 
 std::string_view ByteOrderMark(TextEncoding encoding)
 {

@@ -34,6 +34,9 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding);
 std::size_t GbkPrefixLength(std::string_view gbk, std::size_t capacity);
 
 // True when the byte opens a GBK double-byte character.
-inline bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+inline bool IsGbkLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
 
 } // namespace common

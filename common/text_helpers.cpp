@@ -15,7 +15,10 @@ namespace common {
 
 namespace {
 
-bool IsUtf8Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsUtf8Continuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -115,13 +118,13 @@ GbkChar FoldGbkChar(std::string_view text, std::size_t i)
         return {static_cast<unsigned char>(AsciiUpper(text[i])), 1};
     const auto trail = static_cast<unsigned char>(text[i + 1]);
     unsigned t = trail;
-    if (lead == 0xA3 && t >= 0xE1 && t <= 0xFA)  // full-width a-z
+    if (lead == 0xA3 && t >= 0xE1 && t <= 0xFA) // full-width a-z
         t -= 0x20;
-    else if (lead == 0xA6 && t >= 0xC1 && t <= 0xD8)  // Greek
+    else if (lead == 0xA6 && t >= 0xC1 && t <= 0xD8) // Greek
         t -= 0x20;
-    else if (lead == 0xA7 && t >= 0xD1 && t <= 0xF1)  // Cyrillic
+    else if (lead == 0xA7 && t >= 0xD1 && t <= 0xF1) // Cyrillic
         t -= 0x30;
-    else if (lead == 0xA2 && t >= 0xA1 && t <= 0xAA)  // small Roman numerals
+    else if (lead == 0xA2 && t >= 0xA1 && t <= 0xAA) // small Roman numerals
         t += 0x50;
     return {static_cast<std::uint16_t>((lead << 8) | t), 2};
 }

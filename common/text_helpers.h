@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/token_split.h"  // Charset
+#include "common/token_split.h" // Charset
 
 namespace common {
 
@@ -38,16 +38,22 @@ std::string ReplaceChar(std::string_view text, char from, char to);
 
 void FillMem(void* buffer, std::size_t count, std::uint8_t value);
 
-inline std::int32_t LesserOf(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
-inline std::int32_t GreaterOf(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
+inline std::int32_t LesserOf(std::int32_t a, std::int32_t b)
+{
+    return a < b ? a : b;
+}
+inline std::int32_t GreaterOf(std::int32_t a, std::int32_t b)
+{
+    return a > b ? a : b;
+}
 
 // 1-based byte position of the first occurrence of `pattern` in `text`, both lower-cased by the
 // Unicode case rules; 0 when absent (or when `pattern` is empty).
 std::size_t PosText(std::string_view pattern, std::string_view text);
 
 enum class ByteSizeStyle {
-    Bytes,  // "1023 bytes" (launcher)
-    B,      // "1023 B" (resource server)
+    Bytes, // "1023 bytes" (launcher)
+    B, // "1023 B" (resource server)
 };
 
 // "%d bytes" below 1024 (negative sizes too), then KB, MB, GB, TB with two decimals (halves

@@ -64,8 +64,8 @@ std::optional<TextLines> ReadTextLines(const std::filesystem::path& path, std::s
     return DecodeTextLines(*bytes);
 }
 
-bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
-                    TextEncoding encoding, FileAccess access, std::string* error)
+bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines, TextEncoding encoding,
+                    FileAccess access, std::string* error)
 {
     return SaveFileAtomic(path, JoinLines(lines, encoding), access, error);
 }

@@ -26,8 +26,7 @@ std::string JoinLines(const std::vector<std::string>& lines, TextEncoding encodi
 TextLines DecodeTextLines(std::string_view bytes);
 // Nothing when the file does not exist or cannot be read; `error` is set only in the second case.
 std::optional<TextLines> ReadTextLines(const std::filesystem::path& path, std::string* error = nullptr);
-bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
-                    TextEncoding encoding, FileAccess access = FileAccess::Normal,
-                    std::string* error = nullptr);
+bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines, TextEncoding encoding,
+                    FileAccess access = FileAccess::Normal, std::string* error = nullptr);
 
 } // namespace common

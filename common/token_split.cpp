@@ -122,7 +122,7 @@ std::string SplitToken(std::string_view source, std::string& token, const Divide
 std::string SplitTokenSkipEmpty(std::string_view source, std::string& token, const DividerSet& dividers,
                                 std::size_t limit, Charset charset)
 {
-    const TokenCut cut = CutFirstToken(source, dividers, TokenRule{limit, true, charset});
+    const TokenCut cut = CutFirstToken(source, dividers, TokenRule {limit, true, charset});
     return Finish(cut.token, cut.rest, token);
 }
 
@@ -132,8 +132,8 @@ std::string CutToken(std::string_view source, std::string& token, const DividerS
     return Finish(cut.token, cut.rest, token);
 }
 
-Between ExtractBetweenView(std::string_view source, std::string_view left, std::string_view right,
-                           bool nested, Charset charset)
+Between ExtractBetweenView(std::string_view source, std::string_view left, std::string_view right, bool nested,
+                           Charset charset)
 {
     constexpr auto npos = std::string_view::npos;
     const std::string_view none = source.substr(source.size());
@@ -156,7 +156,7 @@ Between ExtractBetweenView(std::string_view source, std::string_view left, std::
             sum += p + 1;
             const std::size_t next = FindText(s, right, m + right.size() - 1, charset);
             m = next == npos ? 0 : next + 1;
-            const std::size_t from = sum + left.size() - 1;  // 0-based start of the next span
+            const std::size_t from = sum + left.size() - 1; // 0-based start of the next span
             t = (m != 0 && from < m - 1) ? s.substr(from, m - 1 - from) : std::string_view();
         }
         if (m > n)
@@ -166,8 +166,7 @@ Between ExtractBetweenView(std::string_view source, std::string_view left, std::
     return {s.substr(0, n - 1), s.substr(restAt)};
 }
 
-std::string ExtractBetween(std::string_view source, std::string_view left, std::string_view right,
-                           std::string& inner)
+std::string ExtractBetween(std::string_view source, std::string_view left, std::string_view right, std::string& inner)
 {
     const Between b = ExtractBetweenView(source, left, right, false, Charset::Utf8);
     return Finish(b.inner, b.rest, inner);

@@ -32,7 +32,7 @@ public:
     constexpr int Single() const { return count_ == 1 ? last_ : -1; }
 
 private:
-    std::array<std::uint64_t, 4> bits_{};
+    std::array<std::uint64_t, 4> bits_ {};
     int count_ = 0;
     unsigned char last_ = 0;
 };
@@ -44,8 +44,8 @@ enum class Charset { Utf8, Gbk };
 
 // How a member of the splitter family treats its input.
 struct TokenRule {
-    std::size_t limit;        // inputs of this many bytes or more give an empty token and rest
-    bool skipEveryLeading;    // false: only TAB and blank are skipped in leading position
+    std::size_t limit; // inputs of this many bytes or more give an empty token and rest
+    bool skipEveryLeading; // false: only TAB and blank are skipped in leading position
     // The limit counts bytes of the GBK text: a UTF-8 text is measured by its length in GBK.
     Charset charset = Charset::Utf8;
 };
@@ -54,9 +54,9 @@ inline constexpr std::size_t kSplitTokenLimit = 204799;
 inline constexpr std::size_t kUiForgeSplitTokenLimit = 153599;
 inline constexpr std::size_t kCutTokenLimit = 32766;
 
-inline constexpr TokenRule kSplitTokenRule{kSplitTokenLimit, false};
-inline constexpr TokenRule kSplitTokenSkipEmptyRule{kSplitTokenLimit, true};
-inline constexpr TokenRule kCutTokenRule{kCutTokenLimit, true, Charset::Gbk};
+inline constexpr TokenRule kSplitTokenRule {kSplitTokenLimit, false};
+inline constexpr TokenRule kSplitTokenSkipEmptyRule {kSplitTokenLimit, true};
+inline constexpr TokenRule kCutTokenRule {kCutTokenLimit, true, Charset::Gbk};
 
 struct TokenCut {
     std::string_view token;
@@ -73,7 +73,7 @@ inline TokenCut SplitTokenView(std::string_view source, const DividerSet& divide
 inline TokenCut SplitTokenSkipEmptyView(std::string_view source, const DividerSet& dividers,
                                         std::size_t limit = kSplitTokenLimit, Charset charset = Charset::Utf8)
 {
-    return CutFirstToken(source, dividers, TokenRule{limit, true, charset});
+    return CutFirstToken(source, dividers, TokenRule {limit, true, charset});
 }
 
 // The classic calls copy the rest out each time; a loop over a long text should walk it with the
@@ -97,12 +97,11 @@ struct Between {
 // `rest` what follows the first character of `right`. When `right` is missing, `inner` is empty and
 // `rest` runs from `left` to the end; when `left` is missing, both are empty. With `nested`, inner
 // pairs of single-character markers are kept inside `inner`.
-Between ExtractBetweenView(std::string_view source, std::string_view left, std::string_view right,
-                           bool nested = false, Charset charset = Charset::Utf8);
+Between ExtractBetweenView(std::string_view source, std::string_view left, std::string_view right, bool nested = false,
+                           Charset charset = Charset::Utf8);
 
 // The launcher's form (UTF-8 texts).
-std::string ExtractBetween(std::string_view source, std::string_view left, std::string_view right,
-                           std::string& inner);
+std::string ExtractBetween(std::string_view source, std::string_view left, std::string_view right, std::string& inner);
 // The designer's form: GBK texts, optional nesting.
 std::string ExtractBetweenGbk(std::string_view source, std::string_view left, std::string_view right,
                               std::string& inner, bool nested);

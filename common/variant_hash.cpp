@@ -12,7 +12,7 @@ namespace {
 // A fixed permutation of the byte values for the text hash, shuffled by a fixed generator.
 constexpr std::array<std::uint8_t, 256> MakePermutation()
 {
-    std::array<std::uint8_t, 256> t{};
+    std::array<std::uint8_t, 256> t {};
     for (int i = 0; i < 256; ++i)
         t[i] = static_cast<std::uint8_t>(i);
     std::uint32_t x = 0x2545F491;
@@ -84,17 +84,19 @@ std::string ToText(const TVariant& key)
 
 TVariantHash::TVariantHash(std::size_t bucketCount, bool ignoreCase)
     : buckets_(bucketCount == 0 ? kDefaultSize : bucketCount), ignoreCase_(ignoreCase)
-{
-}
+{}
 
-TVariantHash::~TVariantHash() { Clear(); }
+TVariantHash::~TVariantHash()
+{
+    Clear();
+}
 
 std::uint32_t TVariantHash::HashOf(const TVariant& key) const
 {
     if (const auto* v = std::get_if<std::int32_t>(&key))
         return H16(static_cast<std::uint32_t>(*v) & 0xFFFF);
     if (const auto* v = std::get_if<bool>(&key))
-        return H16(*v ? 0xFFFF : 0);  // a true variant Boolean is all ones
+        return H16(*v ? 0xFFFF : 0); // a true variant Boolean is all ones
     if (const auto* v = std::get_if<std::uint8_t>(&key))
         return H16(*v);
     if (const auto* v = std::get_if<std::uint16_t>(&key))
@@ -131,7 +133,7 @@ TVariantHashItem* TVariantHash::Find(const TVariant& key) const
 
 bool TVariantHash::ValueOf(const TVariant& key, TVariant& value) const
 {
-    value = std::monostate{};
+    value = std::monostate {};
     if (const TVariantHashItem* item = Find(key)) {
         value = item->Value;
         return true;

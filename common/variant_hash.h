@@ -11,11 +11,11 @@
 namespace common {
 
 // Byte text (GBK in the designer) and UTF-16 text are different variant types.
-using TVariant = std::variant<std::monostate,  // empty
-                              bool, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t,
-                              std::uint32_t, std::int64_t, double,
-                              std::string,      // byte text
-                              std::u16string>;  // UTF-16 text
+using TVariant = std::variant<std::monostate, // empty
+                              bool, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
+                              std::int64_t, double,
+                              std::string, // byte text
+                              std::u16string>; // UTF-16 text
 
 struct TVariantHashItem {
     std::unique_ptr<TVariantHashItem> Next;

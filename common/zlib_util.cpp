@@ -19,7 +19,7 @@ std::string ZlibCompress(std::string_view bytes, int level)
 {
     if (level < -1 || level > 9)
         throw std::invalid_argument("zlib level must be -1 to 9");
-    z_stream zs{};
+    z_stream zs {};
     if (deflateInit(&zs, level) != Z_OK)
         throw std::runtime_error("deflateInit failed");
     std::string out;
@@ -60,7 +60,7 @@ std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxO
     };
     if (error)
         *error = InflateError::None;
-    z_stream zs{};
+    z_stream zs {};
     if (inflateInit(&zs) != Z_OK)
         return fail(InflateError::Corrupt);
     std::string out;

@@ -16,7 +16,7 @@ enum class InflateError { None, Corrupt, Truncated, TooLarge };
 // Unpacks one zlib stream. Bytes after the end of the stream are ignored. No value when the stream
 // is damaged or incomplete, or when it would unpack to more than `maxOutput` bytes. `sizeHint`
 // sizes the first output buffer (capped by `maxOutput`); the buffer grows as needed.
-std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxOutput,
-                                       std::size_t sizeHint = 0, InflateError* error = nullptr);
+std::optional<std::string> ZlibInflate(std::string_view stream, std::size_t maxOutput, std::size_t sizeHint = 0,
+                                       InflateError* error = nullptr);
 
 } // namespace common

@@ -27,7 +27,7 @@ inline constexpr std::string_view kDefaultResourcesDir = "Resources";
 
 // Pass phrases of the four sections of a launcher's file-list block (packages, WZL libraries, maps,
 // sounds); the launcher template deciphers the sections with the same texts.
-inline constexpr std::array<std::string_view, 4> kDefaultFileListPassPhrases{
-    "Kq3Zt_BuildIdx1", "Kq3Zt_BuildIdx2", "Kq3Zt_BuildIdx3", "Kq3Zt_BuildIdx4"};
+inline constexpr std::array<std::string_view, 4> kDefaultFileListPassPhrases {"Kq3Zt_BuildIdx1", "Kq3Zt_BuildIdx2",
+                                                                              "Kq3Zt_BuildIdx3", "Kq3Zt_BuildIdx4"};
 
 } // namespace launchsmith

@@ -10,8 +10,7 @@ namespace microdepot {
 TConfigDialogModel::TConfigDialogModel(std::filesystem::path configFile, std::filesystem::path workDir,
                                        IPrompter& prompter)
     : configFile_(std::move(configFile)), workDir_(std::move(workDir)), prompter_(prompter)
-{
-}
+{}
 
 void TConfigDialogModel::Open(const TServerConfig& config)
 {

@@ -48,7 +48,8 @@ public:
     bool Save();
     // "资源读取": refused while modified; otherwise `openViewer` runs with the root folder and the
     // resources folder of the fields, and SearchDir shows the setting again afterwards.
-    bool OpenViewer(const std::function<void(const std::string& searchDir, const std::string& resourcesDir)>& openViewer);
+    bool
+    OpenViewer(const std::function<void(const std::string& searchDir, const std::string& resourcesDir)>& openViewer);
 
     // The values a spin edit holds for a number typed into it.
     static int Clamp(int value, int lo, int hi) { return value < lo ? lo : value > hi ? hi : value; }

@@ -34,7 +34,7 @@ std::optional<std::string> CompressFile(const fs::path& file, const std::string&
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("Cannot open file \"" + listed + "\": " + std::strerror(errno));
-    z_stream z{};
+    z_stream z {};
     if (deflateInit(&z, level) != Z_OK) {
         ::close(fd);
         throw std::runtime_error("deflateInit failed");
@@ -47,7 +47,7 @@ std::optional<std::string> CompressFile(const fs::path& file, const std::string&
             deflateEnd(z);
             ::close(fd);
         }
-    } cleanup{&z, fd};
+    } cleanup {&z, fd};
 
     std::string out;
     std::string chunk(kReadChunk, '\0');
@@ -93,8 +93,14 @@ TResourceLists ToResourceLists(const common::ResourceLists& lists)
 TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view searchDir, const fs::path& baseDir,
                               const TLoadReport& report, bool* completed, TResourceSnapshot* partial)
 {
-    auto log = [&](const std::string& s) { if (report.Log) report.Log(s); };
-    auto label = [&](const std::string& s) { if (report.Label) report.Label(s); };
+    auto log = [&](const std::string& s) {
+        if (report.Log)
+            report.Log(s);
+    };
+    auto label = [&](const std::string& s) {
+        if (report.Label)
+            report.Label(s);
+    };
     auto cancelled = [&] { return report.Cancelled && report.Cancelled(); };
 
     TResourceStoreBuilder store;
@@ -189,7 +195,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
                 std::optional<std::string> bytes = CompressFile(*file, path, kind.level, report.Cancelled);
                 if (!bytes)
                     return finish();
-                (store.*kind.add)(key.Bytes, TMcBuffer{std::move(*bytes), path});
+                (store.*kind.add)(key.Bytes, TMcBuffer {std::move(*bytes), path});
                 label(Progress(key, i, kind.list.size()));
             }
             log(kind.done);
@@ -301,7 +307,7 @@ void TGameLib::Execute()
         TResourceSnapshot result;
         bool completed = false;
         try {
-            TResourceLists lists = options_.Lists ? options_.Lists() : TResourceLists{};
+            TResourceLists lists = options_.Lists ? options_.Lists() : TResourceLists {};
             std::string searchDir = options_.SearchDir ? options_.SearchDir() : std::string();
             result = LoadGameLib(lists, searchDir, options_.BaseDir, report, &completed, &result);
         } catch (const std::exception& e) {

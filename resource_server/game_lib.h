@@ -56,9 +56,9 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
 class TGameLib {
 public:
     struct TOptions {
-        std::function<TResourceLists()> Lists;            // taken at the start of each load
-        std::function<std::string()> SearchDir;           // taken at the start of each load
-        std::function<void(const std::string&)> Log;      // the window's log
+        std::function<TResourceLists()> Lists; // taken at the start of each load
+        std::function<std::string()> SearchDir; // taken at the start of each load
+        std::function<void(const std::string&)> Log; // the window's log
         std::filesystem::path BaseDir = ".";
     };
 
@@ -93,18 +93,18 @@ private:
     TOptions options_;
     std::thread thread_;
 
-    mutable std::mutex mutex_;           // guards the fields below
+    mutable std::mutex mutex_; // guards the fields below
     std::condition_variable wake_;
     std::condition_variable idle_;
     bool loadRequested_ = false;
     bool loading_ = false;
     bool stopping_ = false;
-    uint64_t generation_ = 0;            // raised by Clear and Stop; a load of an older one is void
+    uint64_t generation_ = 0; // raised by Clear and Stop; a load of an older one is void
     TSnapshotCell<TResourceStore> store_; // read without mutex_; written under it
 
-    std::atomic<bool> loaded_{false};
-    std::atomic<int64_t> loadedBytes_{0};
-    std::atomic<uint64_t> cancelGeneration_{0};
+    std::atomic<bool> loaded_ {false};
+    std::atomic<int64_t> loadedBytes_ {0};
+    std::atomic<uint64_t> cancelGeneration_ {0};
 
     std::mutex labelMutex_;
     std::string label_;

@@ -24,7 +24,7 @@ std::optional<std::vector<std::string>> ReadListFile(const fs::path& path, bool&
     std::error_code ec;
     if (!fs::exists(path, ec) && !ec) {
         created = common::SaveFileAtomic(path, "");
-        return std::vector<std::string>{};
+        return std::vector<std::string> {};
     }
     std::optional<std::string> bytes = common::ReadWholeFile(path);
     if (!bytes)
@@ -75,8 +75,8 @@ std::optional<uint32_t> ParsePeerAddress(std::string_view text)
 
 std::string FormatIPv4(uint32_t a)
 {
-    return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." + std::to_string(a >> 8 & 255) +
-           "." + std::to_string(a & 255);
+    return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." + std::to_string(a >> 8 & 255) + "." +
+           std::to_string(a & 255);
 }
 
 TRangeParse ParseIPRange(std::string_view text)
@@ -150,7 +150,7 @@ bool TIPAddrFilter::LoadBlockIPList()
     bool ok = true;
     std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPListFile, ok);
     std::vector<TAddressEntry> list;
-    for (std::string& line : lines.value_or(std::vector<std::string>{})) {
+    for (std::string& line : lines.value_or(std::vector<std::string> {})) {
         if (line.empty())
             continue;
         if (std::optional<uint32_t> a = ParseIPv4(line))
@@ -172,7 +172,7 @@ bool TIPAddrFilter::LoadBlockIPAreaList()
     bool ok = true;
     std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPAreaListFile, ok);
     std::vector<TRangeEntry> list;
-    for (std::string& line : lines.value_or(std::vector<std::string>{})) {
+    for (std::string& line : lines.value_or(std::vector<std::string> {})) {
         if (line.empty())
             continue;
         TRangeParse p = ParseIPRange(line);

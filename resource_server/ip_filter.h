@@ -29,15 +29,15 @@ std::optional<uint32_t> ParsePeerAddress(std::string_view text);
 std::string FormatIPv4(uint32_t address);
 
 struct TIPRange {
-    uint32_t low = 0;  // address order, low <= high
+    uint32_t low = 0; // address order, low <= high
     uint32_t high = 0;
     bool operator==(const TIPRange&) const = default;
 };
 
 enum class TRangeTextError {
     None,
-    NoDash,  // no "-" in the text
-    BadLow,  // the part before the first "-" is no address
+    NoDash, // no "-" in the text
+    BadLow, // the part before the first "-" is no address
     BadHigh, // the part after it is no address
 };
 struct TRangeParse {
@@ -62,11 +62,11 @@ struct TRangeEntry {
 // Outcome of an edit.
 enum class TFilterEdit {
     Done,
-    BadAddress,   // the text is no address (nothing changed)
-    BadRange,     // see the TRangeTextError of ParseIPRange (nothing changed)
-    Duplicate,    // the range is listed already (nothing changed)
-    NotFound,     // no entry to remove or change (nothing changed)
-    SaveFailed,   // changed in memory, but the file could not be written
+    BadAddress, // the text is no address (nothing changed)
+    BadRange, // see the TRangeTextError of ParseIPRange (nothing changed)
+    Duplicate, // the range is listed already (nothing changed)
+    NotFound, // no entry to remove or change (nothing changed)
+    SaveFailed, // changed in memory, but the file could not be written
 };
 
 class TIPAddrFilter {
@@ -108,7 +108,7 @@ public:
 private:
     struct TSnapshot {
         std::unordered_set<uint32_t> addresses; // permanent and temporary
-        std::vector<TIPRange> ranges;           // merged, sorted by low
+        std::vector<TIPRange> ranges; // merged, sorted by low
     };
 
     std::vector<TAddressEntry>& ListOf(TBlockList list);

@@ -31,7 +31,7 @@ public:
     static constexpr std::size_t kMaxQueuedLines = 2000;
     static constexpr std::uintmax_t kMaxFileBytes = 52428800;
     static constexpr int kMaxFilesPerDay = 100;
-    static constexpr std::chrono::seconds kPassInterval{5};
+    static constexpr std::chrono::seconds kPassInterval {5};
 
     explicit TLogger(std::shared_ptr<TLogClock> clock = SystemLogClock());
     // Stops the thread; what is still queued is written.
@@ -67,7 +67,7 @@ private:
     struct TQueue {
         std::string kind;
         std::mutex lock;
-        std::vector<std::string> lines;   // guarded by lock
+        std::vector<std::string> lines; // guarded by lock
         // Below: the pass's own, under passMutex_.
         std::vector<std::string> pending; // taken from the queue, not yet written
         std::filesystem::path file;

@@ -7,7 +7,7 @@ namespace microdepot {
 std::string LocalTimeText(const char* format)
 {
     std::time_t t = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&t, &local);
     char buffer[64];
     std::size_t n = std::strftime(buffer, sizeof buffer, format, &local);

@@ -8,11 +8,12 @@ namespace {
 
 class TMcService : public IMcService {
 public:
-    TMcService(const TServerConfig& config, TMainLog& log, const TIPAddrFilter* filter, const std::filesystem::path& logDir)
-        : server_(RequestKeyFromPassword(config.WClientPass), [&log](const std::string& line) { log.AddMainLog(line); },
-                  filter, Options(logDir))
-    {
-    }
+    TMcService(const TServerConfig& config, TMainLog& log, const TIPAddrFilter* filter,
+               const std::filesystem::path& logDir)
+        : server_(
+              RequestKeyFromPassword(config.WClientPass), [&log](const std::string& line) { log.AddMainLog(line); },
+              filter, Options(logDir))
+    {}
     bool Running() const override { return server_.Running(); }
     bool SetStore(TResourceSnapshot store) override { return server_.SetStore(std::move(store)); }
     bool Open(uint16_t port, uint16_t count, uint16_t maxBandwidthMB) override

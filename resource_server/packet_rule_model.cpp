@@ -8,8 +8,7 @@ namespace microdepot {
 
 TPacketRuleModel::TPacketRuleModel(TIPAddrFilter& filter, IPrompter& prompter, TActiveAddresses active)
     : filter_(filter), prompter_(prompter), active_(std::move(active))
-{
-}
+{}
 
 void TPacketRuleModel::Open()
 {
@@ -28,7 +27,10 @@ void TPacketRuleModel::Select(TRuleList list, int index)
     selected_[Index(list)] = index >= 0 && index < static_cast<int>(items.size()) ? index : -1;
 }
 
-bool TPacketRuleModel::HasSelection(TRuleList list) const { return Selected(list) >= 0; }
+bool TPacketRuleModel::HasSelection(TRuleList list) const
+{
+    return Selected(list) >= 0;
+}
 
 void TPacketRuleModel::InsertItem(TRuleList list, TRuleItem item)
 {
@@ -57,10 +59,10 @@ void TPacketRuleModel::FillFromFilter(TRuleList list)
     selected_[Index(list)] = -1;
     if (list == TRuleList::Area) {
         for (const TRangeEntry& e : filter_.Ranges())
-            InsertItem(list, TRuleItem{e.Text, 0, e.Range});
+            InsertItem(list, TRuleItem {e.Text, 0, e.Range});
     } else {
         for (const TAddressEntry& e : filter_.Entries(BlockListOf(list)))
-            InsertItem(list, TRuleItem{e.Text, e.Address, {}});
+            InsertItem(list, TRuleItem {e.Text, e.Address, {}});
     }
 }
 
@@ -89,7 +91,7 @@ void TPacketRuleModel::RefreshActive()
     if (!active_)
         return;
     for (const std::string& text : active_())
-        InsertItem(TRuleList::Active, TRuleItem{text, ParsePeerAddress(text).value_or(0), {}});
+        InsertItem(TRuleList::Active, TRuleItem {text, ParsePeerAddress(text).value_or(0), {}});
 }
 
 void TPacketRuleModel::ActiveAddTo(TBlockList target)
@@ -98,8 +100,9 @@ void TPacketRuleModel::ActiveAddTo(TBlockList target)
     if (sel < 0)
         return;
     TRuleItem item = Items(TRuleList::Active)[sel];
-    std::string question = std::string(texts::kConfirmAddPrefix) + item.Text +
-                           std::string(target == TBlockList::Temporary ? texts::kConfirmAddTemp : texts::kConfirmAddBlock);
+    std::string question =
+        std::string(texts::kConfirmAddPrefix) + item.Text +
+        std::string(target == TBlockList::Temporary ? texts::kConfirmAddTemp : texts::kConfirmAddBlock);
     if (!prompter_.Confirm(question, texts::kConfirmCaption))
         return;
     TRuleList box = ListBoxOf(target);
@@ -142,7 +145,8 @@ void TPacketRuleModel::Refresh(TRuleList list)
 void TPacketRuleModel::Sort(TRuleList list)
 {
     auto& items = items_[Index(list)];
-    std::stable_sort(items.begin(), items.end(), [](const TRuleItem& a, const TRuleItem& b) { return a.Text < b.Text; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TRuleItem& a, const TRuleItem& b) { return a.Text < b.Text; });
     selected_[Index(list)] = -1;
 }
 
@@ -161,7 +165,7 @@ void TPacketRuleModel::Add(TRuleList list)
         prompter_.Message(texts::kBadAddress, texts::kCaptionError, TMessageIcon::Error);
         return;
     }
-    InsertItem(list, TRuleItem{*text, *address, {}});
+    InsertItem(list, TRuleItem {*text, *address, {}});
     Report(result);
 }
 
@@ -225,18 +229,10 @@ bool TPacketRuleModel::CheckRangeText(const std::string& text, TIPRange& range)
     TRangeParse parsed = ParseIPRange(text);
     std::string_view message;
     switch (parsed.error) {
-    case TRangeTextError::None:
-        range = parsed.range;
-        return true;
-    case TRangeTextError::NoDash:
-        message = texts::kAreaNoDash;
-        break;
-    case TRangeTextError::BadLow:
-        message = texts::kAreaBadLow;
-        break;
-    case TRangeTextError::BadHigh:
-        message = texts::kAreaBadHigh;
-        break;
+    case TRangeTextError::None: range = parsed.range; return true;
+    case TRangeTextError::NoDash: message = texts::kAreaNoDash; break;
+    case TRangeTextError::BadLow: message = texts::kAreaBadLow; break;
+    case TRangeTextError::BadHigh: message = texts::kAreaBadHigh; break;
     }
     prompter_.Message(message, texts::kAreaErrorCaption, TMessageIcon::Error);
     return false;
@@ -287,7 +283,7 @@ void TPacketRuleModel::AreaAdd()
         return;
     }
     if (result == TFilterEdit::Done || result == TFilterEdit::SaveFailed) {
-        InsertItem(TRuleList::Area, TRuleItem{*text, 0, range});
+        InsertItem(TRuleList::Area, TRuleItem {*text, 0, range});
         saveEnabled_ = true;
     }
     Report(result);

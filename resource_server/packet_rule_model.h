@@ -17,7 +17,7 @@ enum class TRuleList { Active = 0, Temp = 1, Block = 2, Area = 3 };
 struct TRuleItem {
     std::string Text;
     uint32_t Address = 0; // address lists (0 for an online text that is no address)
-    TIPRange Range;       // range list
+    TIPRange Range; // range list
 };
 
 class TPacketRuleModel {
@@ -37,24 +37,24 @@ public:
     static bool SortedList(TRuleList list) { return list != TRuleList::Area; }
 
     // Online list.
-    void RefreshActive();                 // "刷新(&R)"
-    void ActiveAddTo(TBlockList target);  // "加入动态过滤列表(&A)" / "加入永久过滤列表(&D)"
-    void ActiveAllTo(TBlockList target);  // "全部加入动态过滤列表(&T)" / "全部加入永久过滤列表(&B)"
+    void RefreshActive(); // "刷新(&R)"
+    void ActiveAddTo(TBlockList target); // "加入动态过滤列表(&A)" / "加入永久过滤列表(&D)"
+    void ActiveAllTo(TBlockList target); // "全部加入动态过滤列表(&T)" / "全部加入永久过滤列表(&B)"
 
     // Temporary and permanent lists (`list` is Temp or Block).
-    void Refresh(TRuleList list);         // "刷新(&R)"
-    void Sort(TRuleList list);            // "排序(&S)", any list
-    void Add(TRuleList list);             // "增加(&A)"
-    void Delete(TRuleList list);          // "删除(&D)"
-    void DeleteAll(TRuleList list);       // "全部删除(&C)"
-    void MoveToOther(TRuleList list);     // "加入永久过滤列表(&A)" / "加入动态过滤列表(&A)"
-    void AllToOther(TRuleList list);      // "全部加入永久过滤列表(&B)" / "全部加入动态过滤列表(&T)"
+    void Refresh(TRuleList list); // "刷新(&R)"
+    void Sort(TRuleList list); // "排序(&S)", any list
+    void Add(TRuleList list); // "增加(&A)"
+    void Delete(TRuleList list); // "删除(&D)"
+    void DeleteAll(TRuleList list); // "全部删除(&C)"
+    void MoveToOther(TRuleList list); // "加入永久过滤列表(&A)" / "加入动态过滤列表(&A)"
+    void AllToOther(TRuleList list); // "全部加入永久过滤列表(&B)" / "全部加入动态过滤列表(&T)"
 
     // Range list.
-    void AreaModify();                    // "修改(&M)", and a double click
-    void AreaAdd();                       // "增加(&A)"
-    void AreaDelete();                    // "删除(&D)"
-    void AreaDeleteAll();                 // "全部删除(&C)"
+    void AreaModify(); // "修改(&M)", and a double click
+    void AreaAdd(); // "增加(&A)"
+    void AreaDelete(); // "删除(&D)"
+    void AreaDeleteAll(); // "全部删除(&C)"
 
     // "保存(&S)".
     void Save();
@@ -66,8 +66,14 @@ public:
 
 private:
     static std::size_t Index(TRuleList list) { return static_cast<std::size_t>(list); }
-    static TBlockList BlockListOf(TRuleList list) { return list == TRuleList::Block ? TBlockList::Permanent : TBlockList::Temporary; }
-    static TRuleList ListBoxOf(TBlockList list) { return list == TBlockList::Permanent ? TRuleList::Block : TRuleList::Temp; }
+    static TBlockList BlockListOf(TRuleList list)
+    {
+        return list == TRuleList::Block ? TBlockList::Permanent : TBlockList::Temporary;
+    }
+    static TRuleList ListBoxOf(TBlockList list)
+    {
+        return list == TBlockList::Permanent ? TRuleList::Block : TRuleList::Temp;
+    }
     static TRuleList Other(TRuleList list) { return list == TRuleList::Block ? TRuleList::Temp : TRuleList::Block; }
 
     void FillFromFilter(TRuleList list);
@@ -82,7 +88,7 @@ private:
     IPrompter& prompter_;
     TActiveAddresses active_;
     std::array<std::vector<TRuleItem>, 4> items_;
-    std::array<int, 4> selected_{-1, -1, -1, -1};
+    std::array<int, 4> selected_ {-1, -1, -1, -1};
     bool m_ShowOpen = false;
     bool saveEnabled_ = false;
 };

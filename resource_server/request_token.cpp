@@ -11,7 +11,7 @@ namespace {
 // Value of one hex digit; any other character counts as 0.
 constexpr std::array<uint8_t, 256> MakeNibbleTable()
 {
-    std::array<uint8_t, 256> t{};
+    std::array<uint8_t, 256> t {};
     for (int c = '0'; c <= '9'; ++c)
         t[c] = static_cast<uint8_t>(c - '0');
     for (int c = 'A'; c <= 'F'; ++c)

@@ -24,8 +24,8 @@ public:
     std::string Encode(std::string_view plain) const;
 
 private:
-    std::array<uint8_t, 256> decode_{};
-    std::array<uint8_t, 256> encode_{};
+    std::array<uint8_t, 256> decode_ {};
+    std::array<uint8_t, 256> encode_ {};
 };
 
 // The request key of a micro-client password (UTF-8): the MD5 digest of its GBK bytes.

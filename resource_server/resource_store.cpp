@@ -15,8 +15,7 @@ constexpr int kIndexTableLevel = 4;
 
 bool IsServedKind(common::TImageMode m)
 {
-    return m == common::TImageMode::Vel2Wzl || m == common::TImageMode::Vel2Jpk ||
-           m == common::TImageMode::Vel2Jpkv2;
+    return m == common::TImageMode::Vel2Wzl || m == common::TImageMode::Vel2Jpk || m == common::TImageMode::Vel2Jpkv2;
 }
 
 } // namespace

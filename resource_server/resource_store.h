@@ -30,11 +30,14 @@ struct TResourceKey {
 TResourceKey MakeResourceKey(std::string_view listedPath, std::string_view searchDir);
 
 // True for the image name that asks for a library's header: "header" in any ASCII case.
-inline bool IsHeaderImageName(std::string_view name) { return common::EqualsNoCase(name, "header"); }
+inline bool IsHeaderImageName(std::string_view name)
+{
+    return common::EqualsNoCase(name, "header");
+}
 
 // One loaded map or sound file.
 struct TMcBuffer {
-    std::string Buffer;    // the file compressed into a zlib stream
+    std::string Buffer; // the file compressed into a zlib stream
     std::string sFileName; // the path as listed (UTF-8)
 };
 
@@ -73,10 +76,9 @@ private:
 
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
     };
-    template <class T>
-    using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+    template<class T> using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
 
     KeyMap<std::shared_ptr<const common::TKVImages>> libs_;
     KeyMap<TMcBuffer> maps_;

@@ -10,12 +10,14 @@
 
 namespace microdepot {
 
-bool TJpkRow::Ok() const { return Status == texts::kStatusOk; }
+bool TJpkRow::Ok() const
+{
+    return Status == texts::kStatusOk;
+}
 
 TResourceViewerModel::TResourceViewerModel(TResourceLists lists, std::filesystem::path baseDir)
     : lists_(std::move(lists)), baseDir_(std::move(baseDir))
-{
-}
+{}
 
 void TResourceViewerModel::Open(const std::filesystem::path& programDir)
 {

@@ -10,10 +10,10 @@
 namespace microdepot {
 
 struct TJpkRow {
-    int Number = 0;       // counted from 0
-    std::string Path;     // as listed
+    int Number = 0; // counted from 0
+    std::string Path; // as listed
     std::string Password;
-    std::string Status;   // "正常", "密码错误" or "文件不存在"
+    std::string Status; // "正常", "密码错误" or "文件不存在"
     bool Ok() const;
 };
 

@@ -10,13 +10,13 @@
 namespace microdepot {
 
 struct TServerConfig {
-    std::string Title{kDefaultTitle};
-    uint16_t Port = kDefaultPort;                 // first TCP port
-    uint16_t Count = kDefaultCount;               // consecutive ports
+    std::string Title {kDefaultTitle};
+    uint16_t Port = kDefaultPort; // first TCP port
+    uint16_t Count = kDefaultCount; // consecutive ports
     uint16_t MaxBandwidth = kDefaultMaxBandwidth; // megabytes per second
-    std::string SearchDir{kDefaultSearchDir};     // game client root, no trailing "\" or "/"
-    std::string WClientDir{kDefaultWClientDir};
-    std::string WClientPass{kDefaultWClientPass};
+    std::string SearchDir {kDefaultSearchDir}; // game client root, no trailing "\" or "/"
+    std::string WClientDir {kDefaultWClientDir};
+    std::string WClientPass {kDefaultWClientPass};
 };
 
 // `path` without its trailing "\" and "/" characters.
@@ -30,8 +30,7 @@ std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TSe
 
 // Writes the seven keys, keeping every other line of the file; the file is private to its owner
 // as it holds the password.
-bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& config,
-                      std::string* error = nullptr);
+bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& config, std::string* error = nullptr);
 
 bool UsesDefaultPassword(const TServerConfig& config);
 

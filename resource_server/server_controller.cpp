@@ -39,7 +39,10 @@ TServerController::TServerController(TServerDeps deps, IServerView& view)
         deps_.TickMs = SteadyMs;
 }
 
-TServerController::~TServerController() { Shutdown(); }
+TServerController::~TServerController()
+{
+    Shutdown();
+}
 
 std::filesystem::path TServerController::ConfigFile() const
 {
@@ -107,7 +110,10 @@ void TServerController::SettingsSaved(const TServerConfig& config)
     config_ = config;
 }
 
-bool TServerController::Running() const { return service_ && service_->Running(); }
+bool TServerController::Running() const
+{
+    return service_ && service_->Running();
+}
 
 void TServerController::StartService()
 {

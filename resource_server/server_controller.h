@@ -72,9 +72,9 @@ enum TStatusPanel : int {
 // Everything the controller gets from around it; tests put fakes in.
 struct TServerDeps {
     std::filesystem::path WorkDir = ".";
-    std::filesystem::path ProgramDir;                  // default folder of the resource viewer
-    std::function<uint64_t()> TickMs;                  // monotonic milliseconds
-    std::function<std::string()> NowText;              // date-time of log lines; empty: local time
+    std::filesystem::path ProgramDir; // default folder of the resource viewer
+    std::function<uint64_t()> TickMs; // monotonic milliseconds
+    std::function<std::string()> NowText; // date-time of log lines; empty: local time
     // The resource lists of the working folder, read at start-up; messages go to the log.
     std::function<TResourceLists(const std::filesystem::path& workDir, TMainLog& log)> ReadLists;
     std::function<void()> LoadBlockLists;
@@ -136,7 +136,7 @@ private:
     TServerDeps deps_;
     IServerView& view_;
     TMainLog log_;
-    TServerConfig config_;       // written on the UI thread, under configLock_
+    TServerConfig config_; // written on the UI thread, under configLock_
     mutable std::mutex configLock_; // the loader thread reads SearchDir
     TResourceLists lists_;
     std::unique_ptr<IMcService> service_;

@@ -11,8 +11,7 @@
 
 namespace microdepot {
 
-template <class T>
-class TSnapshotCell {
+template<class T> class TSnapshotCell {
 public:
     explicit TSnapshotCell(std::shared_ptr<const T> initial = nullptr) : value_(std::move(initial)) {}
 

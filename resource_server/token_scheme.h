@@ -12,7 +12,7 @@ inline constexpr uint8_t kSubtrahend = 0x3D;
 struct TMaskPositions {
     int a, b, c, d;
 };
-inline constexpr TMaskPositions kMaskP{3, 11, 6, 14};
-inline constexpr TMaskPositions kMaskQ{1, 8, 12, 5};
+inline constexpr TMaskPositions kMaskP {3, 11, 6, 14};
+inline constexpr TMaskPositions kMaskQ {1, 8, 12, 5};
 
 } // namespace microdepot::token_scheme

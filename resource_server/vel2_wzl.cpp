@@ -108,7 +108,8 @@ std::optional<TWClientImage> TVel2Wzl::GetWClientImage(int64_t nIndex) const
     const int64_t length = rec.WzlInfo.DataLength();
     if (length < 0 || length > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    if (length > 0 && !m_FileStream.ReadAt(uint64_t(offset) + TWzlImageInfo::kSize, static_cast<std::size_t>(length), answer.Buffer))
+    if (length > 0 &&
+        !m_FileStream.ReadAt(uint64_t(offset) + TWzlImageInfo::kSize, static_cast<std::size_t>(length), answer.Buffer))
         return std::nullopt;
     rec.nSize = static_cast<int32_t>(length);
     return answer;

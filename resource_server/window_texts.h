@@ -49,10 +49,9 @@ inline constexpr std::string_view kMenuHelp = "帮助";
 inline constexpr std::string_view kMenuAbout = "关于";
 
 inline constexpr std::string_view kAboutCaption = "关于";
-inline constexpr std::string_view kAboutText =
-    "微端服务器 MicroDepot\n\n"
-    "为微端按需提供客户端资源（图片、地图、声音）的 HTTP 服务。\n"
-    "LaunchSmith suite";
+inline constexpr std::string_view kAboutText = "微端服务器 MicroDepot\n\n"
+                                               "为微端按需提供客户端资源（图片、地图、声音）的 HTTP 服务。\n"
+                                               "LaunchSmith suite";
 
 // Settings dialog.
 inline constexpr std::string_view kConfigCaption = "基本设置";

@@ -19,17 +19,17 @@ inline constexpr std::uintmax_t kMaxLayoutFileBytes = std::uintmax_t(64) << 20;
 
 enum class LayoutReadStatus {
     Loaded,
-    Missing,              // no file: nothing to report, the caller builds from defaults
-    Failed,               // "Code 1": unreadable, too large, or any other failure
+    Missing, // no file: nothing to report, the caller builds from defaults
+    Failed, // "Code 1": unreadable, too large, or any other failure
     WrongMagicOrPassword, // "Code 2"
-    TooShort,             // "Code 3": no whole record, a record count the body cannot hold, or a
-                          // file too short for its header
+    TooShort, // "Code 3": no whole record, a record count the body cannot hold, or a
+    // file too short for its header
 };
 
 struct LayoutReadResult {
     LayoutReadStatus status = LayoutReadStatus::Failed;
-    TLayoutFileHeader header;        // deciphered; past byte 104 zero in the older form
-    bool oldHeader = false;          // the 104-byte form
+    TLayoutFileHeader header; // deciphered; past byte 104 zero in the older form
+    bool oldHeader = false; // the 104-byte form
     std::vector<TLayoutRecord> records;
 };
 
@@ -45,9 +45,9 @@ LayoutReadResult ReadLayoutFile(const std::filesystem::path& path, std::string_v
 
 enum class LayoutSaveStatus {
     Saved,
-    NoRecords,    // nothing written; the user is told (LayoutSaveMessage)
+    NoRecords, // nothing written; the user is told (LayoutSaveMessage)
     NoPassPhrase, // empty pass phrase: nothing written, any existing file left as it was
-    WriteFailed,  // the old file, if any, is untouched; `error` says why
+    WriteFailed, // the old file, if any, is untouched; `error` says why
 };
 
 struct LayoutSaveResult {

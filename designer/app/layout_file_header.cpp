@@ -48,7 +48,7 @@ bool TLayoutFileHeader::RawShortStringIs(std::size_t off, std::string_view text)
 void TLayoutFileHeader::SetText(std::size_t off, std::size_t capacity, std::string_view bytes, bool gbk)
 {
     auto& b = buf_.Buffer();
-    std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(off), 1 + capacity, uint8_t{0});
+    std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(off), 1 + capacity, uint8_t {0});
     buf_.ShortStringAt(off, capacity, bytes, gbk);
 }
 
@@ -56,8 +56,8 @@ double LayoutSaveTimeFromLocal(int year, unsigned month, unsigned day, int hour,
                                int millisecond)
 {
     using namespace std::chrono;
-    const sys_days date{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
-    const sys_days epoch{std::chrono::year{1899} / December / 30};
+    const sys_days date {std::chrono::year {year} / std::chrono::month {month} / std::chrono::day {day}};
+    const sys_days epoch {std::chrono::year {1899} / December / 30};
     const double days = static_cast<double>((date - epoch).count());
     const double ms = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
     return days + ms / 86'400'000.0;
@@ -68,12 +68,12 @@ double LayoutSaveTimeNow()
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&t, &local);
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     return LayoutSaveTimeFromLocal(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                                   static_cast<unsigned>(local.tm_mday), local.tm_hour, local.tm_min,
-                                   local.tm_sec, static_cast<int>(ms));
+                                   static_cast<unsigned>(local.tm_mday), local.tm_hour, local.tm_min, local.tm_sec,
+                                   static_cast<int>(ms));
 }
 
 } // namespace uiforge

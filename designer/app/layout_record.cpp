@@ -21,7 +21,7 @@ void TLayoutRecord::SetTextAt(std::size_t off, std::string_view gbk)
     if (!Fits(off, 1 + kTextCapacity))
         return;
     auto& b = buf_.Buffer();
-    std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(off), 1 + kTextCapacity, uint8_t{0});
+    std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(off), 1 + kTextCapacity, uint8_t {0});
     buf_.ShortStringAt(off, kTextCapacity, gbk, true);
 }
 
@@ -72,13 +72,13 @@ void TLayoutRecord::SetLayer(int index, const TLayoutImageLayer& layer)
 TLayoutSizeGrid TLayoutRecord::SizeGrid() const
 {
     const std::size_t o = kSizeGridOffset;
-    return {I32At(o), I32At(o + 4), I32At(o + 8), I32At(o + 12), I32At(o + 16),
+    return {I32At(o),      I32At(o + 4),  I32At(o + 8),  I32At(o + 12), I32At(o + 16),
             I32At(o + 20), I32At(o + 24), I32At(o + 28), I32At(o + 32)};
 }
 
 void TLayoutRecord::SetSizeGrid(const TLayoutSizeGrid& g)
 {
-    const int32_t values[] = {g.LImage, g.CImage, g.RImage, g.LCImage, g.CColor,
+    const int32_t values[] = {g.LImage,  g.CImage,  g.RImage,  g.LCImage, g.CColor,
                               g.RCImage, g.DLImage, g.DCImage, g.DRImage};
     for (std::size_t i = 0; i < std::size(values); ++i)
         SetI32At(kSizeGridOffset + 4 * i, values[i]);

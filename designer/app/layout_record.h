@@ -53,9 +53,9 @@ struct TLayoutImageLayer {
     int32_t OffSetX = 0;
     int32_t OffSetY = 0;
     int32_t ImageTime = 0; // milliseconds per frame
-    bool Blend = false;    // stored as one byte, true only when 1
-    uint8_t DrawMode = 0;  // draw mode ordinal
-    uint8_t ImageLib = 0;  // image library value
+    bool Blend = false; // stored as one byte, true only when 1
+    uint8_t DrawMode = 0; // draw mode ordinal
+    uint8_t ImageLib = 0; // image library value
     bool operator==(const TLayoutImageLayer&) const = default;
 };
 
@@ -95,9 +95,21 @@ public:
     int16_t I16At(std::size_t off) const { return Reader().I16At(off); }
     int32_t I32At(std::size_t off) const { return Reader().I32At(off); }
     std::string TextAt(std::size_t off) const { return Reader().ShortStringAt(off, kTextCapacity); }
-    void SetU8At(std::size_t off, uint8_t v) { if (Fits(off, 1)) buf_.U8At(off, v); }
-    void SetI16At(std::size_t off, int16_t v) { if (Fits(off, 2)) buf_.I16At(off, v); }
-    void SetI32At(std::size_t off, int32_t v) { if (Fits(off, 4)) buf_.I32At(off, v); }
+    void SetU8At(std::size_t off, uint8_t v)
+    {
+        if (Fits(off, 1))
+            buf_.U8At(off, v);
+    }
+    void SetI16At(std::size_t off, int16_t v)
+    {
+        if (Fits(off, 2))
+            buf_.I16At(off, v);
+    }
+    void SetI32At(std::size_t off, int32_t v)
+    {
+        if (Fits(off, 4))
+            buf_.I32At(off, v);
+    }
     // Cuts the GBK text to 100 bytes at a character boundary and zeroes the rest of the field.
     void SetTextAt(std::size_t off, std::string_view gbk);
 
@@ -170,7 +182,11 @@ public:
     int32_t CaptionOffsetX() const { return I32At(512); } // GUI0630
     void SetCaptionOffsetX(int32_t v) { SetI32At(512, v); }
     // CapAlignment is stored plus one; a stored 0 reads as centre (2).
-    uint8_t ButtonCapAlignment() const { uint8_t b = U8At(1805); return b == 0 ? 2 : uint8_t(b - 1); }
+    uint8_t ButtonCapAlignment() const
+    {
+        uint8_t b = U8At(1805);
+        return b == 0 ? 2 : uint8_t(b - 1);
+    }
     void SetButtonCapAlignment(uint8_t v) { SetU8At(1805, uint8_t(v + 1)); }
     bool AdaptiveWidthFlag() const { return Flag(1825); } // GUI3012, a Boolean
     void SetAdaptiveWidthFlag(bool v) { SetFlag(1825, v); }

@@ -17,84 +17,82 @@ constexpr uint32_t kTextAlignRight = 0x1000;
 constexpr uint32_t kTextNoDraw = 0x4;
 
 class TDXCanvas {
- public:
-  explicit TDXCanvas(TGlyphProvider* font);
-  virtual ~TDXCanvas();
-  TDXCanvas(const TDXCanvas&) = delete;
-  TDXCanvas& operator=(const TDXCanvas&) = delete;
+public:
+    explicit TDXCanvas(TGlyphProvider* font);
+    virtual ~TDXCanvas();
+    TDXCanvas(const TDXCanvas&) = delete;
+    TDXCanvas& operator=(const TDXCanvas&) = delete;
 
-  void SetColor(uint32_t engineColor);
-  void SetColors(uint32_t topLeft, uint32_t topRight, uint32_t bottomRight, uint32_t bottomLeft);
-  void SetFlip(bool flipH, bool flipV);
-  void SetTextureRect(TEngineTexture* texture, const TRect& source);
+    void SetColor(uint32_t engineColor);
+    void SetColors(uint32_t topLeft, uint32_t topRight, uint32_t bottomRight, uint32_t bottomLeft);
+    void SetFlip(bool flipH, bool flipV);
+    void SetTextureRect(TEngineTexture* texture, const TRect& source);
 
-  void Draw(TDXTexture* texture, int32_t x, int32_t y, const TRect& source, int32_t blend, uint32_t color,
-            bool flipH, bool flipV);
-  void DrawPart(TDXTexture* texture, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right,
-                int32_t bottom, int32_t blend, uint32_t color, bool flipH, bool flipV);
-  void StretchDraw(TDXTexture* texture, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                   const TRect& source, int32_t blend, uint32_t engineColor);
-  void Line(uint32_t engineColor1, uint32_t engineColor2, float x1, float y1, float x2, float y2, int32_t blend);
-  void Rectangle(uint32_t engineColor, bool filled, float x, float y, float width, float height, int32_t blend);
-  void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color);
-  void FillRectClip(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color, const TRect& clip);
+    void Draw(TDXTexture* texture, int32_t x, int32_t y, const TRect& source, int32_t blend, uint32_t color, bool flipH,
+              bool flipV);
+    void DrawPart(TDXTexture* texture, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                  int32_t blend, uint32_t color, bool flipH, bool flipV);
+    void StretchDraw(TDXTexture* texture, int32_t left, int32_t top, int32_t right, int32_t bottom, const TRect& source,
+                     int32_t blend, uint32_t engineColor);
+    void Line(uint32_t engineColor1, uint32_t engineColor2, float x1, float y1, float x2, float y2, int32_t blend);
+    void Rectangle(uint32_t engineColor, bool filled, float x, float y, float width, float height, int32_t blend);
+    void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color);
+    void FillRectClip(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color, const TRect& clip);
 
-  TGlyphProvider* Font() const { return FFont; }
-  TDXImageTexture* Texture() const { return FTexture.get(); }
-  float QuadWidth() const { return FQuadWidth; }
-  float QuadHeight() const { return FQuadHeight; }
+    TGlyphProvider* Font() const { return FFont; }
+    TDXImageTexture* Texture() const { return FTexture.get(); }
+    float QuadWidth() const { return FQuadWidth; }
+    float QuadHeight() const { return FQuadHeight; }
 
- protected:
-  float FQuadWidth = 0;
-  float FQuadHeight = 0;
-  int32_t FTexWidth = 1;
-  int32_t FTexHeight = 1;
-  TGlyphProvider* FFont = nullptr;
-  std::unique_ptr<TDXImageTexture> FTexture;
+protected:
+    float FQuadWidth = 0;
+    float FQuadHeight = 0;
+    int32_t FTexWidth = 1;
+    int32_t FTexHeight = 1;
+    TGlyphProvider* FFont = nullptr;
+    std::unique_ptr<TDXImageTexture> FTexture;
 };
 
 class TDXDrawCanvas : public TDXCanvas {
- public:
-  explicit TDXDrawCanvas(TGlyphProvider* font);
-  ~TDXDrawCanvas() override;
+public:
+    explicit TDXDrawCanvas(TGlyphProvider* font);
+    ~TDXDrawCanvas() override;
 
-  using TDXCanvas::Draw;
-  using TDXCanvas::FillRect;
-  using TDXCanvas::StretchDraw;
+    using TDXCanvas::Draw;
+    using TDXCanvas::FillRect;
+    using TDXCanvas::StretchDraw;
 
-  void Draw(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent);
-  void StretchDraw(const TRect& dest, const TRect& source, TDXTexture* texture, bool transparent);
-  void FillRectAlpha(const TRect& rect, uint32_t color, uint8_t alpha);
-  void FillRectAlphaClip(const TRect& rect, uint32_t color, uint8_t alpha, const TRect& clip);
-  void FillRect(const TRect& rect, const TColor4& colors, int32_t blend);
-  void MoveTo(float x, float y);
-  void LineTo(uint32_t color, float x, float y);
-  void FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color);
-  void FrameRectClip(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color, const TRect& clip);
+    void Draw(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent);
+    void StretchDraw(const TRect& dest, const TRect& source, TDXTexture* texture, bool transparent);
+    void FillRectAlpha(const TRect& rect, uint32_t color, uint8_t alpha);
+    void FillRectAlphaClip(const TRect& rect, uint32_t color, uint8_t alpha, const TRect& clip);
+    void FillRect(const TRect& rect, const TColor4& colors, int32_t blend);
+    void MoveTo(float x, float y);
+    void LineTo(uint32_t color, float x, float y);
+    void FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color);
+    void FrameRectClip(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color, const TRect& clip);
 
-  int32_t TextHeight(std::u16string_view text) const;
-  int32_t TextWidth(std::u16string_view text) const;
-  void TextOut(int32_t x, int32_t y, std::u16string_view text, uint32_t color);
-  void ColorTextOut(int32_t x, int32_t y, uint32_t color, std::u16string_view text);
-  void TextOutAlpha(int32_t x, int32_t y, std::u16string_view text, uint32_t color, uint8_t alpha);
-  void TextOutClip(int32_t x, int32_t y, std::u16string_view text, uint32_t color, const TRect& clip);
-  void TextOutVert(int32_t x, int32_t y, int32_t spacing, std::u16string_view text, uint32_t color);
-  void TextOutVertAlpha(int32_t x, int32_t y, int32_t spacing, std::u16string_view text, uint32_t color,
-                        uint8_t alpha);
-  void TextRect(const TRect& rect, std::u16string_view text, uint32_t color, uint32_t flags);
-  void TextRectClip(const TRect& rect, const TRect& clip, std::u16string_view text, uint32_t color,
-                    uint32_t flags);
+    int32_t TextHeight(std::u16string_view text) const;
+    int32_t TextWidth(std::u16string_view text) const;
+    void TextOut(int32_t x, int32_t y, std::u16string_view text, uint32_t color);
+    void ColorTextOut(int32_t x, int32_t y, uint32_t color, std::u16string_view text);
+    void TextOutAlpha(int32_t x, int32_t y, std::u16string_view text, uint32_t color, uint8_t alpha);
+    void TextOutClip(int32_t x, int32_t y, std::u16string_view text, uint32_t color, const TRect& clip);
+    void TextOutVert(int32_t x, int32_t y, int32_t spacing, std::u16string_view text, uint32_t color);
+    void TextOutVertAlpha(int32_t x, int32_t y, int32_t spacing, std::u16string_view text, uint32_t color,
+                          uint8_t alpha);
+    void TextRect(const TRect& rect, std::u16string_view text, uint32_t color, uint32_t flags);
+    void TextRectClip(const TRect& rect, const TRect& clip, std::u16string_view text, uint32_t color, uint32_t flags);
 
-  float PenX() const { return FPenX; }
-  float PenY() const { return FPenY; }
+    float PenX() const { return FPenX; }
+    float PenY() const { return FPenY; }
 
- private:
-  TDXTexture* Atlas() const;
-  void TextRectImpl(const TRect& rect, const TRect* clip, std::u16string_view text, uint32_t color,
-                    uint32_t flags);
+private:
+    TDXTexture* Atlas() const;
+    void TextRectImpl(const TRect& rect, const TRect* clip, std::u16string_view text, uint32_t color, uint32_t flags);
 
-  float FPenX = 0;
-  float FPenY = 0;
+    float FPenX = 0;
+    float FPenY = 0;
 };
 
 // The program's one drawing canvas; nil until a TDXDrawCanvas exists.
@@ -103,4 +101,4 @@ extern TDXDrawCanvas* GDrawCanvas;
 // The canvas unit's engine reference (taken when a canvas is made).
 TRenderEngine* CanvasEngine();
 
-}  // namespace uiforge
+} // namespace uiforge

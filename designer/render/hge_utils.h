@@ -9,25 +9,25 @@ namespace uiforge {
 
 // Surface formats by their Direct3D 9 numbers.
 enum : uint32_t {
-  D3DFMT_A8R8G8B8 = 21,
-  D3DFMT_X8R8G8B8 = 22,
-  D3DFMT_R5G6B5 = 23,
-  D3DFMT_X1R5G5B5 = 24,
-  D3DFMT_A1R5G5B5 = 25,
-  D3DFMT_A4R4G4B4 = 26,
-  D3DFMT_R3G3B2 = 27,
-  D3DFMT_A8 = 28,
-  D3DFMT_A8R3G3B2 = 29,
-  D3DFMT_X4R4G4B4 = 30,
+    D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_X8R8G8B8 = 22,
+    D3DFMT_R5G6B5 = 23,
+    D3DFMT_X1R5G5B5 = 24,
+    D3DFMT_A1R5G5B5 = 25,
+    D3DFMT_A4R4G4B4 = 26,
+    D3DFMT_R3G3B2 = 27,
+    D3DFMT_A8 = 28,
+    D3DFMT_A8R3G3B2 = 29,
+    D3DFMT_X4R4G4B4 = 30,
 };
 
 // Byte count and channel widths (blue, green, red, alpha from the lowest bits) of a format index.
 struct TPixelFormatInfo {
-  uint8_t Bytes;
-  uint8_t Blue;
-  uint8_t Green;
-  uint8_t Red;
-  uint8_t Alpha;
+    uint8_t Bytes;
+    uint8_t Blue;
+    uint8_t Green;
+    uint8_t Red;
+    uint8_t Alpha;
 };
 
 constexpr int kFormatIndexCount = 12;
@@ -49,4 +49,4 @@ int32_t IntMax(int32_t a, int32_t b);
 int32_t IntMin(int32_t a, int32_t b);
 TColor4 MakeColor4(uint32_t color);
 
-}  // namespace uiforge
+} // namespace uiforge

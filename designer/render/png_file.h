@@ -13,4 +13,4 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int32_t width
 // Reads a PNG file into ARGB pixels, rows packed; false when it is missing or no PNG.
 bool ReadPngFile(const std::string& path, std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
 
-}  // namespace uiforge
+} // namespace uiforge

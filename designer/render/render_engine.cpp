@@ -8,39 +8,49 @@ TRenderEngine* gEngineInstance = nullptr;
 
 TEngineTexture::TEngineTexture(int32_t requestedWidth, int32_t requestedHeight, TTexturePool pool,
                                std::unique_ptr<TSurface> surface)
-    : requestedWidth_(requestedWidth),
-      requestedHeight_(requestedHeight),
-      pool_(pool),
-      surface_(std::move(surface)) {}
+    : requestedWidth_(requestedWidth), requestedHeight_(requestedHeight), pool_(pool), surface_(std::move(surface))
+{}
 
 TEngineTexture::~TEngineTexture() = default;
 
-void TEngineTexture::Release() {
-  if (!surface_) return;
-  if (OnRelease) OnRelease(this);
-  surface_.reset();
+void TEngineTexture::Release()
+{
+    if (!surface_)
+        return;
+    if (OnRelease)
+        OnRelease(this);
+    surface_.reset();
 }
 
-bool TEngineTexture::LockRect(bool readOnly, uint8_t** bits, int32_t* pitch) {
-  if (!surface_ || surface_->Locked) return false;
-  surface_->Locked = true;
-  surface_->LockedReadOnly = readOnly;
-  *bits = surface_->Bits.data();
-  *pitch = surface_->Pitch;
-  return true;
+bool TEngineTexture::LockRect(bool readOnly, uint8_t** bits, int32_t* pitch)
+{
+    if (!surface_ || surface_->Locked)
+        return false;
+    surface_->Locked = true;
+    surface_->LockedReadOnly = readOnly;
+    *bits = surface_->Bits.data();
+    *pitch = surface_->Pitch;
+    return true;
 }
 
-bool TEngineTexture::UnlockRect() {
-  if (!surface_ || !surface_->Locked) return false;
-  surface_->Locked = false;
-  if (!surface_->LockedReadOnly) ++surface_->Version;
-  return true;
+bool TEngineTexture::UnlockRect()
+{
+    if (!surface_ || !surface_->Locked)
+        return false;
+    surface_->Locked = false;
+    if (!surface_->LockedReadOnly)
+        ++surface_->Version;
+    return true;
 }
 
-TRenderEngine* EngineCreate(uint32_t version) {
-  return version == kEngineVersion ? gEngineInstance : nullptr;
+TRenderEngine* EngineCreate(uint32_t version)
+{
+    return version == kEngineVersion ? gEngineInstance : nullptr;
 }
 
-void SetEngineInstance(TRenderEngine* engine) { gEngineInstance = engine; }
+void SetEngineInstance(TRenderEngine* engine)
+{
+    gEngineInstance = engine;
+}
 
-}  // namespace uiforge
+} // namespace uiforge

@@ -18,47 +18,46 @@
 namespace uiforge {
 
 struct TRasterTarget {
-  uint32_t* Pixels = nullptr;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  int32_t Stride = 0;  // pixels per row
+    uint32_t* Pixels = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Stride = 0; // pixels per row
 };
 
 // Which texel each covered pixel of one axis samples.
 struct TAxisMap {
-  int32_t First = 0;   // first covered pixel
-  int32_t Count = 0;
-  bool Contiguous = false;
-  int32_t Start = 0;   // texel of the first pixel when contiguous
-  std::vector<int32_t> Table;
-  int32_t At(int32_t i) const { return Contiguous ? Start + i : Table[static_cast<size_t>(i)]; }
+    int32_t First = 0; // first covered pixel
+    int32_t Count = 0;
+    bool Contiguous = false;
+    int32_t Start = 0; // texel of the first pixel when contiguous
+    std::vector<int32_t> Table;
+    int32_t At(int32_t i) const { return Contiguous ? Start + i : Table[static_cast<size_t>(i)]; }
 };
 
 class TSoftRasterizer {
- public:
-  // Reference mode draws every pixel through the scalar reference of blend_state.h.
-  void SetReferenceMode(bool on) { reference_ = on; }
-  bool ReferenceMode() const { return reference_; }
+public:
+    // Reference mode draws every pixel through the scalar reference of blend_state.h.
+    void SetReferenceMode(bool on) { reference_ = on; }
+    bool ReferenceMode() const { return reference_; }
 
-  void DrawQuad(const TRasterTarget& target, const TBlendState& state, const TSurface* texture,
-                const THGEQuad& quad);
-  void DrawLine(const TRasterTarget& target, const TBlendState& state, uint32_t color1, uint32_t color2,
-                float x1, float y1, float x2, float y2);
-  void DrawTriangle(const TRasterTarget& target, const TBlendState& state, const TSurface* texture,
-                    const THGEVertex& a, const THGEVertex& b, const THGEVertex& c);
+    void DrawQuad(const TRasterTarget& target, const TBlendState& state, const TSurface* texture, const THGEQuad& quad);
+    void DrawLine(const TRasterTarget& target, const TBlendState& state, uint32_t color1, uint32_t color2, float x1,
+                  float y1, float x2, float y2);
+    void DrawTriangle(const TRasterTarget& target, const TBlendState& state, const TSurface* texture,
+                      const THGEVertex& a, const THGEVertex& b, const THGEVertex& c);
 
- private:
-  void DrawAxisAligned(const TRasterTarget& target, const TBlendState& state, const TSurface* texture,
-                       const THGEQuad& quad);
+private:
+    void DrawAxisAligned(const TRasterTarget& target, const TBlendState& state, const TSurface* texture,
+                         const THGEQuad& quad);
 
-  bool reference_ = false;
-  TAxisMap cols_;
-  TAxisMap rows_;
-  std::vector<uint32_t> buffer_;
-  // Modulated A4R4G4B4 channel values of the last vertex colour that needed them.
-  uint8_t nibbles_[64] = {};
-  uint32_t nibblesVertex_ = 0;
-  bool nibblesValid_ = false;
+    bool reference_ = false;
+    TAxisMap cols_;
+    TAxisMap rows_;
+    std::vector<uint32_t> buffer_;
+    // Modulated A4R4G4B4 channel values of the last vertex colour that needed them.
+    uint8_t nibbles_[64] = {};
+    uint32_t nibblesVertex_ = 0;
+    bool nibblesValid_ = false;
 };
 
 // Whether a quad is an axis-aligned rectangle that covers every pixel of a target of that size.
@@ -67,4 +66,4 @@ bool CoversTarget(const THGEQuad& quad, int32_t width, int32_t height);
 // Texel of a surface as engine ARGB; opaque white without a surface.
 uint32_t FetchTexel(const TSurface* texture, int32_t x, int32_t y);
 
-}  // namespace uiforge
+} // namespace uiforge

@@ -21,9 +21,9 @@ constexpr int32_t kSurfaceSlack = 64;
 enum class TFetchKind : uint8_t { White, Argb32, Xrgb32, Lut16, Lut8, Argb4444, Argb1555 };
 
 struct TTexelSource {
-  TFetchKind Kind = TFetchKind::White;
-  const uint32_t* Lut = nullptr;  // 65,536 or 256 ARGB entries for the table formats
-  int32_t Bytes = 0;
+    TFetchKind Kind = TFetchKind::White;
+    const uint32_t* Lut = nullptr; // 65,536 or 256 ARGB entries for the table formats
+    int32_t Bytes = 0;
 };
 
 // How the texels of one surface are read.
@@ -31,8 +31,8 @@ TTexelSource TexelSourceOf(const TSurface* surface);
 
 // Reads n texels of one row: columns x0, x0+1, ... (cols == nullptr) or cols[0..n).
 // May return a pointer into the row itself instead of filling out.
-const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int32_t x0,
-                            const int32_t* cols, int32_t n, uint32_t* out);
+const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int32_t x0, const int32_t* cols, int32_t n,
+                            uint32_t* out);
 
 // Shades texels in place; the buffer must have room up to n rounded up to a multiple of eight.
 using TShadeSpan = void (*)(uint32_t* texels, int32_t n, uint32_t vertex);
@@ -44,21 +44,21 @@ TBlendSpan SelectBlend(const TBlendState& state);
 
 // A rectangle of pixels with the texel row and column of each.
 struct TFusedRect {
-  uint32_t* Dest = nullptr;        // first pixel of the first row
-  int32_t DestStride = 0;          // pixels per frame row
-  const uint8_t* Bits = nullptr;   // texture surface; nullptr untextured
-  int32_t Pitch = 0;
-  const int32_t* RowTable = nullptr;  // texel row of each row, or nullptr: RowStart + j
-  int32_t RowStart = 0;
-  const int32_t* Cols = nullptr;      // texel column of each pixel, or nullptr: ColStart + i
-  int32_t ColStart = 0;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  int32_t Room = 0;                   // pixels from Dest to the end of its frame row (>= Width)
-  const uint32_t* Lut = nullptr;
-  uint32_t Vertex = 0xFFFFFFFFu;
-  // A4R4G4B4 modulated by Vertex: each channel's 16 values (blue, green, red, alpha), 64 bytes.
-  const uint8_t* Nibbles = nullptr;
+    uint32_t* Dest = nullptr; // first pixel of the first row
+    int32_t DestStride = 0; // pixels per frame row
+    const uint8_t* Bits = nullptr; // texture surface; nullptr untextured
+    int32_t Pitch = 0;
+    const int32_t* RowTable = nullptr; // texel row of each row, or nullptr: RowStart + j
+    int32_t RowStart = 0;
+    const int32_t* Cols = nullptr; // texel column of each pixel, or nullptr: ColStart + i
+    int32_t ColStart = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Room = 0; // pixels from Dest to the end of its frame row (>= Width)
+    const uint32_t* Lut = nullptr;
+    uint32_t Vertex = 0xFFFFFFFFu;
+    // A4R4G4B4 modulated by Vertex: each channel's 16 values (blue, green, red, alpha), 64 bytes.
+    const uint8_t* Nibbles = nullptr;
 };
 
 // Fills the 64-byte table of TFusedRect::Nibbles for one vertex colour.
@@ -73,4 +73,4 @@ TFusedRow SelectFusedRow(const TBlendState& state, const TTexelSource& source, b
 // well: 0 SSE2 only, 1 AVX2 where present.
 void UseVectorExtensions(int level);
 
-}  // namespace uiforge
+} // namespace uiforge

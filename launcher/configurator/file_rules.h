@@ -29,7 +29,7 @@ struct TJpkRow {
     int nNumber = 0;
     std::string sFullName; // SearchDir "\" relative name
     std::string sPassword;
-    std::string sState;    // kJpkStateMissing, kJpkStateOk or kJpkStateWrongPassword
+    std::string sState; // kJpkStateMissing, kJpkStateOk or kJpkStateWrongPassword
 };
 
 class TFileRules {
@@ -39,8 +39,8 @@ public:
     explicit TFileRules(MakerState& state);
 
     common::NameValueList JpkList; // name relative to the client folder = password
-    std::string SearchDir;         // the game client folder
-    std::string ResourcesDir;      // resource folder name inside the client (set before Open)
+    std::string SearchDir; // the game client folder
+    std::string ResourcesDir; // resource folder name inside the client (set before Open)
 
     // The folders scanned under the client folder: ResourcesDir with "\Graphics\Human\",
     // "\Graphics\Weapon\", "\Data\", "\Map\" and "\Wav\" (set by Open).

@@ -30,16 +30,16 @@ std::optional<TRequestTarget> SplitRequestUrl(std::string_view url);
 std::string PercentEncodeUrl(std::string_view url);
 
 struct THttpTimeouts {
-    long nConnectMs = 1000;        // connect time-out
-    long nLowSpeedBytes = 1;       // a transfer slower than this many bytes per second...
-    long nLowSpeedSeconds = 30;    // ...for this long is abandoned
+    long nConnectMs = 1000; // connect time-out
+    long nLowSpeedBytes = 1; // a transfer slower than this many bytes per second...
+    long nLowSpeedSeconds = 30; // ...for this long is abandoned
     long nMaxRedirects = 5;
 };
 
 struct THttpGetOptions {
     std::string sUserAgent;
-    bool boNoCache = false;                 // asks caches on the way not to answer
-    bool boRequireContentLength = false;    // a response without Content-Length fails at once
+    bool boNoCache = false; // asks caches on the way not to answer
+    bool boRequireContentLength = false; // a response without Content-Length fails at once
     std::uint64_t nMaxBodyBytes = std::uint64_t(1) << 31;
     THttpTimeouts Timeouts;
     const std::atomic<bool>* Cancel = nullptr; // set from another thread to abandon the transfer
@@ -50,10 +50,10 @@ struct THttpGetOptions {
 };
 
 struct THttpGetResult {
-    bool boOk = false;          // a 2xx answer whose body arrived whole
-    long nStatus = 0;           // HTTP status, 0 when none arrived
+    bool boOk = false; // a 2xx answer whose body arrived whole
+    long nStatus = 0; // HTTP status, 0 when none arrived
     std::int64_t nContentLength = -1;
-    std::string sError;         // why it failed
+    std::string sError; // why it failed
 };
 
 // Fetches the URL (already in its final form) and appends the body to `body`. On failure the bytes

@@ -61,7 +61,8 @@ bool BuildPatchArchive(const fs::path& programDir, std::string_view resourcesDir
         }
     }
     if (auto data = common::FindExisting(programDir, kClientDataFolderName); data && fs::is_directory(*data, ec)) {
-        fs::path target = patchDir / std::string(kVelCacheFolder) / (std::string(resourcesDir) + std::string(kVelCacheSuffix));
+        fs::path target =
+            patchDir / std::string(kVelCacheFolder) / (std::string(resourcesDir) + std::string(kVelCacheSuffix));
         fs::create_directories(target, ec);
         if (!ec)
             fs::copy(*data, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
@@ -85,7 +86,8 @@ std::string BuildFileListText(const common::ResourceLists& lists, std::string_vi
         {"\\" + res + "\\map\\", "\\map\\"},
         {"\\" + res + "\\wav\\", "\\wav\\"},
     };
-    const std::vector<std::string>* plainLists[4] = {nullptr, &lists.WzlFileList, &lists.MapFileList, &lists.WavFileList};
+    const std::vector<std::string>* plainLists[4] = {nullptr, &lists.WzlFileList, &lists.MapFileList,
+                                                     &lists.WavFileList};
 
     std::string text;
     for (int s = 0; s < 4; ++s) {
@@ -169,9 +171,11 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     std::string block;
     const bool withFileList = in.CheckedParts[kCheckFileRules] && rec.boWClientMode;
     if (withFileList)
-        block = common::ZlibCompress(BuildFileListText(lists, resourcesDir, in.FileListPassPhrases), kFileListZlibLevel);
+        block =
+            common::ZlibCompress(BuildFileListText(lists, resourcesDir, in.FileListPassPhrases), kFileListZlibLevel);
 
-    const std::string_view parts[kPartCount] = {in.TemplateBytes, in.KernelBytes, *patch, *skin, *uiPack, *layout, block};
+    const std::string_view parts[kPartCount] = {in.TemplateBytes, in.KernelBytes, *patch, *skin,
+                                                *uiPack,          *layout,        block};
     const bool included[kPartCount] = {
         !whiteList,
         in.CheckedParts[kCheckKernel],
@@ -200,8 +204,8 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     if (!withFileList)
         rec.PartTable[kPartFileList] = {static_cast<std::uint32_t>(payload.size()), 0};
     // The layout pass phrase travels only with the layout file.
-    rec.sGuiPassword = included[kPartLayout] ? FitRecordText(in.GuiPassword, TLauncherConfigRec::kShortTextLen)
-                                             : std::string();
+    rec.sGuiPassword =
+        included[kPartLayout] ? FitRecordText(in.GuiPassword, TLauncherConfigRec::kShortTextLen) : std::string();
 
     // 7. Magic and encipherment.
     rec.dwMagic = TLauncherConfigRec::kMagic;
@@ -230,8 +234,8 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         header = common::Base64Encode(record) + "\r\n";
         outputs.push_back({base + "_LauncherHeader.txt", header});
         outputs.push_back({base + "_LauncherCore.dat", payload});
-        result.sMessage = std::string(kMsgBuiltUpdate) + "\r\n" + base + "_LauncherHeader.txt\r\n" + base +
-                          "_LauncherCore.dat";
+        result.sMessage =
+            std::string(kMsgBuiltUpdate) + "\r\n" + base + "_LauncherHeader.txt\r\n" + base + "_LauncherCore.dat";
     }
     if (!common::SaveFilesAtomic(outputs, common::FileAccess::Normal, &error))
         return Fail(TBuildStatus::Failed, error);

@@ -37,12 +37,12 @@ inline constexpr std::string_view kPatchArchiveName = "patch.zip";
 inline constexpr std::string_view kLauncherIconName = "Login.ico";
 inline constexpr std::string_view kClientDataFolderName = "cfgData";
 // Layout file of each client edition (nUIVersion 0, 1, 2).
-inline constexpr std::array<std::string_view, 3> kEditionLayoutFiles{
-    "NewUI\\内功连击版.JUI", "NewUI\\复古经典版.JUI", "NewUI\\周年新界面.JUI"};
+inline constexpr std::array<std::string_view, 3> kEditionLayoutFiles {"NewUI\\内功连击版.JUI", "NewUI\\复古经典版.JUI",
+                                                                      "NewUI\\周年新界面.JUI"};
 
 // The file-list block: marker line of each of the four sections.
-inline constexpr std::array<std::string_view, 4> kFileListMarkers{
-    ";583V2_clientdat1", ";583V2_clientdat2", ";583V2_clientdat3", ";583V2_clientdat4"};
+inline constexpr std::array<std::string_view, 4> kFileListMarkers {";583V2_clientdat1", ";583V2_clientdat2",
+                                                                   ";583V2_clientdat3", ";583V2_clientdat4"};
 inline constexpr int kFileListZlibLevel = 2;
 
 // The six parts the operator can choose (check group items, in this order); the template is
@@ -57,14 +57,14 @@ enum TCheckedPart : int {
 };
 
 struct TBuildInputs {
-    std::filesystem::path ProgramDir;     // every relative input name is resolved here
-    std::string_view TemplateBytes;       // body of the download "BuildLogin"
-    std::string_view KernelBytes;         // body of the download "BuildClient"
-    std::string SkinFileName;             // GSkinFileName
-    std::string GuiPassword;              // GGuiPassword: pass phrase of the layout files
-    std::array<bool, 6> CheckedParts{};   // by TCheckedPart
-    bool boMakeUpdate = false;            // "生成后台热更配置" pressed, else "生成独立包登陆器"
-    std::int32_t nRandom = 0;             // fresh random number 0..1999999998
+    std::filesystem::path ProgramDir; // every relative input name is resolved here
+    std::string_view TemplateBytes; // body of the download "BuildLogin"
+    std::string_view KernelBytes; // body of the download "BuildClient"
+    std::string SkinFileName; // GSkinFileName
+    std::string GuiPassword; // GGuiPassword: pass phrase of the layout files
+    std::array<bool, 6> CheckedParts {}; // by TCheckedPart
+    bool boMakeUpdate = false; // "生成后台热更配置" pressed, else "生成独立包登陆器"
+    std::int32_t nRandom = 0; // fresh random number 0..1999999998
     std::uint16_t BrandNumber = 0;
     std::string RecordPassPhrase;
     std::array<std::string_view, 4> FileListPassPhrases = kDefaultFileListPassPhrases;
@@ -75,10 +75,10 @@ struct TBuildInputs {
 using TChooseOutputFile = std::function<std::optional<std::filesystem::path>(std::string_view suggestedName)>;
 
 enum class TBuildStatus {
-    Built,        // files written; sMessage is the confirmation
+    Built, // files written; sMessage is the confirmation
     InputMissing, // a check failed; sMessage is its message; nothing written, record unchanged
-    Cancelled,    // the operator chose no file; nothing written
-    Failed,       // a file could not be read or written; sMessage says which; no output left behind
+    Cancelled, // the operator chose no file; nothing written
+    Failed, // a file could not be read or written; sMessage says which; no output left behind
 };
 
 struct TBuildResult {

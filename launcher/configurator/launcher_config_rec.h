@@ -12,7 +12,7 @@
 namespace launchsmith {
 
 struct TPartEntry {
-    std::uint32_t nEnd = 0;  // offset of the byte after the part, from the start of the payload
+    std::uint32_t nEnd = 0; // offset of the byte after the part, from the start of the payload
     std::uint32_t nSize = 0; // the part starts at nEnd - nSize
     bool operator==(const TPartEntry&) const = default;
 };
@@ -47,8 +47,8 @@ struct TLauncherConfigRec {
 
     // Capacities of the text fields (bytes after conversion to GBK).
     static constexpr std::size_t kModListUrlLen = 100, kGameNameLen = 50, kSdkIdLen = 24, kSdkHostLen = 50,
-                                 kGameListUrlLen = 100, kModListLen = 69, kCrossServerLen = 29,
-                                 kShortTextLen = 20, kAppKeyLen = 41, kGateLoginKeyLen = 100;
+                                 kGameListUrlLen = 100, kModListLen = 69, kCrossServerLen = 29, kShortTextLen = 20,
+                                 kAppKeyLen = 41, kGateLoginKeyLen = 100;
 
     std::uint32_t dwMagic = 0;
     std::int32_t nChannel = 0;
@@ -73,10 +73,10 @@ struct TLauncherConfigRec {
     std::string sAppKey;
     std::uint8_t btClientMaxCount = 0;
     std::int32_t nAppId = 0;
-    std::array<std::uint8_t, 8> ModuleFlags{};
+    std::array<std::uint8_t, 8> ModuleFlags {};
     std::uint16_t wScreenMinWidth = 0;
     std::uint16_t wScreenMaxWidth = 0;
-    std::array<std::uint8_t, 4> ExtraChecked{}; // option i: byte i / 8, mask 0x80 >> (i % 8)
+    std::array<std::uint8_t, 4> ExtraChecked {}; // option i: byte i / 8, mask 0x80 >> (i % 8)
     std::string sGateLoginKey;
     std::string sGuiPassword;
     std::string sClientExtendFlag;
@@ -88,14 +88,14 @@ struct TLauncherConfigRec {
     bool boDarkStartBtn = false;
     bool boSplashForm = false;
     std::int64_t nStartTime = 0;
-    std::array<std::uint8_t, kFunCount> Fun{};
-    std::array<std::uint8_t, 8> Checked{}; // option i: byte i / 8, mask 0x80 >> (i % 8)
-    std::uint32_t nGroupColor = 0;   // 0x00BBGGRR
+    std::array<std::uint8_t, kFunCount> Fun {};
+    std::array<std::uint8_t, 8> Checked {}; // option i: byte i / 8, mask 0x80 >> (i % 8)
+    std::uint32_t nGroupColor = 0; // 0x00BBGGRR
     std::uint32_t nListHotColor = 0;
     std::uint32_t nListDownColor = 0;
     std::int32_t nRandom = 0;
     std::uint32_t nBrandWord = 0;
-    std::array<TPartEntry, kPartCount> PartTable{};
+    std::array<TPartEntry, kPartCount> PartTable {};
 
     // The 1136 bytes; texts cut to their capacity at a GBK character boundary, reserved bytes zero.
     std::string ToBytes() const;

@@ -31,14 +31,16 @@ constexpr std::int32_t kDefaultDownColor = 255;
 constexpr std::int32_t kDefaultHotColor = 65280;
 
 // Options that are on before Config.ini is read.
-constexpr int kInitialCheckedOn[] = {0,  1,  2,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18, 22, 25,
-                                     27, 31, 32, 33, 34, 35, 36, 37, 43, 44, 45, 46, 49, 51};
+constexpr int kInitialCheckedOn[] = {0,  1,  2,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18,
+                                     22, 25, 27, 31, 32, 33, 34, 35, 36, 37, 43, 44, 45, 46, 49, 51};
 constexpr int kInitialExtraCheckedOn[] = {0, 1};
 
-std::string Numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+std::string Numbered(std::string_view prefix, int n)
+{
+    return std::string(prefix) + std::to_string(n);
+}
 
-template <std::size_t N>
-void SetBit(std::array<std::uint8_t, N>& bits, int index, bool on)
+template<std::size_t N> void SetBit(std::array<std::uint8_t, N>& bits, int index, bool on)
 {
     auto& byte = bits[static_cast<std::size_t>(index) / 8];
     const auto mask = static_cast<std::uint8_t>(0x80u >> (index % 8));
@@ -56,7 +58,7 @@ std::string WithoutTrailingSeparator(std::string s)
 
 std::array<std::int32_t, kCheckedCount> InitialCheckedValues()
 {
-    std::array<std::int32_t, kCheckedCount> v{};
+    std::array<std::int32_t, kCheckedCount> v {};
     for (int i : kInitialCheckedOn)
         v[static_cast<std::size_t>(i)] = 1;
     return v;
@@ -64,7 +66,7 @@ std::array<std::int32_t, kCheckedCount> InitialCheckedValues()
 
 std::array<std::int32_t, kExtraCheckedCount> InitialExtraCheckedValues()
 {
-    std::array<std::int32_t, kExtraCheckedCount> v{};
+    std::array<std::int32_t, kExtraCheckedCount> v {};
     for (int i : kInitialExtraCheckedOn)
         v[static_cast<std::size_t>(i)] = 1;
     return v;
@@ -90,8 +92,7 @@ void SetExtraCheckedBit(MakerState& state, int index)
 {
     if (index < 0 || index >= static_cast<int>(kExtraCheckedCount))
         return;
-    SetBit(state.GLauncherConfig.ExtraChecked, index,
-           state.GExtraCheckedValues[static_cast<std::size_t>(index)] != 0);
+    SetBit(state.GLauncherConfig.ExtraChecked, index, state.GExtraCheckedValues[static_cast<std::size_t>(index)] != 0);
 }
 
 void LoadConfig(MakerState& state)

@@ -42,7 +42,7 @@ struct TExportFile {
     std::string_view sExportName;
     std::string_view sFileName;
 };
-inline constexpr std::array<TExportFile, 4> kExportFiles{{
+inline constexpr std::array<TExportFile, 4> kExportFiles {{
     {"FilterItemList", "FilterItemList.txt"},
     {"ItemDescList", "ItemDescList.txt"},
     {"ItemDescTopList", "DZItemDescList.txt"},
@@ -56,16 +56,16 @@ struct MakerState {
     // Creates everything in its initial state and fills GSkinPropertyNames.
     MakerState();
 
-    TLauncherConfigRec GLauncherConfig{};
-    TGameListSettings GGameListSettings{};
-    common::NameValueList GPackageList;    // UI package file = password (GUI_Config.ini)
+    TLauncherConfigRec GLauncherConfig {};
+    TGameListSettings GGameListSettings {};
+    common::NameValueList GPackageList; // UI package file = password (GUI_Config.ini)
     common::NameValueList GWClientEntries; // micro-client lines of the server list
     std::vector<std::string> GSkinPropertyNames; // the inspector property list of the skin editor
 
     std::string GProgramDir; // the program's folder with a trailing separator
     std::string GExePath;
     std::string GExeName;
-    std::string GSkinFileName{kDefaultSkinFileName};
+    std::string GSkinFileName {kDefaultSkinFileName};
     std::string GClientBaseDir;
     std::string GEnvirDir;
     std::string GEnvirDataDir;
@@ -75,10 +75,10 @@ struct MakerState {
     std::array<std::int32_t, kCheckedCount> GCheckedValues = InitialCheckedValues();
     std::array<std::int32_t, kExtraCheckedCount> GExtraCheckedValues = InitialExtraCheckedValues();
     std::string GImageLibraryDir;
-    std::string GGuiResourcesDir{"Resources"};
+    std::string GGuiResourcesDir {"Resources"};
     std::string GGuiPassword;
     std::string GDefaultPackagePassword;
-    std::string GListFileName{kDefaultListFileName};
+    std::string GListFileName {kDefaultListFileName};
 
     // JpkList.txt, WzlList.txt, MapList.txt, WavList.txt of the working folder.
     common::ResourceLists ResourceLists;

@@ -5,7 +5,10 @@
 
 namespace launchsmith {
 
-std::string ToBackslashes(std::string_view path) { return common::ReplaceChar(path, '/', '\\'); }
+std::string ToBackslashes(std::string_view path)
+{
+    return common::ReplaceChar(path, '/', '\\');
+}
 
 std::string ResourceFolderOfPath(std::string_view path)
 {

@@ -8,8 +8,7 @@ namespace launchsmith {
 
 TServerList::TServerList(std::string sUrl, std::string sParams, bool boRefreshUpg)
     : FUrl(std::move(sUrl)), FParams(std::move(sParams)), FRefreshUpg(boRefreshUpg)
-{
-}
+{}
 
 TServerList::~TServerList()
 {
@@ -94,8 +93,7 @@ void TServerList::Execute(TUiDispatcher dispatcher, THttpTimeouts timeouts)
                 FDelivery->Changed.wait(lock, [&] { return FDelivery->boDone || FDelivery->boCancelled; });
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     FFinished.store(true);
 }
 
@@ -106,8 +104,7 @@ bool UsesListCache(std::uint8_t listCacheSwitch, std::string_view sModListUrl)
 
 THttpRequests::THttpRequests(TUiDispatcher dispatcher, THttpTimeouts timeouts)
     : FDispatcher(std::move(dispatcher)), FTimeouts(timeouts)
-{
-}
+{}
 
 THttpRequests::~THttpRequests()
 {

@@ -26,9 +26,8 @@ inline constexpr std::int32_t kHttpBodyArrived = 0;
 inline constexpr std::int32_t kHttpFailed = 99;
 
 // Sender, body (UTF-8, read from GBK bytes), parameter text, error code, the caller's flag.
-using TGameListCallBack = std::function<void(TServerList& Sender, const std::string& sMsg,
-                                             const std::string& sParams, std::int32_t nErrorCode,
-                                             bool boRefreshUpg)>;
+using TGameListCallBack = std::function<void(TServerList& Sender, const std::string& sMsg, const std::string& sParams,
+                                             std::int32_t nErrorCode, bool boRefreshUpg)>;
 
 // Hands a task to the user-interface thread. It may run the task at once on the calling thread
 // (tests) or post it; a posted task that is never run must be destroyed, which releases the worker.
@@ -76,8 +75,8 @@ private:
     std::string FUrl;
     std::string FParams;
     bool FRefreshUpg = false;
-    std::atomic<bool> FCancel{false};
-    std::atomic<bool> FFinished{false};
+    std::atomic<bool> FCancel {false};
+    std::atomic<bool> FFinished {false};
     std::shared_ptr<Delivery> FDelivery = std::make_shared<Delivery>();
     std::thread FThread;
 };

@@ -18,8 +18,7 @@ bool IsPlainItemFileName(std::string_view name)
 
 TStartThread::TStartThread(std::filesystem::path programDir, TDownloadTiming timing, THttpTimeouts timeouts)
     : FProgramDir(std::move(programDir)), FTiming(timing), FTimeouts(timeouts)
-{
-}
+{}
 
 TStartThread::~TStartThread()
 {
@@ -141,9 +140,7 @@ void TStartThread::Execute()
             if (FTerminate.load())
                 break;
             switch (FState.load()) {
-            case kDownloadTakeQueue:
-                TakeQueue();
-                break;
+            case kDownloadTakeQueue: TakeQueue(); break;
             case kDownloading:
                 SetUpgStatusText(kStatusDownloading);
                 DownloadAll();
@@ -157,12 +154,10 @@ void TStartThread::Execute()
                 SetUpgStatusText(kStatusFinished);
                 ended = true;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     GDownloadList.clear();
     {
         std::lock_guard lock(FEndLock);

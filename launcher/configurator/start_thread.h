@@ -50,8 +50,8 @@ struct TDownloadResult {
 };
 
 struct TDownloadTiming {
-    std::chrono::milliseconds StartDelay{250};
-    std::chrono::milliseconds PollInterval{80};
+    std::chrono::milliseconds StartDelay {250};
+    std::chrono::milliseconds PollInterval {80};
 };
 
 // True when an item name may be saved as a file of the program folder: a plain file name, without
@@ -62,8 +62,7 @@ class TStartThread {
 public:
     static constexpr std::string_view kUserAgent = "HttpOpenUrl";
 
-    explicit TStartThread(std::filesystem::path programDir, TDownloadTiming timing = {},
-                          THttpTimeouts timeouts = {});
+    explicit TStartThread(std::filesystem::path programDir, TDownloadTiming timing = {}, THttpTimeouts timeouts = {});
     // Stops a running download and waits for the thread.
     ~TStartThread();
     TStartThread(const TStartThread&) = delete;
@@ -120,12 +119,12 @@ private:
     std::string FCurrentItemName;
     std::vector<TDownloadResult> FResults;
 
-    std::atomic<std::uint8_t> FState{kDownloadTakeQueue};
-    std::atomic<bool> FRunning{false};
-    std::atomic<bool> FTerminate{false};
-    std::atomic<bool> FEnded{true};
-    std::atomic<std::int64_t> FDone{0};
-    std::atomic<std::int64_t> FTotal{0};
+    std::atomic<std::uint8_t> FState {kDownloadTakeQueue};
+    std::atomic<bool> FRunning {false};
+    std::atomic<bool> FTerminate {false};
+    std::atomic<bool> FEnded {true};
+    std::atomic<std::int64_t> FDone {0};
+    std::atomic<std::int64_t> FTotal {0};
 
     std::string FTemplate;
     std::string FKernel;

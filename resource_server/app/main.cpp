@@ -20,7 +20,10 @@ namespace {
 
 volatile std::sig_atomic_t gQuitSignal = 0;
 
-void OnQuitSignal(int) { gQuitSignal = 1; }
+void OnQuitSignal(int)
+{
+    gQuitSignal = 1;
+}
 
 bool HasDisplay()
 {

@@ -2,22 +2,27 @@
 
 namespace microdepot {
 
-std::size_t TShardedCounter::SlotIndex() noexcept {
-  static std::atomic<std::size_t> next{0};
-  thread_local const std::size_t index = next.fetch_add(1, std::memory_order_relaxed) % kSlots;
-  return index;
+std::size_t TShardedCounter::SlotIndex() noexcept
+{
+    static std::atomic<std::size_t> next {0};
+    thread_local const std::size_t index = next.fetch_add(1, std::memory_order_relaxed) % kSlots;
+    return index;
 }
 
-std::int64_t TShardedCounter::Read() const noexcept {
-  std::int64_t sum = 0;
-  for (const auto& slot : FSlots) sum += slot.Value.load(std::memory_order_relaxed);
-  return sum;
+std::int64_t TShardedCounter::Read() const noexcept
+{
+    std::int64_t sum = 0;
+    for (const auto& slot : FSlots)
+        sum += slot.Value.load(std::memory_order_relaxed);
+    return sum;
 }
 
-std::int64_t TShardedCounter::Take() noexcept {
-  std::int64_t sum = 0;
-  for (auto& slot : FSlots) sum += slot.Value.exchange(0, std::memory_order_relaxed);
-  return sum;
+std::int64_t TShardedCounter::Take() noexcept
+{
+    std::int64_t sum = 0;
+    for (auto& slot : FSlots)
+        sum += slot.Value.exchange(0, std::memory_order_relaxed);
+    return sum;
 }
 
-}  // namespace microdepot
+} // namespace microdepot

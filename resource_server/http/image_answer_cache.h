@@ -31,35 +31,35 @@ namespace microdepot {
 // One cache belongs to one store snapshot. Any number of threads may use it at once; it takes no
 // lock. Where it cannot help (no mapping, bytes not found) the store answers as before.
 class TImageAnswerCache {
-  struct Library;
+    struct Library;
 
- public:
-  explicit TImageAnswerCache(TResourceSnapshot store);
-  ~TImageAnswerCache();
-  TImageAnswerCache(const TImageAnswerCache&) = delete;
-  TImageAnswerCache& operator=(const TImageAnswerCache&) = delete;
+public:
+    explicit TImageAnswerCache(TResourceSnapshot store);
+    ~TImageAnswerCache();
+    TImageAnswerCache(const TImageAnswerCache&) = delete;
+    TImageAnswerCache& operator=(const TImageAnswerCache&) = delete;
 
-  // One request's hold on a library: whether its file is unchanged is looked at once.
-  struct THold {
-    Library* Lib = nullptr;
-    bool Fresh = false;
-  };
-  THold Hold(const common::TKVImages& lib);
+    // One request's hold on a library: whether its file is unchanged is looked at once.
+    struct THold {
+        Library* Lib = nullptr;
+        bool Fresh = false;
+    };
+    THold Hold(const common::TKVImages& lib);
 
-  // Appends the answer of image `name` of the library `lib` (filed under `key`) to `body`:
-  // exactly the bytes the store's AppendDataImageBuff gives.
-  void Append(const common::TKVImages& lib, const std::string& key, std::string_view name, McBody& body);
-  // The same for a library already held by this request.
-  void Append(const THold& hold, const common::TKVImages& lib, const std::string& key, std::string_view name,
-              McBody& body);
+    // Appends the answer of image `name` of the library `lib` (filed under `key`) to `body`:
+    // exactly the bytes the store's AppendDataImageBuff gives.
+    void Append(const common::TKVImages& lib, const std::string& key, std::string_view name, McBody& body);
+    // The same for a library already held by this request.
+    void Append(const THold& hold, const common::TKVImages& lib, const std::string& key, std::string_view name,
+                McBody& body);
 
- private:
-  Library* LibraryOf(const common::TKVImages& lib);
+private:
+    Library* LibraryOf(const common::TKVImages& lib);
 
-  static constexpr std::size_t kLibrarySlots = 4096;
-  TResourceSnapshot FStore;
-  std::array<std::atomic<const common::TKVImages*>, kLibrarySlots> FKeys{};
-  std::array<std::atomic<Library*>, kLibrarySlots> FLibraries{};
+    static constexpr std::size_t kLibrarySlots = 4096;
+    TResourceSnapshot FStore;
+    std::array<std::atomic<const common::TKVImages*>, kLibrarySlots> FKeys {};
+    std::array<std::atomic<Library*>, kLibrarySlots> FLibraries {};
 };
 
-}  // namespace microdepot
+} // namespace microdepot

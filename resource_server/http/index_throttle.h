@@ -13,27 +13,27 @@ namespace microdepot {
 // Entries older than the interval change no answer, so they are dropped; the table also has a
 // hard cap, and a new key that finds the table full of live entries is denied.
 class TIndexThrottle {
- public:
-  static constexpr std::int64_t kIntervalMs = 300'000;
-  static constexpr std::size_t kDefaultMaxEntries = 65'536;
+public:
+    static constexpr std::int64_t kIntervalMs = 300'000;
+    static constexpr std::size_t kDefaultMaxEntries = 65'536;
 
-  explicit TIndexThrottle(std::size_t maxEntries = kDefaultMaxEntries);
+    explicit TIndexThrottle(std::size_t maxEntries = kDefaultMaxEntries);
 
-  // True when the request with this key may have the table at `nowMs` (a monotonic
-  // millisecond tick); a grant records `nowMs` for the key.
-  bool TryGrant(std::string_view key, std::int64_t nowMs);
+    // True when the request with this key may have the table at `nowMs` (a monotonic
+    // millisecond tick); a grant records `nowMs` for the key.
+    bool TryGrant(std::string_view key, std::int64_t nowMs);
 
-  std::size_t Size() const;
+    std::size_t Size() const;
 
- private:
-  void DropExpired(std::int64_t nowMs);
+private:
+    void DropExpired(std::int64_t nowMs);
 
-  mutable std::mutex FLock;
-  std::unordered_map<std::string, std::int64_t> FTimes;
-  // The keys in the order of their grants, so that expired ones are dropped from the front
-  // without scanning the table.
-  std::deque<std::pair<std::int64_t, std::string>> FOrder;
-  std::size_t FMaxEntries;
+    mutable std::mutex FLock;
+    std::unordered_map<std::string, std::int64_t> FTimes;
+    // The keys in the order of their grants, so that expired ones are dropped from the front
+    // without scanning the table.
+    std::deque<std::pair<std::int64_t, std::string>> FOrder;
+    std::size_t FMaxEntries;
 };
 
-}  // namespace microdepot
+} // namespace microdepot

@@ -13,4 +13,4 @@ inline constexpr std::size_t kMaxLoggedPathBytes = 256;
 // character boundary) and marked with "...".
 std::string LogSafeText(std::string_view bytes, std::size_t maxBytes = kMaxLoggedPathBytes);
 
-}  // namespace microdepot
+} // namespace microdepot

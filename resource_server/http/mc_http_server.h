@@ -30,57 +30,57 @@ inline constexpr std::string_view kPortsBusy = "端口可能存在占用情况�
 inline constexpr std::string_view kStartFailed = "微端服务器启动异常: ";
 
 struct TMcHttpServerOptions {
-  std::string BindAddress = "0.0.0.0";  // any host
-  int Threads = 32;                     // request threads
-  THttpLimits Limits;
-  std::filesystem::path LogDir = "Logs";
-  std::function<std::int64_t()> NowMs;  // clock of the index-table throttle; empty: steady clock
-  std::shared_ptr<TLogClock> LogClock;  // empty: the system's
+    std::string BindAddress = "0.0.0.0"; // any host
+    int Threads = 32; // request threads
+    THttpLimits Limits;
+    std::filesystem::path LogDir = "Logs";
+    std::function<std::int64_t()> NowMs; // clock of the index-table throttle; empty: steady clock
+    std::shared_ptr<TLogClock> LogClock; // empty: the system's
 };
 
 // The micro-client HTTP service: the request handler on the HTTP transport, with the error
 // logger, the index-table throttle, the bandwidth limit and the traffic counters.
 class TMcHttpServer {
- public:
-  using TWindowLog = std::function<void(const std::string&)>;
+public:
+    using TWindowLog = std::function<void(const std::string&)>;
 
-  // `key`: the request key (MD5 digest of the micro-client password). `filter` may be null.
-  TMcHttpServer(const TRequestKey& key, TWindowLog windowLog, const TIPAddrFilter* filter,
-                TMcHttpServerOptions options = {});
-  ~TMcHttpServer();  // Destroy: stops the service, then ends the logger
-  TMcHttpServer(const TMcHttpServer&) = delete;
-  TMcHttpServer& operator=(const TMcHttpServer&) = delete;
+    // `key`: the request key (MD5 digest of the micro-client password). `filter` may be null.
+    TMcHttpServer(const TRequestKey& key, TWindowLog windowLog, const TIPAddrFilter* filter,
+                  TMcHttpServerOptions options = {});
+    ~TMcHttpServer(); // Destroy: stops the service, then ends the logger
+    TMcHttpServer(const TMcHttpServer&) = delete;
+    TMcHttpServer& operator=(const TMcHttpServer&) = delete;
 
-  // The store the service answers from; only while the service is stopped (false otherwise).
-  bool SetStore(TResourceSnapshot store);
+    // The store the service answers from; only while the service is stopped (false otherwise).
+    bool SetStore(TResourceSnapshot store);
 
-  // Serves ports port .. port + count - 1 with the bandwidth limit in MB/s (0: none). Logs
-  // what was deployed; true (running) when at least one port was bound.
-  bool Open(std::uint16_t port, std::uint16_t count, std::uint16_t maxBandwidthMB);
-  // Stops taking requests: listeners and connections are closed.
-  void Stop();
-  bool Running() const;
+    // Serves ports port .. port + count - 1 with the bandwidth limit in MB/s (0: none). Logs
+    // what was deployed; true (running) when at least one port was bound.
+    bool Open(std::uint16_t port, std::uint16_t count, std::uint16_t maxBandwidthMB);
+    // Stops taking requests: listeners and connections are closed.
+    void Stop();
+    bool Running() const;
 
-  THttpCounters& Counters() { return FCounters; }
-  TLogger& Logger() { return *FLogger; }
-  const TMcRequestHandler& Handler() const { return *FHandler; }
-  // The ports of the last Open (bound or not).
-  std::vector<TPortBinding> Bindings() const;
+    THttpCounters& Counters() { return FCounters; }
+    TLogger& Logger() { return *FLogger; }
+    const TMcRequestHandler& Handler() const { return *FHandler; }
+    // The ports of the last Open (bound or not).
+    std::vector<TPortBinding> Bindings() const;
 
- private:
-  void Log(const std::string& line) const;
+private:
+    void Log(const std::string& line) const;
 
-  TWindowLog FWindowLog;
-  TMcHttpServerOptions FOptions;
-  std::unique_ptr<TLogger> FLogger;
-  THttpCounters FCounters;
-  TIndexThrottle FThrottle;
-  TBandwidthLimiter FLimiter;
-  std::unique_ptr<TMcRequestHandler> FHandler;
-  std::unique_ptr<THttpTransport> FTransport;
-  mutable std::mutex FLock;  // Open, Stop, SetStore
-  bool FRunning = false;
-  std::vector<TPortBinding> FBindings;
+    TWindowLog FWindowLog;
+    TMcHttpServerOptions FOptions;
+    std::unique_ptr<TLogger> FLogger;
+    THttpCounters FCounters;
+    TIndexThrottle FThrottle;
+    TBandwidthLimiter FLimiter;
+    std::unique_ptr<TMcRequestHandler> FHandler;
+    std::unique_ptr<THttpTransport> FTransport;
+    mutable std::mutex FLock; // Open, Stop, SetStore
+    bool FRunning = false;
+    std::vector<TPortBinding> FBindings;
 };
 
-}  // namespace microdepot
+} // namespace microdepot

@@ -17,179 +17,203 @@ constexpr common::DividerSet kBar("|");
 constexpr common::DividerSet kComma(",");
 
 // The token splitter's rule with every leading divider skipped; the token ends at a NUL byte.
-std::string_view NextToken(std::string_view& rest, const common::DividerSet& dividers) {
-  const auto cut = common::SplitTokenSkipEmptyView(rest, dividers);
-  rest = cut.rest;
-  std::string_view token = cut.token;
-  if (const auto nul = token.find('\0'); nul != std::string_view::npos) token = token.substr(0, nul);
-  return token;
+std::string_view NextToken(std::string_view& rest, const common::DividerSet& dividers)
+{
+    const auto cut = common::SplitTokenSkipEmptyView(rest, dividers);
+    rest = cut.rest;
+    std::string_view token = cut.token;
+    if (const auto nul = token.find('\0'); nul != std::string_view::npos)
+        token = token.substr(0, nul);
+    return token;
 }
 
 // The text without its last extension: up to the last "." that follows every "\", "/" and ":".
-std::string_view WithoutLastExtension(std::string_view text) {
-  const auto dot = text.find_last_of(".\\/:");
-  if (dot == std::string_view::npos || text[dot] != '.') return text;
-  return text.substr(0, dot);
+std::string_view WithoutLastExtension(std::string_view text)
+{
+    const auto dot = text.find_last_of(".\\/:");
+    if (dot == std::string_view::npos || text[dot] != '.')
+        return text;
+    return text.substr(0, dot);
 }
 
 // An image name as the store takes it: no directory, no extension. Plain numbers, the usual
 // case, are passed through untouched.
-std::string_view ImageTitle(std::string_view name, std::string& scratch) {
-  if (name.find_first_of(".\\/:") == std::string_view::npos) return name;
-  scratch = common::ExtractFileTitle(name, common::Charset::Gbk);
-  return scratch;
+std::string_view ImageTitle(std::string_view name, std::string& scratch)
+{
+    if (name.find_first_of(".\\/:") == std::string_view::npos)
+        return name;
+    scratch = common::ExtractFileTitle(name, common::Charset::Gbk);
+    return scratch;
 }
 
-}  // namespace
+} // namespace
 
-TMcRequestHandler::TMcRequestHandler(const TRequestKey& key, THttpCounters& counters,
-                                     TIndexThrottle& throttle, TMcHandlerDeps deps)
-    : FCodec(key), FCounters(counters), FThrottle(throttle), FDeps(std::move(deps)),
-      FStore(TResourceStore::Empty()), FImages(std::make_unique<TImageAnswerCache>(FStore)) {}
+TMcRequestHandler::TMcRequestHandler(const TRequestKey& key, THttpCounters& counters, TIndexThrottle& throttle,
+                                     TMcHandlerDeps deps)
+    : FCodec(key),
+      FCounters(counters),
+      FThrottle(throttle),
+      FDeps(std::move(deps)),
+      FStore(TResourceStore::Empty()),
+      FImages(std::make_unique<TImageAnswerCache>(FStore))
+{}
 
-void TMcRequestHandler::SetStore(TResourceSnapshot store) {
-  FStore = store ? std::move(store) : TResourceStore::Empty();
-  FImages = std::make_unique<TImageAnswerCache>(FStore);
+void TMcRequestHandler::SetStore(TResourceSnapshot store)
+{
+    FStore = store ? std::move(store) : TResourceStore::Empty();
+    FImages = std::make_unique<TImageAnswerCache>(FStore);
 }
 
-std::int64_t TMcRequestHandler::NowMs() const {
-  if (FDeps.NowMs) return FDeps.NowMs();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+std::int64_t TMcRequestHandler::NowMs() const
+{
+    if (FDeps.NowMs)
+        return FDeps.NowMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-void TMcRequestHandler::Deny(McResponse& response) const {
-  response.Status = 403;
-  response.ContentType = {};
-  response.Body.Clear();
-  response.Body.AppendView(kAccessDenied);
-}
-
-void TMcRequestHandler::LogError(std::string_view prefix, std::string_view path, std::string_view peer) const {
-  FCounters.Errors.Add(1);
-  if (!FDeps.WriteError) return;
-  std::string line(prefix);
-  line += LogSafeText(path);
-  line += '/';
-  line += LogSafeText(peer);
-  FDeps.WriteError(line);
-}
-
-void TMcRequestHandler::Handle(const McRequest& request, McResponse& response) const noexcept {
-  try {
-    HandleUnguarded(request, response);
-  } catch (...) {
-    response.Status = 500;
-    response.ContentType = {};
-    response.Body.Clear();
-  }
-}
-
-void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& response) const {
-  // Address check: refused quietly.
-  if (FDeps.IsBlockedIP && FDeps.IsBlockedIP(request.RemoteIP)) return Deny(response);
-
-  // The path (a POST carries it in its body) and its first three segments.
-  std::string_view path;
-  if (request.Method == "GET") {
-    path = request.URL;
-  } else if (request.Method == "POST") {
-    path = request.InContent;
-  }
-  std::string_view rest = path;
-  const std::string_view first = NextToken(rest, kSlash);
-  const std::string_view second = NextToken(rest, kSlash);
-  const std::string_view third = NextToken(rest, kSlash);
-  const bool underRoot = common::EqualsNoCase(first, kUrlRoot);
-
-  // The root alone.
-  if (underRoot && second.empty()) {
-    response.Status = 404;
-    response.ContentType = kContentTypeHtml;
-    response.Body.AppendCopy(BuildErrorPage("404 Not Found"));
-    return;
-  }
-
-  // The index table, at most once per key every five minutes.
-  if (underRoot && second.size() == kIndexRequestKeyBytes && third == kIndexRequestName) {
-    if (!FThrottle.TryGrant(second, NowMs())) return Deny(response);
-    response.Status = 200;
-    response.ContentType = kContentTypeOctetStream;
-    response.Body.AppendView(FStore->CompressedIndexesTables());
-    return;
-  }
-
-  // Form.
-  if (third.empty() || third.find(".html") == std::string_view::npos) {
-    LogError(kFormatErrorPrefix, path, request.RemoteIP);
-    return Deny(response);
-  }
-
-  // Kind and token.
-  const std::int64_t kind = common::TextToInt64Def(WithoutLastExtension(third), 0);
-  const std::string plain = FCodec.Decode(second);
-  std::string_view fields = plain;
-  const std::string_view folder = NextToken(fields, kBar);
-  const std::string_view file = NextToken(fields, kBar);
-  const bool images = kind == 1 || kind == 2;
-  const std::string_view list = images ? NextToken(fields, kBar) : std::string_view("-");
-  if (folder.empty() || file.empty() || list.empty()) {
-    LogError(kDecodeErrorPrefix, path, request.RemoteIP);
-    return Deny(response);
-  }
-  std::string key;
-  key.reserve(folder.size() + file.size() + 2);
-  key += '\\';
-  key += folder;
-  key += '\\';
-  key += file;
-
-  const TResourceStore& store = *FStore;
-  if (images) {
-    // Images, in request order; a name without an answer adds nothing.
-    response.Status = 200;
-    response.ContentType = kContentTypeOctetStream;
-    const common::TKVImages* lib = store.GetLib(key);
-    if (!lib) return Count(response);
-    std::string scratch;
-    const TImageAnswerCache::THold hold = FImages->Hold(*lib);
-    auto answer = [&](std::string_view name) {
-      FImages->Append(hold, *lib, key, ImageTitle(name, scratch), response.Body);
-    };
-    if (list.find(',') == std::string_view::npos) {
-      answer(list);
-    } else {
-      std::string_view names = list;
-      for (std::size_t count = 0; count < kMaxNamesPerRequest && response.Body.Size() < kMaxAnswerBytes;
-           ++count) {
-        const std::string_view name = NextToken(names, kComma);
-        if (name.empty()) break;
-        answer(name);
-      }
-    }
-  } else if (kind >= 3 && kind <= 5) {
-    // A map or sound file as stored; nothing when the store does not hold it.
-    response.Status = 200;
-    response.ContentType = kContentTypeOctetStream;
-    const TMcBuffer* buffer = kind == 3 ? store.GetMap(key) : store.GetWav(key);
-    if (buffer) response.Body.AppendView(buffer->Buffer);
-  } else {
-    // No such kind: refused with an empty body and no content type, but counted as a request.
+void TMcRequestHandler::Deny(McResponse& response) const
+{
     response.Status = 403;
     response.ContentType = {};
     response.Body.Clear();
-  }
+    response.Body.AppendView(kAccessDenied);
+}
 
-  Count(response);
+void TMcRequestHandler::LogError(std::string_view prefix, std::string_view path, std::string_view peer) const
+{
+    FCounters.Errors.Add(1);
+    if (!FDeps.WriteError)
+        return;
+    std::string line(prefix);
+    line += LogSafeText(path);
+    line += '/';
+    line += LogSafeText(peer);
+    FDeps.WriteError(line);
+}
+
+void TMcRequestHandler::Handle(const McRequest& request, McResponse& response) const noexcept
+{
+    try {
+        HandleUnguarded(request, response);
+    } catch (...) {
+        response.Status = 500;
+        response.ContentType = {};
+        response.Body.Clear();
+    }
+}
+
+void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& response) const
+{
+    // Address check: refused quietly.
+    if (FDeps.IsBlockedIP && FDeps.IsBlockedIP(request.RemoteIP))
+        return Deny(response);
+
+    // The path (a POST carries it in its body) and its first three segments.
+    std::string_view path;
+    if (request.Method == "GET") {
+        path = request.URL;
+    } else if (request.Method == "POST") {
+        path = request.InContent;
+    }
+    std::string_view rest = path;
+    const std::string_view first = NextToken(rest, kSlash);
+    const std::string_view second = NextToken(rest, kSlash);
+    const std::string_view third = NextToken(rest, kSlash);
+    const bool underRoot = common::EqualsNoCase(first, kUrlRoot);
+
+    // The root alone.
+    if (underRoot && second.empty()) {
+        response.Status = 404;
+        response.ContentType = kContentTypeHtml;
+        response.Body.AppendCopy(BuildErrorPage("404 Not Found"));
+        return;
+    }
+
+    // The index table, at most once per key every five minutes.
+    if (underRoot && second.size() == kIndexRequestKeyBytes && third == kIndexRequestName) {
+        if (!FThrottle.TryGrant(second, NowMs()))
+            return Deny(response);
+        response.Status = 200;
+        response.ContentType = kContentTypeOctetStream;
+        response.Body.AppendView(FStore->CompressedIndexesTables());
+        return;
+    }
+
+    // Form.
+    if (third.empty() || third.find(".html") == std::string_view::npos) {
+        LogError(kFormatErrorPrefix, path, request.RemoteIP);
+        return Deny(response);
+    }
+
+    // Kind and token.
+    const std::int64_t kind = common::TextToInt64Def(WithoutLastExtension(third), 0);
+    const std::string plain = FCodec.Decode(second);
+    std::string_view fields = plain;
+    const std::string_view folder = NextToken(fields, kBar);
+    const std::string_view file = NextToken(fields, kBar);
+    const bool images = kind == 1 || kind == 2;
+    const std::string_view list = images ? NextToken(fields, kBar) : std::string_view("-");
+    if (folder.empty() || file.empty() || list.empty()) {
+        LogError(kDecodeErrorPrefix, path, request.RemoteIP);
+        return Deny(response);
+    }
+    std::string key;
+    key.reserve(folder.size() + file.size() + 2);
+    key += '\\';
+    key += folder;
+    key += '\\';
+    key += file;
+
+    const TResourceStore& store = *FStore;
+    if (images) {
+        // Images, in request order; a name without an answer adds nothing.
+        response.Status = 200;
+        response.ContentType = kContentTypeOctetStream;
+        const common::TKVImages* lib = store.GetLib(key);
+        if (!lib)
+            return Count(response);
+        std::string scratch;
+        const TImageAnswerCache::THold hold = FImages->Hold(*lib);
+        auto answer = [&](std::string_view name) {
+            FImages->Append(hold, *lib, key, ImageTitle(name, scratch), response.Body);
+        };
+        if (list.find(',') == std::string_view::npos) {
+            answer(list);
+        } else {
+            std::string_view names = list;
+            for (std::size_t count = 0; count < kMaxNamesPerRequest && response.Body.Size() < kMaxAnswerBytes;
+                 ++count) {
+                const std::string_view name = NextToken(names, kComma);
+                if (name.empty())
+                    break;
+                answer(name);
+            }
+        }
+    } else if (kind >= 3 && kind <= 5) {
+        // A map or sound file as stored; nothing when the store does not hold it.
+        response.Status = 200;
+        response.ContentType = kContentTypeOctetStream;
+        const TMcBuffer* buffer = kind == 3 ? store.GetMap(key) : store.GetWav(key);
+        if (buffer)
+            response.Body.AppendView(buffer->Buffer);
+    } else {
+        // No such kind: refused with an empty body and no content type, but counted as a request.
+        response.Status = 403;
+        response.ContentType = {};
+        response.Body.Clear();
+    }
+
+    Count(response);
 }
 
 // Counters of a served request.
-void TMcRequestHandler::Count(const McResponse& response) const {
-  const auto bytes = static_cast<std::int64_t>(response.Body.Size());
-  FCounters.BytesTotal.Add(bytes);
-  FCounters.BytesSecond.Add(bytes);
-  FCounters.Requests.Add(1);
+void TMcRequestHandler::Count(const McResponse& response) const
+{
+    const auto bytes = static_cast<std::int64_t>(response.Body.Size());
+    FCounters.BytesTotal.Add(bytes);
+    FCounters.BytesSecond.Add(bytes);
+    FCounters.Requests.Add(1);
 }
 
-}  // namespace microdepot
+} // namespace microdepot

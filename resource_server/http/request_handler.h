@@ -29,38 +29,37 @@ inline constexpr std::string_view kDecodeErrorPrefix = "解密失败：";
 // What the handler needs from around it. Empty functions mean: nobody is blocked, error lines
 // are dropped, the system's monotonic millisecond clock.
 struct TMcHandlerDeps {
-  std::function<bool(std::string_view peer)> IsBlockedIP;
-  std::function<void(std::string_view line)> WriteError;
-  std::function<std::int64_t()> NowMs;
+    std::function<bool(std::string_view peer)> IsBlockedIP;
+    std::function<void(std::string_view line)> WriteError;
+    std::function<std::int64_t()> NowMs;
 };
 
 // The micro-client service's request handler: request in, status, content type and body out.
 // Handle may run on many threads at once; SetStore only while no request runs (the store
 // changes only while the service is stopped).
 class TMcRequestHandler {
- public:
-  TMcRequestHandler(const TRequestKey& key, THttpCounters& counters, TIndexThrottle& throttle,
-                    TMcHandlerDeps deps);
+public:
+    TMcRequestHandler(const TRequestKey& key, THttpCounters& counters, TIndexThrottle& throttle, TMcHandlerDeps deps);
 
-  void SetStore(TResourceSnapshot store);
-  const TResourceSnapshot& Store() const { return FStore; }
+    void SetStore(TResourceSnapshot store);
+    const TResourceSnapshot& Store() const { return FStore; }
 
-  // Never throws: an unexpected failure answers 500 with an empty body.
-  void Handle(const McRequest& request, McResponse& response) const noexcept;
+    // Never throws: an unexpected failure answers 500 with an empty body.
+    void Handle(const McRequest& request, McResponse& response) const noexcept;
 
- private:
-  void HandleUnguarded(const McRequest& request, McResponse& response) const;
-  void Deny(McResponse& response) const;
-  void Count(const McResponse& response) const;
-  void LogError(std::string_view prefix, std::string_view path, std::string_view peer) const;
-  std::int64_t NowMs() const;
+private:
+    void HandleUnguarded(const McRequest& request, McResponse& response) const;
+    void Deny(McResponse& response) const;
+    void Count(const McResponse& response) const;
+    void LogError(std::string_view prefix, std::string_view path, std::string_view peer) const;
+    std::int64_t NowMs() const;
 
-  TRequestTokenCodec FCodec;
-  THttpCounters& FCounters;
-  TIndexThrottle& FThrottle;
-  TMcHandlerDeps FDeps;
-  TResourceSnapshot FStore;
-  std::unique_ptr<TImageAnswerCache> FImages;
+    TRequestTokenCodec FCodec;
+    THttpCounters& FCounters;
+    TIndexThrottle& FThrottle;
+    TMcHandlerDeps FDeps;
+    TResourceSnapshot FStore;
+    std::unique_ptr<TImageAnswerCache> FImages;
 };
 
-}  // namespace microdepot
+} // namespace microdepot

@@ -82,9 +82,8 @@ TFormConfig::TFormConfig(std::filesystem::path configFile, std::filesystem::path
         connect(e, &QLineEdit::textChanged, this, &TFormConfig::Modified);
     for (QSpinBox* s : {EditMaxBandwidth, EditServerPort, EditServerPortCount})
         connect(s, &QSpinBox::valueChanged, this, &TFormConfig::Modified);
-    connect(CheckShowPass, &QCheckBox::toggled, this, [this](bool on) {
-        EditWClientPass->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    connect(CheckShowPass, &QCheckBox::toggled, this,
+            [this](bool on) { EditWClientPass->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
     connect(ButtonSave, &QPushButton::clicked, this, &TFormConfig::SaveClicked);
     connect(Button7, &QPushButton::clicked, this, &TFormConfig::ViewerClicked);
     connect(ButtonSelectDir, &QPushButton::clicked, this, &TFormConfig::SelectDirClicked);

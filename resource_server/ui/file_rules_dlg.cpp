@@ -79,8 +79,8 @@ void TFrmFileRulesDlg::Open(const std::string& searchDir, const std::string& res
     model_.SearchDir = searchDir;
     model_.ResourcesDir = resourcesDir;
     StringGridPak->setColumnCount(4);
-    StringGridPak->setHorizontalHeaderLabels({Q(texts::kGridNumber), Q(texts::kGridFile), Q(texts::kGridPassword),
-                                              Q(texts::kGridStatus)});
+    StringGridPak->setHorizontalHeaderLabels(
+        {Q(texts::kGridNumber), Q(texts::kGridFile), Q(texts::kGridPassword), Q(texts::kGridStatus)});
     const int widths[] = {100, 500, 150, 150};
     for (int c = 0; c < 4; ++c)
         StringGridPak->setColumnWidth(c, widths[c]);

@@ -77,12 +77,10 @@ TMainForm::TMainForm(TServerDeps deps, TIPAddrFilter* filter, std::shared_ptr<IP
     connect(N11, &QAction::triggered, this, &QWidget::close);
     connect(N4, &QAction::triggered, this, &TMainForm::OpenSettings);
     connect(S1, &QAction::triggered, this, &TMainForm::OpenSecurity);
-    connect(N13, &QAction::triggered, this, [this] {
-        OpenViewer(controller_->Config().SearchDir, controller_->Config().WClientDir, pos());
-    });
-    connect(N12, &QAction::triggered, this, [this] {
-        prompter_->Message(texts::kAboutText, texts::kAboutCaption, TMessageIcon::Information);
-    });
+    connect(N13, &QAction::triggered, this,
+            [this] { OpenViewer(controller_->Config().SearchDir, controller_->Config().WClientDir, pos()); });
+    connect(N12, &QAction::triggered, this,
+            [this] { prompter_->Message(texts::kAboutText, texts::kAboutCaption, TMessageIcon::Information); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -124,7 +122,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::SetTitle(const std::string& title) { setWindowTitle(Q(title)); }
+void TMainForm::SetTitle(const std::string& title)
+{
+    setWindowTitle(Q(title));
+}
 
 void TMainForm::SetPanel(int index, const std::string& text)
 {
@@ -142,16 +143,20 @@ void TMainForm::AppendLog(const std::vector<std::string>& lines)
     }
 }
 
-void TMainForm::ClearLog() { MemoLog->clear(); }
+void TMainForm::ClearLog()
+{
+    MemoLog->clear();
+}
 
 void TMainForm::OpenSettings()
 {
     // The viewer opens where the dialog is when its button is pressed.
-    TFormConfig dialog(controller_->ConfigFile(), controller_->WorkDir(), *prompter_,
-                       [this, &dialog](const std::string& searchDir, const std::string& resourcesDir) {
-                           OpenViewer(searchDir, resourcesDir, dialog.pos());
-                       },
-                       this);
+    TFormConfig dialog(
+        controller_->ConfigFile(), controller_->WorkDir(), *prompter_,
+        [this, &dialog](const std::string& searchDir, const std::string& resourcesDir) {
+            OpenViewer(searchDir, resourcesDir, dialog.pos());
+        },
+        this);
     dialog.move(pos());
     dialog.Open(controller_->Config());
     ShowModal(dialog);

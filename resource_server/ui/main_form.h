@@ -42,17 +42,17 @@ public:
     void AppendLog(const std::vector<std::string>& lines) override;
     void ClearLog() override;
 
-    QAction* N5 = nullptr;  // 启动服务
-    QAction* N6 = nullptr;  // 停止服务
-    QAction* N8 = nullptr;  // 卸载微端资源
-    QAction* N9 = nullptr;  // 加载微端资源
+    QAction* N5 = nullptr; // 启动服务
+    QAction* N6 = nullptr; // 停止服务
+    QAction* N8 = nullptr; // 卸载微端资源
+    QAction* N9 = nullptr; // 加载微端资源
     QAction* N11 = nullptr; // 退出
-    QAction* N4 = nullptr;  // 基本设置(&B)
-    QAction* S1 = nullptr;  // 安全过滤(&S)
+    QAction* N4 = nullptr; // 基本设置(&B)
+    QAction* S1 = nullptr; // 安全过滤(&S)
     QAction* N13 = nullptr; // 查看资源(&V)
     QAction* N12 = nullptr; // 关于
     QPlainTextEdit* MemoLog = nullptr;
-    std::array<QLabel*, kPanelCount> Panels{};
+    std::array<QLabel*, kPanelCount> Panels {};
     QTimer* Timer1 = nullptr;
 
 protected:

@@ -38,7 +38,7 @@ TfrmPacketRule::TfrmPacketRule(TIPAddrFilter& filter, IPrompter& prompter, TPack
         {TRuleList::Block, "ListBoxBlockList", texts::kLabelBlock, texts::kHintBlock, "BlockListPopupMenu"},
         {TRuleList::Area, "ListBoxIPAreaFilter", texts::kLabelArea, texts::kHintArea, "PopupMenu_IPAreaFilter"},
     };
-    std::array<QMenu*, 4> menus{};
+    std::array<QMenu*, 4> menus {};
     int column = 0;
     for (const TBoxSpec& spec : specs) {
         auto* box = new QListWidget(page);
@@ -86,16 +86,19 @@ TfrmPacketRule::TfrmPacketRule(TIPAddrFilter& filter, IPrompter& prompter, TPack
         m = menus[static_cast<std::size_t>(list)];
         AddItem(m, temp ? "TPOPMENU_REFLIST" : "BPOPMENU_REFLIST", texts::kPopRefresh, list, 0,
                 [this, list] { model_.Refresh(list); });
-        AddItem(m, temp ? "TPOPMENU_SORT" : "BPOPMENU_SORT", texts::kPopSort, list, 2, [this, list] { model_.Sort(list); });
+        AddItem(m, temp ? "TPOPMENU_SORT" : "BPOPMENU_SORT", texts::kPopSort, list, 2,
+                [this, list] { model_.Sort(list); });
         AddItem(m, temp ? "TPOPMENU_ADD" : "BPOPMENU_ADD", texts::kPopAdd, list, 0, [this, list] { model_.Add(list); });
         AddItem(m, temp ? "TPOPMENU_DELETE" : "BPOPMENU_DELETE", texts::kPopDelete, list, 1,
                 [this, list] { model_.Delete(list); });
         AddItem(m, temp ? "TPOPMENU_DELETE_ALL" : "BPOPMENU_DELETE_ALL", texts::kPopDeleteAll, list, 2,
                 [this, list] { model_.DeleteAll(list); });
         AddItem(m, temp ? "TPOPMENU_ADDTOBLOCKLIST" : "BPOPMENU_ADDTEMPLIST",
-                temp ? texts::kPopMoveToBlock : texts::kPopMoveToTemp, list, 1, [this, list] { model_.MoveToOther(list); });
+                temp ? texts::kPopMoveToBlock : texts::kPopMoveToTemp, list, 1,
+                [this, list] { model_.MoveToOther(list); });
         AddItem(m, temp ? "TPOPMENU_ALLTOBLOCKLIST" : "BPOPMENU_ALLTOTEMPLIST",
-                temp ? texts::kPopAllToBlock : texts::kPopAllToTemp, list, 1, [this, list] { model_.AllToOther(list); });
+                temp ? texts::kPopAllToBlock : texts::kPopAllToTemp, list, 1,
+                [this, list] { model_.AllToOther(list); });
     }
 
     m = menus[3];

@@ -44,7 +44,7 @@ private:
     void UpdateStates();
 
     TPacketRuleModel model_;
-    std::array<QListWidget*, 4> boxes_{};
+    std::array<QListWidget*, 4> boxes_ {};
     struct TItemState {
         QAction* action;
         TRuleList list;

@@ -6,7 +6,13 @@
 
 namespace microdepot {
 
-inline QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline std::string U(const QString& text) { return text.toUtf8().toStdString(); }
+inline QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string U(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
 
 } // namespace microdepot

@@ -8,8 +8,13 @@ using namespace common;
 TEST(Base64, Rfc4648Vectors)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         EXPECT_EQ(Base64Encode(plain), encoded);
@@ -75,7 +80,7 @@ TEST(Zlib, InflateFailsCleanly)
 {
     std::string text(100000, 'q');
     const std::string z = ZlibCompress(text, 6);
-    InflateError err{};
+    InflateError err {};
     EXPECT_FALSE(ZlibInflate(z, text.size() - 1, 0, &err).has_value());
     EXPECT_EQ(err, InflateError::TooLarge);
     EXPECT_FALSE(ZlibInflate(z.substr(0, z.size() - 5), text.size(), 0, &err).has_value());

@@ -50,10 +50,9 @@ std::unique_ptr<CryptoPP::BlockCipher> ReferenceEncryptor(CipherKind kind, std::
 {
     const Sha1Digest sha = Sha1OfBytes(keyText);
     switch (kind) {
-    case CipherKind::Des:
-        return std::make_unique<CryptoPP::DES::Encryption>(sha.data(), 8);
+    case CipherKind::Des: return std::make_unique<CryptoPP::DES::Encryption>(sha.data(), 8);
     case CipherKind::TripleDes: {
-        std::array<byte, 24> key{};
+        std::array<byte, 24> key {};
         std::copy(sha.begin(), sha.end(), key.begin()); // K3 = bytes 16..19 and four zero bytes
         return std::make_unique<CryptoPP::DES_EDE3::Encryption>(key.data(), 24);
     }
@@ -62,8 +61,7 @@ std::unique_ptr<CryptoPP::BlockCipher> ReferenceEncryptor(CipherKind kind, std::
         e->UncheckedSetKey(sha.data(), 20, CryptoPP::g_nullNameValuePairs);
         return e;
     }
-    case CipherKind::Cast256:
-        return std::make_unique<CryptoPP::CAST256::Encryption>(sha.data(), 20);
+    case CipherKind::Cast256: return std::make_unique<CryptoPP::CAST256::Encryption>(sha.data(), 20);
     case CipherKind::Rijndael: {
         const MD5Digest md5 = MD5OfString(keyText);
         return std::make_unique<CryptoPP::AES::Encryption>(md5.data(), 16);

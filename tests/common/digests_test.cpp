@@ -25,7 +25,7 @@ TEST(Digests, IncrementalMatchesOneShotAcrossBlockBoundaries)
     MD5Update(ctx, data.data(), 63);
     MD5Update(ctx, data.data() + 63, 2);
     MD5Update(ctx, data.data() + 65, data.size() - 65);
-    MD5Digest d{};
+    MD5Digest d {};
     MD5Final(ctx, d.data());
     EXPECT_EQ(d, MD5OfString(data));
     // Reusable after a new Init.

@@ -23,12 +23,12 @@ TEST(StringHash, AbsentKeysAndDuplicates)
 
     h.Add("k", 1);
     h.Add("k", 2);
-    h.Add("K", 3);  // keys compare exactly
+    h.Add("K", 3); // keys compare exactly
     EXPECT_EQ(h.ValueOf("k"), 2);
     EXPECT_EQ(h.ValueOf("K"), 3);
     EXPECT_TRUE(h.Modify("k", 20));
     EXPECT_EQ(h.ValueOf("k"), 20);
-    h.Remove("k");  // the newest goes first
+    h.Remove("k"); // the newest goes first
     EXPECT_EQ(h.ValueOf("k"), 1);
     ASSERT_TRUE(*h.Find("k"));
     EXPECT_EQ((*h.Find("k"))->Key, "k");
@@ -66,21 +66,21 @@ TEST(HStringList2, LookUpsAnswerCurrentIndexes)
     l.Add("a");
     l.Add("b");
     l.Add("a");
-    EXPECT_EQ(l.IndexOf("a"), 2);  // the newest of equal lines
-    EXPECT_EQ(l.IndexOf("A"), 2);  // not case-sensitive by default
+    EXPECT_EQ(l.IndexOf("a"), 2); // the newest of equal lines
+    EXPECT_EQ(l.IndexOf("A"), 2); // not case-sensitive by default
     EXPECT_EQ(l.IndexOf("c"), -1);
 
-    l.Delete(0);  // b, a
+    l.Delete(0); // b, a
     EXPECT_EQ(l.IndexOf("b"), 0);
     EXPECT_EQ(l.IndexOf("a"), 1);
-    l.Delete(1);  // b
+    l.Delete(1); // b
     EXPECT_EQ(l.IndexOf("a"), -1);
 
-    l.Insert(0, "x");  // x, b
+    l.Insert(0, "x"); // x, b
     EXPECT_EQ(l.IndexOf("x"), 0);
     EXPECT_EQ(l.IndexOf("b"), 1);
 
-    l.Put(1, "y");  // x, y
+    l.Put(1, "y"); // x, y
     EXPECT_EQ(l.IndexOf("y"), 1);
     EXPECT_EQ(l.IndexOf("b"), -1);
 
@@ -95,11 +95,11 @@ TEST(HStringList2, NewestDuplicateWinsWhereverItStands)
     THStringList2 l;
     l.Add("a");
     l.Add("m");
-    l.Insert(0, "A");  // A, a, m: the inserted line is the newest
+    l.Insert(0, "A"); // A, a, m: the inserted line is the newest
     EXPECT_EQ(l.IndexOf("a"), 0);
-    l.Put(1, "a");     // written again: now line 1 is the newest
+    l.Put(1, "a"); // written again: now line 1 is the newest
     EXPECT_EQ(l.IndexOf("a"), 1);
-    l.Exchange(0, 1);  // a(newest), A, m
+    l.Exchange(0, 1); // a(newest), A, m
     EXPECT_EQ(l.IndexOf("a"), 0);
     l.Delete(0);
     EXPECT_EQ(l.IndexOf("a"), 0);
@@ -121,7 +121,7 @@ TEST(HStringList2, CaseSensitivityAndSorting)
     EXPECT_EQ(s.IndexOf("apple"), 0);
     EXPECT_EQ(s.IndexOf("fig"), 1);
     EXPECT_EQ(s.IndexOf("pear"), 2);
-    EXPECT_EQ(s.Add("FIG"), 1);  // an ignored duplicate answers the line already there
+    EXPECT_EQ(s.Add("FIG"), 1); // an ignored duplicate answers the line already there
     EXPECT_EQ(s.Count(), 3);
 }
 
@@ -151,7 +151,7 @@ TEST(HStringList, HighestIndexWinsAndNames)
     EXPECT_EQ(l.IndexOf("a"), 2);
     l.Delete(2);
     EXPECT_EQ(l.IndexOf("a"), 0);
-    l.Insert(0, "a");  // a, a, b: the higher index wins, not the newer line
+    l.Insert(0, "a"); // a, a, b: the higher index wins, not the newer line
     EXPECT_EQ(l.IndexOf("a"), 1);
 
     THStringList n;
@@ -249,9 +249,11 @@ TEST(HashedLists, RandomEditsMatchALinearScan)
         for (int probe = 0; probe < 3; ++probe) {
             const std::string& key = words[rng() % words.size()];
             ASSERT_EQ(newest.IndexOf(key), ReferenceIndexOf(model, key, true, false)) << "step " << step << " " << key;
-            ASSERT_EQ(highest.IndexOf(key), ReferenceIndexOf(model, key, false, false)) << "step " << step << " " << key;
+            ASSERT_EQ(highest.IndexOf(key), ReferenceIndexOf(model, key, false, false))
+                << "step " << step << " " << key;
             const std::string& name = names[rng() % names.size()];
-            ASSERT_EQ(highest.IndexOfName(name), ReferenceIndexOf(model, name, false, true)) << "step " << step << " " << name;
+            ASSERT_EQ(highest.IndexOfName(name), ReferenceIndexOf(model, name, false, true))
+                << "step " << step << " " << name;
         }
     }
 }
@@ -303,7 +305,7 @@ TEST(HashedLists, PreparedListServesConcurrentReaders)
     THStringList list;
     for (int i = 0; i < 300; ++i)
         list.Add("10.0.0." + std::to_string(i) + "=" + std::to_string(i));
-    list.Put(0, "10.0.0.0=zero");  // leaves the tables stale
+    list.Put(0, "10.0.0.0=zero"); // leaves the tables stale
     list.PrepareLookups();
     std::vector<std::thread> readers;
     std::vector<int> misses(4, 0);
@@ -333,7 +335,7 @@ TEST(VariantHash, KeysOfDifferentTypesDiffer)
     EXPECT_EQ(std::get<std::string>(v), "word");
 
     h.Add(std::string("key"), 1.5);
-    h.Add(std::string("key"), 2.5);  // newest first
+    h.Add(std::string("key"), 2.5); // newest first
     ASSERT_TRUE(h.ValueOf(std::string("key"), v));
     EXPECT_EQ(std::get<double>(v), 2.5);
     EXPECT_FALSE(h.ValueOf(std::u16string(u"key"), v));
@@ -346,7 +348,7 @@ TEST(VariantHash, HashOfIntegersAndIgnoreCase)
     EXPECT_EQ(h.BucketCount(), 7u);
     // ((b xor b>>1) * (b>>8) * 4 + (b and 0xFF)) for b = 0x1234.
     EXPECT_EQ(h.HashOf(std::int32_t(0x1234)), ((0x1234u ^ 0x91Au) * 0x12u * 4u) + 0x34u);
-    EXPECT_EQ(h.HashOf(std::int32_t(0x51234)), h.HashOf(std::int32_t(0x1234)));  // low 16 bits only
+    EXPECT_EQ(h.HashOf(std::int32_t(0x51234)), h.HashOf(std::int32_t(0x1234))); // low 16 bits only
     EXPECT_EQ(h.HashOf(std::int32_t(5)), 5u);
     EXPECT_EQ(h.HashOf(std::u16string(u"abc")), h.HashOf(std::u16string(u"ABC")));
     TVariantHash cs(0, false);
@@ -367,7 +369,7 @@ TEST(VariantHash, ClearHandsEveryEntryToTheCallback)
         TVariant v;
         EXPECT_FALSE(h.ValueOf(std::int32_t(3), v));
         h.Add(std::int32_t(42), 0);
-    }  // destruction clears too
+    } // destruction clears too
     ASSERT_EQ(freed.size(), 11u);
     EXPECT_EQ(freed.back(), 42);
     std::sort(freed.begin(), freed.end() - 1);

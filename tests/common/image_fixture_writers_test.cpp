@@ -42,14 +42,19 @@ WilImage Picture16(uint16_t w, uint16_t h)
 {
     Picture p(w, h, {255, 0, 0, 255});
     p.Set(0, 0, {0, 0, 255, 255});
-    return WilImage{w, h, 3, -4, Rows565BottomUp(p), std::nullopt};
+    return WilImage {w, h, 3, -4, Rows565BottomUp(p), std::nullopt};
 }
 
 } // namespace
 
 TEST(FixtureWriters, WilLayouts)
 {
-    struct Case { bool newLayout; std::string prefix; std::size_t indexHeader; std::size_t pictureHeader; } cases[] = {
+    struct Case {
+        bool newLayout;
+        std::string prefix;
+        std::size_t indexHeader;
+        std::size_t pictureHeader;
+    } cases[] = {
         {true, "VelOf", 52, 12},
         {true, "", 52, 12},
         {false, "velof", 48, 8},
@@ -122,7 +127,7 @@ TEST(FixtureWriters, WzlAlphaFormAndPaddedRows)
     ASSERT_EQ(alpha.size(), 16u + 4u);
     EXPECT_EQ(static_cast<uint8_t>(alpha[16]), 0xF8); // top row first, even pixel in the high nibble
     EXPECT_EQ(static_cast<uint8_t>(alpha[18]), 0xFF);
-    EXPECT_EQ(ByteReader(alpha).U16At(8), 0x0000);    // colour plane: bottom row first
+    EXPECT_EQ(ByteReader(alpha).U16At(8), 0x0000); // colour plane: bottom row first
     EXPECT_EQ(Rows8BitBottomUp(Picture(3, 2, {0, 0, 0, 255})).size(), 8u);
 
     WzlLibrary lib;

@@ -6,9 +6,18 @@ using namespace common;
 
 namespace {
 
-uint32_t U32(const std::string& b, std::size_t off) { return ByteReader(b).U32At(off); }
-uint16_t U16(const std::string& b, std::size_t off) { return ByteReader(b).U16At(off); }
-uint8_t U8(const std::string& b, std::size_t off) { return ByteReader(b).U8At(off); }
+uint32_t U32(const std::string& b, std::size_t off)
+{
+    return ByteReader(b).U32At(off);
+}
+uint16_t U16(const std::string& b, std::size_t off)
+{
+    return ByteReader(b).U16At(off);
+}
+uint8_t U8(const std::string& b, std::size_t off)
+{
+    return ByteReader(b).U8At(off);
+}
 
 } // namespace
 
@@ -54,12 +63,16 @@ TEST(ImageRecords, WImageFieldsSitAtTheirOffsets)
     m.nSize = 0x71727374;
     const std::string b = m.ToBytes();
 
-    struct Case { std::size_t off; uint32_t value; int width; } cases[] = {
-        {0, 4, 4},           {4, 0x01020304, 4},  {8, 5, 1},           {9, 0xA1, 1},       {11, 0xA3, 1},
-        {12, 0x1112, 2},     {14, 0xFFFE, 2},     {16, 0x1314, 2},     {18, 0x1516, 2},    {20, 0x17181920, 4},
-        {24, 32, 1},         {25, 1, 1},          {26, 0x2122, 2},     {28, 0x2324, 2},    {30, 0xFFFB, 2},
-        {32, 0x2728, 2},     {34, 0x2930, 2},     {36, 0x31323334, 4}, {40, 1, 1},         {41, 0x41, 1},
-        {43, 0x43, 1},       {44, 0x5152, 2},     {52, 0x53545556, 4}, {56, 0x61626364, 4}, {60, 0x71727374, 4},
+    struct Case {
+        std::size_t off;
+        uint32_t value;
+        int width;
+    } cases[] = {
+        {0, 4, 4},       {4, 0x01020304, 4}, {8, 5, 1},           {9, 0xA1, 1},        {11, 0xA3, 1},
+        {12, 0x1112, 2}, {14, 0xFFFE, 2},    {16, 0x1314, 2},     {18, 0x1516, 2},     {20, 0x17181920, 4},
+        {24, 32, 1},     {25, 1, 1},         {26, 0x2122, 2},     {28, 0x2324, 2},     {30, 0xFFFB, 2},
+        {32, 0x2728, 2}, {34, 0x2930, 2},    {36, 0x31323334, 4}, {40, 1, 1},          {41, 0x41, 1},
+        {43, 0x43, 1},   {44, 0x5152, 2},    {52, 0x53545556, 4}, {56, 0x61626364, 4}, {60, 0x71727374, 4},
     };
     for (const Case& c : cases) {
         uint32_t got = c.width == 1 ? U8(b, c.off) : c.width == 2 ? U16(b, c.off) : U32(b, c.off);
@@ -91,12 +104,16 @@ TEST(ImageRecords, JpkHeaderKeepsEveryByteOfItsTitleField)
 
 TEST(ImageRecords, WzlDataLengthFollowsTheRowFormula)
 {
-    struct Case { uint8_t bitMode; int16_t w, h; uint32_t zip; int64_t length; } cases[] = {
-        {5, 3, 2, 0, 16},       // rows of 8 bytes
-        {3, 3, 2, 0, 8},        // rows of 4 bytes
-        {5, 3, 2, 1000, 1000},  // packed: the stored size whatever the picture
-        {0, 4, 4, 0, 16},
-        {5, -100, -2, 0, 392},  // negative sizes: what the formula gives
+    struct Case {
+        uint8_t bitMode;
+        int16_t w, h;
+        uint32_t zip;
+        int64_t length;
+    } cases[] = {
+        {5, 3, 2, 0, 16}, // rows of 8 bytes
+        {3, 3, 2, 0, 8}, // rows of 4 bytes
+        {5, 3, 2, 1000, 1000}, // packed: the stored size whatever the picture
+        {0, 4, 4, 0, 16},      {5, -100, -2, 0, 392}, // negative sizes: what the formula gives
         {5, -100, 2, 0, -392},
     };
     for (const Case& c : cases) {

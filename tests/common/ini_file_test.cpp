@@ -12,21 +12,20 @@ using common::IniFile;
 
 TEST(IniFile, LookupIgnoresCaseTrimsAndTakesTheFirstMatch)
 {
-    IniFile ini = IniFile::FromBytes(
-        "; comment\r\n"
-        "[Setup]\r\n"
-        "  Port  =  7000  \r\n"
-        "port=9999\r\n"
-        "Name=\"  quoted  \"\r\n"
-        "Single='x'\r\n"
-        "Half=\"open\r\n"
-        "Empty=\r\n"
-        "Eq=a=b\r\n"
-        "no equals sign\r\n"
-        "[setup]\r\n"
-        "Later=1\r\n"
-        "[ Other ]\n"
-        "Port=1\n");
+    IniFile ini = IniFile::FromBytes("; comment\r\n"
+                                     "[Setup]\r\n"
+                                     "  Port  =  7000  \r\n"
+                                     "port=9999\r\n"
+                                     "Name=\"  quoted  \"\r\n"
+                                     "Single='x'\r\n"
+                                     "Half=\"open\r\n"
+                                     "Empty=\r\n"
+                                     "Eq=a=b\r\n"
+                                     "no equals sign\r\n"
+                                     "[setup]\r\n"
+                                     "Later=1\r\n"
+                                     "[ Other ]\n"
+                                     "Port=1\n");
     EXPECT_EQ(ini.ReadString("SETUP", "PORT", "d"), "7000");
     EXPECT_EQ(ini.ReadInteger("setup", "port", 0), 7000);
     EXPECT_EQ(ini.ReadString("Setup", "Name", "d"), "  quoted  ");
@@ -36,7 +35,7 @@ TEST(IniFile, LookupIgnoresCaseTrimsAndTakesTheFirstMatch)
     // Only the first [Setup] is searched.
     EXPECT_FALSE(ini.ValueExists("Setup", "Later"));
     EXPECT_EQ(ini.ReadInteger("Other", "Port", 0), 1);
-    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"Setup", "Other"}));
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string> {"Setup", "Other"}));
     EXPECT_FALSE(ini.ValueExists("Setup", "no equals sign"));
     EXPECT_FALSE(ini.ValueExists("Setup", "; comment"));
 }
@@ -57,15 +56,36 @@ TEST(IniFile, MissingAndEmptyAreDifferent)
 
 TEST(IniFile, IntegersAndBooleansAsTheProfileReaderTakesThem)
 {
-    struct Case { const char* text; std::optional<int32_t> value; };
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    };
     const Case cases[] = {
-        {"0", 0}, {"12", 12}, {"+12", 12}, {"-12", -12}, {"007", 7},
-        {"2147483647", 2147483647}, {"2147483648", std::nullopt},
-        {"-2147483648", INT32_MIN}, {"-2147483649", std::nullopt},
-        {"0x1F", 31}, {"0X1f", 31}, {"$FF", 255}, {"x10", 16}, {"-$10", -16},
-        {"$FFFFFFFF", -1}, {"0x100000000", std::nullopt}, {"0x", std::nullopt}, {"$", std::nullopt},
-        {"", std::nullopt}, {"12x", std::nullopt}, {"1 2", std::nullopt}, {"abc", std::nullopt},
-        {"-", std::nullopt}, {"1.5", std::nullopt}, {"0xG", std::nullopt},
+        {"0", 0},
+        {"12", 12},
+        {"+12", 12},
+        {"-12", -12},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", std::nullopt},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"$FF", 255},
+        {"x10", 16},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"0x100000000", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"", std::nullopt},
+        {"12x", std::nullopt},
+        {"1 2", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
+        {"0xG", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IniFile::ParseInteger(c.text), c.value) << c.text;
@@ -83,40 +103,38 @@ TEST(IniFile, IntegersAndBooleansAsTheProfileReaderTakesThem)
 TEST(IniFile, WritingKeepsEveryUntouchedLineAndAppendsNewKeysToTheirSection)
 {
     // A foreign GBK byte sequence that does not decode must survive untouched.
-    const std::string original =
-        "; operator's notes\n"
-        "\n"
-        "[Setup]\n"
-        "Port=7000 \n"
-        "; keep me\n"
-        "Unknown=\xB5\xC7\xC2\xBC\xFF\x20\n"
-        "port=duplicate\n"
-        "\n"
-        "; about the next section\n"
-        "[Other]\r\n"
-        "X=1";
+    const std::string original = "; operator's notes\n"
+                                 "\n"
+                                 "[Setup]\n"
+                                 "Port=7000 \n"
+                                 "; keep me\n"
+                                 "Unknown=\xB5\xC7\xC2\xBC\xFF\x20\n"
+                                 "port=duplicate\n"
+                                 "\n"
+                                 "; about the next section\n"
+                                 "[Other]\r\n"
+                                 "X=1";
     IniFile ini = IniFile::FromBytes(original);
     ini.WriteInteger("SETUP", "port", 8000);
     ini.WriteString("Setup", "NewKey", "新值");
     ini.WriteBool("Setup", "Flag", true);
     ini.WriteString("Fresh", "K", "line\r\nbreak");
-    EXPECT_EQ(ini.ToBytes(),
-              "; operator's notes\r\n"
-              "\r\n"
-              "[Setup]\r\n"
-              "Port=8000\r\n"
-              "; keep me\r\n"
-              "Unknown=\xB5\xC7\xC2\xBC\xFF\x20\r\n"
-              "port=duplicate\r\n"
-              "NewKey=\xD0\xC2\xD6\xB5\r\n"
-              "Flag=1\r\n"
-              "\r\n"
-              "; about the next section\r\n"
-              "[Other]\r\n"
-              "X=1\r\n"
-              "\r\n"
-              "[Fresh]\r\n"
-              "K=line  break\r\n");
+    EXPECT_EQ(ini.ToBytes(), "; operator's notes\r\n"
+                             "\r\n"
+                             "[Setup]\r\n"
+                             "Port=8000\r\n"
+                             "; keep me\r\n"
+                             "Unknown=\xB5\xC7\xC2\xBC\xFF\x20\r\n"
+                             "port=duplicate\r\n"
+                             "NewKey=\xD0\xC2\xD6\xB5\r\n"
+                             "Flag=1\r\n"
+                             "\r\n"
+                             "; about the next section\r\n"
+                             "[Other]\r\n"
+                             "X=1\r\n"
+                             "\r\n"
+                             "[Fresh]\r\n"
+                             "K=line  break\r\n");
 
     IniFile again = IniFile::FromBytes(ini.ToBytes());
     EXPECT_EQ(again.ReadInteger("Setup", "Port", 0), 8000);
@@ -130,8 +148,8 @@ TEST(IniFile, WritingKeepsEveryUntouchedLineAndAppendsNewKeysToTheirSection)
 
 TEST(IniFile, ByteOrderMarksSelectTheEncodingForReadAndWrite)
 {
-    const std::string utf16 = common::EncodeTextBytes("; 注释\r\n[Setup]\r\nName=热血\r\n",
-                                                      common::TextEncoding::Utf16LeBom);
+    const std::string utf16 =
+        common::EncodeTextBytes("; 注释\r\n[Setup]\r\nName=热血\r\n", common::TextEncoding::Utf16LeBom);
     IniFile ini = IniFile::FromBytes(utf16);
     EXPECT_EQ(ini.Encoding(), common::TextEncoding::Utf16LeBom);
     EXPECT_EQ(ini.ReadString("setup", "name", ""), "热血");
@@ -178,6 +196,6 @@ TEST(IniFile, SectionValuesInFileOrder)
 {
     IniFile ini = IniFile::FromBytes("[Server]\r\nB=2\r\nA=1\r\nb=3\r\n;x=9\r\n");
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(ini.SectionValues("server"), (Pairs{{"B", "2"}, {"A", "1"}}));
+    EXPECT_EQ(ini.SectionValues("server"), (Pairs {{"B", "2"}, {"A", "1"}}));
     EXPECT_TRUE(ini.SectionValues("none").empty());
 }

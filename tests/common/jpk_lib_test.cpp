@@ -138,7 +138,11 @@ TEST_F(JpkFiles, WrongPasswordLeavesTheLibraryClosedWithoutError)
 
 TEST_F(JpkFiles, TitleDecidesTheVersion)
 {
-    struct Case { std::string title; int writtenVersion; std::optional<TImageMode> mode; } cases[] = {
+    struct Case {
+        std::string title;
+        int writtenVersion;
+        std::optional<TImageMode> mode;
+    } cases[] = {
         {"My GameLib v2.0 beta", 2, TImageMode::Vel2Jpkv2},
         {"Old GameLib 1", 1, TImageMode::Vel2Jpk},
         {"GameLib v2.0", 1, TImageMode::Vel2Jpkv2}, // the title, not the writer, decides

@@ -83,10 +83,12 @@ TEST(OptInfo, MissingKeysBrokenLinesAndBadFiles)
     ASSERT_TRUE(SaveFileAtomic(d / "Opt.txt", ""));
     r = LoadOptInfo(d / "Opt.txt", rec);
     EXPECT_EQ(r.status, OptStatus::NoLines);
-    EXPECT_EQ(rec, TOptInfoRec{});
+    EXPECT_EQ(rec, TOptInfoRec {});
 
     // Missing keys give 0, empty texts and "{}"; Base64 broken over several lines is joined.
-    ASSERT_TRUE(SaveFileAtomic(d / "Opt.txt", OptFileOf(R"({"gamename":"这是一个相当长的游戏名称用来让密文超过七十六个字符的一行","uid":"12"})")));
+    ASSERT_TRUE(SaveFileAtomic(
+        d / "Opt.txt",
+        OptFileOf(R"({"gamename":"这是一个相当长的游戏名称用来让密文超过七十六个字符的一行","uid":"12"})")));
     ASSERT_GT(ReadWholeFile(d / "Opt.txt")->find("\r\n"), 0u);
     ASSERT_LT(ReadWholeFile(d / "Opt.txt")->find("\r\n"), ReadWholeFile(d / "Opt.txt")->size() - 2);
     r = LoadOptInfo(d / "Opt.txt", rec);
@@ -98,7 +100,9 @@ TEST(OptInfo, MissingKeysBrokenLinesAndBadFiles)
     EXPECT_EQ(rec.extraParams, "{}");
 
     // Errors are answered, not thrown.
-    struct Bad { std::string file; };
+    struct Bad {
+        std::string file;
+    };
     const Bad bad[] = {
         {OptFileOf("not json")},
         {OptFileOf("[1,2]")},

@@ -16,7 +16,8 @@ TEST(TextCodec, GbkRoundTripKeepsChineseAndEuro)
 {
     const std::string utf8 = "登录器 €5 abc";
     std::string gbk = Utf8ToGbk(utf8);
-    EXPECT_EQ(gbk, std::string("\xB5\xC7\xC2\xBC\xC6\xF7 \x80" "5 abc"));
+    EXPECT_EQ(gbk, std::string("\xB5\xC7\xC2\xBC\xC6\xF7 \x80"
+                               "5 abc"));
     EXPECT_EQ(GbkToUtf8(gbk), utf8);
 }
 
@@ -30,7 +31,11 @@ TEST(TextCodec, UnmappableAndBrokenInputBecomeQuestionMarks)
 
 TEST(TextCodec, ByteOrderMarksDecide)
 {
-    struct Case { std::string bytes; std::string utf8; TextEncoding enc; };
+    struct Case {
+        std::string bytes;
+        std::string utf8;
+        TextEncoding enc;
+    };
     const Case cases[] = {
         {"\xB5\xC7", "登", TextEncoding::Gbk},
         {"\xEF\xBB\xBF\xE7\x99\xBB", "登", TextEncoding::Utf8Bom},
@@ -80,21 +85,21 @@ TEST(ByteIo, LittleEndianFieldsAtOffsets)
 TEST(ByteIo, ByteArraysAtOffsets)
 {
     ByteWriter w;
-    w.BytesAt(2, std::array<uint8_t, 3>{7, 8, 9});
-    EXPECT_EQ(w.Buffer(), (std::vector<uint8_t>{0, 0, 7, 8, 9}));
+    w.BytesAt(2, std::array<uint8_t, 3> {7, 8, 9});
+    EXPECT_EQ(w.Buffer(), (std::vector<uint8_t> {0, 0, 7, 8, 9}));
     ByteReader r(w.Buffer());
-    std::array<uint8_t, 3> a{1, 1, 1};
+    std::array<uint8_t, 3> a {1, 1, 1};
     r.CopyAt(1, a);
-    EXPECT_EQ(a, (std::array<uint8_t, 3>{0, 7, 8}));
+    EXPECT_EQ(a, (std::array<uint8_t, 3> {0, 7, 8}));
     EXPECT_FALSE(r.Failed());
     // Past the end: the bytes that are there, zeros for the rest, and a failure.
     r.CopyAt(3, a);
-    EXPECT_EQ(a, (std::array<uint8_t, 3>{8, 9, 0}));
+    EXPECT_EQ(a, (std::array<uint8_t, 3> {8, 9, 0}));
     EXPECT_TRUE(r.Failed());
     ByteReader far(w.Buffer());
     a = {1, 1, 1};
     far.CopyAt(99, a);
-    EXPECT_EQ(a, (std::array<uint8_t, 3>{0, 0, 0}));
+    EXPECT_EQ(a, (std::array<uint8_t, 3> {0, 0, 0}));
     EXPECT_TRUE(far.Failed());
 }
 

@@ -14,7 +14,10 @@ using namespace common;
 
 namespace {
 
-void Write(const fs::path& p, std::string_view bytes) { ASSERT_TRUE(SaveFileAtomic(p, bytes)); }
+void Write(const fs::path& p, std::string_view bytes)
+{
+    ASSERT_TRUE(SaveFileAtomic(p, bytes));
+}
 
 } // namespace
 
@@ -37,7 +40,11 @@ TEST(NameValueList, SetByNameReplacesInPlaceAndEmptyRemoves)
 
 TEST(JpkList, LineTable)
 {
-    struct Case { std::string line; bool ok; std::string path, password; };
+    struct Case {
+        std::string line;
+        bool ok;
+        std::string path, password;
+    };
     const Case cases[] = {
         {"Data\\ui.jpk|pw1", true, "Data\\ui.jpk", "pw1"},
         {"Data\\ui.jpk\tpw1", true, "Data\\ui.jpk", "pw1"},
@@ -48,8 +55,8 @@ TEST(JpkList, LineTable)
         {"Data\\ui.jpk", false, "", ""},
         {" Data\\ui.jpk | pw 1 ", true, " Data\\ui.jpk ", " pw 1 "},
         {"a|b|c", true, "a", "b"},
-        {"\ta|b", true, "a", "b"},   // a leading TAB is a divider and is skipped
-        {"a||b", false, "", ""},     // a second divider in leading position gives an empty token
+        {"\ta|b", true, "a", "b"}, // a leading TAB is a divider and is skipped
+        {"a||b", false, "", ""}, // a second divider in leading position gives an empty token
         {"数据\\界面.jpk|密码", true, "数据\\界面.jpk", "密码"},
     };
     for (const Case& c : cases) {
@@ -79,8 +86,7 @@ TEST(JpkList, LoadSetsByNameAndSaveWritesPlainLines)
     EXPECT_EQ(lists.JpkPassList.Name(1), "Data\\界面.jpk");
 
     ASSERT_TRUE(lists.SaveJpkListFile());
-    EXPECT_EQ(ReadWholeFile(d / "JpkList.txt"),
-              "data\\newopui.JPK|new\r\nData\\\xBD\xE7\xC3\xE6.jpk|pw2\r\n");
+    EXPECT_EQ(ReadWholeFile(d / "JpkList.txt"), "data\\newopui.JPK|new\r\nData\\\xBD\xE7\xC3\xE6.jpk|pw2\r\n");
     struct stat st {};
     ASSERT_EQ(stat((d / "JpkList.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -106,8 +112,8 @@ TEST(ResList, KindsFilesEncodingsAndEmptySaves)
     ASSERT_TRUE(lists.LoadResListFile(kResListWzl));
     ASSERT_TRUE(lists.LoadResListFile(kResListMap));
     ASSERT_TRUE(lists.LoadResListFile(kResListWav)); // no file: emptied
-    EXPECT_EQ(lists.WzlFileList, (std::vector<std::string>{"Data\\Prguse.wzl", "", "Data\\界.wzl"}));
-    EXPECT_EQ(lists.MapFileList, (std::vector<std::string>{"Map\\0.map", "Map\\地图.map"}));
+    EXPECT_EQ(lists.WzlFileList, (std::vector<std::string> {"Data\\Prguse.wzl", "", "Data\\界.wzl"}));
+    EXPECT_EQ(lists.MapFileList, (std::vector<std::string> {"Map\\0.map", "Map\\地图.map"}));
     EXPECT_TRUE(lists.WavFileList.empty());
     EXPECT_FALSE(fs::exists(d / "WavList.txt"));
 
@@ -143,8 +149,8 @@ TEST(ResList, KindsFilesEncodingsAndEmptySaves)
 
 TEST(TextLines, LineEndsOfEveryKind)
 {
-    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string> {"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string> {"a", ""}));
     EXPECT_TRUE(SplitLines("").empty());
     EXPECT_EQ(JoinLines({"登", ""}, TextEncoding::Gbk), "\xB5\xC7\r\n\r\n");
     EXPECT_EQ(JoinLines({}, TextEncoding::Gbk), "");

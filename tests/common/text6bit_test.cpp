@@ -30,8 +30,18 @@ std::string Decode(std::string_view text, std::size_t capacity)
 TEST(Text6Bit, RoundTripTable)
 {
     const std::string cases[] = {
-        "", "a", "ab", "abc", "abcd", "Hello, world!", "登录器", "€5 英雄合击", "tab\tand \"quotes\" / slash",
-        "😀 outside GBK", "ends in high byte \xFF", AllBytes(1136),
+        "",
+        "a",
+        "ab",
+        "abc",
+        "abcd",
+        "Hello, world!",
+        "登录器",
+        "€5 英雄合击",
+        "tab\tand \"quotes\" / slash",
+        "😀 outside GBK",
+        "ends in high byte \xFF",
+        AllBytes(1136),
     };
     for (const std::string& text : cases) {
         const std::string enc = EncodeText6Bit(text);
@@ -91,7 +101,7 @@ TEST(Text6Bit, LongTextIsCutAt196608Bytes)
 TEST(Text6Bit, DecodeRejectsCharactersBelowBaseAnywhere)
 {
     const std::string enc = EncodeText6Bit("some text");
-    for (std::size_t pos : {std::size_t{0}, enc.size() / 2, enc.size()}) {
+    for (std::size_t pos : {std::size_t {0}, enc.size() / 2, enc.size()}) {
         for (char bad : {' ', ';', '/', '\t'}) {
             std::string t = enc;
             t.insert(t.begin() + static_cast<std::ptrdiff_t>(pos), bad);

@@ -14,9 +14,15 @@ using namespace common;
 TEST(TextHelpers, HexTextToInt)
 {
     const std::pair<std::string, std::int32_t> cases[] = {
-        {"fF", 255}, {"g1", 1}, {"00", 0}, {"7f", 127}, {"A", 10}, {"", 0},
+        {"fF", 255},
+        {"g1", 1},
+        {"00", 0},
+        {"7f", 127},
+        {"A", 10},
+        {"", 0},
         // Eight digits fill 32 bits; a ninth wraps its shift around.
-        {"FFFFFFFF", -1}, {"1000000001", 17},
+        {"FFFFFFFF", -1},
+        {"1000000001", 17},
         // One digit per character, not per byte.
         {"é1", 1},
     };
@@ -31,9 +37,20 @@ TEST(TextHelpers, TextToInt64Def)
         std::int64_t value;
     };
     const std::vector<Case> cases = {
-        {" 12", 7}, {"12x", 7}, {"-12", -12}, {"+12", 12}, {"", 7}, {"x", 7}, {"+", 7}, {"-", 7},
-        {"+-1", 7}, {"12 ", 7}, {"0", 0}, {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
-        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()}, {"9223372036854775808", 7},
+        {" 12", 7},
+        {"12x", 7},
+        {"-12", -12},
+        {"+12", 12},
+        {"", 7},
+        {"x", 7},
+        {"+", 7},
+        {"-", 7},
+        {"+-1", 7},
+        {"12 ", 7},
+        {"0", 0},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", 7},
         {"0x10", 7},
     };
     for (const Case& c : cases)
@@ -95,9 +112,9 @@ TEST(TextHelpers, ReplaceCharFillMemLesserGreater)
 {
     EXPECT_EQ(ReplaceChar("a\\b\\", '\\', '/'), "a/b/");
     EXPECT_EQ(ReplaceChar("", 'a', 'b'), "");
-    std::array<std::uint8_t, 6> buf{1, 2, 3, 4, 5, 6};
+    std::array<std::uint8_t, 6> buf {1, 2, 3, 4, 5, 6};
     FillMem(buf.data() + 1, 4, 0xAB);
-    EXPECT_EQ(buf, (std::array<std::uint8_t, 6>{1, 0xAB, 0xAB, 0xAB, 0xAB, 6}));
+    EXPECT_EQ(buf, (std::array<std::uint8_t, 6> {1, 0xAB, 0xAB, 0xAB, 0xAB, 6}));
     EXPECT_EQ(LesserOf(-3, 2), -3);
     EXPECT_EQ(GreaterOf(-3, 2), 2);
 }
@@ -163,13 +180,16 @@ TEST(TextHelpers, FormatByteSize)
 
 namespace {
 std::int64_t g_counter = 0;
-std::int64_t ReadFakeCounter() { return g_counter; }
+std::int64_t ReadFakeCounter()
+{
+    return g_counter;
+}
 } // namespace
 
 TEST(SysRunTick, MillisecondsOnTheCountersTimeBaseRoundedHalfToEven)
 {
     g_counter = 5000;
-    TSysRunTick tick(PerformanceCounter{2000, &ReadFakeCounter});
+    TSysRunTick tick(PerformanceCounter {2000, &ReadFakeCounter});
     EXPECT_EQ(tick.FCC, 2000);
     EXPECT_EQ(tick.FT1, 5000);
     const std::pair<std::int64_t, std::int64_t> cases[] = {

@@ -14,14 +14,11 @@ enum class Member { SplitToken, SplitTokenSkipEmpty, UiForgeSkipEmpty, CutToken 
 std::string RunMember(Member m, const std::string& source, std::string& token, const char* dividers)
 {
     switch (m) {
-    case Member::SplitToken:
-        return SplitToken(source, token, dividers);
-    case Member::SplitTokenSkipEmpty:
-        return SplitTokenSkipEmpty(source, token, dividers);
+    case Member::SplitToken: return SplitToken(source, token, dividers);
+    case Member::SplitTokenSkipEmpty: return SplitTokenSkipEmpty(source, token, dividers);
     case Member::UiForgeSkipEmpty:
         return SplitTokenSkipEmpty(source, token, dividers, kUiForgeSplitTokenLimit, Charset::Gbk);
-    case Member::CutToken:
-        return CutToken(source, token, dividers);
+    case Member::CutToken: return CutToken(source, token, dividers);
     }
     return {};
 }
@@ -162,7 +159,7 @@ TEST(TokenSplit, ViewLoopWalksAllTokens)
         tokens.emplace_back(cut.token);
         rest = cut.rest;
     }
-    EXPECT_EQ(tokens, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(tokens, (std::vector<std::string> {"a", "b", "c", "d"}));
 }
 
 TEST(ExtractBetween, Table)
@@ -221,7 +218,12 @@ TEST(ExtractBetween, SkipsTheWholeFirstCharacterOfAMultiByteRightMarker)
     std::string inner;
     EXPECT_EQ(ExtractBetween("【值】后", "【", "】", inner), "后");
     EXPECT_EQ(inner, "值");
-    EXPECT_EQ(ExtractBetweenGbk("\xA1\xBE" "v" "\xA1\xBF" "z", "\xA1\xBE", "\xA1\xBF", inner, false), "z");
+    EXPECT_EQ(ExtractBetweenGbk("\xA1\xBE"
+                                "v"
+                                "\xA1\xBF"
+                                "z",
+                                "\xA1\xBE", "\xA1\xBF", inner, false),
+              "z");
     EXPECT_EQ(inner, "v");
 }
 

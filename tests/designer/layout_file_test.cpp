@@ -20,7 +20,7 @@ const std::string kPass = Utf8ToGbk("界面密码583");
 const fs::path kFixtures = fs::path(SUITE_SOURCE_DIR) / "tests" / "fixtures" / "layout";
 
 const std::vector<std::string> kPackages = {
-    "NewopUI=opui-secret-0123456789abcdef", "NewUI1=first-secret-0123456789abcdef",
+    "NewopUI=opui-secret-0123456789abcdef",  "NewUI1=first-secret-0123456789abcdef",
     "NewUI2=second-secret-0123456789abcdef", "NewUI3=third secret 0123456789abcdef",
     "NewUI4=fourth-secret-0123456789abcdef", "NewUI5=fifth-secret-0123456789abcdef",
 };
@@ -193,10 +193,10 @@ TEST(LayoutFile, NewFormFixtureReadsWithItsFields)
     EXPECT_EQ(w.DFBackColor(), 0x00102030);
     EXPECT_TRUE(w.IsCenter());
     EXPECT_TRUE(w.OverSpread());
-    EXPECT_EQ(w.Layer(0), (TLayoutImageLayer{3, 4, 200, 8, -1, 1, 120, true, 23, 10}));
+    EXPECT_EQ(w.Layer(0), (TLayoutImageLayer {3, 4, 200, 8, -1, 1, 120, true, 23, 10}));
     EXPECT_EQ(w.Layer(1).ImageIdx, -1);
-    EXPECT_EQ(w.Layer(2), (TLayoutImageLayer{-5, 6, 300, 2, 0, 0, 90, false, 16, 17}));
-    EXPECT_EQ(w.SizeGrid(), (TLayoutSizeGrid{11, 12, 13, 14, 0x00404040, 16, 17, 18, 19}));
+    EXPECT_EQ(w.Layer(2), (TLayoutImageLayer {-5, 6, 300, 2, 0, 0, 90, false, 16, 17}));
+    EXPECT_EQ(w.SizeGrid(), (TLayoutSizeGrid {11, 12, 13, 14, 0x00404040, 16, 17, 18, 19}));
 
     const TLayoutRecord& b = r.records[1];
     EXPECT_EQ(b.ControlKind(), ControlKindCode::Button);
@@ -407,7 +407,9 @@ TEST(LayoutFile, MissingOversizedAndUnreadableFiles)
     EXPECT_EQ(LayoutReadMessage(LayoutReadStatus::Missing), "");
 
     // A sparse file just over the limit is refused without being read.
-    { std::ofstream(dir / "big.JUI").put('x'); }
+    {
+        std::ofstream(dir / "big.JUI").put('x');
+    }
     fs::resize_file(dir / "big.JUI", kMaxLayoutFileBytes + 1);
     EXPECT_EQ(ReadLayoutFile(dir / "big.JUI", kPass).status, LayoutReadStatus::Failed);
 
@@ -449,11 +451,11 @@ TEST(LayoutFile, SavingWithoutPhraseOrRecordsWritesNothing)
 
 TEST(LayoutFile, PackageListCommaTextAndCut)
 {
-    EXPECT_EQ(CommaText(std::vector<std::string>{"a=1", "b=2"}), "a=1,b=2");
-    EXPECT_EQ(CommaText(std::vector<std::string>{"a b=1", "c,d", "e\"f", ""}), "\"a b=1\",\"c,d\",\"e\"\"f\",");
-    EXPECT_EQ(CommaText(std::vector<std::string>{""}), "\"\"");
-    EXPECT_EQ(CommaText(std::vector<std::string>{}), "");
-    EXPECT_EQ(CommaText(std::vector<std::string>{Utf8ToGbk("界面=密码")}), Utf8ToGbk("界面=密码"));
+    EXPECT_EQ(CommaText(std::vector<std::string> {"a=1", "b=2"}), "a=1,b=2");
+    EXPECT_EQ(CommaText(std::vector<std::string> {"a b=1", "c,d", "e\"f", ""}), "\"a b=1\",\"c,d\",\"e\"\"f\",");
+    EXPECT_EQ(CommaText(std::vector<std::string> {""}), "\"\"");
+    EXPECT_EQ(CommaText(std::vector<std::string> {}), "");
+    EXPECT_EQ(CommaText(std::vector<std::string> {Utf8ToGbk("界面=密码")}), Utf8ToGbk("界面=密码"));
 
     // The header keeps at most 200 bytes and never half a character.
     const std::string list = std::string(199, 'p') + Utf8ToGbk("界");

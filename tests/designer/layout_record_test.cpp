@@ -81,15 +81,15 @@ TEST(LayoutRecord, FlagsAndStoredEncodings)
 TEST(LayoutRecord, LayersGridAndCharacterBlocksAtTheirOffsets)
 {
     TLayoutRecord r;
-    const TLayoutImageLayer layer{-1, 2, 300, 4, -5, 6, 70, true, 23, 17};
+    const TLayoutImageLayer layer {-1, 2, 300, 4, -5, 6, 70, true, 23, 17};
     r.SetLayer(2, layer);
     EXPECT_EQ(r.Layer(2), layer);
     EXPECT_EQ(r.I32At(660 + 8), 300);
     EXPECT_EQ(r.U8At(660 + 30), 17);
-    EXPECT_EQ(r.Layer(0), TLayoutImageLayer{});
-    EXPECT_EQ(r.Layer(3), TLayoutImageLayer{}); // no such layer
+    EXPECT_EQ(r.Layer(0), TLayoutImageLayer {});
+    EXPECT_EQ(r.Layer(3), TLayoutImageLayer {}); // no such layer
 
-    const TLayoutSizeGrid grid{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const TLayoutSizeGrid grid {1, 2, 3, 4, 5, 6, 7, 8, 9};
     r.SetSizeGrid(grid);
     EXPECT_EQ(r.SizeGrid(), grid);
     EXPECT_EQ(r.I32At(724), 1);

@@ -24,8 +24,8 @@ TEST(FileRules, ResourceFolderOfPath)
         {"E:\\client\\Res\\Graphics\\Human\\hum.jpk", "Res"},
         {"E:\\client\\Res\\Graphics\\Weapon\\w.jpk", "Res"},
         {"client\\Res\\Graphics\\Human\\hum.jpk", ""}, // too few parts
-        {"E:\\Resources\\Data\\Prguse.jpk", ""},          // too few parts
-        {"E:\\client\\Resources\\data\\Prguse.jpk", ""},  // exact comparison
+        {"E:\\Resources\\Data\\Prguse.jpk", ""}, // too few parts
+        {"E:\\client\\Resources\\data\\Prguse.jpk", ""}, // exact comparison
         {"E:\\client\\Res\\graphics\\Human\\hum.jpk", ""},
         {"/srv/client\\Res3\\Data\\x.jpk", "Res3"},
         {"/srv/client/Res4/Graphics/Human/x.jpk", "Res4"},
@@ -52,9 +52,9 @@ struct ClientTree {
         fixtures::WriteJpk(client / "resources" / "graphics" / "human" / "hum.jpk", good);
         fixtures::WriteJpk(client / "resources" / "graphics" / "Weapon" / "weapon.JPK", wrong);
         fixtures::WriteJpk(client / "resources" / "DATA" / "ui.jpk", good);
-        for (const char* file : {"resources/DATA/Prguse.wzl", "resources/DATA/Prguse.wzx", "resources/map/0.map",
-                                 "resources/wav/1.wav", "resources/wav/list.lst", "resources/wav/readme.txt",
-                                 "Data/old.wzl", "Map/x.MAP", "Wav/y.wav"})
+        for (const char* file :
+             {"resources/DATA/Prguse.wzl", "resources/DATA/Prguse.wzx", "resources/map/0.map", "resources/wav/1.wav",
+              "resources/wav/list.lst", "resources/wav/readme.txt", "Data/old.wzl", "Map/x.MAP", "Wav/y.wav"})
             fixtures::WriteBytes(client / file, "x");
         fs::create_directories(client / "resources" / "DATA" / "folder.jpk");
     }
@@ -70,20 +70,24 @@ TEST(FileRules, ScanOfAClientFolderFillsTheListsAndShowsEachPackagesState)
     TFileRules rules(t.state);
     rules.ResourcesDir = "Resources";
     int questions = 0;
-    auto ask = [&](std::string_view, std::string_view) { ++questions; return true; };
+    auto ask = [&](std::string_view, std::string_view) {
+        ++questions;
+        return true;
+    };
     rules.Open(ask);
-    EXPECT_EQ(rules.ScanFolders(), (std::vector<std::string>{"Resources\\Graphics\\Human\\", "Resources\\Graphics\\Weapon\\",
-                                                               "Resources\\Data\\", "Resources\\Map\\", "Resources\\Wav\\"}));
+    EXPECT_EQ(rules.ScanFolders(),
+              (std::vector<std::string> {"Resources\\Graphics\\Human\\", "Resources\\Graphics\\Weapon\\",
+                                         "Resources\\Data\\", "Resources\\Map\\", "Resources\\Wav\\"}));
 
     rules.LoadClientFolder(t.client.string() + "/", ask);
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(rules.SearchDir, t.client.string());
     EXPECT_EQ(t.state.GClientBaseDir, t.client.string() + "/");
     const auto& lists = t.state.ResourceLists;
-    EXPECT_EQ(lists.WzlFileList, (std::vector<std::string>{t.P("Resources\\Data\\Prguse.wzl"), t.P("Data\\old.wzl")}));
-    EXPECT_EQ(lists.MapFileList, (std::vector<std::string>{t.P("Resources\\Map\\0.map"), t.P("Map\\x.MAP")}));
-    EXPECT_EQ(lists.WavFileList, (std::vector<std::string>{t.P("Resources\\Wav\\1.wav"), t.P("Resources\\Wav\\list.lst"),
-                                                           t.P("Wav\\y.wav")}));
+    EXPECT_EQ(lists.WzlFileList, (std::vector<std::string> {t.P("Resources\\Data\\Prguse.wzl"), t.P("Data\\old.wzl")}));
+    EXPECT_EQ(lists.MapFileList, (std::vector<std::string> {t.P("Resources\\Map\\0.map"), t.P("Map\\x.MAP")}));
+    EXPECT_EQ(lists.WavFileList, (std::vector<std::string> {t.P("Resources\\Wav\\1.wav"),
+                                                            t.P("Resources\\Wav\\list.lst"), t.P("Wav\\y.wav")}));
     ASSERT_EQ(lists.JpkPassList.Count(), 4u);
     EXPECT_EQ(lists.JpkPassList.Value(t.P("Resources\\Graphics\\Human\\hum.jpk")), "Kq3Zt.QWX");
 
@@ -140,16 +144,21 @@ TEST(FileRules, AnotherResourceFolderInTheListIsAskedAboutOnce)
             return yes;
         });
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0], "【JpkList.txt】中搜索到的资源名字与设置的不一致！\r\n\r\n-----> 是否需要自动将【Res2】替换为【Resources】？？？");
+        EXPECT_EQ(asked[0], "【JpkList.txt】中搜索到的资源名字与设置的不一致！\r\n\r\n-----> "
+                            "是否需要自动将【Res2】替换为【Resources】？？？");
         std::vector<std::pair<std::string, std::string>> expected;
         if (yes) {
             EXPECT_EQ(rules.ResourcesDir, "Resources");
-            expected = {{"Resources\\Data\\a.jpk", "p1"}, {"Resources\\Graphics\\Human\\b.jpk", "p2"},
-                        {"Resources\\Data\\c.jpk", "p3"}, {"Resources\\Data\\d.jpk", "p4"}};
+            expected = {{"Resources\\Data\\a.jpk", "p1"},
+                        {"Resources\\Graphics\\Human\\b.jpk", "p2"},
+                        {"Resources\\Data\\c.jpk", "p3"},
+                        {"Resources\\Data\\d.jpk", "p4"}};
         } else {
             EXPECT_EQ(rules.ResourcesDir, "Res2");
-            expected = {{"Res2\\Data\\a.jpk", "p1"}, {"Res2\\Graphics\\Human\\b.jpk", "p2"},
-                        {"Data\\c.jpk", "p3"}, {"Data\\d.jpk", "p4"}};
+            expected = {{"Res2\\Data\\a.jpk", "p1"},
+                        {"Res2\\Graphics\\Human\\b.jpk", "p2"},
+                        {"Data\\c.jpk", "p3"},
+                        {"Data\\d.jpk", "p4"}};
         }
         EXPECT_EQ(rules.JpkList.Entries(), expected);
         // The shared list itself is only rewritten on saving.
@@ -171,9 +180,9 @@ TEST(FileRules, SaveWritesTheFourListsAndTheClientFolder)
     ASSERT_TRUE(loaded.LoadAll());
     EXPECT_EQ(loaded.JpkPassList, t.state.ResourceLists.JpkPassList);
     EXPECT_EQ(loaded.JpkPassList.Count(), 3u);
-    EXPECT_EQ(loaded.WzlFileList, (std::vector<std::string>{"a.wzl"}));
+    EXPECT_EQ(loaded.WzlFileList, (std::vector<std::string> {"a.wzl"}));
     EXPECT_TRUE(loaded.MapFileList.empty());
-    EXPECT_EQ(loaded.WavFileList, (std::vector<std::string>{"b.wav", "c.lst"}));
+    EXPECT_EQ(loaded.WavFileList, (std::vector<std::string> {"b.wav", "c.lst"}));
     MakerState reread;
     reread.SetWorkDir(t.root / "work");
     LoadConfig(reread);

@@ -127,19 +127,19 @@ const std::vector<std::vector<std::string>> kExpectedFileList = {
 TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
 {
     enum class Mode { Plain, PlainUpdateButton, WhiteListExe, WhiteListUpdate };
-    const std::array<bool, 6> allParts{true, true, true, true, true, true};
-    const std::array<bool, 6> cocosParts{true, true, true, false, false, false};
-    const std::array<bool, 6> noParts{};
-    const std::array<bool, 6> layoutAndRules{false, false, false, false, true, true};
+    const std::array<bool, 6> allParts {true, true, true, true, true, true};
+    const std::array<bool, 6> cocosParts {true, true, true, false, false, false};
+    const std::array<bool, 6> noParts {};
+    const std::array<bool, 6> layoutAndRules {false, false, false, false, true, true};
 
     for (Mode mode : {Mode::Plain, Mode::PlainUpdateButton, Mode::WhiteListExe, Mode::WhiteListUpdate})
         for (const auto& checked : {allParts, cocosParts, noParts, layoutAndRules})
             for (bool microClient : {true, false}) {
                 const bool whiteList = mode == Mode::WhiteListExe || mode == Mode::WhiteListUpdate;
                 const bool update = mode == Mode::PlainUpdateButton || mode == Mode::WhiteListUpdate;
-                SCOPED_TRACE(::testing::Message() << "mode " << int(mode) << " parts " << checked[0] << checked[1]
-                                                  << checked[2] << checked[3] << checked[4] << checked[5]
-                                                  << " micro-client " << microClient);
+                SCOPED_TRACE(::testing::Message()
+                             << "mode " << int(mode) << " parts " << checked[0] << checked[1] << checked[2]
+                             << checked[3] << checked[4] << checked[5] << " micro-client " << microClient);
                 BuildFixture f("table");
                 f.rec.boWClientMode = microClient;
                 f.rec.Fun[kFunWhiteList] = whiteList ? 1 : 0;
@@ -154,15 +154,16 @@ TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
                 const std::string base = (f.out / "MyGame").string();
                 std::string payload, record;
                 if (!whiteList) {
-                    EXPECT_EQ(f.OutputNames(), (std::set<std::string>{"MyGame.exe"}));
+                    EXPECT_EQ(f.OutputNames(), (std::set<std::string> {"MyGame.exe"}));
                     EXPECT_EQ(result.sMessage, "登录器生成完毕！\r" + base + ".exe");
                     std::string exe = Read(f.out / "MyGame.exe");
                     ASSERT_GE(exe.size(), 1136u);
                     payload = exe.substr(0, exe.size() - 1136);
                     record = exe.substr(exe.size() - 1136);
                 } else if (!update) {
-                    EXPECT_EQ(f.OutputNames(), (std::set<std::string>{"MyGame.exe", "MyGame.dat"}));
-                    EXPECT_EQ(result.sMessage, "登录器与登录器配置文件生成完毕！\r\n" + base + ".exe\r\n" + base + ".dat");
+                    EXPECT_EQ(f.OutputNames(), (std::set<std::string> {"MyGame.exe", "MyGame.dat"}));
+                    EXPECT_EQ(result.sMessage,
+                              "登录器与登录器配置文件生成完毕！\r\n" + base + ".exe\r\n" + base + ".dat");
                     EXPECT_EQ(Read(f.out / "MyGame.exe"), f.tmpl);
                     std::string dat = Read(f.out / "MyGame.dat");
                     ASSERT_GE(dat.size(), 1136u);
@@ -170,9 +171,9 @@ TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
                     record = dat.substr(dat.size() - 1136);
                 } else {
                     EXPECT_EQ(f.OutputNames(),
-                              (std::set<std::string>{"MyGame_LauncherHeader.txt", "MyGame_LauncherCore.dat"}));
-                    EXPECT_EQ(result.sMessage, "登录器头文件与内核文件生成完毕！\r\n" + base + "_LauncherHeader.txt\r\n" +
-                                                   base + "_LauncherCore.dat");
+                              (std::set<std::string> {"MyGame_LauncherHeader.txt", "MyGame_LauncherCore.dat"}));
+                    EXPECT_EQ(result.sMessage, "登录器头文件与内核文件生成完毕！\r\n" + base +
+                                                   "_LauncherHeader.txt\r\n" + base + "_LauncherCore.dat");
                     std::string header = Read(f.out / "MyGame_LauncherHeader.txt");
                     ASSERT_EQ(header.size(), 1518u);
                     EXPECT_EQ(header.substr(1516), "\r\n");
@@ -190,8 +191,8 @@ TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
                 EXPECT_EQ(parts->random, 0x12345678);
 
                 // Every part that should be there, byte for byte; the others absent.
-                const bool expected[7] = {!whiteList, checked[0], checked[1], checked[2], checked[3], checked[4],
-                                          checked[5] && microClient};
+                const bool expected[7] = {
+                    !whiteList, checked[0], checked[1], checked[2], checked[3], checked[4], checked[5] && microClient};
                 const std::string* inputs[6] = {&f.tmpl, &f.kernel, nullptr, &f.skin, &f.uiPack, &f.layout};
                 for (int i = 0; i < 7; ++i) {
                     SCOPED_TRACE(i);
@@ -250,17 +251,37 @@ TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
 
 TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
 {
-    const std::array<bool, 6> none{};
+    const std::array<bool, 6> none {};
     struct Case {
         const char* what;
         std::function<void(BuildFixture&, TBuildInputs&)> spoil;
         std::string_view message;
     } cases[] = {
-        {"no template", [](BuildFixture&, TBuildInputs& in) { in.TemplateBytes = {}; in.KernelBytes = {}; }, kMsgNoTemplate},
-        {"no kernel", [](BuildFixture& f, TBuildInputs& in) { in.KernelBytes = {}; fs::remove(f.program / "Default.JSkin"); }, kMsgNoKernel},
+        {"no template",
+         [](BuildFixture&, TBuildInputs& in) {
+             in.TemplateBytes = {};
+             in.KernelBytes = {};
+         },
+         kMsgNoTemplate},
+        {"no kernel",
+         [](BuildFixture& f, TBuildInputs& in) {
+             in.KernelBytes = {};
+             fs::remove(f.program / "Default.JSkin");
+         },
+         kMsgNoKernel},
         // The skin is required although its part is not chosen.
-        {"no skin", [](BuildFixture& f, TBuildInputs&) { fs::remove(f.program / "Default.JSkin"); fs::remove(f.program / "NewopUI.Jpk"); }, kMsgNoSkin},
-        {"skin is a folder", [](BuildFixture& f, TBuildInputs& in) { in.SkinFileName = "NewUI"; (void)f; }, kMsgNoSkin},
+        {"no skin",
+         [](BuildFixture& f, TBuildInputs&) {
+             fs::remove(f.program / "Default.JSkin");
+             fs::remove(f.program / "NewopUI.Jpk");
+         },
+         kMsgNoSkin},
+        {"skin is a folder",
+         [](BuildFixture& f, TBuildInputs& in) {
+             in.SkinFileName = "NewUI";
+             (void)f;
+         },
+         kMsgNoSkin},
         {"no UI pack", [](BuildFixture& f, TBuildInputs&) { fs::remove(f.program / "NewopUI.Jpk"); }, kMsgNoUiPack},
         {"no layout file", [](BuildFixture& f, TBuildInputs&) { f.rec.nUIVersion = 0; }, kMsgNoLayout},
         {"edition out of range", [](BuildFixture& f, TBuildInputs&) { f.rec.nUIVersion = 3; }, kMsgNoLayout},
@@ -308,7 +329,7 @@ TEST(LauncherBuilder, InputsAreFoundWithoutRegardToCaseAndTheEditionPicksTheLayo
 TEST(LauncherBuilder, CancelledOrUnwritableOutputLeavesNoFiles)
 {
     BuildFixture f("cancel");
-    const std::array<bool, 6> all{true, true, true, true, true, true};
+    const std::array<bool, 6> all {true, true, true, true, true, true};
     TBuildResult cancelled = BuildLauncher(f.Inputs(all), f.lists, f.rec,
                                            [](std::string_view) -> std::optional<fs::path> { return std::nullopt; });
     EXPECT_EQ(cancelled.Status, TBuildStatus::Cancelled);
@@ -321,13 +342,13 @@ TEST(LauncherBuilder, CancelledOrUnwritableOutputLeavesNoFiles)
     TBuildResult failed = BuildLauncher(f.Inputs(all), f.lists, f.rec, f.Choose());
     EXPECT_EQ(failed.Status, TBuildStatus::Failed);
     EXPECT_NE(failed.sMessage.find("MyGame.dat"), std::string::npos) << failed.sMessage;
-    EXPECT_EQ(f.OutputNames(), (std::set<std::string>{"MyGame.exe", "MyGame.dat"}));
+    EXPECT_EQ(f.OutputNames(), (std::set<std::string> {"MyGame.exe", "MyGame.dat"}));
     EXPECT_EQ(Read(f.out / "MyGame.exe"), "previous launcher");
 
     // A folder that does not exist.
-    TBuildResult missing = BuildLauncher(f.Inputs(all), f.lists, f.rec, [&](std::string_view) -> std::optional<fs::path> {
-        return f.root / "no-such-folder" / "x.exe";
-    });
+    TBuildResult missing =
+        BuildLauncher(f.Inputs(all), f.lists, f.rec,
+                      [&](std::string_view) -> std::optional<fs::path> { return f.root / "no-such-folder" / "x.exe"; });
     EXPECT_EQ(missing.Status, TBuildStatus::Failed);
 }
 
@@ -336,9 +357,10 @@ TEST(LauncherBuilder, AnyWhiteListSwitchOtherThanZeroLeavesTheTemplateOut)
     // The switch is a byte read from Config.ini; only 0 ships the template inside the launcher.
     BuildFixture f("white-list-2");
     f.rec.Fun[kFunWhiteList] = 2;
-    TBuildResult result = BuildLauncher(f.Inputs({true, false, false, false, false, false}), f.lists, f.rec, f.Choose());
+    TBuildResult result =
+        BuildLauncher(f.Inputs({true, false, false, false, false, false}), f.lists, f.rec, f.Choose());
     ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
-    EXPECT_EQ(f.OutputNames(), (std::set<std::string>{"MyGame.exe", "MyGame.dat"}));
+    EXPECT_EQ(f.OutputNames(), (std::set<std::string> {"MyGame.exe", "MyGame.dat"}));
     EXPECT_EQ(Read(f.out / "MyGame.exe"), f.tmpl);
     std::string error;
     auto parts = testsupport::TakeApartFile(Read(f.out / "MyGame.dat"), common::kDefaultLauncherRecordPass, &error);
@@ -355,15 +377,15 @@ TEST(LauncherBuilder, RecordTextsLongerThanTheirFieldsAreUsedAsTheRecordHoldsThe
     for (int i = 0; i < 30; ++i)
         longName += "传"; // 60 bytes in the record's code page
     f.rec.sGameName = longName;
-    f.rec.sResourcesDir = "ResourcesOfThisGame21";                 // the record keeps 20 bytes
-    f.rec.sGameUIPack = "NewopUI.Jpk.for.this.game";               // likewise
+    f.rec.sResourcesDir = "ResourcesOfThisGame21"; // the record keeps 20 bytes
+    f.rec.sGameUIPack = "NewopUI.Jpk.for.this.game"; // likewise
     fixtures::WriteBytes(f.program / "NewopUI.Jpk.for.this", f.uiPack); // the name the record holds
     f.lists = common::ResourceLists();
     f.lists.JpkPassList.SetValue("E:\\c\\ResourcesOfThisGame2\\data\\a.jpk", "pw");
 
     std::string offered;
-    TBuildResult result = BuildLauncher(f.Inputs({false, true, false, true, false, true}), f.lists, f.rec,
-                                        f.Choose(&offered));
+    TBuildResult result =
+        BuildLauncher(f.Inputs({false, true, false, true, false, true}), f.lists, f.rec, f.Choose(&offered));
     ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
     EXPECT_EQ(offered, longName.substr(0, 75)); // 25 characters, 50 bytes
 
@@ -379,7 +401,7 @@ TEST(LauncherBuilder, RecordTextsLongerThanTheirFieldsAreUsedAsTheRecordHoldsThe
         names.insert(e.name);
     EXPECT_TRUE(names.count("VelCache/ResourcesOfThisGame2_VelCache/items.dat")) << ::testing::PrintToString(names);
     ASSERT_EQ(parts->fileList.size(), 4u);
-    EXPECT_EQ(parts->fileList[0].second, (std::vector<std::string>{"ResourcesOfThisGame2\\data\\a.jpk|pw"}));
+    EXPECT_EQ(parts->fileList[0].second, (std::vector<std::string> {"ResourcesOfThisGame2\\data\\a.jpk|pw"}));
     EXPECT_EQ(parts->parts[4], f.uiPack);
 }
 

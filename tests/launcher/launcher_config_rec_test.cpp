@@ -125,8 +125,13 @@ TEST(LauncherConfigRec, EveryFieldAtItsOffset)
         EXPECT_EQ(r.U32At(1080 + 8 * i), 100u * (i + 1));
     }
     // Reserved bytes stay zero.
-    for (auto [off, n] : {std::pair<std::size_t, std::size_t>{827, 5}, {836, 12}, {1013, 3}, {1023, 1},
-                          {1032, 4}, {1054, 2}, {1132, 4}})
+    for (auto [off, n] : {std::pair<std::size_t, std::size_t> {827, 5},
+                          {836, 12},
+                          {1013, 3},
+                          {1023, 1},
+                          {1032, 4},
+                          {1054, 2},
+                          {1132, 4}})
         EXPECT_EQ(r.BytesAt(off, n), std::string(n, '\0')) << off;
     EXPECT_FALSE(r.Failed());
 
@@ -138,7 +143,7 @@ TEST(LauncherConfigRec, EveryFieldAtItsOffset)
 
 TEST(LauncherConfigRec, ZeroRecordAndLongTexts)
 {
-    EXPECT_EQ(TLauncherConfigRec{}.ToBytes(), std::string(1136, '\0'));
+    EXPECT_EQ(TLauncherConfigRec {}.ToBytes(), std::string(1136, '\0'));
 
     TLauncherConfigRec rec;
     rec.sGameName = std::string(60, 'x');

@@ -14,8 +14,14 @@ using namespace launchsmith;
 
 namespace {
 
-std::string Bytes(const std::array<std::uint8_t, 8>& a) { return std::string(a.begin(), a.end()); }
-std::string Bytes(const std::array<std::uint8_t, 4>& a) { return std::string(a.begin(), a.end()); }
+std::string Bytes(const std::array<std::uint8_t, 8>& a)
+{
+    return std::string(a.begin(), a.end());
+}
+std::string Bytes(const std::array<std::uint8_t, 4>& a)
+{
+    return std::string(a.begin(), a.end());
+}
 
 } // namespace
 
@@ -28,10 +34,10 @@ TEST(MakerState, InitialStateAndSkinPropertyNames)
     EXPECT_EQ(s.GGuiPassword, "Kq3Zt.QWX");
     EXPECT_EQ(s.GDefaultPackagePassword, "Kq3Zt.QWX");
     EXPECT_EQ(s.GListFileName, "GameList.txt");
-    EXPECT_EQ(s.GGameListSettings, TGameListSettings{});
+    EXPECT_EQ(s.GGameListSettings, TGameListSettings {});
     EXPECT_EQ(s.GSkinPropertyNames,
-              (std::vector<std::string>{"Image", "BMoveImage", "CDownImage", "DEnaPicture", "AImage", "HWidth",
-                                        "IHeight", "MyEna", "Text", "Visible", "ELeft", "GTop"}));
+              (std::vector<std::string> {"Image", "BMoveImage", "CDownImage", "DEnaPicture", "AImage", "HWidth",
+                                         "IHeight", "MyEna", "Text", "Visible", "ELeft", "GTop"}));
     EXPECT_TRUE(IsInspectorPropName(s.GSkinPropertyNames, "bmoveimage"));
     EXPECT_FALSE(IsInspectorPropName(s.GSkinPropertyNames, "Checked"));
     EXPECT_EQ(kExportFiles[2].sExportName, "ItemDescTopList");
@@ -70,7 +76,7 @@ TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
     EXPECT_FALSE(rec.boDarkStartBtn);
     EXPECT_EQ(rec.btClientMaxCount, 3);
     EXPECT_EQ(rec.sClientExtendFlag, "583三端引擎推广标识");
-    EXPECT_EQ(rec.Fun, (std::array<std::uint8_t, 10>{}));
+    EXPECT_EQ(rec.Fun, (std::array<std::uint8_t, 10> {}));
     EXPECT_EQ(rec.nGroupColor, 65535u);
     EXPECT_EQ(rec.nListDownColor, 255u);
     EXPECT_EQ(rec.nListHotColor, 65280u);
@@ -140,8 +146,8 @@ TEST(MakerState, SetCheckedBitCopiesOneOption)
 TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
 {
     fs::path d = fixtures::FreshTempDir("maker-save");
-    ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini",
-                                       "; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=1\r\n[Other]\r\nA=1\r\n"));
+    ASSERT_TRUE(common::SaveFileAtomic(
+        d / "Config.ini", "; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=1\r\n[Other]\r\nA=1\r\n"));
     MakerState s;
     s.SetWorkDir(d);
     LoadConfig(s);
@@ -205,7 +211,9 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     EXPECT_EQ(ini.ReadString("Setup", "UnknownKey", ""), "keep");
     EXPECT_EQ(ini.ReadString("Setup", "Fun8", ""), "0");
     EXPECT_EQ(ini.ReadString("Other", "A", ""), "1");
-    EXPECT_EQ(common::ReadWholeFile(d / "Config.ini")->rfind("; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=0\r\nJSkin=", 0), 0u);
+    EXPECT_EQ(common::ReadWholeFile(d / "Config.ini")
+                  ->rfind("; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=0\r\nJSkin=", 0),
+              0u);
     fs::remove_all(d);
 }
 
@@ -215,15 +223,16 @@ TEST(MakerState, SaveWritesEveryKeyInItsOrder)
     MakerState s;
     s.SetWorkDir(d);
     ASSERT_TRUE(SaveConfig(s));
-    std::vector<std::string> expected{"JSkin"};
+    std::vector<std::string> expected {"JSkin"};
     for (int i = 0; i < 64; ++i)
         expected.push_back("Checked" + std::to_string(i));
     for (int i = 0; i < 32; ++i)
         expected.push_back("ExtraChecked" + std::to_string(i));
-    for (const char* k : {"BaseDir", "EnvirDir", "EnvirDataDir", "UiForgeStab", "ExchangeAppSecret", "MakeLibPrepare",
-                          "UIVersion", "GameUIPack", "ResourcesDir", "WClientPass", "GameListCross1", "GameListCross2",
-                          "WCilentMode", "ScreenMode", "ScreenMinWidth", "ScreenMaxWidth", "WindowMode", "OpenDoor",
-                          "SplashForm", "DarkStartBtn", "ClientMaxCount", "ClientExtendFlag"})
+    for (const char* k :
+         {"BaseDir",     "EnvirDir",     "EnvirDataDir",   "UiForgeStab",     "ExchangeAppSecret", "MakeLibPrepare",
+          "UIVersion",   "GameUIPack",   "ResourcesDir",   "WClientPass",     "GameListCross1",    "GameListCross2",
+          "WCilentMode", "ScreenMode",   "ScreenMinWidth", "ScreenMaxWidth",  "WindowMode",        "OpenDoor",
+          "SplashForm",  "DarkStartBtn", "ClientMaxCount", "ClientExtendFlag"})
         expected.push_back(k);
     for (int i = 0; i < 10; ++i)
         expected.push_back("Fun" + std::to_string(i));
@@ -258,15 +267,19 @@ TEST(MakerState, UiForgeConfig)
     EXPECT_EQ(s.GImageLibraryDir, "");
     EXPECT_EQ(s.GGuiPassword, "Kq3Zt.QWX");
     using Entries = std::vector<common::NameValueList::Entry>;
-    EXPECT_EQ(s.GPackageList.Entries(),
-              (Entries{{"NewopUI.jpk", "Kq3Zt.QWX"}, {"NewUI1.jpk", "Kq3Zt.QWX"}, {"NewUI2.jpk", "Kq3Zt.QWX"},
-                       {"NewUI3.jpk", "Kq3Zt.QWX"}, {"NewUI4.jpk", "Kq3Zt.QWX"}, {"NewUI5.jpk", "Kq3Zt.QWX"}}));
+    EXPECT_EQ(s.GPackageList.Entries(), (Entries {{"NewopUI.jpk", "Kq3Zt.QWX"},
+                                                  {"NewUI1.jpk", "Kq3Zt.QWX"},
+                                                  {"NewUI2.jpk", "Kq3Zt.QWX"},
+                                                  {"NewUI3.jpk", "Kq3Zt.QWX"},
+                                                  {"NewUI4.jpk", "Kq3Zt.QWX"},
+                                                  {"NewUI5.jpk", "Kq3Zt.QWX"}}));
 
-    ASSERT_TRUE(common::SaveFileAtomic(d / "GUI_Config.ini", common::Utf8ToGbk(
-                                       "[Setup]\r\nImageLibrary=E:\\客户端\\\r\nResourcesDir=Res\r\nGUIPassword=gp\r\n"
-                                       "[JPK_NewopUI]\r\nPassword=p0\r\n"
-                                       "[JPK_NewUI2]\r\nFileName=NewopUI.jpk\r\nPassword=p2\r\n"
-                                       "[JPK_NewUI3]\r\nPassword=\r\n")));
+    ASSERT_TRUE(common::SaveFileAtomic(
+        d / "GUI_Config.ini",
+        common::Utf8ToGbk("[Setup]\r\nImageLibrary=E:\\客户端\\\r\nResourcesDir=Res\r\nGUIPassword=gp\r\n"
+                          "[JPK_NewopUI]\r\nPassword=p0\r\n"
+                          "[JPK_NewUI2]\r\nFileName=NewopUI.jpk\r\nPassword=p2\r\n"
+                          "[JPK_NewUI3]\r\nPassword=\r\n")));
     MakerState t;
     t.SetWorkDir(d);
     LoadUiForgeConfig(t);
@@ -275,8 +288,9 @@ TEST(MakerState, UiForgeConfig)
     EXPECT_EQ(t.GGuiPassword, "gp");
     // NewUI2 names the NewopUI package again and replaces its password; NewUI3's empty password
     // leaves no entry.
-    EXPECT_EQ(t.GPackageList.Entries(),
-              (Entries{{"NewopUI.jpk", "p2"}, {"NewUI1.jpk", "Kq3Zt.QWX"}, {"NewUI4.jpk", "Kq3Zt.QWX"},
-                       {"NewUI5.jpk", "Kq3Zt.QWX"}}));
+    EXPECT_EQ(t.GPackageList.Entries(), (Entries {{"NewopUI.jpk", "p2"},
+                                                  {"NewUI1.jpk", "Kq3Zt.QWX"},
+                                                  {"NewUI4.jpk", "Kq3Zt.QWX"},
+                                                  {"NewUI5.jpk", "Kq3Zt.QWX"}}));
     fs::remove_all(d);
 }

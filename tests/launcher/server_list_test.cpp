@@ -162,7 +162,9 @@ TEST(ServerList, ListRequestsGoToTheListCacheWhenItIsOn)
 
     auto request = std::make_unique<TServerList>(server.Url("/list"), "ListUpdate", false);
     bool called = false;
-    request->Callback = [&](TServerList&, const std::string&, const std::string&, std::int32_t, bool) { called = true; };
+    request->Callback = [&](TServerList&, const std::string&, const std::string&, std::int32_t, bool) {
+        called = true;
+    };
     TLauncherConfigRec rec;
     rec.Fun[kFunListCache] = 1;
     rec.sModListUrl = "http://sdk.example.com/modlist";
@@ -243,7 +245,9 @@ TEST(ServerList, OwnerGoneBeforeTheCallbackRunsCancelsIt)
     {
         THttpRequests requests(ui.Dispatcher());
         auto request = std::make_unique<TServerList>(server.Url("/v"), "", true);
-        request->Callback = [&](TServerList&, const std::string&, const std::string&, std::int32_t, bool) { called = true; };
+        request->Callback = [&](TServerList&, const std::string&, const std::string&, std::int32_t, bool) {
+            called = true;
+        };
         requests.Resume(std::move(request));
         ASSERT_TRUE(ui.WaitForTask());
     } // joins without deadlock although the task has not run
@@ -253,7 +257,9 @@ TEST(ServerList, OwnerGoneBeforeTheCallbackRunsCancelsIt)
     // A posted task dropped unrun also releases its worker.
     THttpRequests requests(ui.Dispatcher());
     auto request = std::make_unique<TServerList>(server.Url("/v"), "", true);
-    request->Callback = [&](TServerList&, const std::string&, const std::string&, std::int32_t, bool) { called = true; };
+    request->Callback = [&](TServerList&, const std::string&, const std::string&, std::int32_t, bool) {
+        called = true;
+    };
     requests.Resume(std::move(request));
     ASSERT_TRUE(ui.WaitForTask());
     ui.Take();

@@ -20,7 +20,7 @@ fs::path FreshDir(const std::string& name)
     return dir;
 }
 
-constexpr TDownloadTiming kFast{std::chrono::milliseconds(0), std::chrono::milliseconds(1)};
+constexpr TDownloadTiming kFast {std::chrono::milliseconds(0), std::chrono::milliseconds(1)};
 
 // Runs the thread to its end, as the window's timer would see it.
 std::uint8_t RunToEnd(TStartThread& thread)
@@ -72,7 +72,7 @@ TEST(StartThread, RoutesEachBodyByItsName)
     EXPECT_EQ(thread.GDesignerBuffer(), designer);
     EXPECT_EQ(common::ReadWholeFile(dir / "program" / "NewopUI.Jpk"), pack);
     EXPECT_FALSE(fs::exists(dir / "program" / "BuildLogin"));
-    EXPECT_EQ(Successes(thread), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(Successes(thread), (std::vector<bool> {true, true, true, true}));
     EXPECT_EQ(thread.GCurrentItemName(), "NewopUI.Jpk");
     EXPECT_EQ(thread.GDownloadDone(), 1234);
     EXPECT_EQ(thread.GDownloadTotal(), 1234);
@@ -112,14 +112,14 @@ TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
         EXPECT_EQ(RunToEnd(thread), kDownloadFinished);
         EXPECT_EQ(thread.GTemplateBuffer(), "");
         EXPECT_EQ(thread.GKernelBuffer(), "kernel-1");
-        EXPECT_EQ(Successes(thread), (std::vector<bool>{false, true}));
+        EXPECT_EQ(Successes(thread), (std::vector<bool> {false, true}));
     }
 
     // Unreachable server.
     thread.Queue({"BuildClient", "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/k"});
     RunToEnd(thread);
     EXPECT_EQ(thread.GKernelBuffer(), "");
-    EXPECT_EQ(Successes(thread), (std::vector<bool>{false}));
+    EXPECT_EQ(Successes(thread), (std::vector<bool> {false}));
 }
 
 TEST(StartThread, ItemNamesNeverLeaveTheProgramFolder)
@@ -132,7 +132,7 @@ TEST(StartThread, ItemNamesNeverLeaveTheProgramFolder)
         thread.Queue({name, server.Url("/f")});
     thread.Queue({"plain name.txt", server.Url("/f")});
     RunToEnd(thread);
-    EXPECT_EQ(Successes(thread), (std::vector<bool>{false, false, false, false, false, false, false, true}));
+    EXPECT_EQ(Successes(thread), (std::vector<bool> {false, false, false, false, false, false, false, true}));
     EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
     EXPECT_FALSE(fs::exists(dir / "program" / "sub"));
     EXPECT_EQ(common::ReadWholeFile(dir / "program" / "plain name.txt"), "payload");
@@ -144,7 +144,8 @@ TEST(StartThread, UrlIsPercentEncodedAndNoSecondRunStartsMeanwhile)
 {
     fs::path dir = FreshDir("busy");
     FakeUpdateServer server;
-    server.Set("/client/BuildLogin/v%203.1/%E7%99%BB", {200, "slow", Delivery::Delayed, std::chrono::milliseconds(300)});
+    server.Set("/client/BuildLogin/v%203.1/%E7%99%BB",
+               {200, "slow", Delivery::Delayed, std::chrono::milliseconds(300)});
     TStartThread thread(dir / "program", kFast);
     thread.Queue({"BuildLogin", server.Url("/client/BuildLogin/v 3.1/登")});
     ASSERT_TRUE(thread.StartUpgThread());

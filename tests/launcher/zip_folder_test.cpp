@@ -39,7 +39,8 @@ std::map<std::string, Entry> ReadBack(const fs::path& archive)
         std::size_t pos = 0;
         bool flag = false;
         while ((at = raw.find(std::string("PK\x03\x04", 4), pos)) != std::string::npos) {
-            const auto nameLen = static_cast<unsigned char>(raw[at + 26]) | (static_cast<unsigned char>(raw[at + 27]) << 8);
+            const auto nameLen =
+                static_cast<unsigned char>(raw[at + 26]) | (static_cast<unsigned char>(raw[at + 27]) << 8);
             if (raw.compare(at + 30, nameLen, st.name) == 0) {
                 flag = (static_cast<unsigned char>(raw[at + 7]) & 0x08) != 0;
                 break;

@@ -25,7 +25,7 @@ struct LoaderFixture : ::testing::Test {
     TResourceLists lists;
     std::mutex m;
     std::vector<std::string> logs;
-    std::string holdAt;            // a log line starting with this holds the loader once
+    std::string holdAt; // a log line starting with this holds the loader once
     std::promise<void> reached;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -167,8 +167,7 @@ TEST_F(LoaderFixture, StopCancelsARunningLoad)
     std::thread stopper([&] { lib->Stop(); });
     // WaitIdle answers at once when the loader is stopping: then the cancellation is set.
     auto until = std::chrono::steady_clock::now() + kBound;
-    while (!lib->WaitIdle(1ms) && std::chrono::steady_clock::now() < until) {
-    }
+    while (!lib->WaitIdle(1ms) && std::chrono::steady_clock::now() < until) {}
     release.set_value();
     stopper.join();
     EXPECT_FALSE(Logged("Map 资源全部加载完成!"));
@@ -201,8 +200,8 @@ TEST_F(LoaderFixture, RequestsReadSnapshotsWhileLoadsAndUnloadsRun)
     ASSERT_FALSE(image.empty());
     ASSERT_FALSE(map.empty());
 
-    std::atomic<bool> done{false};
-    std::atomic<int> mismatches{0}, served{0};
+    std::atomic<bool> done {false};
+    std::atomic<int> mismatches {0}, served {0};
     std::vector<std::thread> readers;
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&] {

@@ -23,326 +23,346 @@ using testing::TestConnection;
 using namespace std::chrono_literals;
 
 // Echoes what the handler saw; "/wclientdat/throw" throws.
-void EchoHandler(const McRequest& request, McResponse& response) {
-  if (request.URL == "/wclientdat/throw") throw std::runtime_error("boom");
-  response.Status = 200;
-  response.ContentType = kContentTypeOctetStream;
-  response.Body.AppendCopy(std::string(request.Method) + " " + std::string(request.URL) + " " +
-                           std::string(request.RemoteIP) + " [" + std::string(request.InContent) + "]");
+void EchoHandler(const McRequest& request, McResponse& response)
+{
+    if (request.URL == "/wclientdat/throw")
+        throw std::runtime_error("boom");
+    response.Status = 200;
+    response.ContentType = kContentTypeOctetStream;
+    response.Body.AppendCopy(std::string(request.Method) + " " + std::string(request.URL) + " " +
+                             std::string(request.RemoteIP) + " [" + std::string(request.InContent) + "]");
 }
 
 class TransportTest : public ::testing::Test {
- protected:
-  void StartServer(THttpLimits limits = {}, TBandwidthLimiter* limiter = nullptr) {
-    THttpTransportOptions options;
-    options.BindAddress = "127.0.0.1";
-    options.Threads = 4;
-    options.Limits = limits;
-    Transport = std::make_unique<THttpTransport>(options, EchoHandler, limiter);
-    const auto bindings = Transport->Start({0});
-    ASSERT_EQ(bindings.size(), 1u);
-    ASSERT_TRUE(bindings[0].Bound) << bindings[0].Error;
-    Port = bindings[0].BoundPort;
-  }
+protected:
+    void StartServer(THttpLimits limits = {}, TBandwidthLimiter* limiter = nullptr)
+    {
+        THttpTransportOptions options;
+        options.BindAddress = "127.0.0.1";
+        options.Threads = 4;
+        options.Limits = limits;
+        Transport = std::make_unique<THttpTransport>(options, EchoHandler, limiter);
+        const auto bindings = Transport->Start({0});
+        ASSERT_EQ(bindings.size(), 1u);
+        ASSERT_TRUE(bindings[0].Bound) << bindings[0].Error;
+        Port = bindings[0].BoundPort;
+    }
 
-  std::unique_ptr<THttpTransport> Transport;
-  std::uint16_t Port = 0;
+    std::unique_ptr<THttpTransport> Transport;
+    std::uint16_t Port = 0;
 };
 
-TEST_F(TransportTest, KeepAliveServesSeveralRequestsOnOneConnectionUncompressed) {
-  StartServer();
-  TestConnection c(Port);
-  ASSERT_TRUE(c.Connected());
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(c.Send(GetRequest("/wclientdat/a/" + std::to_string(i) + ".html",
-                                  "Accept-Encoding: gzip, deflate, br\r\n")));
-    const auto answer = c.Read();
-    ASSERT_TRUE(answer) << i;
-    EXPECT_EQ(answer->Status, 200);
-    EXPECT_EQ(answer->Body, "GET /wclientdat/a/" + std::to_string(i) + ".html 127.0.0.1 []");
-    EXPECT_FALSE(answer->Has("content-encoding"));
-    EXPECT_FALSE(answer->Has("connection"));  // HTTP/1.1 keeps the connection by default
-    EXPECT_EQ(answer->Field("content-type"), "application/octet-stream");
-  }
-  // Two pipelined requests in one write are answered in order.
-  ASSERT_TRUE(c.Send(GetRequest("/wclientdat/p1") + GetRequest("/wclientdat/p2")));
-  auto a1 = c.Read();
-  auto a2 = c.Read();
-  ASSERT_TRUE(a1 && a2);
-  EXPECT_EQ(a1->Body.substr(0, 18), "GET /wclientdat/p1");
-  EXPECT_EQ(a2->Body.substr(0, 18), "GET /wclientdat/p2");
-}
-
-TEST_F(TransportTest, PostBodyReachesTheHandlerAndConnectionCloseIsHonoured) {
-  StartServer();
-  TestConnection c(Port);
-  ASSERT_TRUE(c.Send("POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\nConnection: close\r\n\r\n"
-                     "/wclientdat/"));
-  const auto answer = c.Read();
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->Body, "POST /wclientdat/ 127.0.0.1 [/wclientdat/]");
-  EXPECT_EQ(answer->Field("connection"), "close");
-  EXPECT_TRUE(c.WaitClosed(5s));
-}
-
-TEST_F(TransportTest, ExpectContinueIsAnsweredBeforeTheBodyIsSent) {
-  StartServer();
-  TestConnection c(Port);
-  ASSERT_TRUE(c.Send("POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\nExpect: 100-continue\r\n\r\n"));
-  const auto interim = c.Read(5s);
-  ASSERT_TRUE(interim) << "no interim answer";
-  EXPECT_EQ(interim->Status, 100);
-  ASSERT_TRUE(c.Send("/wclientdat/"));
-  const auto answer = c.Read();
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->Status, 200);
-  EXPECT_EQ(answer->Body, "POST /wclientdat/ 127.0.0.1 [/wclientdat/]");
-}
-
-TEST_F(TransportTest, StartRaisesTheDescriptorLimitToWhatTheProcessMayHave) {
-  rlimit files{};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
-  const rlim_t hard = files.rlim_max;
-  files.rlim_cur = std::min<rlim_t>(hard, 256);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
-  StartServer();
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
-  EXPECT_EQ(files.rlim_cur, hard);
-}
-
-TEST_F(TransportTest, Http10ClosesUnlessAskedToKeepAlive) {
-  StartServer();
-  {
+TEST_F(TransportTest, KeepAliveServesSeveralRequestsOnOneConnectionUncompressed)
+{
+    StartServer();
     TestConnection c(Port);
-    ASSERT_TRUE(c.Send("GET /wclientdat/x HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(c.Connected());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(c.Send(
+            GetRequest("/wclientdat/a/" + std::to_string(i) + ".html", "Accept-Encoding: gzip, deflate, br\r\n")));
+        const auto answer = c.Read();
+        ASSERT_TRUE(answer) << i;
+        EXPECT_EQ(answer->Status, 200);
+        EXPECT_EQ(answer->Body, "GET /wclientdat/a/" + std::to_string(i) + ".html 127.0.0.1 []");
+        EXPECT_FALSE(answer->Has("content-encoding"));
+        EXPECT_FALSE(answer->Has("connection")); // HTTP/1.1 keeps the connection by default
+        EXPECT_EQ(answer->Field("content-type"), "application/octet-stream");
+    }
+    // Two pipelined requests in one write are answered in order.
+    ASSERT_TRUE(c.Send(GetRequest("/wclientdat/p1") + GetRequest("/wclientdat/p2")));
+    auto a1 = c.Read();
+    auto a2 = c.Read();
+    ASSERT_TRUE(a1 && a2);
+    EXPECT_EQ(a1->Body.substr(0, 18), "GET /wclientdat/p1");
+    EXPECT_EQ(a2->Body.substr(0, 18), "GET /wclientdat/p2");
+}
+
+TEST_F(TransportTest, PostBodyReachesTheHandlerAndConnectionCloseIsHonoured)
+{
+    StartServer();
+    TestConnection c(Port);
+    ASSERT_TRUE(c.Send("POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\nConnection: close\r\n\r\n"
+                       "/wclientdat/"));
+    const auto answer = c.Read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, "POST /wclientdat/ 127.0.0.1 [/wclientdat/]");
+    EXPECT_EQ(answer->Field("connection"), "close");
+    EXPECT_TRUE(c.WaitClosed(5s));
+}
+
+TEST_F(TransportTest, ExpectContinueIsAnsweredBeforeTheBodyIsSent)
+{
+    StartServer();
+    TestConnection c(Port);
+    ASSERT_TRUE(c.Send("POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\nExpect: 100-continue\r\n\r\n"));
+    const auto interim = c.Read(5s);
+    ASSERT_TRUE(interim) << "no interim answer";
+    EXPECT_EQ(interim->Status, 100);
+    ASSERT_TRUE(c.Send("/wclientdat/"));
     const auto answer = c.Read();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Status, 200);
-    EXPECT_TRUE(c.WaitClosed(5s));
-  }
-  TestConnection c(Port);
-  ASSERT_TRUE(c.Send("GET /wclientdat/x HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
-  const auto first = c.Read();
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->Field("connection"), "keep-alive");
-  ASSERT_TRUE(c.Send("GET /wclientdat/y HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
-  EXPECT_TRUE(c.Read());
+    EXPECT_EQ(answer->Body, "POST /wclientdat/ 127.0.0.1 [/wclientdat/]");
 }
 
-TEST_F(TransportTest, OnlyTheRootReachesTheHandler) {
-  StartServer();
-  const struct {
-    std::string target;
-    int status;
-  } cases[] = {
-      {"/wclientdat", 200},     {"/WClientDat/abc", 200}, {"/wclientdat?x=1", 200},
-      {"/", 404},               {"/other/abc", 404},      {"/wclientdatx/abc", 404},
-  };
-  for (const auto& tc : cases) {
-    const auto answer = FetchOnce(Port, GetRequest(tc.target));
-    ASSERT_TRUE(answer) << tc.target;
-    EXPECT_EQ(answer->Status, tc.status) << tc.target;
-    if (tc.status == 404) {
-      EXPECT_NE(answer->Body.find("<h1>404 Not Found</h1>"), std::string::npos);
+TEST_F(TransportTest, StartRaisesTheDescriptorLimitToWhatTheProcessMayHave)
+{
+    rlimit files {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlim_t hard = files.rlim_max;
+    files.rlim_cur = std::min<rlim_t>(hard, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    StartServer();
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    EXPECT_EQ(files.rlim_cur, hard);
+}
+
+TEST_F(TransportTest, Http10ClosesUnlessAskedToKeepAlive)
+{
+    StartServer();
+    {
+        TestConnection c(Port);
+        ASSERT_TRUE(c.Send("GET /wclientdat/x HTTP/1.0\r\n\r\n"));
+        const auto answer = c.Read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Status, 200);
+        EXPECT_TRUE(c.WaitClosed(5s));
     }
-  }
-}
-
-TEST_F(TransportTest, HandlerExceptionAnswers500AndServiceGoesOn) {
-  StartServer();
-  const auto failed = FetchOnce(Port, GetRequest("/wclientdat/throw"));
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(failed->Status, 500);
-  const auto next = FetchOnce(Port, GetRequest("/wclientdat/ok"));
-  ASSERT_TRUE(next);
-  EXPECT_EQ(next->Status, 200);
-}
-
-TEST_F(TransportTest, OversizedRequestsAreRefusedAndClosed) {
-  THttpLimits limits;
-  limits.MaxHeaderBytes = 2048;
-  limits.MaxRequestTargetBytes = 512;
-  limits.MaxBodyBytes = 1024;
-  StartServer(limits);
-  const struct {
-    std::string name;
-    std::string request;
-    int status;
-  } cases[] = {
-      {"header", GetRequest("/wclientdat/a", "X-Filler: " + std::string(4000, 'a') + "\r\n"), 431},
-      {"target", GetRequest("/wclientdat/" + std::string(600, 'b')), 414},
-      {"body", "POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 5000\r\n\r\n" + std::string(5000, 'c'), 413},
-      {"malformed", "GET /wclientdat/ HTTP/1.1\r\nBad Header Line\r\n\r\n", 400},
-  };
-  for (const auto& tc : cases) {
     TestConnection c(Port);
-    c.Send(tc.request);
-    const auto answer = c.Read();
-    ASSERT_TRUE(answer) << tc.name;
-    EXPECT_EQ(answer->Status, tc.status) << tc.name;
-    EXPECT_EQ(answer->Field("connection"), "close") << tc.name;
-    EXPECT_TRUE(c.WaitClosed(5s)) << tc.name;
-  }
-  // The limits refuse only what passes them.
-  const auto fine = FetchOnce(Port, "POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n" +
-                                        std::string(1000, 'd'));
-  ASSERT_TRUE(fine);
-  EXPECT_EQ(fine->Status, 200);
+    ASSERT_TRUE(c.Send("GET /wclientdat/x HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
+    const auto first = c.Read();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Field("connection"), "keep-alive");
+    ASSERT_TRUE(c.Send("GET /wclientdat/y HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
+    EXPECT_TRUE(c.Read());
 }
 
-TEST_F(TransportTest, SlowClientIsCutOffWhileAnotherIsServed) {
-  THttpLimits limits;
-  limits.ReadTimeout = 1500ms;
-  StartServer(limits);
-  TestConnection slow(Port);
-  ASSERT_TRUE(slow.Connected());
-  const std::string request = GetRequest("/wclientdat/slow");
-  bool cut = false;
-  // One byte per second: the whole request would take far longer than the read timeout.
-  for (std::size_t i = 0; i < 8 && !cut; ++i) {
-    if (!slow.Send(request.substr(i, 1))) {
-      cut = true;
-      break;
+TEST_F(TransportTest, OnlyTheRootReachesTheHandler)
+{
+    StartServer();
+    const struct {
+        std::string target;
+        int status;
+    } cases[] = {
+        {"/wclientdat", 200}, {"/WClientDat/abc", 200}, {"/wclientdat?x=1", 200},
+        {"/", 404},           {"/other/abc", 404},      {"/wclientdatx/abc", 404},
+    };
+    for (const auto& tc : cases) {
+        const auto answer = FetchOnce(Port, GetRequest(tc.target));
+        ASSERT_TRUE(answer) << tc.target;
+        EXPECT_EQ(answer->Status, tc.status) << tc.target;
+        if (tc.status == 404) {
+            EXPECT_NE(answer->Body.find("<h1>404 Not Found</h1>"), std::string::npos);
+        }
     }
-    const auto fast = FetchOnce(Port, GetRequest("/wclientdat/fast", "Connection: close\r\n"));
-    ASSERT_TRUE(fast) << "second " << i;
-    EXPECT_EQ(fast->Status, 200);
-    cut = slow.WaitClosed(1s);
-  }
-  EXPECT_TRUE(cut);
 }
 
-TEST_F(TransportTest, StopClosesConnectionsAndRefusesNewOnes) {
-  StartServer();
-  TestConnection idle(Port);
-  ASSERT_TRUE(idle.Send(GetRequest("/wclientdat/a")));
-  ASSERT_TRUE(idle.Read());
-  Transport->Stop();
-  EXPECT_FALSE(Transport->Started());
-  EXPECT_TRUE(idle.WaitClosed(5s));
-  EXPECT_FALSE(FetchOnce(Port, GetRequest("/wclientdat/a")));
-  // Started again it serves.
-  const auto bindings = Transport->Start({Port});
-  ASSERT_TRUE(bindings.at(0).Bound) << bindings[0].Error;
-  EXPECT_TRUE(FetchOnce(Port, GetRequest("/wclientdat/a")));
+TEST_F(TransportTest, HandlerExceptionAnswers500AndServiceGoesOn)
+{
+    StartServer();
+    const auto failed = FetchOnce(Port, GetRequest("/wclientdat/throw"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->Status, 500);
+    const auto next = FetchOnce(Port, GetRequest("/wclientdat/ok"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Status, 200);
 }
 
-TEST_F(TransportTest, PortInUseIsReportedAndTheOthersServe) {
-  boost::asio::io_context io;
-  boost::asio::ip::tcp::acceptor taken(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-  const std::uint16_t busy = taken.local_endpoint().port();
-  THttpTransportOptions options;
-  options.BindAddress = "127.0.0.1";
-  options.Threads = 2;
-  THttpTransport transport(options, EchoHandler);
-  const auto bindings = transport.Start({busy, 0});
-  ASSERT_EQ(bindings.size(), 2u);
-  EXPECT_FALSE(bindings[0].Bound);
-  EXPECT_FALSE(bindings[0].Error.empty());
-  ASSERT_TRUE(bindings[1].Bound);
-  EXPECT_TRUE(FetchOnce(bindings[1].BoundPort, GetRequest("/wclientdat/a")));
+TEST_F(TransportTest, OversizedRequestsAreRefusedAndClosed)
+{
+    THttpLimits limits;
+    limits.MaxHeaderBytes = 2048;
+    limits.MaxRequestTargetBytes = 512;
+    limits.MaxBodyBytes = 1024;
+    StartServer(limits);
+    const struct {
+        std::string name;
+        std::string request;
+        int status;
+    } cases[] = {
+        {"header", GetRequest("/wclientdat/a", "X-Filler: " + std::string(4000, 'a') + "\r\n"), 431},
+        {"target", GetRequest("/wclientdat/" + std::string(600, 'b')), 414},
+        {"body", "POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 5000\r\n\r\n" + std::string(5000, 'c'), 413},
+        {"malformed", "GET /wclientdat/ HTTP/1.1\r\nBad Header Line\r\n\r\n", 400},
+    };
+    for (const auto& tc : cases) {
+        TestConnection c(Port);
+        c.Send(tc.request);
+        const auto answer = c.Read();
+        ASSERT_TRUE(answer) << tc.name;
+        EXPECT_EQ(answer->Status, tc.status) << tc.name;
+        EXPECT_EQ(answer->Field("connection"), "close") << tc.name;
+        EXPECT_TRUE(c.WaitClosed(5s)) << tc.name;
+    }
+    // The limits refuse only what passes them.
+    const auto fine = FetchOnce(Port, "POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n" +
+                                          std::string(1000, 'd'));
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->Status, 200);
 }
 
-TEST_F(TransportTest, BandwidthLimitSlowsLargeAnswersButDeliversThemWhole) {
-  // 1 MB/s with a small bucket: an answer of ~300 KB needs a measurable share of a second.
-  TBandwidthLimiter limiter(1'000'000, 64 * 1024);
-  THttpTransportOptions options;
-  options.BindAddress = "127.0.0.1";
-  options.Threads = 2;
-  const std::string big(300'000, 'z');
-  THttpTransport transport(
-      options,
-      [&big](const McRequest&, McResponse& response) {
+TEST_F(TransportTest, SlowClientIsCutOffWhileAnotherIsServed)
+{
+    THttpLimits limits;
+    limits.ReadTimeout = 1500ms;
+    StartServer(limits);
+    TestConnection slow(Port);
+    ASSERT_TRUE(slow.Connected());
+    const std::string request = GetRequest("/wclientdat/slow");
+    bool cut = false;
+    // One byte per second: the whole request would take far longer than the read timeout.
+    for (std::size_t i = 0; i < 8 && !cut; ++i) {
+        if (!slow.Send(request.substr(i, 1))) {
+            cut = true;
+            break;
+        }
+        const auto fast = FetchOnce(Port, GetRequest("/wclientdat/fast", "Connection: close\r\n"));
+        ASSERT_TRUE(fast) << "second " << i;
+        EXPECT_EQ(fast->Status, 200);
+        cut = slow.WaitClosed(1s);
+    }
+    EXPECT_TRUE(cut);
+}
+
+TEST_F(TransportTest, StopClosesConnectionsAndRefusesNewOnes)
+{
+    StartServer();
+    TestConnection idle(Port);
+    ASSERT_TRUE(idle.Send(GetRequest("/wclientdat/a")));
+    ASSERT_TRUE(idle.Read());
+    Transport->Stop();
+    EXPECT_FALSE(Transport->Started());
+    EXPECT_TRUE(idle.WaitClosed(5s));
+    EXPECT_FALSE(FetchOnce(Port, GetRequest("/wclientdat/a")));
+    // Started again it serves.
+    const auto bindings = Transport->Start({Port});
+    ASSERT_TRUE(bindings.at(0).Bound) << bindings[0].Error;
+    EXPECT_TRUE(FetchOnce(Port, GetRequest("/wclientdat/a")));
+}
+
+TEST_F(TransportTest, PortInUseIsReportedAndTheOthersServe)
+{
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor taken(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const std::uint16_t busy = taken.local_endpoint().port();
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 2;
+    THttpTransport transport(options, EchoHandler);
+    const auto bindings = transport.Start({busy, 0});
+    ASSERT_EQ(bindings.size(), 2u);
+    EXPECT_FALSE(bindings[0].Bound);
+    EXPECT_FALSE(bindings[0].Error.empty());
+    ASSERT_TRUE(bindings[1].Bound);
+    EXPECT_TRUE(FetchOnce(bindings[1].BoundPort, GetRequest("/wclientdat/a")));
+}
+
+TEST_F(TransportTest, BandwidthLimitSlowsLargeAnswersButDeliversThemWhole)
+{
+    // 1 MB/s with a small bucket: an answer of ~300 KB needs a measurable share of a second.
+    TBandwidthLimiter limiter(1'000'000, 64 * 1024);
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 2;
+    const std::string big(300'000, 'z');
+    THttpTransport transport(
+        options,
+        [&big](const McRequest&, McResponse& response) {
+            response.Status = 200;
+            response.ContentType = kContentTypeOctetStream;
+            response.Body.AppendView(big);
+        },
+        &limiter);
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    const auto start = std::chrono::steady_clock::now();
+    const auto answer = FetchOnce(port, GetRequest("/wclientdat/big"));
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, big);
+    EXPECT_GE(took, 150ms);
+}
+
+TEST_F(TransportTest, FileBackedPiecesArriveWholeAndInOrder)
+{
+    // A file of 3 MB (more than a socket buffer holds, so the send has to wait for the peer)
+    // sent as large and small pieces between bytes held in memory.
+    const auto path = fixtures::FreshTempDir("mc-transport") / "pieces";
+    std::string content(3 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>((i * 131) >> 7);
+    fixtures::WriteBytes(path, content);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 2;
+    const std::string_view whole(content);
+    THttpTransport transport(options, [&](const McRequest&, McResponse& response) {
         response.Status = 200;
         response.ContentType = kContentTypeOctetStream;
-        response.Body.AppendView(big);
-      },
-      &limiter);
-  const auto port = transport.Start({0}).at(0).BoundPort;
-  const auto start = std::chrono::steady_clock::now();
-  const auto answer = FetchOnce(port, GetRequest("/wclientdat/big"));
-  const auto took = std::chrono::steady_clock::now() - start;
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->Body, big);
-  EXPECT_GE(took, 150ms);
+        response.Body.AppendCopy("head|");
+        response.Body.AppendFileView(whole.substr(100, 2'000'000), fd, 100);
+        response.Body.AppendFileView(whole.substr(5, 300), fd, 5); // small: goes with the memory bytes
+        response.Body.AppendCopy("|mid|");
+        response.Body.AppendFileView(whole.substr(2'500'000, 600'000), fd, 2'500'000);
+        response.Body.AppendCopy("|tail");
+    });
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    const std::string expected = "head|" + content.substr(100, 2'000'000) + content.substr(5, 300) + "|mid|" +
+                                 content.substr(2'500'000, 600'000) + "|tail";
+    TestConnection c(port);
+    for (int i = 0; i < 2; ++i) { // the connection stays usable afterwards
+        ASSERT_TRUE(c.Send(GetRequest("/wclientdat/file")));
+        const auto answer = c.Read();
+        ASSERT_TRUE(answer) << i;
+        EXPECT_EQ(answer->Field("content-length"), std::to_string(expected.size()));
+        EXPECT_TRUE(answer->Body == expected) << i;
+    }
+    transport.Stop();
+    ::close(fd);
+    std::filesystem::remove_all(path.parent_path());
 }
 
-TEST_F(TransportTest, FileBackedPiecesArriveWholeAndInOrder) {
-  // A file of 3 MB (more than a socket buffer holds, so the send has to wait for the peer)
-  // sent as large and small pieces between bytes held in memory.
-  const auto path = fixtures::FreshTempDir("mc-transport") / "pieces";
-  std::string content(3 * 1024 * 1024, '\0');
-  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131) >> 7);
-  fixtures::WriteBytes(path, content);
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  THttpTransportOptions options;
-  options.BindAddress = "127.0.0.1";
-  options.Threads = 2;
-  const std::string_view whole(content);
-  THttpTransport transport(options, [&](const McRequest&, McResponse& response) {
-    response.Status = 200;
-    response.ContentType = kContentTypeOctetStream;
-    response.Body.AppendCopy("head|");
-    response.Body.AppendFileView(whole.substr(100, 2'000'000), fd, 100);
-    response.Body.AppendFileView(whole.substr(5, 300), fd, 5);  // small: goes with the memory bytes
-    response.Body.AppendCopy("|mid|");
-    response.Body.AppendFileView(whole.substr(2'500'000, 600'000), fd, 2'500'000);
-    response.Body.AppendCopy("|tail");
-  });
-  const auto port = transport.Start({0}).at(0).BoundPort;
-  const std::string expected = "head|" + content.substr(100, 2'000'000) + content.substr(5, 300) + "|mid|" +
-                               content.substr(2'500'000, 600'000) + "|tail";
-  TestConnection c(port);
-  for (int i = 0; i < 2; ++i) {  // the connection stays usable afterwards
-    ASSERT_TRUE(c.Send(GetRequest("/wclientdat/file")));
-    const auto answer = c.Read();
-    ASSERT_TRUE(answer) << i;
-    EXPECT_EQ(answer->Field("content-length"), std::to_string(expected.size()));
-    EXPECT_TRUE(answer->Body == expected) << i;
-  }
-  transport.Stop();
-  ::close(fd);
-  std::filesystem::remove_all(path.parent_path());
+TEST_F(TransportTest, PeerThatStopsReadingIsCutOffByTheWriteTimeout)
+{
+    const auto path = fixtures::FreshTempDir("mc-transport-w") / "chunk";
+    const std::string chunk(4 * 1024 * 1024, 'w');
+    fixtures::WriteBytes(path, chunk);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 2;
+    options.Limits.WriteTimeout = 300ms;
+    THttpTransport transport(options, [&](const McRequest&, McResponse& response) {
+        response.Status = 200;
+        for (int i = 0; i < 16; ++i)
+            response.Body.AppendFileView(chunk, fd, 0); // 64 MB
+    });
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    TestConnection c(port);
+    ASSERT_TRUE(c.Send(GetRequest("/wclientdat/big")));
+    std::this_thread::sleep_for(1500ms); // far past the write timeout, reading nothing
+    EXPECT_FALSE(c.Read(5s)); // the answer stops short: the server gave up
+    EXPECT_TRUE(FetchOnce(port, GetRequest("/wclientdat/other"))); // and serves on
+    transport.Stop();
+    ::close(fd);
+    std::filesystem::remove_all(path.parent_path());
 }
 
-TEST_F(TransportTest, PeerThatStopsReadingIsCutOffByTheWriteTimeout) {
-  const auto path = fixtures::FreshTempDir("mc-transport-w") / "chunk";
-  const std::string chunk(4 * 1024 * 1024, 'w');
-  fixtures::WriteBytes(path, chunk);
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  THttpTransportOptions options;
-  options.BindAddress = "127.0.0.1";
-  options.Threads = 2;
-  options.Limits.WriteTimeout = 300ms;
-  THttpTransport transport(options, [&](const McRequest&, McResponse& response) {
-    response.Status = 200;
-    for (int i = 0; i < 16; ++i) response.Body.AppendFileView(chunk, fd, 0);  // 64 MB
-  });
-  const auto port = transport.Start({0}).at(0).BoundPort;
-  TestConnection c(port);
-  ASSERT_TRUE(c.Send(GetRequest("/wclientdat/big")));
-  std::this_thread::sleep_for(1500ms);  // far past the write timeout, reading nothing
-  EXPECT_FALSE(c.Read(5s));              // the answer stops short: the server gave up
-  EXPECT_TRUE(FetchOnce(port, GetRequest("/wclientdat/other")));  // and serves on
-  transport.Stop();
-  ::close(fd);
-  std::filesystem::remove_all(path.parent_path());
+TEST(BandwidthLimiter, OneBucketSharedByAllSenders)
+{
+    // 1000 B/s, bucket of 100 B; times in nanoseconds of a fake clock.
+    TBandwidthLimiter limiter(1000, 100);
+    const std::int64_t s = 1'000'000'000;
+    EXPECT_EQ(limiter.Reserve(100, 10 * s), 0); // the full bucket
+    EXPECT_EQ(limiter.Reserve(50, 10 * s), s / 20); // 50 B more: 50 ms
+    EXPECT_EQ(limiter.Reserve(50, 10 * s), s / 10); // another sender queues behind
+    EXPECT_EQ(limiter.Reserve(1000, 20 * s), 9 * s / 10); // refilled after a quiet while
+    TBandwidthLimiter none(0);
+    EXPECT_TRUE(none.Unlimited());
+    EXPECT_EQ(none.Reserve(1u << 30, 0), 0);
 }
 
-TEST(BandwidthLimiter, OneBucketSharedByAllSenders) {
-  // 1000 B/s, bucket of 100 B; times in nanoseconds of a fake clock.
-  TBandwidthLimiter limiter(1000, 100);
-  const std::int64_t s = 1'000'000'000;
-  EXPECT_EQ(limiter.Reserve(100, 10 * s), 0);             // the full bucket
-  EXPECT_EQ(limiter.Reserve(50, 10 * s), s / 20);          // 50 B more: 50 ms
-  EXPECT_EQ(limiter.Reserve(50, 10 * s), s / 10);          // another sender queues behind
-  EXPECT_EQ(limiter.Reserve(1000, 20 * s), 9 * s / 10);   // refilled after a quiet while
-  TBandwidthLimiter none(0);
-  EXPECT_TRUE(none.Unlimited());
-  EXPECT_EQ(none.Reserve(1u << 30, 0), 0);
-}
-
-}  // namespace
-}  // namespace microdepot
+} // namespace
+} // namespace microdepot

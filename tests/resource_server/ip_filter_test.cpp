@@ -75,7 +75,7 @@ TEST(IPAddress, RangeTexts)
         {"192.168.1.1-192.168.1.255", TRangeTextError::None, {A(192, 168, 1, 1), A(192, 168, 1, 255)}},
         {"192.168.1.255-192.168.1.1", TRangeTextError::None, {A(192, 168, 1, 1), A(192, 168, 1, 255)}},
         {"128.0.0.1-127.0.0.1", TRangeTextError::None, {A(127, 0, 0, 1), A(128, 0, 0, 1)}}, // bit 31 set
-        {"--1.1.1.1-1.1.1.9", TRangeTextError::None, {A(1, 1, 1, 1), A(1, 1, 1, 9)}},     // leading "-" skipped
+        {"--1.1.1.1-1.1.1.9", TRangeTextError::None, {A(1, 1, 1, 1), A(1, 1, 1, 9)}}, // leading "-" skipped
         {"1.1.1.1", TRangeTextError::NoDash, {}},
         {"1.1.1-1.1.1.9", TRangeTextError::BadLow, {}},
         {"1.1.1.1-", TRangeTextError::BadHigh, {}},
@@ -101,7 +101,9 @@ TEST_F(IPFilterTest, BlockListLoadTable)
     } cases[] = {
         {"10.0.0.1\r\n\r\nabc\r\n255.255.255.255\r\n", {"10.0.0.1"}},
         {"010.0.0.1\n1.2.3.4\r\n", {"010.0.0.1", "1.2.3.4"}},
-        {"\xEF\xBB\xBF" "5.6.7.8", {"5.6.7.8"}},
+        {"\xEF\xBB\xBF"
+         "5.6.7.8",
+         {"5.6.7.8"}},
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -129,12 +131,12 @@ TEST_F(IPFilterTest, RangeListLoadKeepsTextsAndOrdersBounds)
     std::vector<TRangeEntry> r = f.Ranges();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].Text, "192.168.1.255-192.168.1.1");
-    EXPECT_EQ(r[0].Range, (TIPRange{A(192, 168, 1, 1), A(192, 168, 1, 255)}));
-    EXPECT_EQ(r[1].Range, (TIPRange{A(127, 0, 0, 1), A(128, 0, 0, 1)}));
+    EXPECT_EQ(r[0].Range, (TIPRange {A(192, 168, 1, 1), A(192, 168, 1, 255)}));
+    EXPECT_EQ(r[1].Range, (TIPRange {A(127, 0, 0, 1), A(128, 0, 0, 1)}));
 
     // The listed ranges block what they hold, bounds included, across bit 31.
-    for (const char* peer : {"192.168.1.1", "192.168.1.128", "192.168.1.255", "127.0.0.1", "127.255.255.255",
-                             "128.0.0.0", "128.0.0.1"})
+    for (const char* peer :
+         {"192.168.1.1", "192.168.1.128", "192.168.1.255", "127.0.0.1", "127.255.255.255", "128.0.0.0", "128.0.0.1"})
         EXPECT_TRUE(f.IsBlockedIP(peer)) << peer;
     for (const char* peer : {"192.168.1.0", "192.168.2.0", "127.0.0.0", "128.0.0.2", "10.0.0.1", "garbage", ""})
         EXPECT_FALSE(f.IsBlockedIP(peer)) << peer;
@@ -181,7 +183,7 @@ TEST_F(IPFilterTest, EveryEditIsSavedAtOnce)
     EXPECT_EQ(File("BlockIPList.txt"), "");
     EXPECT_FALSE(f.IsBlockedIP("1.2.3.4"));
 
-    TRangeTextError why{};
+    TRangeTextError why {};
     EXPECT_EQ(f.AddRange("1.1.1.1-1.1.1.9"), TFilterEdit::Done);
     EXPECT_EQ(f.AddRange("1.1.1.9-1.1.1.1"), TFilterEdit::Duplicate);
     EXPECT_EQ(f.AddRange("1.1.1.1"), TFilterEdit::BadRange);
@@ -253,8 +255,8 @@ TEST_F(IPFilterTest, RequestsReadWhileTheListsChange)
 {
     TIPAddrFilter f(dir);
     f.Add(TBlockList::Permanent, "9.9.9.9");
-    std::atomic<bool> done{false};
-    std::atomic<int> wrong{0};
+    std::atomic<bool> done {false};
+    std::atomic<int> wrong {0};
     std::vector<std::thread> readers;
     for (int t = 0; t < 4; ++t)
         readers.emplace_back([&] {

@@ -39,7 +39,7 @@ public:
 
 private:
     std::mutex m;
-    std::chrono::steady_clock::time_point now{};
+    std::chrono::steady_clock::time_point now {};
     std::string date = "20260105";
 };
 
@@ -51,7 +51,11 @@ std::string Contents(const fs::path& p)
 struct LoggerTest : ::testing::Test {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     fs::path dir;
-    void SetUp() override { dir = fixtures::FreshTempDir(std::string("md-logger-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void SetUp() override
+    {
+        dir = fixtures::FreshTempDir(std::string("md-logger-") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
     void TearDown() override { fs::remove_all(dir); }
 };
 
@@ -108,10 +112,14 @@ TEST_F(LoggerTest, FilesOverFiftyMegabytesAreGivenUp)
 {
     // A sparse file one byte over the limit: today's number 001 is full, 002 is next.
     fs::path full = dir / "error_20260105_001.txt";
-    { std::ofstream(full).put('x'); }
+    {
+        std::ofstream(full).put('x');
+    }
     fs::resize_file(full, TLogger::kMaxFileBytes + 1);
     fs::path second = dir / "error_20260105_002.txt";
-    { std::ofstream(second) << "old\r\n"; }
+    {
+        std::ofstream(second) << "old\r\n";
+    }
     fs::resize_file(second, TLogger::kMaxFileBytes - 7); // "abc" CR LF CR LF fills it
 
     TLogger log(clock);

@@ -11,7 +11,7 @@ namespace {
 
 TRequestKey KeyFrom(uint8_t seed)
 {
-    TRequestKey k{};
+    TRequestKey k {};
     for (int i = 0; i < 16; ++i)
         k[i] = static_cast<uint8_t>(seed * 37 + i * 91 + (i * i) * 13);
     return k;
@@ -56,13 +56,13 @@ TEST(RequestToken, DecodeTable)
         std::string plain;
     } cases[] = {
         {"", ""},
-        {"0", ""},                                  // a single digit is ignored
+        {"0", ""}, // a single digit is ignored
         {"00", Bytes({d(0x00)})},
         {"fF", Bytes({d(0xFF)})},
         {"Ff", Bytes({d(0xFF)})},
         {"a0B1c2D", Bytes({d(0xA0), d(0xB1), d(0xC2)})}, // 7 digits: 3 bytes, the seventh ignored
         {"A0b1C2", Bytes({d(0xA0), d(0xB1), d(0xC2)})},
-        {"G1", Bytes({d(0x01)})},                   // a non-digit counts as 0
+        {"G1", Bytes({d(0x01)})}, // a non-digit counts as 0
         {"1G", Bytes({d(0x10)})},
         {"zz", Bytes({d(0x00)})},
         {"\xB5\xC7", Bytes({d(0x00)})},

@@ -64,8 +64,8 @@ fixtures::WzlLibrary Wzl(int images)
 
 // A client folder with a few resources and the lists that name them.
 struct ClientFolder {
-    fs::path fresh;  // the test's own folder
-    fs::path root;   // the search folder inside it
+    fs::path fresh; // the test's own folder
+    fs::path root; // the search folder inside it
     std::string dir; // root as text
     std::vector<std::string> logs;
     std::vector<std::string> labels;
@@ -97,12 +97,12 @@ TEST(ResourceKey, KeysTable)
     } cases[] = {
         {"D:\\Game\\Data\\Hum.wzl", "D:\\Game", "\\data\\hum.wzl"},
         {"D:\\Game\\Map\\0.map", "D:\\Game", "\\map\\0.map"},
-        {"D:\\Game\\Map\\0.map", "", "d:\\game\\map\\0.map"},                 // nothing removed
-        {"D:\\Game\\x\\D:\\Game\\y.map", "D:\\Game", "\\x\\\\y.map"},          // both occurrences
-        {"d:\\game\\Data\\A.wzl", "D:\\Game", "d:\\game\\data\\a.wzl"},       // removal is case-sensitive
-        {"/srv/Game/Data/Hum.WZL", "/srv/Game", "\\data\\hum.wzl"},           // lists written on Linux
+        {"D:\\Game\\Map\\0.map", "", "d:\\game\\map\\0.map"}, // nothing removed
+        {"D:\\Game\\x\\D:\\Game\\y.map", "D:\\Game", "\\x\\\\y.map"}, // both occurrences
+        {"d:\\game\\Data\\A.wzl", "D:\\Game", "d:\\game\\data\\a.wzl"}, // removal is case-sensitive
+        {"/srv/Game/Data/Hum.WZL", "/srv/Game", "\\data\\hum.wzl"}, // lists written on Linux
         {"/srv/Game/Data\\Mixed/B.Jpk", "/srv/Game", "\\data\\mixed\\b.jpk"},
-        {"D:\\Game\\Data\\ÄB.wzl", "D:\\Game", "\\data\\Äb.wzl"},             // only ASCII letters change
+        {"D:\\Game\\Data\\ÄB.wzl", "D:\\Game", "\\data\\Äb.wzl"}, // only ASCII letters change
         {"aXa", "a", "x"},
     };
     for (const auto& c : cases) {
@@ -128,8 +128,10 @@ TEST(ResourceStore, ListsGiveTheirLogLinesInOrder)
     fs::create_directories(c.root / "Map" / "folder.map");
 
     TResourceLists lists;
-    lists.Jpk = {{c.Path("Data/Good.jpk"), "right"},   {c.Path("Data/Missing.jpk"), "right"},
-                 {c.Path("Data/NoPass.jpk"), ""},      {c.Path("Data/Wrong.jpk"), "wrong"},
+    lists.Jpk = {{c.Path("Data/Good.jpk"), "right"},
+                 {c.Path("Data/Missing.jpk"), "right"},
+                 {c.Path("Data/NoPass.jpk"), ""},
+                 {c.Path("Data/Wrong.jpk"), "wrong"},
                  {c.Path("Data/Bad.txt"), "right"}};
     lists.Wzl = {c.Path("Data/Hum.wzl"), c.Path("Data/Odd.bin"), c.Path("Data/Gone.wzl")};
     lists.Map = {c.Path("Map/folder.map"), c.Path("Map/0.map")};
@@ -138,7 +140,7 @@ TEST(ResourceStore, ListsGiveTheirLogLinesInOrder)
     bool completed = false;
     TResourceSnapshot store = LoadGameLib(lists, c.dir, ".", c.Report(), &completed);
     EXPECT_TRUE(completed);
-    EXPECT_EQ(c.logs, (std::vector<std::string>{
+    EXPECT_EQ(c.logs, (std::vector<std::string> {
                           "准备加载 Jpk 资源 [5]",
                           "\\data\\nopass.jpk Jpk密码不能为空！",
                           "\\data\\wrong.jpk Jpk密码错误！",
@@ -152,7 +154,7 @@ TEST(ResourceStore, ListsGiveTheirLogLinesInOrder)
                           "Wav 资源全部加载完成!",
                       }));
     // Labels name loaded entries only, with their position among all lines.
-    EXPECT_EQ(c.labels, (std::vector<std::string>{
+    EXPECT_EQ(c.labels, (std::vector<std::string> {
                             "\\data\\good.jpk [0/5]",
                             "\\data\\hum.wzl [0/3]",
                             "正在加载 map 资源！",
@@ -224,7 +226,8 @@ TEST(ResourceStore, ImageAnswers)
     EXPECT_TRUE(store->AppendDataImageBuff(out, "\\data\\pack.jpk", "0"));
     EXPECT_FALSE(store->AppendDataImageBuff(out, "\\data\\pack.jpk", "99999"));
     EXPECT_TRUE(store->AppendDataImageBuff(out, "\\data\\pack.jpk", "Header"));
-    EXPECT_EQ(out, store->GetDataImageBuff("\\data\\pack.jpk", "0") + store->GetDataImageBuff("\\data\\pack.jpk", "Header"));
+    EXPECT_EQ(out,
+              store->GetDataImageBuff("\\data\\pack.jpk", "0") + store->GetDataImageBuff("\\data\\pack.jpk", "Header"));
 }
 
 TEST(ResourceStore, MapsAndSoundsInflateBackToTheFiles)

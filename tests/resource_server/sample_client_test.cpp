@@ -38,7 +38,7 @@ std::vector<std::string> ListLines(const fs::path& file)
 {
     std::optional<std::string> bytes = common::ReadWholeFile(file);
     EXPECT_TRUE(bytes) << file;
-    return bytes ? CrLfLines(*bytes) : std::vector<std::string>{};
+    return bytes ? CrLfLines(*bytes) : std::vector<std::string> {};
 }
 
 } // namespace
@@ -90,8 +90,10 @@ TEST(SampleClient, ToolWritesAFolderMicroDepotCanLoad)
             ASSERT_GT(image->Record.nSize, 0);
             auto pixels = fixtures::DecodeJpkImageData(version, password, info.Zip != 0, image->Buffer, 1 << 22);
             ASSERT_TRUE(pixels);
-            const std::size_t rows = static_cast<std::size_t>(common::RowStrideBytes(info.nWidth, info.BitCount) * info.nHeight);
-            const std::size_t alpha = info.HasAlpha() ? static_cast<std::size_t>(common::RowStrideBytes(info.nWidth, 8) * info.nHeight) : 0;
+            const std::size_t rows =
+                static_cast<std::size_t>(common::RowStrideBytes(info.nWidth, info.BitCount) * info.nHeight);
+            const std::size_t alpha =
+                info.HasAlpha() ? static_cast<std::size_t>(common::RowStrideBytes(info.nWidth, 8) * info.nHeight) : 0;
             EXPECT_EQ(pixels->size(), rows + alpha) << i;
         }
     }

@@ -22,10 +22,7 @@ struct ServerConfigTest : ::testing::Test {
         file = dir / "Config.ini";
     }
     void TearDown() override { fs::remove_all(dir); }
-    void Write(const std::string& utf8)
-    {
-        fixtures::WriteBytes(file, common::Utf8ToGbk(utf8));
-    }
+    void Write(const std::string& utf8) { fixtures::WriteBytes(file, common::Utf8ToGbk(utf8)); }
 };
 
 bool Mentions(const std::vector<std::string>& warnings, const std::string& text)
@@ -116,9 +113,10 @@ TEST_F(ServerConfigTest, SaveWritesTheKeysKeepsOtherLinesAndIsPrivate)
     c.WClientPass = "新密码";
     ASSERT_TRUE(SaveServerConfig(file, c));
     std::string bytes = common::GbkToUtf8(common::ReadWholeFile(file).value());
-    EXPECT_NE(bytes.find("; operator notes\r\n[Other]\r\nA=1\r\n[Setup]\r\nPort=8801\r\nExtra=keep\r\n"), std::string::npos)
+    EXPECT_NE(bytes.find("; operator notes\r\n[Other]\r\nA=1\r\n[Setup]\r\nPort=8801\r\nExtra=keep\r\n"),
+              std::string::npos)
         << bytes;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
 

@@ -17,12 +17,15 @@ using namespace microdepot::testing;
 
 class ControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir = fixtures::FreshTempDir("server_controller");
-        fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=8800\r\nCount=3\r\nWClientDir=Res\r\nWClientPass=secret\r\n");
+        fixtures::WriteBytes(dir / "Config.ini",
+                             "[Setup]\r\nPort=8800\r\nCount=3\r\nWClientDir=Res\r\nWClientPass=secret\r\n");
     }
 
-    TServerDeps Deps() {
+    TServerDeps Deps()
+    {
         TServerDeps d;
         d.WorkDir = dir;
         d.TickMs = [this] { return now; };
@@ -43,16 +46,15 @@ protected:
     }
 
     // Ticks every 10 ms up to `until`.
-    void RunUntil(TServerController& c, uint64_t until) {
+    void RunUntil(TServerController& c, uint64_t until)
+    {
         while (now < until) {
             now += 10;
             c.Tick();
         }
     }
 
-    std::size_t Count(const std::string& line) const {
-        return std::count(view.memo.begin(), view.memo.end(), line);
-    }
+    std::size_t Count(const std::string& line) const { return std::count(view.memo.begin(), view.memo.end(), line); }
 
     std::filesystem::path dir;
     uint64_t now = 100000;
@@ -235,7 +237,7 @@ TEST_F(ControllerTest, ShutdownFreesTheServiceBeforeTheLoader)
         TServerController c(Deps(), view);
         c.Start();
         c.Shutdown();
-        EXPECT_EQ(order, (std::vector<std::string>{"service", "loader"}));
+        EXPECT_EQ(order, (std::vector<std::string> {"service", "loader"}));
         c.Tick(); // harmless afterwards
         c.StopCommand();
     }

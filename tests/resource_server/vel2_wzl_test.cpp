@@ -132,12 +132,16 @@ TEST_F(WzlFiles, ImageRecordsForEveryKindOfSlot)
     fixtures::WzlBuilt built = fixtures::WriteWzl(path, sample);
     auto lib = Open(path);
 
-    struct Case { int index; int32_t size; bool info; } cases[] = {
-        {0, 16, true},   // rows of 8 bytes
-        {1, 8, true},    // rows of 4 bytes
-        {2, 0, false},   // empty slot
-        {3, 0, true},    // zero area
-        {4, -1, true},   // packed: its stored length
+    struct Case {
+        int index;
+        int32_t size;
+        bool info;
+    } cases[] = {
+        {0, 16, true}, // rows of 8 bytes
+        {1, 8, true}, // rows of 4 bytes
+        {2, 0, false}, // empty slot
+        {3, 0, true}, // zero area
+        {4, -1, true}, // packed: its stored length
         {5, 1000, true}, // the stored length whatever the picture
     };
     for (const Case& c : cases) {

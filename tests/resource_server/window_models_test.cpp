@@ -30,7 +30,7 @@ protected:
 TEST_F(ConfigDialogTest, SaveWithAMissingRootFolderIsRefusedAndWritesNothing)
 {
     TConfigDialogModel model(dir / "Config.ini", dir, prompter);
-    model.Open(TServerConfig{});
+    model.Open(TServerConfig {});
     for (std::string root : {"", "no-such-folder"}) {
         model.Fields().SearchDir = root;
         model.MarkModified();
@@ -48,7 +48,7 @@ TEST_F(ConfigDialogTest, SaveWritesTheSevenSettings)
 {
     fs::create_directories(dir / "Game");
     TConfigDialogModel model(dir / "Config.ini", dir, prompter);
-    model.Open(TServerConfig{});
+    model.Open(TServerConfig {});
     EXPECT_FALSE(model.boModValued());
     auto& f = model.Fields();
     f.Title = "标题";
@@ -80,7 +80,7 @@ TEST_F(ConfigDialogTest, PortsStayInsideTheirRange)
 {
     fs::create_directories(dir / "Game");
     TConfigDialogModel model(dir / "Config.ini", dir, prompter);
-    model.Open(TServerConfig{});
+    model.Open(TServerConfig {});
     // A number typed past the spin edit's range is held at its end, never wrapped to 16 bits.
     model.Fields().Port = 70000;
     model.Fields().Count = 5;
@@ -99,7 +99,11 @@ TEST_F(ConfigDialogTest, ViewerWaitsForASaveAndFolderChoiceIsCleaned)
     model.Open(config);
     int opened = 0;
     std::string seenRoot, seenRes;
-    auto open = [&](const std::string& root, const std::string& res) { ++opened; seenRoot = root; seenRes = res; };
+    auto open = [&](const std::string& root, const std::string& res) {
+        ++opened;
+        seenRoot = root;
+        seenRes = res;
+    };
 
     model.Fields().Port = 9001;
     model.MarkModified();
@@ -163,9 +167,11 @@ TEST(ResourceViewer, PackagesAreTriedWithTheirPasswords)
 class PacketRuleTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = fixtures::FreshTempDir("packet_rule"); }
-    std::vector<std::string> Texts(const TPacketRuleModel& m, TRuleList list) {
+    std::vector<std::string> Texts(const TPacketRuleModel& m, TRuleList list)
+    {
         std::vector<std::string> out;
-        for (const auto& i : m.Items(list)) out.push_back(i.Text);
+        for (const auto& i : m.Items(list))
+            out.push_back(i.Text);
         return out;
     }
     fs::path dir;
@@ -182,14 +188,14 @@ TEST_F(PacketRuleTest, OnlineAddressesGoToTheTemporaryListOnce)
     m.Open();
     EXPECT_TRUE(m.ShowOpen());
     EXPECT_FALSE(m.SaveEnabled());
-    EXPECT_EQ(Texts(m, TRuleList::Active), (std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    EXPECT_EQ(Texts(m, TRuleList::Active), (std::vector<std::string> {"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
 
     m.Select(TRuleList::Active, 0);
     m.ActiveAllTo(TBlockList::Temporary);
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0], "是否确认将此所有的IP连接加入动态过滤列表中？");
     EXPECT_EQ(prompter.questionIcons[0], TMessageIcon::None);
-    EXPECT_EQ(Texts(m, TRuleList::Temp), (std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    EXPECT_EQ(Texts(m, TRuleList::Temp), (std::vector<std::string> {"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
     EXPECT_EQ(filter.Entries(TBlockList::Temporary).size(), 3u);
 
     // One address, asked first; a cancelled question changes nothing.
@@ -201,7 +207,7 @@ TEST_F(PacketRuleTest, OnlineAddressesGoToTheTemporaryListOnce)
     EXPECT_TRUE(m.Items(TRuleList::Block).empty());
     m.Select(TRuleList::Active, 1);
     m.ActiveAddTo(TBlockList::Permanent);
-    EXPECT_EQ(Texts(m, TRuleList::Block), (std::vector<std::string>{"10.0.0.2"}));
+    EXPECT_EQ(Texts(m, TRuleList::Block), (std::vector<std::string> {"10.0.0.2"}));
     EXPECT_TRUE(filter.IsBlockedIP("10.0.0.2"));
 }
 
@@ -232,13 +238,13 @@ TEST_F(PacketRuleTest, AddressCommandsEditTheFilter)
     m.Add(TRuleList::Temp);
     m.Select(TRuleList::Temp, 1);
     m.MoveToOther(TRuleList::Temp);
-    EXPECT_EQ(Texts(m, TRuleList::Temp), (std::vector<std::string>{"10.0.0.5"}));
-    EXPECT_EQ(Texts(m, TRuleList::Block), (std::vector<std::string>{"10.0.0.6"}));
+    EXPECT_EQ(Texts(m, TRuleList::Temp), (std::vector<std::string> {"10.0.0.5"}));
+    EXPECT_EQ(Texts(m, TRuleList::Block), (std::vector<std::string> {"10.0.0.6"}));
     m.Select(TRuleList::Temp, 0);
     m.AllToOther(TRuleList::Temp);
     EXPECT_TRUE(m.Items(TRuleList::Temp).empty());
     EXPECT_TRUE(filter.Entries(TBlockList::Temporary).empty());
-    EXPECT_EQ(Texts(m, TRuleList::Block), (std::vector<std::string>{"10.0.0.5", "10.0.0.6"}));
+    EXPECT_EQ(Texts(m, TRuleList::Block), (std::vector<std::string> {"10.0.0.5", "10.0.0.6"}));
     m.Save();
     TIPAddrFilter reread(dir);
     reread.LoadBlockIPList();
@@ -253,21 +259,25 @@ TEST_F(PacketRuleTest, RangeCommandsCheckTheirTexts)
     TIPAddrFilter filter(dir);
     TPacketRuleModel m(filter, prompter);
     m.Open();
-    prompter.inputs = {std::string("1.1.1.1-1.1.1.9"), std::string("1.1.1.9-1.1.1.1"), std::string("1.1.1.1"),
-                       std::string("x-1.1.1.1"), std::string("1.1.1.1-y"), std::string(""),
+    prompter.inputs = {std::string("1.1.1.1-1.1.1.9"),
+                       std::string("1.1.1.9-1.1.1.1"),
+                       std::string("1.1.1.1"),
+                       std::string("x-1.1.1.1"),
+                       std::string("1.1.1.1-y"),
+                       std::string(""),
                        std::string("192.168.1.255-192.168.1.1")};
     for (int i = 0; i < 7; ++i)
         m.AreaAdd();
     std::vector<std::pair<std::string, std::string>> shown;
     for (const auto& s : prompter.messages)
         shown.emplace_back(s.text, s.caption);
-    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>> {
                          {"输入的IP范围已经存在于列表中！", "提示"},
                          {"输入格式错误，正确格式如下：192.168.1.1-192.168.1.255", "错误"},
                          {"输入的低位IP格式错误", "错误"},
                          {"输入的高位IP格式错误", "错误"},
                      }));
-    EXPECT_EQ(Texts(m, TRuleList::Area), (std::vector<std::string>{"1.1.1.1-1.1.1.9", "192.168.1.255-192.168.1.1"}));
+    EXPECT_EQ(Texts(m, TRuleList::Area), (std::vector<std::string> {"1.1.1.1-1.1.1.9", "192.168.1.255-192.168.1.1"}));
     EXPECT_TRUE(m.SaveEnabled());
     EXPECT_TRUE(filter.IsBlockedIP("192.168.1.7"));
 
@@ -276,13 +286,13 @@ TEST_F(PacketRuleTest, RangeCommandsCheckTheirTexts)
     prompter.inputs = {std::string("2.2.2.2-2.2.2.3")};
     m.AreaModify();
     EXPECT_EQ(prompter.inputInitials.back(), "1.1.1.1-1.1.1.9");
-    EXPECT_EQ(Texts(m, TRuleList::Area), (std::vector<std::string>{"2.2.2.2-2.2.2.3", "192.168.1.255-192.168.1.1"}));
+    EXPECT_EQ(Texts(m, TRuleList::Area), (std::vector<std::string> {"2.2.2.2-2.2.2.3", "192.168.1.255-192.168.1.1"}));
     EXPECT_FALSE(filter.IsBlockedIP("1.1.1.5"));
 
     // Deleting the last range leaves the other.
     m.Select(TRuleList::Area, 1);
     m.AreaDelete();
-    EXPECT_EQ(Texts(m, TRuleList::Area), (std::vector<std::string>{"2.2.2.2-2.2.2.3"}));
+    EXPECT_EQ(Texts(m, TRuleList::Area), (std::vector<std::string> {"2.2.2.2-2.2.2.3"}));
     ASSERT_EQ(filter.Ranges().size(), 1u);
     EXPECT_EQ(filter.Ranges()[0].Text, "2.2.2.2-2.2.2.3");
     m.Save();

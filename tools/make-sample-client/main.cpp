@@ -32,15 +32,15 @@ namespace {
 constexpr std::string_view kDefaultSamplePassword = "sample-wclient-pass";
 constexpr std::string_view kIconsPassword = "sample-icons-pass";
 
-constexpr Rgba kClear{0, 0, 0, 0};
-constexpr Rgba kBlack{0, 0, 0, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kRed{220, 30, 40, 255};
-constexpr Rgba kGold{240, 190, 40, 255};
-constexpr Rgba kGreen{40, 160, 60, 255};
-constexpr Rgba kBrown{120, 70, 30, 255};
-constexpr Rgba kBlue{40, 90, 200, 255};
-constexpr Rgba kGrey{150, 150, 150, 255};
+constexpr Rgba kClear {0, 0, 0, 0};
+constexpr Rgba kBlack {0, 0, 0, 255};
+constexpr Rgba kWhite {255, 255, 255, 255};
+constexpr Rgba kRed {220, 30, 40, 255};
+constexpr Rgba kGold {240, 190, 40, 255};
+constexpr Rgba kGreen {40, 160, 60, 255};
+constexpr Rgba kBrown {120, 70, 30, 255};
+constexpr Rgba kBlue {40, 90, 200, 255};
+constexpr Rgba kGrey {150, 150, 150, 255};
 
 Rgba Mix(Rgba a, Rgba b, double t)
 {
@@ -77,7 +77,7 @@ Picture Banner(int w, int h, const std::string& text)
 {
     Picture p(w, h);
     for (int y = 0; y < h; ++y)
-        p.FillRect(0, y, w, 1, Mix(kBlue, Rgba{10, 20, 60, 255}, double(y) / h));
+        p.FillRect(0, y, w, 1, Mix(kBlue, Rgba {10, 20, 60, 255}, double(y) / h));
     p.FillRect(0, 0, w, 1, kGold);
     p.FillRect(0, h - 1, w, 1, kGold);
     p.Text((w - Picture::TextWidth(text, 2)) / 2, (h - 14) / 2, text, 2, kGold);
@@ -103,7 +103,7 @@ Picture Sword(int w, int h)
 {
     Picture p(w, h, kClear);
     const double cx = w / 2.0;
-    p.FillTriangle(cx - 3, h * 0.62, cx + 3, h * 0.62, cx, 1, Rgba{210, 215, 225, 255});
+    p.FillTriangle(cx - 3, h * 0.62, cx + 3, h * 0.62, cx, 1, Rgba {210, 215, 225, 255});
     p.Line(cx, 4, cx, h * 0.6, 1, kWhite);
     p.FillRect(1, static_cast<int>(h * 0.62), w - 2, 3, kGold);
     p.FillRect(static_cast<int>(cx) - 2, static_cast<int>(h * 0.62) + 3, 4, h / 4, kBrown);
@@ -126,8 +126,8 @@ Picture Potion(int w, int h)
     Picture p(w, h, kClear);
     const double cx = w / 2.0;
     p.FillRect(static_cast<int>(cx) - 2, 1, 5, 4, kBrown);
-    p.FillRect(static_cast<int>(cx) - 2, 5, 5, h / 4, Rgba{200, 220, 235, 255});
-    p.FillCircle(cx, h * 0.66, w / 2.0 - 0.5, Rgba{200, 220, 235, 255});
+    p.FillRect(static_cast<int>(cx) - 2, 5, 5, h / 4, Rgba {200, 220, 235, 255});
+    p.FillCircle(cx, h * 0.66, w / 2.0 - 0.5, Rgba {200, 220, 235, 255});
     p.FillCircle(cx, h * 0.68, w / 2.0 - 2.5, kRed);
     p.FillCircle(cx - 3, h * 0.6, 1.5, kWhite);
     return p;
@@ -145,7 +145,7 @@ Picture Tree(int w, int h)
 Picture Shield(int w, int h, const std::string& text)
 {
     Picture p(w, h, kClear);
-    p.FillRect(2, 2, w - 4, h - 4, Rgba{40, 40, 70, 230});
+    p.FillRect(2, 2, w - 4, h - 4, Rgba {40, 40, 70, 230});
     p.FillRect(2, 2, w - 4, 2, kGold);
     p.FillRect(2, h - 4, w - 4, 2, kGold);
     p.FillRect(2, 2, 2, h - 4, kGold);
@@ -178,9 +178,10 @@ Picture Sun(int size)
     const double c = size / 2.0;
     for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4;
-        p.Line(c + std::cos(a) * c * 0.55, c + std::sin(a) * c * 0.55, c + std::cos(a) * (c - 1), c + std::sin(a) * (c - 1), 2, kGold);
+        p.Line(c + std::cos(a) * c * 0.55, c + std::sin(a) * c * 0.55, c + std::cos(a) * (c - 1),
+               c + std::sin(a) * (c - 1), 2, kGold);
     }
-    p.FillCircle(c, c, c * 0.45, Rgba{250, 210, 50, 255});
+    p.FillCircle(c, c, c * 0.45, Rgba {250, 210, 50, 255});
     return p;
 }
 
@@ -188,7 +189,7 @@ Picture Moon(int size)
 {
     Picture p(size, size, kClear);
     const double c = size / 2.0;
-    p.FillCircle(c, c, c - 2, Rgba{230, 230, 200, 255});
+    p.FillCircle(c, c, c - 2, Rgba {230, 230, 200, 255});
     p.FillCircle(c + c * 0.45, c - c * 0.25, c - 3, kClear);
     return p;
 }
@@ -290,8 +291,8 @@ std::string WavFile(const std::vector<double>& notes, int noteMs)
     w.U32(static_cast<uint32_t>(36 + pcm.Size()));
     w.Bytes("WAVEfmt ");
     w.U32(16);
-    w.U16(1);      // PCM
-    w.U16(1);      // mono
+    w.U16(1); // PCM
+    w.U16(1); // mono
     w.U32(kRate);
     w.U32(kRate * 2);
     w.U16(2);
@@ -304,8 +305,9 @@ std::string WavFile(const std::vector<double>& notes, int noteMs)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: make-sample-client DIR [--password TEXT]\n"
-                         "Writes a small sample client folder (libraries, maps, sounds, resource lists, Config.ini).\n");
+    std::fprintf(stderr,
+                 "usage: make-sample-client DIR [--password TEXT]\n"
+                 "Writes a small sample client folder (libraries, maps, sounds, resource lists, Config.ini).\n");
     return 2;
 }
 
@@ -367,7 +369,8 @@ int main(int argc, char** argv)
         fixtures::JpkPackage icons;
         icons.Version = 1;
         icons.Password = std::string(kIconsPassword);
-        icons.Images = {Jpk32(Sun(32), "", true, true), Jpk32(Moon(32), "", true, true), Jpk32(Coin(24), "", true, false)};
+        icons.Images = {Jpk32(Sun(32), "", true, true), Jpk32(Moon(32), "", true, true),
+                        Jpk32(Coin(24), "", true, false)};
         fixtures::WriteJpk(data / "Icons.jpk", icons);
 
         fixtures::WriteBytes(maps / "0.map", MapFile(40, 30, 0));

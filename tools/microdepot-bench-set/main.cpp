@@ -39,162 +39,176 @@ constexpr const char* kPackagePassword = "bench-package-pass";
 
 std::mt19937_64 rng(20261213);
 
-int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-
-// Image sizes spread evenly on a log scale: many small images, some large ones.
-std::size_t ImageSize() {
-  const double lo = std::log(200.0), hi = std::log(65536.0);
-  return static_cast<std::size_t>(std::exp(std::uniform_real_distribution<double>(lo, hi)(rng)));
+int Uniform(int lo, int hi)
+{
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
 }
 
-std::string RandomBytes(std::size_t n) {
-  std::string s(n, '\0');
-  for (auto& c : s) c = static_cast<char>(rng());
-  return s;
+// Image sizes spread evenly on a log scale: many small images, some large ones.
+std::size_t ImageSize()
+{
+    const double lo = std::log(200.0), hi = std::log(65536.0);
+    return static_cast<std::size_t>(std::exp(std::uniform_real_distribution<double>(lo, hi)(rng)));
+}
+
+std::string RandomBytes(std::size_t n)
+{
+    std::string s(n, '\0');
+    for (auto& c : s)
+        c = static_cast<char>(rng());
+    return s;
 }
 
 // Map-like content: runs of repeated tile bytes with some noise, so it compresses in part.
-std::string MapBytes(std::size_t n) {
-  std::string s;
-  s.reserve(n);
-  while (s.size() < n) {
-    const char tile = static_cast<char>(rng() % 24);
-    s.append(static_cast<std::size_t>(Uniform(1, 40)), tile);
-    s += static_cast<char>(rng());
-  }
-  s.resize(n);
-  return s;
+std::string MapBytes(std::size_t n)
+{
+    std::string s;
+    s.reserve(n);
+    while (s.size() < n) {
+        const char tile = static_cast<char>(rng() % 24);
+        s.append(static_cast<std::size_t>(Uniform(1, 40)), tile);
+        s += static_cast<char>(rng());
+    }
+    s.resize(n);
+    return s;
 }
 
 struct Library {
-  std::string Folder;  // as the client names it
-  std::string File;
-  int Images;
+    std::string Folder; // as the client names it
+    std::string File;
+    int Images;
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE\n";
-    return 2;
-  }
-  try {
-    const fs::path setDir = fs::absolute(argv[1]);
-    const fs::path exportDir = fs::absolute(argv[2]);
-    fs::create_directories(setDir / "Data");
-    common::ResourceLists lists(setDir);
-    std::vector<Library> libraries;
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE\n";
+        return 2;
+    }
+    try {
+        const fs::path setDir = fs::absolute(argv[1]);
+        const fs::path exportDir = fs::absolute(argv[2]);
+        fs::create_directories(setDir / "Data");
+        common::ResourceLists lists(setDir);
+        std::vector<Library> libraries;
 
-    for (int p = 0; p < kPackages; ++p) {
-      fixtures::JpkPackage package;
-      package.Password = kPackagePassword;
-      for (int i = 0; i < kImagesPerLibrary; ++i) {
-        fixtures::JpkImage image;
-        image.Width = 32;
-        image.Height = 32;
-        image.Path = "bench\\" + std::to_string(p) + "\\" + std::to_string(i);
-        image.Stored = RandomBytes(ImageSize());
-        package.Images.push_back(std::move(image));
-      }
-      const std::string name = "Pack" + std::to_string(p) + ".jpk";
-      fixtures::WriteJpk(setDir / "Data" / name, package);
-      lists.JpkPassList.SetValue((setDir / "Data" / name).string(), kPackagePassword);
-      libraries.push_back({"data", "pack" + std::to_string(p) + ".jpk", kImagesPerLibrary});
-    }
-    for (int w = 0; w < kWzlLibraries; ++w) {
-      fixtures::WzlLibrary library;
-      for (int i = 0; i < kImagesPerLibrary; ++i) {
-        fixtures::WzlImage image;
-        image.Width = 32;
-        image.Height = 32;
-        image.Zip = true;  // the stored length is then the one the index announces
-        image.Stored = RandomBytes(ImageSize());
-        library.Images.push_back(std::move(image));
-      }
-      const std::string name = "Lib" + std::to_string(w) + ".wzl";
-      fixtures::WriteWzl(setDir / "Data" / name, library);
-      lists.WzlFileList.push_back((setDir / "Data" / name).string());
-      libraries.push_back({"data", "lib" + std::to_string(w) + ".wzl", kImagesPerLibrary});
-    }
-    for (int m = 0; m < kMaps; ++m) {
-      const fs::path path = setDir / "Map" / (std::to_string(m) + ".map");
-      fixtures::WriteBytes(path, MapBytes(static_cast<std::size_t>(Uniform(20'000, 300'000))));
-      lists.MapFileList.push_back(path.string());
-    }
-    for (int s = 0; s < kSounds; ++s) {
-      const fs::path path = setDir / "Wav" / (std::to_string(s) + ".wav");
-      fixtures::WriteBytes(path, RandomBytes(static_cast<std::size_t>(Uniform(10'000, 200'000))));
-      lists.WavFileList.push_back(path.string());
-    }
-    std::string error;
-    if (!lists.SaveAll(&error)) throw std::runtime_error("cannot write the lists: " + error);
-
-    // Load the set as the server does (SearchDir = the set folder).
-    TLoadReport report;
-    report.Log = [](const std::string&) {};
-    report.Label = [](const std::string&) {};
-    report.Cancelled = [] { return false; };
-    const TResourceSnapshot store = LoadGameLib(ToResourceLists(lists), setDir.string(), setDir, report);
-
-    // The request mix.
-    const TRequestKey key = RequestKeyFromPassword(kDefaultWClientPass);
-    const TRequestTokenCodec codec(key);
-    auto url = [&](const std::string& plain, int kind) {
-      return "/wclientdat/" + codec.Encode(plain) + "/" + std::to_string(kind) + ".html";
-    };
-    std::vector<std::string> urls;
-    for (int n = 0; n < kUrls; ++n) {
-      const int pick = Uniform(0, 99);
-      const Library& lib = libraries[static_cast<std::size_t>(Uniform(0, static_cast<int>(libraries.size()) - 1))];
-      const std::string prefix = lib.Folder + "|" + lib.File + "|";
-      if (pick < 50) {  // one image
-        urls.push_back(url(prefix + std::to_string(Uniform(0, lib.Images - 1)), Uniform(1, 2)));
-      } else if (pick < 80) {  // a list of 2 to 20 images
-        std::string names;
-        const int count = Uniform(2, 20);
-        for (int i = 0; i < count; ++i) {
-          if (i) names += ',';
-          names += std::to_string(Uniform(0, lib.Images - 1));
+        for (int p = 0; p < kPackages; ++p) {
+            fixtures::JpkPackage package;
+            package.Password = kPackagePassword;
+            for (int i = 0; i < kImagesPerLibrary; ++i) {
+                fixtures::JpkImage image;
+                image.Width = 32;
+                image.Height = 32;
+                image.Path = "bench\\" + std::to_string(p) + "\\" + std::to_string(i);
+                image.Stored = RandomBytes(ImageSize());
+                package.Images.push_back(std::move(image));
+            }
+            const std::string name = "Pack" + std::to_string(p) + ".jpk";
+            fixtures::WriteJpk(setDir / "Data" / name, package);
+            lists.JpkPassList.SetValue((setDir / "Data" / name).string(), kPackagePassword);
+            libraries.push_back({"data", "pack" + std::to_string(p) + ".jpk", kImagesPerLibrary});
         }
-        urls.push_back(url(prefix + names, Uniform(1, 2)));
-      } else if (pick < 85) {  // a library header
-        urls.push_back(url(prefix + "Header", 1));
-      } else if (pick < 93) {  // a map
-        urls.push_back(url("map|" + std::to_string(Uniform(0, kMaps - 1)) + ".map", 3));
-      } else {  // a sound
-        urls.push_back(url("wav|" + std::to_string(Uniform(0, kSounds - 1)) + ".wav", Uniform(4, 5)));
-      }
-    }
+        for (int w = 0; w < kWzlLibraries; ++w) {
+            fixtures::WzlLibrary library;
+            for (int i = 0; i < kImagesPerLibrary; ++i) {
+                fixtures::WzlImage image;
+                image.Width = 32;
+                image.Height = 32;
+                image.Zip = true; // the stored length is then the one the index announces
+                image.Stored = RandomBytes(ImageSize());
+                library.Images.push_back(std::move(image));
+            }
+            const std::string name = "Lib" + std::to_string(w) + ".wzl";
+            fixtures::WriteWzl(setDir / "Data" / name, library);
+            lists.WzlFileList.push_back((setDir / "Data" / name).string());
+            libraries.push_back({"data", "lib" + std::to_string(w) + ".wzl", kImagesPerLibrary});
+        }
+        for (int m = 0; m < kMaps; ++m) {
+            const fs::path path = setDir / "Map" / (std::to_string(m) + ".map");
+            fixtures::WriteBytes(path, MapBytes(static_cast<std::size_t>(Uniform(20'000, 300'000))));
+            lists.MapFileList.push_back(path.string());
+        }
+        for (int s = 0; s < kSounds; ++s) {
+            const fs::path path = setDir / "Wav" / (std::to_string(s) + ".wav");
+            fixtures::WriteBytes(path, RandomBytes(static_cast<std::size_t>(Uniform(10'000, 200'000))));
+            lists.WavFileList.push_back(path.string());
+        }
+        std::string error;
+        if (!lists.SaveAll(&error))
+            throw std::runtime_error("cannot write the lists: " + error);
 
-    // Answers as files.
-    THttpCounters counters;
-    TIndexThrottle throttle;
-    TMcRequestHandler handler(key, counters, throttle, {});
-    handler.SetStore(store);
-    std::size_t exported = 0;
-    std::uint64_t bytes = 0;
-    for (const auto& u : urls) {
-      McResponse response;
-      handler.Handle({"127.0.0.1", "GET", u, {}}, response);
-      if (response.Status != 200 || response.Body.Empty()) throw std::runtime_error("no answer for " + u);
-      const fs::path file = exportDir / u.substr(1);
-      if (fs::exists(file)) continue;
-      fixtures::WriteBytes(file, response.Body.Flatten());
-      ++exported;
-      bytes += response.Body.Size();
-    }
-    std::ofstream urlsOut(argv[3], std::ios::binary);
-    for (const auto& u : urls) urlsOut << u << "\n";
-    if (!urlsOut) throw std::runtime_error("cannot write the URL list");
+        // Load the set as the server does (SearchDir = the set folder).
+        TLoadReport report;
+        report.Log = [](const std::string&) {};
+        report.Label = [](const std::string&) {};
+        report.Cancelled = [] { return false; };
+        const TResourceSnapshot store = LoadGameLib(ToResourceLists(lists), setDir.string(), setDir, report);
 
-    std::cout << "resource set: " << kPackages << " JPK + " << kWzlLibraries << " WZL libraries of "
-              << kImagesPerLibrary << " images, " << kMaps << " maps, " << kSounds << " sounds; "
-              << urls.size() << " URLs, " << exported << " answers exported ("
-              << bytes / exported << " bytes on average)\n";
-    return 0;
-  } catch (const std::exception& e) {
-    std::cerr << "microdepot-bench-set: " << e.what() << "\n";
-    return 1;
-  }
+        // The request mix.
+        const TRequestKey key = RequestKeyFromPassword(kDefaultWClientPass);
+        const TRequestTokenCodec codec(key);
+        auto url = [&](const std::string& plain, int kind) {
+            return "/wclientdat/" + codec.Encode(plain) + "/" + std::to_string(kind) + ".html";
+        };
+        std::vector<std::string> urls;
+        for (int n = 0; n < kUrls; ++n) {
+            const int pick = Uniform(0, 99);
+            const Library& lib =
+                libraries[static_cast<std::size_t>(Uniform(0, static_cast<int>(libraries.size()) - 1))];
+            const std::string prefix = lib.Folder + "|" + lib.File + "|";
+            if (pick < 50) { // one image
+                urls.push_back(url(prefix + std::to_string(Uniform(0, lib.Images - 1)), Uniform(1, 2)));
+            } else if (pick < 80) { // a list of 2 to 20 images
+                std::string names;
+                const int count = Uniform(2, 20);
+                for (int i = 0; i < count; ++i) {
+                    if (i)
+                        names += ',';
+                    names += std::to_string(Uniform(0, lib.Images - 1));
+                }
+                urls.push_back(url(prefix + names, Uniform(1, 2)));
+            } else if (pick < 85) { // a library header
+                urls.push_back(url(prefix + "Header", 1));
+            } else if (pick < 93) { // a map
+                urls.push_back(url("map|" + std::to_string(Uniform(0, kMaps - 1)) + ".map", 3));
+            } else { // a sound
+                urls.push_back(url("wav|" + std::to_string(Uniform(0, kSounds - 1)) + ".wav", Uniform(4, 5)));
+            }
+        }
+
+        // Answers as files.
+        THttpCounters counters;
+        TIndexThrottle throttle;
+        TMcRequestHandler handler(key, counters, throttle, {});
+        handler.SetStore(store);
+        std::size_t exported = 0;
+        std::uint64_t bytes = 0;
+        for (const auto& u : urls) {
+            McResponse response;
+            handler.Handle({"127.0.0.1", "GET", u, {}}, response);
+            if (response.Status != 200 || response.Body.Empty())
+                throw std::runtime_error("no answer for " + u);
+            const fs::path file = exportDir / u.substr(1);
+            if (fs::exists(file))
+                continue;
+            fixtures::WriteBytes(file, response.Body.Flatten());
+            ++exported;
+            bytes += response.Body.Size();
+        }
+        std::ofstream urlsOut(argv[3], std::ios::binary);
+        for (const auto& u : urls)
+            urlsOut << u << "\n";
+        if (!urlsOut)
+            throw std::runtime_error("cannot write the URL list");
+
+        std::cout << "resource set: " << kPackages << " JPK + " << kWzlLibraries << " WZL libraries of "
+                  << kImagesPerLibrary << " images, " << kMaps << " maps, " << kSounds << " sounds; " << urls.size()
+                  << " URLs, " << exported << " answers exported (" << bytes / exported << " bytes on average)\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "microdepot-bench-set: " << e.what() << "\n";
+        return 1;
+    }
 }

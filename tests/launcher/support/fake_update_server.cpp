@@ -20,7 +20,7 @@ using tcp = asio::ip::tcp;
 
 struct FakeUpdateServer::Impl {
     asio::io_context io;
-    tcp::acceptor acceptor{io};
+    tcp::acceptor acceptor {io};
     std::thread thread;
     mutable std::mutex lock;
     std::map<std::string, Route> routes;
@@ -36,26 +36,22 @@ struct FakeUpdateServer::Impl {
         std::string reply;
         asio::steady_timer timer;
 
-        Session(Impl& s, tcp::socket socket)
-            : server(s), stream(std::move(socket)), timer(stream.get_executor())
-        {
-        }
+        Session(Impl& s, tcp::socket socket) : server(s), stream(std::move(socket)), timer(stream.get_executor()) {}
 
         void Run()
         {
             stream.expires_after(std::chrono::seconds(10));
-            http::async_read(stream, buffer, request,
-                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                 if (!ec)
-                                     self->Answer();
-                             });
+            http::async_read(stream, buffer, request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (!ec)
+                    self->Answer();
+            });
         }
 
         void Answer()
         {
             std::string target(request.target());
             std::string path = target.substr(0, target.find('?'));
-            Route route{404, "not found"};
+            Route route {404, "not found"};
             {
                 std::lock_guard g(server.lock);
                 ++server.hits[path];
@@ -85,9 +81,7 @@ struct FakeUpdateServer::Impl {
                 }
                 body += "0\r\n\r\n";
                 break;
-            case Delivery::CloseDelimited:
-                body = route.body;
-                break;
+            case Delivery::CloseDelimited: body = route.body; break;
             case Delivery::Truncated:
                 head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
                 body = route.body.substr(0, route.body.size() / 2);

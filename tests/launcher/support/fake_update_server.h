@@ -11,19 +11,18 @@
 namespace testsupport {
 
 enum class Delivery {
-    ContentLength,  // Content-Length and the whole body
-    Chunked,        // chunked transfer coding, no length
+    ContentLength, // Content-Length and the whole body
+    Chunked, // chunked transfer coding, no length
     CloseDelimited, // neither length nor chunks: the body ends when the connection closes
-    Truncated,      // announces the body's length but sends only its first half, then closes
-    Delayed,        // like ContentLength, after `delay`
+    Truncated, // announces the body's length but sends only its first half, then closes
+    Delayed, // like ContentLength, after `delay`
 };
 
 struct Route {
     Route(int status = 200, std::string body = {}, Delivery delivery = Delivery::ContentLength,
           std::chrono::milliseconds delay = {}, std::string location = {})
         : status(status), body(std::move(body)), delivery(delivery), delay(delay), location(std::move(location))
-    {
-    }
+    {}
     int status;
     std::string body;
     Delivery delivery;

@@ -18,7 +18,7 @@ constexpr std::string_view kMarkers[4] = {";583V2_clientdat1", ";583V2_clientdat
 constexpr std::string_view kSectionKeys[4] = {"Kq3Zt_BuildIdx1", "Kq3Zt_BuildIdx2", "Kq3Zt_BuildIdx3",
                                               "Kq3Zt_BuildIdx4"};
 
-template <typename T> std::optional<T> Fail(std::string* error, std::string what)
+template<typename T> std::optional<T> Fail(std::string* error, std::string what)
 {
     if (error)
         *error = std::move(what);
@@ -28,7 +28,7 @@ template <typename T> std::optional<T> Fail(std::string* error, std::string what
 std::optional<std::string> InflateRaw(std::string_view packed, std::size_t size)
 {
     std::string out(size, '\0');
-    z_stream z{};
+    z_stream z {};
     if (inflateInit2(&z, -15) != Z_OK)
         return std::nullopt;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
@@ -213,8 +213,8 @@ std::optional<LauncherParts> TakeApartFile(std::string_view fileBytes, std::stri
 {
     if (fileBytes.size() < kRecordSize)
         return Fail<LauncherParts>(error, "file shorter than a record");
-    return TakeApart(fileBytes.substr(0, fileBytes.size() - kRecordSize), fileBytes.substr(fileBytes.size() - kRecordSize),
-                     passPhrase, error);
+    return TakeApart(fileBytes.substr(0, fileBytes.size() - kRecordSize),
+                     fileBytes.substr(fileBytes.size() - kRecordSize), passPhrase, error);
 }
 
 } // namespace testsupport

@@ -16,7 +16,7 @@ struct ZipEntry {
     std::string name;
     bool utf8Flag = false; // general purpose bit 11
     std::uint16_t method = 0;
-    std::string data;      // unpacked
+    std::string data; // unpacked
 };
 
 struct LauncherParts {
@@ -25,8 +25,8 @@ struct LauncherParts {
     std::uint32_t brandWord = 0;
     std::uint16_t brand = 0; // low half xor high half of the brand word
     std::int32_t random = 0;
-    std::array<std::pair<std::uint32_t, std::uint32_t>, 7> table{}; // (end, size)
-    std::array<std::optional<std::string>, 7> parts;               // bytes of each written part
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 7> table {}; // (end, size)
+    std::array<std::optional<std::string>, 7> parts; // bytes of each written part
     // Filled when the patch part is present.
     std::vector<ZipEntry> patchEntries;
     // Filled when the file-list part is present: the zlib header's level bits, and per section the

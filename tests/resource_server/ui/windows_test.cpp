@@ -35,19 +35,24 @@ using namespace microdepot::testing;
 
 class MainFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir = fixtures::FreshTempDir("main_form");
         fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=8800\r\nCount=1\r\nWClientDir=Resources\r\n");
     }
-    TServerDeps Deps() {
+    TServerDeps Deps()
+    {
         TServerDeps d;
         d.WorkDir = dir;
         d.TickMs = [this] { return now; };
-        d.MakeService = [this](const TServerConfig&, TMainLog&) { return std::make_unique<FakeService>(service, nullptr); };
+        d.MakeService = [this](const TServerConfig&, TMainLog&) {
+            return std::make_unique<FakeService>(service, nullptr);
+        };
         d.MakeLoader = [this](TGameLib::TOptions) { return std::make_unique<FakeLoader>(loader, nullptr); };
         return d;
     }
-    void Tick(TMainForm& form) {
+    void Tick(TMainForm& form)
+    {
         now += 100;
         form.Controller().Tick();
     }

@@ -2,6 +2,7 @@
 
 #include "launcher/configurator/ui/qt_text.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace launchsmith {
@@ -31,6 +32,14 @@ bool TQtPrompter::Ask(std::string_view text, std::string_view caption, TMessageI
 {
     QMessageBox box(QtIcon(icon), Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> TQtPrompter::ChooseFolder(std::string_view title, std::string_view start)
+{
+    const QString dir = QFileDialog::getExistingDirectory(parent_, Q(title), Q(start));
+    if (dir.isEmpty())
+        return std::nullopt;
+    return U(dir);
 }
 
 } // namespace launchsmith

@@ -1,12 +1,17 @@
 // The game options dialog and the joint-operation parameter editor, offscreen, driven through their
 // controls with scripted boxes.
 #include "common/opt_info.h"
+#include "common/paths.h"
+#include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
+#include "tests/fixtures/jpk_writer.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "tests/fixtures/file_util.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <string>
@@ -20,6 +25,7 @@ namespace {
 
 struct ScriptedPrompter : IPrompter {
     std::vector<std::string> shown; // caption + "|" + text
+    std::optional<std::string> folder;
     void Message(std::string_view text, std::string_view caption, TMessageIcon) override
     {
         shown.push_back(std::string(caption) + "|" + std::string(text));
@@ -28,6 +34,11 @@ struct ScriptedPrompter : IPrompter {
     {
         shown.push_back(std::string(caption) + "|" + std::string(text));
         return true;
+    }
+    std::optional<std::string> ChooseFolder(std::string_view title, std::string_view) override
+    {
+        shown.push_back("folder|" + std::string(title));
+        return folder;
     }
 };
 
@@ -90,6 +101,46 @@ TEST(WriteJuheParams, AnUnreadableFileIsReportedAndTheDialogStaysClosed)
     EXPECT_FALSE(dlg.Load());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].rfind("错误信息|Opt.txt 无法读取：", 0), 0u);
+}
+
+TEST(FileRulesDlg, AScanFillsTheGridAndMemosAndSaveWritesTheLists)
+{
+    fs::path root = fixtures::FreshTempDir("file-rules-dlg");
+    fs::path client = root / "client";
+    fixtures::JpkPackage good;
+    good.Password = "Kq3Zt.QWX";
+    fixtures::WriteJpk(client / "Resources" / "Data" / "ui.jpk", good);
+    fixtures::WriteBytes(client / "Resources" / "Data" / "Prguse.wzl", "x");
+    fixtures::WriteBytes(client / "Resources" / "Wav" / "list.lst", "x");
+    fs::create_directories(root / "work");
+    MakerState state;
+    state.SetWorkDir(root / "work");
+    ScriptedPrompter prompter;
+    TFrmFileRulesDlg dlg(state, prompter);
+    dlg.Rules().ResourcesDir = "Resources";
+    dlg.Prepare();
+    EXPECT_EQ(dlg.StringGridPak->rowCount(), 0);
+
+    prompter.folder.reset();
+    dlg.ButtonLoadFile->click(); // cancelled: nothing changes
+    EXPECT_EQ(dlg.StringGridPak->rowCount(), 0);
+    prompter.folder = client.string();
+    dlg.ButtonLoadFile->click();
+    ASSERT_EQ(dlg.StringGridPak->rowCount(), 1);
+    EXPECT_EQ(dlg.StringGridPak->item(0, 3)->text().toStdString(), "正常");
+    EXPECT_NE(dlg.MemoWzl->toPlainText().toStdString().find("Prguse.wzl"), std::string::npos);
+    EXPECT_NE(dlg.MemoResources_Wav->toPlainText().toStdString().find("list.lst"), std::string::npos);
+
+    dlg.StringGridPak->item(0, 2)->setText(QStringLiteral("other"));
+    EXPECT_EQ(dlg.StringGridPak->item(0, 2)->text().toStdString(), "other");
+    dlg.StringGridPak->item(0, 2)->setText(QString()); // not kept
+    EXPECT_EQ(dlg.StringGridPak->item(0, 2)->text().toStdString(), "other");
+    dlg.MemoResources_Map->setPlainText(QStringLiteral("E:\\c\\Map\\0.map"));
+    dlg.ButtonSave->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    std::string jpkList = common::ReadWholeFile(root / "work" / "JpkList.txt").value_or("");
+    EXPECT_NE(jpkList.find("|other"), std::string::npos);
+    EXPECT_NE(common::ReadWholeFile(root / "work" / "MapList.txt").value_or("").find("0.map"), std::string::npos);
 }
 
 } // namespace

@@ -53,6 +53,7 @@ struct PromptAnswer : IPrompter {
         ++asked;
         return answer;
     }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 };
 
 std::string UpperMd5(std::string_view bytes)

@@ -57,9 +57,7 @@ void TFileRules::ReloadLibs(const TAskYesNo& ask)
         if (!folder.empty() && !common::EqualsNoCase(folder, ResourcesDir)) {
             if (!asked) {
                 asked = true;
-                std::string text = "【JpkList.txt】中搜索到的资源名字与设置的不一致！\r\n\r\n-----> 是否需要自动将【" +
-                                   folder + "】替换为【" + ResourcesDir + "】？？？";
-                replace = ask && ask(kConfirmCaption, text);
+                replace = ask && ask(kConfirmCaption, ReplaceResourceFolderQuestion(folder, ResourcesDir));
                 if (!replace)
                     ResourcesDir = folder;
             }

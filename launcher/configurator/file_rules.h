@@ -5,6 +5,7 @@
 // package, and saves the lists. The window is a thin view over this controller.
 #include "common/name_value_list.h"
 #include "launcher/configurator/maker_state.h"
+#include "launcher/launcher_texts.h"
 
 #include <functional>
 #include <string>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace launchsmith {
-
-// Texts of the dialog.
-inline constexpr std::string_view kFileRulesCaption = "客户端按照以下文件读取";
-inline constexpr std::string_view kJpkStateMissing = "文件不存在";
-inline constexpr std::string_view kJpkStateOk = "正常";
-inline constexpr std::string_view kJpkStateWrongPassword = "密码错误";
-inline constexpr std::string_view kChooseClientFolderTitle = "请选择岚岐根目录";
-inline constexpr std::string_view kConfirmCaption = "确认信息";
 
 // Asks a Yes/No question (caption, text); true for Yes.
 using TAskYesNo = std::function<bool(std::string_view caption, std::string_view text)>;

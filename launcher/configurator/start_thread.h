@@ -4,6 +4,7 @@
 // says: the launcher template and the client kernel stay in memory for the generator, the designer
 // program for the main window, anything else is saved in the program folder under its name.
 #include "launcher/configurator/http_get.h"
+#include "launcher/launcher_texts.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,12 +36,6 @@ enum TDownloadState : std::uint8_t {
     kDownloadNothing = 2,
     kDownloadFinished = 3,
 };
-
-// Status texts of the thread.
-inline constexpr std::string_view kStatusTakingQueue = "正在取得更新信息……";
-inline constexpr std::string_view kStatusDownloading = "正在下载更新软件……";
-inline constexpr std::string_view kStatusNothing = "当前没有更新文件！";
-inline constexpr std::string_view kStatusFinished = "文件更新完成……";
 
 // The outcome of one item of the last run.
 struct TDownloadResult {

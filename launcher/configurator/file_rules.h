@@ -37,7 +37,7 @@ public:
 
     // The folders scanned under the client folder: ResourcesDir with "\Graphics\Human\",
     // "\Graphics\Weapon\", "\Data\", "\Map\" and "\Wav\" (set by Open).
-    const std::vector<std::string>& ScanFolders() const { return FScanFolders; }
+    const std::vector<std::string>& ScanFolders() const { return scanFolders_; }
 
     // Prepares the dialog: client folder and resource folder defaults, scan folders, then
     // ReloadLibs. The view shows RefViewList afterwards.
@@ -63,8 +63,8 @@ public:
               std::string* error = nullptr);
 
 private:
-    MakerState& FState;
-    std::vector<std::string> FScanFolders;
+    MakerState& state_;
+    std::vector<std::string> scanFolders_;
 };
 
 } // namespace launchsmith

@@ -121,11 +121,11 @@ struct TextAt {
     void Write(ByteWriter& w, std::size_t base, std::string_view gbk) const
     {
         const std::size_t at = base + offset;
-        w.ShortStringAt(at, capacity, gbk, true);
+        const std::size_t cap = std::min<std::size_t>(capacity, 255); // what a length byte can say
+        w.ShortStringAt(at, cap, gbk, true);
         auto& b = w.Buffer();
-        const std::size_t used = 1 + b[at];
-        std::fill(b.begin() + static_cast<std::ptrdiff_t>(at + used),
-                  b.begin() + static_cast<std::ptrdiff_t>(at + 1 + capacity), uint8_t {0});
+        std::fill(b.begin() + static_cast<std::ptrdiff_t>(at + 1 + b[at]),
+                  b.begin() + static_cast<std::ptrdiff_t>(at + 1 + cap), uint8_t {0});
     }
 };
 

@@ -1,0 +1,72 @@
+#include "launcher/configurator/ui/qt_cross_socket.h"
+
+namespace launchsmith {
+
+TQtCrossSocket::TQtCrossSocket(QObject* parent) : QObject(parent)
+{
+    connect(&socket_, &QTcpSocket::connected, this, [this] {
+        connecting_ = false;
+        if (events_ && !closing_)
+            events_->OnConnect();
+    });
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray bytes = socket_.readAll();
+        if (events_ && !closing_)
+            events_->OnRead(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        if (events_ && !closing_)
+            events_->OnDisconnect();
+    });
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (!events_ || closing_) {
+            connecting_ = false;
+            return;
+        }
+        // The peer closing the connection is reported as a disconnection, not as an error.
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            return;
+        const bool whileConnecting = connecting_;
+        connecting_ = false;
+        events_->OnError(whileConnecting);
+    });
+}
+
+void TQtCrossSocket::Open(const std::string& host, std::uint16_t port)
+{
+    connecting_ = true;
+    socket_.connectToHost(QString::fromStdString(host), port);
+}
+
+void TQtCrossSocket::Close()
+{
+    closing_ = true;
+    socket_.abort();
+    closing_ = false;
+    connecting_ = false;
+}
+
+bool TQtCrossSocket::Active() const
+{
+    return socket_.state() != QAbstractSocket::UnconnectedState;
+}
+
+bool TQtCrossSocket::Connected() const
+{
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
+
+void TQtCrossSocket::Send(std::string_view bytes)
+{
+    if (Connected())
+        socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+TQtListCacheTicker::TQtListCacheTicker(TListCacheClient& client, QObject* parent) : QObject(parent)
+{
+    timer_.setInterval(static_cast<int>(kWorkIntervalMs));
+    connect(&timer_, &QTimer::timeout, this, [&client] { client.Tick(); });
+    timer_.start();
+}
+
+} // namespace launchsmith

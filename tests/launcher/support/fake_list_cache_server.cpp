@@ -1,5 +1,7 @@
 #include "tests/launcher/support/fake_list_cache_server.h"
 
+#include <utility>
+
 #include <boost/asio.hpp>
 
 #include <array>

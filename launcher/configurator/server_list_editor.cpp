@@ -261,7 +261,8 @@ void TServerListEditor::Button4Click()
     auto node = std::make_unique<TServerTreeNode>();
     node->Caption = Server.EditShowName;
     node->Parent = group;
-    node->Data = &list_.Servers.AddServer(entry->sTitle, std::move(entry));
+    const std::string title = entry->sTitle;
+    node->Data = &list_.Servers.AddServer(title, std::move(entry));
     group->Children.push_back(std::move(node));
     SetListModified();
 }

@@ -32,6 +32,13 @@ TQtCrossSocket::TQtCrossSocket(QObject* parent) : QObject(parent)
     });
 }
 
+TQtCrossSocket::~TQtCrossSocket()
+{
+    events_ = nullptr;
+    closing_ = true;
+    QObject::disconnect(&socket_, nullptr, this, nullptr);
+}
+
 void TQtCrossSocket::Open(const std::string& host, std::uint16_t port)
 {
     connecting_ = true;

@@ -13,6 +13,8 @@ class TQtCrossSocket final : public QObject, public TCrossSocket {
     Q_OBJECT
 public:
     explicit TQtCrossSocket(QObject* parent = nullptr);
+    // The socket closes itself as it goes; that close reports nothing either.
+    ~TQtCrossSocket() override;
     // Where the events go; set before the first Open.
     void SetEvents(TCrossSocketEvents* events) { events_ = events; }
 

@@ -159,6 +159,13 @@ TServerTreeNode* TServerListEditor::FindOrAddGroupNode(std::string_view groupNam
     return groups_.back().get();
 }
 
+std::uint32_t TServerListEditor::NodeColor(const TServerTreeNode& node, const TLauncherConfigRec& rec) const
+{
+    if (node.IsGroup())
+        return rec.nGroupColor;
+    return &node == selectNode_ ? rec.nListDownColor : rec.nListHotColor;
+}
+
 void TServerListEditor::Button1Click()
 {
     if (Server.EditGroupName.empty()) {

@@ -100,6 +100,9 @@ public:
     void Button5Click(); // "修改"
     void Button6Click(); // "删除"
     TServerTreeNode* FindOrAddGroupNode(std::string_view groupName);
+    // Font colour of a node in the tree (0x00BBGGRR): the group colour for a group, the "down"
+    // colour for the selected server, the "hot" colour for any other server.
+    std::uint32_t NodeColor(const TServerTreeNode& node, const TLauncherConfigRec& rec) const;
 
     // Patch list.
     const std::vector<TPatchRow>& PatchRows() const { return rows_; }

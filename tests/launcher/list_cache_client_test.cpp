@@ -4,6 +4,7 @@
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "launcher/configurator/list_texts.h"
+#include "tests/launcher/support/fake_update_server.h"
 
 #include <gtest/gtest.h>
 
@@ -397,4 +398,51 @@ TEST(ListCacheClient, CocosModuleListExchange)
     none.ToOpen();
     EXPECT_TRUE(none.socket.opens.empty());
     EXPECT_EQ(none.client->ServerListRequest(), nullptr);
+}
+
+TEST(ListCacheClient, RotationSendsOverHttpOrHandsToTheListCache)
+{
+    testsupport::FakeUpdateServer http;
+    const std::string list = "[Server]\r\n1=g|t|n|h|1";
+    http.Set("/list-new-dev/modlist.json", testsupport::Route(200, R"({"resVer": "9", "modData": [{}]})"));
+    http.Set("/lists/GameList.txt", testsupport::Route(200, list));
+    struct Case {
+        std::string modListUrl;
+        std::uint8_t listCache;
+        bool overHttp;
+    } cases[] = {
+        {"/list-new-dev/modlist.json", 1, true}, // the development list always goes over HTTP
+        {"", 0, true},
+        {"", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modListUrl + " " + std::to_string(c.listCache));
+        Harness h(PcListCacheEdition(), c.modListUrl.empty() ? "" : http.Url(c.modListUrl));
+        h.rec.Fun[kFunListCache] = c.listCache;
+        h.rec.sGameListUrl1 = http.Url("/lists/GameList.txt");
+        THttpRequests requests([](std::function<void()> task) { task(); });
+        requests.SetListCacheHook([&](std::unique_ptr<TServerList> r) { h.client->AcceptRequest(std::move(r)); });
+        TListCacheHooks hooks;
+        // Rebuild the client with a StartRequest hook that goes through the request owner.
+        hooks.StartRequest = [&](std::unique_ptr<TServerList> r) { requests.Start(std::move(r), h.rec); };
+        hooks.FetchResult = [&](TListKind kind, TServerList&, const std::string& msg, std::int32_t code) {
+            h.fetched.push_back({kind, msg, code});
+            return code == 0;
+        };
+        h.client = std::make_unique<TListCacheClient>(
+            h.rec, h.socket, [&h] { return h.now; }, PcListCacheEdition(), std::move(hooks));
+        h.client->StartFetch();
+        h.ToOpen();
+        requests.JoinAll();
+        if (c.overHttp) {
+            EXPECT_TRUE(h.socket.opens.empty());
+            ASSERT_EQ(h.fetched.size(), 1u);
+            EXPECT_EQ(h.fetched[0].code, 0);
+            EXPECT_TRUE(h.client->WaitCrossOK());
+        } else {
+            EXPECT_EQ(h.socket.opens.size(), 1u);
+            EXPECT_TRUE(h.fetched.empty());
+            EXPECT_NE(h.client->ServerListRequest(), nullptr);
+        }
+    }
 }

@@ -67,7 +67,14 @@ TEST(ServerListEditor, TreeFollowsTheSharedList)
     EXPECT_EQ(e.Server.EditGroupName, kFormGroupName);
     EXPECT_EQ(e.Server.EditServerPort, "7000");
 
+    TLauncherConfigRec rec;
+    rec.nGroupColor = 0x0000FF;
+    rec.nListHotColor = 0x00FF00;
+    rec.nListDownColor = 0xFF0000;
     e.TreeView1Click(e.Child("A", "a2"));
+    EXPECT_EQ(e.NodeColor(*e.Group("A"), rec), 0x0000FFu);
+    EXPECT_EQ(e.NodeColor(*e.Child("A", "a2"), rec), 0xFF0000u);
+    EXPECT_EQ(e.NodeColor(*e.Child("A", "a1"), rec), 0x00FF00u);
     EXPECT_EQ(e.Server.EditGroupName, "A");
     EXPECT_EQ(e.Server.EditGroupNameBak, "A");
     EXPECT_EQ(e.Server.EditShowName, "a2");

@@ -2,21 +2,34 @@
 
 namespace launchsmith {
 
+namespace {
+
+// No exception may leave a slot.
+template<typename F> void Guarded(F&& f) noexcept
+{
+    try {
+        f();
+    } catch (...) {}
+}
+
+} // namespace
+
 TQtCrossSocket::TQtCrossSocket(QObject* parent) : QObject(parent)
 {
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         connecting_ = false;
         if (events_ && !closing_)
-            events_->OnConnect();
+            Guarded([&] { events_->OnConnect(); });
     });
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         const QByteArray bytes = socket_.readAll();
         if (events_ && !closing_)
-            events_->OnRead(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            Guarded(
+                [&] { events_->OnRead(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))); });
     });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] {
         if (events_ && !closing_)
-            events_->OnDisconnect();
+            Guarded([&] { events_->OnDisconnect(); });
     });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (!events_ || closing_) {
@@ -28,7 +41,7 @@ TQtCrossSocket::TQtCrossSocket(QObject* parent) : QObject(parent)
             return;
         const bool whileConnecting = connecting_;
         connecting_ = false;
-        events_->OnError(whileConnecting);
+        Guarded([&] { events_->OnError(whileConnecting); });
     });
 }
 
@@ -72,7 +85,7 @@ void TQtCrossSocket::Send(std::string_view bytes)
 TQtListCacheTicker::TQtListCacheTicker(TListCacheClient& client, QObject* parent) : QObject(parent)
 {
     timer_.setInterval(static_cast<int>(kWorkIntervalMs));
-    connect(&timer_, &QTimer::timeout, this, [&client] { client.Tick(); });
+    connect(&timer_, &QTimer::timeout, this, [&client] { Guarded([&] { client.Tick(); }); });
     timer_.start();
 }
 

@@ -237,6 +237,20 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
     return list;
 }
 
+std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std::string_view listKey,
+                                          std::string* error)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) &&
+        !common::WriteTextLines(path, DefaultGameListLines(), common::TextEncoding::Gbk, common::FileAccess::Normal,
+                                error))
+        return std::nullopt;
+    const std::optional<common::TextLines> text = common::ReadTextLines(path, error);
+    if (!text)
+        return std::nullopt;
+    return LoadGameList(text->lines, listKey);
+}
+
 std::string FormatPatchLine(int index, const TUpdateInfo& info)
 {
     return std::to_string(index) + "=" + std::to_string(info.nType) + "\t" + info.sDir + "\t" + info.sFileName + "\t" +

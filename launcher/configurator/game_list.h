@@ -87,6 +87,11 @@ std::string ListKeyText(const std::string& sGateLoginKey);
 // `listKey`; lines that cannot be deciphered, lack fields or stand in no section are skipped.
 TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view listKey);
 
+// Reads the list file (its byte-order mark selects the encoding, else GBK), writing the default
+// text there first when the file does not exist. Nothing, with `error`, when it cannot be done.
+std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std::string_view listKey,
+                                          std::string* error = nullptr);
+
 // A group of the editor's tree, as the writer walks it.
 struct TListGroup {
     std::string sCaption;

@@ -144,8 +144,9 @@ TEST(GameList, UpgradeLines)
         SCOPED_TRACE(c.line);
         const TGameList list = LoadGameList({"[Upgrade]", c.line}, kKey);
         ASSERT_EQ(list.Patches.size(), c.read ? 1u : 0u);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(list.Patches[0], c.info);
+        }
     }
     // A section header ends the patch lines.
     EXPECT_TRUE(LoadGameList({"[Upgrade]", "[Setup]", "0=2 d f m u"}, kKey).Patches.empty());
@@ -211,8 +212,9 @@ TEST(GameList, WriterLinesAndRoundTrip)
     const TGameList back = LoadGameList(lines, kKey);
     EXPECT_EQ(Rows(back.Servers), Rows(source.Servers));
     for (int i = 0; i < back.Servers.Count(); ++i)
-        if (back.Servers[i].Entry)
+        if (back.Servers[i].Entry) {
             EXPECT_EQ(*back.Servers[i].Entry, *source.Servers[i].Entry);
+        }
     EXPECT_EQ(back.WClientRows, source.WClientRows);
     EXPECT_EQ(back.Settings, source.Settings);
     EXPECT_EQ(back.Patches, source.Patches);
@@ -296,4 +298,25 @@ TEST(ServerEntries, ReleaseFreesOnlyWhatTheListHolds)
     EXPECT_TRUE(entries.Release(&a));
     EXPECT_EQ(entries.Count(), 1);
     EXPECT_TRUE(entries.HasRowText("G"));
+}
+
+TEST(GameList, MissingFileGetsTheDefaultText)
+{
+    const fs::path dir = fixtures::FreshTempDir("game-list-file");
+    const fs::path file = dir / "GameList.txt";
+    const auto created = LoadGameListFile(file, kKey);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->Servers.Count(), 6);
+    EXPECT_EQ(ReadFile(file), common::JoinLines(DefaultGameListLines(), common::TextEncoding::Gbk));
+
+    // An existing file is read as it is, a UTF-8 byte-order mark honoured.
+    fixtures::WriteBytes(file, "\xEF\xBB\xBF[WClient]\r\n0=http://汉/\r\n");
+    const auto read = LoadGameListFile(file, kKey);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->WClientRows, std::vector<std::string> {"0=http://汉/"});
+    EXPECT_EQ(read->Servers.Count(), 0);
+
+    std::string error;
+    EXPECT_FALSE(LoadGameListFile(dir / "no" / "such" / "dir" / "x.txt", kKey, &error));
+    fs::remove_all(dir);
 }

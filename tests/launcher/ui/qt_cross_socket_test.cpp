@@ -60,7 +60,7 @@ struct Rig {
     }
 
     // Moves the test clock on and lets Qt deliver socket events, until `done` or the round limit.
-    bool RunUntil(const std::function<bool()>& done, int rounds = 3000)
+    bool RunUntil(const std::function<bool()>& done, int rounds = 10000)
     {
         for (int i = 0; i < rounds && !done(); ++i) {
             now += 20;
@@ -164,4 +164,23 @@ TEST(QtCrossSocket, DroppedOrOversizedAnswersFailAndTheRotationGoesOn)
         EXPECT_EQ(rig.client->Tag(), 1); // the second attempt of the rotation
         EXPECT_EQ(server.Connections(), 2);
     }
+}
+
+TEST(QtCrossSocket, AnswerSentOneByteAtATime)
+{
+    FakeListCacheServer server;
+    server.SetHandler([](const std::string&) {
+        const std::string stream = "zz#200!" + Frame(ListPayload());
+        ListCacheReply reply;
+        for (char c : stream)
+            reply.pieces.emplace_back(1, c);
+        reply.gap = std::chrono::milliseconds(1);
+        return reply;
+    });
+    Rig rig(server.Address(), server.Address());
+    rig.client->StartFetch();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.fetched.size() >= 2; }));
+    EXPECT_EQ(rig.fetched[0], std::make_pair(std::string(), 200));
+    EXPECT_EQ(rig.fetched[1], std::make_pair(kList, 0));
+    EXPECT_EQ(server.Connections(), 1);
 }

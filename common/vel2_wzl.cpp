@@ -1,4 +1,4 @@
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 
 #include "common/digests.h"
 #include "common/paths.h"
@@ -6,20 +6,12 @@
 #include <limits>
 #include <stdexcept>
 
-namespace microdepot {
-
-using common::ByteReader;
-using common::ByteWriter;
-using common::TImageMode;
-using common::TWClientImage;
-using common::TWzlHeader;
-using common::TWzlImageInfo;
-using common::TWzxHeader;
+namespace common {
 
 void TVel2Wzl::Initialize()
 {
     if (FFileName.empty())
-        throw std::runtime_error(std::string(common::kFileNameNotAssigned));
+        throw std::runtime_error(std::string(kFileNameNotAssigned));
     FLastError.clear();
     FHeaderRead = false;
     m_IndexList.clear();
@@ -46,7 +38,7 @@ bool TVel2Wzl::LoadIndex()
 {
     m_IndexList.clear();
     auto path = FindFile(FIndexFileName);
-    common::ReadOnlyFile index;
+    ReadOnlyFile index;
     if (!path || !index.Open(*path))
         return false;
 
@@ -63,7 +55,7 @@ bool TVel2Wzl::LoadIndex()
     m_IndexList.reserve(static_cast<std::size_t>(count));
     for (uint64_t i = 0; i < count; ++i)
         m_IndexList.push_back(r.U32At(static_cast<std::size_t>(i * 4)));
-    FIndexesHash = common::BufferMD5Hex(bytes);
+    FIndexesHash = BufferMD5Hex(bytes);
     return true;
 }
 
@@ -74,12 +66,12 @@ std::optional<std::string> TVel2Wzl::GetWClientHeader() const
     auto path = FindFile(FIndexFileName);
     if (!path)
         return std::nullopt;
-    std::optional<std::string> wzx = common::ReadWholeFile(*path, kMaxWzxFileSize);
+    std::optional<std::string> wzx = ReadWholeFile(*path, kMaxWzxFileSize);
     if (!wzx)
         return std::nullopt;
     ByteWriter w(kWzlClientHeaderSize);
     w.I32At(0, static_cast<int32_t>(FImageMode));
-    w.I32At(4, common::kWClientHeaderVersion);
+    w.I32At(4, kWClientHeaderVersion);
     FHeader.Write(w, 8);
     w.BytesAt(kWzlClientHeaderSize, *wzx);
     return w.ToString();
@@ -90,7 +82,7 @@ std::optional<TWClientImage> TVel2Wzl::GetWClientImage(int64_t nIndex) const
     if (nIndex < 0 || static_cast<uint64_t>(nIndex) >= m_IndexList.size())
         return std::nullopt;
     TWClientImage answer;
-    common::TWImage& rec = answer.Record;
+    TWImage& rec = answer.Record;
     rec.nType = static_cast<int32_t>(FImageMode);
     rec.nIndex = static_cast<int32_t>(nIndex);
     const uint32_t offset = m_IndexList[static_cast<std::size_t>(nIndex)];
@@ -115,4 +107,4 @@ std::optional<TWClientImage> TVel2Wzl::GetWClientImage(int64_t nIndex) const
     return answer;
 }
 
-} // namespace microdepot
+} // namespace common

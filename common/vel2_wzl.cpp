@@ -1,6 +1,7 @@
 #include "common/vel2_wzl.h"
 
 #include "common/digests.h"
+#include "common/image_file_reads.h"
 #include "common/paths.h"
 
 #include <limits>
@@ -90,19 +91,18 @@ std::optional<TWClientImage> TVel2Wzl::GetWClientImage(int64_t nIndex) const
     if (static_cast<int32_t>(offset) < kWzlFirstImageOffset)
         return answer;
 
-    char info[TWzlImageInfo::kSize];
-    if (!m_FileStream.ReadAt(offset, sizeof info, info))
+    std::optional<TWzlImageInfo> info = ReadWzlImageInfo(m_FileStream, offset);
+    if (!info)
         return std::nullopt;
-    rec.WzlInfo = TWzlImageInfo::Read(ByteReader(info, sizeof info));
+    rec.WzlInfo = *info;
     rec.nOffSet = offset;
     if (static_cast<int32_t>(rec.WzlInfo.nWidth) * rec.WzlInfo.nHeight == 0)
         return answer;
-    const int64_t length = rec.WzlInfo.DataLength();
-    if (length < 0 || length > std::numeric_limits<int32_t>::max())
+    std::optional<std::string> data = ReadWzlImageData(m_FileStream, offset, rec.WzlInfo);
+    if (!data)
         return std::nullopt;
-    if (length > 0 &&
-        !m_FileStream.ReadAt(uint64_t(offset) + TWzlImageInfo::kSize, static_cast<std::size_t>(length), answer.Buffer))
-        return std::nullopt;
+    answer.Buffer = std::move(*data);
+    const int64_t length = static_cast<int64_t>(answer.Buffer.size());
     rec.nSize = static_cast<int32_t>(length);
     return answer;
 }

@@ -107,7 +107,8 @@ bool TJpkLib::LoadIndex()
             m_IndexList.push_back(offset);
             if (FIndexLength == 20) {
                 std::string key = BytesToHex(FListStream.data() + at + 4, 16, false);
-                FHashTable.insert_or_assign(std::move(key), static_cast<uint32_t>(i)); // a repeated digest: the later entry
+                FHashTable.insert_or_assign(std::move(key),
+                                            static_cast<uint32_t>(i)); // a repeated digest: the later entry
             }
         }
         FIndexesHash = BufferMD5Hex(FListStream);

@@ -121,8 +121,10 @@ TEST_F(DXFontTest, KnownCellsHoldTheirGlyphs)
     EXPECT_EQ(fallback.Right - fallback.Left, 14);
     // The code A6C1 has no cell: its character draws the fallback, as any other without a cell.
     const std::string a6c1 = common::GbkToUtf8("\xA6\xC1");
-    ASSERT_EQ(a6c1.size(), 3u);
-    const char16_t a6c1Char = char16_t((a6c1[0] & 0x0F) << 12 | (a6c1[1] & 0x3F) << 6 | (a6c1[2] & 0x3F));
+    ASSERT_TRUE(a6c1.size() == 2 || a6c1.size() == 3);
+    const char16_t a6c1Char = a6c1.size() == 2
+                                  ? char16_t((a6c1[0] & 0x1F) << 6 | (a6c1[1] & 0x3F))
+                                  : char16_t((a6c1[0] & 0x0F) << 12 | (a6c1[1] & 0x3F) << 6 | (a6c1[2] & 0x3F));
     EXPECT_EQ(Font->GetCharRect(a6c1Char), fallback);
     EXPECT_EQ(Font->GetCharRect(u'\u2603'), fallback);
     EXPECT_EQ(Font->GetCharRect(u'\t'), TRect {});

@@ -65,7 +65,7 @@ bool TJpkImages::Initialize()
     const bool opened = TKVBaseImages::Initialize();
     if (!opened || FPassword.empty())
         return opened;
-    FNameCrc = PackageNameCrc(PathFileName(FFileName));
+    FNameCrc = PackageNameCrc(common::Utf8ToGbk(PathFileName(FFileName)));
     bool ok = false;
     const std::string pass = PassString(&ok);
     package_.SetFileName(ResolvedFileName());

@@ -89,9 +89,11 @@ TEST_F(GoldenFrame, Stretch)
     Canvas->TDXCanvas::StretchDraw(Picture.get(), 130, 4, 90, 34, TRect {0, 0, 24, 16}, 123, 0xFFFFFFFF); // mirrored
     const TRect clip {20, 60, 70, 100};
     Canvas->FrameRect(clip.Left - 1, clip.Top - 1, clip.Right, clip.Bottom, 0x00FFFFFF);
-    Canvas->Texture()->StretchDrawClip(TRect {4, 50, 84, 110}, TRect {0, 0, 24, 16}, Picture.get(), true, clip);
-    Canvas->Texture()->ZoomDrawClip(TRect {90, 50, 106, 66}, Tile.get(), 2.5, true, TRect {95, 55, 150, 115});
-    Canvas->Texture()->ZoomDrawClipWithMode(TRect {130, 90, 146, 106}, Tile.get(), 0.75, 116, TRect {0, 0, 160, 120});
+    Canvas->Texture()->StretchDrawClip(*Canvas, TRect {4, 50, 84, 110}, TRect {0, 0, 24, 16}, Picture.get(), true,
+                                       clip);
+    Canvas->Texture()->ZoomDrawClip(*Canvas, TRect {90, 50, 106, 66}, Tile.get(), 2.5, true, TRect {95, 55, 150, 115});
+    Canvas->Texture()->ZoomDrawClipWithMode(*Canvas, TRect {130, 90, 146, 106}, Tile.get(), 0.75, 116,
+                                            TRect {0, 0, 160, 120});
     Finish("stretch");
 }
 
@@ -100,8 +102,8 @@ TEST_F(GoldenFrame, Clip)
     const TRect clips[] = {{10, 10, 40, 30}, {60, 5, 70, 60}, {90, 20, 150, 24}};
     for (const TRect& c : clips) {
         Canvas->FrameRect(c.Left - 1, c.Top - 1, c.Right, c.Bottom, 0x0000FFFF);
-        Canvas->Texture()->DrawClip(c.Left - 5, c.Top - 4, TRect {0, 0, 24, 16}, Picture.get(), true, c);
-        Canvas->Texture()->DrawClipWithMode(c.Left + 8, c.Top + 6, TRect {0, 0, 16, 16}, Tile.get(), 102, c);
+        Canvas->Texture()->DrawClip(*Canvas, c.Left - 5, c.Top - 4, TRect {0, 0, 24, 16}, Picture.get(), true, c);
+        Canvas->Texture()->DrawClipWithMode(*Canvas, c.Left + 8, c.Top + 6, TRect {0, 0, 16, 16}, Tile.get(), 102, c);
     }
     Canvas->FillRectClip(5, 70, 60, 30, 0x8000FF00, TRect {20, 60, 50, 90});
     Canvas->FrameRectClip(70, 65, 130, 110, 0x00FF00FF, TRect {80, 70, 150, 100});

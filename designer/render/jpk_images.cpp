@@ -151,10 +151,13 @@ void TJpkImages::ConvertRowToARGB(const uint8_t* row, uint32_t* dest, int32_t wi
     }
 }
 
-void TJpkImages::LoadImage(int32_t index, uint32_t, TImageCacheEntry& entry)
+void TJpkImages::LoadImage(int32_t index, uint32_t offset, TImageCacheEntry& entry)
 {
     FreeEntryTexture(entry);
     entry.Failed = true;
+    // Offsets in front of the first picture mark empty slots: nothing to show, nothing broken.
+    if (static_cast<int64_t>(static_cast<int32_t>(offset)) < common::kJpkFirstImageOffset)
+        return;
     std::optional<common::TWClientImage> stored = package_.GetWClientImage(index);
     if (!stored) {
         LogBroken(index, "picture outside the file");

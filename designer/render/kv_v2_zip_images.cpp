@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/image_file_reads.h"
+#include "common/vel2_wzl.h"
 #include "designer/render/kv_v2_def_images.h"
 #include "designer/render/picture_inflate.h"
 
@@ -55,6 +56,9 @@ void TKVV2ZipImages::LoadImage(int32_t index, uint32_t offset, TImageCacheEntry&
 {
     FreeEntryTexture(entry);
     entry.Failed = true;
+    // Offsets in front of the first picture mark empty slots: nothing to show, nothing broken.
+    if (static_cast<int32_t>(offset) < common::kWzlFirstImageOffset)
+        return;
     const std::optional<common::TWzlImageInfo> info = common::ReadWzlImageInfo(FStream, offset);
     if (!info) {
         LogBroken(index, "picture header outside the file");

@@ -412,6 +412,32 @@ TEST_F(ReaderTest, BrokenWzxIndexesGiveNoPictures)
     }
 }
 
+TEST_F(ReaderTest, EmptySlotsAnswerNilWithoutALogLine)
+{
+    const Picture p = Sample(4, 2);
+    fixtures::WzlLibrary wzl;
+    fixtures::WzlImage empty;
+    empty.Empty = true;
+    wzl.Images = {empty, Wzl(5, 4, 2, false, fixtures::Rows565BottomUp(p))};
+    fixtures::WriteWzl(Dir / "e.wzl", wzl);
+    auto w = Open(kLibTypeWzl, Dir / "e.wzl");
+    EXPECT_EQ(w->GetImage(0), nullptr);
+    EXPECT_NE(w->GetImage(1), nullptr);
+    fixtures::JpkPackage pkg;
+    fixtures::JpkImage jempty;
+    jempty.Empty = true;
+    fixtures::JpkImage full;
+    full.Width = 4;
+    full.Height = 2;
+    full.Pixels = fixtures::Rows32BottomUp(p);
+    pkg.Images = {jempty, full};
+    fixtures::WriteJpk(Dir / "e.jpk", pkg);
+    auto j = Open(kLibTypeJpk, Dir / "e.jpk", StoredPassword(pkg.Password, "e.jpk"));
+    EXPECT_EQ(j->GetImage(0), nullptr);
+    EXPECT_NE(j->GetImage(1), nullptr);
+    EXPECT_TRUE(Log.empty());
+}
+
 // ---- JPK --------------------------------------------------------------------------------------
 
 struct JpkCase {

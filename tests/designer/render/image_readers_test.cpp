@@ -621,7 +621,7 @@ TEST_F(ReaderTest, BrokenJpkPicturesFail)
     fixtures::JpkImage missingAlpha = Jpk(32, p, false);
     missingAlpha.Alpha = true; // flag set, no plane stored
     fixtures::JpkImage offset = Jpk(32, p, false);
-    offset.OffsetOverride = 0xFFFFFF00;
+    offset.OffsetOverride = 0x7FFFFF00;
     const Case cases[] = {
         {"bit count 12", bits12},
         {"packed rows one byte short", shortRows},

@@ -26,9 +26,9 @@ std::string SectionOf(int slot)
 
 std::string DuplicateMessage(int slot)
 {
-    std::string text(kDuplicatePackageFormat);
+    const std::string_view text = kDuplicatePackageFormat;
     const std::size_t at = text.find("%d");
-    return text.replace(at, 2, std::to_string(slot));
+    return std::string(text.substr(0, at)) + std::to_string(slot) + std::string(text.substr(at + 2));
 }
 
 bool SameNameNoCase(std::string_view a, std::string_view b)

@@ -10,6 +10,7 @@
 #include "common/cipher_keys.h"
 #include "common/text_lines.h"
 #include "resource_server/server_constants.h"
+#include "designer/render/default_palette.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/picture_rows.h"
@@ -249,6 +250,18 @@ fixtures::JpkImage Jpk24(const Picture& p, const std::string& path)
     return img;
 }
 
+// The client's default palette, which the designer maps 8-bit pictures through.
+const std::vector<Rgba>& ClientPalette()
+{
+    static const std::vector<Rgba> palette = [] {
+        std::vector<Rgba> p;
+        for (uint32_t c : uiforge::DefaultPalette())
+            p.push_back(Rgba {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255});
+        return p;
+    }();
+    return palette;
+}
+
 // Any bit count the designer decodes: 8 (palette indexes), 16 (R5G6B5), 24, 32; an alpha plane
 // after the rows when `alpha`.
 fixtures::JpkImage JpkBits(int bits, const Picture& p, const std::string& path, bool alpha, bool zip)
@@ -256,7 +269,7 @@ fixtures::JpkImage JpkBits(int bits, const Picture& p, const std::string& path, 
     fixtures::JpkImage img = Jpk32(p, path, false, zip);
     img.BitCount = static_cast<uint8_t>(bits);
     img.Alpha = alpha;
-    img.Pixels = bits == 8    ? fixtures::Rows8BitBottomUp(p)
+    img.Pixels = bits == 8    ? fixtures::Rows8BitBottomUp(p, ClientPalette())
                  : bits == 16 ? fixtures::Rows565BottomUp(p)
                  : bits == 24 ? fixtures::Rows24BottomUp(p)
                               : fixtures::Rows32BottomUp(p);
@@ -301,14 +314,13 @@ void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data)
         fixtures::WzlLibrary lib;
         lib.Title = std::string("Sample ") + name;
         fixtures::WzlImage alphaOdd = WzlAlpha(Smiley(39), -19, -19);
+        fixtures::WzlImage coin = Wzl8(Coin(23), true), potion = Wzl8(Potion(21, 28), false);
+        coin.Data = fixtures::Rows8BitBottomUp(Coin(23), ClientPalette());
+        potion.Data = fixtures::Rows8BitBottomUp(Potion(21, 28), ClientPalette());
         alphaOdd.Data = fixtures::WzlAlphaForm(Smiley(39), true);
         lib.Images = {
             Wzl16(Button(61, 24, "WZL", kGrey), false, 0, 0), // raw, odd width
-            Wzl16(Banner(90, 30, "UI"), true, 0, 0),
-            WzlAlpha(Sword(24, 48), -12, -44),
-            alphaOdd,
-            Wzl8(Coin(23), true),
-            Wzl8(Potion(21, 28), false),
+            Wzl16(Banner(90, 30, "UI"), true, 0, 0),          WzlAlpha(Sword(24, 48), -12, -44), alphaOdd, coin, potion,
         };
         fixtures::WriteWzl(data / (std::string(name) + ".wzl"), lib);
     }

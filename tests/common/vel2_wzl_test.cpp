@@ -14,9 +14,9 @@
 namespace fs = std::filesystem;
 using common::ByteReader;
 using common::TImageMode;
+using common::TVel2Wzl;
 using fixtures::WzlImage;
 using fixtures::WzlLibrary;
-using common::TVel2Wzl;
 
 namespace {
 

@@ -171,8 +171,9 @@ TEST_F(ReaderTest, BrokenWilFilesGiveNoPictures)
         EXPECT_EQ(reader->ImageCount(), c.count);
         Log.clear();
         EXPECT_EQ(reader->GetImage(0), nullptr);
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_EQ(Log.size(), 1u);
+        }
     }
     // No index file at all.
     fixtures::WilLibrary lib;

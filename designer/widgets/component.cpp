@@ -1,0 +1,39 @@
+#include "designer/widgets/component.h"
+
+#include <algorithm>
+
+namespace uiforge {
+
+TComponent::TComponent(TComponent* owner) : owner_(owner)
+{
+    if (owner_ != nullptr)
+        owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    RemoveFromOwner();
+}
+
+void TComponent::RemoveFromOwner()
+{
+    if (owner_ == nullptr)
+        return;
+    auto& list = owner_->components_;
+    const auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
+    owner_ = nullptr;
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!components_.empty()) {
+        TComponent* last = components_.back();
+        // The component's own destructor takes it out of the list.
+        delete last;
+    }
+}
+
+} // namespace uiforge

@@ -16,6 +16,16 @@ TComponent::~TComponent()
     RemoveFromOwner();
 }
 
+const TPropertyTable& TComponent::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        props::Field<&TComponent::Name>("Name", "Name"),
+        props::Field<&TComponent::Tag>("Tag", "Tag"),
+    };
+    static const TPropertyTable table("TComponent", nullptr, own);
+    return table;
+}
+
 void TComponent::RemoveFromOwner()
 {
     if (owner_ == nullptr)

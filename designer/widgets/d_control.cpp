@@ -943,8 +943,6 @@ const TPropertyTable& TDControl::ClassProperties()
 {
     using props::Field;
     static const TPropertyDescriptor own[] = {
-        Field<&TDControl::Name>("Name", "Name"),
-        Field<&TDControl::Tag>("Tag", "Tag"),
         CodeProperty(TPropCode::GUI0100),
         Field<&TDControl::EnableFocus>("EnableFocus", "EnableFocus"),
         Field<&TDControl::HaveSrcImage>("HaveSrcImage", "HaveSrcImage"),
@@ -958,7 +956,7 @@ const TPropertyTable& TDControl::ClassProperties()
         CodeProperty(TPropCode::GUI3030),
         CodeProperty(TPropCode::GUI3040),
     };
-    static const TPropertyTable table("TDControl", nullptr, own);
+    static const TPropertyTable table("TDControl", &TComponent::ClassProperties(), own);
     return table;
 }
 

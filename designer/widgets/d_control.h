@@ -14,6 +14,7 @@
 
 #include "designer/render/hge_types.h"
 #include "designer/widgets/component.h"
+#include "designer/widgets/val_unit.h"
 #include "designer/widgets/widget_types.h"
 
 namespace uiforge {

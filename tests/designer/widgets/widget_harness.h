@@ -170,6 +170,7 @@ protected:
         c->SetTop(top);
         c->SetWidth(width);
         c->SetHeight(height);
+        c->ImageLib = TImageLib::Jpk_NewopUI;
         c->OnGetImageLib = [this](int32_t index) { return index == 1 ? &Images : nullptr; };
         return c;
     }

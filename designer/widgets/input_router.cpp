@@ -8,7 +8,9 @@ void TInputRouter::KeyPressed(uint16_t key, TShiftState shift, std::string_view 
 {
     if (OnHotKey && OnHotKey(key, shift))
         return;
-    manager_.KeyDown(key, shift);
+    // Text that arrives without a key (an input method's commit) has no key down.
+    if (key != 0)
+        manager_.KeyDown(key, shift);
     for (char byte : gbkText) {
         char c = byte;
         manager_.KeyPress(c);

@@ -317,7 +317,11 @@ TRect TDControl::GetBoundsRect() const
 
 TRect TDControl::SurfaceRect() const
 {
-    const int32_t x = ToScreenX(Left), y = ToScreenY(Top);
+    int32_t x = Left, y = Top;
+    for (const TDControl* p = DParent; p != nullptr; p = p->DParent) {
+        x = Add32(x, p->Left);
+        y = Add32(y, p->Top);
+    }
     return TRect {x, y, Add32(x, Width), Add32(y, Height)};
 }
 
@@ -867,10 +871,16 @@ void TDControl::PaintDesignOverlay(TDXDrawCanvas& canvas)
 
 void TDControl::DrawAniImage(TDXDrawCanvas& canvas)
 {
+    bool haveTick = false;
+    uint32_t now = 0;
     for (TImageVal* layer : {ImageVal.get(), ImageVal1.get(), ImageVal2.get()}) {
         if (layer->ImageIdx < 0)
             continue;
-        const uint32_t now = ToolkitTick();
+        // One clock reading serves the three layers of a paint.
+        if (!haveTick) {
+            now = ToolkitTick();
+            haveTick = true;
+        }
         if (layer->ImageTime < 0 || now - layer->LastTick >= static_cast<uint32_t>(layer->ImageTime)) {
             layer->Frame = layer->Frame + 1 >= layer->ImageCount ? 0 : layer->Frame + 1;
             layer->LastTick = now;

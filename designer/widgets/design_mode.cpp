@@ -9,6 +9,9 @@ namespace uiforge {
 
 void TDesignDrag::Press(TDControl& control, int32_t x, int32_t y)
 {
+    // A handler of the press freed the control: it takes no capture.
+    if (control.FreePending())
+        return;
     if (GCaptureControl == nullptr && !control.IsBackground) {
         control.CaptureMouse();
         Downed = true;

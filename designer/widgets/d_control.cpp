@@ -41,6 +41,9 @@ constexpr uint32_t kVeilColor = 0xC0C0C0;
 constexpr uint8_t kVeilAlpha = 80;
 
 int gDispatchDepth = 0;
+// Wheel events handed on through WheelDControl; a chain that comes back is cut here.
+int gWheelDepth = 0;
+constexpr int kMaxWheelHandOn = 16;
 std::vector<TDControl*> gPendingFrees;
 
 void FlushPendingFrees()
@@ -339,6 +342,10 @@ void TDControl::SetVisible(bool value)
     if (value != Visible)
         VisibleChanged(value);
     Visible = value;
+    if (!value && AutoFree) {
+        RemoveChild(DParent, this);
+        FreeControl(this);
+    }
 }
 
 void TDControl::SetImageLib(TImageLib value)
@@ -591,7 +598,11 @@ bool TDControl::MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int3
         return true;
     }
     if (TDControl* target = WheelDControl.Get(); target != nullptr && target != this) {
-        target->MouseWheel(shift, wheel, cx, cy);
+        if (gWheelDepth < kMaxWheelHandOn) {
+            ++gWheelDepth;
+            target->MouseWheel(shift, wheel, cx, cy);
+            --gWheelDepth;
+        }
         return true;
     }
     for (int32_t i = LastIndex(Children); i >= 0; --i) {

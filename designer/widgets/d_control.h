@@ -265,6 +265,8 @@ public:
     bool Enabled = true;
     TClickSound ClickSound = TClickSound::csNone;
     bool IsBackground = false;
+    // Hiding the control takes it out of its parent's children and frees it.
+    bool AutoFree = false;
     std::vector<TDControl*> Children;
     std::vector<TDControl*> EditList;
     TImageSource* Images = nullptr;

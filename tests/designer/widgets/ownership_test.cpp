@@ -195,6 +195,47 @@ TEST_F(OwnershipTest, ControlFreedDuringItsOwnEventIsFreedAfterTheDispatch)
     }
 }
 
+TEST_F(OwnershipTest, HidingAnAutoFreeControlFreesIt)
+{
+    TDControl* window = Make(nullptr, "window", 0, 0, 100, 100);
+    TDControl* popup = Make(window, "popup", 10, 10, 20, 20);
+    popup->AutoFree = true;
+    const TControlRef ref(popup);
+    popup->SetVisible(false);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(window->Children.empty());
+    // From inside a handler of its own: out of the tree at once, freed after the dispatch.
+    TDControl* menu = Make(window, "menu", 10, 10, 20, 20);
+    menu->AutoFree = true;
+    const TControlRef menuRef(menu);
+    Manager->AddWindow(window, true);
+    PaintFrame();
+    menu->OnMouseDown = [](TDControl* sender, TMouseButton, TShiftState, int32_t, int32_t) {
+        sender->SetVisible(false);
+    };
+    Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 15, 15);
+    EXPECT_FALSE(menuRef);
+    EXPECT_TRUE(window->Children.empty());
+}
+
+TEST_F(OwnershipTest, WheelTargetsThatPointAtEachOtherEnd)
+{
+    TDControl* a = Make(nullptr, "a", 0, 0, 10, 10);
+    TDControl* b = Make(nullptr, "b", 0, 0, 10, 10);
+    a->WheelDControl = b;
+    b->WheelDControl = a;
+    EXPECT_TRUE(a->MouseWheel(0, TMouseWheel::mw_Up, 1, 1));
+    int wheels = 0;
+    b->WheelDControl = TControlRef();
+    b->OnMouseWheel = [&](TShiftState, TMouseWheel, int32_t x, int32_t y) {
+        ++wheels;
+        EXPECT_EQ(x, 1);
+        EXPECT_EQ(y, 1);
+    };
+    EXPECT_TRUE(a->MouseWheel(0, TMouseWheel::mw_Down, 1, 1));
+    EXPECT_EQ(wheels, 1);
+}
+
 TEST_F(OwnershipTest, FreeOutsideADispatchIsImmediate)
 {
     TDControl* window = Make(nullptr, "window", 0, 0, 100, 100);

@@ -28,7 +28,7 @@ TEST(PropertyCodeTable, HoldsTheEightyFiveCodesOnceEachWithTheirLabels)
     std::set<std::string_view> names;
     for (const TPropCodeInfo& c : codes) {
         EXPECT_TRUE(names.insert(c.Name).second) << c.Name;
-        char expected[8];
+        char expected[16];
         std::snprintf(expected, sizeof expected, "GUI%04d", static_cast<int>(c.Code));
         EXPECT_EQ(c.Name, expected);
     }

@@ -4,8 +4,8 @@
 #include "launcher/skin_editor/default_skin_resource.h"
 #include "launcher/skin_editor/editor_texts.h"
 #include "launcher/skin_editor/skin_tables.h"
+#include "launcher/skin_editor/ui/default_skin_file.h"
 
-#include "common/atomic_file.h"
 #include "common/paths.h"
 
 #include <QFileDialog>
@@ -143,7 +143,10 @@ void TMainForm::BuildWindow()
     auto* inspectorLayout = new QVBoxLayout(GroupBox2);
     ComponentInspector1 = new TSkinInspector(GroupBox2);
     inspectorLayout->addWidget(ComponentInspector1);
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 0);
+    splitter->setSizes({kSideGroupWidth, kWindowWidth - 2 * kSideGroupWidth, kSideGroupWidth});
     layout->addWidget(splitter, 1);
 
     auto* statusBar = new QStatusBar(this);
@@ -214,14 +217,10 @@ std::filesystem::path TMainForm::ConfiguredSkinPath() const
 bool TMainForm::Prepare()
 {
     // 1. A fresh installation starts from the built-in default skin.
-    const std::filesystem::path path = ConfiguredSkinPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        std::string error;
-        if (!common::SaveFileAtomic(path, deps_.DefaultSkin, common::FileAccess::Normal, &error)) {
-            Message(std::string(kMsgSaveFailed) + error, true);
-            return false;
-        }
+    std::string error;
+    if (!WriteDefaultSkinIfMissing(ConfiguredSkinPath(), deps_.DefaultSkin, &error)) {
+        Message(std::string(kMsgSaveFailed) + error, true);
+        return false;
     }
     // 2. and 3. Hot keys and the editor context are set up with the window.
     // 4. The skin.

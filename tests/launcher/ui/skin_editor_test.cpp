@@ -507,5 +507,52 @@ TEST_F(SkinEditorTest, TreeTicksAndInspectorEditsReachTheControls)
     EXPECT_TRUE(messages.back().error);
 }
 
+TEST_F(SkinEditorTest, ButtonTakesTheSizeOfTheFaceItShows)
+{
+    TMainForm& f = MakeForm();
+    ASSERT_TRUE(f.Prepare());
+    auto picture = [](int w, int h) { return AsQtPicture(DecodeQtPicture(fixtures::TinyPng(w, h))); };
+    struct Case {
+        const char* what;
+        bool disabled;
+        bool withDisabledPicture;
+        bool hovered;
+        QSize want;
+    };
+    const Case cases[] = {
+        {"normal", false, true, false, QSize(70, 132)},
+        {"disabled", true, true, false, QSize(9, 8)},
+        {"disabled without its picture shows the pressed one", true, false, false, QSize(11, 12)},
+        {"hover keeps the size", false, true, true, QSize(33, 33)},
+    };
+    for (const Case& c : cases) {
+        TDButton button(f.Context().SkinCanvas, f.Context());
+        button.resize(33, 33);
+        button.boMove = c.hovered;
+        button.SetPicture(psHover, picture(50, 50));
+        button.SetPicture(psDown, picture(11, 12));
+        if (c.withDisabledPicture)
+            button.SetPicture(psDisabled, picture(9, 8));
+        if (!c.hovered)
+            button.SetPicture(psNormal, picture(70, 132));
+        button.SetMyEna(c.disabled);
+        button.grab();
+        EXPECT_EQ(button.size(), c.want) << c.what;
+    }
+    EXPECT_EQ(f.ComponentInspector1->Instance(), nullptr);
+}
+
+TEST(DesignerHookTest, UniqueNameAppendsAGuidWithoutBracesAndItsFirstDash)
+{
+    const QString name = TDesignerHook::UniqueName(QStringLiteral("Button"));
+    ASSERT_TRUE(name.startsWith(QStringLiteral("Button")));
+    const QString guid = name.mid(6);
+    EXPECT_EQ(guid.size(), 35);
+    EXPECT_EQ(guid.count(QLatin1Char('-')), 3);
+    EXPECT_FALSE(guid.contains(QLatin1Char('{')));
+    EXPECT_EQ(guid.indexOf(QLatin1Char('-')), 12);
+    EXPECT_NE(TDesignerHook::UniqueName(QString()), TDesignerHook::UniqueName(QString()));
+}
+
 } // namespace
 } // namespace launchsmith::skin

@@ -542,6 +542,27 @@ TEST_F(SkinEditorTest, ButtonTakesTheSizeOfTheFaceItShows)
     EXPECT_EQ(f.ComponentInspector1->Instance(), nullptr);
 }
 
+TEST_F(SkinEditorTest, SkinWithNothingToShowIsListedEmptyAndNotSaved)
+{
+    TMainForm& f = MakeForm();
+    ASSERT_TRUE(f.Prepare());
+    fixtures::SkinFile noBackground;
+    noBackground.Header(1, 0).Record(lcButLogin, "b", "", 0, 0, 1, 1);
+    fixtures::SkinFile otherTitle;
+    otherTitle.Header(1, 0, "583JSKIM").Record(lcBack, "b", "", 0, 0, 1, 1);
+    for (const fixtures::SkinFile* file : {&noBackground, &otherTitle}) {
+        fixtures::WriteBytes(dir / "empty.JSkin", file->Compressed());
+        openPath = dir / "empty.JSkin";
+        f.N3Click();
+        EXPECT_EQ(f.Context().SkinCanvas, nullptr);
+        EXPECT_EQ(f.TreeView1->topLevelItemCount(), 0);
+        savePath = dir / "nothing.JSkin";
+        f.N4Click();
+        EXPECT_FALSE(fs::exists(dir / "nothing.JSkin"));
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
 TEST(DesignerHookTest, UniqueNameAppendsAGuidWithoutBracesAndItsFirstDash)
 {
     const QString name = TDesignerHook::UniqueName(QStringLiteral("Button"));

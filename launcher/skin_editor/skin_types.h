@@ -78,8 +78,7 @@ struct TKVImageHeader {
     static constexpr std::size_t kSize = 56;
     static constexpr std::size_t kTitleCapacity = 43;
 
-    std::string Title; // the title bytes as read (length byte clamped to the capacity)
-    std::uint8_t TitleLength = 0; // the length byte as stored
+    std::string Title; // the title bytes (the length byte clamped to the capacity)
     std::int32_t VerFlag = 0;
     std::int32_t CompCount = 0;
     std::int32_t ImageCount = 0;

@@ -89,15 +89,25 @@ double CellFloat(const TSheetCell& cell)
     return 0;
 }
 
+TTolerantValue TolerantReading(std::string_view text, bool asInteger)
+{
+    TTolerantValue value;
+    value.sText = TrimControl(text);
+    value.boPresent = !value.sText.empty();
+    if (asInteger && value.boPresent)
+        value.nNumber = common::TextToInt64Def(value.sText, 0);
+    return value;
+}
+
 bool SetJsonField(nlohmann::ordered_json& object, std::string_view key, std::string_view text, bool asInteger)
 {
-    text = TrimControl(text);
-    if (text.empty())
+    const TTolerantValue value = TolerantReading(text, asInteger);
+    if (!value.boPresent)
         return false;
     if (asInteger)
-        object[std::string(key)] = common::TextToInt64Def(text, 0);
+        object[std::string(key)] = value.nNumber;
     else
-        object[std::string(key)] = std::string(text);
+        object[std::string(key)] = std::string(value.sText);
     return true;
 }
 

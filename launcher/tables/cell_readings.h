@@ -30,6 +30,15 @@ std::int64_t CellInteger(const TSheetCell& cell);
 // after trimming, else 0.
 double CellFloat(const TSheetCell& cell);
 
+// The tolerant reading of a cell's text: absent when the trimmed text is empty; else the trimmed
+// text, and as a number the whole decimal number it holds or 0.
+struct TTolerantValue {
+    bool boPresent = false;
+    std::string_view sText;
+    std::int64_t nNumber = 0;
+};
+TTolerantValue TolerantReading(std::string_view text, bool asInteger);
+
 // The tolerant cell writer: trims `text`; an empty result omits the key (answers false). Otherwise
 // writes the text as a string, or, `asInteger`, a whole decimal number as that number and anything
 // else as 0.

@@ -3,8 +3,8 @@
 #include "common/atomic_file.h"
 #include "common/paths.h"
 #include "common/versioned_values.h"
-#include "common/zlib_util.h"
 #include "launcher/configurator/launcher_builder.h"
+#include "launcher/tables/gbk_stream.h"
 #include "launcher/tables/sheet_exporter.h"
 #include "launcher/tables/stored_path.h"
 #include "launcher/tables/table_texts.h"
@@ -125,7 +125,7 @@ bool TCfgTool::WriteCfgData(std::string_view document, std::string_view label)
     if (ec) {
         error = ec.message();
     } else {
-        const std::string bytes = common::ZlibCompress(common::Utf8ToGbk(document), kCfgDataZlibLevel);
+        const std::string bytes = CompressAsGbk(document, kCfgDataZlibLevel);
         if (common::SaveFileAtomic(folder / std::string(label), bytes, common::FileAccess::Normal, &error)) {
             Log(FormatText(kLogExported, {label}));
             return true;

@@ -12,9 +12,11 @@
 namespace launchsmith {
 
 struct TSheetDocument {
-    std::string sValueText; // compact JSON of "Value"
     std::string sDocument; // {"LableName":...,"Ver":...,"Value":...}
+    std::size_t nValueOffset = 0; // where the "Value" text starts in the document
     std::vector<std::uint32_t> LossyRows; // rows (from 0) with characters that GBK cannot hold
+    // The compact JSON of "Value".
+    std::string_view ValueText() const;
 };
 
 TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet);

@@ -29,20 +29,20 @@ TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) :
     setFont(DialogFont(QStringLiteral("SimSun"), 9));
 
     GroupBox1 = new QGroupBox(this);
-    GroupBox1->setGeometry(8, 6, 464, 222);
+    GroupBox1->setGeometry(8, 4, 464, 184);
     for (int i = 0; i < 7; ++i) {
-        const int top = 18 + i * 28;
+        const int top = 12 + i * 24;
         auto* label = new QLabel(QtText(kClientFilesEditLabels[i]), GroupBox1);
-        label->setGeometry(10, top + 3, 90, 16);
+        label->setGeometry(10, top + 2, 90, 17);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new QLineEdit(GroupBox1);
         edit->setObjectName(QStringLiteral("RzButtonEdit%1").arg(i + 1));
         edit->setProperty(kTagProperty, i + 1);
         edit->setReadOnly(true); // it only shows which file is integrated
-        edit->setGeometry(104, top, 326, 22);
+        edit->setGeometry(104, top, 326, 21);
         auto* button = new QToolButton(GroupBox1);
         button->setText(QStringLiteral("..."));
-        button->setGeometry(432, top, 22, 22);
+        button->setGeometry(432, top, 21, 21);
         RzButtonEdits[i] = edit;
         RzButtonEditButtons[i] = button;
         if (i < 4) // the buttons of the custom monster, skill and NPC files do nothing
@@ -58,7 +58,7 @@ TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) :
     labelFont.setBold(true);
     Label7->setFont(labelFont);
     Label7->setStyleSheet(QStringLiteral("color: #FF0000;"));
-    Label7->setGeometry(8, 234, 464, 134);
+    Label7->setGeometry(8, 192, 464, 178);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     ChooseFile = [this](const std::string& initialDir) -> std::optional<std::string> {

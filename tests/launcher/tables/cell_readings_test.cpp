@@ -1,4 +1,8 @@
+#include "common/text_codec.h"
+#include "common/zlib_util.h"
 #include "launcher/tables/cell_readings.h"
+#include "launcher/tables/gbk_stream.h"
+#include "launcher/tables/json_text.h"
 #include "launcher/tables/stored_path.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +137,52 @@ TEST(StoredPath, FolderTexts)
     EXPECT_EQ(JoinStoredPath("D:\\Envir", "ItemDescList.txt"), "D:\\Envir\\ItemDescList.txt");
     EXPECT_EQ(JoinStoredPath("/srv/Envir", "ItemDescList.txt"), "/srv/Envir/ItemDescList.txt");
     EXPECT_EQ(JoinStoredPath("", "ItemDescList.txt"), "ItemDescList.txt");
+}
+
+TEST(GbkStream, SameBytesAsAWholeConversion)
+{
+    // Long enough for several slices, with double-byte characters across every slice boundary.
+    std::string long_text;
+    for (int i = 0; long_text.size() < 300 * 1024; ++i)
+        long_text += "{\"name\":\"模型" + std::to_string(i) + "\",\"v\":1.5},";
+    const std::string cases[] {"", "plain ascii", "金创药", "a金b€c😀d", std::string("\xE9\x87", 2), long_text};
+    for (const std::string& text : cases) {
+        const std::string gbk = common::Utf8ToGbk(text);
+        std::string appended = "x";
+        AppendGbk(text, appended);
+        EXPECT_EQ(appended, "x" + gbk) << text.substr(0, 40);
+        const std::string stream = CompressAsGbk(text, 2);
+        EXPECT_EQ(stream.substr(0, 2), "\x78\x5e");
+        EXPECT_EQ(common::ZlibInflate(stream, 1 << 24), gbk) << text.substr(0, 40);
+    }
+}
+
+TEST(JsonText, SameTextAsTheLibrarysDump)
+{
+    const std::string strings[] {"",
+                                 "plain",
+                                 "金创药 \"引号\" back\\slash /",
+                                 std::string("\x00\x01\b\f\n\r\t\x1f\x7f", 9),
+                                 "😀€",
+                                 "bad \xE9\x87 tail",
+                                 "\xED\xA0\x80 surrogate",
+                                 "\xC0\xAF overlong"};
+    for (const std::string& s : strings) {
+        std::string out;
+        AppendJsonString(out, s);
+        EXPECT_EQ(out, nlohmann::ordered_json(s).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    }
+    const double doubles[] {0.0, -0.0, 1.0, -10.0, 0.5, 0.1, 1.2, 20.7, 1e15, 1e16, 1e-4, 1e-5, 1e300, 123456.789};
+    for (const double d : doubles) {
+        std::string out;
+        AppendJsonNumber(out, d);
+        EXPECT_EQ(out, nlohmann::ordered_json(d).dump()) << d;
+    }
+    const std::int64_t integers[] {0, -1, 42, std::numeric_limits<std::int64_t>::min(),
+                                   std::numeric_limits<std::int64_t>::max()};
+    for (const std::int64_t n : integers) {
+        std::string out;
+        AppendJsonNumber(out, n);
+        EXPECT_EQ(out, nlohmann::ordered_json(n).dump());
+    }
 }

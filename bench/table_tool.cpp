@@ -24,24 +24,24 @@ namespace {
 
 constexpr int kRows = 50000;
 
-// The workbook, written once by the test-fixture script and kept beside the benchmark program.
-const fs::path& Folder()
+// The workbook of `rows` data rows, written once by the test-fixture script and kept beside the
+// benchmark program.
+fs::path Folder(int rows = kRows)
 {
-    static const fs::path folder = [] {
-        const fs::path dir = common::ProgramFolder() / "table_tool_data";
+    {
+        const fs::path dir = common::ProgramFolder() / ("table_tool_data_" + std::to_string(rows));
         const fs::path book = dir / "cfg_model_info.xls";
         if (!fs::exists(book)) {
             fs::create_directories(dir);
             const std::string command = std::string("/usr/bin/python3 '") + SUITE_SOURCE_DIR +
                                         "/tests/fixtures/make_table_workbooks.py' --model-info " +
-                                        std::to_string(kRows) + " '" + dir.string() + "'";
+                                        std::to_string(rows) + " '" + dir.string() + "'";
             if (std::system(command.c_str()) != 0)
                 throw std::runtime_error("cannot write the workbook (is python3-xlwt installed?)");
         }
         fs::create_directories(dir / "prog");
         return dir;
-    }();
-    return folder;
+    }
 }
 
 // FreeXL alone: open, first sheet, every cell of every row fetched.
@@ -95,26 +95,30 @@ void BM_BareRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Over two sizes: the time per row stays the same (no step grows faster than the sheet).
 void BM_Conversion(benchmark::State& state)
 {
-    TBenchTool bench(Folder());
+    const int rows = static_cast<int>(state.range(0));
+    const fs::path folder = Folder(rows);
+    TBenchTool bench(folder);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Convert(Folder(), bench.tool));
-    state.SetItemsProcessed(state.iterations() * kRows);
+        benchmark::DoNotOptimize(Convert(folder, bench.tool));
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 void BM_ConversionVsBareRead(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    TBenchTool bench(Folder());
-    const fs::path book = Folder() / "cfg_model_info.xls";
+    const fs::path folder = Folder();
+    TBenchTool bench(folder);
+    const fs::path book = folder / "cfg_model_info.xls";
     double bare = 0;
     double convert = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(BareRead(book));
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(Convert(Folder(), bench.tool));
+        benchmark::DoNotOptimize(Convert(folder, bench.tool));
         const auto t2 = Clock::now();
         bare += std::chrono::duration<double, std::milli>(t1 - t0).count();
         convert += std::chrono::duration<double, std::milli>(t2 - t1).count();
@@ -128,7 +132,7 @@ void BM_ConversionVsBareRead(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Conversion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Conversion)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConversionVsBareRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -53,8 +53,8 @@ void AppendJsonString(std::string& out, std::string_view utf8)
 {
     if (!IsValidUtf8(utf8)) {
         // Broken text is left to the library, which replaces what it cannot read.
-        out += nlohmann::ordered_json(std::string(utf8)).dump(-1, ' ', false,
-                                                              nlohmann::ordered_json::error_handler_t::replace);
+        out += nlohmann::ordered_json(std::string(utf8))
+                   .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         return;
     }
     static constexpr char kHex[] = "0123456789abcdef";

@@ -7,70 +7,74 @@ namespace {
 using R = TCellReading;
 
 constexpr TColumnMap kAttScore[] {
-    {0, "Idx", R::Integer},  {1, "name", R::Text},  {2, "nbvalue", R::Text},   {3, "type", R::Integer},
-    {4, "desc", R::Text},    {5, "isshow", R::Integer}, {6, "color", R::Integer}, {7, "sort", R::Integer},
-    {8, "ys", R::Integer},   {9, "excolor", R::Text}, {10, "noshowtips", R::Integer},
+    {0, "Idx", R::Integer}, {1, "name", R::Text},      {2, "nbvalue", R::Text},        {3, "type", R::Integer},
+    {4, "desc", R::Text},   {5, "isshow", R::Integer}, {6, "color", R::Integer},       {7, "sort", R::Integer},
+    {8, "ys", R::Integer},  {9, "excolor", R::Text},   {10, "noshowtips", R::Integer},
 };
 
 constexpr TColumnMap kAuctionType[] {
-    {0, "id", R::Integer},         {1, "firstlevel", R::Integer}, {2, "firstlevelname", R::Text},
+    {0, "id", R::Integer},          {1, "firstlevel", R::Integer},   {2, "firstlevelname", R::Text},
     {3, "secondlevel", R::Integer}, {4, "secondlevelname", R::Text}, {5, "stdmode", R::Text},
     {6, "condition", R::Text},
 };
 
 constexpr TColumnMap kBuff[] {
-    {0, "ID", R::Integer},       {1, "name", R::Text},       {2, "front_sfx", R::Text},
-    {3, "front_sfx_stuck", R::Text}, {4, "behind_sfx", R::Text}, {5, "behind_sfx_stuck", R::Text},
-    {6, "no_item", R::Integer},  {7, "no_skill", R::Integer}, {8, "no_move", R::Integer},
-    {9, "icon", R::Integer},     {10, "tips", R::Text},      {11, "param", R::Text},
-    {12, "time", R::Text},       {13, "offline", R::Integer}, {14, "Priority", R::Integer},
-    {15, "unique", R::Integer},  {16, "group", R::Integer},  {17, "buffshow", R::Integer},
-    {18, "showtype", R::Integer}, {19, "time_tips", R::Integer},
+    {0, "ID", R::Integer},           {1, "name", R::Text},          {2, "front_sfx", R::Text},
+    {3, "front_sfx_stuck", R::Text}, {4, "behind_sfx", R::Text},    {5, "behind_sfx_stuck", R::Text},
+    {6, "no_item", R::Integer},      {7, "no_skill", R::Integer},   {8, "no_move", R::Integer},
+    {9, "icon", R::Integer},         {10, "tips", R::Text},         {11, "param", R::Text},
+    {12, "time", R::Text},           {13, "offline", R::Integer},   {14, "Priority", R::Integer},
+    {15, "unique", R::Integer},      {16, "group", R::Integer},     {17, "buffshow", R::Integer},
+    {18, "showtype", R::Integer},    {19, "time_tips", R::Integer},
 };
 
 // Both colour-style spreadsheets; column 3 is not read.
 constexpr TColumnMap kColourStyle[] {
-    {0, "id", R::Integer},        {1, "style", R::Integer},     {2, "style_color", R::Text},
-    {4, "size", R::Integer},      {5, "underline", R::Integer}, {6, "colour", R::Text},
+    {0, "id", R::Integer},           {1, "style", R::Integer},         {2, "style_color", R::Text},
+    {4, "size", R::Integer},         {5, "underline", R::Integer},     {6, "colour", R::Text},
     {7, "shadow_color", R::Integer}, {8, "shadow_offset", R::Integer},
 };
 
 constexpr TColumnMap kDamageNumber[] {
-    {0, "id", R::Integer},        {1, "name", R::Text},        {2, "enable", R::Integer},
-    {3, "type", R::Integer},      {4, "res", R::Text},         {5, "prefix", R::Text},
-    {6, "width", R::Integer},     {7, "height", R::Integer},   {8, "zOrder", R::Integer},
-    {9, "isAudio", R::Integer},   {10, "animID", R::Integer},  {11, "shake", R::Integer},
-    {12, "own_param", R::Text},   {13, "other_param", R::Text}, {14, "offset_param", R::Text},
+    {0, "id", R::Integer},           {1, "name", R::Text},         {2, "enable", R::Integer},
+    {3, "type", R::Integer},         {4, "res", R::Text},          {5, "prefix", R::Text},
+    {6, "width", R::Integer},        {7, "height", R::Integer},    {8, "zOrder", R::Integer},
+    {9, "isAudio", R::Integer},      {10, "animID", R::Integer},   {11, "shake", R::Integer},
+    {12, "own_param", R::Text},      {13, "other_param", R::Text}, {14, "offset_param", R::Text},
     {15, "damage_type", R::Integer},
 };
 
 constexpr TColumnMap kMagicInfo[] {
-    {0, "magicID", R::Integer},     {1, "skillgroup", R::Integer}, {2, "magName", R::Text},
-    {3, "job", R::Integer},         {4, "desc", R::Text},          {5, "priority", R::Integer},
-    {6, "type", R::Integer},        {7, "icon", R::Integer},       {8, "launchmode", R::Integer},
-    {9, "launchmode_pc", R::Integer}, {10, "action", R::Integer},  {11, "autoMinDis", R::Integer},
-    {12, "minDis", R::Integer},     {13, "maxDis", R::Integer},    {14, "bestPos", R::Integer},
-    {15, "isline", R::Integer},     {16, "locktarget", R::Integer}, {17, "isonoff", R::Integer},
-    {18, "addition", R::Integer},   {19, "maxDis_pc", R::Integer}, {20, "skilltype", R::Integer},
-    {21, "magiclock", R::Integer},  {22, "replace", R::Integer},   {23, "HeroMagicName", R::Text},
+    {0, "magicID", R::Integer},     {1, "skillgroup", R::Integer},
+    {2, "magName", R::Text},        {3, "job", R::Integer},
+    {4, "desc", R::Text},           {5, "priority", R::Integer},
+    {6, "type", R::Integer},        {7, "icon", R::Integer},
+    {8, "launchmode", R::Integer},  {9, "launchmode_pc", R::Integer},
+    {10, "action", R::Integer},     {11, "autoMinDis", R::Integer},
+    {12, "minDis", R::Integer},     {13, "maxDis", R::Integer},
+    {14, "bestPos", R::Integer},    {15, "isline", R::Integer},
+    {16, "locktarget", R::Integer}, {17, "isonoff", R::Integer},
+    {18, "addition", R::Integer},   {19, "maxDis_pc", R::Integer},
+    {20, "skilltype", R::Integer},  {21, "magiclock", R::Integer},
+    {22, "replace", R::Integer},    {23, "HeroMagicName", R::Text},
     {24, "forceDis", R::Integer},   {25, "drivingreplace", R::Integer},
 };
 
 // Column 0 serves only the row test.
 constexpr TColumnMap kMapDesc[] {
-    {1, "mapid", R::TolerantText},     {2, "x", R::TolerantInteger},   {3, "y", R::TolerantInteger},
-    {4, "showname", R::TolerantText},  {5, "color", R::TolerantText},  {6, "outline", R::TolerantInteger},
+    {1, "mapid", R::TolerantText},    {2, "x", R::TolerantInteger},  {3, "y", R::TolerantInteger},
+    {4, "showname", R::TolerantText}, {5, "color", R::TolerantText}, {6, "outline", R::TolerantInteger},
     {7, "imgpath", R::TolerantText},
 };
 
 constexpr TColumnMap kMenuLayer[] {
-    {0, "id", R::Integer},    {1, "group_id", R::Integer},    {3, "name", R::Text},        {4, "index", R::Integer},
-    {5, "openlevel_id", R::Text}, {6, "show", R::Integer}, {7, "father_id", R::Integer},
+    {0, "id", R::Integer},        {1, "group_id", R::Integer}, {3, "name", R::Text},         {4, "index", R::Integer},
+    {5, "openlevel_id", R::Text}, {6, "show", R::Integer},     {7, "father_id", R::Integer},
 };
 
 constexpr TColumnMap kMission[] {
-    {0, "id", R::Integer}, {1, "DisplayOrder", R::Integer}, {3, "misstype", R::Integer},
-    {5, "head", R::Text},  {6, "body", R::Text},            {7, "jump", R::TolerantInteger},
+    {0, "id", R::Integer}, {1, "DisplayOrder", R::Integer}, {3, "misstype", R::Integer}, {5, "head", R::Text},
+    {6, "body", R::Text},  {7, "jump", R::TolerantInteger},
 };
 
 // "index" and "id" are always written, every later key only when its cell holds text.
@@ -113,21 +117,44 @@ constexpr TColumnMap kModelInfo[] {
 constexpr TColumnMap kPickSet[] {{0, "group", R::Integer}, {1, "name", R::Text}};
 
 constexpr TColumnMap kSetup[] {
-    {0, "ID", R::Integer},           {1, "content", R::Text},         {2, "text", R::Text},
-    {3, "group", R::Integer},        {4, "group2", R::Integer},       {5, "group_text", R::Text},
-    {6, "default", R::Float},        {7, "platform", R::Integer},     {8, "order", R::Integer},
-    {9, "default1", R::TolerantInteger}, {10, "default2", R::TolerantInteger}, {11, "mainpos", R::TolerantText},
-    {12, "imgpath", R::TolerantText}, {13, "tips", R::TolerantText},
+    {0, "ID", R::Integer},
+    {1, "content", R::Text},
+    {2, "text", R::Text},
+    {3, "group", R::Integer},
+    {4, "group2", R::Integer},
+    {5, "group_text", R::Text},
+    {6, "default", R::Float},
+    {7, "platform", R::Integer},
+    {8, "order", R::Integer},
+    {9, "default1", R::TolerantInteger},
+    {10, "default2", R::TolerantInteger},
+    {11, "mainpos", R::TolerantText},
+    {12, "imgpath", R::TolerantText},
+    {13, "tips", R::TolerantText},
 };
 
 constexpr TColumnMap kSkillPresent[] {
-    {0, "id", R::Integer},           {1, "name", R::Text},            {2, "job", R::Integer},
-    {3, "launchID", R::Integer},     {4, "flyID", R::Integer},        {5, "hitID", R::Integer},
-    {6, "launchDir", R::Integer},    {7, "flyDir", R::Integer},       {8, "hitDir", R::Integer},
-    {9, "delaytime", R::Integer},    {10, "flyDelayTime", R::Integer}, {11, "hitDelayTime", R::Integer},
-    {12, "pos", R::Integer},         {13, "launchSound", R::Text},    {14, "flySound", R::Integer},
-    {15, "hitSound", R::Integer},    {16, "type", R::Integer},        {17, "hitPos", R::Integer},
-    {18, "flySpeed", R::Integer},    {19, "needTarget", R::Integer},  {20, "linkSkill", R::Integer},
+    {0, "id", R::Integer},
+    {1, "name", R::Text},
+    {2, "job", R::Integer},
+    {3, "launchID", R::Integer},
+    {4, "flyID", R::Integer},
+    {5, "hitID", R::Integer},
+    {6, "launchDir", R::Integer},
+    {7, "flyDir", R::Integer},
+    {8, "hitDir", R::Integer},
+    {9, "delaytime", R::Integer},
+    {10, "flyDelayTime", R::Integer},
+    {11, "hitDelayTime", R::Integer},
+    {12, "pos", R::Integer},
+    {13, "launchSound", R::Text},
+    {14, "flySound", R::Integer},
+    {15, "hitSound", R::Integer},
+    {16, "type", R::Integer},
+    {17, "hitPos", R::Integer},
+    {18, "flySpeed", R::Integer},
+    {19, "needTarget", R::Integer},
+    {20, "linkSkill", R::Integer},
     {21, "skillgensui", R::Text},
 };
 
@@ -136,9 +163,15 @@ constexpr TColumnMap kSound[] {{0, "id", R::Integer}, {1, "file", R::Text}};
 constexpr TColumnMap kTipIcon[] {{0, "idx", R::Integer}, {1, "order", R::Integer}, {2, "img", R::Integer}};
 
 constexpr TColumnMap kRedPoint[] {
-    {0, "id", R::Integer},   {1, "group", R::Integer},        {2, "level", R::Integer},
-    {3, "ids", R::Text},     {4, "levelCondition", R::Text},  {5, "VarCondition", R::Text},
-    {6, "currencyCondition", R::Text}, {7, "offset", R::Text}, {8, "BindCurrency", R::Text},
+    {0, "id", R::Integer},
+    {1, "group", R::Integer},
+    {2, "level", R::Integer},
+    {3, "ids", R::Text},
+    {4, "levelCondition", R::Text},
+    {5, "VarCondition", R::Text},
+    {6, "currencyCondition", R::Text},
+    {7, "offset", R::Text},
+    {8, "BindCurrency", R::Text},
 };
 
 constexpr std::array<TTableMap, kTableCount> kTableMaps {{

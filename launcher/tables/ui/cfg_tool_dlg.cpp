@@ -22,10 +22,11 @@ constexpr int kClientHeight = 319;
 } // namespace
 
 TCfgToolDlg::TCfgToolDlg(MakerState& state, QWidget* parent)
-    : QDialog(parent), state_(state),
-      tool_(state, {[this](const std::string& line) { Memo1->appendPlainText(QtText(line)); },
-                    [this] { Memo1->clear(); },
-                    [this](const std::string& text, std::string_view caption) { Message(text, caption); }})
+    : QDialog(parent),
+      state_(state),
+      tool_(state,
+            {[this](const std::string& line) { Memo1->appendPlainText(QtText(line)); }, [this] { Memo1->clear(); },
+             [this](const std::string& text, std::string_view caption) { Message(text, caption); }})
 {
     setWindowTitle(QtText(kCfgToolCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);

@@ -35,16 +35,10 @@ TEST(CellReadings, RowTest)
         std::string_view text;
         int kind;
     } cases[] {
-        {"", kEndOfTable},
-        {" \t\r\n", kEndOfTable},
-        {std::string_view("\0\x01 ", 3), kEndOfTable},
-        {"//", kCommentRow},
-        {"//注释", kCommentRow},
-        {"/", kDataRow},
-        {"/x/", kDataRow},
-        {" //", kDataRow}, // the slashes are tested untrimmed
-        {"1", kDataRow},
-        {"  a  ", kDataRow},
+        {"", kEndOfTable},   {" \t\r\n", kEndOfTable}, {std::string_view("\0\x01 ", 3), kEndOfTable},
+        {"//", kCommentRow}, {"//注释", kCommentRow},  {"/", kDataRow},
+        {"/x/", kDataRow},   {" //", kDataRow}, // the slashes are tested untrimmed
+        {"1", kDataRow},     {"  a  ", kDataRow},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckRow(c.text), c.kind) << '"' << c.text << '"';
@@ -170,7 +164,8 @@ TEST(JsonText, SameTextAsTheLibrarysDump)
     for (const std::string& s : strings) {
         std::string out;
         AppendJsonString(out, s);
-        EXPECT_EQ(out, nlohmann::ordered_json(s).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        EXPECT_EQ(out,
+                  nlohmann::ordered_json(s).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
     const double doubles[] {0.0, -0.0, 1.0, -10.0, 0.5, 0.1, 1.2, 20.7, 1e15, 1e16, 1e-4, 1e-5, 1e300, 123456.789};
     for (const double d : doubles) {

@@ -125,12 +125,10 @@ const TExpectedTable kExpected[] {
      R"([{"mapid":"3","x":120,"y":45,"showname":"比奇城","color":"#00FF00","outline":1,"imgpath":"img/a.png"},)"
      R"({"mapid":"0","x":0,"imgpath":"x"},)"
      R"({"mapid":"5","x":0,"y":-3,"showname":"n","outline":4}])"},
-    {"cfg_menulayer",
-     R"([{"id":1,"group_id":2,"name":"背包","index":3,"openlevel_id":"10","show":1,"father_id":0}])"},
-    {"cfg_mission",
-     R"([{"id":1,"DisplayOrder":1,"misstype":2,"head":"主线","body":"击杀怪物","jump":15},)"
-     R"({"id":2,"DisplayOrder":2,"misstype":1,"head":"支线","body":""},)"
-     R"({"id":3,"DisplayOrder":3,"misstype":1,"head":"h","body":"b","jump":0}])"},
+    {"cfg_menulayer", R"([{"id":1,"group_id":2,"name":"背包","index":3,"openlevel_id":"10","show":1,"father_id":0}])"},
+    {"cfg_mission", R"([{"id":1,"DisplayOrder":1,"misstype":2,"head":"主线","body":"击杀怪物","jump":15},)"
+                    R"({"id":2,"DisplayOrder":2,"misstype":1,"head":"支线","body":""},)"
+                    R"({"id":3,"DisplayOrder":3,"misstype":1,"head":"h","body":"b","jump":0}])"},
     {"cfg_model_info",
      R"([{"index":1,"id":100,"type":2,"sex":0,"dir":4,"hud_top":1.5,"blendmode":1,"stand_pos_x":0.5,"stand_pos_y":-0.25,)"
      R"("idle_interval":100.0,"walk_interval":0.6,"run_interval":0.5,"attack_interval":0.8,"magic_interval":1.0,)"
@@ -243,8 +241,7 @@ TEST_F(CfgTool, CharactersGbkLacksAreLoggedByTableAndRow)
     // "Ver" is the digest of the UTF-8 text; the file holds what GBK can.
     EXPECT_EQ(*doc, R"({"LableName":"cfg_sound","Ver":")" + common::MD5DigestToHex(common::MD5OfString(value)) +
                         R"(","Value":[{"id":1,"file":"ok"},{"id":2,"file":"音效?.wav"}]})");
-    EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [](const std::string& l) { return l.find("GBK") != l.npos; }),
-              1);
+    EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [](const std::string& l) { return l.find("GBK") != l.npos; }), 1);
 }
 
 TEST_F(CfgTool, TextDocumentsOfTheEnvirFilesAndTheWordList)
@@ -261,11 +258,8 @@ TEST_F(CfgTool, TextDocumentsOfTheEnvirFilesAndTheWordList)
         std::vector<std::string> lines;
     };
     const TCase cases[] {
-        {"FilterItemList", {}},
-        {"ItemDescList", {"金创药", "回城卷"}},
-        {"ItemDescTopList", {}},
-        {"TzItemDescList", {"套装=1"}},
-        {"sensitive_words", {"外挂", "€"}},
+        {"FilterItemList", {}},         {"ItemDescList", {"金创药", "回城卷"}}, {"ItemDescTopList", {}},
+        {"TzItemDescList", {"套装=1"}}, {"sensitive_words", {"外挂", "€"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.label));

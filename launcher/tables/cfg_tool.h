@@ -33,9 +33,6 @@ public:
     // folder through a temporary file. Logs the outcome; false when it could not be written.
     bool WriteCfgData(std::string_view document, std::string_view label);
 
-    // The data folder of the last run, with its trailing separator.
-    const std::string& EnvirDataDirText() const { return sEnvirDataDir; }
-
 private:
     void ExportTable(const TTableMap& map);
     void ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding);

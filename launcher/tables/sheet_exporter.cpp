@@ -107,16 +107,6 @@ void EndDocument(std::string& document, std::size_t verAt, std::size_t valueAt)
 
 } // namespace
 
-std::string MakeSheetDocument(std::string_view label, std::string_view valueText)
-{
-    std::string document;
-    const std::size_t verAt = BeginDocument(document, label);
-    const std::size_t valueAt = document.size();
-    document += valueText;
-    EndDocument(document, verAt, valueAt);
-    return document;
-}
-
 TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet)
 {
     TSheetDocument result;
@@ -130,7 +120,8 @@ TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet)
     std::uint32_t rowsWritten = 0;
 
     // Past the last row every cell is empty, which ends the table.
-    for (std::uint32_t row = 0; row <= sheet.Rows(); ++row) {
+    for (std::uint64_t nextRow = 0; nextRow <= sheet.Rows(); ++nextRow) {
+        const auto row = static_cast<std::uint32_t>(nextRow);
         const std::string first = CellText(sheet.Cell(row, 0));
         const int kind = CheckRow(first);
         if (kind == kEndOfTable)
@@ -164,13 +155,7 @@ TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet)
     else
         document += ']';
     EndDocument(document, verAt, valueAt);
-    result.nValueOffset = valueAt;
     return result;
-}
-
-std::string_view TSheetDocument::ValueText() const
-{
-    return std::string_view(sDocument).substr(nValueOffset, sDocument.size() - nValueOffset - 1);
 }
 
 } // namespace launchsmith

@@ -13,16 +13,11 @@ namespace launchsmith {
 
 struct TSheetDocument {
     std::string sDocument; // {"LableName":...,"Ver":...,"Value":...}
-    std::size_t nValueOffset = 0; // where the "Value" text starts in the document
     std::vector<std::uint32_t> LossyRows; // rows (from 0) with characters that GBK cannot hold
-    // The compact JSON of "Value".
-    std::string_view ValueText() const;
 };
 
+// The document: "LableName", "Ver" (MD5 of the UTF-8 bytes of the "Value" text, lower-case hex) and
+// "Value", compact, in this order.
 TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet);
-
-// The compact document of a table: "LableName", "Ver" (MD5 of the value text's UTF-8 bytes, lower-case
-// hex) and "Value", in this order.
-std::string MakeSheetDocument(std::string_view label, std::string_view valueText);
 
 } // namespace launchsmith

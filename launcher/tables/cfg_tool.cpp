@@ -7,7 +7,7 @@
 #include "launcher/tables/gbk_stream.h"
 #include "launcher/tables/sheet_exporter.h"
 #include "launcher/tables/stored_path.h"
-#include "launcher/tables/table_texts.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/tables/xls_sheet.h"
 
 #include <fstream>

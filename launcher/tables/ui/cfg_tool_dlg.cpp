@@ -1,6 +1,6 @@
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 
-#include "launcher/tables/table_texts.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/tables/ui/table_qt.h"
 #include "launcher/tables/ui/write_client_files_dlg.h"
 

@@ -1,7 +1,7 @@
 #include "launcher/tables/ui/write_client_files_dlg.h"
 
 #include "launcher/tables/cfg_tool.h"
-#include "launcher/tables/table_texts.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/tables/ui/table_qt.h"
 
 #include <QFileDialog>

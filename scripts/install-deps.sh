@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libfreexl-dev libfreetype-dev xfonts-wqy libpng-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth curl python3
+  python3-xlwt
   clang-format
 )
 

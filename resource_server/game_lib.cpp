@@ -3,6 +3,7 @@
 #include "common/jpk_lib.h"
 #include "common/resource_lists.h"
 #include "resource_server/open_game_lib.h"
+#include "resource_server/server_config.h"
 #include "resource_server/window_texts.h"
 
 #include <cerrno>
@@ -21,6 +22,33 @@ namespace {
 constexpr int kMapLevel = 2;
 constexpr int kWavLevel = 0; // stored: sounds are only wrapped
 constexpr std::size_t kReadChunk = 1 << 20;
+
+// Listed files that are not on disk are skipped; the log gets one line per list that counts them.
+class TMissingFiles {
+public:
+    explicit TMissingFiles(std::string_view listName) : listName_(listName) {}
+
+    void Add(const std::string& path)
+    {
+        if (path.empty()) // a blank line names no file
+            return;
+        if (count_++ == 0)
+            first_ = path;
+    }
+    void Report(const std::function<void(const std::string&)>& log) const
+    {
+        if (count_ == 0)
+            return;
+        std::string line = texts::Fill(texts::kLogListFilesMissing, "%s", listName_);
+        line = texts::Fill(line, "%d", std::to_string(count_));
+        log(texts::Fill(line, "%s", first_));
+    }
+
+private:
+    std::string_view listName_;
+    std::size_t count_ = 0;
+    std::string first_;
+};
 
 std::string Progress(const TResourceKey& key, std::size_t i, std::size_t n)
 {
@@ -114,13 +142,18 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
     };
 
     try {
+        if (std::optional<std::string> problem = SearchDirProblem(searchDir, baseDir))
+            log(*problem);
+        TMissingFiles missingJpk(common::kJpkListFileName);
         log(texts::Fill("准备加载 Jpk 资源 [%d]", "%d", std::to_string(lists.Jpk.size())));
         for (std::size_t i = 0; i < lists.Jpk.size(); ++i) {
             if (cancelled())
                 return finish();
             const auto& [path, password] = lists.Jpk[i];
-            if (!FindListedFile(baseDir, path))
+            if (!FindListedFile(baseDir, path)) {
+                missingJpk.Add(path);
                 continue;
+            }
             TResourceKey key = MakeResourceKey(path, searchDir);
             if (password.empty()) {
                 log(key.Text + " Jpk密码不能为空！");
@@ -143,14 +176,18 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
             store.AddLib(key.Bytes, std::move(lib));
             label(Progress(key, i, lists.Jpk.size()));
         }
+        missingJpk.Report(log);
 
+        TMissingFiles missingWzl(common::kWzlListFileName);
         log(texts::Fill("准备加载 Wzl 资源 [%d]", "%d", std::to_string(lists.Wzl.size())));
         for (std::size_t i = 0; i < lists.Wzl.size(); ++i) {
             if (cancelled())
                 return finish();
             const std::string& path = lists.Wzl[i];
-            if (!FindListedFile(baseDir, path))
+            if (!FindListedFile(baseDir, path)) {
+                missingWzl.Add(path);
                 continue;
+            }
             TResourceKey key = MakeResourceKey(path, searchDir);
             std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, "", true, baseDir);
             if (!lib) {
@@ -160,6 +197,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
             store.AddLib(key.Bytes, std::move(lib), false);
             label(Progress(key, i, lists.Wzl.size()));
         }
+        missingWzl.Report(log);
         log("Data 资源全部加载完成!");
 
         struct Kind {
@@ -169,22 +207,26 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
             const char* preparing;
             const char* done;
             void (TResourceStoreBuilder::*add)(const std::string&, TMcBuffer);
+            std::string_view listName;
         } kinds[] = {
             {lists.Map, kMapLevel, "正在加载 map 资源！", "准备加载 Map 资源 [%d]", "Map 资源全部加载完成!",
-             &TResourceStoreBuilder::AddMap},
+             &TResourceStoreBuilder::AddMap, common::kMapListFileName},
             {lists.Wav, kWavLevel, "正在加载 Wav 资源！", "准备加载 Wav 资源 [%d]", "Wav 资源全部加载完成!",
-             &TResourceStoreBuilder::AddWav},
+             &TResourceStoreBuilder::AddWav, common::kWavListFileName},
         };
         for (const Kind& kind : kinds) {
             label(kind.loading);
             log(texts::Fill(kind.preparing, "%d", std::to_string(kind.list.size())));
+            TMissingFiles missing(kind.listName);
             for (std::size_t i = 0; i < kind.list.size(); ++i) {
                 if (cancelled())
                     return finish();
                 const std::string& path = kind.list[i];
                 std::optional<fs::path> file = FindListedFile(baseDir, path);
-                if (!file)
+                if (!file) {
+                    missing.Add(path);
                     continue;
+                }
                 TResourceKey key = MakeResourceKey(path, searchDir);
                 std::error_code ec;
                 std::uintmax_t size = fs::file_size(*file, ec);
@@ -198,6 +240,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
                 (store.*kind.add)(key.Bytes, TMcBuffer {std::move(*bytes), path});
                 label(Progress(key, i, kind.list.size()));
             }
+            missing.Report(log);
             log(kind.done);
         }
     } catch (...) {

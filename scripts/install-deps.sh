@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth curl python3
   clang-format
+  libcli11-dev clang libclang-rt-14-dev
 )
 
 missing=()

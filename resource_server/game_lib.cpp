@@ -145,7 +145,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
         if (std::optional<std::string> problem = SearchDirProblem(searchDir, baseDir))
             log(*problem);
         TMissingFiles missingJpk(common::kJpkListFileName);
-        log(texts::Fill("准备加载 Jpk 资源 [%d]", "%d", std::to_string(lists.Jpk.size())));
+        log(texts::Fill(texts::kLoadJpk, "%d", std::to_string(lists.Jpk.size())));
         for (std::size_t i = 0; i < lists.Jpk.size(); ++i) {
             if (cancelled())
                 return finish();
@@ -156,21 +156,21 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
             }
             TResourceKey key = MakeResourceKey(path, searchDir);
             if (password.empty()) {
-                log(key.Text + " Jpk密码不能为空！");
+                log(key.Text + std::string(texts::kJpkNoPassword));
                 continue;
             }
             std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, password, true, baseDir);
             if (!lib) {
-                log(key.Text + " Jpk文件不存在！");
+                log(key.Text + std::string(texts::kJpkMissing));
                 continue;
             }
             auto* jpk = dynamic_cast<common::TJpkLib*>(lib.get());
             if (jpk && !jpk->PasswordOk()) {
-                log(key.Text + " Jpk密码错误！");
+                log(key.Text + std::string(texts::kJpkBadPassword));
                 continue;
             }
             if (jpk && !lib->Initized()) {
-                log(key.Text + " Jpk文件损坏：" + lib->LastError());
+                log(key.Text + std::string(texts::kJpkDamaged) + lib->LastError());
                 continue;
             }
             store.AddLib(key.Bytes, std::move(lib));
@@ -179,7 +179,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
         missingJpk.Report(log);
 
         TMissingFiles missingWzl(common::kWzlListFileName);
-        log(texts::Fill("准备加载 Wzl 资源 [%d]", "%d", std::to_string(lists.Wzl.size())));
+        log(texts::Fill(texts::kLoadWzl, "%d", std::to_string(lists.Wzl.size())));
         for (std::size_t i = 0; i < lists.Wzl.size(); ++i) {
             if (cancelled())
                 return finish();
@@ -191,31 +191,31 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
             TResourceKey key = MakeResourceKey(path, searchDir);
             std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, "", true, baseDir);
             if (!lib) {
-                log(key.Text + " Wzl资源文件异常！");
+                log(key.Text + std::string(texts::kWzlBad));
                 continue;
             }
             store.AddLib(key.Bytes, std::move(lib), false);
             label(Progress(key, i, lists.Wzl.size()));
         }
         missingWzl.Report(log);
-        log("Data 资源全部加载完成!");
+        log(std::string(texts::kDataLoaded));
 
         struct Kind {
             const std::vector<std::string>& list;
             int level;
-            const char* loading;
-            const char* preparing;
-            const char* done;
+            std::string_view loading;
+            std::string_view preparing;
+            std::string_view done;
             void (TResourceStoreBuilder::*add)(const std::string&, TMcBuffer);
             std::string_view listName;
         } kinds[] = {
-            {lists.Map, kMapLevel, "正在加载 map 资源！", "准备加载 Map 资源 [%d]", "Map 资源全部加载完成!",
+            {lists.Map, kMapLevel, texts::kLoadingMap, texts::kLoadMap, texts::kMapLoaded,
              &TResourceStoreBuilder::AddMap, common::kMapListFileName},
-            {lists.Wav, kWavLevel, "正在加载 Wav 资源！", "准备加载 Wav 资源 [%d]", "Wav 资源全部加载完成!",
+            {lists.Wav, kWavLevel, texts::kLoadingWav, texts::kLoadWav, texts::kWavLoaded,
              &TResourceStoreBuilder::AddWav, common::kWavListFileName},
         };
         for (const Kind& kind : kinds) {
-            label(kind.loading);
+            label(std::string(kind.loading));
             log(texts::Fill(kind.preparing, "%d", std::to_string(kind.list.size())));
             TMissingFiles missing(kind.listName);
             for (std::size_t i = 0; i < kind.list.size(); ++i) {
@@ -231,7 +231,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
                 std::error_code ec;
                 std::uintmax_t size = fs::file_size(*file, ec);
                 if (!ec && size > kMaxResourceFileBytes) {
-                    log(key.Text + " 文件超过 2GB，已跳过！");
+                    log(key.Text + std::string(texts::kFileTooLarge));
                     continue;
                 }
                 std::optional<std::string> bytes = CompressFile(*file, path, kind.level, report.Cancelled);
@@ -241,7 +241,7 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
                 label(Progress(key, i, kind.list.size()));
             }
             missing.Report(log);
-            log(kind.done);
+            log(std::string(kind.done));
         }
     } catch (...) {
         finish();
@@ -355,10 +355,10 @@ void TGameLib::Execute()
             result = LoadGameLib(lists, searchDir, options_.BaseDir, report, &completed, &result);
         } catch (const std::exception& e) {
             if (options_.Log)
-                options_.Log(std::string("[Exception] TGameLib::Execute Error ") + e.what());
+                options_.Log(std::string(texts::kLoaderException) + " " + e.what());
         } catch (...) {
             if (options_.Log)
-                options_.Log("[Exception] TGameLib::Execute Error");
+                options_.Log(std::string(texts::kLoaderException));
         }
 
         lk.lock();
@@ -372,7 +372,7 @@ void TGameLib::Execute()
         const bool finished = completed && generation == generation_;
         lk.unlock();
         if (finished)
-            ShowLoadLabel("微端资源加载完毕！");
+            ShowLoadLabel(std::string(texts::kAllLoaded));
         idle_.notify_all();
         lk.lock();
     }

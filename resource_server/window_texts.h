@@ -46,6 +46,25 @@ inline constexpr std::string_view kLogStopped = "微端服务器已停止..";
 inline constexpr std::string_view kLogUnloaded = "卸载资源完毕..";
 inline constexpr std::string_view kLogStartWhileLoading = "资源加载中，加载完毕后自动启动服务..";
 
+// The resource loader ("%s" a store key, "%d" a count).
+inline constexpr std::string_view kLoadJpk = "准备加载 Jpk 资源 [%d]";
+inline constexpr std::string_view kLoadWzl = "准备加载 Wzl 资源 [%d]";
+inline constexpr std::string_view kLoadMap = "准备加载 Map 资源 [%d]";
+inline constexpr std::string_view kLoadWav = "准备加载 Wav 资源 [%d]";
+inline constexpr std::string_view kLoadingMap = "正在加载 map 资源！";
+inline constexpr std::string_view kLoadingWav = "正在加载 Wav 资源！";
+inline constexpr std::string_view kDataLoaded = "Data 资源全部加载完成!";
+inline constexpr std::string_view kMapLoaded = "Map 资源全部加载完成!";
+inline constexpr std::string_view kWavLoaded = "Wav 资源全部加载完成!";
+inline constexpr std::string_view kAllLoaded = "微端资源加载完毕！";
+inline constexpr std::string_view kJpkNoPassword = " Jpk密码不能为空！";
+inline constexpr std::string_view kJpkMissing = " Jpk文件不存在！";
+inline constexpr std::string_view kJpkBadPassword = " Jpk密码错误！";
+inline constexpr std::string_view kJpkDamaged = " Jpk文件损坏：";
+inline constexpr std::string_view kWzlBad = " Wzl资源文件异常！";
+inline constexpr std::string_view kFileTooLarge = " 文件超过 2GB，已跳过！";
+inline constexpr std::string_view kLoaderException = "[Exception] TGameLib::Execute Error";
+
 // Set-up problems, each named with its file or folder.
 inline constexpr std::string_view kLogConfigMissing = "%s 不存在，使用默认设置";
 inline constexpr std::string_view kLogConfigNoSetup = "%s 中没有 [Setup] 节，使用默认设置";

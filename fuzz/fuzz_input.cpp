@@ -19,7 +19,12 @@ void RemoveFolder()
 const std::filesystem::path& ScratchFolder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() / ("suite-fuzz-" + std::to_string(::getpid()));
+        // Memory-backed where there is such a folder: the readers open a file on every run.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::filesystem::path p = base / ("suite-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         std::atexit(RemoveFolder);
         return p;

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-noto-cjk xvfb xauth curl python3
   python3-xlwt
   clang-format
+  libcli11-dev clang libclang-rt-14-dev
 )
 
 missing=()

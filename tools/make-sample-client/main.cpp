@@ -16,6 +16,8 @@
 #include "tests/fixtures/picture_rows.h"
 #include "tests/fixtures/wzl_writer.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -393,30 +395,22 @@ std::string WavFile(const std::vector<double>& notes, int noteMs)
     return w.ToString();
 }
 
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: make-sample-client DIR [--password TEXT]\n"
-                 "Writes a small sample client folder (libraries, maps, sounds, resource lists, Config.ini).\n");
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    CLI::App app {"Writes a small sample client folder (libraries, maps, sounds, resource lists, Config.ini).",
+                  "make-sample-client"};
     std::string dirArg;
     std::string password(kDefaultSamplePassword);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--password") == 0 && i + 1 < argc)
-            password = argv[++i];
-        else if (argv[i][0] == '-' || !dirArg.empty())
-            return Usage();
-        else
-            dirArg = argv[i];
+    app.add_option("DIR", dirArg, "folder to write (created when missing)")->required();
+    app.add_option("--password", password, "micro-client password written into Config.ini")
+        ->check([](const std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); });
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
     }
-    if (dirArg.empty() || password.empty())
-        return Usage();
 
     try {
         fs::create_directories(dirArg);

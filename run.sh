@@ -31,5 +31,12 @@ if [[ "$want" == MicroDepot && $# -le 1 ]]; then
   cd sample-client
   exec "../$BUILD/$want"
 fi
+if [[ "$want" == LaunchSmithCocos ]]; then
+  # Keeps Config.ini, Opt.txt and the list settings files in a folder of its own.
+  mkdir -p cocos-work
+  cd cocos-work
+  shift || true
+  exec "../$BUILD/$want" "$@"
+fi
 shift || true
 exec "$BUILD/$want" "$@"

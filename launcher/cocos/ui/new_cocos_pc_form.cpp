@@ -275,6 +275,7 @@ void TNewCocosPCForm::BuildListTab(QWidget* page)
     auto* select = new QGroupBox(Q("列表自动选区"), page);
     auto* sl = new QHBoxLayout(select);
     EditAutoSelection = new QLineEdit(select);
+    EditAutoSelection->setMinimumWidth(180);
     sl->addWidget(EditAutoSelection);
     row->addWidget(select);
     CheckBoxStartupUpgrade = new QCheckBox(Q("启动时热更"), page);
@@ -306,9 +307,6 @@ void TNewCocosPCForm::ShowPages()
     CheckBoxSplashForm->setChecked(p.SplashForm);
     CheckBoxDarkStartBtn->setChecked(p.DarkStartBtn);
     RzGroupBoxOpenCross->setChecked(p.Fun[kFunListCache]);
-    // A checkable group box disables its children when unchecked; the fields stay editable.
-    for (QWidget* w : RzGroupBoxOpenCross->findChildren<QWidget*>())
-        w->setEnabled(true);
     EditCrossServerHost->setText(Q(p.CrossServerHost));
     SpinEditCrossServerPort->setValue(p.CrossServerPort);
     EditCrossServerHost2->setText(Q(p.CrossServerHost2));
@@ -349,11 +347,7 @@ void TNewCocosPCForm::ConnectHandlers()
     for (QSpinBox* s : {SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount, SpinEditCrossServerPort,
                         SpinEditCrossServerPort2})
         connect(s, &QSpinBox::valueChanged, this, info);
-    connect(RzGroupBoxOpenCross, &QGroupBox::clicked, this, [this, info] {
-        for (QWidget* w : RzGroupBoxOpenCross->findChildren<QWidget*>())
-            w->setEnabled(true);
-        info();
-    });
+    connect(RzGroupBoxOpenCross, &QGroupBox::clicked, this, info);
     connect(EditCrossServerHost, &QLineEdit::textEdited, this, info);
     connect(EditCrossServerHost2, &QLineEdit::textEdited, this, info);
     connect(CheckBoxForceCross, &QCheckBox::clicked, this, info);

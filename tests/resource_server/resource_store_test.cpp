@@ -6,7 +6,7 @@
 #include "common/resource_lists.h"
 #include "common/text_codec.h"
 #include "common/zlib_util.h"
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/wzl_writer.h"

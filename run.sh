@@ -31,5 +31,11 @@ if [[ "$want" == MicroDepot && $# -le 1 ]]; then
   cd sample-client
   exec "../$BUILD/$want"
 fi
+if [[ "$want" == LaunchSmith ]]; then
+  # LaunchSmith keeps its files (Config.ini, Opt.txt, the list file, Login.ico) in its working folder.
+  mkdir -p launchsmith-work
+  cd launchsmith-work
+  exec "../$BUILD/$want"
+fi
 shift || true
 exec "$BUILD/$want" "$@"

@@ -61,7 +61,7 @@ std::string BuildIcon()
     for (int i = 0; i < 4; ++i)
         PutU32(ico, 0);
     // Palette: black, dark red, gold, white, the rest black.
-    const std::uint32_t palette[16] = {0x000000, 0x1C1C8B, 0x00B4F0, 0xFFFFFF};
+    const std::uint32_t palette[16] = {0x000000, 0x8B1C1C, 0xF0B400, 0xFFFFFF};
     for (std::uint32_t c : palette)
         PutU32(ico, c);
     // A gold disc on dark red with a white rim, bottom-up rows of two pixels a byte.

@@ -207,6 +207,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     auto* grid = new QGridLayout(page);
     auto* basic = new QGroupBox(Q("基本设置"));
     auto* form = new QFormLayout(basic);
+    form->setVerticalSpacing(3);
     auto edit = [&](QLineEdit*& e, std::string_view label, std::string_view hint = {}) {
         e = new QLineEdit;
         if (!hint.empty())
@@ -242,6 +243,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
 
     auto* start = new QGroupBox(Q("客户端启动配置"));
     auto* sg = new QGridLayout(start);
+    sg->setVerticalSpacing(1);
     ComboBoxScreenMode = new QComboBox;
     for (auto mode : kScreenModes)
         ComboBoxScreenMode->addItem(Q(mode));
@@ -316,6 +318,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
         SyncButtons();
     });
     auto* cg = new QGridLayout(RzGroupBoxOpenCross);
+    cg->setVerticalSpacing(1);
     check(CheckBoxForceCross, "默认主动开启");
     EditCrossServerHost = new QLineEdit;
     EditCrossServerHost2 = new QLineEdit;

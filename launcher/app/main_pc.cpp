@@ -2,6 +2,7 @@
 // Config.ini, the list file, the resource lists, Login.ico). No command-line arguments are read.
 // Without a display it runs on Qt's offscreen platform.
 #include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/skin_editor/ui/default_skin_file.h"
 
 #include <QApplication>
 #include <QFont>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     options.ProgramDir = fs::current_path();
     std::error_code ec;
     options.ExePath = fs::read_symlink("/proc/self/exe", ec);
+    options.WriteDefaultSkin = [](const fs::path& path) { return launchsmith::skin::WriteDefaultSkinIfMissing(path); };
     launchsmith::TNewPCForm form(state, std::move(options));
     form.show();
     return app.exec();

@@ -132,7 +132,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
 
     // The index table, at most once per key every five minutes.
     if (underRoot && second.size() == kIndexRequestKeyBytes && third == kIndexRequestName) {
-        if (!FThrottle.TryGrant(second, NowMs()))
+        if (!FThrottle.TryGrant(second, NowMs(), request.RemoteIP))
             return Deny(response);
         response.Status = 200;
         response.ContentType = kContentTypeOctetStream;

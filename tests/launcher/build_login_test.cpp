@@ -197,8 +197,13 @@ TEST_F(BuildLoginTest, AnAnswerAfterTheDialogClosedIsDropped)
                {200, "{}", testsupport::Delivery::Delayed, std::chrono::milliseconds(200)});
     Make().Open();
     controller.reset();
-    requests.JoinAll();
-    while (posted.RunOne()) {}
+    // The worker waits until its answer has been run on the user-interface thread.
+    for (int i = 0; i < 4000 && requests.Count() > 0; ++i) {
+        posted.RunOne();
+        requests.Reap();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(requests.Count(), 0u);
     EXPECT_EQ(status, (std::vector<std::string> {"正在获取版本信息……"}));
 }
 

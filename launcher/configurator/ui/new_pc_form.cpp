@@ -10,6 +10,8 @@
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/skin_editor/ui/main_form.h"
+#include "launcher/tables/ui/cfg_tool_dlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -380,7 +382,9 @@ QWidget* TNewPCForm::BuildSettingsPage()
     button(ButtonGUIEditor, "客户端GUI编辑", &TNewPCForm::ButtonGUIEditorClick, 1, 0);
     button(ButtonLaunchSmith, "生成登录器", &TNewPCForm::ButtonLaunchSmithClick, 1, 3);
     ButtonSkinEditor = new QPushButton(Q("登录器皮肤编辑"));
+    connect(ButtonSkinEditor, &QPushButton::clicked, this, [this] { ButtonSkinEditorClick(); });
     ButtonIncludeEnvirData = new QPushButton(Q("集成表格数据"));
+    connect(ButtonIncludeEnvirData, &QPushButton::clicked, this, [this] { ButtonIncludeEnvirDataClick(); });
     buttons->addWidget(ButtonSkinEditor, 1, 1);
     buttons->addWidget(ButtonIncludeEnvirData, 1, 2);
     auto* bottom = new QHBoxLayout;
@@ -791,10 +795,7 @@ void TNewPCForm::SyncButtons()
     ButtonSaveGameList->setEnabled(model_->ListModified());
     ButtonSaveUpgradeSettings->setEnabled(model_->ListModified());
     ButtonLaunchSmith->setEnabled(model_->LaunchSmithEnabled);
-    // The skin editor and the table tool are other programs' windows: shown once they are part of
-    // this program.
-    ButtonSkinEditor->setVisible(false);
-    ButtonIncludeEnvirData->setVisible(false && model_->IncludeEnvirVisible);
+    ButtonIncludeEnvirData->setVisible(model_->IncludeEnvirVisible);
 }
 
 void TNewPCForm::Status(std::string_view text)
@@ -854,6 +855,22 @@ void TNewPCForm::ButtonFileRulesClick()
     dlg.move(pos());
     dlg.Rules().ResourcesDir = U(EditResourcesDir->text());
     dlg.Open();
+}
+
+void TNewPCForm::ButtonSkinEditorClick()
+{
+    skin::TMainForm editor(
+        skin::DefaultSkinEditorDeps(options_.ProgramDir, state_.GSkinFileName, state_.GSkinPropertyNames, nullptr),
+        this);
+    editor.move(pos());
+    editor.Open();
+}
+
+void TNewPCForm::ButtonIncludeEnvirDataClick()
+{
+    TCfgToolDlg dlg(state_, this);
+    dlg.move(pos());
+    dlg.exec();
 }
 
 void TNewPCForm::ButtonGameConfigClick()

@@ -57,6 +57,8 @@ public:
     void ButtonSaveGameListClick();
     void ButtonFileRulesClick();
     void ButtonGameConfigClick();
+    void ButtonSkinEditorClick();
+    void ButtonIncludeEnvirDataClick();
     void ButtonLaunchSmithClick();
     void ButtonBuildExtraOptClick();
     void ButtonGUIEditorClick();

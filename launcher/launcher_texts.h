@@ -45,6 +45,21 @@ inline constexpr std::string_view kStatusDownloading = "正在下载更新软件
 inline constexpr std::string_view kStatusNothing = "当前没有更新文件！";
 inline constexpr std::string_view kStatusFinished = "文件更新完成……";
 
+// ---- Main window ----------------------------------------------------------------------------------
+inline constexpr std::string_view kMainCaption = "583引擎登录器配置器(支持传统PC)";
+inline constexpr std::array<std::string_view, 6> kMainPageCaptions {"登录器配置", "SDK后台配置", "列表配置",
+                                                                    "补丁配置",   "列表格式",    "补丁MD5计算"};
+inline constexpr std::string_view kPaneProgress = "进度";
+inline constexpr std::string_view kPaneReady = "准备就绪...";
+inline constexpr std::string_view kMd5MemoHint = "拖动补丁文件放到配置器上，可以自定计算文件的MD5";
+inline constexpr std::string_view kMsgRealnameRequired = "三端配置器必须采用实名认证客户端，请更改！";
+inline constexpr std::string_view kBuildLoginCaption = "登陆器生成";
+inline constexpr std::string_view kMsgAppSecretUnreadable = "应用密钥不是有效的Base64 JSON对象，未读取AppId与AppKey：";
+inline constexpr std::string_view kMsgOptUnreadable = "Opt.txt 无法读取，按传统PC配置启动：";
+inline constexpr std::string_view kMsgConfigNotSaved = "配置保存失败：";
+inline constexpr std::string_view kMsgListFileUnreadable = "区服列表文件无法读取：";
+inline constexpr std::string_view kIconFilter = "Ico (*.Ico)";
+
 // ---- Table tool ("表格集成工具") ----------------------------------------------------------------
 inline constexpr std::string_view kCfgToolCaption = "表格集成工具";
 inline constexpr std::string_view kCfgToolDataDirLabel = "表格所在目录: ";

@@ -1,0 +1,379 @@
+#include "launcher/configurator/new_pc_model.h"
+
+#include "common/atomic_file.h"
+#include "common/base64.h"
+#include "common/digests.h"
+#include "common/salted_text.h"
+#include "common/text_codec.h"
+#include "common/text_helpers.h"
+#include "common/text_lines.h"
+#include "launcher/configurator/game_list.h"
+#include "launcher/configurator/launcher_builder.h"
+#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
+
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+static_assert(kSdkBackendHost.size() == 16);
+
+void PutU16(std::string& out, unsigned v)
+{
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void PutU32(std::string& out, std::uint32_t v)
+{
+    PutU16(out, v & 0xFFFF);
+    PutU16(out, v >> 16);
+}
+
+std::string BuildIcon()
+{
+    constexpr int kSide = 32;
+    constexpr std::uint32_t kXorBytes = kSide * kSide / 2, kAndBytes = kSide * kSide / 8;
+    constexpr std::uint32_t kImageBytes = 40 + 16 * 4 + kXorBytes + kAndBytes;
+    std::string ico;
+    PutU16(ico, 0);
+    PutU16(ico, 1); // icon
+    PutU16(ico, 1); // one image
+    ico.push_back(static_cast<char>(kSide));
+    ico.push_back(static_cast<char>(kSide));
+    ico.push_back(16); // colours
+    ico.push_back(0);
+    PutU16(ico, 1);
+    PutU16(ico, 4);
+    PutU32(ico, kImageBytes);
+    PutU32(ico, 22);
+    PutU32(ico, 40);
+    PutU32(ico, kSide);
+    PutU32(ico, kSide * 2);
+    PutU16(ico, 1);
+    PutU16(ico, 4);
+    PutU32(ico, 0);
+    PutU32(ico, kXorBytes + kAndBytes);
+    for (int i = 0; i < 4; ++i)
+        PutU32(ico, 0);
+    // Palette: black, dark red, gold, white, the rest black.
+    const std::uint32_t palette[16] = {0x000000, 0x8B1C1C, 0xF0B400, 0xFFFFFF};
+    for (std::uint32_t c : palette)
+        PutU32(ico, c);
+    // A gold disc on dark red with a white rim, bottom-up rows of two pixels a byte.
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; x += 2) {
+            auto pixel = [&](int px) {
+                const int dx = 2 * px - (kSide - 1), dy = 2 * y - (kSide - 1);
+                const int d2 = dx * dx + dy * dy;
+                if (d2 > 30 * 30)
+                    return 1;
+                if (d2 > 26 * 26)
+                    return 3;
+                return 2;
+            };
+            ico.push_back(static_cast<char>((pixel(x) << 4) | pixel(x + 1)));
+        }
+    }
+    ico.append(kAndBytes, '\0'); // every pixel opaque
+    return ico;
+}
+
+} // namespace
+
+const std::string& DefaultLauncherIcon()
+{
+    static const std::string icon = BuildIcon();
+    return icon;
+}
+
+void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt)
+{
+    TLauncherConfigRec& rec = state.GLauncherConfig;
+    using R = TLauncherConfigRec;
+    if (!opt.extraParams.empty() && opt.extraParams != "{}") {
+        const auto extra = nlohmann::json::parse(opt.extraParams, nullptr, false);
+        if (extra.is_object()) {
+            auto text = [&](const char* key) {
+                auto it = extra.find(key);
+                if (it == extra.end())
+                    return std::string();
+                return it->is_string() ? it->get<std::string>() : it->dump();
+            };
+            rec.sSdkGameId = FitRecordText(text("gameid"), R::kSdkIdLen);
+            rec.sSdkAgentId = FitRecordText(text("agentid"), R::kSdkIdLen);
+            rec.sSdkPlaceId = FitRecordText(text("placeid"), R::kSdkIdLen);
+            rec.sSdkPromoteId = FitRecordText(text("promoteid"), R::kSdkIdLen);
+            rec.ModuleFlags.fill(0);
+            if (auto it = extra.find("modules"); it != extra.end() && it->is_array()) {
+                for (std::size_t i = 0; i < rec.ModuleFlags.size() && i < it->size(); ++i) {
+                    const auto& v = (*it)[i];
+                    std::int64_t n = 0;
+                    if (v.is_number_integer())
+                        n = v.get<std::int64_t>();
+                    else if (v.is_string())
+                        n = common::TextToInt64Def(v.get<std::string>(), 0);
+                    rec.ModuleFlags[i] = static_cast<std::uint8_t>(n & 0xFF);
+                }
+            }
+        }
+    }
+    rec.sGameListUrl1 = FitRecordText(opt.sdkAppid, R::kGameListUrlLen);
+    rec.sGameListUrl2 = FitRecordText(opt.sdkAppkey, R::kGameListUrlLen);
+    rec.sClientExtendFlag = FitRecordText(opt.sdkChannel, R::kShortTextLen);
+    rec.sGameName = FitRecordText(opt.sGameName, R::kGameNameLen);
+    rec.sSdkHost = std::string(kSdkBackendHost);
+    rec.sModListUrl = FitRecordText(opt.sModlist, R::kModListUrlLen);
+    rec.sModList1 = FitRecordText(opt.sModlist, R::kModListLen);
+    rec.sModList2 = FitRecordText(opt.sModlist2, R::kModListLen);
+    rec.nBrandWord = state.BrandNumber;
+    rec.nChannel = opt.nChannel;
+    rec.nGameId = static_cast<std::int32_t>(common::TextToInt64Def(opt.sCpGameId, 0));
+    rec.nExtension = opt.nExtension;
+    rec.sGateLoginKey = common::EncodeSaltedText(opt.sSignKey);
+}
+
+std::optional<TAppSecret> DecodeAppSecret(std::string_view secret, std::string* error)
+{
+    auto fail = [&](std::string why) -> std::optional<TAppSecret> {
+        if (error)
+            *error = std::move(why);
+        return std::nullopt;
+    };
+    bool ok = false;
+    const std::string bytes = common::Base64Decode(secret, &ok);
+    if (!ok)
+        return fail("not Base64");
+    const auto json = nlohmann::json::parse(common::GbkToUtf8(bytes), nullptr, false);
+    if (!json.is_object())
+        return fail("not a JSON object");
+    TAppSecret out;
+    if (auto it = json.find("appId"); it != json.end()) {
+        if (!it->is_number_integer())
+            return fail("\"appId\" is not an integer");
+        out.appId = static_cast<std::int32_t>(it->get<std::int64_t>());
+    }
+    if (auto it = json.find("appKey"); it != json.end()) {
+        if (!it->is_string())
+            return fail("\"appKey\" is not a text");
+        out.appKey = it->get<std::string>();
+    }
+    return out;
+}
+
+std::vector<std::string> DroppedFileMd5Lines(const fs::path& file)
+{
+    // The path as the memo keeps it: at most 255 bytes of its ANSI form.
+    std::string gbk = common::Utf8ToGbk(file.string());
+    gbk.resize(common::GbkPrefixLength(gbk, 255));
+    std::error_code ec;
+    std::string md5;
+    if (fs::is_regular_file(file, ec))
+        md5 = common::FileMD5Hex(file);
+    return {common::GbkToUtf8(gbk), "MD5:" + md5, std::string(kMd5Separator)};
+}
+
+TNewPCModel::TNewPCModel(MakerState& state, TNewPCHooks hooks) : state_(state), hooks_(std::move(hooks))
+{
+    Md5Memo.emplace_back(kMd5MemoHint);
+    Editor.Inform = [this](std::string_view text) { Inform(text); };
+    Editor.OnListModified = [this] { SetListModified(); };
+}
+
+void TNewPCModel::Inform(std::string_view text) const
+{
+    if (hooks_.Inform)
+        hooks_.Inform(text);
+}
+
+void TNewPCModel::ClearListModified()
+{
+    boModValued2 = false;
+    Editor.ClearListModified();
+}
+
+void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
+{
+    std::error_code ec;
+    programDir_ = programDir;
+    // Step 2.
+    state_.GProgramDir = (programDir / "").string();
+    state_.GExePath = exePath.string();
+    state_.GExeName = exePath.filename().string();
+    state_.SetWorkDir(programDir);
+
+    // Step 3: the configuration is not read yet, so the skin name is still the default one.
+    if (!fs::exists(programDir / kLauncherIconName, ec))
+        common::SaveFileAtomic(programDir / kLauncherIconName, DefaultLauncherIcon());
+    if (!fs::exists(programDir / state_.GSkinFileName, ec) && hooks_.WriteDefaultSkin)
+        hooks_.WriteDefaultSkin(programDir / state_.GSkinFileName);
+
+    // Steps 4 and 5.
+    LoadConfig(state_);
+    LoadUiForgeConfig(state_);
+    common::TOptInfoRec opt;
+    const common::OptResult optResult = common::LoadOptInfo(programDir / common::kOptFileName, opt);
+    plain_ = !optResult;
+    if (!plain_) {
+        SdkSetupFromOpt(state_, opt);
+    } else {
+        if (optResult.status == common::OptStatus::Invalid || optResult.status == common::OptStatus::NoLines)
+            Inform(std::string(kMsgOptUnreadable) + optResult.error);
+        Plain = LoadPlainSetup(state_);
+        ApplyPlainSetup(state_, Plain);
+    }
+    TLauncherConfigRec& rec = state_.GLauncherConfig;
+
+    // Step 8: the app secret; a text that cannot be read leaves the fields empty.
+    if (!state_.GExchangeAppSecret.empty()) {
+        std::string why;
+        if (auto secret = DecodeAppSecret(state_.GExchangeAppSecret, &why)) {
+            rec.nAppId = secret->appId;
+            rec.sAppKey = FitRecordText(secret->appKey, TLauncherConfigRec::kAppKeyLen);
+        } else {
+            rec.nAppId = 0;
+            rec.sAppKey.clear();
+            Inform(std::string(kMsgAppSecretUnreadable) + why);
+        }
+    }
+    // Step 9.
+    rec.nUIVersion = 2;
+    // Step 6 (after the record is complete, so that the page shows what will be saved).
+    Page = ShowSettings(state_);
+
+    // Step 10.
+    PageVisible.fill(true);
+    if (rec.nChannel < 1)
+        PageVisible[kPageSdk] = false;
+    else
+        PageVisible[kPageList] = PageVisible[kPagePatch] = false;
+
+    // Steps 11 to 13.
+    std::string error;
+    auto list = LoadGameListFile(programDir / state_.GListFileName, ListKeyText(rec.sGateLoginKey), &error);
+    if (!list) {
+        Inform(std::string(kMsgListFileUnreadable) + error);
+        list = TGameList {};
+    }
+    SdkBackendText = BuildSdkBackendText(list->WClientRows, list->Settings, list->Patches);
+    state_.GGameListSettings = list->Settings;
+    Editor.Load(std::move(*list), state_.GExchangeAppSecret);
+
+    // Step 14.
+    if (!rec.sGameUIPack.empty() && !fs::exists(programDir / rec.sGameUIPack, ec) && hooks_.StartUiPackDownload)
+        hooks_.StartUiPackDownload();
+
+    // Step 15.
+    state_.ResourceLists.LoadJpkListFile();
+    for (int kind = 0; kind < 3; ++kind)
+        state_.ResourceLists.LoadResListFile(kind);
+
+    // Step 16: the lines of Opt.txt, joined with nothing between them.
+    OptFile.clear();
+    if (auto lines = common::ReadTextLines(programDir / common::kOptFileName))
+        OptFile = lines->lines;
+
+    // Step 17.
+    const bool newDev = rec.nChannel >= 1 && rec.sModListUrl.find("list-new-dev") != std::string::npos;
+    FetchStarted = !newDev;
+    if (newDev) {
+        LaunchSmithEnabled = true;
+    } else {
+        if (hooks_.StartFetch)
+            hooks_.StartFetch();
+        if (hooks_.ShowStatus)
+            hooks_.ShowStatus(rec.nChannel < 1 ? kStatusPrepareFetch : kStatusPrepareModFetch);
+    }
+
+    // Step 18.
+    ClearInfoModified();
+    ClearListModified();
+
+    // Step 19.
+    RealnameChecked = rec.nChannel > 0;
+    Page.Fun[kFunRealName] = RealnameChecked;
+    if (RealnameChecked != (rec.Fun[kFunRealName] == 1))
+        SetInfoModified();
+
+    // Step 20.
+    if (rec.nChannel == 0)
+        LaunchSmithEnabled = true;
+    IncludeEnvirVisible = rec.nChannel > 0;
+}
+
+bool TNewPCModel::ButtonSaveInfoClick()
+{
+    if (plain_) {
+        // The plain fields stand in for the read-only texts the checks look at.
+        Page.GameName = Plain.GameName;
+        Page.GameList1 = Plain.GameListUrl1;
+        Page.GameList2 = Plain.GameListUrl2;
+        Page.GateLoginKey = Plain.ListKey;
+    }
+    if (auto missing = MissingSetting(Page)) {
+        Inform(*missing);
+        return false;
+    }
+    if (plain_) {
+        if (auto wrong = CheckPlainSetup(Plain)) {
+            Inform(*wrong);
+            return false;
+        }
+        ApplyPlainSetup(state_, Plain);
+        Page.GateLoginKey = state_.GLauncherConfig.sGateLoginKey;
+    }
+    Page.Fun[kFunRealName] = RealnameChecked;
+    StoreSettings(state_, Page);
+    std::string error;
+    if (!SaveConfig(state_, &error) || (plain_ && !SavePlainSetup(state_, Plain, &error))) {
+        Inform(std::string(kMsgConfigNotSaved) + error);
+        return false;
+    }
+    ClearInfoModified();
+    return true;
+}
+
+void TNewPCModel::StartupCheckClick(int tag, bool checked)
+{
+    TLauncherConfigRec& rec = state_.GLauncherConfig;
+    bool* fields[] = {&Page.WindowMode, &Page.OpenDoor, &Page.SplashForm, &Page.DarkStartBtn};
+    bool* recFields[] = {&rec.boWindowMode, &rec.boOpenDoor, &rec.boSplashForm, &rec.boDarkStartBtn};
+    if (tag < 0 || tag > 3)
+        return;
+    *fields[tag] = checked;
+    if (*recFields[tag] != checked) {
+        *recFields[tag] = checked;
+        SetInfoModified();
+    }
+}
+
+void TNewPCModel::ShowDroppedFileMd5(const std::vector<fs::path>& files)
+{
+    for (const auto& file : files)
+        for (auto& line : DroppedFileMd5Lines(file))
+            Md5Memo.push_back(std::move(line));
+}
+
+std::optional<std::string_view> TNewPCModel::FileRulesRefusal() const
+{
+    if (boModValued)
+        return kMsgSaveSettingsFirst;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> TNewPCModel::GenerateRefusal(bool downloadRunning) const
+{
+    if (downloadRunning)
+        return std::string_view();
+    if (boModValued)
+        return kMsgSaveSettingsFirst;
+    if (state_.GLauncherConfig.nChannel >= 2 && state_.GLauncherConfig.Fun[kFunRealName] == 0)
+        return kMsgRealnameRequired;
+    return std::nullopt;
+}
+
+} // namespace launchsmith

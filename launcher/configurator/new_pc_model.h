@@ -1,0 +1,119 @@
+#pragma once
+// The configurator's main window without its widgets: start-up in SDK or plain set-up, the pages
+// shown, the dirty flags and what they enable, the dropped-file MD5 page and the checks in front
+// of the commands that open other windows. The Qt window shows these values and calls in; tests
+// drive it without a display. The Cocos window can reuse SdkSetupFromOpt, DecodeAppSecret,
+// DefaultLauncherIcon and the MD5 page lines.
+#include "common/opt_info.h"
+#include "launcher/configurator/maker_state.h"
+#include "launcher/configurator/server_list_editor.h"
+#include "launcher/configurator/settings_page.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launchsmith {
+
+// Pages of the main window, in tab order.
+enum TNewPCPage { kPageSettings = 0, kPageSdk, kPageList, kPagePatch, kPageFormat, kPageMd5, kPageCount };
+
+// The SDK platform's back-end host written into sSdkHost in the SDK set-up (16 characters).
+inline constexpr std::string_view kSdkBackendHost = "api.sdk-host.net";
+inline constexpr std::string_view kMd5Separator =
+    "------------------------------------------------------------------------";
+
+// The 766-byte 32 x 32 icon written as "Login.ico" when the program folder has none.
+const std::string& DefaultLauncherIcon();
+
+// The record fields of the SDK set-up, from the decoded parameter file.
+void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt);
+
+// The trading platform's app secret: Base64 of a JSON object with "appId" and "appKey". Nothing,
+// with the reason in `error`, for any other text.
+struct TAppSecret {
+    std::int32_t appId = 0;
+    std::string appKey;
+};
+std::optional<TAppSecret> DecodeAppSecret(std::string_view secret, std::string* error = nullptr);
+
+// The three MD5 page lines of one file.
+std::vector<std::string> DroppedFileMd5Lines(const std::filesystem::path& file);
+
+struct TNewPCHooks {
+    // Information boxes (caption "提示信息").
+    std::function<void(std::string_view text)> Inform;
+    std::function<void(std::string_view text)> ShowStatus;
+    // Step 3: writes the default skin file; empty when the program has no default skin.
+    std::function<bool(const std::filesystem::path&)> WriteDefaultSkin;
+    // Step 14: the UI pack download, without asking.
+    std::function<void()> StartUiPackDownload;
+    // Step 17: the first fetch through the list-cache client (reconnect timer, tag 583).
+    std::function<void()> StartFetch;
+};
+
+class TNewPCModel {
+public:
+    TNewPCModel(MakerState& state, TNewPCHooks hooks);
+
+    // Start-up in the program folder (steps 2 to 20, without the widgets).
+    void Startup(const std::filesystem::path& programDir, const std::filesystem::path& exePath);
+
+    bool PlainSetup() const { return plain_; }
+    const std::filesystem::path& ProgramDir() const { return programDir_; }
+
+    // --- what the window shows ---
+    std::array<bool, kPageCount> PageVisible {true, true, true, true, true, true};
+    TSettingsPage Page; // page 0
+    TPlainSetup Plain; // plain set-up: its editable fields on page 0
+    TServerListEditor Editor; // pages 1 to 3
+    std::string SdkBackendText; // Memo2: the CAST-256 form
+    std::vector<std::string> Md5Memo; // page 5
+    std::vector<std::string> OptFile; // m_OptFile
+    bool RealnameChecked = false; // CheckBoxRealnameAuth (always disabled)
+    bool LaunchSmithEnabled = false; // "生成登录器"
+    bool IncludeEnvirVisible = false; // "集成表格数据"
+    bool FetchStarted = false;
+
+    // --- dirty flags ---
+    void SetInfoModified() { boModValued = true; }
+    void ClearInfoModified() { boModValued = false; }
+    void SetListModified() { boModValued2 = true; }
+    void ClearListModified();
+    bool InfoModified() const { return boModValued; } // enables "保存配置"
+    bool ListModified() const { return boModValued2; } // enables "保存列表" and "保存配置 "
+
+    // A fetched list enabled the generator (Part of the fetch's success).
+    void EnableGenerate() { LaunchSmithEnabled = true; }
+
+    // "保存配置": checks the page (and the plain fields in plain set-up), stores, writes
+    // Config.ini. False with its message shown when refused or not written.
+    bool ButtonSaveInfoClick();
+    // The four start-up check boxes (tag 0..3): the field changes at once.
+    void StartupCheckClick(int tag, bool checked);
+
+    // Page 5.
+    void ShowDroppedFileMd5(const std::vector<std::filesystem::path>& files);
+
+    // The refusals in front of the commands; nothing when the window may open.
+    std::optional<std::string_view> FileRulesRefusal() const;
+    // "生成登录器": `downloadRunning` refuses silently (an empty text).
+    std::optional<std::string_view> GenerateRefusal(bool downloadRunning) const;
+
+private:
+    void Inform(std::string_view text) const;
+
+    MakerState& state_;
+    TNewPCHooks hooks_;
+    std::filesystem::path programDir_;
+    bool plain_ = true;
+    bool boModValued = false;
+    bool boModValued2 = false;
+};
+
+} // namespace launchsmith

@@ -1,0 +1,969 @@
+#include "launcher/configurator/ui/new_pc_form.h"
+
+#include "common/atomic_file.h"
+#include "launcher/configurator/game_list.h"
+#include "launcher/configurator/list_texts.h"
+#include "launcher/configurator/process_run.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/file_rules_dlg.h"
+#include "launcher/configurator/ui/game_config_dlg.h"
+#include "launcher/configurator/ui/qt_text.h"
+#include "launcher/configurator/ui/write_juhe_params.h"
+#include "launcher/launcher_texts.h"
+#include "launcher/skin_editor/ui/main_form.h"
+#include "launcher/tables/ui/cfg_tool_dlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <chrono>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+constexpr int kTimerUpgMs = 10;
+
+QString JoinedLines(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    for (const auto& line : lines)
+        out << Q(line);
+    return out.join('\n');
+}
+
+std::vector<std::string> SplitMemo(const QPlainTextEdit* memo)
+{
+    std::vector<std::string> out;
+    for (const QString& line : memo->toPlainText().split('\n'))
+        if (!line.isEmpty())
+            out.push_back(U(line));
+    return out;
+}
+
+QColor FromColorRef(std::uint32_t bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+std::int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* parent)
+    : QMainWindow(parent), state_(state), options_(std::move(options)), prompter_(this)
+{
+    // Step 1.
+    setAcceptDrops(true);
+    setWindowTitle(Q(kMainCaption));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(QFont("Segoe UI", 9));
+
+    TNewPCHooks hooks;
+    hooks.Inform = [this](std::string_view text) { Inform(text); };
+    hooks.ShowStatus = [this](std::string_view text) { Status(text); };
+    hooks.WriteDefaultSkin = options_.WriteDefaultSkin;
+    if (!options_.Offline) {
+        hooks.StartUiPackDownload = [this] { designer_->LabelUIPackDownloadClick(false); };
+        hooks.StartFetch = [this] { crossClient_->StartFetch(); };
+    }
+    model_ = std::make_unique<TNewPCModel>(state_, std::move(hooks));
+
+    // Workers: HTTP requests answer on this thread, downloads run on their own.
+    requests_ = std::make_unique<THttpRequests>(
+        [this](std::function<void()> task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); });
+    downloads_ = std::make_unique<TStartThread>(options_.ProgramDir);
+
+    TDesignerUpdateDeps deps {state_, *requests_, *downloads_, Prompter()};
+    deps.UpdateBaseUrl = state_.UpdateBaseUrl;
+    deps.UnixSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
+    deps.LocalStamp = [] { return U(QDateTime::currentDateTime().toString("yyyyMMddHHmmss")); };
+    deps.RunAndWait = [](const fs::path& program, const std::vector<std::string>& args) {
+        return RunProgramAndWait(program, args);
+    };
+    deps.ShowStatus = [this](std::string_view text) { Status(text); };
+    deps.ShowProgress = [this](std::int64_t position, std::int64_t total) {
+        ProgressBar->setValue(total > 0 ? static_cast<int>(position * 100 / total) : 0);
+    };
+    designer_ = std::make_unique<TDesignerUpdate>(std::move(deps));
+
+    TListFetchHooks fetchHooks;
+    fetchHooks.ShowStatus = [this](const std::string& text) { Status(text); };
+    fetchHooks.EnableGenerate = [this] {
+        model_->EnableGenerate();
+        SyncButtons();
+    };
+    listFetch_ = std::make_unique<TListFetch>(options_.ProgramDir / state_.GListFileName, modinfo_, fetchHooks);
+
+    TListCacheHooks cacheHooks;
+    cacheHooks.ShowStatus = [this](const std::string& text) { Status(text); };
+    cacheHooks.ShowLatency = [this](const std::string& text) { LatencyPane->setText(Q(text)); };
+    cacheHooks.SyncBoxTicked = [this] { return RzGroupBoxOpenCross->isChecked(); };
+    cacheHooks.FetchResult = [this](TListKind kind, TServerList& sender, const std::string& msg, std::int32_t code) {
+        return listFetch_->Result(kind, sender, msg, code);
+    };
+    cacheHooks.StartRequest = [this](std::unique_ptr<TServerList> request) {
+        requests_->Start(std::move(request), state_.GLauncherConfig);
+    };
+    crossClient_ = std::make_unique<TListCacheClient>(
+        state_.GLauncherConfig, crossSocket_, [] { return static_cast<std::uint32_t>(NowMs()); }, PcListCacheEdition(),
+        std::move(cacheHooks));
+    crossSocket_.SetEvents(crossClient_.get());
+    requests_->SetListCacheHook([this](std::unique_ptr<TServerList> r) { crossClient_->AcceptRequest(std::move(r)); });
+
+    // Pages and status bar.
+    PageControl = new QTabWidget(this);
+    PageControl->addTab(BuildSettingsPage(), Q(kMainPageCaptions[kPageSettings]));
+    PageControl->addTab(BuildSdkPage(), Q(kMainPageCaptions[kPageSdk]));
+    PageControl->addTab(BuildListPage(), Q(kMainPageCaptions[kPageList]));
+    PageControl->addTab(BuildPatchPage(), Q(kMainPageCaptions[kPagePatch]));
+    MemoFormat = new QPlainTextEdit;
+    MemoFormat->setReadOnly(true);
+    MemoFormat->setPlainText(JoinedLines(DefaultGameListLines()));
+    PageControl->addTab(MemoFormat, Q(kMainPageCaptions[kPageFormat]));
+    MemoMd5 = new QPlainTextEdit;
+    MemoMd5->setReadOnly(true);
+    PageControl->addTab(MemoMd5, Q(kMainPageCaptions[kPageMd5]));
+    setCentralWidget(PageControl);
+
+    StatusPaneProgress = new QLabel(Q(kPaneProgress));
+    StatusPaneProgress->setAlignment(Qt::AlignCenter);
+    StatusPaneProgress->setFixedWidth(50);
+    ProgressBar = new QProgressBar;
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setFixedWidth(150);
+    StatusPane = new QLabel(Q(kPaneReady));
+    StatusPane->setFixedWidth(300);
+    LatencyPane = new QLabel;
+    statusBar()->addWidget(StatusPaneProgress);
+    statusBar()->addWidget(ProgressBar);
+    statusBar()->addWidget(StatusPane);
+    statusBar()->addWidget(LatencyPane, 1);
+    statusBar()->setSizeGripEnabled(false);
+
+    // TimerUpg runs from the start; the list-cache ticker runs the reconnect and work timers.
+    TimerUpg.setInterval(kTimerUpgMs);
+    connect(&TimerUpg, &QTimer::timeout, this, [this] {
+        if (designer_->TimerEnabled())
+            designer_->TimerUpgTimer();
+        requests_->Reap();
+    });
+    crossTicker_ = std::make_unique<TQtListCacheTicker>(*crossClient_, this);
+
+    // Steps 2 to 20.
+    model_->Startup(options_.ProgramDir, options_.ExePath);
+    crossClient_->SetOptFileText([this] {
+        std::string text;
+        for (const auto& line : model_->OptFile)
+            text += line;
+        return text;
+    }());
+    ShowModel();
+    TimerUpg.start();
+    setFixedSize(816, 556 + statusBar()->sizeHint().height());
+}
+
+TNewPCForm::~TNewPCForm()
+{
+    TimerUpg.stop();
+    crossTicker_.reset();
+    crossSocket_.SetEvents(nullptr);
+    requests_->SetListCacheHook({});
+    requests_.reset(); // joins the requests still running before the window goes
+}
+
+QWidget* TNewPCForm::BuildSettingsPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* basic = new QGroupBox(Q("基本设置"));
+    auto* form = new QFormLayout(basic);
+    form->setVerticalSpacing(3);
+    auto edit = [&](QLineEdit*& e, std::string_view label, std::string_view hint = {}) {
+        e = new QLineEdit;
+        if (!hint.empty())
+            e->setToolTip(Q(hint));
+        form->addRow(Q(label), e);
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!showing_) {
+                model_->SetInfoModified();
+                SyncButtons();
+            }
+        });
+    };
+    edit(EditGameName, "游戏名称：");
+    edit(EditHomeHost, "游戏主机：");
+    edit(EditGameList1, "列表地址：");
+    edit(EditGameList2, "备用地址：");
+    edit(EditGateLoginKey, "授权密钥：");
+    edit(EditGameId, "游戏编号：");
+    edit(EditStartDate, "开服日期：", "yyyy-MM-dd");
+    edit(EditLoginJSkin, "皮肤配置文件：", "读取皮肤配置文件，放在登陆器配置器同目录下");
+    edit(EditResourcesDir, "版本资源目录：", "自定义资源目录名称，客户端读取游戏版本的资源目录");
+    edit(EditGameUIPack, "必备补丁名称：", "新UI界面必备补丁包");
+    edit(EditWClientPass, "开启微端密码：", "需要和微端服务器的密码相同");
+    edit(EditClientExpendFlag, "推广标识：");
+    EditClientExpendFlag->setMaxLength(20);
+    EditGateLoginKey->installEventFilter(this);
+    // The UI pack label downloads the latest pack.
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(EditGameUIPack))) {
+        label->setText("<a href=\"#\">" + Q("必备补丁名称：") + "</a>");
+        connect(label, &QLabel::linkActivated, this, [this] { designer_->LabelUIPackDownloadClick(true); });
+    }
+    grid->addWidget(basic, 0, 0, 2, 1);
+
+    auto* start = new QGroupBox(Q("客户端启动配置"));
+    auto* sg = new QGridLayout(start);
+    sg->setVerticalSpacing(1);
+    ComboBoxScreenMode = new QComboBox;
+    for (auto mode : kScreenModes)
+        ComboBoxScreenMode->addItem(Q(mode));
+    auto spin = [&](QSpinBox*& s, int lo, int hi) {
+        s = new QSpinBox;
+        s->setRange(lo, hi);
+        connect(s, &QSpinBox::valueChanged, this, [this] {
+            if (!showing_) {
+                model_->SetInfoModified();
+                SyncButtons();
+            }
+        });
+    };
+    spin(SpinEditScreenMinWidth, kScreenWidthMin, kScreenWidthMax);
+    spin(SpinEditScreenMaxWidth, kScreenWidthMin, kScreenWidthMax);
+    spin(SpinEditClientMaxCount, kClientCountMin, kClientCountMax);
+    connect(ComboBoxScreenMode, &QComboBox::currentIndexChanged, this, [this] {
+        if (!showing_) {
+            model_->SetInfoModified();
+            SyncButtons();
+        }
+    });
+    sg->addWidget(ComboBoxScreenMode, 0, 0, 1, 2);
+    sg->addWidget(new QLabel(Q("最小宽度")), 1, 0);
+    sg->addWidget(SpinEditScreenMinWidth, 1, 1);
+    sg->addWidget(new QLabel(Q("最大宽度")), 2, 0);
+    sg->addWidget(SpinEditScreenMaxWidth, 2, 1);
+    sg->addWidget(new QLabel(Q("多开控制")), 3, 0);
+    sg->addWidget(SpinEditClientMaxCount, 3, 1);
+    const std::array<std::pair<std::string_view, std::string_view>, 4> startupChecks {{
+        {"默认窗口模式", ""},
+        {"显示开门动画", "选择区服后跳过开门动画直接进入选择角色界面"},
+        {"显示启动进度", "登录器点开始游戏时，显示带进度条红色背景的对话框，进度条进度走到结束后，才会显示游戏的窗口"},
+        {"小退开始读秒", "小退时，开始按钮灰色，等几秒后才可以点击"},
+    }};
+    for (int tag = 0; tag < 4; ++tag) {
+        auto* box = new QCheckBox(Q(startupChecks[tag].first));
+        box->setToolTip(Q(startupChecks[tag].second));
+        connect(box, &QCheckBox::clicked, this, [this, tag](bool on) {
+            model_->StartupCheckClick(tag, on);
+            SyncButtons();
+        });
+        StartupChecks[tag] = box;
+        sg->addWidget(box, 4 + tag / 2, tag % 2);
+    }
+    auto check = [&](QCheckBox*& c, std::string_view caption, std::string_view hint = {}) {
+        c = new QCheckBox(Q(caption));
+        if (!hint.empty())
+            c->setToolTip(Q(hint));
+        connect(c, &QCheckBox::clicked, this, [this] {
+            model_->SetInfoModified();
+            SyncButtons();
+        });
+    };
+    check(CheckBoxAccount, "开启注册账号");
+    check(CheckBoxPassWord, "开启重置密码");
+    check(CheckBoxMiBao, "开启重置密保");
+    check(CheckBoxRealnameAuth, "实名认证客户端", "上抖音快手等平台，客户端必须采用实名认证。");
+    CheckBoxRealnameAuth->setEnabled(false);
+    check(CheckBoxWhiteList, "免杀登陆器", "平台版免杀登陆器，登陆器与配置文件分离，登陆器过白。");
+    sg->addWidget(CheckBoxAccount, 6, 0);
+    sg->addWidget(CheckBoxPassWord, 6, 1);
+    sg->addWidget(CheckBoxMiBao, 7, 0);
+    sg->addWidget(CheckBoxRealnameAuth, 7, 1);
+    sg->addWidget(CheckBoxWhiteList, 8, 0);
+    grid->addWidget(start, 0, 1);
+
+    RzGroupBoxOpenCross = new QGroupBox(Q("防劫持区服列表缓存服务器配置"));
+    RzGroupBoxOpenCross->setCheckable(true);
+    connect(RzGroupBoxOpenCross, &QGroupBox::clicked, this, [this] {
+        model_->SetInfoModified();
+        SyncButtons();
+    });
+    auto* cg = new QGridLayout(RzGroupBoxOpenCross);
+    cg->setVerticalSpacing(1);
+    check(CheckBoxForceCross, "默认主动开启");
+    EditCrossServerHost = new QLineEdit;
+    EditCrossServerHost2 = new QLineEdit;
+    for (auto* e : {EditCrossServerHost, EditCrossServerHost2})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            model_->SetInfoModified();
+            SyncButtons();
+        });
+    spin(SpinEditCrossServerPort, kCrossPortMin, kCrossPortMax);
+    spin(SpinEditCrossServerPort2, kCrossPortMin, kCrossPortMax);
+    cg->addWidget(new QLabel(Q("主要：")), 0, 0);
+    cg->addWidget(EditCrossServerHost, 0, 1);
+    cg->addWidget(new QLabel(Q("端口")), 0, 2);
+    cg->addWidget(SpinEditCrossServerPort, 0, 3);
+    cg->addWidget(new QLabel(Q("备用：")), 1, 0);
+    cg->addWidget(EditCrossServerHost2, 1, 1);
+    cg->addWidget(new QLabel(Q("端口")), 1, 2);
+    cg->addWidget(SpinEditCrossServerPort2, 1, 3);
+    cg->addWidget(CheckBoxForceCross, 2, 0, 1, 2);
+    ButtonCrossSync = new QPushButton(Q("通知缓存服务器同步列表"));
+    connect(ButtonCrossSync, &QPushButton::clicked, this, [this] {
+        const auto result = crossClient_->StartSync(downloads_->GDownloadRunning(), model_->InfoModified());
+        if (result == TSyncStart::SaveFirst)
+            Inform(kMsgSaveSettingsFirst);
+    });
+    cg->addWidget(ButtonCrossSync, 2, 2, 1, 2);
+    auto* notes =
+        new QLabel(Q("*** 建议不要默认主动开启，\n优先采用HTTP区服列表访问，\n被劫持时被动打开TCP防劫持列表。\n"
+                     "*** 特别注意，同步列表前请先上传配置，\n或更新后台密钥。"));
+    notes->setStyleSheet("color: red");
+    cg->addWidget(notes, 3, 0, 1, 4);
+    grid->addWidget(RzGroupBoxOpenCross, 1, 1);
+
+    auto* iconBox = new QGroupBox(Q("登录器图标"));
+    auto* ig = new QVBoxLayout(iconBox);
+    ImageIcon = new QLabel;
+    ImageIcon->setFixedSize(36, 36);
+    ImageIcon->setCursor(Qt::PointingHandCursor);
+    ImageIcon->installEventFilter(this);
+    auto* iconButton = new QPushButton(Q("更换图标"));
+    connect(iconButton, &QPushButton::clicked, this, [this] { ImageIconClick(); });
+    ig->addWidget(ImageIcon);
+    ig->addWidget(iconButton);
+
+    auto* note = new QLabel(Q("免杀模式特别提醒：免杀登陆器的内核程序与配置文件分离，图标修改会失效。"));
+    note->setStyleSheet("color: red; font-weight: bold; text-decoration: underline");
+    grid->addWidget(note, 2, 0, 1, 2);
+
+    auto* buttons = new QGridLayout;
+    auto button = [&](QPushButton*& b, std::string_view caption, void (TNewPCForm::*slot)(), int row, int col) {
+        b = new QPushButton(Q(caption));
+        connect(b, &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
+        buttons->addWidget(b, row, col);
+    };
+    button(ButtonSaveInfo, "保存配置", &TNewPCForm::ButtonSaveInfoClick, 0, 0);
+    button(ButtonFileRules, "资源读取规则", &TNewPCForm::ButtonFileRulesClick, 0, 1);
+    button(ButtonGameConfig, "内挂默认配置", &TNewPCForm::ButtonGameConfigClick, 0, 2);
+    button(ButtonBuildExtraOpt, "联运参数配置", &TNewPCForm::ButtonBuildExtraOptClick, 0, 3);
+    button(ButtonGUIEditor, "客户端GUI编辑", &TNewPCForm::ButtonGUIEditorClick, 1, 0);
+    button(ButtonLaunchSmith, "生成登录器", &TNewPCForm::ButtonLaunchSmithClick, 1, 3);
+    ButtonSkinEditor = new QPushButton(Q("登录器皮肤编辑"));
+    connect(ButtonSkinEditor, &QPushButton::clicked, this, [this] { ButtonSkinEditorClick(); });
+    ButtonIncludeEnvirData = new QPushButton(Q("集成表格数据"));
+    connect(ButtonIncludeEnvirData, &QPushButton::clicked, this, [this] { ButtonIncludeEnvirDataClick(); });
+    buttons->addWidget(ButtonSkinEditor, 1, 1);
+    buttons->addWidget(ButtonIncludeEnvirData, 1, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(iconBox);
+    bottom->addLayout(buttons, 1);
+    grid->addLayout(bottom, 3, 0, 1, 2);
+    return page;
+}
+
+QWidget* TNewPCForm::BuildSdkPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    auto* form = new QFormLayout;
+    auto edit = [&](QLineEdit*& e, std::string_view label) {
+        e = new QLineEdit;
+        form->addRow(Q(label), e);
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!showing_)
+                model_->Editor.ControlChanged();
+            SyncButtons();
+        });
+    };
+    edit(EditHome, "游戏网站：");
+    edit(EditNotIces, "游戏公告：");
+    edit(EditCustomerService, "客服支持：");
+    auto check = [&](QCheckBox*& c, std::string_view caption) {
+        c = new QCheckBox(Q(caption));
+        connect(c, &QCheckBox::clicked, this, [this] {
+            model_->Editor.ControlChanged();
+            SyncButtons();
+        });
+    };
+    auto* refresh = new QGroupBox(Q("列表自动刷新"));
+    auto* rl = new QHBoxLayout(refresh);
+    check(CheckBoxAutoRefresh, "开启");
+    SpinEditRefreshTime = new QSpinBox;
+    SpinEditRefreshTime->setRange(TListSettingsForm::kMinRefreshTime, TListSettingsForm::kMaxRefreshTime);
+    SpinEditRefreshTime->setPrefix(Q("刷新间隔 "));
+    SpinEditRefreshTime->setSuffix(Q(" 秒"));
+    connect(SpinEditRefreshTime, &QSpinBox::valueChanged, this, [this] {
+        if (!showing_)
+            model_->Editor.ControlChanged();
+        SyncButtons();
+    });
+    check(CheckBoxRefreshUpgrade, "刷新时强更");
+    rl->addWidget(CheckBoxAutoRefresh);
+    rl->addWidget(SpinEditRefreshTime);
+    rl->addWidget(CheckBoxRefreshUpgrade);
+    form->addRow(refresh);
+    auto* select = new QGroupBox(Q("列表自动选区"));
+    auto* sl = new QHBoxLayout(select);
+    EditAutoSelection = new QLineEdit;
+    connect(EditAutoSelection, &QLineEdit::textEdited, this, [this] {
+        model_->Editor.ControlChanged();
+        SyncButtons();
+    });
+    check(CheckBoxStartupUpgrade, "启动时热更");
+    sl->addWidget(EditAutoSelection);
+    sl->addWidget(CheckBoxStartupUpgrade);
+    form->addRow(select);
+    layout->addLayout(form, 0, 0);
+
+    auto* wclient = new QGroupBox(Q("多微端配置(大服引擎单区微端压力过大，建议配置多微端)"));
+    auto* wl = new QVBoxLayout(wclient);
+    Memo3 = new QPlainTextEdit;
+    connect(Memo3, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_) {
+            model_->Editor.ControlChanged();
+            SyncButtons();
+        }
+    });
+    wl->addWidget(Memo3);
+    wl->addWidget(new QLabel(Q("· 多微端配置分配格式说明\n· 0=http://127.0.0.1:8800/WClientdat/\n"
+                               "· 0=http://127.0.0.1:8801/WClientdat/\n· 等号前的数字表示区服分组编号\n"
+                               "· 配置了分组编号后的微端只用于该组区服\n· 配置 0 代表全部区服均衡负载")));
+    layout->addWidget(wclient, 1, 0);
+    Memo2 = new QPlainTextEdit;
+    Memo2->setReadOnly(true);
+    layout->addWidget(Memo2, 0, 1, 2, 1);
+    ButtonSaveUpgradeSettings = new QPushButton(Q("保存配置 "));
+    connect(ButtonSaveUpgradeSettings, &QPushButton::clicked, this, [this] { ButtonSaveGameListClick(); });
+    layout->addWidget(ButtonSaveUpgradeSettings, 2, 1);
+    return page;
+}
+
+QWidget* TNewPCForm::BuildListPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    TreeView1 = new QTreeWidget;
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setStyleSheet("QTreeWidget { background: black; }");
+    TreeView1->setFont(QFont(Q("宋体"), 9));
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        auto* node = static_cast<TServerTreeNode*>(item->data(0, Qt::UserRole).value<void*>());
+        model_->Editor.TreeView1Click(node);
+        ShowListForms();
+        RebuildTree();
+    });
+    layout->addWidget(TreeView1, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    auto edit = [&](QLineEdit*& e, std::string_view label) {
+        e = new QLineEdit;
+        form->addRow(Q(label), e);
+    };
+    edit(EditGroupName, "区服分组名称：");
+    CheckBoxExpand = new QCheckBox(Q("列表默认展开"));
+    form->addRow(CheckBoxExpand);
+    edit(EditShowName, "区服标题：");
+    edit(EditServerName, "区服名称：");
+    edit(EditServerAddr, "区服地址：");
+    edit(EditServerPort, "区服端口：");
+    EditServerPort->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), EditServerPort));
+    edit(EditWClientUrl, "微端地址：");
+    right->addLayout(form);
+    auto* buttons = new QGridLayout;
+    const std::array<std::pair<std::string_view, void (TServerListEditor::*)()>, 6> commands {{
+        {"加分组", &TServerListEditor::Button1Click},
+        {"改分组", &TServerListEditor::Button2Click},
+        {"删分组", &TServerListEditor::Button3Click},
+        {"增加", &TServerListEditor::Button4Click},
+        {"修改", &TServerListEditor::Button5Click},
+        {"删除", &TServerListEditor::Button6Click},
+    }};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(Q(commands[i].first));
+        auto command = commands[i].second;
+        connect(b, &QPushButton::clicked, this, [this, command] {
+            ReadListForms();
+            (model_->Editor.*command)();
+            RebuildTree();
+            ShowListForms();
+            SyncButtons();
+        });
+        buttons->addWidget(b, i / 3, i % 3);
+    }
+    right->addLayout(buttons);
+    auto* secret = new QGroupBox(Q("66交易行PC专服应用密钥"));
+    auto* sl = new QVBoxLayout(secret);
+    Memo4 = new QPlainTextEdit;
+    connect(Memo4, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_) {
+            model_->Editor.ControlChanged();
+            SyncButtons();
+        }
+    });
+    sl->addWidget(Memo4);
+    right->addWidget(secret);
+    ButtonSaveGameList = new QPushButton(Q("保存列表"));
+    connect(ButtonSaveGameList, &QPushButton::clicked, this, [this] { ButtonSaveGameListClick(); });
+    right->addWidget(ButtonSaveGameList);
+    layout->addLayout(right, 1);
+    return page;
+}
+
+QWidget* TNewPCForm::BuildPatchPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    ListViewUpgrade = new QTableWidget(0, 5);
+    ListViewUpgrade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewUpgrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewUpgrade->horizontalHeader()->setStretchLastSection(true);
+    connect(ListViewUpgrade, &QTableWidget::cellClicked, this, [this](int row) {
+        std::vector<int> rows;
+        for (const auto& range : ListViewUpgrade->selectedRanges())
+            for (int r = range.topRow(); r <= range.bottomRow(); ++r)
+                rows.push_back(r);
+        model_->Editor.SelectRows(rows);
+        model_->Editor.ListViewUpgradeClick(row);
+        ShowListForms();
+    });
+    layout->addWidget(ListViewUpgrade, 1);
+    auto* form = new QFormLayout;
+    ComboBoxDownType = new QComboBox;
+    for (auto item : {"普通文件", "登录器文件", "ZIP压缩文件"})
+        ComboBoxDownType->addItem(Q(item));
+    form->addRow(Q("文件类型"), ComboBoxDownType);
+    ComboBox1 = new QComboBox;
+    for (auto item : kPatchDirItems)
+        ComboBox1->addItem(Q(item));
+    form->addRow(Q("存放目录："), ComboBox1);
+    EditDownName = new QLineEdit;
+    EditDownMD5 = new QLineEdit;
+    EditDownUrl = new QLineEdit;
+    form->addRow(Q("文件名称："), EditDownName);
+    form->addRow(Q("文件 MD5："), EditDownMD5);
+    form->addRow(Q("下载地址："), EditDownUrl);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    const std::array<std::pair<std::string_view, void (TServerListEditor::*)()>, 3> commands {{
+        {"增加", &TServerListEditor::ButtonUpgradeAddClick},
+        {"修改", &TServerListEditor::ButtonUpgradeEditClick},
+        {"删除", &TServerListEditor::ButtonUpgradeDeleteClick},
+    }};
+    for (const auto& [caption, command] : commands) {
+        auto* b = new QPushButton(Q(caption));
+        connect(b, &QPushButton::clicked, this, [this, command = command] {
+            ReadListForms();
+            (model_->Editor.*command)();
+            ShowPatchRows();
+            SyncButtons();
+        });
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TNewPCForm::ShowModel()
+{
+    showing_ = true;
+    const TNewPCModel& m = *model_;
+    const TSettingsPage& p = m.Page;
+    const bool plain = m.PlainSetup();
+    // The plain set-up's own settings are edited here; the SDK set-up shows them read-only.
+    EditGameName->setText(Q(plain ? m.Plain.GameName : p.GameName));
+    EditGameList1->setText(Q(plain ? m.Plain.GameListUrl1 : p.GameList1));
+    EditGameList2->setText(Q(plain ? m.Plain.GameListUrl2 : p.GameList2));
+    EditGateLoginKey->setText(Q(plain ? m.Plain.ListKey : p.GateLoginKey));
+    EditHomeHost->setText(Q(m.Plain.HomeHost));
+    EditGameId->setText(Q(m.Plain.GameId));
+    EditStartDate->setText(Q(m.Plain.StartDate));
+    for (auto* e : {EditGameName, EditGameList1, EditGameList2, EditGateLoginKey})
+        e->setReadOnly(!plain);
+    for (auto* e : {EditHomeHost, EditGameId, EditStartDate}) {
+        e->setVisible(plain);
+        if (auto* label = qobject_cast<QFormLayout*>(e->parentWidget()->layout())->labelForField(e))
+            label->setVisible(plain);
+    }
+    EditLoginJSkin->setText(Q(p.LoginJSkin));
+    EditResourcesDir->setText(Q(p.ResourcesDir));
+    EditGameUIPack->setText(Q(p.GameUIPack));
+    EditWClientPass->setText(Q(p.WClientPass));
+    EditClientExpendFlag->setText(Q(p.ClientExtendFlag));
+    ComboBoxScreenMode->setCurrentIndex(p.ScreenMode);
+    SpinEditScreenMinWidth->setValue(p.ScreenMinWidth);
+    SpinEditScreenMaxWidth->setValue(p.ScreenMaxWidth);
+    SpinEditClientMaxCount->setValue(p.ClientMaxCount);
+    StartupChecks[0]->setChecked(p.WindowMode);
+    StartupChecks[1]->setChecked(p.OpenDoor);
+    StartupChecks[2]->setChecked(p.SplashForm);
+    StartupChecks[3]->setChecked(p.DarkStartBtn);
+    CheckBoxAccount->setChecked(p.Fun[kFunRegister]);
+    CheckBoxPassWord->setChecked(p.Fun[kFunResetPassword]);
+    CheckBoxMiBao->setChecked(p.Fun[kFunResetQuestion]);
+    CheckBoxRealnameAuth->setChecked(m.RealnameChecked);
+    CheckBoxWhiteList->setChecked(p.Fun[kFunWhiteList]);
+    RzGroupBoxOpenCross->setChecked(p.Fun[kFunListCache]);
+    CheckBoxForceCross->setChecked(p.Fun[kFunForceListCache]);
+    EditCrossServerHost->setText(Q(p.CrossServerHost));
+    SpinEditCrossServerPort->setValue(p.CrossServerPort);
+    EditCrossServerHost2->setText(Q(p.CrossServerHost2));
+    SpinEditCrossServerPort2->setValue(p.CrossServerPort2);
+    LoadIcon();
+    Memo2->setPlainText(Q(m.SdkBackendText));
+    ShowListForms();
+    RebuildTree();
+    ShowPatchRows();
+    for (int i = 0; i < kPageCount; ++i)
+        PageControl->setTabVisible(i, m.PageVisible[i]);
+    PageControl->setCurrentIndex(kPageSettings);
+    MemoMd5->setPlainText(JoinedLines(m.Md5Memo));
+    showing_ = false;
+    SyncButtons();
+}
+
+void TNewPCForm::ReadSettingsPage()
+{
+    TNewPCModel& m = *model_;
+    TSettingsPage& p = m.Page;
+    if (m.PlainSetup()) {
+        m.Plain.GameName = U(EditGameName->text());
+        m.Plain.GameListUrl1 = U(EditGameList1->text());
+        m.Plain.GameListUrl2 = U(EditGameList2->text());
+        m.Plain.ListKey = U(EditGateLoginKey->text());
+        m.Plain.HomeHost = U(EditHomeHost->text());
+        m.Plain.GameId = U(EditGameId->text());
+        m.Plain.StartDate = U(EditStartDate->text());
+    }
+    p.LoginJSkin = U(EditLoginJSkin->text());
+    p.ResourcesDir = U(EditResourcesDir->text());
+    p.GameUIPack = U(EditGameUIPack->text());
+    p.WClientPass = U(EditWClientPass->text());
+    p.ClientExtendFlag = U(EditClientExpendFlag->text());
+    p.ScreenMode = ComboBoxScreenMode->currentIndex();
+    p.ScreenMinWidth = SpinEditScreenMinWidth->value();
+    p.ScreenMaxWidth = SpinEditScreenMaxWidth->value();
+    p.ClientMaxCount = SpinEditClientMaxCount->value();
+    p.WindowMode = StartupChecks[0]->isChecked();
+    p.OpenDoor = StartupChecks[1]->isChecked();
+    p.SplashForm = StartupChecks[2]->isChecked();
+    p.DarkStartBtn = StartupChecks[3]->isChecked();
+    p.Fun[kFunRegister] = CheckBoxAccount->isChecked();
+    p.Fun[kFunResetPassword] = CheckBoxPassWord->isChecked();
+    p.Fun[kFunResetQuestion] = CheckBoxMiBao->isChecked();
+    p.Fun[kFunWhiteList] = CheckBoxWhiteList->isChecked();
+    p.Fun[kFunListCache] = RzGroupBoxOpenCross->isChecked();
+    p.Fun[kFunForceListCache] = CheckBoxForceCross->isChecked();
+    p.CrossServerHost = U(EditCrossServerHost->text());
+    p.CrossServerPort = SpinEditCrossServerPort->value();
+    p.CrossServerHost2 = U(EditCrossServerHost2->text());
+    p.CrossServerPort2 = SpinEditCrossServerPort2->value();
+}
+
+void TNewPCForm::ReadListForms()
+{
+    TServerListEditor& e = model_->Editor;
+    e.Settings.EditHome = U(EditHome->text());
+    e.Settings.EditNotIces = U(EditNotIces->text());
+    e.Settings.EditCustomerService = U(EditCustomerService->text());
+    e.Settings.CheckBoxAutoRefresh = CheckBoxAutoRefresh->isChecked();
+    e.Settings.SpinEditRefreshTime = SpinEditRefreshTime->value();
+    e.Settings.CheckBoxRefreshUpgrade = CheckBoxRefreshUpgrade->isChecked();
+    e.Settings.EditAutoSelection = U(EditAutoSelection->text());
+    e.Settings.CheckBoxStartupUpgrade = CheckBoxStartupUpgrade->isChecked();
+    e.Settings.Memo3 = SplitMemo(Memo3);
+    e.Settings.Memo4 = U(Memo4->toPlainText());
+    e.Server.EditGroupName = U(EditGroupName->text());
+    e.Server.CheckBoxExpand = CheckBoxExpand->isChecked();
+    e.Server.EditShowName = U(EditShowName->text());
+    e.Server.EditServerName = U(EditServerName->text());
+    e.Server.EditServerAddr = U(EditServerAddr->text());
+    e.Server.EditServerPort = U(EditServerPort->text());
+    e.Server.EditWClientUrl = U(EditWClientUrl->text());
+    e.Patch.DownType = ComboBoxDownType->currentIndex();
+    e.Patch.ComboBox1 = ComboBox1->currentIndex();
+    e.Patch.EditDownName = U(EditDownName->text());
+    e.Patch.EditDownMD5 = U(EditDownMD5->text());
+    e.Patch.EditDownUrl = U(EditDownUrl->text());
+}
+
+void TNewPCForm::ShowListForms()
+{
+    const bool was = showing_;
+    showing_ = true;
+    const TServerListEditor& e = model_->Editor;
+    EditHome->setText(Q(e.Settings.EditHome));
+    EditNotIces->setText(Q(e.Settings.EditNotIces));
+    EditCustomerService->setText(Q(e.Settings.EditCustomerService));
+    CheckBoxAutoRefresh->setChecked(e.Settings.CheckBoxAutoRefresh);
+    SpinEditRefreshTime->setValue(e.Settings.SpinEditRefreshTime);
+    CheckBoxRefreshUpgrade->setChecked(e.Settings.CheckBoxRefreshUpgrade);
+    EditAutoSelection->setText(Q(e.Settings.EditAutoSelection));
+    CheckBoxStartupUpgrade->setChecked(e.Settings.CheckBoxStartupUpgrade);
+    if (U(Memo3->toPlainText()) != U(JoinedLines(e.Settings.Memo3)))
+        Memo3->setPlainText(JoinedLines(e.Settings.Memo3));
+    if (U(Memo4->toPlainText()) != e.Settings.Memo4)
+        Memo4->setPlainText(Q(e.Settings.Memo4));
+    EditGroupName->setText(Q(e.Server.EditGroupName));
+    CheckBoxExpand->setChecked(e.Server.CheckBoxExpand);
+    EditShowName->setText(Q(e.Server.EditShowName));
+    EditServerName->setText(Q(e.Server.EditServerName));
+    EditServerAddr->setText(Q(e.Server.EditServerAddr));
+    EditServerPort->setText(Q(e.Server.EditServerPort));
+    EditWClientUrl->setText(Q(e.Server.EditWClientUrl));
+    ComboBoxDownType->setCurrentIndex(e.Patch.DownType);
+    ComboBox1->setCurrentIndex(e.Patch.ComboBox1);
+    EditDownName->setText(Q(e.Patch.EditDownName));
+    EditDownMD5->setText(Q(e.Patch.EditDownMD5));
+    EditDownUrl->setText(Q(e.Patch.EditDownUrl));
+    showing_ = was;
+}
+
+void TNewPCForm::RebuildTree()
+{
+    TreeView1->clear();
+    const TServerListEditor& e = model_->Editor;
+    for (const auto& group : e.Groups()) {
+        auto* gi = new QTreeWidgetItem(TreeView1, {Q(group->Caption)});
+        gi->setData(0, Qt::UserRole, QVariant::fromValue<void*>(group.get()));
+        gi->setForeground(0, FromColorRef(e.NodeColor(*group, state_.GLauncherConfig)));
+        for (const auto& child : group->Children) {
+            auto* ci = new QTreeWidgetItem(gi, {Q(child->Caption)});
+            ci->setData(0, Qt::UserRole, QVariant::fromValue<void*>(child.get()));
+            ci->setForeground(0, FromColorRef(e.NodeColor(*child, state_.GLauncherConfig)));
+            if (child.get() == e.SelectNode())
+                TreeView1->setCurrentItem(ci);
+        }
+        gi->setExpanded(true);
+        if (group.get() == e.SelectNode())
+            TreeView1->setCurrentItem(gi);
+    }
+}
+
+void TNewPCForm::ShowPatchRows()
+{
+    const auto& rows = model_->Editor.PatchRows();
+    ListViewUpgrade->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        ListViewUpgrade->setItem(r, 0, new QTableWidgetItem(Q(rows[r].Caption())));
+        const auto sub = rows[r].SubItems();
+        for (int c = 0; c < static_cast<int>(sub.size()) && c + 1 < ListViewUpgrade->columnCount(); ++c)
+            ListViewUpgrade->setItem(r, c + 1, new QTableWidgetItem(Q(sub[c])));
+    }
+}
+
+void TNewPCForm::SyncButtons()
+{
+    if (!ButtonSaveInfo)
+        return;
+    if (model_->Editor.ListModified())
+        model_->SetListModified();
+    ButtonSaveInfo->setEnabled(model_->InfoModified());
+    ButtonSaveGameList->setEnabled(model_->ListModified());
+    ButtonSaveUpgradeSettings->setEnabled(model_->ListModified());
+    ButtonLaunchSmith->setEnabled(model_->LaunchSmithEnabled);
+    ButtonIncludeEnvirData->setVisible(model_->IncludeEnvirVisible);
+}
+
+void TNewPCForm::Status(std::string_view text)
+{
+    StatusPane->setText(Q(text));
+}
+
+void TNewPCForm::Inform(std::string_view text)
+{
+    Prompter().Message(text, kInfoCaption, TMessageIcon::Information);
+}
+
+void TNewPCForm::LoadIcon()
+{
+    QPixmap icon(QString::fromStdString((options_.ProgramDir / kLauncherIconName).string()));
+    ImageIcon->setPixmap(icon.scaled(32, 32));
+}
+
+void TNewPCForm::ImageIconClick()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), Q(kIconFilter) + " (*.ico *.Ico)");
+    if (file.isEmpty())
+        return;
+    std::error_code ec;
+    fs::copy_file(fs::path(file.toStdString()), options_.ProgramDir / kLauncherIconName,
+                  fs::copy_options::overwrite_existing, ec);
+    LoadIcon();
+}
+
+void TNewPCForm::ButtonSaveInfoClick()
+{
+    ReadSettingsPage();
+    if (model_->ButtonSaveInfoClick()) {
+        showing_ = true;
+        EditGateLoginKey->setText(
+            Q(model_->PlainSetup() ? model_->Plain.ListKey : state_.GLauncherConfig.sGateLoginKey));
+        showing_ = false;
+    }
+    SyncButtons();
+}
+
+void TNewPCForm::ButtonSaveGameListClick()
+{
+    ReadListForms();
+    if (model_->Editor.ButtonSaveGameListClick(state_))
+        model_->ClearListModified();
+    SyncButtons();
+}
+
+void TNewPCForm::ButtonFileRulesClick()
+{
+    if (auto refusal = model_->FileRulesRefusal()) {
+        Inform(*refusal);
+        return;
+    }
+    TFrmFileRulesDlg dlg(state_, Prompter(), this);
+    dlg.move(pos());
+    dlg.Rules().ResourcesDir = U(EditResourcesDir->text());
+    dlg.Open();
+}
+
+void TNewPCForm::ButtonSkinEditorClick()
+{
+    skin::TMainForm editor(
+        skin::DefaultSkinEditorDeps(options_.ProgramDir, state_.GSkinFileName, state_.GSkinPropertyNames, nullptr),
+        this);
+    editor.move(pos());
+    editor.Open();
+}
+
+void TNewPCForm::ButtonIncludeEnvirDataClick()
+{
+    TCfgToolDlg dlg(state_, this);
+    dlg.move(pos());
+    dlg.exec();
+}
+
+void TNewPCForm::ButtonGameConfigClick()
+{
+    TFrmGameConfigDlg dlg(state_, this);
+    dlg.move(pos());
+    dlg.Open();
+    if (dlg.result() == QDialog::Accepted) {
+        model_->SetInfoModified();
+        SyncButtons();
+    }
+}
+
+void TNewPCForm::ButtonLaunchSmithClick()
+{
+    if (downloads_->GDownloadRunning())
+        return;
+    designer_->SetTimerEnabled(false);
+    if (auto refusal = model_->GenerateRefusal(false)) {
+        Inform(*refusal);
+        return;
+    }
+    TBuildLoginDeps deps {state_, *requests_, *downloads_, state_.UpdateBaseUrl};
+    deps.Module.Runtime = modinfo_.Runtime();
+    deps.Module.GameType = modinfo_.GameType();
+    deps.Module.Name = modinfo_.Name();
+    deps.Module.NewEngine = modinfo_.NewEngine();
+    deps.TickMs = [] { return NowMs(); };
+    deps.UnixSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
+    deps.Random = [] { return static_cast<std::int32_t>(QRandomGenerator::global()->bounded(kMaxLauncherRandom + 1)); };
+    deps.ChooseOutput = [this](std::string_view suggested) -> std::optional<fs::path> {
+        const QString file = QFileDialog::getSaveFileName(
+            this, QString(), QString::fromStdString((options_.ProgramDir / std::string(suggested)).string()),
+            Q("游戏登录器 (*.exe)"));
+        if (file.isEmpty())
+            return std::nullopt;
+        return fs::path(file.toStdString());
+    };
+    TFormBuildLogin dlg(std::move(deps), this);
+    dlg.setWindowTitle(Q(kBuildLoginCaption));
+    dlg.move(pos());
+    dlg.SetMakeNewLogin(false);
+    dlg.Open();
+}
+
+void TNewPCForm::ButtonBuildExtraOptClick()
+{
+    TFrmWriteJuheParams dlg(options_.ProgramDir / common::kOptFileName, Prompter(), this);
+    dlg.move(pos());
+    dlg.Open();
+}
+
+void TNewPCForm::ButtonGUIEditorClick()
+{
+    designer_->ButtonGUIEditorClick();
+}
+
+void TNewPCForm::ShowDroppedFileMd5(const std::vector<fs::path>& files)
+{
+    activateWindow();
+    model_->ShowDroppedFileMd5(files);
+    MemoMd5->setPlainText(JoinedLines(model_->Md5Memo));
+}
+
+bool TNewPCForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditGateLoginKey && event->type() == QEvent::MouseButtonDblClick && !model_->PlainSetup()) {
+        // Shows the plain list key or its stored cipher text in turn; nothing is stored.
+        listKeyPlain_ = !listKeyPlain_;
+        EditGateLoginKey->setText(Q(ShownListKey(state_.GLauncherConfig, listKeyPlain_)));
+        return true;
+    }
+    if (watched == ImageIcon && event->type() == QEvent::MouseButtonRelease) {
+        ImageIconClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TNewPCForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TNewPCForm::dropEvent(QDropEvent* event)
+{
+    std::vector<fs::path> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.emplace_back(url.toLocalFile().toStdString());
+    ShowDroppedFileMd5(files);
+    event->acceptProposedAction();
+}
+
+} // namespace launchsmith

@@ -1,0 +1,186 @@
+#pragma once
+// The configurator's main window: six pages over TNewPCModel and TServerListEditor, the status bar,
+// the timers that drive the designer update and the list-cache client, and the commands that
+// open the other windows.
+#include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/list_cache_client.h"
+#include "launcher/configurator/list_fetch.h"
+#include "launcher/configurator/modinfo.h"
+#include "launcher/configurator/new_pc_model.h"
+#include "launcher/configurator/ui/qt_cross_socket.h"
+#include "launcher/configurator/ui/qt_prompter.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace launchsmith {
+
+struct TNewPCFormOptions {
+    std::filesystem::path ProgramDir;
+    std::filesystem::path ExePath;
+    // Writes the default skin file when the program folder has none; empty: none is written.
+    std::function<bool(const std::filesystem::path&)> WriteDefaultSkin;
+    // Tests: no first fetch and no UI pack download over the network.
+    bool Offline = false;
+    // Tests: where the boxes go instead of message boxes.
+    IPrompter* Prompter = nullptr;
+};
+
+class TNewPCForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* parent = nullptr);
+    ~TNewPCForm() override;
+
+    TNewPCModel& Model() { return *model_; }
+    IPrompter& Prompter() { return options_.Prompter ? *options_.Prompter : prompter_; }
+
+    // Commands (public so that tests can call what a click calls).
+    void ButtonSaveInfoClick();
+    void ButtonSaveGameListClick();
+    void ButtonFileRulesClick();
+    void ButtonGameConfigClick();
+    void ButtonSkinEditorClick();
+    void ButtonIncludeEnvirDataClick();
+    void ButtonLaunchSmithClick();
+    void ButtonBuildExtraOptClick();
+    void ButtonGUIEditorClick();
+    void ShowDroppedFileMd5(const std::vector<std::filesystem::path>& files);
+
+    QTabWidget* PageControl = nullptr;
+    // Page 0.
+    QLineEdit* EditGameName = nullptr;
+    QLineEdit* EditGameList1 = nullptr;
+    QLineEdit* EditGameList2 = nullptr;
+    QLineEdit* EditGateLoginKey = nullptr;
+    QLineEdit* EditHomeHost = nullptr; // plain set-up only
+    QLineEdit* EditGameId = nullptr; // plain set-up only
+    QLineEdit* EditStartDate = nullptr; // plain set-up only
+    QLineEdit* EditLoginJSkin = nullptr;
+    QLineEdit* EditResourcesDir = nullptr;
+    QLineEdit* EditGameUIPack = nullptr;
+    QLineEdit* EditWClientPass = nullptr;
+    QLineEdit* EditClientExpendFlag = nullptr;
+    QComboBox* ComboBoxScreenMode = nullptr;
+    QSpinBox* SpinEditScreenMinWidth = nullptr;
+    QSpinBox* SpinEditScreenMaxWidth = nullptr;
+    QSpinBox* SpinEditClientMaxCount = nullptr;
+    std::array<QCheckBox*, 4> StartupChecks {}; // window mode, open door, splash, dark start
+    QCheckBox* CheckBoxAccount = nullptr;
+    QCheckBox* CheckBoxPassWord = nullptr;
+    QCheckBox* CheckBoxMiBao = nullptr;
+    QCheckBox* CheckBoxRealnameAuth = nullptr;
+    QCheckBox* CheckBoxWhiteList = nullptr;
+    QGroupBox* RzGroupBoxOpenCross = nullptr;
+    QCheckBox* CheckBoxForceCross = nullptr;
+    QLineEdit* EditCrossServerHost = nullptr;
+    QSpinBox* SpinEditCrossServerPort = nullptr;
+    QLineEdit* EditCrossServerHost2 = nullptr;
+    QSpinBox* SpinEditCrossServerPort2 = nullptr;
+    QLabel* ImageIcon = nullptr;
+    QPushButton* ButtonSaveInfo = nullptr;
+    QPushButton* ButtonFileRules = nullptr;
+    QPushButton* ButtonSkinEditor = nullptr;
+    QPushButton* ButtonGameConfig = nullptr;
+    QPushButton* ButtonIncludeEnvirData = nullptr;
+    QPushButton* ButtonLaunchSmith = nullptr;
+    QPushButton* ButtonBuildExtraOpt = nullptr;
+    QPushButton* ButtonGUIEditor = nullptr;
+    QPushButton* ButtonCrossSync = nullptr;
+    // Page 1.
+    QLineEdit* EditHome = nullptr;
+    QLineEdit* EditNotIces = nullptr;
+    QLineEdit* EditCustomerService = nullptr;
+    QCheckBox* CheckBoxAutoRefresh = nullptr;
+    QSpinBox* SpinEditRefreshTime = nullptr;
+    QCheckBox* CheckBoxRefreshUpgrade = nullptr;
+    QLineEdit* EditAutoSelection = nullptr;
+    QCheckBox* CheckBoxStartupUpgrade = nullptr;
+    QPlainTextEdit* Memo3 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPushButton* ButtonSaveUpgradeSettings = nullptr;
+    // Page 2.
+    QTreeWidget* TreeView1 = nullptr;
+    QLineEdit* EditGroupName = nullptr;
+    QCheckBox* CheckBoxExpand = nullptr;
+    QLineEdit* EditShowName = nullptr;
+    QLineEdit* EditServerName = nullptr;
+    QLineEdit* EditServerAddr = nullptr;
+    QLineEdit* EditServerPort = nullptr;
+    QLineEdit* EditWClientUrl = nullptr;
+    QPlainTextEdit* Memo4 = nullptr;
+    QPushButton* ButtonSaveGameList = nullptr;
+    // Page 3.
+    QTableWidget* ListViewUpgrade = nullptr;
+    QComboBox* ComboBoxDownType = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* EditDownName = nullptr;
+    QLineEdit* EditDownMD5 = nullptr;
+    QLineEdit* EditDownUrl = nullptr;
+    // Page 4 and 5.
+    QPlainTextEdit* MemoFormat = nullptr;
+    QPlainTextEdit* MemoMd5 = nullptr;
+    // Status bar.
+    QLabel* StatusPaneProgress = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QLabel* StatusPane = nullptr;
+    QLabel* LatencyPane = nullptr;
+
+    QTimer TimerUpg;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* BuildSettingsPage();
+    QWidget* BuildSdkPage();
+    QWidget* BuildListPage();
+    QWidget* BuildPatchPage();
+    void ShowModel();
+    void ReadSettingsPage();
+    void ReadListForms();
+    void ShowListForms();
+    void RebuildTree();
+    void ShowPatchRows();
+    void SyncButtons();
+    void Status(std::string_view text);
+    void Inform(std::string_view text);
+    void ImageIconClick();
+    void LoadIcon();
+
+    MakerState& state_;
+    TNewPCFormOptions options_;
+    TQtPrompter prompter_;
+    std::unique_ptr<TNewPCModel> model_;
+    std::unique_ptr<THttpRequests> requests_;
+    std::unique_ptr<TStartThread> downloads_;
+    std::unique_ptr<TDesignerUpdate> designer_;
+    TModinfo modinfo_;
+    std::unique_ptr<TListFetch> listFetch_;
+    TQtCrossSocket crossSocket_;
+    std::unique_ptr<TListCacheClient> crossClient_;
+    std::unique_ptr<TQtListCacheTicker> crossTicker_;
+    bool showing_ = false; // controls are being filled: no change handlers
+    bool listKeyPlain_ = false;
+};
+
+} // namespace launchsmith

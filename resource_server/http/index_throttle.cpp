@@ -2,43 +2,43 @@
 
 namespace microdepot {
 
-TIndexThrottle::TIndexThrottle(std::size_t maxEntries) : FMaxEntries(maxEntries ? maxEntries : 1) {}
+TIndexThrottle::TIndexThrottle(std::size_t maxEntries) : maxEntries_(maxEntries ? maxEntries : 1) {}
 
 void TIndexThrottle::DropExpired(std::int64_t nowMs)
 {
-    while (!FOrder.empty() && nowMs - FOrder.front().first >= kIntervalMs) {
-        const auto it = FTimes.find(FOrder.front().second);
-        if (it != FTimes.end() && it->second == FOrder.front().first)
-            FTimes.erase(it);
-        FOrder.pop_front();
+    while (!order_.empty() && nowMs - order_.front().first >= kIntervalMs) {
+        const auto it = times_.find(order_.front().second);
+        if (it != times_.end() && it->second == order_.front().first)
+            times_.erase(it);
+        order_.pop_front();
     }
 }
 
 bool TIndexThrottle::TryGrant(std::string_view key, std::int64_t nowMs)
 {
-    std::lock_guard lock(FLock);
+    std::lock_guard lock(lock_);
     // Entries older than the interval change no answer; dropping them in grant order costs each
     // entry one step, also when a flood of new keys meets a full table.
     DropExpired(nowMs);
     std::string k(key);
-    auto it = FTimes.find(k);
-    if (it != FTimes.end()) {
+    auto it = times_.find(k);
+    if (it != times_.end()) {
         if (nowMs - it->second < kIntervalMs)
             return false;
         it->second = nowMs; // only with a clock that went back
     } else {
-        if (FTimes.size() >= FMaxEntries)
+        if (times_.size() >= maxEntries_)
             return false;
-        FTimes.emplace(k, nowMs);
+        times_.emplace(k, nowMs);
     }
-    FOrder.emplace_back(nowMs, std::move(k));
+    order_.emplace_back(nowMs, std::move(k));
     return true;
 }
 
 std::size_t TIndexThrottle::Size() const
 {
-    std::lock_guard lock(FLock);
-    return FTimes.size();
+    std::lock_guard lock(lock_);
+    return times_.size();
 }
 
 } // namespace microdepot

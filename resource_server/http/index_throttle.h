@@ -28,12 +28,12 @@ public:
 private:
     void DropExpired(std::int64_t nowMs);
 
-    mutable std::mutex FLock;
-    std::unordered_map<std::string, std::int64_t> FTimes;
+    mutable std::mutex lock_;
+    std::unordered_map<std::string, std::int64_t> times_;
     // The keys in the order of their grants, so that expired ones are dropped from the front
     // without scanning the table.
-    std::deque<std::pair<std::int64_t, std::string>> FOrder;
-    std::size_t FMaxEntries;
+    std::deque<std::pair<std::int64_t, std::string>> order_;
+    std::size_t maxEntries_;
 };
 
 } // namespace microdepot

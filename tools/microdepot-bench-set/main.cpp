@@ -2,10 +2,13 @@
 // images of 200 B to 64 KB, map and sound files, the four list files; then loads the set, answers
 // every URL of a request mix with the service's own handler and writes each answer as a file
 // under the export folder (so a static file server holds byte-identical answers), and writes the
-// URL list.
+// URL list. With a fourth argument it also writes a mix of small answers only: single images
+// whose answer is under 2 KB, library headers and index-table requests that are refused (the
+// key has had its table already, so the answer is the fixed refusal).
 //
-//   microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE
+//   microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE [SMALL_URLS_FILE]
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,6 +38,9 @@ constexpr int kImagesPerLibrary = 3000;
 constexpr int kMaps = 24;
 constexpr int kSounds = 24;
 constexpr int kUrls = 6000;
+constexpr int kSmallUrls = 3000;
+constexpr std::size_t kSmallAnswerBytes = 2048;
+constexpr int kIndexKeys = 64;
 constexpr const char* kPackagePassword = "bench-package-pass";
 
 std::mt19937_64 rng(20261213);
@@ -83,8 +89,8 @@ struct Library {
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE [SMALL_URLS_FILE]\n";
         return 2;
     }
     try {
@@ -202,6 +208,59 @@ int main(int argc, char** argv)
             urlsOut << u << "\n";
         if (!urlsOut)
             throw std::runtime_error("cannot write the URL list");
+
+        if (argc == 5) {
+            // Index-table keys: the first request of each is granted here, so that every later
+            // one is refused for the next five minutes, by this handler and by the server alike.
+            std::vector<std::string> indexUrls;
+            for (int k = 0; k < kIndexKeys; ++k) {
+                char key[33];
+                std::snprintf(key, sizeof key, "%032x", k * 7919 + 1);
+                indexUrls.push_back("/wclientdat/" + std::string(key) + "/check-indexes");
+            }
+            std::vector<std::string> small;
+            int attempts = 0;
+            while (small.size() < static_cast<std::size_t>(kSmallUrls) && ++attempts < 200 * kSmallUrls) {
+                const int pick = Uniform(0, 99);
+                std::string u;
+                if (pick < 80) {
+                    const Library& lib =
+                        libraries[static_cast<std::size_t>(Uniform(0, static_cast<int>(libraries.size()) - 1))];
+                    u = url(lib.Folder + "|" + lib.File + "|" + std::to_string(Uniform(0, lib.Images - 1)),
+                            Uniform(1, 2));
+                } else if (pick < 90) {
+                    const Library& lib =
+                        libraries[static_cast<std::size_t>(Uniform(0, static_cast<int>(libraries.size()) - 1))];
+                    u = url(lib.Folder + "|" + lib.File + "|Header", 1);
+                } else {
+                    small.push_back(indexUrls[static_cast<std::size_t>(Uniform(0, kIndexKeys - 1))]);
+                    continue;
+                }
+                McResponse response;
+                handler.Handle({"127.0.0.1", "GET", u, {}}, response);
+                if (response.Status != 200 || response.Body.Empty() || response.Body.Size() >= kSmallAnswerBytes)
+                    continue;
+                const fs::path file = exportDir / u.substr(1);
+                if (!fs::exists(file))
+                    fixtures::WriteBytes(file, response.Body.Flatten());
+                small.push_back(u);
+            }
+            for (const auto& u : indexUrls) {
+                McResponse granted, refused;
+                handler.Handle({"127.0.0.1", "GET", u, {}}, granted);
+                handler.Handle({"127.0.0.1", "GET", u, {}}, refused);
+                if (granted.Status != 200 || refused.Status != 403)
+                    throw std::runtime_error("index-table request not granted once, then refused: " + u);
+                fixtures::WriteBytes(exportDir / "refused", refused.Body.Flatten());
+            }
+            std::ofstream smallOut(argv[4], std::ios::binary);
+            for (const auto& u : small)
+                smallOut << u << "\n";
+            if (!smallOut)
+                throw std::runtime_error("cannot write the small URL list");
+            std::cout << "small mix: " << small.size() << " URLs (images under " << kSmallAnswerBytes
+                      << " bytes, headers, " << kIndexKeys << " refused index-table keys)\n";
+        }
 
         std::cout << "resource set: " << kPackages << " JPK + " << kWzlLibraries << " WZL libraries of "
                   << kImagesPerLibrary << " images, " << kMaps << " maps, " << kSounds << " sounds; " << urls.size()

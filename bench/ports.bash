@@ -21,7 +21,8 @@ wait_own_port() {  # port pid
   for _ in $(seq 1 300); do
     kill -0 "$2" 2>/dev/null || { echo "the server for port $1 ended" >&2; return 1; }
     line=$(ss -Htlnp "sport = :$1")
-    if [[ -n $line ]]; then
+    # A listener whose owner ss has not found yet is looked at again.
+    if [[ $line == *pid=* ]]; then
       if grep -q "pid=$2," <<<"$line"; then return 0; fi
       echo "port $1 is held by another process: $line" >&2
       return 1

@@ -1,16 +1,22 @@
 #include "resource_server/http/http_transport.h"
 
-#include <utility> // before Asio: its coroutine header needs std::exchange
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+
+#include <algorithm>
 #include <array>
 #include <atomic>
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
 #include <cstring>
 #include <charconv>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sys/resource.h>
@@ -29,10 +35,8 @@
 namespace microdepot {
 namespace {
 
-namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-using tcp = asio::ip::tcp;
 
 // Descriptors kept free beside the connections: log files, image libraries, the spare.
 constexpr std::size_t kReservedDescriptors = 64;
@@ -163,57 +167,210 @@ struct SharedState {
     std::array<std::atomic<std::uint64_t>, 4> Refused {};
 };
 
-class Session;
-
-// One request thread: its event loop and the connections it serves. A coarse sweep closes the
-// connections whose deadline has passed, so that no operation needs a timer of its own.
-struct Worker {
-    explicit Worker(SharedState& shared) : Shared(shared) {}
-
-    SharedState& Shared;
-    std::vector<Session*> Sessions; // before Context: sessions leave it when the loop dies
-    asio::io_context Context {1};
-    std::optional<asio::steady_timer> Sweep;
-    std::chrono::milliseconds SweepInterval {250};
-
-    void StartSweep();
+// Something a request thread's event loop waits on.
+class Pollable {
+public:
+    virtual ~Pollable() = default;
+    virtual void OnEvents(std::uint32_t events) = 0;
 };
 
-class Session : public std::enable_shared_from_this<Session> {
-public:
-    Session(tcp::socket&& socket, Worker& worker, std::string peer, std::string addressKey)
-        : socket_(std::move(socket)), worker_(worker), peer_(std::move(peer)), addressKey_(std::move(addressKey))
+class Session;
+class Worker;
+
+// A listening socket; its connections are taken on the first request thread.
+struct Listener final : Pollable {
+    int Fd = -1;
+    std::function<void()> Ready;
+    void OnEvents(std::uint32_t) override { Ready(); }
+    ~Listener() override
     {
-        slot_ = worker_.Sessions.size();
-        worker_.Sessions.push_back(this);
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+};
+
+// One request thread: an epoll loop over its connections. Readiness is edge-triggered and each
+// connection remembers whether its socket may hold more bytes, so that a kept connection costs
+// one read per request and no read that finds nothing. A coarse sweep closes the connections
+// whose deadline has passed; bandwidth waits are timers of the loop.
+class Worker final : public Pollable {
+public:
+    Worker(SharedState& shared, std::chrono::milliseconds sweepInterval)
+        : Shared(shared), sweepMs_(sweepInterval.count())
+    {
+        epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+        wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (epoll_ < 0 || wake_ < 0)
+            throw std::runtime_error(std::string("event loop: ") + std::strerror(errno));
+        Watch(wake_, this, EPOLLIN);
+    }
+    ~Worker() override;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    SharedState& Shared;
+
+    bool Watch(int fd, Pollable* target, std::uint32_t events)
+    {
+        epoll_event ev {};
+        ev.events = events;
+        ev.data.ptr = target;
+        return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) == 0;
+    }
+    void Unwatch(int fd) { ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr); }
+
+    // From any thread: a new connection for this loop.
+    void Hand(int fd, std::string peer, std::string addressKey)
+    {
+        bool wasEmpty;
+        {
+            std::lock_guard lock(handLock_);
+            wasEmpty = handed_.empty();
+            handed_.push_back({fd, std::move(peer), std::move(addressKey)});
+        }
+        if (wasEmpty)
+            Wake();
     }
 
-    ~Session()
+    void RequestStop()
     {
-        worker_.Sessions[slot_] = worker_.Sessions.back();
-        worker_.Sessions[slot_]->slot_ = slot_;
-        worker_.Sessions.pop_back();
+        stop_.store(true, std::memory_order_relaxed);
+        Wake();
+    }
+
+    // This thread only.
+    void Adopt(int fd, std::string peer, std::string addressKey);
+    void Retire(Session* session) { retired_.push_back(session); }
+    void Defer(Session* session) { deferred_.push_back(session); }
+    void AddTimer(std::int64_t atNs, Session* session) { timers_.emplace(atNs, session); }
+    void CancelTimers(Session* session)
+    {
+        for (auto it = timers_.begin(); it != timers_.end();)
+            it = it->second == session ? timers_.erase(it) : std::next(it);
+    }
+    // Runs `job` once `atMs` has passed (steady milliseconds).
+    void After(std::int64_t atMs, std::function<void()> job) { jobs_.emplace(atMs, std::move(job)); }
+
+    void Run();
+
+private:
+    void OnEvents(std::uint32_t) override
+    {
+        std::uint64_t count;
+        while (::read(wake_, &count, sizeof count) > 0) {}
+    }
+    void Wake()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+    }
+    void AdoptHanded();
+    void RunTimers();
+    void Sweep();
+    void Reap();
+
+    int epoll_ = -1;
+    int wake_ = -1;
+    std::atomic<bool> stop_ {false};
+    struct Handed {
+        int Fd;
+        std::string Peer;
+        std::string AddressKey;
+    };
+    std::mutex handLock_;
+    std::vector<Handed> handed_;
+    std::vector<std::unique_ptr<Session>> sessions_;
+    std::vector<Session*> retired_;
+    std::vector<Session*> deferred_;
+    std::multimap<std::int64_t, Session*> timers_; // steady nanoseconds
+    std::multimap<std::int64_t, std::function<void()>> jobs_; // steady milliseconds
+    std::int64_t sweepMs_;
+    std::int64_t nextSweepMs_ = 0;
+};
+
+class Session final : public Pollable {
+public:
+    Session(int fd, Worker& worker, std::string peer, std::string addressKey)
+        : fd_(fd), worker_(worker), peer_(std::move(peer)), addressKey_(std::move(addressKey))
+    {}
+
+    ~Session() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
         worker_.Shared.Connections.Remove(addressKey_);
     }
 
-    void Run()
+    std::size_t Slot = 0; // place in the worker's list
+
+    bool Start()
     {
-        beast::error_code ec;
-        socket_.set_option(tcp::no_delay(true), ec);
-        socket_.native_non_blocking(true, ec);
-        firstRequest_ = true;
-        if (StartRequest())
-            Read();
+        const int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (!worker_.Watch(fd_, this, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET))
+            return false;
+        StartRequest();
+        // A client usually sends its request with the connection: look before waiting.
+        ReadSome();
+        return true;
     }
 
-    // Called by the sweep.
+    void OnEvents(std::uint32_t events) override
+    {
+        if (closed_)
+            return;
+        if (events & (EPOLLIN | EPOLLRDHUP | EPOLLERR | EPOLLHUP))
+            readReady_ = true;
+        if (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
+            writeReady_ = true;
+        switch (waiting_) {
+        case Waiting::Read:
+            if (readReady_)
+                ReadSome();
+            break;
+        case Waiting::Write:
+            if (writeReady_)
+                WriteSome();
+            break;
+        case Waiting::Drain:
+            if (readReady_)
+                DrainSome();
+            break;
+        case Waiting::None:
+        case Waiting::Bandwidth: break;
+        }
+    }
+
+    // The sweep.
     void Expire(std::int64_t nowMs)
     {
-        if (deadlineMs_ != 0 && nowMs >= deadlineMs_)
+        if (!closed_ && deadlineMs_ != 0 && nowMs >= deadlineMs_)
             Close();
     }
 
+    // A bandwidth wait has ended.
+    void OnTimer()
+    {
+        if (closed_ || waiting_ != Waiting::Bandwidth)
+            return;
+        waiting_ = Waiting::None;
+        WriteSome();
+    }
+
+    // A pipelined request waits in the buffer.
+    void OnDeferred()
+    {
+        if (closed_)
+            return;
+        if (StartRequest())
+            ReadSome();
+    }
+
+    bool Closed() const { return closed_; }
+
 private:
+    enum class Waiting { None, Read, Write, Bandwidth, Drain };
+
     const THttpLimits& Limits() const { return worker_.Shared.Options.Limits; }
 
     void SetDeadline(std::chrono::milliseconds after) { deadlineMs_ = SteadyMs() + after.count(); }
@@ -229,30 +386,48 @@ private:
         parser_->body_limit(Limits().MaxBodyBytes);
         parser_->eager(true);
         continueSent_ = false;
-        requestStarted_ = false;
+        requestStarted_ = buffer_.size() != 0;
         // A new connection gets a short time for its first bytes; a request under way, or the
         // next one on a kept connection, the read timeout.
-        SetDeadline(firstRequest_ && buffer_.size() == 0 ? Limits().FirstRequestTimeout : Limits().ReadTimeout);
+        SetDeadline(firstRequest_ && !requestStarted_ ? Limits().FirstRequestTimeout : Limits().ReadTimeout);
         return buffer_.size() == 0 || OnBytes();
     }
 
-    // Reads into the buffer. Asio reads at once while the socket last had more than one read's
-    // worth, and otherwise waits for the socket first, so a kept connection costs no empty read.
-    void Read()
+    // Reads what the socket holds into the buffer and feeds the parser; waits when it needs more.
+    void ReadSome()
     {
-        socket_.async_receive(buffer_.prepare(kReadChunk),
-                              [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                                  if (ec)
-                                      return self->Close(); // end of stream, reset, closed by the sweep
-                                  self->buffer_.commit(n);
-                                  if (!self->requestStarted_) {
-                                      self->requestStarted_ = true;
-                                      if (self->firstRequest_)
-                                          self->SetDeadline(self->Limits().ReadTimeout);
-                                  }
-                                  if (self->OnBytes())
-                                      self->Read();
-                              });
+        while (!closed_) {
+            if (!readReady_) {
+                waiting_ = Waiting::Read;
+                return;
+            }
+            const auto space = buffer_.prepare(kReadChunk);
+            const ssize_t n = ::recv(fd_, space.data(), space.size(), 0);
+            if (n > 0) {
+                buffer_.commit(static_cast<std::size_t>(n));
+                // A short read emptied the socket; the next bytes bring a new edge.
+                if (static_cast<std::size_t>(n) < space.size())
+                    readReady_ = false;
+                if (!requestStarted_) {
+                    requestStarted_ = true;
+                    if (firstRequest_)
+                        SetDeadline(Limits().ReadTimeout);
+                }
+                waiting_ = Waiting::None;
+                if (!OnBytes())
+                    return; // answered, refused or closed: the next step was taken there
+                continue;
+            }
+            if (n == 0)
+                return Close(); // the peer is done; a request cut short is no request
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                readReady_ = false;
+                continue;
+            }
+            return Close();
+        }
     }
 
     // Parses the buffered bytes. True when the parser needs more bytes.
@@ -449,22 +624,34 @@ private:
         return left - segmentDone_;
     }
 
-    // Sends what the socket takes; under a bandwidth limit in slices, each one paid for before
-    // it is sent.
+    // Sends what the socket takes, header and body pieces gathered into one sendmsg, large file
+    // pieces with sendfile; under a bandwidth limit in slices, each one paid for before it is sent.
     void WriteSome()
     {
-        const int sock = socket_.native_handle();
-        while (segment_ < segments_.size()) {
+        waiting_ = Waiting::None;
+        while (!closed_ && segment_ < segments_.size()) {
             if (Limited() && sliceLeft_ == 0) {
                 const std::size_t slice = std::min(BytesLeft(), Limits().WriteSliceBytes);
                 const std::int64_t maxWait =
                     std::chrono::duration_cast<std::chrono::nanoseconds>(Limits().BandwidthWaitTimeout).count();
-                const std::int64_t waitNs = worker_.Shared.Limiter->Reserve(slice, SteadyNs(), maxWait);
+                const std::int64_t now = SteadyNs();
+                const std::int64_t waitNs = worker_.Shared.Limiter->Reserve(slice, now, maxWait);
                 if (waitNs == TBandwidthLimiter::kRefused)
                     return Close();
                 sliceLeft_ = slice;
-                if (waitNs > 0)
-                    return WaitForBandwidth(waitNs);
+                if (waitNs > 0) {
+                    // Waiting for the bucket is not the peer's delay: no deadline runs meanwhile
+                    // (the wait itself is bounded by the bandwidth wait timeout).
+                    deadlineMs_ = 0;
+                    waiting_ = Waiting::Bandwidth;
+                    worker_.AddTimer(now + waitNs, this);
+                    return;
+                }
+            }
+            if (!writeReady_) {
+                SetDeadline(Limits().WriteTimeout);
+                waiting_ = Waiting::Write;
+                return;
             }
             const std::size_t budget = Limited() ? sliceLeft_ : SIZE_MAX;
             const Segment& first = segments_[segment_];
@@ -483,18 +670,20 @@ private:
                 msghdr message {};
                 message.msg_iov = iov.data();
                 message.msg_iovlen = count;
-                n = ::sendmsg(sock, &message, MSG_NOSIGNAL | (j < segments_.size() ? MSG_MORE : 0));
+                n = ::sendmsg(fd_, &message, MSG_NOSIGNAL | (j < segments_.size() ? MSG_MORE : 0));
             } else {
                 off_t offset = static_cast<off_t>(first.Offset + segmentDone_);
-                n = ::sendfile(sock, first.Fd, &offset, std::min(first.Length - segmentDone_, budget));
+                n = ::sendfile(fd_, first.Fd, &offset, std::min(first.Length - segmentDone_, budget));
                 if (n == 0)
                     return Close(); // the file is shorter than when it was opened
             }
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK)
-                    return WaitWritable();
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    writeReady_ = false;
+                    continue;
+                }
                 return Close();
             }
             auto left = static_cast<std::size_t>(n);
@@ -510,40 +699,17 @@ private:
                 }
             }
         }
+        if (closed_)
+            return;
         deadlineMs_ = 0;
         OnWritten();
-    }
-
-    void WaitWritable()
-    {
-        SetDeadline(Limits().WriteTimeout);
-        socket_.async_wait(tcp::socket::wait_write, [self = shared_from_this()](beast::error_code ec) {
-            if (ec)
-                return self->Close();
-            self->WriteSome();
-        });
-    }
-
-    // Waiting for the bucket is not the peer's delay: no deadline runs meanwhile (the wait itself
-    // is bounded by the bandwidth wait timeout).
-    void WaitForBandwidth(std::int64_t waitNs)
-    {
-        deadlineMs_ = 0;
-        if (!timer_)
-            timer_.emplace(worker_.Context);
-        timer_->expires_after(std::chrono::nanoseconds(waitNs));
-        timer_->async_wait([self = shared_from_this()](beast::error_code ec) {
-            if (ec || !self->socket_.is_open())
-                return self->Close();
-            self->WriteSome();
-        });
     }
 
     void OnWritten()
     {
         if (after_ == AfterWrite::ReadMore) {
             SetDeadline(Limits().ReadTimeout);
-            return Read();
+            return ReadSome();
         }
         response_.Reset();
         if (!keepAlive_) {
@@ -552,15 +718,13 @@ private:
             return Close();
         }
         if (buffer_.size() != 0) {
-            // A pipelined request: parse it from a fresh handler rather than deeper in this one.
-            asio::post(socket_.get_executor(), [self = shared_from_this()] {
-                if (self->StartRequest())
-                    self->Read();
-            });
+            // A pipelined request: parsed from the loop rather than deeper in this call.
+            waiting_ = Waiting::None;
+            worker_.Defer(this);
             return;
         }
         if (StartRequest())
-            Read();
+            ReadSome();
     }
 
     // After refusing a request whose rest was never read, read and drop what the peer still
@@ -568,8 +732,7 @@ private:
     // read the answer.
     void DrainAndClose()
     {
-        beast::error_code ec;
-        socket_.shutdown(tcp::socket::shutdown_send, ec);
+        ::shutdown(fd_, SHUT_WR);
         drained_ = 0;
         SetDeadline(kDrainTime);
         DrainSome();
@@ -577,9 +740,13 @@ private:
 
     void DrainSome()
     {
-        for (;;) {
+        while (!closed_) {
+            if (!readReady_) {
+                waiting_ = Waiting::Drain;
+                return;
+            }
             char scratch[4096];
-            const ssize_t n = ::recv(socket_.native_handle(), scratch, sizeof scratch, 0);
+            const ssize_t n = ::recv(fd_, scratch, sizeof scratch, 0);
             if (n > 0) {
                 drained_ += static_cast<std::size_t>(n);
                 if (drained_ > kDrainMaxBytes)
@@ -588,32 +755,29 @@ private:
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                break;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                readReady_ = false;
+                continue;
+            }
             return Close();
         }
-        socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
-            if (ec)
-                return self->Close();
-            self->DrainSome();
-        });
     }
 
     void Close()
     {
-        deadlineMs_ = 0;
-        if (timer_)
-            timer_->cancel();
-        if (!socket_.is_open())
+        if (closed_)
             return;
-        beast::error_code ec;
-        socket_.shutdown(tcp::socket::shutdown_send, ec);
-        socket_.close(ec);
+        closed_ = true;
+        deadlineMs_ = 0;
+        waiting_ = Waiting::None;
+        ::shutdown(fd_, SHUT_WR);
+        ::close(fd_); // leaves the event loop's set with it
+        fd_ = -1;
+        worker_.Retire(this);
     }
 
-    tcp::socket socket_;
+    int fd_;
     Worker& worker_;
-    std::size_t slot_ = 0; // place in worker_.Sessions
     std::string peer_;
     std::string addressKey_;
     std::int64_t deadlineMs_ = 0; // steady milliseconds; 0: none
@@ -628,8 +792,11 @@ private:
     std::size_t segmentDone_ = 0;
     std::size_t sliceLeft_ = 0;
     AfterWrite after_ = AfterWrite::Answered;
-    std::optional<asio::steady_timer> timer_; // only for a connection under a bandwidth limit
+    Waiting waiting_ = Waiting::None;
     std::size_t drained_ = 0;
+    bool readReady_ = true; // the socket may hold bytes
+    bool writeReady_ = true; // the socket may take bytes
+    bool closed_ = false;
     bool firstRequest_ = true;
     bool requestStarted_ = false;
     bool continueSent_ = false;
@@ -639,47 +806,139 @@ private:
     bool drainBeforeClose_ = false;
 };
 
-void Worker::StartSweep()
+Worker::~Worker()
 {
-    Sweep->expires_after(SweepInterval);
-    Sweep->async_wait([this](beast::error_code ec) {
-        if (ec)
-            return;
+    // Connections handed over but never taken: closed, their places given back.
+    for (const auto& h : handed_) {
+        ::close(h.Fd);
+        Shared.Connections.Remove(h.AddressKey);
+    }
+    timers_.clear();
+    deferred_.clear();
+    retired_.clear();
+    sessions_.clear(); // closes the connections; their places are given back
+    if (wake_ >= 0)
+        ::close(wake_);
+    if (epoll_ >= 0)
+        ::close(epoll_);
+}
+
+void Worker::Adopt(int fd, std::string peer, std::string addressKey)
+{
+    auto session = std::make_unique<Session>(fd, *this, std::move(peer), std::move(addressKey));
+    session->Slot = sessions_.size();
+    Session* raw = session.get();
+    sessions_.push_back(std::move(session));
+    if (!raw->Start() && !raw->Closed())
+        Retire(raw);
+}
+
+void Worker::Run()
+{
+    std::array<epoll_event, 256> events;
+    nextSweepMs_ = SteadyMs() + sweepMs_;
+    while (!stop_.load(std::memory_order_relaxed)) {
+        // Sleep until the next sweep, timer or job, unless work is waiting.
+        std::int64_t untilMs = nextSweepMs_;
+        if (!jobs_.empty())
+            untilMs = std::min(untilMs, jobs_.begin()->first);
+        if (!timers_.empty())
+            untilMs = std::min(untilMs, timers_.begin()->first / 1'000'000 + 1);
         const std::int64_t now = SteadyMs();
-        // Expire only closes sockets; the sessions leave the list later, from their handlers.
-        for (std::size_t i = 0; i < Sessions.size(); ++i)
-            Sessions[i]->Expire(now);
-        StartSweep();
-    });
+        const int timeout = deferred_.empty() ? static_cast<int>(std::clamp<std::int64_t>(untilMs - now, 0, 1000)) : 0;
+        const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
+        for (int i = 0; i < n; ++i)
+            static_cast<Pollable*>(events[i].data.ptr)->OnEvents(events[i].events);
+        // Pipelined requests: each one waiting now, once per round.
+        std::vector<Session*> deferred;
+        deferred.swap(deferred_);
+        for (Session* session : deferred)
+            session->OnDeferred();
+        AdoptHanded();
+        RunTimers();
+        Reap();
+    }
 }
 
-// Runs one request loop until it is stopped. When nothing is ready the thread yields a few times
-// and looks again before it sleeps in the kernel: under load the next request usually arrives
-// within that time, and a sleep and wake-up per request costs more than the look.
-void RunLoop(asio::io_context& ctx, int spins)
+void Worker::AdoptHanded()
 {
-    while (!ctx.stopped()) {
-        if (ctx.poll() > 0)
-            continue;
-        bool ready = false;
-        for (int i = 0; i < spins && !ready; ++i) {
-            std::this_thread::yield();
-            ready = ctx.poll() > 0;
+    std::vector<Handed> handed;
+    {
+        std::lock_guard lock(handLock_);
+        handed.swap(handed_);
+    }
+    for (auto& h : handed)
+        Adopt(h.Fd, std::move(h.Peer), std::move(h.AddressKey));
+}
+
+void Worker::RunTimers()
+{
+    const std::int64_t nowNs = SteadyNs();
+    while (!timers_.empty() && timers_.begin()->first <= nowNs) {
+        Session* session = timers_.begin()->second;
+        timers_.erase(timers_.begin());
+        session->OnTimer();
+    }
+    const std::int64_t nowMs = nowNs / 1'000'000;
+    while (!jobs_.empty() && jobs_.begin()->first <= nowMs) {
+        auto job = std::move(jobs_.begin()->second);
+        jobs_.erase(jobs_.begin());
+        job();
+    }
+    if (nowMs >= nextSweepMs_) {
+        nextSweepMs_ = nowMs + sweepMs_;
+        for (const auto& session : sessions_)
+            session->Expire(nowMs);
+    }
+}
+
+void Worker::Reap()
+{
+    if (retired_.empty())
+        return;
+    if (!deferred_.empty()) {
+        std::erase_if(deferred_,
+                      [this](Session* s) { return std::find(retired_.begin(), retired_.end(), s) != retired_.end(); });
+    }
+    for (Session* session : retired_) {
+        if (!timers_.empty())
+            CancelTimers(session);
+        const std::size_t slot = session->Slot;
+        if (slot != sessions_.size() - 1) {
+            std::swap(sessions_[slot], sessions_.back());
+            sessions_[slot]->Slot = slot;
         }
-        if (!ready)
-            ctx.run_one();
+        sessions_.pop_back();
     }
+    retired_.clear();
 }
 
-// The key a peer's connections are counted under: its address bytes (IPv4-mapped IPv6 as IPv4).
-std::string AddressKey(const asio::ip::address& address)
+// The key a peer's connections are counted under: its address bytes (IPv4-mapped IPv6 as IPv4),
+// and the peer text the handler gets.
+bool PeerOf(const sockaddr_storage& address, std::string& key, std::string& text)
 {
-    if (address.is_v4()) {
-        const auto bytes = address.to_v4().to_bytes();
-        return std::string(bytes.begin(), bytes.end());
+    char buffer[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        key.assign(reinterpret_cast<const char*>(&v4.sin_addr), 4);
+        if (!::inet_ntop(AF_INET, &v4.sin_addr, buffer, sizeof buffer))
+            return false;
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        if (IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr)) {
+            key.assign(reinterpret_cast<const char*>(&v6.sin6_addr) + 12, 4);
+            if (!::inet_ntop(AF_INET, reinterpret_cast<const char*>(&v6.sin6_addr) + 12, buffer, sizeof buffer))
+                return false;
+        } else {
+            key.assign(reinterpret_cast<const char*>(&v6.sin6_addr), 16);
+            if (!::inet_ntop(AF_INET6, &v6.sin6_addr, buffer, sizeof buffer))
+                return false;
+        }
+    } else {
+        return false;
     }
-    const auto bytes = address.to_v6().to_bytes();
-    return std::string(bytes.begin(), bytes.end());
+    text = buffer;
+    return true;
 }
 
 } // namespace
@@ -689,11 +948,6 @@ struct THttpTransport::Impl {
     std::mutex Lock; // Start and Stop
     bool Running = false;
     std::vector<std::unique_ptr<Worker>> Workers;
-    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> Guards;
-    struct Listener {
-        std::unique_ptr<tcp::acceptor> Acceptor;
-        tcp::endpoint Peer; // of the connection being accepted
-    };
     std::vector<std::unique_ptr<Listener>> Listeners;
     std::vector<std::thread> Threads;
     std::size_t NextWorker = 0; // used on the accepting thread only
@@ -717,42 +971,38 @@ struct THttpTransport::Impl {
         }
     }
 
-    // Acceptors live on the first loop; each accepted connection goes to the next loop in turn.
+    // On the first request thread: takes the waiting connections of a listener.
     void Accept(Listener& listener)
     {
-        Worker& target = *Workers[NextWorker++ % Workers.size()];
-        listener.Acceptor->async_accept(target.Context, listener.Peer,
-                                        [this, &listener, &target](beast::error_code ec, tcp::socket socket) {
-                                            if (ec == asio::error::operation_aborted || !listener.Acceptor->is_open())
-                                                return;
-                                            if (!ec) {
-                                                Admit(std::move(socket), listener.Peer, target);
-                                                Accept(listener);
-                                                return;
-                                            }
-                                            if (ec == asio::error::no_descriptors || ec.value() == ENFILE ||
-                                                ec.value() == ENOBUFS || ec.value() == ENOMEM) {
-                                                ShedWithSpare(listener);
-                                            }
-                                            // Try again shortly rather than spin on a queue the system cannot hand over.
-                                            auto timer = std::make_shared<asio::steady_timer>(
-                                                listener.Acceptor->get_executor(), std::chrono::milliseconds(50));
-                                            timer->async_wait([this, &listener, timer](beast::error_code waitEc) {
-                                                if (!waitEc && listener.Acceptor->is_open())
-                                                    Accept(listener);
-                                            });
-                                        });
+        for (int i = 0; i < 64; ++i) {
+            sockaddr_storage address {};
+            socklen_t length = sizeof address;
+            const int fd =
+                ::accept4(listener.Fd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd >= 0) {
+                Admit(fd, address);
+                continue;
+            }
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                ShedWithSpare(listener);
+                // Look again shortly rather than spin on a queue the system cannot hand over.
+                Worker& first = *Workers.front();
+                first.Unwatch(listener.Fd);
+                first.After(SteadyMs() + 50, [&first, &listener] { first.Watch(listener.Fd, &listener, EPOLLIN); });
+            }
+            return; // EAGAIN: nothing more waits
+        }
     }
 
-    void Admit(tcp::socket socket, const tcp::endpoint& peerEndpoint, Worker& target)
+    void Admit(int fd, const sockaddr_storage& address)
     {
-        auto address = peerEndpoint.address();
-        if (address.is_v6() && address.to_v6().is_v4_mapped())
-            address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
-        beast::error_code ec;
-        std::string peer = address.to_string(ec);
-        if (ec)
+        std::string key, peer;
+        if (!PeerOf(address, key, peer)) {
+            ::close(fd);
             return;
+        }
         if (Shared.Options.IsBlocked) {
             bool blocked = false;
             try {
@@ -760,22 +1010,23 @@ struct THttpTransport::Impl {
             } catch (...) {}
             if (blocked) {
                 Refuse(TRefusal::Blocked);
-                socket.close(ec);
+                ::close(fd);
                 return;
             }
         }
-        std::string key = AddressKey(address);
         if (const auto refusal =
                 Shared.Connections.TryAdd(key, Shared.MaxConnections, Shared.Options.Limits.MaxConnectionsPerAddress)) {
             Refuse(*refusal);
-            socket.close(ec);
+            ::close(fd);
             return;
         }
-        // The session is made on its own thread, which alone touches that thread's session list.
-        asio::post(target.Context,
-                   [socket = std::move(socket), &target, peer = std::move(peer), key = std::move(key)]() mutable {
-                       std::make_shared<Session>(std::move(socket), target, std::move(peer), std::move(key))->Run();
-                   });
+        Worker& target = *Workers[NextWorker++ % Workers.size()];
+        if (&target == Workers.front().get()) {
+            target.Adopt(fd, std::move(peer), std::move(key));
+            return;
+        }
+        // The session is made on its own thread, which alone touches that thread's sessions.
+        target.Hand(fd, std::move(peer), std::move(key));
     }
 
     // Out of descriptors: the spare one is given up to take the waiting connections off the
@@ -787,11 +1038,11 @@ struct THttpTransport::Impl {
             SpareFd = -1;
         }
         for (int i = 0; i < 64; ++i) {
-            const int fd = ::accept4(listener.Acceptor->native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+            const int fd = ::accept4(listener.Fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0)
                 break;
-            ::close(fd);
             Refuse(TRefusal::NoDescriptors);
+            ::close(fd);
         }
         SpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
@@ -801,24 +1052,12 @@ struct THttpTransport::Impl {
         if (!Running)
             return;
         for (auto& worker : Workers)
-            worker->Context.stop();
+            worker->RequestStop();
         for (auto& thread : Threads)
             thread.join();
         Threads.clear();
-        Guards.clear();
-        for (auto& listener : Listeners) {
-            beast::error_code ec;
-            listener->Acceptor->close(ec);
-        }
         Listeners.clear();
-        // Destroying a loop destroys its pending operations and with them every connection.
-        // The accepting loop goes first, as its pending accepts hold sockets of the other loops.
-        for (auto& worker : Workers) {
-            worker->Sweep.reset();
-            worker.reset();
-        }
         Workers.clear();
-        // Connections handed to a loop that never ran them were counted but never closed.
         Shared.Connections.Clear();
         if (SpareFd >= 0) {
             ::close(SpareFd);
@@ -840,6 +1079,28 @@ THttpTransport::~THttpTransport()
 {
     Stop();
 }
+
+namespace {
+
+// A listening socket on address:port; the error text when there is none.
+int OpenListener(const sockaddr_storage& address, socklen_t length, std::string& error)
+{
+    const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    const int one = 1;
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
 
 std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>& ports)
 {
@@ -873,58 +1134,63 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
         const auto shortest =
             std::min({limits.FirstRequestTimeout, limits.ReadTimeout, limits.WriteTimeout, kDrainTime});
         const auto sweep = std::clamp(shortest / 8, std::chrono::milliseconds(10), std::chrono::milliseconds(250));
-        for (int i = 0; i < threads; ++i) {
-            auto worker = std::make_unique<Worker>(shared);
-            worker->SweepInterval = sweep;
-            worker->Sweep.emplace(worker->Context);
-            worker->StartSweep();
-            impl.Guards.push_back(asio::make_work_guard(worker->Context));
-            impl.Workers.push_back(std::move(worker));
-        }
+        for (int i = 0; i < threads; ++i)
+            impl.Workers.push_back(std::make_unique<Worker>(shared, sweep));
         impl.NextWorker = 0;
 
         std::vector<TPortBinding> result;
-        beast::error_code ec;
-        const auto address = asio::ip::make_address(shared.Options.BindAddress, ec);
+        sockaddr_storage address {};
+        socklen_t length = 0;
+        bool addressOk = false;
+        if (auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+            ::inet_pton(AF_INET, shared.Options.BindAddress.c_str(), &v4->sin_addr) == 1) {
+            v4->sin_family = AF_INET;
+            length = sizeof(sockaddr_in);
+            addressOk = true;
+        } else if (auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+                   ::inet_pton(AF_INET6, shared.Options.BindAddress.c_str(), &v6->sin6_addr) == 1) {
+            v6->sin6_family = AF_INET6;
+            length = sizeof(sockaddr_in6);
+            addressOk = true;
+        }
         for (const std::uint16_t port : ports) {
             TPortBinding binding;
             binding.RequestedPort = port;
-            if (ec) {
-                binding.Error = ec.message();
+            if (!addressOk) {
+                binding.Error = "invalid address: " + shared.Options.BindAddress;
                 result.push_back(binding);
                 continue;
             }
-            auto listener = std::make_unique<Impl::Listener>();
-            listener->Acceptor = std::make_unique<tcp::acceptor>(impl.Workers.front()->Context);
-            auto& acceptor = *listener->Acceptor;
-            const tcp::endpoint endpoint(address, port);
-            beast::error_code bindEc;
-            acceptor.open(endpoint.protocol(), bindEc);
-            if (!bindEc)
-                acceptor.set_option(asio::socket_base::reuse_address(true), bindEc);
-            if (!bindEc)
-                acceptor.bind(endpoint, bindEc);
-            if (!bindEc)
-                acceptor.listen(asio::socket_base::max_listen_connections, bindEc);
-            if (bindEc) {
-                binding.Error = bindEc.message();
-            } else {
+            if (address.ss_family == AF_INET)
+                reinterpret_cast<sockaddr_in*>(&address)->sin_port = htons(port);
+            else
+                reinterpret_cast<sockaddr_in6*>(&address)->sin6_port = htons(port);
+            const int fd = OpenListener(address, length, binding.Error);
+            if (fd >= 0) {
+                sockaddr_storage bound {};
+                socklen_t boundLength = sizeof bound;
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength);
                 binding.Bound = true;
-                binding.BoundPort = acceptor.local_endpoint(bindEc).port();
+                binding.BoundPort =
+                    ntohs(bound.ss_family == AF_INET ? reinterpret_cast<sockaddr_in&>(bound).sin_port
+                                                     : reinterpret_cast<sockaddr_in6&>(bound).sin6_port);
+                auto listener = std::make_unique<Listener>();
+                listener->Fd = fd;
+                Listener* raw = listener.get();
+                listener->Ready = [&impl, raw] { impl.Accept(*raw); };
+                impl.Workers.front()->Watch(fd, raw, EPOLLIN);
                 impl.Listeners.push_back(std::move(listener));
             }
             result.push_back(binding);
         }
-        for (auto& listener : impl.Listeners)
-            impl.Accept(*listener);
 
         for (auto& worker : impl.Workers) {
-            impl.Threads.emplace_back([ctx = &worker->Context, spins = shared.Options.IdleSpins] {
+            impl.Threads.emplace_back([w = worker.get()] {
                 // No exception leaves a request thread: a handler that throws past its guard is dropped
                 // and the loop goes on.
                 for (;;) {
                     try {
-                        RunLoop(*ctx, spins);
+                        w->Run();
                         return;
                     } catch (...) {}
                 }

@@ -53,7 +53,7 @@ struct THttpTransportOptions {
     // Request threads, each with its own event loop; 0: one per core, which measured fastest.
     int Threads = 0;
     // Times a request thread with nothing to do yields and looks again before it sleeps.
-    int IdleSpins = 8;
+    int IdleSpins = 0;
     THttpLimits Limits;
     // Asked at accept for each peer (dotted IPv4 or IPv6 text); true closes the connection.
     std::function<bool(std::string_view peer)> IsBlocked;

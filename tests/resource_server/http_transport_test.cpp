@@ -402,6 +402,57 @@ TEST_F(TransportTest, ConnectionsOverTheCapsAreClosedWhileOpenOnesAreServed)
     EXPECT_TRUE(served(a4, "a4"));
 }
 
+// Runs in a child process of its own, as it lowers the descriptor limit for good. Exit codes
+// name the check that failed.
+int RunOutOfDescriptors()
+{
+    rlimit files {200, 200};
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 10;
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 1;
+    std::atomic<std::uint64_t> reported {0};
+    options.OnRefused = [&](TRefusal kind, std::uint64_t count) {
+        if (kind == TRefusal::NoDescriptors)
+            reported += count;
+    };
+    THttpTransport transport(options, EchoHandler);
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    TestConnection first(port);
+    if (!first.Send(GetRequest("/wclientdat/first")) || !first.Read(10s))
+        return 11;
+    // Every descriptor taken, then one given back: for the second client, none for the server's
+    // side of its connection.
+    std::vector<int> fillers;
+    for (int fd; fillers.size() < 400 && (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        fillers.push_back(fd);
+    ::close(fillers.back());
+    fillers.pop_back();
+    TestConnection second(port);
+    if (!second.Connected())
+        return 12;
+    second.Send(GetRequest("/wclientdat/second"));
+    if (second.Read(10s))
+        return 13; // should have been closed unanswered
+    if (transport.Refused(TRefusal::NoDescriptors) == 0 || reported == 0)
+        return 14;
+    if (!first.Send(GetRequest("/wclientdat/again")) || !first.Read(10s))
+        return 15;
+    second.Close();
+    for (int fd : fillers)
+        ::close(fd);
+    if (!FetchOnce(port, GetRequest("/wclientdat/third")))
+        return 16; // served again once descriptors are free
+    return 0;
+}
+
+TEST(TransportDeathTest, OutOfDescriptorsTheWaitingConnectionIsClosedAndServiceGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(RunOutOfDescriptors()), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(TransportTest, BlockedPeersAreClosedAtAccept)
 {
     THttpTransportOptions options;

@@ -420,8 +420,12 @@ int RunOutOfDescriptors()
     THttpTransport transport(options, EchoHandler);
     const auto port = transport.Start({0}).at(0).BoundPort;
     TestConnection first(port);
-    if (!first.Send(GetRequest("/wclientdat/first")) || !first.Read(10s))
-        return 11;
+    // Two requests, so that the second arrives through the event loop before the descriptors
+    // run out (the sanitizers' checks of a first call need descriptors of their own).
+    for (int i = 0; i < 2; ++i) {
+        if (!first.Send(GetRequest("/wclientdat/first")) || !first.Read(10s))
+            return 11;
+    }
     // Every descriptor taken, then one given back: for the second client, none for the server's
     // side of its connection.
     std::vector<int> fillers;

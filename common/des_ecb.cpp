@@ -68,15 +68,20 @@ std::string DesEcbDecrypt(std::string_view cipherText, std::string_view keyText,
     std::string plain(whole, '\0');
     const auto key = KeyOf(keyText);
     DesEcbTransform(false, key.data(), cipherText.data(), plain.data(), whole);
-    const auto pad = static_cast<unsigned char>(plain.back());
-    if (pad < 1 || pad > 8)
-        return {};
-    for (std::size_t i = plain.size() - pad; i < plain.size(); ++i)
-        if (static_cast<unsigned char>(plain[i]) != pad)
-            return {};
-    plain.erase(plain.size() - pad);
     if (ok)
         *ok = true;
+
+    // Well-formed PKCS#5 padding (what this suite writes) is removed exactly, so a text that
+    // itself ends in bytes 1..8 keeps them.
+    const auto pad = static_cast<unsigned char>(plain.back());
+    if (pad >= 1 && pad <= 8 &&
+        std::all_of(plain.end() - pad, plain.end(), [pad](char c) { return static_cast<unsigned char>(c) == pad; })) {
+        plain.erase(plain.size() - pad);
+        return plain;
+    }
+    // Other DES tools pad with zeros or not at all: trailing bytes 0..8 are padding.
+    while (!plain.empty() && static_cast<unsigned char>(plain.back()) <= 8)
+        plain.pop_back();
     return plain;
 }
 

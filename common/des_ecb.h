@@ -1,6 +1,6 @@
 #pragma once
 // DES in ECB mode with PKCS#5 padding, keyed by the first 8 bytes of a key text (zero-padded):
-// DesEcbEncrypt, DesEcbEncryptHex, DesEcbDecrypt (strict padding check), DesEcbTransform (raw blocks).
+// DesEcbEncrypt, DesEcbEncryptHex, DesEcbDecrypt, DesEcbTransform (raw blocks).
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,9 +19,10 @@ public:
 std::string DesEcbEncrypt(std::string_view text, std::string_view keyText);
 // DesEcbEncrypt's result as two upper-case hex digits per byte.
 std::string DesEcbEncryptHex(std::string_view text, std::string_view keyText);
-// Deciphers the whole 8-byte blocks (a trailing partial block is dropped) and removes the PKCS#5
-// padding. Padding that is not well formed (last byte not 1..8, or the last p bytes not all p) gives
-// an empty result and *ok false.
+// Deciphers the whole 8-byte blocks (a trailing partial block is dropped) and removes the padding:
+// exactly the PKCS#5 padding when the last block carries a well-formed one (last byte p in 1..8
+// and the last p bytes all p), otherwise every trailing byte of value 0..8 (zero padding or none,
+// as other DES tools write). *ok is false only when there is no whole block.
 std::string DesEcbDecrypt(std::string_view cipherText, std::string_view keyText, bool* ok = nullptr);
 
 // Raw DES-ECB over whole blocks (count must be a multiple of 8) with an 8-byte key.

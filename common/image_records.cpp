@@ -1,17 +1,82 @@
 #include "common/image_records.h"
 
-#include <bit>
+#include "common/record_fields.h"
+
 #include <cstring>
 
 namespace common {
 namespace {
 
-template<typename T> std::string Serialise(const T& record)
-{
-    ByteWriter w(T::kSize);
-    record.Write(w, 0);
-    return w.ToString();
-}
+using namespace fields;
+
+constexpr auto kTitleFields = Table(Bytes(&TTitleField::Bytes, 0));
+
+// clang-format off
+constexpr auto kJpkHeaderFields = Table(
+    Nested(&TJpkHeader::Title, 0, kTitleFields),
+    Int(&TJpkHeader::Size, 44),
+    Int(&TJpkHeader::ImageCount, 48),
+    Int(&TJpkHeader::IndexOffSet, 52),
+    Int(&TJpkHeader::CreateDate, 56),
+    Bytes(&TJpkHeader::PassWord, 64));
+
+constexpr auto kJpkImageInfoFields = Table(
+    Int(&TJpkImageInfo::BitCount, 0),
+    Int(&TJpkImageInfo::Zip, 1),
+    Int(&TJpkImageInfo::nWidth, 2),
+    Int(&TJpkImageInfo::nHeight, 4),
+    Int(&TJpkImageInfo::Px, 6),
+    Int(&TJpkImageInfo::Py, 8),
+    Int(&TJpkImageInfo::Reserved1, 10),
+    Int(&TJpkImageInfo::nSize, 12),
+    Int(&TJpkImageInfo::boAlpha, 16),
+    Bytes(&TJpkImageInfo::Reserved2, 17));
+
+constexpr auto kWzlImageInfoFields = Table(
+    Int(&TWzlImageInfo::BitMode, 0),
+    Bytes(&TWzlImageInfo::unKnow1, 1),
+    Int(&TWzlImageInfo::nWidth, 4),
+    Int(&TWzlImageInfo::nHeight, 6),
+    Int(&TWzlImageInfo::wPx, 8),
+    Int(&TWzlImageInfo::wPy, 10),
+    Int(&TWzlImageInfo::nZipSize, 12));
+
+constexpr auto kKVImageInfoFields = Table(
+    Int(&TKVImageInfo::nWidth, 0),
+    Int(&TKVImageInfo::nHeight, 2),
+    Int(&TKVImageInfo::px, 4),
+    Int(&TKVImageInfo::py, 6),
+    Int(&TKVImageInfo::bits, 8));
+
+constexpr auto kWImageFields = Table(
+    Int(&TWImage::nType, 0),
+    Int(&TWImage::nIndex, 4),
+    Nested(&TWImage::WzlInfo, 8, kWzlImageInfoFields),
+    Nested(&TWImage::JpkInfo, 24, kJpkImageInfoFields),
+    Nested(&TWImage::WilInfo, 44, kKVImageInfoFields),
+    Int(&TWImage::nOffSet, 56),
+    Int(&TWImage::nSize, 60));
+
+constexpr auto kWzlHeaderFields = Table(
+    Nested(&TWzlHeader::sTitle, 0, kTitleFields),
+    Int(&TWzlHeader::ImageCount, 44),
+    Int(&TWzlHeader::i1, 48),
+    Int(&TWzlHeader::i2, 52),
+    Int(&TWzlHeader::i3, 56),
+    Int(&TWzlHeader::i4, 60));
+
+constexpr auto kWzxHeaderFields = Table(
+    Nested(&TWzxHeader::sTitle, 0, kTitleFields),
+    Int(&TWzxHeader::ImageCount, 44));
+// clang-format on
+
+static_assert(kJpkHeaderFields.End() == TJpkHeader::kSize);
+static_assert(kJpkImageInfoFields.End() == TJpkImageInfo::kSize);
+static_assert(kWzlImageInfoFields.End() == TWzlImageInfo::kSize);
+static_assert(kKVImageInfoFields.End() == TKVImageInfo::kSize);
+static_assert(kWImageFields.End() == TWImage::kSize);
+static_assert(kWzlHeaderFields.End() == TWzlHeader::kSize);
+static_assert(kWzxHeaderFields.End() == TWzxHeader::kSize);
 
 } // namespace
 
@@ -36,202 +101,104 @@ int64_t TWzlImageInfo::DataLength() const
     return RowStrideBytes(nWidth, BitsPerPixel()) * nHeight;
 }
 
-// --- TJpkHeader ---------------------------------------------------------------------------
-
 TJpkHeader TJpkHeader::Read(const ByteReader& r, std::size_t off)
 {
-    TJpkHeader h;
-    r.CopyAt(off, h.Title.Bytes);
-    h.Size = r.U32At(off + 44);
-    h.ImageCount = r.U32At(off + 48);
-    h.IndexOffSet = r.U32At(off + 52);
-    h.CreateDate = std::bit_cast<double>(r.U64At(off + 56));
-    r.CopyAt(off + 64, h.PassWord);
-    return h;
+    return kJpkHeaderFields.Read<TJpkHeader>(r, off);
 }
 
 void TJpkHeader::Write(ByteWriter& w, std::size_t off) const
 {
-    w.BytesAt(off, Title.Bytes);
-    w.U32At(off + 44, Size);
-    w.U32At(off + 48, ImageCount);
-    w.U32At(off + 52, IndexOffSet);
-    w.U64At(off + 56, std::bit_cast<uint64_t>(CreateDate));
-    w.BytesAt(off + 64, PassWord);
+    kJpkHeaderFields.Write(w, off, *this);
 }
 
 std::string TJpkHeader::ToBytes() const
 {
-    return Serialise(*this);
+    return kJpkHeaderFields.ToBytes(*this, kSize);
 }
-
-// --- TJpkImageInfo ------------------------------------------------------------------------
 
 TJpkImageInfo TJpkImageInfo::Read(const ByteReader& r, std::size_t off)
 {
-    TJpkImageInfo i;
-    i.BitCount = r.U8At(off + 0);
-    i.Zip = r.U8At(off + 1);
-    i.nWidth = r.I16At(off + 2);
-    i.nHeight = r.I16At(off + 4);
-    i.Px = r.I16At(off + 6);
-    i.Py = r.I16At(off + 8);
-    i.Reserved1 = r.U16At(off + 10);
-    i.nSize = r.I32At(off + 12);
-    i.boAlpha = r.U8At(off + 16);
-    r.CopyAt(off + 17, i.Reserved2);
-    return i;
+    return kJpkImageInfoFields.Read<TJpkImageInfo>(r, off);
 }
 
 void TJpkImageInfo::Write(ByteWriter& w, std::size_t off) const
 {
-    w.U8At(off + 0, BitCount);
-    w.U8At(off + 1, Zip);
-    w.I16At(off + 2, nWidth);
-    w.I16At(off + 4, nHeight);
-    w.I16At(off + 6, Px);
-    w.I16At(off + 8, Py);
-    w.U16At(off + 10, Reserved1);
-    w.I32At(off + 12, nSize);
-    w.U8At(off + 16, boAlpha);
-    w.BytesAt(off + 17, Reserved2);
+    kJpkImageInfoFields.Write(w, off, *this);
 }
 
 std::string TJpkImageInfo::ToBytes() const
 {
-    return Serialise(*this);
+    return kJpkImageInfoFields.ToBytes(*this, kSize);
 }
-
-// --- TWzlImageInfo ------------------------------------------------------------------------
 
 TWzlImageInfo TWzlImageInfo::Read(const ByteReader& r, std::size_t off)
 {
-    TWzlImageInfo i;
-    i.BitMode = r.U8At(off + 0);
-    r.CopyAt(off + 1, i.unKnow1);
-    i.nWidth = r.I16At(off + 4);
-    i.nHeight = r.I16At(off + 6);
-    i.wPx = r.I16At(off + 8);
-    i.wPy = r.I16At(off + 10);
-    i.nZipSize = r.U32At(off + 12);
-    return i;
+    return kWzlImageInfoFields.Read<TWzlImageInfo>(r, off);
 }
 
 void TWzlImageInfo::Write(ByteWriter& w, std::size_t off) const
 {
-    w.U8At(off + 0, BitMode);
-    w.BytesAt(off + 1, unKnow1);
-    w.I16At(off + 4, nWidth);
-    w.I16At(off + 6, nHeight);
-    w.I16At(off + 8, wPx);
-    w.I16At(off + 10, wPy);
-    w.U32At(off + 12, nZipSize);
+    kWzlImageInfoFields.Write(w, off, *this);
 }
 
 std::string TWzlImageInfo::ToBytes() const
 {
-    return Serialise(*this);
+    return kWzlImageInfoFields.ToBytes(*this, kSize);
 }
-
-// --- TKVImageInfo -------------------------------------------------------------------------
 
 TKVImageInfo TKVImageInfo::Read(const ByteReader& r, std::size_t off)
 {
-    TKVImageInfo i;
-    i.nWidth = r.I16At(off + 0);
-    i.nHeight = r.I16At(off + 2);
-    i.px = r.I16At(off + 4);
-    i.py = r.I16At(off + 6);
-    i.bits = r.U32At(off + 8);
-    return i;
+    return kKVImageInfoFields.Read<TKVImageInfo>(r, off);
 }
 
 void TKVImageInfo::Write(ByteWriter& w, std::size_t off) const
 {
-    w.I16At(off + 0, nWidth);
-    w.I16At(off + 2, nHeight);
-    w.I16At(off + 4, px);
-    w.I16At(off + 6, py);
-    w.U32At(off + 8, bits);
+    kKVImageInfoFields.Write(w, off, *this);
 }
-
-// --- TWImage ------------------------------------------------------------------------------
 
 TWImage TWImage::Read(const ByteReader& r, std::size_t off)
 {
-    TWImage m;
-    m.nType = r.I32At(off + 0);
-    m.nIndex = r.I32At(off + 4);
-    m.WzlInfo = TWzlImageInfo::Read(r, off + 8);
-    m.JpkInfo = TJpkImageInfo::Read(r, off + 24);
-    m.WilInfo = TKVImageInfo::Read(r, off + 44);
-    m.nOffSet = r.U32At(off + 56);
-    m.nSize = r.I32At(off + 60);
-    return m;
+    return kWImageFields.Read<TWImage>(r, off);
 }
 
 void TWImage::Write(ByteWriter& w, std::size_t off) const
 {
-    w.I32At(off + 0, nType);
-    w.I32At(off + 4, nIndex);
-    WzlInfo.Write(w, off + 8);
-    JpkInfo.Write(w, off + 24);
-    WilInfo.Write(w, off + 44);
-    w.U32At(off + 56, nOffSet);
-    w.I32At(off + 60, nSize);
+    kWImageFields.Write(w, off, *this);
 }
 
 std::string TWImage::ToBytes() const
 {
-    return Serialise(*this);
+    return kWImageFields.ToBytes(*this, kSize);
 }
-
-// --- TWzlHeader, TWzxHeader ---------------------------------------------------------------
 
 TWzlHeader TWzlHeader::Read(const ByteReader& r, std::size_t off)
 {
-    TWzlHeader h;
-    r.CopyAt(off, h.sTitle.Bytes);
-    h.ImageCount = r.I32At(off + 44);
-    h.i1 = r.I32At(off + 48);
-    h.i2 = r.I32At(off + 52);
-    h.i3 = r.I32At(off + 56);
-    h.i4 = r.I32At(off + 60);
-    return h;
+    return kWzlHeaderFields.Read<TWzlHeader>(r, off);
 }
 
 void TWzlHeader::Write(ByteWriter& w, std::size_t off) const
 {
-    w.BytesAt(off, sTitle.Bytes);
-    w.I32At(off + 44, ImageCount);
-    w.I32At(off + 48, i1);
-    w.I32At(off + 52, i2);
-    w.I32At(off + 56, i3);
-    w.I32At(off + 60, i4);
+    kWzlHeaderFields.Write(w, off, *this);
 }
 
 std::string TWzlHeader::ToBytes() const
 {
-    return Serialise(*this);
+    return kWzlHeaderFields.ToBytes(*this, kSize);
 }
 
 TWzxHeader TWzxHeader::Read(const ByteReader& r, std::size_t off)
 {
-    TWzxHeader h;
-    r.CopyAt(off, h.sTitle.Bytes);
-    h.ImageCount = r.I32At(off + 44);
-    return h;
+    return kWzxHeaderFields.Read<TWzxHeader>(r, off);
 }
 
 void TWzxHeader::Write(ByteWriter& w, std::size_t off) const
 {
-    w.BytesAt(off, sTitle.Bytes);
-    w.I32At(off + 44, ImageCount);
+    kWzxHeaderFields.Write(w, off, *this);
 }
 
 std::string TWzxHeader::ToBytes() const
 {
-    return Serialise(*this);
+    return kWzxHeaderFields.ToBytes(*this, kSize);
 }
 
 } // namespace common

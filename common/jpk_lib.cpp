@@ -16,7 +16,7 @@ TJpkLib::TJpkLib()
 {
     FsPassWord = std::string(kDefaultJpkPassword);
     FIndexLength = 4;
-    FImageMode = TImageMode::Vel2Jpk;
+    imageMode_ = TImageMode::Vel2Jpk;
 }
 
 TJpkHeader TJpkLib::DecipherHeader(std::string_view raw80, std::string_view password)
@@ -46,17 +46,17 @@ void TJpkLib::Initialize()
     }
     if (FFileName.empty())
         throw std::runtime_error(std::string(kFileNameNotAssigned));
-    FLastError.clear();
+    lastError_.clear();
     auto path = FindFile(FFileName);
     if (!path)
         return;
-    if (!m_FileStream.IsOpen() && !m_FileStream.Open(*path, &FLastError))
+    if (!m_FileStream.IsOpen() && !m_FileStream.Open(*path, &lastError_))
         return;
 
     std::string raw;
     if (!m_FileStream.ReadAt(0, TJpkHeader::kSize, raw)) {
         FboPasswordOk = false;
-        FLastError = "file shorter than the package header";
+        lastError_ = "file shorter than the package header";
         return;
     }
     FHeader = DecipherHeader(raw, FsPassWord);
@@ -65,10 +65,10 @@ void TJpkLib::Initialize()
         FboPasswordOk = false;
         return;
     }
-    FImageMode = *mode;
+    imageMode_ = *mode;
     FboPasswordOk = true;
     if (FHeader.ImageCount > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
-        FLastError = "image count out of range";
+        lastError_ = "image count out of range";
         return;
     }
     FImageCount = static_cast<int32_t>(FHeader.ImageCount);
@@ -85,18 +85,18 @@ bool TJpkLib::LoadIndex()
     m_IndexList.clear();
     FListStream.clear();
     FHashTable.clear();
-    FIndexLoaded = false;
-    FIndexLength = FImageMode == TImageMode::Vel2Jpkv2 ? 20 : 4;
+    indexLoaded_ = false;
+    FIndexLength = imageMode_ == TImageMode::Vel2Jpkv2 ? 20 : 4;
 
     const uint64_t count = FHeader.ImageCount;
     const uint64_t bytes = count * static_cast<uint64_t>(FIndexLength);
     if (!m_FileStream.Contains(FHeader.IndexOffSet, bytes)) {
-        FLastError = "index lies outside the file";
+        lastError_ = "index lies outside the file";
         return false;
     }
     if (count > 0) {
         if (!m_FileStream.ReadAt(FHeader.IndexOffSet, static_cast<std::size_t>(bytes), FListStream)) {
-            FLastError = "index could not be read";
+            lastError_ = "index could not be read";
             return false;
         }
         ByteReader r(FListStream);
@@ -110,9 +110,9 @@ bool TJpkLib::LoadIndex()
                 FHashTable.insert_or_assign(std::move(key), offset); // a repeated digest: the later entry
             }
         }
-        FIndexesHash = BufferMD5Hex(FListStream);
+        indexesHash_ = BufferMD5Hex(FListStream);
     }
-    FIndexLoaded = true;
+    indexLoaded_ = true;
     return true;
 }
 
@@ -126,10 +126,10 @@ std::optional<uint32_t> TJpkLib::OffsetOfImageKey(std::string_view hexDigest) co
 
 std::optional<std::string> TJpkLib::GetWClientHeader() const
 {
-    if (!FIndexLoaded)
+    if (!indexLoaded_)
         return std::nullopt;
     ByteWriter w(kJpkClientHeaderSize);
-    w.I32At(0, static_cast<int32_t>(FImageMode));
+    w.I32At(0, static_cast<int32_t>(imageMode_));
     w.I32At(4, kWClientHeaderVersion);
     FHeader.Write(w, 8);
     w.BytesAt(kJpkClientHeaderSize, FListStream);
@@ -143,7 +143,7 @@ std::optional<TWClientImage> TJpkLib::GetWClientImage(int64_t nIndex) const
     TWClientImage answer;
     TWImage& rec = answer.Record;
     const uint32_t offset = m_IndexList[static_cast<std::size_t>(nIndex)];
-    rec.nType = static_cast<int32_t>(FImageMode);
+    rec.nType = static_cast<int32_t>(imageMode_);
     rec.nIndex = static_cast<int32_t>(nIndex);
     rec.nOffSet = offset;
     // Offsets are signed in the format: those from 2 GiB on count as empty like the small ones.

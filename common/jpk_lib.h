@@ -63,7 +63,7 @@ private:
     bool FboPasswordOk = false;
     TJpkHeader FHeader;
     std::string FListStream;
-    bool FIndexLoaded = false;
+    bool indexLoaded_ = false;
     std::unordered_map<std::string, uint32_t> FHashTable; // lower-case hex digest -> offset
 };
 

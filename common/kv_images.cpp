@@ -13,22 +13,22 @@ TKVImages::~TKVImages() = default;
 void TKVImages::Finalize()
 {
     ClearCache();
-    FImgArr.clear();
+    imgArr_.clear();
     m_FileStream.Close();
     FInitized = false;
 }
 
 void TKVImages::ClearCache()
 {
-    for (TDXImage& e : FImgArr)
+    for (TDXImage& e : imgArr_)
         e = TDXImage {};
 }
 
 void TKVImages::CreateCache()
 {
-    FImgArr.clear();
-    if (!FWorkMode && FImageCount > 0)
-        FImgArr.resize(static_cast<std::size_t>(FImageCount));
+    imgArr_.clear();
+    if (!workMode_ && FImageCount > 0)
+        imgArr_.resize(static_cast<std::size_t>(FImageCount));
 }
 
 std::optional<std::filesystem::path> TKVImages::FindFile(std::string_view storedPath)

@@ -78,21 +78,21 @@ public:
     // Safe to call from many threads at once once Initialize has returned.
     virtual std::optional<TWClientImage> GetWClientImage(int64_t nIndex) const = 0;
 
-    TImageMode ImageMode() const { return FImageMode; }
+    TImageMode ImageMode() const { return imageMode_; }
     const std::string& FileName() const { return FFileName; }
     void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
     int32_t ImageCount() const { return FImageCount; }
     bool Initized() const { return FInitized; }
-    const std::string& IndexFileName() const { return FIndexFileName; }
+    const std::string& IndexFileName() const { return indexFileName_; }
     // 32 lower-case hex digits: MD5 of the raw index bytes.
-    const std::string& IndexesHash() const { return FIndexesHash; }
-    bool WorkMode() const { return FWorkMode; }
-    void SetWorkMode(bool on) { FWorkMode = on; }
+    const std::string& IndexesHash() const { return indexesHash_; }
+    bool WorkMode() const { return workMode_; }
+    void SetWorkMode(bool on) { workMode_ = on; }
     const std::vector<uint32_t>& IndexList() const { return m_IndexList; }
-    const std::vector<TDXImage>& ImgArr() const { return FImgArr; }
+    const std::vector<TDXImage>& ImgArr() const { return imgArr_; }
     // Why the last Initialize left the library without images; empty when it did not.
-    const std::string& LastError() const { return FLastError; }
-    TMyLock& Lock() { return FLock; }
+    const std::string& LastError() const { return lastError_; }
+    TMyLock& Lock() { return lock_; }
     // Descriptor of the open library file that the image reads use (-1 when none is open).
     int FileHandle() const { return m_FileStream.NativeHandle(); }
 
@@ -102,18 +102,18 @@ protected:
     // Creates ImageCount zeroed cache entries, except in work mode.
     void CreateCache();
 
-    TImageMode FImageMode = TImageMode::Vel2Wil;
-    TMyLock FLock {std::string(kImageLibraryLockId)};
+    TImageMode imageMode_ = TImageMode::Vel2Wil;
+    TMyLock lock_ {std::string(kImageLibraryLockId)};
     std::string FFileName;
     int32_t FImageCount = 0;
     bool FInitized = false;
-    std::string FIndexFileName;
-    std::string FIndexesHash;
-    std::vector<TDXImage> FImgArr;
-    bool FWorkMode = false;
+    std::string indexFileName_;
+    std::string indexesHash_;
+    std::vector<TDXImage> imgArr_;
+    bool workMode_ = false;
     std::vector<uint32_t> m_IndexList;
     ReadOnlyFile m_FileStream;
-    std::string FLastError;
+    std::string lastError_;
 };
 
 } // namespace common

@@ -34,6 +34,9 @@ std::vector<std::string> SplitLines(std::string_view text)
 
 std::string JoinLines(const std::vector<std::string>& lines, TextEncoding encoding)
 {
+    // An empty list is an empty file: a byte-order mark alone would not read back as empty.
+    if (lines.empty())
+        return {};
     std::string text;
     for (const std::string& line : lines) {
         text += line;

@@ -20,7 +20,8 @@ struct TextLines {
 
 // Splits UTF-8 text into lines; a final line end does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
-// File bytes of the lines: each followed by CR LF, in `encoding` (with its byte-order mark).
+// File bytes of the lines: each followed by CR LF, in `encoding` (with its byte-order mark);
+// no lines give no bytes at all.
 std::string JoinLines(const std::vector<std::string>& lines, TextEncoding encoding);
 
 TextLines DecodeTextLines(std::string_view bytes);

@@ -20,21 +20,21 @@ void TVel2Wzl::Initialize()
 {
     if (FFileName.empty())
         throw std::runtime_error(std::string(common::kFileNameNotAssigned));
-    FLastError.clear();
+    lastError_.clear();
     FHeaderRead = false;
     m_IndexList.clear();
     if (auto path = FindFile(FFileName)) {
-        if (m_FileStream.IsOpen() || m_FileStream.Open(*path, &FLastError)) {
+        if (m_FileStream.IsOpen() || m_FileStream.Open(*path, &lastError_)) {
             char raw[TWzlHeader::kSize];
             if (m_FileStream.ReadAt(0, sizeof raw, raw)) {
-                FImageMode = TImageMode::Vel2Wzl;
+                imageMode_ = TImageMode::Vel2Wzl;
                 FHeader = TWzlHeader::Read(ByteReader(raw, sizeof raw));
                 FHeaderRead = true;
                 FImageCount = FHeader.ImageCount;
-                FIndexFileName = (path->parent_path() / (path->stem().string() + ".wzx")).string();
+                indexFileName_ = (path->parent_path() / (path->stem().string() + ".wzx")).string();
                 LoadIndex();
             } else {
-                FLastError = "file shorter than the library header";
+                lastError_ = "file shorter than the library header";
                 m_FileStream.Close();
             }
         }
@@ -45,7 +45,7 @@ void TVel2Wzl::Initialize()
 bool TVel2Wzl::LoadIndex()
 {
     m_IndexList.clear();
-    auto path = FindFile(FIndexFileName);
+    auto path = FindFile(indexFileName_);
     common::ReadOnlyFile index;
     if (!path || !index.Open(*path))
         return false;
@@ -58,12 +58,12 @@ bool TVel2Wzl::LoadIndex()
     if (!index.ReadAt(TWzxHeader::kSize, static_cast<std::size_t>(count * 4), bytes))
         return false;
     if (count < wanted)
-        FLastError = "index file holds fewer offsets than the library header counts";
+        lastError_ = "index file holds fewer offsets than the library header counts";
     ByteReader r(bytes);
     m_IndexList.reserve(static_cast<std::size_t>(count));
     for (uint64_t i = 0; i < count; ++i)
         m_IndexList.push_back(r.U32At(static_cast<std::size_t>(i * 4)));
-    FIndexesHash = common::BufferMD5Hex(bytes);
+    indexesHash_ = common::BufferMD5Hex(bytes);
     return true;
 }
 
@@ -71,14 +71,14 @@ std::optional<std::string> TVel2Wzl::GetWClientHeader() const
 {
     if (!FHeaderRead)
         return std::nullopt;
-    auto path = FindFile(FIndexFileName);
+    auto path = FindFile(indexFileName_);
     if (!path)
         return std::nullopt;
     std::optional<std::string> wzx = common::ReadWholeFile(*path, kMaxWzxFileSize);
     if (!wzx)
         return std::nullopt;
     ByteWriter w(kWzlClientHeaderSize);
-    w.I32At(0, static_cast<int32_t>(FImageMode));
+    w.I32At(0, static_cast<int32_t>(imageMode_));
     w.I32At(4, common::kWClientHeaderVersion);
     FHeader.Write(w, 8);
     w.BytesAt(kWzlClientHeaderSize, *wzx);
@@ -91,7 +91,7 @@ std::optional<TWClientImage> TVel2Wzl::GetWClientImage(int64_t nIndex) const
         return std::nullopt;
     TWClientImage answer;
     common::TWImage& rec = answer.Record;
-    rec.nType = static_cast<int32_t>(FImageMode);
+    rec.nType = static_cast<int32_t>(imageMode_);
     rec.nIndex = static_cast<int32_t>(nIndex);
     const uint32_t offset = m_IndexList[static_cast<std::size_t>(nIndex)];
     // Offsets are signed in the format: those from 2 GiB on count as empty like the small ones.

@@ -1,8 +1,43 @@
 #include "designer/app/layout_record.h"
 
+#include "common/record_fields.h"
+
 #include <algorithm>
 
 namespace uiforge {
+namespace {
+
+using namespace common::fields;
+using L = TLayoutImageLayer;
+using G = TLayoutSizeGrid;
+
+// clang-format off
+// 31 bytes of a layer; the 32nd is left as it is.
+constexpr auto kLayerFields = Table(
+    Int(&L::ALeft, 0),
+    Int(&L::BTop, 4),
+    Int(&L::ImageIdx, 8),
+    Int(&L::ImageCount, 12),
+    Int(&L::OffSetX, 16),
+    Int(&L::OffSetY, 20),
+    Int(&L::ImageTime, 24),
+    Bool(&L::Blend, 28),
+    Int(&L::DrawMode, 29),
+    Int(&L::ImageLib, 30));
+
+constexpr auto kSizeGridFields = Table(
+    Int(&G::LImage, 0),
+    Int(&G::CImage, 4),
+    Int(&G::RImage, 8),
+    Int(&G::LCImage, 12),
+    Int(&G::CColor, 16),
+    Int(&G::RCImage, 20),
+    Int(&G::DLImage, 24),
+    Int(&G::DCImage, 28),
+    Int(&G::DRImage, 32));
+// clang-format on
+
+} // namespace
 
 TLayoutRecord TLayoutRecord::FromBytes(std::span<const uint8_t> bytes)
 {
@@ -18,42 +53,19 @@ TLayoutRecord TLayoutRecord::FromBytes(std::string_view bytes)
 
 void TLayoutRecord::SetTextAt(std::size_t off, std::string_view gbk)
 {
-    if (!Fits(off, 1 + kTextCapacity))
-        return;
-    auto& b = buf_.Buffer();
-    std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(off), 1 + kTextCapacity, uint8_t {0});
-    buf_.ShortStringAt(off, kTextCapacity, gbk, true);
+    if (Fits(off, 1 + kTextCapacity))
+        common::TextAt {off, kTextCapacity}.Write(buf_, 0, gbk);
 }
 
 TLayoutImageLayer TLayoutRecord::LayerAt(std::size_t off) const
 {
-    const common::ByteReader r = Reader();
-    TLayoutImageLayer l;
-    l.ALeft = r.I32At(off);
-    l.BTop = r.I32At(off + 4);
-    l.ImageIdx = r.I32At(off + 8);
-    l.ImageCount = r.I32At(off + 12);
-    l.OffSetX = r.I32At(off + 16);
-    l.OffSetY = r.I32At(off + 20);
-    l.ImageTime = r.I32At(off + 24);
-    l.Blend = r.U8At(off + 28) == 1;
-    l.DrawMode = r.U8At(off + 29);
-    l.ImageLib = r.U8At(off + 30);
-    return l;
+    return kLayerFields.Read<TLayoutImageLayer>(Reader(), off);
 }
 
 void TLayoutRecord::SetLayerAt(std::size_t off, const TLayoutImageLayer& l)
 {
-    SetI32At(off, l.ALeft);
-    SetI32At(off + 4, l.BTop);
-    SetI32At(off + 8, l.ImageIdx);
-    SetI32At(off + 12, l.ImageCount);
-    SetI32At(off + 16, l.OffSetX);
-    SetI32At(off + 20, l.OffSetY);
-    SetI32At(off + 24, l.ImageTime);
-    SetU8At(off + 28, l.Blend ? 1 : 0);
-    SetU8At(off + 29, l.DrawMode);
-    SetU8At(off + 30, l.ImageLib);
+    if (Fits(off, kLayerFields.End()))
+        kLayerFields.Write(buf_, off, l);
 }
 
 TLayoutImageLayer TLayoutRecord::Layer(int index) const
@@ -71,17 +83,12 @@ void TLayoutRecord::SetLayer(int index, const TLayoutImageLayer& layer)
 
 TLayoutSizeGrid TLayoutRecord::SizeGrid() const
 {
-    const std::size_t o = kSizeGridOffset;
-    return {I32At(o),      I32At(o + 4),  I32At(o + 8),  I32At(o + 12), I32At(o + 16),
-            I32At(o + 20), I32At(o + 24), I32At(o + 28), I32At(o + 32)};
+    return kSizeGridFields.Read<TLayoutSizeGrid>(Reader(), kSizeGridOffset);
 }
 
 void TLayoutRecord::SetSizeGrid(const TLayoutSizeGrid& g)
 {
-    const int32_t values[] = {g.LImage,  g.CImage,  g.RImage,  g.LCImage, g.CColor,
-                              g.RCImage, g.DLImage, g.DCImage, g.DRImage};
-    for (std::size_t i = 0; i < std::size(values); ++i)
-        SetI32At(kSizeGridOffset + 4 * i, values[i]);
+    kSizeGridFields.Write(buf_, kSizeGridOffset, g);
 }
 
 std::string TLayoutRecord::KindText(int j) const

@@ -10,6 +10,7 @@
 // alignment stored plus one) are done here; what applying a field does to a control is the
 // layout manager's business.
 #include "common/byte_io.h"
+#include "common/record_fields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -114,56 +115,56 @@ public:
     void SetTextAt(std::size_t off, std::string_view gbk);
 
     // ---- Common part -------------------------------------------------------------------------
-    uint8_t ControlKind() const { return U8At(0); }
-    void SetControlKind(uint8_t v) { SetU8At(0, v); }
-    std::string ParentName() const { return TextAt(1); }
-    void SetParentName(std::string_view v) { SetTextAt(1, v); }
-    std::string ShowName() const { return TextAt(102); }
-    void SetShowName(std::string_view v) { SetTextAt(102, v); }
-    std::string DParentName() const { return TextAt(203); }
-    void SetDParentName(std::string_view v) { SetTextAt(203, v); }
-    std::string Name() const { return TextAt(kNameOffset); }
-    void SetName(std::string_view v) { SetTextAt(kNameOffset, v); }
-    std::string Caption() const { return TextAt(405); }
-    void SetCaption(std::string_view v) { SetTextAt(405, v); }
-    int32_t Tag() const { return I32At(524); }
-    void SetTag(int32_t v) { SetI32At(524, v); }
-    int32_t FaceIndex() const { return I32At(532); }
-    void SetFaceIndex(int32_t v) { SetI32At(532, v); }
-    int32_t DownIndex() const { return I32At(536); }
-    void SetDownIndex(int32_t v) { SetI32At(536, v); }
-    int32_t MoveIndex() const { return I32At(540); }
-    void SetMoveIndex(int32_t v) { SetI32At(540, v); }
-    int32_t EnaIndex() const { return I32At(544); }
-    void SetEnaIndex(int32_t v) { SetI32At(544, v); }
-    uint8_t ImageLib() const { return U8At(548); }
-    void SetImageLib(uint8_t v) { SetU8At(548, v); }
-    int32_t Left() const { return I32At(552); }
-    void SetLeft(int32_t v) { SetI32At(552, v); }
-    int32_t Top() const { return I32At(556); }
-    void SetTop(int32_t v) { SetI32At(556, v); }
-    int32_t Width() const { return I32At(560); }
-    void SetWidth(int32_t v) { SetI32At(560, v); }
-    int32_t Height() const { return I32At(564); }
-    void SetHeight(int32_t v) { SetI32At(564, v); }
-    int16_t OffSetX() const { return I16At(568); }
-    void SetOffSetX(int16_t v) { SetI16At(568, v); }
-    int16_t OffSetY() const { return I16At(570); }
-    void SetOffSetY(int16_t v) { SetI16At(570, v); }
-    bool Floating() const { return Flag(572); }
-    void SetFloating(bool v) { SetFlag(572, v); }
-    bool GameVisible() const { return Flag(573); }
-    void SetGameVisible(bool v) { SetFlag(573, v); }
-    int32_t DFColor() const { return I32At(576); }
-    void SetDFColor(int32_t v) { SetI32At(576, v); }
-    int32_t DFEnabledColor() const { return I32At(580); }
-    void SetDFEnabledColor(int32_t v) { SetI32At(580, v); }
-    int32_t DFMoveColor() const { return I32At(584); }
-    void SetDFMoveColor(int32_t v) { SetI32At(584, v); }
-    int32_t DFDownColor() const { return I32At(588); }
-    void SetDFDownColor(int32_t v) { SetI32At(588, v); }
-    int32_t DFBackColor() const { return I32At(592); }
-    void SetDFBackColor(int32_t v) { SetI32At(592, v); }
+    uint8_t ControlKind() const { return Get(kControlKind); }
+    void SetControlKind(uint8_t v) { Set(kControlKind, v); }
+    std::string ParentName() const { return Get(kParentName); }
+    void SetParentName(std::string_view v) { Set(kParentName, v); }
+    std::string ShowName() const { return Get(kShowName); }
+    void SetShowName(std::string_view v) { Set(kShowName, v); }
+    std::string DParentName() const { return Get(kDParentName); }
+    void SetDParentName(std::string_view v) { Set(kDParentName, v); }
+    std::string Name() const { return Get(kName); }
+    void SetName(std::string_view v) { Set(kName, v); }
+    std::string Caption() const { return Get(kCaption); }
+    void SetCaption(std::string_view v) { Set(kCaption, v); }
+    int32_t Tag() const { return Get(kTag); }
+    void SetTag(int32_t v) { Set(kTag, v); }
+    int32_t FaceIndex() const { return Get(kFaceIndex); }
+    void SetFaceIndex(int32_t v) { Set(kFaceIndex, v); }
+    int32_t DownIndex() const { return Get(kDownIndex); }
+    void SetDownIndex(int32_t v) { Set(kDownIndex, v); }
+    int32_t MoveIndex() const { return Get(kMoveIndex); }
+    void SetMoveIndex(int32_t v) { Set(kMoveIndex, v); }
+    int32_t EnaIndex() const { return Get(kEnaIndex); }
+    void SetEnaIndex(int32_t v) { Set(kEnaIndex, v); }
+    uint8_t ImageLib() const { return Get(kImageLib); }
+    void SetImageLib(uint8_t v) { Set(kImageLib, v); }
+    int32_t Left() const { return Get(kLeft); }
+    void SetLeft(int32_t v) { Set(kLeft, v); }
+    int32_t Top() const { return Get(kTop); }
+    void SetTop(int32_t v) { Set(kTop, v); }
+    int32_t Width() const { return Get(kWidth); }
+    void SetWidth(int32_t v) { Set(kWidth, v); }
+    int32_t Height() const { return Get(kHeight); }
+    void SetHeight(int32_t v) { Set(kHeight, v); }
+    int16_t OffSetX() const { return Get(kOffSetX); }
+    void SetOffSetX(int16_t v) { Set(kOffSetX, v); }
+    int16_t OffSetY() const { return Get(kOffSetY); }
+    void SetOffSetY(int16_t v) { Set(kOffSetY, v); }
+    bool Floating() const { return Get(kFloating); }
+    void SetFloating(bool v) { Set(kFloating, v); }
+    bool GameVisible() const { return Get(kGameVisible); }
+    void SetGameVisible(bool v) { Set(kGameVisible, v); }
+    int32_t DFColor() const { return Get(kDFColor); }
+    void SetDFColor(int32_t v) { Set(kDFColor, v); }
+    int32_t DFEnabledColor() const { return Get(kDFEnabledColor); }
+    void SetDFEnabledColor(int32_t v) { Set(kDFEnabledColor, v); }
+    int32_t DFMoveColor() const { return Get(kDFMoveColor); }
+    void SetDFMoveColor(int32_t v) { Set(kDFMoveColor, v); }
+    int32_t DFDownColor() const { return Get(kDFDownColor); }
+    void SetDFDownColor(int32_t v) { Set(kDFDownColor, v); }
+    int32_t DFBackColor() const { return Get(kDFBackColor); }
+    void SetDFBackColor(int32_t v) { Set(kDFBackColor, v); }
 
     // Animation layers ImageVal, ImageVal1, ImageVal2 (index 0 to 2); other indexes read empty.
     TLayoutImageLayer Layer(int index) const;
@@ -177,159 +178,159 @@ public:
     void SetKindText(int j, std::string_view gbk);
 
     // ---- Buttons (kind 1) --------------------------------------------------------------------
-    bool ShowCaption() const { return Flag(528); }
-    void SetShowCaption(bool v) { SetFlag(528, v); }
-    int32_t CaptionOffsetX() const { return I32At(512); } // GUI0630
-    void SetCaptionOffsetX(int32_t v) { SetI32At(512, v); }
+    bool ShowCaption() const { return Get(kShowCaption); }
+    void SetShowCaption(bool v) { Set(kShowCaption, v); }
+    int32_t CaptionOffsetX() const { return Get(kCaptionOffsetX); } // GUI0630
+    void SetCaptionOffsetX(int32_t v) { Set(kCaptionOffsetX, v); }
     // CapAlignment is stored plus one; a stored 0 reads as centre (2).
     uint8_t ButtonCapAlignment() const
     {
-        uint8_t b = U8At(1805);
+        uint8_t b = Get(kButtonCapAlignment);
         return b == 0 ? 2 : uint8_t(b - 1);
     }
-    void SetButtonCapAlignment(uint8_t v) { SetU8At(1805, uint8_t(v + 1)); }
-    bool AdaptiveWidthFlag() const { return Flag(1825); } // GUI3012, a Boolean
-    void SetAdaptiveWidthFlag(bool v) { SetFlag(1825, v); }
-    uint8_t ItemTipAlignment() const { return U8At(1826); } // GUI3013
-    void SetItemTipAlignment(uint8_t v) { SetU8At(1826, v); }
+    void SetButtonCapAlignment(uint8_t v) { Set(kButtonCapAlignment, uint8_t(v + 1)); }
+    bool AdaptiveWidthFlag() const { return Get(kAdaptiveWidthFlag); } // GUI3012, a Boolean
+    void SetAdaptiveWidthFlag(bool v) { Set(kAdaptiveWidthFlag, v); }
+    uint8_t ItemTipAlignment() const { return Get(kItemTipAlignment); } // GUI3013
+    void SetItemTipAlignment(uint8_t v) { Set(kItemTipAlignment, v); }
 
     // ---- Buttons and labels (kinds 1, 2) -----------------------------------------------------
-    int32_t ItemTipSection() const { return I32At(760); } // GUI3014; applied as its low byte
-    void SetItemTipSection(int32_t v) { SetI32At(760, v); }
-    int32_t ItemTipGap() const { return I32At(764); }
-    void SetItemTipGap(int32_t v) { SetI32At(764, v); }
-    uint8_t FontType() const { return U8At(1804); }
-    void SetFontType(uint8_t v) { SetU8At(1804, v); }
+    int32_t ItemTipSection() const { return Get(kItemTipSection); } // GUI3014; applied as its low byte
+    void SetItemTipSection(int32_t v) { Set(kItemTipSection, v); }
+    int32_t ItemTipGap() const { return Get(kItemTipGap); }
+    void SetItemTipGap(int32_t v) { Set(kItemTipGap, v); }
+    uint8_t FontType() const { return Get(kFontType); }
+    void SetFontType(uint8_t v) { Set(kFontType, v); }
 
     // ---- Labels (kind 2) ---------------------------------------------------------------------
-    uint8_t LabelCapAlignment() const { return U8At(1805); } // 0 left, 1 right, 2 centre
-    void SetLabelCapAlignment(uint8_t v) { SetU8At(1805, v); }
-    bool DrawBackRct() const { return Flag(1806); }
-    void SetDrawBackRct(bool v) { SetFlag(1806, v); }
+    uint8_t LabelCapAlignment() const { return Get(kLabelCapAlignment); } // 0 left, 1 right, 2 centre
+    void SetLabelCapAlignment(uint8_t v) { Set(kLabelCapAlignment, v); }
+    bool DrawBackRct() const { return Get(kDrawBackRct); }
+    void SetDrawBackRct(bool v) { Set(kDrawBackRct, v); }
 
     // ---- Labels and nine-slice windows (kinds 2, 29) -----------------------------------------
-    uint8_t BackAlpha() const { return U8At(1825); }
-    void SetBackAlpha(uint8_t v) { SetU8At(1825, v); }
+    uint8_t BackAlpha() const { return Get(kBackAlpha); }
+    void SetBackAlpha(uint8_t v) { Set(kBackAlpha, v); }
 
     // ---- Buttons, images, windows (kinds 1, 3, 5) ---------------------------------------------
-    bool OverSpread() const { return Flag(1827); } // GUI3011
-    void SetOverSpread(bool v) { SetFlag(1827, v); }
+    bool OverSpread() const { return Get(kOverSpread); } // GUI3011
+    void SetOverSpread(bool v) { Set(kOverSpread, v); }
 
     // ---- Grids (kind 4) ----------------------------------------------------------------------
-    int32_t ColCount() const { return I32At(508); }
-    void SetColCount(int32_t v) { SetI32At(508, v); }
-    int32_t ColWidth() const { return I32At(512); }
-    void SetColWidth(int32_t v) { SetI32At(512, v); }
-    int32_t RowCount() const { return I32At(516); }
-    void SetRowCount(int32_t v) { SetI32At(516, v); }
-    int32_t RowHeight() const { return I32At(520); }
-    void SetRowHeight(int32_t v) { SetI32At(520, v); }
+    int32_t ColCount() const { return Get(kColCount); }
+    void SetColCount(int32_t v) { Set(kColCount, v); }
+    int32_t ColWidth() const { return Get(kColWidth); }
+    void SetColWidth(int32_t v) { Set(kColWidth, v); }
+    int32_t RowCount() const { return Get(kRowCount); }
+    void SetRowCount(int32_t v) { Set(kRowCount, v); }
+    int32_t RowHeight() const { return Get(kRowHeight); }
+    void SetRowHeight(int32_t v) { Set(kRowHeight, v); }
     int16_t Coloffset() const { return OffSetX(); } // stored over OffSetX
     void SetColoffset(int16_t v) { SetOffSetX(v); }
     int16_t Rowoffset() const { return OffSetY(); } // stored over OffSetY
     void SetRowoffset(int16_t v) { SetOffSetY(v); }
 
     // ---- Windows, chat frames, bottom windows, belt windows (kinds 5, 23, 24, 25) ------------
-    bool IsCenter() const { return Flag(529); }
-    void SetIsCenter(bool v) { SetFlag(529, v); }
+    bool IsCenter() const { return Get(kIsCenter); }
+    void SetIsCenter(bool v) { Set(kIsCenter, v); }
 
     // ---- Check boxes (kind 6) ----------------------------------------------------------------
-    bool Checked() const { return Flag(1806); }
-    void SetChecked(bool v) { SetFlag(1806, v); }
-    int32_t OffsetLeft() const { return I32At(512); }
-    void SetOffsetLeft(int32_t v) { SetI32At(512, v); }
-    int32_t OffsetTop() const { return I32At(520); }
-    void SetOffsetTop(int32_t v) { SetI32At(520, v); }
+    bool Checked() const { return Get(kChecked); }
+    void SetChecked(bool v) { Set(kChecked, v); }
+    int32_t OffsetLeft() const { return Get(kOffsetLeft); }
+    void SetOffsetLeft(int32_t v) { Set(kOffsetLeft, v); }
+    int32_t OffsetTop() const { return Get(kOffsetTop); }
+    void SetOffsetTop(int32_t v) { Set(kOffsetTop, v); }
 
     // ---- Edits and combo boxes (kinds 9, 11) --------------------------------------------------
     // Stored as 1 when opaque; only a 0 byte reads as transparent.
-    bool Transparent() const { return U8At(1806) == 0; }
-    void SetTransparent(bool v) { SetU8At(1806, v ? 0 : 1); }
+    bool Transparent() const { return Get(kTransparent) == 0; }
+    void SetTransparent(bool v) { Set(kTransparent, uint8_t(v ? 0 : 1)); }
     int32_t FrameColor() const { return DFDownColor(); } // stored over DFDownColor
     void SetFrameColor(int32_t v) { SetDFDownColor(v); }
 
     // ---- Page controls (kind 20) -------------------------------------------------------------
-    int32_t TabNameLeftForLeftTabs() const { return I32At(508); }
-    void SetTabNameLeftForLeftTabs(int32_t v) { SetI32At(508, v); }
-    int32_t TabNameTopForLeftTabs() const { return I32At(512); }
-    void SetTabNameTopForLeftTabs(int32_t v) { SetI32At(512, v); }
-    int32_t TabNameLeftForTopTabs() const { return I32At(516); }
-    void SetTabNameLeftForTopTabs(int32_t v) { SetI32At(516, v); }
-    int32_t TabNameTopForTopTabs() const { return I32At(520); }
-    void SetTabNameTopForTopTabs(int32_t v) { SetI32At(520, v); }
-    int32_t TabNameIncForTopTabs() const { return I32At(760); }
-    void SetTabNameIncForTopTabs(int32_t v) { SetI32At(760, v); }
-    int32_t TabNameIncForLeftTabs() const { return I32At(764); }
-    void SetTabNameIncForLeftTabs(int32_t v) { SetI32At(764, v); }
-    int32_t TabIndex() const { return I32At(768); }
-    void SetTabIndex(int32_t v) { SetI32At(768, v); }
-    uint8_t TabCount() const { return U8At(772); }
-    void SetTabCount(uint8_t v) { SetU8At(772, v); }
-    uint8_t TabType() const { return U8At(773); } // 0 top, 1 left
-    void SetTabType(uint8_t v) { SetU8At(773, v); }
-    int32_t PanelX() const { return I32At(776); }
-    void SetPanelX(int32_t v) { SetI32At(776, v); }
-    int32_t PanelY() const { return I32At(780); }
-    void SetPanelY(int32_t v) { SetI32At(780, v); }
-    int32_t PanelWidth() const { return I32At(784); }
-    void SetPanelWidth(int32_t v) { SetI32At(784, v); }
-    int32_t PanelHeight() const { return I32At(788); }
-    void SetPanelHeight(int32_t v) { SetI32At(788, v); }
+    int32_t TabNameLeftForLeftTabs() const { return Get(kTabNameLeftForLeftTabs); }
+    void SetTabNameLeftForLeftTabs(int32_t v) { Set(kTabNameLeftForLeftTabs, v); }
+    int32_t TabNameTopForLeftTabs() const { return Get(kTabNameTopForLeftTabs); }
+    void SetTabNameTopForLeftTabs(int32_t v) { Set(kTabNameTopForLeftTabs, v); }
+    int32_t TabNameLeftForTopTabs() const { return Get(kTabNameLeftForTopTabs); }
+    void SetTabNameLeftForTopTabs(int32_t v) { Set(kTabNameLeftForTopTabs, v); }
+    int32_t TabNameTopForTopTabs() const { return Get(kTabNameTopForTopTabs); }
+    void SetTabNameTopForTopTabs(int32_t v) { Set(kTabNameTopForTopTabs, v); }
+    int32_t TabNameIncForTopTabs() const { return Get(kTabNameIncForTopTabs); }
+    void SetTabNameIncForTopTabs(int32_t v) { Set(kTabNameIncForTopTabs, v); }
+    int32_t TabNameIncForLeftTabs() const { return Get(kTabNameIncForLeftTabs); }
+    void SetTabNameIncForLeftTabs(int32_t v) { Set(kTabNameIncForLeftTabs, v); }
+    int32_t TabIndex() const { return Get(kTabIndex); }
+    void SetTabIndex(int32_t v) { Set(kTabIndex, v); }
+    uint8_t TabCount() const { return Get(kTabCount); }
+    void SetTabCount(uint8_t v) { Set(kTabCount, v); }
+    uint8_t TabType() const { return Get(kTabType); } // 0 top, 1 left
+    void SetTabType(uint8_t v) { Set(kTabType, v); }
+    int32_t PanelX() const { return Get(kPanelX); }
+    void SetPanelX(int32_t v) { Set(kPanelX, v); }
+    int32_t PanelY() const { return Get(kPanelY); }
+    void SetPanelY(int32_t v) { Set(kPanelY, v); }
+    int32_t PanelWidth() const { return Get(kPanelWidth); }
+    void SetPanelWidth(int32_t v) { Set(kPanelWidth, v); }
+    int32_t PanelHeight() const { return Get(kPanelHeight); }
+    void SetPanelHeight(int32_t v) { Set(kPanelHeight, v); }
     std::string TabName(int j) const { return KindText(j); }
     void SetTabName(int j, std::string_view gbk) { SetKindText(j, gbk); }
     // Stored as 1 when the names are hidden.
-    bool ShowTabName() const { return U8At(1806) == 0; }
-    void SetShowTabName(bool v) { SetU8At(1806, v ? 0 : 1); }
+    bool ShowTabName() const { return Get(kShowTabName) == 0; }
+    void SetShowTabName(bool v) { Set(kShowTabName, uint8_t(v ? 0 : 1)); }
 
     // ---- Blood cells and blood bars (kinds 21, 26) -------------------------------------------
-    uint8_t ShowType() const { return U8At(1804); } // blood cells
-    void SetShowType(uint8_t v) { SetU8At(1804, v); }
-    bool boFollowHP() const { return Flag(1825); }
-    void SetboFollowHP(bool v) { SetFlag(1825, v); }
-    bool boFollowMP() const { return Flag(1826); }
-    void SetboFollowMP(bool v) { SetFlag(1826, v); }
-    bool bohorizontal() const { return Flag(1806); }
-    void Setbohorizontal(bool v) { SetFlag(1806, v); }
-    bool boStopDPChg() const { return Flag(528); } // blood cells
-    void SetboStopDPChg(bool v) { SetFlag(528, v); }
+    uint8_t ShowType() const { return Get(kShowType); } // blood cells
+    void SetShowType(uint8_t v) { Set(kShowType, v); }
+    bool boFollowHP() const { return Get(kboFollowHP); }
+    void SetboFollowHP(bool v) { Set(kboFollowHP, v); }
+    bool boFollowMP() const { return Get(kboFollowMP); }
+    void SetboFollowMP(bool v) { Set(kboFollowMP, v); }
+    bool bohorizontal() const { return Get(kbohorizontal); }
+    void Setbohorizontal(bool v) { Set(kbohorizontal, v); }
+    bool boStopDPChg() const { return Get(kboStopDPChg); } // blood cells
+    void SetboStopDPChg(bool v) { Set(kboStopDPChg, v); }
 
     // ---- Chat frames, bottom windows, belt windows, blood bars (kinds 23 to 26) --------------
-    bool boFixBottom() const { return Flag(1812); }
-    void SetboFixBottom(bool v) { SetFlag(1812, v); }
-    bool boFixRight() const { return Flag(1813); }
-    void SetboFixRight(bool v) { SetFlag(1813, v); }
-    int32_t nFixBottom() const { return I32At(1816); }
-    void SetnFixBottom(int32_t v) { SetI32At(1816, v); }
-    int32_t nFixRight() const { return I32At(1820); }
-    void SetnFixRight(int32_t v) { SetI32At(1820, v); }
-    uint8_t BottomSlot() const { return U8At(1826); } // 1 to 4, 0 = none (kinds 23 to 25)
-    void SetBottomSlot(uint8_t v) { SetU8At(1826, v); }
-    uint8_t DParentType() const { return U8At(1824); } // kinds 25, 26
-    void SetDParentType(uint8_t v) { SetU8At(1824, v); }
+    bool boFixBottom() const { return Get(kboFixBottom); }
+    void SetboFixBottom(bool v) { Set(kboFixBottom, v); }
+    bool boFixRight() const { return Get(kboFixRight); }
+    void SetboFixRight(bool v) { Set(kboFixRight, v); }
+    int32_t nFixBottom() const { return Get(knFixBottom); }
+    void SetnFixBottom(int32_t v) { Set(knFixBottom, v); }
+    int32_t nFixRight() const { return Get(knFixRight); }
+    void SetnFixRight(int32_t v) { Set(knFixRight, v); }
+    uint8_t BottomSlot() const { return Get(kBottomSlot); } // 1 to 4, 0 = none (kinds 23 to 25)
+    void SetBottomSlot(uint8_t v) { Set(kBottomSlot, v); }
+    uint8_t DParentType() const { return Get(kDParentType); } // kinds 25, 26
+    void SetDParentType(uint8_t v) { Set(kDParentType, v); }
 
     // ---- Chat frames (kind 23) ---------------------------------------------------------------
-    uint8_t WidthType() const { return U8At(1807); }
-    void SetWidthType(uint8_t v) { SetU8At(1807, v); }
-    int32_t AdaptiveWidth() const { return I32At(1808); }
-    void SetAdaptiveWidth(int32_t v) { SetI32At(1808, v); }
+    uint8_t WidthType() const { return Get(kWidthType); }
+    void SetWidthType(uint8_t v) { Set(kWidthType, v); }
+    int32_t AdaptiveWidth() const { return Get(kAdaptiveWidth); }
+    void SetAdaptiveWidth(int32_t v) { Set(kAdaptiveWidth, v); }
     // Stored as 1 when the frame cannot be moved.
-    bool CanMove() const { return U8At(1806) == 0; }
-    void SetCanMove(bool v) { SetU8At(1806, v ? 0 : 1); }
-    uint8_t CCAlpha() const { return U8At(1825); }
-    void SetCCAlpha(uint8_t v) { SetU8At(1825, v); }
-    uint8_t CCTop() const { return U8At(760); }
-    void SetCCTop(uint8_t v) { SetU8At(760, v); }
-    uint8_t CCBottom() const { return U8At(761); }
-    void SetCCBottom(uint8_t v) { SetU8At(761, v); }
-    uint8_t CCLeft() const { return U8At(762); }
-    void SetCCLeft(uint8_t v) { SetU8At(762, v); }
-    uint8_t CCRight() const { return U8At(763); }
-    void SetCCRight(uint8_t v) { SetU8At(763, v); }
+    bool CanMove() const { return Get(kCanMove) == 0; }
+    void SetCanMove(bool v) { Set(kCanMove, uint8_t(v ? 0 : 1)); }
+    uint8_t CCAlpha() const { return Get(kCCAlpha); }
+    void SetCCAlpha(uint8_t v) { Set(kCCAlpha, v); }
+    uint8_t CCTop() const { return Get(kCCTop); }
+    void SetCCTop(uint8_t v) { Set(kCCTop, v); }
+    uint8_t CCBottom() const { return Get(kCCBottom); }
+    void SetCCBottom(uint8_t v) { Set(kCCBottom, v); }
+    uint8_t CCLeft() const { return Get(kCCLeft); }
+    void SetCCLeft(uint8_t v) { Set(kCCLeft, v); }
+    uint8_t CCRight() const { return Get(kCCRight); }
+    void SetCCRight(uint8_t v) { Set(kCCRight, v); }
 
     // ---- Belt windows (kind 25) --------------------------------------------------------------
     // Stored as 1 when the window does not follow the chat box.
-    bool boFlowChatBot() const { return U8At(1825) == 0; }
-    void SetboFlowChatBot(bool v) { SetU8At(1825, v ? 0 : 1); }
+    bool boFlowChatBot() const { return Get(kboFlowChatBot) == 0; }
+    void SetboFlowChatBot(bool v) { Set(kboFlowChatBot, uint8_t(v ? 0 : 1)); }
 
     // ---- Character previews (kind 28) --------------------------------------------------------
     // Blocks 0 to 3: the male figure's layers, 4 to 7 the female figure's; 40 bytes each at
@@ -342,20 +343,108 @@ public:
     bool FemaleboPlayStone() const { return ChrBlockFlag(6) == 1; }
 
     // ---- Nine-slice windows (kind 29) --------------------------------------------------------
-    bool HaveBGColor() const { return Flag(1806); }
-    void SetHaveBGColor(bool v) { SetFlag(1806, v); }
-    int32_t SliceL() const { return I32At(508); }
-    void SetSliceL(int32_t v) { SetI32At(508, v); }
-    int32_t SliceR() const { return I32At(512); }
-    void SetSliceR(int32_t v) { SetI32At(512, v); }
-    int32_t SliceT() const { return I32At(516); }
-    void SetSliceT(int32_t v) { SetI32At(516, v); }
-    int32_t SliceB() const { return I32At(520); }
-    void SetSliceB(int32_t v) { SetI32At(520, v); }
+    bool HaveBGColor() const { return Get(kHaveBGColor); }
+    void SetHaveBGColor(bool v) { Set(kHaveBGColor, v); }
+    int32_t SliceL() const { return Get(kSliceL); }
+    void SetSliceL(int32_t v) { Set(kSliceL, v); }
+    int32_t SliceR() const { return Get(kSliceR); }
+    void SetSliceR(int32_t v) { Set(kSliceR, v); }
+    int32_t SliceT() const { return Get(kSliceT); }
+    void SetSliceT(int32_t v) { Set(kSliceT, v); }
+    int32_t SliceB() const { return Get(kSliceB); }
+    void SetSliceB(int32_t v) { Set(kSliceB, v); }
 
     static constexpr std::size_t kNameOffset = 304;
 
 private:
+    // The fields behind the named accessors, each offset written here only; names of different
+    // kinds may share an offset.
+    static constexpr common::IntAt<uint8_t> kControlKind {0};
+    static constexpr common::TextAt kParentName {1, kTextCapacity};
+    static constexpr common::TextAt kShowName {102, kTextCapacity};
+    static constexpr common::TextAt kDParentName {203, kTextCapacity};
+    static constexpr common::TextAt kName {kNameOffset, kTextCapacity};
+    static constexpr common::TextAt kCaption {405, kTextCapacity};
+    static constexpr common::IntAt<int32_t> kTag {524};
+    static constexpr common::IntAt<int32_t> kFaceIndex {532};
+    static constexpr common::IntAt<int32_t> kDownIndex {536};
+    static constexpr common::IntAt<int32_t> kMoveIndex {540};
+    static constexpr common::IntAt<int32_t> kEnaIndex {544};
+    static constexpr common::IntAt<uint8_t> kImageLib {548};
+    static constexpr common::IntAt<int32_t> kLeft {552};
+    static constexpr common::IntAt<int32_t> kTop {556};
+    static constexpr common::IntAt<int32_t> kWidth {560};
+    static constexpr common::IntAt<int32_t> kHeight {564};
+    static constexpr common::IntAt<int16_t> kOffSetX {568};
+    static constexpr common::IntAt<int16_t> kOffSetY {570};
+    static constexpr common::BoolAt kFloating {572};
+    static constexpr common::BoolAt kGameVisible {573};
+    static constexpr common::IntAt<int32_t> kDFColor {576};
+    static constexpr common::IntAt<int32_t> kDFEnabledColor {580};
+    static constexpr common::IntAt<int32_t> kDFMoveColor {584};
+    static constexpr common::IntAt<int32_t> kDFDownColor {588};
+    static constexpr common::IntAt<int32_t> kDFBackColor {592};
+    static constexpr common::BoolAt kShowCaption {528};
+    static constexpr common::IntAt<int32_t> kCaptionOffsetX {512};
+    static constexpr common::BoolAt kAdaptiveWidthFlag {1825};
+    static constexpr common::IntAt<uint8_t> kItemTipAlignment {1826};
+    static constexpr common::IntAt<int32_t> kItemTipSection {760};
+    static constexpr common::IntAt<int32_t> kItemTipGap {764};
+    static constexpr common::IntAt<uint8_t> kFontType {1804};
+    static constexpr common::IntAt<uint8_t> kLabelCapAlignment {1805};
+    static constexpr common::BoolAt kDrawBackRct {1806};
+    static constexpr common::IntAt<uint8_t> kBackAlpha {1825};
+    static constexpr common::BoolAt kOverSpread {1827};
+    static constexpr common::IntAt<int32_t> kColCount {508};
+    static constexpr common::IntAt<int32_t> kColWidth {512};
+    static constexpr common::IntAt<int32_t> kRowCount {516};
+    static constexpr common::IntAt<int32_t> kRowHeight {520};
+    static constexpr common::BoolAt kIsCenter {529};
+    static constexpr common::BoolAt kChecked {1806};
+    static constexpr common::IntAt<int32_t> kOffsetLeft {512};
+    static constexpr common::IntAt<int32_t> kOffsetTop {520};
+    static constexpr common::IntAt<int32_t> kTabNameLeftForLeftTabs {508};
+    static constexpr common::IntAt<int32_t> kTabNameTopForLeftTabs {512};
+    static constexpr common::IntAt<int32_t> kTabNameLeftForTopTabs {516};
+    static constexpr common::IntAt<int32_t> kTabNameTopForTopTabs {520};
+    static constexpr common::IntAt<int32_t> kTabNameIncForTopTabs {760};
+    static constexpr common::IntAt<int32_t> kTabNameIncForLeftTabs {764};
+    static constexpr common::IntAt<int32_t> kTabIndex {768};
+    static constexpr common::IntAt<uint8_t> kTabCount {772};
+    static constexpr common::IntAt<uint8_t> kTabType {773};
+    static constexpr common::IntAt<int32_t> kPanelX {776};
+    static constexpr common::IntAt<int32_t> kPanelY {780};
+    static constexpr common::IntAt<int32_t> kPanelWidth {784};
+    static constexpr common::IntAt<int32_t> kPanelHeight {788};
+    static constexpr common::IntAt<uint8_t> kShowType {1804};
+    static constexpr common::BoolAt kboFollowHP {1825};
+    static constexpr common::BoolAt kboFollowMP {1826};
+    static constexpr common::BoolAt kbohorizontal {1806};
+    static constexpr common::BoolAt kboStopDPChg {528};
+    static constexpr common::BoolAt kboFixBottom {1812};
+    static constexpr common::BoolAt kboFixRight {1813};
+    static constexpr common::IntAt<int32_t> knFixBottom {1816};
+    static constexpr common::IntAt<int32_t> knFixRight {1820};
+    static constexpr common::IntAt<uint8_t> kBottomSlot {1826};
+    static constexpr common::IntAt<uint8_t> kDParentType {1824};
+    static constexpr common::IntAt<uint8_t> kWidthType {1807};
+    static constexpr common::IntAt<int32_t> kAdaptiveWidth {1808};
+    static constexpr common::IntAt<uint8_t> kCCAlpha {1825};
+    static constexpr common::IntAt<uint8_t> kCCTop {760};
+    static constexpr common::IntAt<uint8_t> kCCBottom {761};
+    static constexpr common::IntAt<uint8_t> kCCLeft {762};
+    static constexpr common::IntAt<uint8_t> kCCRight {763};
+    static constexpr common::BoolAt kHaveBGColor {1806};
+    static constexpr common::IntAt<int32_t> kSliceL {508};
+    static constexpr common::IntAt<int32_t> kSliceR {512};
+    static constexpr common::IntAt<int32_t> kSliceT {516};
+    static constexpr common::IntAt<int32_t> kSliceB {520};
+    static constexpr common::IntAt<uint8_t> kButtonCapAlignment {1805}; // stored plus one
+    static constexpr common::IntAt<uint8_t> kTransparent {1806}; // stored inverted
+    static constexpr common::IntAt<uint8_t> kShowTabName {1806}; // stored inverted
+    static constexpr common::IntAt<uint8_t> kCanMove {1806}; // stored inverted
+    static constexpr common::IntAt<uint8_t> kboFlowChatBot {1825}; // stored inverted
+
     static constexpr std::size_t kLayerOffset = 596;
     static constexpr std::size_t kLayerSize = 32;
     static constexpr std::size_t kSizeGridOffset = 724;
@@ -365,8 +454,16 @@ private:
 
     common::ByteReader Reader() const { return common::ByteReader(buf_.Buffer().data(), kSize); }
     static bool Fits(std::size_t off, std::size_t n) { return off <= kSize && n <= kSize - off; }
-    bool Flag(std::size_t off) const { return U8At(off) == 1; }
-    void SetFlag(std::size_t off, bool v) { SetU8At(off, v ? 1 : 0); }
+    template<typename T> T Get(common::IntAt<T> f) const { return f.Read(Reader()); }
+    bool Get(common::BoolAt f) const { return f.Read(Reader()); }
+    std::string Get(common::TextAt f) const { return f.Read(Reader()); }
+    template<typename T> void Set(common::IntAt<T> f, T v)
+    {
+        if (Fits(f.offset, sizeof(T)))
+            f.Write(buf_, 0, v);
+    }
+    void Set(common::BoolAt f, bool v) { SetU8At(f.offset, v ? 1 : 0); }
+    void Set(common::TextAt f, std::string_view gbk) { SetTextAt(f.offset, gbk); }
     TLayoutImageLayer LayerAt(std::size_t off) const;
     void SetLayerAt(std::size_t off, const TLayoutImageLayer& layer);
 

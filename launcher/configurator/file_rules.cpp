@@ -31,17 +31,17 @@ std::string WithoutTrailingSeparators(std::string_view folder)
 
 } // namespace
 
-TFileRules::TFileRules(MakerState& state) : FState(state) {}
+TFileRules::TFileRules(MakerState& state) : state_(state) {}
 
 void TFileRules::Open(const TAskYesNo& ask)
 {
     if (SearchDir.empty())
-        SearchDir = FState.GClientBaseDir;
+        SearchDir = state_.GClientBaseDir;
     if (ResourcesDir.empty())
         ResourcesDir = std::string(kDefaultResourcesDir);
-    FScanFolders.clear();
+    scanFolders_.clear();
     for (std::string_view tail : {"\\Graphics\\Human\\", "\\Graphics\\Weapon\\", "\\Data\\", "\\Map\\", "\\Wav\\"})
-        FScanFolders.push_back(ResourcesDir + std::string(tail));
+        scanFolders_.push_back(ResourcesDir + std::string(tail));
     JpkList.Clear();
     ReloadLibs(ask);
 }
@@ -51,15 +51,13 @@ void TFileRules::ReloadLibs(const TAskYesNo& ask)
     JpkList.Clear();
     bool asked = false;
     bool replace = false;
-    for (const auto& [stored, password] : FState.ResourceLists.JpkPassList.Entries()) {
+    for (const auto& [stored, password] : state_.ResourceLists.JpkPassList.Entries()) {
         std::string name = stored;
         const std::string folder = ResourceFolderOfPath(name);
         if (!folder.empty() && !common::EqualsNoCase(folder, ResourcesDir)) {
             if (!asked) {
                 asked = true;
-                std::string text = "【JpkList.txt】中搜索到的资源名字与设置的不一致！\r\n\r\n-----> 是否需要自动将【" +
-                                   folder + "】替换为【" + ResourcesDir + "】？？？";
-                replace = ask && ask(kConfirmCaption, text);
+                replace = ask && ask(kConfirmCaption, ReplaceResourceFolderQuestion(folder, ResourcesDir));
                 if (!replace)
                     ResourcesDir = folder;
             }
@@ -109,12 +107,12 @@ void TFileRules::SearchLib(const std::string& sLibsPath)
     }
     // Listing order differs between file systems; the lists are kept in name order.
     std::sort(names.begin(), names.end());
-    auto& lists = FState.ResourceLists;
+    auto& lists = state_.ResourceLists;
     for (const std::string& name : names) {
         const std::string ext = common::ToUpperAscii(ExtensionOf(name));
         const std::string path = sLibsPath + name;
         if (ext == ".JPK")
-            lists.JpkPassList.SetValue(path, FState.GDefaultPackagePassword);
+            lists.JpkPassList.SetValue(path, state_.GDefaultPackagePassword);
         else if (ext == ".WZL")
             lists.WzlFileList.push_back(path);
         else if (ext == ".MAP")
@@ -126,12 +124,12 @@ void TFileRules::SearchLib(const std::string& sLibsPath)
 
 void TFileRules::LoadClientFolder(std::string_view folder, const TAskYesNo& ask)
 {
-    FState.GClientBaseDir = std::string(folder);
-    FState.ResourceLists.WzlFileList.clear();
-    FState.ResourceLists.MapFileList.clear();
-    FState.ResourceLists.WavFileList.clear();
+    state_.GClientBaseDir = std::string(folder);
+    state_.ResourceLists.WzlFileList.clear();
+    state_.ResourceLists.MapFileList.clear();
+    state_.ResourceLists.WavFileList.clear();
     SearchDir = WithoutTrailingSeparators(folder);
-    for (const std::string& sub : FScanFolders)
+    for (const std::string& sub : scanFolders_)
         SearchLib(SearchDir + "\\" + sub);
     for (std::string_view sub : {"\\Data\\", "\\Map\\", "\\Wav\\"})
         SearchLib(SearchDir + std::string(sub));
@@ -148,7 +146,7 @@ bool TFileRules::EditPassword(int row, std::string_view password)
 
 void TFileRules::StoreJpkList()
 {
-    auto& list = FState.ResourceLists.JpkPassList;
+    auto& list = state_.ResourceLists.JpkPassList;
     list.Clear();
     for (const auto& [relative, password] : JpkList.Entries())
         list.SetValue(SearchDir + "\\" + relative, password);
@@ -157,12 +155,12 @@ void TFileRules::StoreJpkList()
 bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> maps, std::vector<std::string> wavs,
                       std::string* error)
 {
-    auto& lists = FState.ResourceLists;
+    auto& lists = state_.ResourceLists;
     lists.WzlFileList = std::move(wzl);
     lists.MapFileList = std::move(maps);
     lists.WavFileList = std::move(wavs);
     StoreJpkList();
-    return lists.SaveAll(error) && SaveConfig(FState, error);
+    return lists.SaveAll(error) && SaveConfig(state_, error);
 }
 
 } // namespace launchsmith

@@ -5,6 +5,7 @@
 // package, and saves the lists. The window is a thin view over this controller.
 #include "common/name_value_list.h"
 #include "launcher/configurator/maker_state.h"
+#include "launcher/launcher_texts.h"
 
 #include <functional>
 #include <string>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace launchsmith {
-
-// Texts of the dialog.
-inline constexpr std::string_view kFileRulesCaption = "客户端按照以下文件读取";
-inline constexpr std::string_view kJpkStateMissing = "文件不存在";
-inline constexpr std::string_view kJpkStateOk = "正常";
-inline constexpr std::string_view kJpkStateWrongPassword = "密码错误";
-inline constexpr std::string_view kChooseClientFolderTitle = "请选择岚岐根目录";
-inline constexpr std::string_view kConfirmCaption = "确认信息";
 
 // Asks a Yes/No question (caption, text); true for Yes.
 using TAskYesNo = std::function<bool(std::string_view caption, std::string_view text)>;
@@ -44,7 +37,7 @@ public:
 
     // The folders scanned under the client folder: ResourcesDir with "\Graphics\Human\",
     // "\Graphics\Weapon\", "\Data\", "\Map\" and "\Wav\" (set by Open).
-    const std::vector<std::string>& ScanFolders() const { return FScanFolders; }
+    const std::vector<std::string>& ScanFolders() const { return scanFolders_; }
 
     // Prepares the dialog: client folder and resource folder defaults, scan folders, then
     // ReloadLibs. The view shows RefViewList afterwards.
@@ -70,8 +63,8 @@ public:
               std::string* error = nullptr);
 
 private:
-    MakerState& FState;
-    std::vector<std::string> FScanFolders;
+    MakerState& state_;
+    std::vector<std::string> scanFolders_;
 };
 
 } // namespace launchsmith

@@ -6,6 +6,7 @@
 #include "common/resource_lists.h"
 #include "launcher/configurator/launcher_config_rec.h"
 #include "launcher/constants.h"
+#include "launcher/launcher_texts.h"
 
 #include <array>
 #include <cstdint>
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace launchsmith {
-
-// Messages of the generator (message box caption "提示信息").
-inline constexpr std::string_view kBuildCaption = "提示信息";
-inline constexpr std::string_view kMsgNoTemplate = "登录器生成异常，请联系管理员处理！";
-inline constexpr std::string_view kMsgNoKernel = "内核更新异常，请联系管理员处理！";
-inline constexpr std::string_view kMsgNoSkin = "缺少皮肤配置文件！";
-inline constexpr std::string_view kMsgNoUiPack = "缺少必备补丁文件！";
-inline constexpr std::string_view kMsgNoLayout = "缺少客户端GUI界面文件！";
-inline constexpr std::string_view kMsgBuiltExe = "登录器生成完毕！";
-inline constexpr std::string_view kMsgBuiltExeAndDat = "登录器与登录器配置文件生成完毕！";
-inline constexpr std::string_view kMsgBuiltUpdate = "登录器头文件与内核文件生成完毕！";
-// The save dialog's filter.
-inline constexpr std::string_view kLauncherFileFilter = "游戏登录器 (*.exe)|*.exe";
 
 // Files and folders of the program folder.
 inline constexpr std::string_view kPatchFolderName = "补丁文件夹";

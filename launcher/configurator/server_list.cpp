@@ -18,23 +18,23 @@ TServerList::~TServerList()
 
 void TServerList::Resume(TUiDispatcher dispatcher, THttpTimeouts timeouts)
 {
-    if (FThread.joinable() || FFinished.load())
+    if (thread_.joinable() || finished_.load())
         return;
-    FThread = std::thread([this, d = std::move(dispatcher), timeouts]() mutable { Execute(std::move(d), timeouts); });
+    thread_ = std::thread([this, d = std::move(dispatcher), timeouts]() mutable { Execute(std::move(d), timeouts); });
 }
 
 void TServerList::Cancel()
 {
-    FCancel.store(true);
-    std::lock_guard lock(FDelivery->Lock);
-    FDelivery->boCancelled = true;
-    FDelivery->Changed.notify_all();
+    cancel_.store(true);
+    std::lock_guard lock(delivery_->Lock);
+    delivery_->boCancelled = true;
+    delivery_->Changed.notify_all();
 }
 
 void TServerList::Join()
 {
-    if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id())
-        FThread.join();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
 }
 
 bool TServerList::Get(std::string_view url, std::string& stream, const THttpTimeouts& timeouts,
@@ -57,9 +57,9 @@ void TServerList::Execute(TUiDispatcher dispatcher, THttpTimeouts timeouts)
         if (!FUrl.empty()) {
             std::string body;
             std::int32_t code = kHttpBodyArrived;
-            if (!Get(FUrl, body, timeouts, &FCancel) || body.empty())
+            if (!Get(FUrl, body, timeouts, &cancel_) || body.empty())
                 code = kHttpFailed;
-            if (Callback && !FCancel.load()) {
+            if (Callback && !cancel_.load()) {
                 // The task marks the delivery done when it is destroyed: after it ran, or when a
                 // posted task is dropped unrun.
                 struct DoneMark {
@@ -74,8 +74,8 @@ void TServerList::Execute(TUiDispatcher dispatcher, THttpTimeouts timeouts)
                         d->Changed.notify_all();
                     }
                 };
-                auto mark = std::make_shared<DoneMark>(FDelivery);
-                auto delivery = FDelivery;
+                auto mark = std::make_shared<DoneMark>(delivery_);
+                auto delivery = delivery_;
                 auto task = [this, delivery, mark, cb = Callback, msg = common::GbkToUtf8(body), code]() {
                     {
                         std::lock_guard lock(delivery->Lock);
@@ -89,12 +89,12 @@ void TServerList::Execute(TUiDispatcher dispatcher, THttpTimeouts timeouts)
                     dispatcher(std::move(task));
                 else
                     task();
-                std::unique_lock lock(FDelivery->Lock);
-                FDelivery->Changed.wait(lock, [&] { return FDelivery->boDone || FDelivery->boCancelled; });
+                std::unique_lock lock(delivery_->Lock);
+                delivery_->Changed.wait(lock, [&] { return delivery_->boDone || delivery_->boCancelled; });
             }
         }
     } catch (...) {}
-    FFinished.store(true);
+    finished_.store(true);
 }
 
 bool UsesListCache(std::uint8_t listCacheSwitch, std::string_view sModListUrl)
@@ -103,29 +103,29 @@ bool UsesListCache(std::uint8_t listCacheSwitch, std::string_view sModListUrl)
 }
 
 THttpRequests::THttpRequests(TUiDispatcher dispatcher, THttpTimeouts timeouts)
-    : FDispatcher(std::move(dispatcher)), FTimeouts(timeouts)
+    : dispatcher_(std::move(dispatcher)), timeouts_(timeouts)
 {}
 
 THttpRequests::~THttpRequests()
 {
-    for (auto& r : FRequests)
+    for (auto& r : requests_)
         r->Cancel();
-    FRequests.clear(); // each joins its thread
+    requests_.clear(); // each joins its thread
 }
 
 TServerList& THttpRequests::Resume(std::unique_ptr<TServerList> request)
 {
     Reap();
     TServerList& r = *request;
-    FRequests.push_back(std::move(request));
-    r.Resume(FDispatcher, FTimeouts);
+    requests_.push_back(std::move(request));
+    r.Resume(dispatcher_, timeouts_);
     return r;
 }
 
 TServerList* THttpRequests::Start(std::unique_ptr<TServerList> request, bool useListCache)
 {
-    if (useListCache && FListCacheHook) {
-        FListCacheHook(std::move(request));
+    if (useListCache && listCacheHook_) {
+        listCacheHook_(std::move(request));
         return nullptr;
     }
     return &Resume(std::move(request));
@@ -133,7 +133,7 @@ TServerList* THttpRequests::Start(std::unique_ptr<TServerList> request, bool use
 
 void THttpRequests::Reap()
 {
-    std::erase_if(FRequests, [](const std::unique_ptr<TServerList>& r) {
+    std::erase_if(requests_, [](const std::unique_ptr<TServerList>& r) {
         if (!r->Finished())
             return false;
         r->Join();
@@ -143,7 +143,7 @@ void THttpRequests::Reap()
 
 void THttpRequests::JoinAll()
 {
-    for (auto& r : FRequests)
+    for (auto& r : requests_)
         r->Join();
     Reap();
 }

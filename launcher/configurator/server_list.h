@@ -55,7 +55,7 @@ public:
     // Abandons the transfer and the delivery of its result; the callback is not called after this
     // returns (unless it is already running on another thread).
     void Cancel();
-    bool Finished() const { return FFinished.load(); }
+    bool Finished() const { return finished_.load(); }
     void Join();
 
     // Fetches the URL, split by the rule of SplitRequestUrl, and appends the body to `stream`.
@@ -75,10 +75,10 @@ private:
     std::string FUrl;
     std::string FParams;
     bool FRefreshUpg = false;
-    std::atomic<bool> FCancel {false};
-    std::atomic<bool> FFinished {false};
-    std::shared_ptr<Delivery> FDelivery = std::make_shared<Delivery>();
-    std::thread FThread;
+    std::atomic<bool> cancel_ {false};
+    std::atomic<bool> finished_ {false};
+    std::shared_ptr<Delivery> delivery_ = std::make_shared<Delivery>();
+    std::thread thread_;
 };
 
 // True when a list request goes to the list-cache servers instead of HTTP: list-cache servers on
@@ -97,7 +97,7 @@ public:
     ~THttpRequests();
 
     // Registered by the main window that exists (PC or Cocos); an empty hook unregisters.
-    void SetListCacheHook(TListCacheHook hook) { FListCacheHook = std::move(hook); }
+    void SetListCacheHook(TListCacheHook hook) { listCacheHook_ = std::move(hook); }
 
     // Always over HTTP (version files, downloads' version lists).
     TServerList& Resume(std::unique_ptr<TServerList> request);
@@ -112,15 +112,15 @@ public:
 
     // Frees the requests whose threads have ended.
     void Reap();
-    std::size_t Count() const { return FRequests.size(); }
+    std::size_t Count() const { return requests_.size(); }
     // Waits for every request to end (tests and shutdown).
     void JoinAll();
 
 private:
-    TUiDispatcher FDispatcher;
-    THttpTimeouts FTimeouts;
-    TListCacheHook FListCacheHook;
-    std::vector<std::unique_ptr<TServerList>> FRequests;
+    TUiDispatcher dispatcher_;
+    THttpTimeouts timeouts_;
+    TListCacheHook listCacheHook_;
+    std::vector<std::unique_ptr<TServerList>> requests_;
 };
 
 } // namespace launchsmith

@@ -17,7 +17,7 @@ bool IsPlainItemFileName(std::string_view name)
 }
 
 TStartThread::TStartThread(std::filesystem::path programDir, TDownloadTiming timing, THttpTimeouts timeouts)
-    : FProgramDir(std::move(programDir)), FTiming(timing), FTimeouts(timeouts)
+    : programDir_(std::move(programDir)), timing_(timing), timeouts_(timeouts)
 {}
 
 TStartThread::~TStartThread()
@@ -27,101 +27,101 @@ TStartThread::~TStartThread()
 
 void TStartThread::StopThread()
 {
-    FTerminate.store(true);
-    if (FThread.joinable())
-        FThread.join();
-    FTerminate.store(false);
+    terminate_.store(true);
+    if (thread_.joinable())
+        thread_.join();
+    terminate_.store(false);
 }
 
 std::string* TStartThread::BufferOf(std::string_view name)
 {
     if (name == kItemDesigner)
-        return &FDesigner;
+        return &designer_;
     if (name == kItemKernel)
-        return &FKernel;
+        return &kernel_;
     if (name == kItemTemplate)
-        return &FTemplate;
+        return &template_;
     return nullptr;
 }
 
 bool TStartThread::Queue(TDownloadItem item)
 {
     // The buffers are only touched by the thread while it downloads.
-    if (FRunning.load() || !FEnded.load())
+    if (running_.load() || !ended_.load())
         return false;
     if (std::string* buffer = BufferOf(item.name))
         std::string().swap(*buffer);
-    std::lock_guard lock(FQueueLock);
+    std::lock_guard lock(queueLock_);
     GDownloadQueue.push_back(std::move(item));
     return true;
 }
 
 void TStartThread::ClearQueue()
 {
-    std::lock_guard lock(FQueueLock);
+    std::lock_guard lock(queueLock_);
     GDownloadQueue.clear();
 }
 
 std::size_t TStartThread::QueuedCount() const
 {
-    std::lock_guard lock(FQueueLock);
+    std::lock_guard lock(queueLock_);
     return GDownloadQueue.size();
 }
 
 bool TStartThread::StartUpgThread()
 {
-    if (FRunning.load() || !FEnded.load())
+    if (running_.load() || !ended_.load())
         return false;
-    if (FThread.joinable())
-        FThread.join();
-    FState.store(kDownloadTakeQueue);
-    FDone.store(0);
-    FTotal.store(0);
+    if (thread_.joinable())
+        thread_.join();
+    state_.store(kDownloadTakeQueue);
+    done_.store(0);
+    total_.store(0);
     {
-        std::lock_guard lock(FStatusLock);
-        FStatusText.clear();
-        FResults.clear();
+        std::lock_guard lock(statusLock_);
+        statusText_.clear();
+        results_.clear();
     }
-    FEnded.store(false);
-    FRunning.store(true);
-    FThread = std::thread([this] { Execute(); });
+    ended_.store(false);
+    running_.store(true);
+    thread_ = std::thread([this] { Execute(); });
     return true;
 }
 
 bool TStartThread::WaitForEnd(std::chrono::milliseconds timeout)
 {
-    std::unique_lock lock(FEndLock);
-    return FEndChanged.wait_for(lock, timeout, [this] { return FEnded.load(); });
+    std::unique_lock lock(endLock_);
+    return endChanged_.wait_for(lock, timeout, [this] { return ended_.load(); });
 }
 
 std::string TStartThread::GetUpgStatusText() const
 {
-    std::lock_guard lock(FStatusLock);
-    return FStatusText;
+    std::lock_guard lock(statusLock_);
+    return statusText_;
 }
 
 void TStartThread::SetUpgStatusText(std::string_view text)
 {
-    std::lock_guard lock(FStatusLock);
-    FStatusText = text;
+    std::lock_guard lock(statusLock_);
+    statusText_ = text;
 }
 
 std::string TStartThread::GCurrentItemName() const
 {
-    std::lock_guard lock(FStatusLock);
-    return FCurrentItemName;
+    std::lock_guard lock(statusLock_);
+    return currentItemName_;
 }
 
 void TStartThread::SetCurrentItemName(std::string_view name)
 {
-    std::lock_guard lock(FStatusLock);
-    FCurrentItemName = name;
+    std::lock_guard lock(statusLock_);
+    currentItemName_ = name;
 }
 
 std::vector<TDownloadResult> TStartThread::Results() const
 {
-    std::lock_guard lock(FStatusLock);
-    return FResults;
+    std::lock_guard lock(statusLock_);
+    return results_;
 }
 
 void TStartThread::Execute()
@@ -129,22 +129,22 @@ void TStartThread::Execute()
     auto sleepFor = [this](std::chrono::milliseconds span) {
         // Sleeps in short steps so that a stop request is seen soon.
         auto until = std::chrono::steady_clock::now() + span;
-        while (!FTerminate.load() && std::chrono::steady_clock::now() < until)
+        while (!terminate_.load() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(span, std::chrono::milliseconds(10)));
     };
     try {
-        sleepFor(FTiming.StartDelay);
+        sleepFor(timing_.StartDelay);
         bool ended = false;
-        while (!FTerminate.load() && !ended) {
-            sleepFor(FTiming.PollInterval);
-            if (FTerminate.load())
+        while (!terminate_.load() && !ended) {
+            sleepFor(timing_.PollInterval);
+            if (terminate_.load())
                 break;
-            switch (FState.load()) {
+            switch (state_.load()) {
             case kDownloadTakeQueue: TakeQueue(); break;
             case kDownloading:
                 SetUpgStatusText(kStatusDownloading);
                 DownloadAll();
-                FState.store(kDownloadFinished, std::memory_order_release);
+                state_.store(kDownloadFinished, std::memory_order_release);
                 break;
             case kDownloadNothing:
                 SetUpgStatusText(kStatusNothing);
@@ -160,34 +160,34 @@ void TStartThread::Execute()
     } catch (...) {}
     GDownloadList.clear();
     {
-        std::lock_guard lock(FEndLock);
-        FEnded.store(true);
+        std::lock_guard lock(endLock_);
+        ended_.store(true);
     }
-    FEndChanged.notify_all();
+    endChanged_.notify_all();
 }
 
 void TStartThread::TakeQueue()
 {
     std::vector<TDownloadItem> taken;
     {
-        std::lock_guard lock(FQueueLock);
+        std::lock_guard lock(queueLock_);
         taken.swap(GDownloadQueue);
     }
     if (!taken.empty())
         SetUpgStatusText(kStatusTakingQueue);
     for (auto& item : taken)
         GDownloadList.push_back(std::move(item));
-    FState.store(GDownloadList.empty() ? kDownloadNothing : kDownloading, std::memory_order_release);
+    state_.store(GDownloadList.empty() ? kDownloadNothing : kDownloading, std::memory_order_release);
 }
 
 void TStartThread::DownloadAll()
 {
     for (const TDownloadItem& item : GDownloadList) {
-        if (FTerminate.load())
+        if (terminate_.load())
             break;
         TDownloadResult result = Download(item);
-        std::lock_guard lock(FStatusLock);
-        FResults.push_back(std::move(result));
+        std::lock_guard lock(statusLock_);
+        results_.push_back(std::move(result));
     }
     GDownloadList.clear();
 }
@@ -197,8 +197,8 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     TDownloadResult result;
     result.name = item.name;
     SetCurrentItemName(item.name);
-    FDone.store(0);
-    FTotal.store(0);
+    done_.store(0);
+    total_.store(0);
     std::string* buffer = BufferOf(item.name);
     if (!buffer && !IsPlainItemFileName(item.name)) {
         result.sError = "item name is not a plain file name";
@@ -210,13 +210,13 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     options.sUserAgent = std::string(kUserAgent);
     options.boNoCache = true;
     options.boRequireContentLength = true;
-    options.Timeouts = FTimeouts;
-    options.Cancel = &FTerminate;
-    options.OnBegin = [this](std::int64_t total) { FTotal.store(total); };
-    options.OnProgress = [this](std::int64_t done) { FDone.store(done); };
+    options.Timeouts = timeouts_;
+    options.Cancel = &terminate_;
+    options.OnBegin = [this](std::int64_t total) { total_.store(total); };
+    options.OnProgress = [this](std::int64_t done) { done_.store(done); };
     THttpGetResult got = HttpGet(PercentEncodeUrl(item.URL), body, options);
     if (got.nContentLength >= 0)
-        FDone.store(FTotal.load()); // the end of the item, as the progress bar shows it
+        done_.store(total_.load()); // the end of the item, as the progress bar shows it
 
     if (!got.boOk) {
         result.sError = got.sError;
@@ -230,7 +230,7 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
         *buffer = std::move(body);
     } else {
         std::string error;
-        if (!common::SaveFileAtomic(FProgramDir / item.name, body, common::FileAccess::Normal, &error)) {
+        if (!common::SaveFileAtomic(programDir_ / item.name, body, common::FileAccess::Normal, &error)) {
             result.sError = error;
             return result;
         }

@@ -4,6 +4,7 @@
 // says: the launcher template and the client kernel stay in memory for the generator, the designer
 // program for the main window, anything else is saved in the program folder under its name.
 #include "launcher/configurator/http_get.h"
+#include "launcher/launcher_texts.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,12 +36,6 @@ enum TDownloadState : std::uint8_t {
     kDownloadNothing = 2,
     kDownloadFinished = 3,
 };
-
-// Status texts of the thread.
-inline constexpr std::string_view kStatusTakingQueue = "正在取得更新信息……";
-inline constexpr std::string_view kStatusDownloading = "正在下载更新软件……";
-inline constexpr std::string_view kStatusNothing = "当前没有更新文件！";
-inline constexpr std::string_view kStatusFinished = "文件更新完成……";
 
 // The outcome of one item of the last run.
 struct TDownloadResult {
@@ -81,21 +76,21 @@ public:
     bool WaitForEnd(std::chrono::milliseconds timeout);
 
     // --- polled by the windows' timers ---
-    std::uint8_t GDownloadState() const { return FState.load(std::memory_order_acquire); }
-    void SetDownloadState(std::uint8_t state) { FState.store(state, std::memory_order_release); }
-    bool GDownloadRunning() const { return FRunning.load(); }
-    void ClearDownloadRunning() { FRunning.store(false); }
+    std::uint8_t GDownloadState() const { return state_.load(std::memory_order_acquire); }
+    void SetDownloadState(std::uint8_t state) { state_.store(state, std::memory_order_release); }
+    bool GDownloadRunning() const { return running_.load(); }
+    void ClearDownloadRunning() { running_.store(false); }
     std::string GetUpgStatusText() const;
     void SetUpgStatusText(std::string_view text);
     std::string GCurrentItemName() const;
     void SetCurrentItemName(std::string_view name);
-    std::int64_t GDownloadDone() const { return FDone.load(); }
-    std::int64_t GDownloadTotal() const { return FTotal.load(); }
+    std::int64_t GDownloadDone() const { return done_.load(); }
+    std::int64_t GDownloadTotal() const { return total_.load(); }
 
     // --- after the state has reached 2 or 3 ---
-    const std::string& GTemplateBuffer() const { return FTemplate; }
-    const std::string& GKernelBuffer() const { return FKernel; }
-    const std::string& GDesignerBuffer() const { return FDesigner; }
+    const std::string& GTemplateBuffer() const { return template_; }
+    const std::string& GKernelBuffer() const { return kernel_; }
+    const std::string& GDesignerBuffer() const { return designer_; }
     std::vector<TDownloadResult> Results() const;
 
 private:
@@ -106,33 +101,33 @@ private:
     std::string* BufferOf(std::string_view name);
     void StopThread();
 
-    std::filesystem::path FProgramDir;
-    TDownloadTiming FTiming;
-    THttpTimeouts FTimeouts;
+    std::filesystem::path programDir_;
+    TDownloadTiming timing_;
+    THttpTimeouts timeouts_;
 
-    mutable std::mutex FQueueLock;
+    mutable std::mutex queueLock_;
     std::vector<TDownloadItem> GDownloadQueue;
     std::vector<TDownloadItem> GDownloadList; // the thread's own
 
-    mutable std::mutex FStatusLock;
-    std::string FStatusText;
-    std::string FCurrentItemName;
-    std::vector<TDownloadResult> FResults;
+    mutable std::mutex statusLock_;
+    std::string statusText_;
+    std::string currentItemName_;
+    std::vector<TDownloadResult> results_;
 
-    std::atomic<std::uint8_t> FState {kDownloadTakeQueue};
-    std::atomic<bool> FRunning {false};
-    std::atomic<bool> FTerminate {false};
-    std::atomic<bool> FEnded {true};
-    std::atomic<std::int64_t> FDone {0};
-    std::atomic<std::int64_t> FTotal {0};
+    std::atomic<std::uint8_t> state_ {kDownloadTakeQueue};
+    std::atomic<bool> running_ {false};
+    std::atomic<bool> terminate_ {false};
+    std::atomic<bool> ended_ {true};
+    std::atomic<std::int64_t> done_ {0};
+    std::atomic<std::int64_t> total_ {0};
 
-    std::string FTemplate;
-    std::string FKernel;
-    std::string FDesigner;
+    std::string template_;
+    std::string kernel_;
+    std::string designer_;
 
-    std::mutex FEndLock;
-    std::condition_variable FEndChanged;
-    std::thread FThread;
+    std::mutex endLock_;
+    std::condition_variable endChanged_;
+    std::thread thread_;
 };
 
 } // namespace launchsmith

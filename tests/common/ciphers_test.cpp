@@ -133,7 +133,7 @@ TEST(DesEcb, FipsKnownAnswerAndPadding)
     }
 }
 
-TEST(DesEcb, DecryptRemovesPaddingStrictly)
+TEST(DesEcb, DecryptRemovesPkcs5PaddingExactlyElseTrailingBytesUpToEight)
 {
     for (std::size_t n : kLengths) {
         std::string plain = Sample(n, 3);
@@ -149,18 +149,30 @@ TEST(DesEcb, DecryptRemovesPaddingStrictly)
     // A trailing partial block is dropped.
     const std::string c = DesEcbEncrypt("abc", "k");
     EXPECT_EQ(DesEcbDecrypt(c + "xyz", "k"), "abc");
-    // Wrong key or damaged padding: empty with the flag down.
-    bool ok = true;
-    std::string plainBlock = "abcdefg\x09";
-    std::string raw(8, '\0');
+
+    // Plain blocks enciphered raw, as other tools write them, and what deciphering gives.
+    struct Case {
+        std::string plain;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {std::string("abc\0\0\0\0\0", 8), "abc"}, // zero padding
+        {"abcdefgh", "abcdefgh"}, // no padding at a block boundary
+        {"abcdefgh\x08\x08\x08\x08\x08\x08\x08\x08", "abcdefgh"}, // a whole block of PKCS#5
+        {"abcdefg\x09", "abcdefg\x09"}, // 9 is neither padding nor stripped
+        {"abcde\x03\x02\x03", "abcde"}, // not PKCS#5: every trailing byte 0..8 goes
+        {std::string("ab\x05\0\x01\0\0\0", 8), "ab"},
+        {std::string(8, '\0'), ""},
+    };
     const std::string key8("k\0\0\0\0\0\0\0", 8);
-    DesEcbTransform(true, key8.data(), plainBlock.data(), raw.data(), 8);
-    EXPECT_EQ(DesEcbDecrypt(raw, "k", &ok), "");
-    EXPECT_FALSE(ok);
-    plainBlock = "abcde\x03\x02\x03";
-    DesEcbTransform(true, key8.data(), plainBlock.data(), raw.data(), 8);
-    EXPECT_EQ(DesEcbDecrypt(raw, "k", &ok), "");
-    EXPECT_FALSE(ok);
+    for (const Case& t : cases) {
+        std::string raw(t.plain.size(), '\0');
+        DesEcbTransform(true, key8.data(), t.plain.data(), raw.data(), raw.size());
+        bool ok = false;
+        EXPECT_EQ(DesEcbDecrypt(raw, "k", &ok), t.expected) << t.plain;
+        EXPECT_TRUE(ok);
+    }
+    bool ok = true;
     EXPECT_EQ(DesEcbDecrypt("short", "k", &ok), "");
     EXPECT_FALSE(ok);
 }

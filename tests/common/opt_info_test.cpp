@@ -118,3 +118,40 @@ TEST(OptInfo, MissingKeysBrokenLinesAndBadFiles)
     }
     fs::remove_all(d);
 }
+
+// Files from other DES tools may be zero-padded or not padded at all; this suite writes PKCS#5.
+TEST(OptInfo, PaddingOfOtherToolsAndOfThisSuite)
+{
+    const std::string key8("roundtab", 8);
+    auto rawFile = [&](std::string plain) {
+        std::string cipher(plain.size(), '\0');
+        DesEcbTransform(true, key8.data(), plain.data(), cipher.data(), plain.size());
+        return Base64Encode(cipher) + "\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string plain; // what the body deciphers to
+        OptStatus status;
+        int32_t uid;
+    };
+    const Case cases[] = {
+        {"PKCS#5, as this suite writes", EncodeOptText(Json::parse(R"({"uid":1})")) + "\r\n", R"({"uid":1})",
+         OptStatus::Loaded, 1},
+        {"zero-padded by another tool", "mzML9/3Mv4hDL7tFttXPuw==\r\n", R"({"uid":1})", OptStatus::Loaded, 1},
+        {"unpadded at a block boundary", rawFile(R"({"uid":12345678})"), R"({"uid":12345678})", OptStatus::Loaded,
+         12345678},
+        {"a text ending in bytes 1..8, written by this suite", OptFileOf("{\"uid\":3}\x02\x01"), "{\"uid\":3}\x02\x01",
+         OptStatus::Invalid, 0},
+    };
+    fs::path d = fixtures::FreshTempDir("opt-padding");
+    for (const Case& c : cases) {
+        EXPECT_EQ(DesEcbDecrypt(Base64Decode(c.file), kDefaultSdkParamKey), c.plain) << c.what;
+        ASSERT_TRUE(SaveFileAtomic(d / "Opt.txt", c.file));
+        TOptInfoRec rec;
+        OptResult r = LoadOptInfo(d / "Opt.txt", rec);
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.error;
+        EXPECT_EQ(rec.nUID, c.uid) << c.what;
+    }
+    fs::remove_all(d);
+}

@@ -129,6 +129,16 @@ TEST(ResList, KindsFilesEncodingsAndEmptySaves)
     lists.WzlFileList.clear();
     ASSERT_TRUE(lists.SaveResListFile(kResListWzl));
     EXPECT_EQ(ReadWholeFile(d / "WzlList.txt"), "");
+    // Also after a file with a byte-order mark: the mark alone is not written.
+    lists.MapFileList.clear();
+    ASSERT_TRUE(lists.SaveResListFile(kResListMap));
+    EXPECT_EQ(fs::file_size(d / "MapList.txt"), 0u);
+    Write(d / "JpkList.txt", "\xEF\xBB\xBFData\\a.jpk|p\r\n");
+    ASSERT_TRUE(lists.LoadJpkListFile());
+    ASSERT_EQ(lists.JpkPassList.Count(), 1u);
+    lists.JpkPassList.Clear();
+    ASSERT_TRUE(lists.SaveJpkListFile());
+    EXPECT_EQ(fs::file_size(d / "JpkList.txt"), 0u);
 
     // Unknown kinds do nothing.
     EXPECT_TRUE(lists.LoadResListFile(3));

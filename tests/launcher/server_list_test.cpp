@@ -139,7 +139,8 @@ TEST(ServerList, EmptyUrlGivesNoCallback)
 TEST(ServerList, StalledServerRunsIntoTheLowSpeedLimit)
 {
     FakeUpdateServer server;
-    server.Set("/slow", {200, "late", Delivery::Delayed, std::chrono::milliseconds(3000)});
+    // The answer comes 30 times later than the one-second limit; the server drops it when the test ends.
+    server.Set("/slow", {200, "late", Delivery::Delayed, std::chrono::milliseconds(30000)});
     THttpTimeouts quick;
     quick.nLowSpeedSeconds = 1;
     auto answer = Fetch(server.Url("/slow"), "", false, quick);

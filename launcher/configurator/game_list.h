@@ -1,0 +1,140 @@
+#pragma once
+// The server list file ("GameList.txt"): the servers with their groups, the micro-client servers,
+// the list settings and the patch files. Reading, writing, the default text, the SDK back-end text
+// and the crypt tool that enciphers a list file line by line and back.
+// In memory the texts are UTF-8; the file and every cipher work on its GBK form.
+#include "launcher/configurator/maker_state.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launchsmith {
+
+// One server of the list. Texts are cut so that their GBK form fits the given byte counts.
+struct TServerItemRec {
+    static constexpr std::size_t kGroupNameLen = 200, kTitleLen = 200, kNameLen = 40, kAddrLen = 40,
+                                 kWClientUrlLen = 100, kExtraTextLen = 100;
+    std::string sGroupName;
+    std::string sTitle;
+    std::string sName;
+    std::string sAddr;
+    std::int32_t nPort = 0;
+    bool boExpand = false;
+    std::string sWClientUrl;
+    std::string sExtraText; // read and kept, never written: only the launcher reads it
+    std::int32_t nExtra1 = 0;
+    std::int32_t nExtra2 = 0;
+    bool operator==(const TServerItemRec&) const = default;
+};
+
+// Fills the entry's fields, cutting each text to its capacity.
+void SetServerTexts(TServerItemRec& rec, std::string_view group, std::string_view title, std::string_view name,
+                    std::string_view addr, std::string_view wclientUrl, std::string_view extraText = {});
+
+// One patch file of [Upgrade].
+struct TUpdateInfo {
+    std::uint8_t nType = 0; // 0 plain file, 1 the launcher or its configuration file, 2 zip archive
+    std::string sDir;
+    std::string sFileName;
+    std::string sMd5;
+    std::string sDownUrl;
+    bool operator==(const TUpdateInfo&) const = default;
+};
+
+// The shared server list: group rows (text = group name, no entry) and server rows (text = title,
+// the entry). A server row belongs to the nearest group row above it. The list is the one owner of
+// the entries; the editor's tree only refers to them.
+class TServerEntries {
+public:
+    struct Row {
+        std::string sText;
+        std::unique_ptr<TServerItemRec> Entry; // null for a group row
+    };
+
+    int Count() const { return static_cast<int>(rows_.size()); }
+    const Row& operator[](int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+    void Clear() { rows_.clear(); }
+    // True when some row (group or server) has this text, letters compared without regard to case.
+    bool HasRowText(std::string_view text) const;
+    void AddGroup(std::string_view groupName);
+    // Appends a server row; the list takes the entry and answers where it now lives.
+    TServerItemRec& AddServer(std::string_view title, std::unique_ptr<TServerItemRec> entry);
+    // Frees the entry and removes its row; false when no row holds it.
+    bool Release(const TServerItemRec* entry);
+
+private:
+    std::vector<Row> rows_;
+};
+
+// Everything a list file holds.
+struct TGameList {
+    TServerEntries Servers;
+    std::vector<std::string> WClientRows; // "key=URL", in file order
+    std::vector<TUpdateInfo> Patches;
+    TGameListSettings Settings;
+};
+
+// The list key: the decoded form of the record's salted sGateLoginKey, as the ciphers take it.
+std::string ListKeyText(const std::string& sGateLoginKey);
+
+// Reads the lines of a list file. Lines after the marker line are DES-CFB-8 Base64 under
+// `listKey`; lines that cannot be deciphered, lack fields or stand in no section are skipped.
+TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view listKey);
+
+// Reads the list file (its byte-order mark selects the encoding, else GBK), writing the default
+// text there first when the file does not exist. Nothing, with `error`, when it cannot be done.
+std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std::string_view listKey,
+                                          std::string* error = nullptr);
+
+// A group of the editor's tree, as the writer walks it.
+struct TListGroup {
+    std::string sCaption;
+    std::vector<const TServerItemRec*> Servers;
+};
+
+// The lines that "保存列表" writes. Groups without servers are left out; the three extra server
+// fields are never written; `wclientLines` are taken as they stand.
+std::vector<std::string> BuildGameListLines(const std::vector<TListGroup>& groups,
+                                            const std::vector<std::string>& wclientLines,
+                                            const TGameListSettings& settings, const std::vector<TUpdateInfo>& patches);
+
+// One patch line: "%d=%d\t%s\t%s\t%s\t%s".
+std::string FormatPatchLine(int index, const TUpdateInfo& info);
+
+// The default list text (written when the list file is missing).
+const std::vector<std::string>& DefaultGameListLines();
+
+// The SDK back-end text: [WClient], [Setup] and [Upgrade] joined with CR LF, in GBK, enciphered
+// with CAST-256 under the list-marker key. DecodeSdkBackendText shows the plain form again.
+std::string BuildSdkBackendText(const std::vector<std::string>& wclientLines, const TGameListSettings& settings,
+                                const std::vector<TUpdateInfo>& patches);
+std::string DecodeSdkBackendText(std::string_view cipherText);
+
+// The crypt tool on the lines of a list file. Without a marker line every non-empty line is
+// enciphered (Rijndael, hex) and the marker goes first; from a marker line on, lines are
+// deciphered and the marker is dropped.
+struct TListCryptResult {
+    std::vector<std::string> Lines;
+    bool boDecrypted = false; // a marker line was met
+};
+TListCryptResult CryptGameListLines(const std::vector<std::string>& lines, std::string_view listKey);
+
+// The crypt tool on a file: reads it, converts it, saves the result beside it under the
+// "_加密.txt" or "_解密.txt" name. `nowMs` is a millisecond clock.
+struct TListCryptFileResult {
+    bool boOk = false;
+    std::string sError; // why reading or saving failed
+    std::filesystem::path OutPath;
+    std::string sLogLine; // the line for the log memo
+    std::string_view sMessage; // the confirmation message
+};
+TListCryptFileResult CryptGameListFile(const std::filesystem::path& path, std::string_view listKey,
+                                       const std::function<std::int64_t()>& nowMs);
+
+} // namespace launchsmith

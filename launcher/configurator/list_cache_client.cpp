@@ -1,0 +1,387 @@
+#include "launcher/configurator/list_cache_client.h"
+
+#include "common/block_ciphers.h"
+#include "common/text_codec.h"
+#include "common/text_helpers.h"
+#include "common/token_split.h"
+#include "launcher/configurator/game_list.h"
+#include "launcher/configurator/list_texts.h"
+
+#include <cstdio>
+
+namespace launchsmith {
+
+namespace {
+
+std::string Printf(std::string_view format, auto... args)
+{
+    const std::string f(format);
+    const int n = std::snprintf(nullptr, 0, f.c_str(), args...);
+    if (n <= 0)
+        return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    std::snprintf(out.data(), out.size() + 1, f.c_str(), args...);
+    return out;
+}
+
+} // namespace
+
+TListCacheEdition PcListCacheEdition()
+{
+    TListCacheEdition e;
+    e.sPrepareFetch = kStatusPrepareFetch;
+    e.FormatLatency = [](std::uint32_t elapsedMs) {
+        const double seconds = elapsedMs / 1000.0;
+        return Printf(seconds < 3.0 ? kLatencyGood : kLatencySlow, seconds);
+    };
+    e.boServerLists = true;
+    return e;
+}
+
+TListCacheEdition CocosListCacheEdition()
+{
+    TListCacheEdition e;
+    e.sPrepareFetch = kStatusPrepareModFetch;
+    e.FormatLatency = [](std::uint32_t elapsedMs) {
+        return Printf(elapsedMs < 3 ? kCocosLatencyGood : kCocosLatencySlow, static_cast<int>(elapsedMs));
+    };
+    e.boServerLists = false;
+    return e;
+}
+
+TListCacheClient::TListCacheClient(const TLauncherConfigRec& rec, TCrossSocket& socket,
+                                   std::function<std::uint32_t()> tickCount, TListCacheEdition edition,
+                                   TListCacheHooks hooks)
+    : rec_(rec),
+      socket_(socket),
+      tickCount_(std::move(tickCount)),
+      edition_(std::move(edition)),
+      hooks_(std::move(hooks))
+{}
+
+void TListCacheClient::SetOptFileText(std::string text)
+{
+    // Sent as one line: the file's line breaks are removed.
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    optFileText_ = std::move(text);
+}
+
+void TListCacheClient::Show(const std::string& text) const
+{
+    if (hooks_.ShowStatus)
+        hooks_.ShowStatus(text);
+}
+
+void TListCacheClient::Arm(Timer& t, std::uint32_t delay)
+{
+    t.active = true;
+    t.due = Now() + delay;
+}
+
+bool TListCacheClient::Due(const Timer& t, std::uint32_t now) const
+{
+    // Wrap-safe comparison of 32-bit ticks.
+    return t.active && static_cast<std::int32_t>(now - t.due) >= 0;
+}
+
+void TListCacheClient::StartFetch()
+{
+    tag_ = kRotationFetch;
+    Arm(reconnect_, kReconnectDelayMs);
+}
+
+TSyncStart TListCacheClient::StartSync(bool downloadRunning, bool settingsModified)
+{
+    if (downloadRunning)
+        return TSyncStart::Ignored;
+    if (settingsModified)
+        return TSyncStart::SaveFirst;
+    crossReqParams_ = kParamListUpdate;
+    tag_ = 0;
+    Arm(reconnect_, kReconnectDelayMs);
+    Show(std::string(kStatusPrepareSync));
+    return TSyncStart::Started;
+}
+
+void TListCacheClient::Tick()
+{
+    const std::uint32_t now = Now();
+    if (Due(connectWait_, now))
+        ConnectWaitTimer();
+    if (Due(reconnect_, now))
+        ReconnectTimer();
+    if (Due(work_, now))
+        WorkTimer();
+}
+
+void TListCacheClient::ReconnectTimer()
+{
+    reconnect_.active = false;
+    switch (tag_) {
+    case kRotationFetch:
+        tag_ = 0;
+        crossServer_ = rec_.sCrossServer1;
+        break;
+    case 0:
+        tag_ = 1;
+        crossServer_ = rec_.sCrossServer1;
+        break;
+    case 1:
+        tag_ = 2;
+        crossServer_ = rec_.sCrossServer2;
+        break;
+    default:
+        if (waitCrossOK_) {
+            crossReqParams_.clear();
+            tag_ = kRotationFetch;
+            Arm(reconnect_, kReconnectDelayMs);
+            Show(edition_.sPrepareFetch);
+        }
+        return;
+    }
+
+    waitCrossOK_ = false;
+    recvBuffer_.clear();
+    frameBuffer_.clear();
+    TListKind kind;
+    std::string url;
+    if (!rec_.sModListUrl.empty()) {
+        kind = TListKind::ModList;
+        url = rec_.sModListUrl;
+    } else if (edition_.boServerLists) {
+        kind = TListKind::ServerList;
+        url = rec_.sGameListUrl1;
+    } else {
+        Arm(work_, kWorkIntervalMs);
+        return;
+    }
+    auto request = std::make_unique<TServerList>(url, crossReqParams_, true);
+    request->Callback = [this, kind](TServerList& sender, const std::string& sMsg, const std::string& sParams,
+                                     std::int32_t nErrorCode,
+                                     bool) { ListCallBack(kind, sender, sMsg, sParams, nErrorCode); };
+    pendingKind_ = kind;
+    if (hooks_.StartRequest)
+        hooks_.StartRequest(std::move(request));
+    else
+        AcceptRequest(std::move(request));
+    Arm(work_, kWorkIntervalMs);
+}
+
+void TListCacheClient::AcceptRequest(std::unique_ptr<TServerList> request)
+{
+    Slot(pendingKind_) = std::move(request);
+    recvBuffer_.clear();
+    frameBuffer_.clear();
+    connected_ = false;
+    CheckCrossStatus();
+}
+
+void TListCacheClient::CheckCrossStatus()
+{
+    socket_.Close();
+    connectWait_.active = false;
+    std::string host;
+    const std::string portText = common::SplitToken(crossServer_, host, ":");
+    const std::int64_t port = common::TextToInt64Def(portText, 0);
+    if (host.empty() || port <= 0 || port > 65535)
+        return;
+    connectHost_ = host;
+    connectPort_ = static_cast<std::uint16_t>(port);
+    // The connection is opened after a pause, from the timer, so that the window never waits.
+    Arm(connectWait_, kConnectWaitMs);
+}
+
+void TListCacheClient::ConnectWaitTimer()
+{
+    if (socket_.Active()) {
+        Arm(connectWait_, kConnectWaitMs);
+        return;
+    }
+    connectWait_.active = false;
+    socket_.Open(connectHost_, connectPort_);
+    const std::uint32_t now = Now();
+    connectTick_ = now != 0 ? now : 1; // 0 means "no attempt pending"
+    Show(Printf(kStatusConnecting, connectHost_.c_str(), static_cast<int>(connectPort_)));
+}
+
+std::string TListCacheClient::RequestText(TListKind kind) const
+{
+    const TServerList* r = kind == TListKind::ModList ? modList_.get() : serverList_.get();
+    if (!r)
+        return {};
+    const std::string file = common::UrlFileName(r->RequestURL());
+    std::string text = kind == TListKind::ModList ? "\\ModList\\" + std::to_string(rec_.nChannel) + "\\" +
+                                                        std::to_string(rec_.nGameId) + "\\" + file
+                                                  : "\\GameList\\" + std::to_string(rec_.nGameId) + "\\" + file;
+    if (!r->RequestParams().empty())
+        text += "\\" + r->RequestParams();
+    return text;
+}
+
+std::string TListCacheClient::CreationText(TListKind kind) const
+{
+    const TServerList* r = kind == TListKind::ModList ? modList_.get() : serverList_.get();
+    if (!r)
+        return {};
+    const std::string file = common::UrlFileName(r->RequestURL());
+    if (kind == TListKind::ModList)
+        return "\\ModList\\" + std::to_string(rec_.nChannel) + "\\" + std::to_string(rec_.nGameId) + "\\" + file +
+               "\\" + std::string(kParamListCreate) + "\\" + optFileText_;
+    return "\\GameList\\" + std::to_string(rec_.nGameId) + "\\" + file + "\\" + std::string(kParamListCreate) + "\\" +
+           rec_.sGateLoginKey;
+}
+
+void TListCacheClient::OnConnect()
+{
+    if (rec_.Fun[kFunListCache] != 1)
+        return;
+    connected_ = true;
+    const std::uint32_t elapsed = Now() - connectTick_;
+    if (hooks_.ShowLatency && edition_.FormatLatency)
+        hooks_.ShowLatency(edition_.FormatLatency(elapsed));
+    if (!socket_.Connected())
+        return;
+    const TListKind kind = modList_ ? TListKind::ModList : TListKind::ServerList;
+    const std::string text = RequestText(kind);
+    if (!text.empty())
+        socket_.Send(common::Utf8ToGbk(text));
+}
+
+void TListCacheClient::OnRead(std::string_view bytes)
+{
+    if (recvBuffer_.size() + frameBuffer_.size() + bytes.size() > kMaxCrossBufferBytes) {
+        // A peer that never closes its frame: give up on this answer and go on to the next server.
+        DropConnection();
+        FailRequest();
+        Arm(reconnect_, kReconnectDelayMs);
+        return;
+    }
+    recvBuffer_.append(bytes);
+}
+
+void TListCacheClient::OnDisconnect()
+{
+    // What arrived before the close still counts.
+    if (connected_)
+        ProcessFrames();
+    const bool unfinished = frameBuffer_.find('#') != std::string::npos;
+    connected_ = false;
+    recvBuffer_.clear();
+    frameBuffer_.clear();
+    Show(std::string(kStatusDisconnected));
+    if (unfinished) {
+        // The answer was cut off: fail it and try the next server.
+        FailRequest();
+        Arm(reconnect_, kReconnectDelayMs);
+    }
+}
+
+void TListCacheClient::OnError(bool whileConnecting)
+{
+    socket_.Close();
+    connected_ = false;
+    if (whileConnecting) {
+        Show(std::string(kStatusSwitchServer));
+        Arm(reconnect_, kReconnectDelayMs);
+    }
+}
+
+void TListCacheClient::DropConnection()
+{
+    socket_.Close();
+    connected_ = false;
+    recvBuffer_.clear();
+    frameBuffer_.clear();
+}
+
+void TListCacheClient::FailRequest()
+{
+    Deliver({}, kHttpFailed);
+}
+
+void TListCacheClient::WorkTimer()
+{
+    if (!connected_) {
+        Arm(work_, kWorkIntervalMs);
+        return;
+    }
+    work_.active = false;
+    try {
+        ProcessFrames();
+        const std::uint32_t now = Now();
+        if (connectTick_ != 0 && now - connectTick_ > kSilenceMs && crossReqParams_.empty() && !waitCrossOK_) {
+            connectTick_ = 0;
+            if (hooks_.SyncBoxTicked && hooks_.SyncBoxTicked()) {
+                crossReqParams_ = kParamListUpdate;
+                tag_ = 0;
+                Arm(reconnect_, kReconnectDelayMs);
+            }
+        }
+    } catch (...) {}
+    Arm(work_, kWorkIntervalMs);
+}
+
+void TListCacheClient::ProcessFrames()
+{
+    frameBuffer_ += recvBuffer_;
+    recvBuffer_.clear();
+    while (frameBuffer_.size() >= 2 && frameBuffer_.find('!') != std::string::npos) {
+        const common::Between b = common::ExtractBetweenView(frameBuffer_, "#", "!");
+        const std::string payload(b.inner);
+        frameBuffer_ = std::string(b.rest);
+        if (payload.empty()) {
+            if (frameBuffer_.find('!') == std::string::npos)
+                break;
+            continue;
+        }
+        if (payload.size() == 3) {
+            Deliver({}, common::TextToInt64DefLow32(payload, 0));
+            continue;
+        }
+        bool ok = false;
+        const std::string key = ListKeyText(rec_.sGateLoginKey);
+        const std::string plain = key.empty() ? std::string() : common::Cast256DecryptText(payload, key, &ok);
+        // A list that cannot be deciphered is a failed answer, never an empty list.
+        if (!ok || plain.empty())
+            Deliver({}, kHttpFailed);
+        else
+            Deliver(common::GbkToUtf8(plain), kHttpBodyArrived);
+    }
+}
+
+void TListCacheClient::Deliver(const std::string& text, std::int32_t code)
+{
+    for (const TListKind kind : {TListKind::ModList, TListKind::ServerList}) {
+        TServerList* r = Slot(kind).get();
+        if (r && r->Callback)
+            r->Callback(*r, text, r->RequestParams(), code, r->RequestRefreshUpg());
+    }
+}
+
+void TListCacheClient::ListCallBack(TListKind kind, TServerList& sender, const std::string& sMsg,
+                                    const std::string& sParams, std::int32_t nErrorCode)
+{
+    const bool mod = kind == TListKind::ModList;
+    if (sParams != kParamListUpdate) {
+        if (hooks_.FetchResult && hooks_.FetchResult(kind, sender, sMsg, nErrorCode))
+            waitCrossOK_ = true;
+        return;
+    }
+    if (nErrorCode == 404) {
+        if (Slot(kind) && socket_.Connected()) {
+            socket_.Send(common::Utf8ToGbk(CreationText(kind)));
+            Show(std::string(mod ? kStatusSendModLicence : kStatusSendLicence));
+        }
+    } else if (nErrorCode == 200) {
+        connectTick_ = 0;
+        Arm(reconnect_, kReconnectDelayMs);
+        if (tag_ == 2) {
+            Show(std::string(mod ? kStatusModSyncDone : kStatusSyncDone));
+            waitCrossOK_ = true;
+        } else {
+            Show(std::string(mod ? kStatusModSyncSwitch : kStatusSyncSwitch));
+        }
+    }
+}
+
+} // namespace launchsmith

@@ -1,0 +1,165 @@
+#pragma once
+// The list-cache client: fetches the published server list or module list from the two list-cache
+// servers over TCP, and asks them to refresh their copies ("ListUpdate", followed by "ListCreate"
+// when a server has none). One state machine serves both editions of the configurator; their
+// texts and hooks are parameters. It is driven by Tick() from a timer of the user-interface thread,
+// reads the time from an injected clock and talks through an injected socket whose events arrive
+// on the same thread.
+#include "launcher/configurator/launcher_config_rec.h"
+#include "launcher/configurator/server_list.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace launchsmith {
+
+enum class TListKind { ModList, ServerList };
+
+// Receives the events of a TCrossSocket (on the user-interface thread).
+class TCrossSocketEvents {
+public:
+    virtual ~TCrossSocketEvents() = default;
+    virtual void OnConnect() = 0;
+    virtual void OnRead(std::string_view bytes) = 0;
+    virtual void OnDisconnect() = 0;
+    // `whileConnecting`: the connection attempt itself failed.
+    virtual void OnError(bool whileConnecting) = 0;
+};
+
+// The client socket: non-blocking, events go to the sink it was given. Close() delivers no event.
+class TCrossSocket {
+public:
+    virtual ~TCrossSocket() = default;
+    virtual void Open(const std::string& host, std::uint16_t port) = 0;
+    virtual void Close() = 0;
+    // Connected, or a connection attempt under way.
+    virtual bool Active() const = 0;
+    virtual bool Connected() const = 0;
+    // Writes the bytes unchanged.
+    virtual void Send(std::string_view bytes) = 0;
+};
+
+// What differs between the editions.
+struct TListCacheEdition {
+    std::string sPrepareFetch; // shown when a finished synchronisation turns into a fetch
+    std::function<std::string(std::uint32_t elapsedMs)> FormatLatency;
+    bool boServerLists = true; // without a module-list URL, fetch the server list (PC edition)
+};
+TListCacheEdition PcListCacheEdition();
+TListCacheEdition CocosListCacheEdition();
+
+struct TListCacheHooks {
+    std::function<void(const std::string&)> ShowStatus;
+    std::function<void(const std::string&)> ShowLatency;
+    // Starts a request: over HTTP, or handed back to AcceptRequest (THttpRequests::Start with the
+    // list-cache hook set to AcceptRequest). Empty: always the list cache.
+    std::function<void(std::unique_ptr<TServerList>)> StartRequest;
+    // The list-cache group box's check box.
+    std::function<bool()> SyncBoxTicked;
+    // A fetch result (not a synchronisation answer); true when a list arrived and was taken.
+    std::function<bool(TListKind kind, TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode)>
+        FetchResult;
+};
+
+// Rotation steps held by the reconnect timer.
+inline constexpr int kRotationFetch = 583;
+inline constexpr std::uint32_t kReconnectDelayMs = 1000;
+inline constexpr std::uint32_t kConnectWaitMs = 1000;
+inline constexpr std::uint32_t kWorkIntervalMs = 10;
+inline constexpr std::uint32_t kSilenceMs = 5000;
+// Bytes of received text that may wait for the end of a frame; a peer that sends more without
+// closing it is cut off.
+inline constexpr std::size_t kMaxCrossBufferBytes = 4u << 20;
+
+enum class TSyncStart { Ignored, SaveFirst, Started };
+
+class TListCacheClient final : public TCrossSocketEvents {
+public:
+    // The record, socket and clock must outlive the client; so must every request's owner, since
+    // requests call back into the client.
+    TListCacheClient(const TLauncherConfigRec& rec, TCrossSocket& socket, std::function<std::uint32_t()> tickCount,
+                     TListCacheEdition edition, TListCacheHooks hooks);
+
+    // The fetch at start-up: the reconnect timer with the fetch step.
+    void StartFetch();
+    // "通知缓存服务器同步列表". SaveFirst: the window shows kMsgSaveSettingsFirst.
+    TSyncStart StartSync(bool downloadRunning, bool settingsModified);
+    // The list-cache path of THttpRequests::Start: keeps the request and connects.
+    void AcceptRequest(std::unique_ptr<TServerList> request);
+    // Server-list and module-list result callbacks (also for results that came over HTTP).
+    void ListCallBack(TListKind kind, TServerList& sender, const std::string& sMsg, const std::string& sParams,
+                      std::int32_t nErrorCode);
+    // Runs whatever timer is due.
+    void Tick();
+
+    // The full text of Opt.txt, sent with a module list's creation request.
+    void SetOptFileText(std::string text);
+
+    void OnConnect() override;
+    void OnRead(std::string_view bytes) override;
+    void OnDisconnect() override;
+    void OnError(bool whileConnecting) override;
+
+    int Tag() const { return tag_; }
+    bool WaitCrossOK() const { return waitCrossOK_; }
+    const std::string& CrossReqParams() const { return crossReqParams_; }
+    const std::string& CrossServer() const { return crossServer_; }
+    bool CrossConnected() const { return connected_; }
+    std::uint32_t ConnectTick() const { return connectTick_; }
+    bool ReconnectTimerActive() const { return reconnect_.active; }
+    bool WorkTimerActive() const { return work_.active; }
+    const TServerList* ModListRequest() const { return modList_.get(); }
+    const TServerList* ServerListRequest() const { return serverList_.get(); }
+    // The request text of a kind, with its parameter when it has one ("" without that request).
+    std::string RequestText(TListKind kind) const;
+    std::string CreationText(TListKind kind) const;
+
+private:
+    struct Timer {
+        bool active = false;
+        std::uint32_t due = 0;
+    };
+    std::uint32_t Now() const { return tickCount_(); }
+    void Arm(Timer& t, std::uint32_t delay);
+    bool Due(const Timer& t, std::uint32_t now) const;
+    void ReconnectTimer();
+    void WorkTimer();
+    void CheckCrossStatus();
+    void ConnectWaitTimer();
+    void ProcessFrames();
+    void Deliver(const std::string& text, std::int32_t code);
+    void FailRequest();
+    void DropConnection();
+    void Show(const std::string& text) const;
+    std::unique_ptr<TServerList>& Slot(TListKind kind) { return kind == TListKind::ModList ? modList_ : serverList_; }
+
+    const TLauncherConfigRec& rec_;
+    TCrossSocket& socket_;
+    std::function<std::uint32_t()> tickCount_;
+    TListCacheEdition edition_;
+    TListCacheHooks hooks_;
+    std::string optFileText_;
+
+    int tag_ = kRotationFetch;
+    bool waitCrossOK_ = false;
+    std::string crossReqParams_;
+    std::string crossServer_;
+    std::string recvBuffer_; // GBK bytes as received
+    std::string frameBuffer_;
+    bool connected_ = false;
+    std::uint32_t connectTick_ = 0;
+    std::unique_ptr<TServerList> modList_;
+    std::unique_ptr<TServerList> serverList_;
+    TListKind pendingKind_ = TListKind::ServerList;
+
+    Timer reconnect_;
+    Timer work_;
+    Timer connectWait_;
+    std::string connectHost_;
+    std::uint16_t connectPort_ = 0;
+};
+
+} // namespace launchsmith

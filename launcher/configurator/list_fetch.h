@@ -1,0 +1,44 @@
+#pragma once
+// What the configurator does with a fetched list (not a synchronisation answer): a server list
+// replaces the local list file, a module list fills the module information; a success enables
+// "生成登录器". Results arrive from the HTTP worker or from the list-cache client, on the
+// user-interface thread.
+#include "launcher/configurator/list_cache_client.h"
+#include "launcher/configurator/modinfo.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace launchsmith {
+
+struct TListFetchHooks {
+    std::function<void(const std::string&)> ShowStatus;
+    std::function<void()> EnableGenerate;
+};
+
+class TListFetch {
+public:
+    // `listFile`: the program folder's list file (GListFileName).
+    TListFetch(std::filesystem::path listFile, TModinfo& modinfo, TListFetchHooks hooks);
+
+    // True when the list was taken (the caller then sets m_WaitCrossOK).
+    bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode);
+    bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode);
+    // Either of the above by kind: the list-cache client's FetchResult hook.
+    bool Result(TListKind kind, const TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode);
+
+    // Why the last server list could not be written (empty after a success).
+    const std::string& LastError() const { return lastError_; }
+
+private:
+    void Show(std::string_view text) const;
+
+    std::filesystem::path listFile_;
+    TModinfo& modinfo_;
+    TListFetchHooks hooks_;
+    std::string lastError_;
+};
+
+} // namespace launchsmith

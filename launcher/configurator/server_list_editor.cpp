@@ -1,0 +1,478 @@
+#include "launcher/configurator/server_list_editor.h"
+
+#include "common/ascii_case.h"
+#include "common/base64.h"
+#include "common/text_codec.h"
+#include "common/text_helpers.h"
+#include "common/text_lines.h"
+#include "launcher/configurator/launcher_config_rec.h"
+#include "launcher/configurator/list_texts.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
+
+namespace launchsmith {
+
+namespace {
+
+std::int32_t ReadInt(std::string_view text)
+{
+    return common::TextToInt64DefLow32(text, 0);
+}
+
+struct TAppSecret {
+    std::int32_t nAppId = 0;
+    std::string sAppKey;
+};
+
+// The app secret text: Base64 of a GBK JSON object with "appId" and "appKey".
+std::optional<TAppSecret> ParseAppSecret(std::string_view text)
+{
+    bool ok = false;
+    const std::string bytes = common::Base64Decode(text, &ok);
+    if (!ok)
+        return std::nullopt;
+    const auto j = nlohmann::ordered_json::parse(common::GbkToUtf8(bytes), nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        return std::nullopt;
+    TAppSecret s;
+    if (const auto id = j.find("appId"); id != j.end()) {
+        if (id->is_number_integer())
+            s.nAppId = static_cast<std::int32_t>(id->get<std::int64_t>());
+        else if (id->is_string())
+            s.nAppId = ReadInt(id->get<std::string>());
+    }
+    if (const auto key = j.find("appKey"); key != j.end() && key->is_string())
+        s.sAppKey = FitRecordText(key->get<std::string>(), TLauncherConfigRec::kAppKeyLen);
+    return s;
+}
+
+} // namespace
+
+std::vector<std::string> TPatchRow::SubItems() const
+{
+    return {Info.sDir, std::to_string(Info.nType), Info.sMd5, Info.sDownUrl};
+}
+
+TServerListEditor::TServerListEditor()
+{
+    Settings.EditAutoSelection = kFormAutoSelection;
+    Server.EditGroupName = kFormGroupName;
+    Server.EditGroupNameBak = kFormGroupNameBak;
+    Server.EditShowName = kFormShowName;
+    Server.EditServerAddr = kFormServerAddr;
+    Server.EditServerPort = kFormServerPort;
+}
+
+void TServerListEditor::SetListModified()
+{
+    modified_ = true;
+    if (OnListModified)
+        OnListModified();
+}
+
+void TServerListEditor::Message(std::string_view text) const
+{
+    if (Inform)
+        Inform(text);
+}
+
+void TServerListEditor::Load(TGameList list, std::string appSecret)
+{
+    // The tree refers to the entries of the old list: drop it before that list goes.
+    selectNode_ = nullptr;
+    groups_.clear();
+    list_ = std::move(list);
+    rows_.clear();
+    for (TUpdateInfo& info : list_.Patches)
+        rows_.push_back(TPatchRow {std::move(info), false});
+    list_.Patches.clear();
+
+    const TGameListSettings& s = list_.Settings;
+    Settings.EditHome = s.sGameHomeUrl;
+    Settings.EditNotIces = s.sGameNoticeUrl;
+    Settings.EditCustomerService = s.sGameCustomerServiceUrl;
+    Settings.CheckBoxAutoRefresh = s.boAutoRefresh;
+    Settings.SpinEditRefreshTime =
+        std::clamp(s.nRefreshTime, TListSettingsForm::kMinRefreshTime, TListSettingsForm::kMaxRefreshTime);
+    Settings.CheckBoxRefreshUpgrade = s.boRefreshUpgrade;
+    Settings.EditAutoSelection = s.sAutoSelection;
+    Settings.CheckBoxStartupUpgrade = s.boStartupUpgrade;
+    Settings.Memo3 = list_.WClientRows;
+    Settings.Memo4 = std::move(appSecret);
+    RebuildServerTree();
+}
+
+void TServerListEditor::RebuildServerTree()
+{
+    selectNode_ = nullptr;
+    groups_.clear();
+    TServerTreeNode* group = nullptr;
+    for (int i = 0; i < list_.Servers.Count(); ++i) {
+        const TServerEntries::Row& row = list_.Servers[i];
+        if (!row.Entry) {
+            auto node = std::make_unique<TServerTreeNode>();
+            node->Caption = row.sText;
+            group = node.get();
+            groups_.push_back(std::move(node));
+            continue;
+        }
+        if (!group)
+            continue; // a server row above every group row has no node to join
+        auto node = std::make_unique<TServerTreeNode>();
+        node->Caption = row.sText;
+        node->Data = row.Entry.get();
+        node->Parent = group;
+        group->Expanded = row.Entry->boExpand;
+        group->Children.push_back(std::move(node));
+    }
+}
+
+void TServerListEditor::TreeView1Click(TServerTreeNode* node)
+{
+    selectNode_ = node;
+    if (!node)
+        return;
+    const TServerTreeNode* group = node->IsGroup() ? node : node->Parent;
+    Server.EditGroupName = group->Caption;
+    Server.EditGroupNameBak = group->Caption;
+    if (const TServerItemRec* e = node->Data) {
+        Server.EditShowName = e->sTitle;
+        Server.EditServerAddr = e->sAddr;
+        Server.EditServerPort = std::to_string(e->nPort);
+        Server.EditServerName = e->sName;
+        Server.EditWClientUrl = e->sWClientUrl;
+        Server.CheckBoxExpand = e->boExpand;
+    }
+}
+
+TServerTreeNode* TServerListEditor::FindOrAddGroupNode(std::string_view groupName)
+{
+    for (auto& g : groups_)
+        if (common::EqualsNoCase(g->Caption, groupName))
+            return g.get();
+    auto node = std::make_unique<TServerTreeNode>();
+    node->Caption = groupName;
+    groups_.push_back(std::move(node));
+    return groups_.back().get();
+}
+
+std::uint32_t TServerListEditor::NodeColor(const TServerTreeNode& node, const TLauncherConfigRec& rec) const
+{
+    if (node.IsGroup())
+        return rec.nGroupColor;
+    return &node == selectNode_ ? rec.nListDownColor : rec.nListHotColor;
+}
+
+void TServerListEditor::Button1Click()
+{
+    if (Server.EditGroupName.empty()) {
+        Message(kMsgGroupNameEmpty);
+        return;
+    }
+    for (const auto& g : groups_) {
+        if (common::EqualsNoCase(g->Caption, Server.EditGroupName)) {
+            Message(kMsgGroupNameDuplicate);
+            return;
+        }
+    }
+    auto node = std::make_unique<TServerTreeNode>();
+    node->Caption = Server.EditGroupName;
+    selectNode_ = node.get();
+    groups_.push_back(std::move(node));
+    SetListModified();
+}
+
+void TServerListEditor::Button2Click()
+{
+    if (Server.EditGroupName.empty()) {
+        Message(kMsgGroupNameEmpty);
+        return;
+    }
+    if (!selectNode_)
+        return;
+    // With a server selected, its group is renamed: the group text names the selected node's group.
+    TServerTreeNode* group = selectNode_->IsGroup() ? selectNode_ : selectNode_->Parent;
+    group->Caption = Server.EditGroupName;
+    for (auto& child : group->Children)
+        if (child->Data)
+            child->Data->sGroupName = FitRecordText(group->Caption, TServerItemRec::kGroupNameLen);
+    SetListModified();
+}
+
+void TServerListEditor::DeleteNode(TServerTreeNode* node)
+{
+    // Entries are released through their one owner, then the node (and its children) goes.
+    if (node->Data)
+        list_.Servers.Release(node->Data);
+    for (auto& child : node->Children)
+        if (child->Data)
+            list_.Servers.Release(child->Data);
+    if (node->IsGroup()) {
+        std::erase_if(groups_, [&](const std::unique_ptr<TServerTreeNode>& g) { return g.get() == node; });
+    } else {
+        auto& siblings = node->Parent->Children;
+        std::erase_if(siblings, [&](const std::unique_ptr<TServerTreeNode>& s) { return s.get() == node; });
+    }
+    selectNode_ = nullptr;
+}
+
+void TServerListEditor::Button3Click()
+{
+    if (!selectNode_ || !selectNode_->IsGroup())
+        return;
+    DeleteNode(selectNode_);
+    SetListModified();
+}
+
+bool TServerListEditor::CheckServerForm() const
+{
+    if (Server.EditShowName.empty()) {
+        Message(kMsgServerTitleEmpty);
+        return false;
+    }
+    if (Server.EditServerAddr.empty()) {
+        Message(kMsgServerAddrEmpty);
+        return false;
+    }
+    if (Server.EditServerPort.empty()) {
+        Message(kMsgServerPortEmpty);
+        return false;
+    }
+    return true;
+}
+
+void TServerListEditor::FillEntry(TServerItemRec& rec) const
+{
+    SetServerTexts(rec, Server.EditGroupName, Server.EditShowName, Server.EditServerName, Server.EditServerAddr,
+                   Server.EditWClientUrl, rec.sExtraText);
+    rec.nPort = ReadInt(Server.EditServerPort);
+    rec.boExpand = Server.CheckBoxExpand;
+}
+
+void TServerListEditor::Button4Click()
+{
+    if (!CheckServerForm() || !selectNode_)
+        return;
+    TServerTreeNode* group = selectNode_->IsGroup() ? selectNode_ : FindOrAddGroupNode(Server.EditGroupNameBak);
+    for (const auto& child : group->Children) {
+        if (common::EqualsNoCase(child->Caption, Server.EditShowName) && child->Data && child->Data->nPort > 0) {
+            Message(kMsgServerExists);
+            return;
+        }
+    }
+    auto entry = std::make_unique<TServerItemRec>();
+    FillEntry(*entry);
+    auto node = std::make_unique<TServerTreeNode>();
+    node->Caption = Server.EditShowName;
+    node->Parent = group;
+    const std::string title = entry->sTitle;
+    node->Data = &list_.Servers.AddServer(title, std::move(entry));
+    group->Children.push_back(std::move(node));
+    SetListModified();
+}
+
+void TServerListEditor::Button5Click()
+{
+    if (!CheckServerForm())
+        return;
+    if (!selectNode_ || selectNode_->IsGroup() || !selectNode_->Data)
+        return;
+    selectNode_->Caption = Server.EditShowName;
+    FillEntry(*selectNode_->Data);
+    SetListModified();
+}
+
+void TServerListEditor::Button6Click()
+{
+    if (!selectNode_ || selectNode_->IsGroup())
+        return;
+    DeleteNode(selectNode_);
+    SetListModified();
+}
+
+bool TServerListEditor::HasUpgradeItem(std::string_view fileName) const
+{
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [&](const TPatchRow& r) { return common::EqualsNoCase(r.Caption(), fileName); });
+}
+
+bool TServerListEditor::CheckPatchForm() const
+{
+    if (Patch.EditDownName.empty()) {
+        Message(kMsgFileNameEmpty);
+        return false;
+    }
+    if (Patch.EditDownUrl.empty()) {
+        Message(kMsgDownUrlEmpty);
+        return false;
+    }
+    if (Patch.EditDownMD5.empty()) {
+        Message(kMsgFileMd5Empty);
+        return false;
+    }
+    return true;
+}
+
+TUpdateInfo TServerListEditor::InfoFromForm() const
+{
+    TUpdateInfo info;
+    info.nType = static_cast<std::uint8_t>(std::clamp(Patch.DownType, 0, 2));
+    const int dir = std::clamp(Patch.ComboBox1, 0, kPatchRootItem);
+    info.sDir = dir == kPatchRootItem ? kPatchRootDir : kPatchDirItems[dir];
+    info.sFileName = Patch.EditDownName;
+    info.sMd5 = Patch.EditDownMD5;
+    info.sDownUrl = Patch.EditDownUrl;
+    return info;
+}
+
+int TServerListEditor::FirstSelectedRow() const
+{
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].Selected)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TServerListEditor::SelectRows(const std::vector<int>& indexes)
+{
+    for (TPatchRow& r : rows_)
+        r.Selected = false;
+    for (int i : indexes)
+        if (i >= 0 && static_cast<std::size_t>(i) < rows_.size())
+            rows_[static_cast<std::size_t>(i)].Selected = true;
+}
+
+void TServerListEditor::ListViewUpgradeClick(int row)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+        return;
+    SelectRows({row});
+    const TUpdateInfo& info = rows_[static_cast<std::size_t>(row)].Info;
+    for (int i = 0; i <= kPatchRootItem; ++i) {
+        const bool root = i == kPatchRootItem && (info.sDir == kPatchRootDir || info.sDir == kPatchRootDirAlt);
+        if (root || (i < kPatchRootItem && common::EqualsNoCase(info.sDir, kPatchDirItems[i])))
+            Patch.ComboBox1 = i;
+    }
+    Patch.EditDownName = info.sFileName;
+    Patch.EditDownUrl = info.sDownUrl;
+    Patch.EditDownMD5 = info.sMd5;
+    Patch.DownType = std::min<int>(info.nType, 2);
+}
+
+void TServerListEditor::ButtonUpgradeAddClick()
+{
+    if (!CheckPatchForm())
+        return;
+    if (HasUpgradeItem(Patch.EditDownName)) {
+        Message(kMsgFileExists);
+        return;
+    }
+    rows_.push_back(TPatchRow {InfoFromForm(), false});
+    SetListModified();
+}
+
+void TServerListEditor::ButtonUpgradeEditClick()
+{
+    if (!CheckPatchForm())
+        return;
+    const int row = FirstSelectedRow();
+    if (row < 0)
+        return;
+    rows_[static_cast<std::size_t>(row)].Info = InfoFromForm();
+    SetListModified();
+}
+
+void TServerListEditor::ButtonUpgradeDeleteClick()
+{
+    const int row = FirstSelectedRow();
+    if (row < 0)
+        return;
+    rows_.erase(rows_.begin() + row);
+    SetListModified();
+}
+
+TGameListSettings TServerListEditor::SettingsFromForm() const
+{
+    TGameListSettings s;
+    s.sGameHomeUrl = Settings.EditHome;
+    s.sGameNoticeUrl = Settings.EditNotIces;
+    s.sGameCustomerServiceUrl = Settings.EditCustomerService;
+    s.boAutoRefresh = Settings.CheckBoxAutoRefresh;
+    s.nRefreshTime = std::clamp(Settings.SpinEditRefreshTime, TListSettingsForm::kMinRefreshTime,
+                                TListSettingsForm::kMaxRefreshTime);
+    s.boRefreshUpgrade = Settings.CheckBoxRefreshUpgrade;
+    s.sAutoSelection = Settings.EditAutoSelection;
+    s.boStartupUpgrade = Settings.CheckBoxStartupUpgrade;
+    return s;
+}
+
+std::vector<TListGroup> TServerListEditor::TreeGroups() const
+{
+    std::vector<TListGroup> out;
+    for (const auto& g : groups_) {
+        TListGroup group {g->Caption, {}};
+        for (const auto& child : g->Children)
+            if (child->Data)
+                group.Servers.push_back(child->Data);
+        if (!group.Servers.empty())
+            out.push_back(std::move(group));
+    }
+    return out;
+}
+
+std::vector<TUpdateInfo> TServerListEditor::PatchInfos() const
+{
+    std::vector<TUpdateInfo> out;
+    for (const TPatchRow& r : rows_)
+        out.push_back(r.Info);
+    return out;
+}
+
+bool TServerListEditor::ButtonSaveGameListClick(MakerState& state)
+{
+    if (Settings.EditHome.empty()) {
+        Message(kMsgHomeEmpty);
+        return false;
+    }
+    if (Settings.EditNotIces.empty()) {
+        Message(kMsgNoticeEmpty);
+        return false;
+    }
+    if (Settings.EditCustomerService.empty()) {
+        Message(kMsgCustomerServiceEmpty);
+        return false;
+    }
+    // The app secret is checked before anything changes, so a bad one leaves state and files alone.
+    std::optional<TAppSecret> secret;
+    if (!Settings.Memo4.empty()) {
+        secret = ParseAppSecret(Settings.Memo4);
+        if (!secret) {
+            Message(kMsgAppSecretInvalid);
+            return false;
+        }
+    }
+    state.GGameListSettings = SettingsFromForm();
+    state.GExchangeAppSecret = Settings.Memo4;
+    if (secret) {
+        state.GLauncherConfig.nAppId = secret->nAppId;
+        state.GLauncherConfig.sAppKey = secret->sAppKey;
+    }
+
+    const std::vector<std::string> lines =
+        BuildGameListLines(TreeGroups(), Settings.Memo3, state.GGameListSettings, PatchInfos());
+    const std::filesystem::path file = std::filesystem::path(state.GProgramDir) / state.GListFileName;
+    std::string error;
+    if (!common::WriteTextLines(file, lines, common::TextEncoding::Gbk, common::FileAccess::Normal, &error) ||
+        !SaveConfig(state, &error)) {
+        Message(std::string(kMsgListSaveFailed) + "\r\n" + error);
+        return false;
+    }
+    Message(std::string(kMsgListSaved) + "\r\n" + state.GProgramDir + state.GListFileName);
+    ClearListModified();
+    return true;
+}
+
+} // namespace launchsmith

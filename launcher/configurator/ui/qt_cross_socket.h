@@ -1,0 +1,44 @@
+#pragma once
+// The list-cache connection on QTcpSocket: its signals become the client's socket events, on the
+// thread that owns the socket (the user-interface thread).
+#include "launcher/configurator/list_cache_client.h"
+
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace launchsmith {
+
+class TQtCrossSocket final : public QObject, public TCrossSocket {
+    Q_OBJECT
+public:
+    explicit TQtCrossSocket(QObject* parent = nullptr);
+    // The socket closes itself as it goes; that close reports nothing either.
+    ~TQtCrossSocket() override;
+    // Where the events go; set before the first Open.
+    void SetEvents(TCrossSocketEvents* events) { events_ = events; }
+
+    void Open(const std::string& host, std::uint16_t port) override;
+    void Close() override;
+    bool Active() const override;
+    bool Connected() const override;
+    void Send(std::string_view bytes) override;
+
+private:
+    QTcpSocket socket_;
+    TCrossSocketEvents* events_ = nullptr;
+    bool closing_ = false; // our own Close() reports nothing
+    bool connecting_ = false;
+};
+
+// Drives the client: a 10 ms timer that calls Tick().
+class TQtListCacheTicker final : public QObject {
+    Q_OBJECT
+public:
+    TQtListCacheTicker(TListCacheClient& client, QObject* parent = nullptr);
+
+private:
+    QTimer timer_;
+};
+
+} // namespace launchsmith

@@ -1,0 +1,186 @@
+// The list-cache client over QTcpSocket against the fake list-cache server: real connections on
+// 127.0.0.1, the client's time from a test clock, Qt events pumped in bounded rounds.
+#include "launcher/configurator/ui/qt_cross_socket.h"
+
+#include "common/block_ciphers.h"
+#include "common/salted_text.h"
+#include "common/text_codec.h"
+#include "launcher/configurator/list_texts.h"
+#include "tests/launcher/support/fake_list_cache_server.h"
+#include "tests/launcher/support/fake_update_server.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace launchsmith;
+using testsupport::FakeListCacheServer;
+using testsupport::Frame;
+using testsupport::ListCacheReply;
+
+namespace {
+
+const std::string kListKey = "socket list key";
+const std::string kList = "[Server]\r\n1=组|标题|名|127.0.0.1|7000|1|";
+const std::string kFetch = "\\GameList\\77\\GameList.txt";
+const std::string kUpdate = kFetch + "\\ListUpdate";
+
+std::string ListPayload()
+{
+    return common::Cast256EncryptText(common::Utf8ToGbk(kList), kListKey);
+}
+
+struct Rig {
+    TLauncherConfigRec rec;
+    TQtCrossSocket socket;
+    std::uint32_t now = 100000;
+    std::vector<std::string> status;
+    std::vector<std::pair<std::string, std::int32_t>> fetched;
+    std::unique_ptr<TListCacheClient> client;
+
+    Rig(const std::string& server1, const std::string& server2)
+    {
+        rec.Fun[kFunListCache] = 1;
+        rec.nGameId = 77;
+        rec.sCrossServer1 = server1;
+        rec.sCrossServer2 = server2;
+        rec.sGameListUrl1 = "http://h/GameList.txt";
+        rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
+        TListCacheHooks hooks;
+        hooks.ShowStatus = [this](const std::string& s) { status.push_back(s); };
+        hooks.FetchResult = [this](TListKind, TServerList&, const std::string& msg, std::int32_t code) {
+            fetched.emplace_back(msg, code);
+            return code == 0 && !msg.empty();
+        };
+        client = std::make_unique<TListCacheClient>(
+            rec, socket, [this] { return now; }, PcListCacheEdition(), std::move(hooks));
+        socket.SetEvents(client.get());
+    }
+
+    // Moves the test clock on and lets Qt deliver socket events, until `done` or the round limit.
+    bool RunUntil(const std::function<bool()>& done, int rounds = 10000)
+    {
+        for (int i = 0; i < rounds && !done(); ++i) {
+            now += 20;
+            client->Tick();
+            QEventLoop loop;
+            QTimer::singleShot(2, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    }
+
+    int Count(const std::string& text) const
+    {
+        return static_cast<int>(std::count(status.begin(), status.end(), text));
+    }
+};
+
+std::string Connecting(std::uint16_t port)
+{
+    return "开始连接列表服务器...(127.0.0.1:" + std::to_string(port) + ")";
+}
+
+} // namespace
+
+TEST(QtCrossSocket, FetchTriesServerOneTwiceThenServerTwo)
+{
+    FakeListCacheServer live;
+    live.SetHandler([](const std::string&) {
+        const std::string frame = Frame(ListPayload());
+        // Stray bytes first, then the frame in three pieces.
+        return ListCacheReply {{"xx", frame.substr(0, 2), frame.substr(2, 10), frame.substr(12)}};
+    });
+    const std::uint16_t closed = testsupport::ClosedPort();
+    Rig rig("127.0.0.1:" + std::to_string(closed), live.Address());
+    rig.client->StartFetch();
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.fetched.empty(); }));
+    EXPECT_EQ(rig.fetched[0], std::make_pair(kList, 0));
+    EXPECT_TRUE(rig.client->WaitCrossOK());
+    EXPECT_EQ(rig.Count(Connecting(closed)), 2);
+    EXPECT_EQ(rig.Count(Connecting(live.Port())), 1);
+    EXPECT_EQ(rig.Count(std::string(kStatusSwitchServer)), 2);
+    EXPECT_EQ(live.Requests(), std::vector<std::string> {kFetch});
+}
+
+TEST(QtCrossSocket, SynchronisationOverBothServersThenFetch)
+{
+    FakeListCacheServer first, second;
+    first.SetHandler([](const std::string& request) {
+        if (request == kUpdate)
+            return ListCacheReply {{"#40", "4!"}};
+        if (request.find("\\ListCreate\\") != std::string::npos)
+            return ListCacheReply {{"#200!"}};
+        return ListCacheReply {{Frame(ListPayload())}};
+    });
+    second.SetHandler([](const std::string&) { return ListCacheReply {{"#200!"}}; });
+    Rig rig(first.Address(), second.Address());
+    ASSERT_EQ(rig.client->StartSync(false, false), TSyncStart::Started);
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.fetched.empty(); }));
+    EXPECT_EQ(rig.fetched[0], std::make_pair(kList, 0));
+
+    const auto a = first.Requests();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0], kUpdate);
+    EXPECT_EQ(a[1], kFetch + "\\ListCreate\\" + rig.rec.sGateLoginKey);
+    EXPECT_EQ(a[2], kFetch);
+    EXPECT_EQ(second.Requests(), std::vector<std::string> {kUpdate});
+    for (std::string_view s :
+         {kStatusPrepareSync, kStatusSendLicence, kStatusSyncSwitch, kStatusSyncDone, kStatusPrepareFetch})
+        EXPECT_EQ(rig.Count(std::string(s)), 1) << s;
+}
+
+TEST(QtCrossSocket, DroppedOrOversizedAnswersFailAndTheRotationGoesOn)
+{
+    const std::vector<std::string> oversized(20, std::string(256 * 1024, 'A'));
+    struct Case {
+        const char* name;
+        ListCacheReply bad;
+    } cases[] = {
+        {"drop inside a frame", {{"#QUJDRE"}, std::chrono::milliseconds(0), true}},
+        {"frame never closed",
+         {[&] {
+              auto p = oversized;
+              p.insert(p.begin(), "#");
+              return p;
+          }(),
+          std::chrono::milliseconds(0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeListCacheServer server;
+        int answered = 0;
+        server.SetHandler([&](const std::string&) {
+            // The first connection gets the bad answer, the next one the list.
+            return answered++ == 0 ? c.bad : ListCacheReply {{Frame(ListPayload())}};
+        });
+        Rig rig(server.Address(), server.Address());
+        rig.client->StartFetch();
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.fetched.size() >= 2; }));
+        EXPECT_EQ(rig.fetched[0], std::make_pair(std::string(), kHttpFailed));
+        EXPECT_EQ(rig.fetched[1], std::make_pair(kList, 0));
+        EXPECT_EQ(rig.client->Tag(), 1); // the second attempt of the rotation
+        EXPECT_EQ(server.Connections(), 2);
+    }
+}
+
+TEST(QtCrossSocket, AnswerSentOneByteAtATime)
+{
+    FakeListCacheServer server;
+    server.SetHandler([](const std::string&) {
+        const std::string stream = "zz#200!" + Frame(ListPayload());
+        ListCacheReply reply;
+        for (char c : stream)
+            reply.pieces.emplace_back(1, c);
+        reply.gap = std::chrono::milliseconds(1);
+        return reply;
+    });
+    Rig rig(server.Address(), server.Address());
+    rig.client->StartFetch();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.fetched.size() >= 2; }));
+    EXPECT_EQ(rig.fetched[0], std::make_pair(std::string(), 200));
+    EXPECT_EQ(rig.fetched[1], std::make_pair(kList, 0));
+    EXPECT_EQ(server.Connections(), 1);
+}

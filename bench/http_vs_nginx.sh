@@ -99,30 +99,44 @@ pids+=($!)
 wait_own_port "${PORT[nginx]}" "$!"
 
 # Index-table keys: the first request of each key is granted, later ones refused for five
-# minutes. Spend each key's grant on every MicroDepot before anything is compared or measured.
-for name in "${names[@]}"; do
-  [[ $name == nginx ]] && continue
-  sort -u "$WORK/urls-small.txt" | grep 'check-indexes$' | while read -r url; do
-    curl -s -o /dev/null "http://127.0.0.1:${PORT[$name]}$url"
+# minutes. Each key's grant is spent on every MicroDepot before the small mix is compared or
+# measured, so that its index-table requests are the refusals that nginx holds.
+prime_index_keys() {
+  local name url args
+  for name in "${names[@]}"; do
+    [[ $name == nginx ]] && continue
+    args=()
+    while read -r url; do
+      args+=(-o /dev/null "http://127.0.0.1:${PORT[$name]}$url")
+    done < <(sort -u "$WORK/urls-small.txt" | grep 'check-indexes$')
+    curl -s "${args[@]}"
   done
-done
+}
 
-# Byte identity (status and body) of a sample of answers of each mix.
+# Byte identity (status and body) of a sample of answers of each mix: one curl per server
+# fetches the whole sample, each answer into a file of its own.
 for mix in $MIXES; do
-  checked=0
-  while read -r url; do
-    for name in "${names[@]}"; do
-      status=$(curl -s -o "$WORK/$name.bin" -w '%{http_code}' "http://127.0.0.1:${PORT[$name]}$url")
-      echo "$status" >> "$WORK/$name.bin"
-    done
-    for name in "${names[@]}"; do
-      if ! cmp -s "$WORK/$name.bin" "$WORK/nginx.bin"; then
-        echo "answers of $name and nginx differ for $url" >&2
-        exit 1
-      fi
-    done
-    checked=$((checked + 1))
-  done < <(awk 'NR % 20 == 1' "$WORK/urls-$mix.txt")
+  [[ $mix == small ]] && prime_index_keys
+  awk 'NR % 20 == 1' "$WORK/urls-$mix.txt" > "$WORK/sample.txt"
+  for name in "${names[@]}"; do
+    rm -rf "$WORK/answers-$name"
+    mkdir -p "$WORK/answers-$name"
+    args=()
+    n=0
+    while read -r url; do
+      n=$((n + 1))
+      args+=(-o "$WORK/answers-$name/$n" "http://127.0.0.1:${PORT[$name]}$url")
+    done < "$WORK/sample.txt"
+    curl -s -w '%{http_code}\n' "${args[@]}" > "$WORK/answers-$name/status"
+  done
+  checked=$(wc -l < "$WORK/sample.txt")
+  for name in "${names[@]}"; do
+    if ! diff -rq "$WORK/answers-$name" "$WORK/answers-nginx" >/dev/null; then
+      echo "answers of $name and nginx differ ($mix mix):" >&2
+      diff -rq "$WORK/answers-$name" "$WORK/answers-nginx" >&2 || true
+      exit 1
+    fi
+  done
   echo "byte identity, $mix mix: $checked answers equal (status and body)"
 done
 
@@ -130,6 +144,7 @@ declare -A RPS MBS P99
 # One wrk run; prints its line and records the figures under name,mix,connections,round.
 run() {  # name mix connections round
   local out port=${PORT[$1]}
+  [[ $2 == small ]] && prime_index_keys
   out=$(URLS_FILE="$WORK/urls-$2.txt" wrk -t "$WRK_THREADS" -c "$3" -d "${DURATION}s" --timeout 10s \
         -s "$ROOT/bench/http_mix.lua" "http://127.0.0.1:$port/" | grep '^RESULT')
   local requests duration bytes p99 errors refused key="$1,$2,$3,$4"

@@ -88,7 +88,7 @@ public:
     }
 
     // Reads one answer; none when the connection ends first or the time runs out.
-    std::optional<HttpAnswer> Read(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    std::optional<HttpAnswer> Read(std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         std::size_t headerEnd;

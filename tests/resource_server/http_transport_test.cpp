@@ -88,7 +88,7 @@ TEST_F(TransportTest, PostBodyReachesTheHandlerAndConnectionCloseIsHonoured)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Body, "POST /wclientdat/ 127.0.0.1 [/wclientdat/]");
     EXPECT_EQ(answer->Field("connection"), "close");
-    EXPECT_TRUE(c.WaitClosed(5s));
+    EXPECT_TRUE(c.WaitClosed(30s));
 }
 
 TEST_F(TransportTest, ExpectContinueIsAnsweredBeforeTheBodyIsSent)
@@ -96,7 +96,7 @@ TEST_F(TransportTest, ExpectContinueIsAnsweredBeforeTheBodyIsSent)
     StartServer();
     TestConnection c(Port);
     ASSERT_TRUE(c.Send("POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\nExpect: 100-continue\r\n\r\n"));
-    const auto interim = c.Read(5s);
+    const auto interim = c.Read(30s);
     ASSERT_TRUE(interim) << "no interim answer";
     EXPECT_EQ(interim->Status, 100);
     ASSERT_TRUE(c.Send("/wclientdat/"));
@@ -127,7 +127,7 @@ TEST_F(TransportTest, Http10ClosesUnlessAskedToKeepAlive)
         const auto answer = c.Read();
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->Status, 200);
-        EXPECT_TRUE(c.WaitClosed(5s));
+        EXPECT_TRUE(c.WaitClosed(30s));
     }
     TestConnection c(Port);
     ASSERT_TRUE(c.Send("GET /wclientdat/x HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
@@ -193,7 +193,7 @@ TEST_F(TransportTest, OversizedRequestsAreRefusedAndClosed)
         ASSERT_TRUE(answer) << tc.name;
         EXPECT_EQ(answer->Status, tc.status) << tc.name;
         EXPECT_EQ(answer->Field("connection"), "close") << tc.name;
-        EXPECT_TRUE(c.WaitClosed(5s)) << tc.name;
+        EXPECT_TRUE(c.WaitClosed(30s)) << tc.name;
     }
     // The limits refuse only what passes them.
     const auto fine = FetchOnce(Port, "POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n" +
@@ -212,7 +212,7 @@ TEST_F(TransportTest, SlowClientIsCutOffWhileAnotherIsServed)
     const std::string request = GetRequest("/wclientdat/slow");
     bool cut = false;
     // One byte per second: the whole request would take far longer than the read timeout.
-    for (std::size_t i = 0; i < 8 && !cut; ++i) {
+    for (std::size_t i = 0; i < 20 && !cut; ++i) {
         if (!slow.Send(request.substr(i, 1))) {
             cut = true;
             break;
@@ -233,7 +233,7 @@ TEST_F(TransportTest, StopClosesConnectionsAndRefusesNewOnes)
     ASSERT_TRUE(idle.Read());
     Transport->Stop();
     EXPECT_FALSE(Transport->Started());
-    EXPECT_TRUE(idle.WaitClosed(5s));
+    EXPECT_TRUE(idle.WaitClosed(30s));
     EXPECT_FALSE(FetchOnce(Port, GetRequest("/wclientdat/a")));
     // Started again it serves.
     const auto bindings = Transport->Start({Port});

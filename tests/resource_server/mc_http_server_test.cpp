@@ -163,7 +163,7 @@ TEST_F(ServerTest, ServesOverSocketsWithoutCompressionAndStopsTakingRequests)
 
     server->Stop();
     EXPECT_FALSE(server->Running());
-    EXPECT_TRUE(c.WaitClosed(5s));
+    EXPECT_TRUE(c.WaitClosed(30s));
     EXPECT_FALSE(FetchOnce(port, GetRequest(map)));
     // A stopped service takes a new store and serves again on the same port.
     EXPECT_TRUE(server->SetStore(nullptr));

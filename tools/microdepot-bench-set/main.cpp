@@ -7,6 +7,7 @@
 // key has had its table already, so the answer is the fixed refusal).
 //
 //   microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE [SMALL_URLS_FILE]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +42,8 @@ constexpr int kUrls = 6000;
 constexpr int kSmallUrls = 3000;
 constexpr std::size_t kSmallAnswerBytes = 2048;
 constexpr int kIndexKeys = 64;
+constexpr int kSmallLibraries = 3;
+constexpr int kImagesPerSmallLibrary = 16;
 constexpr const char* kPackagePassword = "bench-package-pass";
 
 std::mt19937_64 rng(20261213);
@@ -141,6 +144,28 @@ int main(int argc, char** argv)
             fixtures::WriteBytes(path, RandomBytes(static_cast<std::size_t>(Uniform(10'000, 200'000))));
             lists.WavFileList.push_back(path.string());
         }
+        // Small libraries, whose headers are small answers; their own random source leaves the
+        // large mix as it was.
+        std::vector<Library> smallLibraries;
+        std::mt19937_64 smallRng(7);
+        for (int w = 0; w < kSmallLibraries; ++w) {
+            fixtures::WzlLibrary library;
+            for (int i = 0; i < kImagesPerSmallLibrary; ++i) {
+                fixtures::WzlImage image;
+                image.Width = 16;
+                image.Height = 16;
+                image.Zip = true;
+                std::string bytes(100 + smallRng() % 1400, '\0');
+                for (auto& c : bytes)
+                    c = static_cast<char>(smallRng());
+                image.Stored = std::move(bytes);
+                library.Images.push_back(std::move(image));
+            }
+            const std::string name = "Small" + std::to_string(w) + ".wzl";
+            fixtures::WriteWzl(setDir / "Data" / name, library);
+            lists.WzlFileList.push_back((setDir / "Data" / name).string());
+            smallLibraries.push_back({"data", "small" + std::to_string(w) + ".wzl", kImagesPerSmallLibrary});
+        }
         std::string error;
         if (!lists.SaveAll(&error))
             throw std::runtime_error("cannot write the lists: " + error);
@@ -218,33 +243,37 @@ int main(int argc, char** argv)
                 std::snprintf(key, sizeof key, "%032x", k * 7919 + 1);
                 indexUrls.push_back("/wclientdat/" + std::string(key) + "/check-indexes");
             }
+            // 80 % single images, 10 % headers, 10 % refused index-table requests.
             std::vector<std::string> small;
+            const int quota[3] = {kSmallUrls * 8 / 10, kSmallUrls / 10, kSmallUrls - kSmallUrls * 9 / 10};
             int attempts = 0;
-            while (small.size() < static_cast<std::size_t>(kSmallUrls) && ++attempts < 200 * kSmallUrls) {
-                const int pick = Uniform(0, 99);
-                std::string u;
-                if (pick < 80) {
-                    const Library& lib =
-                        libraries[static_cast<std::size_t>(Uniform(0, static_cast<int>(libraries.size()) - 1))];
-                    u = url(lib.Folder + "|" + lib.File + "|" + std::to_string(Uniform(0, lib.Images - 1)),
-                            Uniform(1, 2));
-                } else if (pick < 90) {
-                    const Library& lib =
-                        libraries[static_cast<std::size_t>(Uniform(0, static_cast<int>(libraries.size()) - 1))];
-                    u = url(lib.Folder + "|" + lib.File + "|Header", 1);
-                } else {
-                    small.push_back(indexUrls[static_cast<std::size_t>(Uniform(0, kIndexKeys - 1))]);
-                    continue;
+            std::size_t headerBytes = 0;
+            for (int kind = 0; kind < 3; ++kind) {
+                for (int taken = 0; taken < quota[kind] && ++attempts < 200 * kSmallUrls;) {
+                    if (kind == 2) {
+                        small.push_back(indexUrls[static_cast<std::size_t>(Uniform(0, kIndexKeys - 1))]);
+                        ++taken;
+                        continue;
+                    }
+                    const auto& from = kind == 0 ? libraries : smallLibraries;
+                    const Library& lib = from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
+                    const std::string u =
+                        kind == 0 ? url(lib.Folder + "|" + lib.File + "|" + std::to_string(Uniform(0, lib.Images - 1)),
+                                        Uniform(1, 2))
+                                  : url(lib.Folder + "|" + lib.File + "|Header", 1);
+                    McResponse response;
+                    handler.Handle({"127.0.0.1", "GET", u, {}}, response);
+                    if (response.Status != 200 || response.Body.Empty() || response.Body.Size() >= kSmallAnswerBytes)
+                        continue;
+                    const fs::path file = exportDir / u.substr(1);
+                    if (!fs::exists(file))
+                        fixtures::WriteBytes(file, response.Body.Flatten());
+                    small.push_back(u);
+                    ++taken;
+                    headerBytes += kind == 1 ? response.Body.Size() : 0;
                 }
-                McResponse response;
-                handler.Handle({"127.0.0.1", "GET", u, {}}, response);
-                if (response.Status != 200 || response.Body.Empty() || response.Body.Size() >= kSmallAnswerBytes)
-                    continue;
-                const fs::path file = exportDir / u.substr(1);
-                if (!fs::exists(file))
-                    fixtures::WriteBytes(file, response.Body.Flatten());
-                small.push_back(u);
             }
+            std::shuffle(small.begin(), small.end(), rng);
             for (const auto& u : indexUrls) {
                 McResponse granted, refused;
                 handler.Handle({"127.0.0.1", "GET", u, {}}, granted);
@@ -258,8 +287,9 @@ int main(int argc, char** argv)
                 smallOut << u << "\n";
             if (!smallOut)
                 throw std::runtime_error("cannot write the small URL list");
-            std::cout << "small mix: " << small.size() << " URLs (images under " << kSmallAnswerBytes
-                      << " bytes, headers, " << kIndexKeys << " refused index-table keys)\n";
+            std::cout << "small mix: " << small.size() << " URLs, every answer under " << kSmallAnswerBytes
+                      << " bytes: 80 % single images, 10 % library headers (" << headerBytes / std::max(1, quota[1])
+                      << " bytes on average), 10 % refused index-table requests of " << kIndexKeys << " keys\n";
         }
 
         std::cout << "resource set: " << kPackages << " JPK + " << kWzlLibraries << " WZL libraries of "

@@ -6,7 +6,7 @@
 #   small: single images under 2 KB, library headers and refused index-table requests.
 # Expects the tools built in $BUILD (bench.sh does that). DURATION sets the seconds per run,
 # ROUNDS the rounds per mix and connection count; MD_THREADS="8 32" adds MicroDepot runs with
-# those request-thread counts beside its default.
+# those request-thread counts beside its default (two per core).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build/bench}

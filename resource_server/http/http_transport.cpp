@@ -1129,7 +1129,8 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
         impl.SpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         int threads = shared.Options.Threads;
         if (threads <= 0)
-            threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            threads = THttpTransportOptions::kThreadsPerCore *
+                      static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         const auto& limits = shared.Options.Limits;
         const auto shortest =
             std::min({limits.FirstRequestTimeout, limits.ReadTimeout, limits.WriteTimeout, kDrainTime});

@@ -32,7 +32,7 @@ inline constexpr std::string_view kStartFailed = "微端服务器启动异常: "
 
 struct TMcHttpServerOptions {
     std::string BindAddress = "0.0.0.0"; // any host
-    int Threads = 0; // request threads; 0: one per core
+    int Threads = 0; // request threads; 0: the transport's default
     THttpLimits Limits;
     std::filesystem::path LogDir = "Logs";
     // Clock of the index-table throttle and of the online list; empty: steady clock.

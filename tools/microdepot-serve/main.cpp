@@ -4,7 +4,7 @@
 // "WClientPass" (the default one when the file has none), never a command-line argument, which
 // any user could read from the process list.
 //
-//   microdepot-serve --folder DIR [--port 8800] [--count 1] [--threads 0 (one per core)]
+//   microdepot-serve --folder DIR [--port 8800] [--count 1] [--threads 0 (two per core)]
 //                    [--max-bandwidth MB] [--bind ADDRESS] [--quiet]
 #include <csignal>
 #include <cstdlib>
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
 {
     fs::path folder;
     unsigned port = kDefaultPort, count = 1, bandwidth = 0;
-    int threads = 0; // one per core
+    int threads = 0; // the transport's default
     std::string bind = "0.0.0.0";
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {

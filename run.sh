@@ -1,11 +1,44 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite (Release) and starts a program.
-#   ./run.sh                 MicroDepot on the sample client (also: ./run.sh MicroDepot)
-#   ./run.sh PROGRAM [ARGS]  one of the programs that the build made
+#   ./run.sh                 MicroDepot on the sample client (also: ./run.sh MicroDepot [ARGS])
+#   ./run.sh PROGRAM [ARGS]  one of the programs that the build made; ARGS pass to it
+#   ./run.sh --help          the programs, the tools and the commands of the README
+# Programs run in a working folder of their own, never in the checkout: MicroDepot in
+# sample-client/, the others in run/PROGRAM/ (both are outside version control).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+TOP=$(pwd)
 BUILD=build/release
+
+usage() {
+  cat <<'TEXT'
+usage: ./run.sh [PROGRAM [ARGS...]]
+       ./run.sh --help
+
+Builds the suite (Release, in build/release) after installing what is missing, then starts
+PROGRAM (default: MicroDepot) with ARGS, in its own working folder:
+  MicroDepot        sample-client/ (a sample game-client folder, written once)
+  other programs    run/PROGRAM/
+Programs: LaunchSmith, LaunchSmithCocos, MicroDepot, UiForge (those that are built).
+Tools (build/release/tools/): make-sample-client, microdepot-serve, microdepot-bench-set,
+wclient-url; each takes --help.
+
+Commands of the README:
+  ./run.sh                      build and start MicroDepot on the sample client
+  ./test.sh                     build with sanitizers and run every test
+  ./bench.sh                    build Release and run the benchmarks
+  ./fuzz.sh [SECONDS]           build the fuzz targets (clang) and run each for SECONDS
+  build/release/tools/microdepot-serve --folder sample-client
+                                MicroDepot's service without a window
+TEXT
+}
+
+if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
+  usage
+  exit 0
+fi
+
+./scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
@@ -19,17 +52,21 @@ if [[ ! -x "$BUILD/$want" ]]; then
   echo "Built. Programs available: ${programs[*]:-(none yet)}"
   echo "Tools: $(ls "$BUILD/tools" 2>/dev/null | tr '\n' ' ')"
   if [[ $# -gt 0 ]]; then
-    echo "No program named '$want' was built." >&2
+    echo "No program named '$want' was built (./run.sh --help lists what there is)." >&2
     exit 1
   fi
   exit 0
 fi
-if [[ "$want" == MicroDepot && $# -le 1 ]]; then
+shift || true
+
+if [[ "$want" == MicroDepot ]]; then
   # MicroDepot works from its working folder (Config.ini and the resource lists): give it the
   # sample client folder, written once. Without a display it runs offscreen and prints its log.
   [[ -f sample-client/Config.ini ]] || "$BUILD/tools/make-sample-client" sample-client
-  cd sample-client
-  exec "../$BUILD/$want"
+  workdir=sample-client
+else
+  workdir=run/$want
+  mkdir -p "$workdir"
 fi
-shift || true
-exec "$BUILD/$want" "$@"
+cd "$workdir"
+exec "$TOP/$BUILD/$want" "$@"

@@ -45,7 +45,9 @@ std::optional<std::string> WriteBeside(const fs::path& path, std::string_view by
     }
 
     mode_t mode = 0600;
-    if (access == FileAccess::Normal) {
+    if (access == FileAccess::Executable) {
+        mode = 0777 & ~CurrentUmask();
+    } else if (access == FileAccess::Normal) {
         struct stat st {};
         mode = (stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
     }

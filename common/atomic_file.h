@@ -11,6 +11,7 @@ namespace common {
 enum class FileAccess {
     Normal, // a new file gets 0666 less the umask; an existing file keeps its mode
     Private, // owner read/write only (files holding passwords or secrets)
+    Executable, // a program: 0777 less the umask
 };
 
 // Writes `bytes` to a temporary file in the same folder, flushes it and renames it over `path`.

@@ -126,19 +126,26 @@ IniFile IniFile::FromBytes(std::string_view bytes)
     IniFile ini;
     ini.encoding_ = DetectEncoding(bytes);
     std::string_view body = bytes.substr(ByteOrderMark(ini.encoding_).size());
+    int number = 0;
     for (std::string& raw : SplitRawLines(body, ini.encoding_)) {
+        ++number;
         std::string text = DecodeText(raw, ini.encoding_);
         std::string_view t = Trim(text);
+        bool header = false;
         if (!t.empty() && t.front() == '[') {
             std::string_view inner = t.substr(1);
             std::size_t close = inner.find(']');
-            if (close != std::string_view::npos)
+            header = close != std::string_view::npos;
+            if (header)
                 inner = inner.substr(0, close);
             Section sec;
             sec.name = std::string(Trim(inner));
             ini.sections_.push_back(std::move(sec));
         }
-        ini.sections_.back().lines.push_back(ParseLine(std::move(raw), std::move(text)));
+        Line line = ParseLine(std::move(raw), std::move(text));
+        if (!line.isKey && !header && !t.empty() && t.front() != ';')
+            ini.unreadLines_.push_back(number);
+        ini.sections_.back().lines.push_back(std::move(line));
     }
     for (std::size_t s = 0; s < ini.sections_.size(); ++s)
         ini.IndexSection(s);

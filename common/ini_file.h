@@ -65,6 +65,10 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, int64_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value); // "1" / "0"
 
+    // Numbers (from 1) of the lines that are neither blank, a comment, a section header nor a
+    // "Key=Value" line: what a reader ignores, so a garbled file can be reported line by line.
+    const std::vector<int>& UnreadLines() const { return unreadLines_; }
+
     // The integer rule of ReadInteger on a trimmed text.
     static std::optional<int32_t> ParseInteger(std::string_view text);
 
@@ -92,6 +96,7 @@ private:
     std::vector<Section> sections_ {Section {}}; // [0]: the preamble
     std::unordered_map<std::string, std::size_t> sectionIndex_; // folded name -> first section
     TextEncoding encoding_ = TextEncoding::Gbk;
+    std::vector<int> unreadLines_;
 };
 
 } // namespace common

@@ -107,7 +107,8 @@ bool TJpkLib::LoadIndex()
             m_IndexList.push_back(offset);
             if (FIndexLength == 20) {
                 std::string key = BytesToHex(FListStream.data() + at + 4, 16, false);
-                FHashTable.insert_or_assign(std::move(key), offset); // a repeated digest: the later entry
+                FHashTable.insert_or_assign(std::move(key),
+                                            static_cast<uint32_t>(i)); // a repeated digest: the later entry
             }
         }
         indexesHash_ = BufferMD5Hex(FListStream);
@@ -116,12 +117,20 @@ bool TJpkLib::LoadIndex()
     return true;
 }
 
-std::optional<uint32_t> TJpkLib::OffsetOfImageKey(std::string_view hexDigest) const
+std::optional<uint32_t> TJpkLib::IndexOfImageKey(std::string_view hexDigest) const
 {
     auto it = FHashTable.find(ToLowerAscii(hexDigest));
     if (it == FHashTable.end())
         return std::nullopt;
     return it->second;
+}
+
+std::optional<uint32_t> TJpkLib::OffsetOfImageKey(std::string_view hexDigest) const
+{
+    std::optional<uint32_t> index = IndexOfImageKey(hexDigest);
+    if (!index)
+        return std::nullopt;
+    return m_IndexList[*index];
 }
 
 std::optional<std::string> TJpkLib::GetWClientHeader() const

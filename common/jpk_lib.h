@@ -51,6 +51,8 @@ public:
     // Version 2: the offset of the image named by a 32-digit hex digest (any letter case); when
     // the index names an image twice, the later entry's offset.
     std::optional<uint32_t> OffsetOfImageKey(std::string_view hexDigest) const;
+    // Version 2: the index of the image named by a digest, under the same rules.
+    std::optional<uint32_t> IndexOfImageKey(std::string_view hexDigest) const;
 
     // The 80 header bytes of a package deciphered with `password` (UTF-8; GBK bytes key RC4).
     static TJpkHeader DecipherHeader(std::string_view raw80, std::string_view password);
@@ -64,7 +66,7 @@ private:
     TJpkHeader FHeader;
     std::string FListStream;
     bool indexLoaded_ = false;
-    std::unordered_map<std::string, uint32_t> FHashTable; // lower-case hex digest -> offset
+    std::unordered_map<std::string, uint32_t> FHashTable; // lower-case hex digest -> index
 };
 
 // True when the file is a JPK package whose header deciphers with `password` to a package

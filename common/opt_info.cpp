@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/base64.h"
 #include "common/des_ecb.h"
+#include "common/json_depth.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 
@@ -81,8 +82,11 @@ OptJson DecodeOptText(std::string_view text, std::string_view keyText)
     if (!ok)
         return Invalid("the parameter text does not decipher");
     OptJson r;
+    const std::string json = GbkToUtf8(plain);
+    if (!JsonDepthWithin(json))
+        return Invalid("the parameter text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     try {
-        r.json = Json::parse(GbkToUtf8(plain));
+        r.json = Json::parse(json);
     } catch (const nlohmann::json::exception& e) {
         return Invalid(e.what());
     }

@@ -139,12 +139,54 @@ std::string_view ByteOrderMark(TextEncoding encoding)
     case TextEncoding::Utf8Bom: return "\xEF\xBB\xBF";
     case TextEncoding::Utf16LeBom: return "\xFF\xFE";
     case TextEncoding::Utf16BeBom: return "\xFE\xFF";
+    case TextEncoding::Utf8:
     case TextEncoding::Gbk: break;
     }
     return {};
 }
 
-TextEncoding DetectEncoding(std::string_view b)
+bool IsValidUtf8(std::string_view b)
+{
+    std::size_t i = 0;
+    while (i < b.size()) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t n;
+        unsigned char lo = 0x80, hi = 0xBF; // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            if (c == 0xE0)
+                lo = 0xA0; // overlong
+            if (c == 0xED)
+                hi = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F; // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (b.size() - i < n)
+            return false;
+        const auto second = static_cast<unsigned char>(b[i + 1]);
+        if (second < lo || second > hi)
+            return false;
+        for (std::size_t k = 2; k < n; ++k)
+            if ((static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+TextEncoding DetectByteOrderMark(std::string_view b)
 {
     for (TextEncoding e : {TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom, TextEncoding::Utf16BeBom})
         if (b.starts_with(ByteOrderMark(e)))
@@ -152,9 +194,20 @@ TextEncoding DetectEncoding(std::string_view b)
     return TextEncoding::Gbk;
 }
 
+TextEncoding DetectEncoding(std::string_view b)
+{
+    if (const TextEncoding marked = DetectByteOrderMark(b); marked != TextEncoding::Gbk)
+        return marked;
+    const bool ascii = std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && IsValidUtf8(b))
+        return TextEncoding::Utf8;
+    return TextEncoding::Gbk;
+}
+
 std::string DecodeText(std::string_view bytes, TextEncoding encoding)
 {
     switch (encoding) {
+    case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom: return std::string(bytes);
     case TextEncoding::Utf16LeBom: return Utf16LeToUtf8(bytes);
     case TextEncoding::Utf16BeBom: return Utf16BeToUtf8(bytes);
@@ -166,6 +219,7 @@ std::string DecodeText(std::string_view bytes, TextEncoding encoding)
 std::string EncodeText(std::string_view utf8, TextEncoding encoding)
 {
     switch (encoding) {
+    case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom: return std::string(utf8);
     case TextEncoding::Utf16LeBom: return Utf8ToUtf16Le(utf8);
     case TextEncoding::Utf16BeBom: {

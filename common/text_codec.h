@@ -13,10 +13,18 @@ std::string Utf8ToUtf16Le(std::string_view utf8);
 std::string Utf16LeToUtf8(std::string_view utf16le);
 std::string Utf16BeToUtf8(std::string_view utf16be);
 
-enum class TextEncoding { Gbk, Utf8Bom, Utf16LeBom, Utf16BeBom };
+// Utf8: UTF-8 without a byte-order mark, as Linux editors save it.
+enum class TextEncoding { Gbk, Utf8Bom, Utf16LeBom, Utf16BeBom, Utf8 };
 
-// Looks at the byte-order mark; no mark means GBK.
+// The byte-order mark decides; without one, text that is valid UTF-8 and not plain ASCII is
+// UTF-8, anything else GBK (the game's own files). Plain ASCII counts as GBK, so that a file
+// written back keeps the code page the game client reads.
 TextEncoding DetectEncoding(std::string_view bytes);
+// The byte-order mark alone; no mark means GBK (for callers that are told the encoding).
+TextEncoding DetectByteOrderMark(std::string_view bytes);
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequence.
+bool IsValidUtf8(std::string_view bytes);
 
 // Whole file contents to UTF-8, honouring a byte-order mark (which is dropped).
 std::string DecodeTextBytes(std::string_view bytes);

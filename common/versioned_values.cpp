@@ -14,8 +14,8 @@ namespace {
 
 std::string FileTextToUtf8(std::string_view bytes, TextEncoding encoding)
 {
-    if (DetectEncoding(bytes) != TextEncoding::Gbk)
-        return DecodeTextBytes(bytes); // the byte-order mark decides
+    if (const TextEncoding marked = DetectByteOrderMark(bytes); marked != TextEncoding::Gbk)
+        return DecodeText(bytes.substr(ByteOrderMark(marked).size()), marked); // the mark decides
     return DecodeText(bytes, encoding);
 }
 

@@ -22,6 +22,10 @@ inline constexpr std::string_view kDefaultPackagePassword = "Kq3Zt.QWX";
 // Default micro-client password (Config.ini "WClientPass"), shared with the resource server.
 using common::kDefaultWClientPass;
 
+// Base address of the maker's update server (Config.ini [Setup] "UpdateBaseUrl"): version files and
+// downloads of the launcher template, the client kernel, the designer and the UI pack.
+inline constexpr std::string_view kDefaultUpdateBaseUrl = "http://update.launchsmith.invalid";
+
 // Default resource folder of the client (Config.ini "ResourcesDir").
 inline constexpr std::string_view kDefaultResourcesDir = "Resources";
 

@@ -1,6 +1,7 @@
 #pragma once
 // Captions, messages and status texts of the launcher configurators (UTF-8 here; converted where
 // a boundary wants GBK).
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,50 @@ inline constexpr std::string_view kStatusTakingQueue = "正在取得更新信息
 inline constexpr std::string_view kStatusDownloading = "正在下载更新软件……";
 inline constexpr std::string_view kStatusNothing = "当前没有更新文件！";
 inline constexpr std::string_view kStatusFinished = "文件更新完成……";
+
+// ---- Table tool ("表格集成工具") ----------------------------------------------------------------
+inline constexpr std::string_view kCfgToolCaption = "表格集成工具";
+inline constexpr std::string_view kCfgToolDataDirLabel = "表格所在目录: ";
+inline constexpr std::string_view kCfgToolFolderDialogTitle = "版本数据目录";
+inline constexpr std::string_view kCfgToolRunButton = "生成PC表格";
+inline constexpr std::string_view kCfgToolSensitiveLabel = "敏感字过滤文件: ";
+inline constexpr std::string_view kCfgToolClientFilesButton = "集成特殊文件";
+inline constexpr std::string_view kDefaultSensitiveWordsFile = "sensitive_words.txt";
+inline constexpr std::string_view kSensitiveWordsLabel = "sensitive_words";
+// Caption of the tool's message boxes.
+inline constexpr std::string_view kCfgToolMessageCaption = "提示信息";
+
+// Messages and log lines of a run ("%s" stands for the path or label).
+inline constexpr std::string_view kMsgDataDirMissing = "文件路径不存在: %s";
+inline constexpr std::string_view kLogSheetMissing = "表格不存在: %s";
+inline constexpr std::string_view kLogExported = "导出成功: %s";
+inline constexpr std::string_view kLogRunDone = "导出完成.目录: %s";
+inline constexpr std::string_view kRunDoneFolderText = ".\\cfgData\\";
+// A spreadsheet that cannot be read: path and reason.
+inline constexpr std::string_view kLogSheetReadFailed = "表格读取失败: %s (%s)";
+// A data-table file that cannot be written: label and reason.
+inline constexpr std::string_view kLogExportFailed = "导出失败: %s (%s)";
+// A text file that exists but cannot be read: path.
+inline constexpr std::string_view kLogTextFileUnreadable = "文件读取失败: %s";
+// Characters that the client's code page cannot hold: label and 1-based sheet row.
+inline constexpr std::string_view kLogCharactersLost = "表格 %s 第 %d 行含有GBK无法表示的字符, 已替换为\"?\"";
+// Config.ini could not be saved: reason.
+inline constexpr std::string_view kLogConfigNotSaved = "配置保存失败: %s";
+
+// ---- Client-files dialog of the table tool ---------------------------------------------------
+inline constexpr std::string_view kClientFilesCaption = "集成特殊文件";
+inline constexpr std::array<std::string_view, 7> kClientFilesEditLabels {
+    "物品捡取：", "物品备注：", "顶部备注：", "套装备注：", "自定义怪物：", "自定义技能：", "自定义NPC：",
+};
+inline constexpr std::array<std::string_view, 8> kClientFilesExplanation {
+    "为什么要集成？",
+    "优点：在登录或小退时，由于发送的数据大流量高会造成画面显示",
+    "     慢的问题，集成后不需要V2发送以上的文件可以降低流量，",
+    "     不会有显示慢的问题。",
+    "",
+    "缺点：无法实时更改，比如物品备注、物品捡取等等，",
+    "     如果开区的时候需要修改，只能是重新配置登录器或者",
+    "     关闭V2里面不发送的选项，使用V2来发送以上文件",
+};
 
 } // namespace launchsmith

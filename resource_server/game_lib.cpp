@@ -3,6 +3,7 @@
 #include "common/jpk_lib.h"
 #include "common/resource_lists.h"
 #include "resource_server/open_game_lib.h"
+#include "resource_server/server_config.h"
 #include "resource_server/window_texts.h"
 
 #include <cerrno>
@@ -21,6 +22,33 @@ namespace {
 constexpr int kMapLevel = 2;
 constexpr int kWavLevel = 0; // stored: sounds are only wrapped
 constexpr std::size_t kReadChunk = 1 << 20;
+
+// Listed files that are not on disk are skipped; the log gets one line per list that counts them.
+class TMissingFiles {
+public:
+    explicit TMissingFiles(std::string_view listName) : listName_(listName) {}
+
+    void Add(const std::string& path)
+    {
+        if (path.empty()) // a blank line names no file
+            return;
+        if (count_++ == 0)
+            first_ = path;
+    }
+    void Report(const std::function<void(const std::string&)>& log) const
+    {
+        if (count_ == 0)
+            return;
+        std::string line = texts::Fill(texts::kLogListFilesMissing, "%s", listName_);
+        line = texts::Fill(line, "%d", std::to_string(count_));
+        log(texts::Fill(line, "%s", first_));
+    }
+
+private:
+    std::string_view listName_;
+    std::size_t count_ = 0;
+    std::string first_;
+};
 
 std::string Progress(const TResourceKey& key, std::size_t i, std::size_t n)
 {
@@ -114,82 +142,96 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
     };
 
     try {
-        log(texts::Fill("准备加载 Jpk 资源 [%d]", "%d", std::to_string(lists.Jpk.size())));
+        if (std::optional<std::string> problem = SearchDirProblem(searchDir, baseDir))
+            log(*problem);
+        TMissingFiles missingJpk(common::kJpkListFileName);
+        log(texts::Fill(texts::kLoadJpk, "%d", std::to_string(lists.Jpk.size())));
         for (std::size_t i = 0; i < lists.Jpk.size(); ++i) {
             if (cancelled())
                 return finish();
             const auto& [path, password] = lists.Jpk[i];
-            if (!FindListedFile(baseDir, path))
+            if (!FindListedFile(baseDir, path)) {
+                missingJpk.Add(path);
                 continue;
+            }
             TResourceKey key = MakeResourceKey(path, searchDir);
             if (password.empty()) {
-                log(key.Text + " Jpk密码不能为空！");
+                log(key.Text + std::string(texts::kJpkNoPassword));
                 continue;
             }
             std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, password, true, baseDir);
             if (!lib) {
-                log(key.Text + " Jpk文件不存在！");
+                log(key.Text + std::string(texts::kJpkMissing));
                 continue;
             }
             auto* jpk = dynamic_cast<common::TJpkLib*>(lib.get());
             if (jpk && !jpk->PasswordOk()) {
-                log(key.Text + " Jpk密码错误！");
+                log(key.Text + std::string(texts::kJpkBadPassword));
                 continue;
             }
             if (jpk && !lib->Initized()) {
-                log(key.Text + " Jpk文件损坏：" + lib->LastError());
+                log(key.Text + std::string(texts::kJpkDamaged) + lib->LastError());
                 continue;
             }
             store.AddLib(key.Bytes, std::move(lib));
             label(Progress(key, i, lists.Jpk.size()));
         }
+        missingJpk.Report(log);
 
-        log(texts::Fill("准备加载 Wzl 资源 [%d]", "%d", std::to_string(lists.Wzl.size())));
+        TMissingFiles missingWzl(common::kWzlListFileName);
+        log(texts::Fill(texts::kLoadWzl, "%d", std::to_string(lists.Wzl.size())));
         for (std::size_t i = 0; i < lists.Wzl.size(); ++i) {
             if (cancelled())
                 return finish();
             const std::string& path = lists.Wzl[i];
-            if (!FindListedFile(baseDir, path))
+            if (!FindListedFile(baseDir, path)) {
+                missingWzl.Add(path);
                 continue;
+            }
             TResourceKey key = MakeResourceKey(path, searchDir);
             std::unique_ptr<common::TKVImages> lib = OpenGameLib(path, "", true, baseDir);
             if (!lib) {
-                log(key.Text + " Wzl资源文件异常！");
+                log(key.Text + std::string(texts::kWzlBad));
                 continue;
             }
             store.AddLib(key.Bytes, std::move(lib), false);
             label(Progress(key, i, lists.Wzl.size()));
         }
-        log("Data 资源全部加载完成!");
+        missingWzl.Report(log);
+        log(std::string(texts::kDataLoaded));
 
         struct Kind {
             const std::vector<std::string>& list;
             int level;
-            const char* loading;
-            const char* preparing;
-            const char* done;
+            std::string_view loading;
+            std::string_view preparing;
+            std::string_view done;
             void (TResourceStoreBuilder::*add)(const std::string&, TMcBuffer);
+            std::string_view listName;
         } kinds[] = {
-            {lists.Map, kMapLevel, "正在加载 map 资源！", "准备加载 Map 资源 [%d]", "Map 资源全部加载完成!",
-             &TResourceStoreBuilder::AddMap},
-            {lists.Wav, kWavLevel, "正在加载 Wav 资源！", "准备加载 Wav 资源 [%d]", "Wav 资源全部加载完成!",
-             &TResourceStoreBuilder::AddWav},
+            {lists.Map, kMapLevel, texts::kLoadingMap, texts::kLoadMap, texts::kMapLoaded,
+             &TResourceStoreBuilder::AddMap, common::kMapListFileName},
+            {lists.Wav, kWavLevel, texts::kLoadingWav, texts::kLoadWav, texts::kWavLoaded,
+             &TResourceStoreBuilder::AddWav, common::kWavListFileName},
         };
         for (const Kind& kind : kinds) {
-            label(kind.loading);
+            label(std::string(kind.loading));
             log(texts::Fill(kind.preparing, "%d", std::to_string(kind.list.size())));
+            TMissingFiles missing(kind.listName);
             for (std::size_t i = 0; i < kind.list.size(); ++i) {
                 if (cancelled())
                     return finish();
                 const std::string& path = kind.list[i];
                 std::optional<fs::path> file = FindListedFile(baseDir, path);
-                if (!file)
+                if (!file) {
+                    missing.Add(path);
                     continue;
+                }
                 TResourceKey key = MakeResourceKey(path, searchDir);
                 std::error_code ec;
                 std::uintmax_t size = fs::file_size(*file, ec);
                 if (!ec && size > kMaxResourceFileBytes) {
-                    log(key.Text + " 文件超过 2GB，已跳过！");
+                    log(key.Text + std::string(texts::kFileTooLarge));
                     continue;
                 }
                 std::optional<std::string> bytes = CompressFile(*file, path, kind.level, report.Cancelled);
@@ -198,7 +240,8 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
                 (store.*kind.add)(key.Bytes, TMcBuffer {std::move(*bytes), path});
                 label(Progress(key, i, kind.list.size()));
             }
-            log(kind.done);
+            missing.Report(log);
+            log(std::string(kind.done));
         }
     } catch (...) {
         finish();
@@ -312,10 +355,10 @@ void TGameLib::Execute()
             result = LoadGameLib(lists, searchDir, options_.BaseDir, report, &completed, &result);
         } catch (const std::exception& e) {
             if (options_.Log)
-                options_.Log(std::string("[Exception] TGameLib::Execute Error ") + e.what());
+                options_.Log(std::string(texts::kLoaderException) + " " + e.what());
         } catch (...) {
             if (options_.Log)
-                options_.Log("[Exception] TGameLib::Execute Error");
+                options_.Log(std::string(texts::kLoaderException));
         }
 
         lk.lock();
@@ -329,7 +372,7 @@ void TGameLib::Execute()
         const bool finished = completed && generation == generation_;
         lk.unlock();
         if (finished)
-            ShowLoadLabel("微端资源加载完毕！");
+            ShowLoadLabel(std::string(texts::kAllLoaded));
         idle_.notify_all();
         lk.lock();
     }

@@ -1,6 +1,7 @@
 #include "resource_server/game_lib_loader.h"
 
 #include "common/resource_lists.h"
+#include "resource_server/window_texts.h"
 
 namespace microdepot {
 namespace {
@@ -22,18 +23,27 @@ private:
 
 } // namespace
 
-TResourceLists ReadResourceLists(const std::filesystem::path& workDir, TMainLog& log)
+TResourceLists ReadResourceListFiles(const std::filesystem::path& workDir,
+                                     const std::function<void(const std::string&)>& log)
 {
     common::ResourceLists files(workDir);
-    std::string error;
-    if (!files.LoadJpkListFile(&error))
-        log.AddMainLog(std::string(common::kJpkListFileName) + " 读取失败：" + error);
-    for (int kind : {common::kResListWzl, common::kResListMap, common::kResListWav}) {
-        error.clear();
-        if (!files.LoadResListFile(kind, &error))
-            log.AddMainLog(std::string(common::ResourceLists::ResListFileName(kind)) + " 读取失败：" + error);
-    }
+    auto check = [&](std::string_view name, bool read) {
+        const std::filesystem::path file = workDir / name;
+        std::error_code ec;
+        if (!read)
+            log(texts::Fill(texts::kLogListUnreadable, "%s", file.string()));
+        else if (!std::filesystem::exists(file, ec))
+            log(texts::Fill(texts::kLogListMissing, "%s", file.string()));
+    };
+    check(common::kJpkListFileName, files.LoadJpkListFile());
+    for (int kind : {common::kResListWzl, common::kResListMap, common::kResListWav})
+        check(common::ResourceLists::ResListFileName(kind), files.LoadResListFile(kind));
     return ToResourceLists(files);
+}
+
+TResourceLists ReadResourceLists(const std::filesystem::path& workDir, TMainLog& log)
+{
+    return ReadResourceListFiles(workDir, [&log](const std::string& line) { log.AddMainLog(line); });
 }
 
 std::unique_ptr<IResourceLoader> MakeGameLibLoader(TGameLib::TOptions options)

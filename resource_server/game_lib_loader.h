@@ -4,8 +4,10 @@
 
 namespace microdepot {
 
-// Reads JpkList.txt, WzlList.txt, MapList.txt and WavList.txt of `workDir`; a list file that
-// exists but cannot be read gives a log line and an empty list.
+// Reads JpkList.txt, WzlList.txt, MapList.txt and WavList.txt of `workDir`; a list file that is
+// missing, or exists but cannot be read, gives a log line naming it and an empty list.
+TResourceLists ReadResourceListFiles(const std::filesystem::path& workDir,
+                                     const std::function<void(const std::string&)>& log);
 TResourceLists ReadResourceLists(const std::filesystem::path& workDir, TMainLog& log);
 
 // TGameLib with its thread started.

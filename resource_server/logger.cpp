@@ -2,6 +2,7 @@
 
 #include "common/text_codec.h"
 #include "resource_server/main_log.h"
+#include "resource_server/window_texts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -57,7 +58,8 @@ std::shared_ptr<TLogClock> SystemLogClock()
     return std::make_shared<TSystemLogClock>();
 }
 
-TLogger::TLogger(std::shared_ptr<TLogClock> clock) : clock_(std::move(clock))
+TLogger::TLogger(std::shared_ptr<TLogClock> clock, std::uintmax_t maxBytesPerDay)
+    : clock_(std::move(clock)), maxBytesPerDay_(maxBytesPerDay)
 {
     error_.kind = "error";
     debug_.kind = "debug";
@@ -98,6 +100,11 @@ void TLogger::Stop()
     if (thread_.joinable())
         thread_.join();
     Flush();
+    std::lock_guard g(passMutex_);
+    if (!logDir_.empty()) {
+        ReportDropped(error_);
+        ReportDropped(debug_);
+    }
 }
 
 void TLogger::Run()
@@ -156,20 +163,34 @@ void TLogger::Pass()
 void TLogger::FlushQueue(TQueue& q)
 {
     std::string date = clock_->LocalDate();
-    if (date != q.fileDate)
+    if (date != q.fileDate) {
+        ReportDropped(q);
         PickFile(q, date);
+    }
 
     auto writeGroup = [&](std::vector<std::string>& lines) {
         std::string text;
+        std::uint64_t dropped = 0;
         for (const std::string& line : lines) {
-            text += common::Utf8ToGbk(line);
-            text += "\r\n";
+            std::string bytes = common::Utf8ToGbk(line) + "\r\n";
+            if (q.dayBytes + text.size() + bytes.size() + 2 > maxBytesPerDay_) {
+                ++dropped;
+                continue;
+            }
+            text += bytes;
+        }
+        if (text.empty()) {
+            q.dropped += dropped;
+            lines.clear();
+            return true;
         }
         text += "\r\n";
         if (!AppendToFile(q.file, text))
             return false;
+        q.dropped += dropped;
         lines.clear();
         q.size += text.size();
+        q.dayBytes += text.size();
         if (q.size > kMaxFileBytes)
             PickFile(q, date);
         return true;
@@ -188,10 +209,36 @@ void TLogger::FlushQueue(TQueue& q)
 
 void TLogger::PickFile(TQueue& q, const std::string& date)
 {
+    if (q.fileDate != date) {
+        // A program started again the same day goes on counting what the day's files hold.
+        q.dayBytes = 0;
+        q.dropped = 0;
+        for (int n = 1; n <= kMaxFilesPerDay; ++n) {
+            int64_t size = GetLogFileSize(logDir_ / FileName(q.kind, date, n));
+            if (size > 0)
+                q.dayBytes += static_cast<std::uintmax_t>(size);
+        }
+    }
     q.fileDate = date;
     q.file = NextName(q.kind, date);
     int64_t size = GetLogFileSize(q.file);
     q.size = size < 0 ? 0 : static_cast<std::uintmax_t>(size);
+}
+
+void TLogger::ReportDropped(TQueue& q)
+{
+    if (q.dropped == 0 || q.file.empty())
+        return;
+    std::string line = texts::Fill(texts::kLogLinesDropped, "%s", q.fileDate);
+    line = texts::Fill(line, "%d", std::to_string(maxBytesPerDay_));
+    line = texts::Fill(line, "%d", std::to_string(q.dropped));
+    const std::string text = common::Utf8ToGbk(line) + "\r\n\r\n";
+    // This one line may pass the cap: it is what tells the operator the cap was reached.
+    if (AppendToFile(q.file, text)) {
+        q.size += text.size();
+        q.dayBytes += text.size();
+        q.dropped = 0;
+    }
 }
 
 fs::path TLogger::NextName(std::string_view kind, const std::string& date) const

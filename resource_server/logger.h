@@ -32,8 +32,13 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 52428800;
     static constexpr int kMaxFilesPerDay = 100;
     static constexpr std::chrono::seconds kPassInterval {5};
+    // Bytes one kind's files of one day may hold (a client that provokes error lines must not
+    // fill the disk); later lines of the day are only counted, and one line at the end of the
+    // day (or at Stop) says how many were dropped.
+    static constexpr std::uintmax_t kMaxBytesPerDay = 256ull * 1024 * 1024;
 
-    explicit TLogger(std::shared_ptr<TLogClock> clock = SystemLogClock());
+    explicit TLogger(std::shared_ptr<TLogClock> clock = SystemLogClock(),
+                     std::uintmax_t maxBytesPerDay = kMaxBytesPerDay);
     // Stops the thread; what is still queued is written.
     ~TLogger();
     TLogger(const TLogger&) = delete;
@@ -73,16 +78,21 @@ private:
         std::filesystem::path file;
         std::string fileDate;
         std::uintmax_t size = 0;
+        std::uintmax_t dayBytes = 0; // in all of fileDate's files
+        std::uint64_t dropped = 0; // lines of fileDate over the daily cap
     };
 
     bool Enqueue(TQueue& q, std::string_view line);
     void Pass();
     void FlushQueue(TQueue& q);
     void PickFile(TQueue& q, const std::string& date);
+    // Writes the line that counts the day's dropped lines, once.
+    void ReportDropped(TQueue& q);
     std::filesystem::path NextName(std::string_view kind, const std::string& date) const;
     void Run();
 
     std::shared_ptr<TLogClock> clock_;
+    std::uintmax_t maxBytesPerDay_;
     std::filesystem::path logDir_;
     TQueue error_;
     TQueue debug_;

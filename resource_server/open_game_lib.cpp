@@ -3,7 +3,7 @@
 #include "common/ascii_case.h"
 #include "common/jpk_lib.h"
 #include "common/paths.h"
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 
 #include <system_error>
 
@@ -32,11 +32,11 @@ std::unique_ptr<common::TKVImages> OpenGameLib(std::string_view path, std::strin
         if (ext.find("JPK") != std::string::npos)
             lib = std::make_unique<common::TJpkLib>();
         else if (ext.find("WZL") != std::string::npos)
-            lib = std::make_unique<TVel2Wzl>();
+            lib = std::make_unique<common::TVel2Wzl>();
     } else if ((file = FindListedFile(baseDir, std::string(path) + ".JPK"))) {
         lib = std::make_unique<common::TJpkLib>();
     } else if ((file = FindListedFile(baseDir, std::string(path) + ".WZL"))) {
-        lib = std::make_unique<TVel2Wzl>();
+        lib = std::make_unique<common::TVel2Wzl>();
     }
     if (!lib)
         return nullptr;

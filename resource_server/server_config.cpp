@@ -1,6 +1,8 @@
 #include "resource_server/server_config.h"
 
 #include "common/ini_file.h"
+#include "common/paths.h"
+#include "resource_server/window_texts.h"
 
 #include <optional>
 
@@ -79,6 +81,43 @@ bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& co
     ini.WriteString(kSetupSection, "WClientDir", config.WClientDir);
     ini.WriteString(kSetupSection, "WClientPass", config.WClientPass);
     return ini.Save(file, common::FileAccess::Private, error);
+}
+
+std::vector<std::string> ConfigFileProblems(const std::filesystem::path& file)
+{
+    std::vector<std::string> problems;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        problems.push_back(texts::Fill(texts::kLogConfigMissing, "%s", file.string()));
+        return problems;
+    }
+    common::IniFile ini;
+    if (!ini.Load(file))
+        return problems; // LoadServerConfig says so
+    if (!ini.SectionExists(kSetupSection))
+        problems.push_back(texts::Fill(texts::kLogConfigNoSetup, "%s", file.string()));
+    if (const std::vector<int>& lines = ini.UnreadLines(); !lines.empty()) {
+        std::string numbers;
+        for (std::size_t i = 0; i < lines.size() && i < texts::kMaxNamedLines; ++i)
+            numbers += (i ? "、" : "") + std::to_string(lines[i]);
+        if (lines.size() > texts::kMaxNamedLines)
+            numbers += "…";
+        std::string line = texts::Fill(texts::kLogConfigUnreadLines, "%s", file.string());
+        line = texts::Fill(line, "%s", numbers);
+        problems.push_back(texts::Fill(line, "%d", std::to_string(lines.size())));
+    }
+    return problems;
+}
+
+std::optional<std::string> SearchDirProblem(std::string_view searchDir, const std::filesystem::path& baseDir)
+{
+    if (searchDir.empty())
+        return std::string(texts::kLogSearchDirEmpty);
+    std::optional<std::filesystem::path> dir = common::FindExisting(baseDir, searchDir);
+    std::error_code ec;
+    if (!dir || !std::filesystem::is_directory(*dir, ec))
+        return texts::Fill(texts::kLogSearchDirMissing, "%s", searchDir);
+    return std::nullopt;
 }
 
 bool UsesDefaultPassword(const TServerConfig& config)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TSe
 bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& config, std::string* error = nullptr);
 
 bool UsesDefaultPassword(const TServerConfig& config);
+
+// What is wrong with the settings file, one log line each: missing (defaults used), no [Setup]
+// section, lines a reader ignores. A file that cannot be read is LoadServerConfig's warning.
+std::vector<std::string> ConfigFileProblems(const std::filesystem::path& file);
+
+// The log line for a SearchDir that is empty or names no folder (relative to `baseDir`), or nothing.
+std::optional<std::string> SearchDirProblem(std::string_view searchDir, const std::filesystem::path& baseDir);
 
 // Texts of the warnings.
 inline constexpr std::string_view kDefaultPasswordWarning =

@@ -84,6 +84,8 @@ void TServerController::Start()
     log_.AddMainLog(texts::kLogVersion);
     log_.AddMainLog(std::string(texts::kLogDeveloper) + std::string(texts::kDeveloperAddress));
     log_.AddMainLog(texts::kLogProgramName);
+    for (const std::string& w : ConfigFileProblems(ConfigFile()))
+        log_.AddMainLog(w);
     for (const std::string& w : warnings)
         log_.AddMainLog(w);
 
@@ -136,6 +138,15 @@ void TServerController::StartService()
     view_.SetPanel(kPanelLoaded, SizeText(loader_ ? loader_->LoadedBytes() : 0));
     if (deps_.LoadBlockLists)
         deps_.LoadBlockLists();
+    if (!opened) {
+        std::string ports = std::to_string(config_.Port);
+        if (config_.Count > 1)
+            ports += "-" + std::to_string(unsigned(config_.Port) + unsigned(config_.Count) - 1);
+        log_.AddMainLog(texts::Fill(texts::kLogNoPort, "%s", ports));
+        MoveLogLines(); // the line is shown before anyone acts on the failure
+        if (deps_.NoPortBound)
+            deps_.NoPortBound();
+    }
 }
 
 void TServerController::StopCommand()

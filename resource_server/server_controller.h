@@ -86,6 +86,8 @@ struct TServerDeps {
     std::function<std::unique_ptr<IResourceLoader>(TGameLib::TOptions options)> MakeLoader;
     // Every line that reaches the memo is also handed here (standard output without a display).
     std::function<void(const std::string& line)> Echo;
+    // Called after the service was started and could bind none of its ports.
+    std::function<void()> NoPortBound;
 };
 
 class TServerController {

@@ -14,6 +14,17 @@ inline std::string Fill(std::string_view pattern, std::string_view placeholder, 
     return text;
 }
 
+// The micro-client service: window log lines, error-log line prefixes, the body of a refusal.
+inline constexpr std::string_view kServiceStarted = "微端服务已启动...";
+inline constexpr std::string_view kKeyLoaded = "微端密钥加载: ";
+inline constexpr std::string_view kDeployedAt = "微端成功部署地址: ";
+inline constexpr std::string_view kDeployFailed = "微端部署失败或部分失败！";
+inline constexpr std::string_view kPortsBusy = "端口可能存在占用情况：";
+inline constexpr std::string_view kStartFailed = "微端服务器启动异常: ";
+inline constexpr std::string_view kFormatErrorPrefix = "错误格式：";
+inline constexpr std::string_view kDecodeErrorPrefix = "解密失败：";
+inline constexpr std::string_view kAccessDenied = "Access denied";
+
 // Server window.
 inline constexpr std::string_view kMainCaption = "微端服务器";
 inline constexpr std::string_view kTitleWord = "583微端服务";
@@ -34,6 +45,40 @@ inline constexpr std::string_view kLogProgramName = "程序名称:微端服务(I
 inline constexpr std::string_view kLogStopped = "微端服务器已停止..";
 inline constexpr std::string_view kLogUnloaded = "卸载资源完毕..";
 inline constexpr std::string_view kLogStartWhileLoading = "资源加载中，加载完毕后自动启动服务..";
+
+// The resource loader ("%s" a store key, "%d" a count).
+inline constexpr std::string_view kLoadJpk = "准备加载 Jpk 资源 [%d]";
+inline constexpr std::string_view kLoadWzl = "准备加载 Wzl 资源 [%d]";
+inline constexpr std::string_view kLoadMap = "准备加载 Map 资源 [%d]";
+inline constexpr std::string_view kLoadWav = "准备加载 Wav 资源 [%d]";
+inline constexpr std::string_view kLoadingMap = "正在加载 map 资源！";
+inline constexpr std::string_view kLoadingWav = "正在加载 Wav 资源！";
+inline constexpr std::string_view kDataLoaded = "Data 资源全部加载完成!";
+inline constexpr std::string_view kMapLoaded = "Map 资源全部加载完成!";
+inline constexpr std::string_view kWavLoaded = "Wav 资源全部加载完成!";
+inline constexpr std::string_view kAllLoaded = "微端资源加载完毕！";
+inline constexpr std::string_view kJpkNoPassword = " Jpk密码不能为空！";
+inline constexpr std::string_view kJpkMissing = " Jpk文件不存在！";
+inline constexpr std::string_view kJpkBadPassword = " Jpk密码错误！";
+inline constexpr std::string_view kJpkDamaged = " Jpk文件损坏：";
+inline constexpr std::string_view kWzlBad = " Wzl资源文件异常！";
+inline constexpr std::string_view kFileTooLarge = " 文件超过 2GB，已跳过！";
+inline constexpr std::string_view kLoaderException = "[Exception] TGameLib::Execute Error";
+
+// Set-up problems, each named with its file or folder.
+inline constexpr std::string_view kLogConfigMissing = "%s 不存在，使用默认设置";
+inline constexpr std::string_view kLogConfigNoSetup = "%s 中没有 [Setup] 节，使用默认设置";
+inline constexpr std::string_view kLogConfigUnreadLines = "%s 第 %s 行无法识别，已忽略（共 %d 行）";
+inline constexpr std::size_t kMaxNamedLines = 10;
+inline constexpr std::string_view kLogSearchDirEmpty = "岚岐目录(SearchDir)未设置，资源无法按请求找到";
+inline constexpr std::string_view kLogSearchDirMissing = "岚岐目录(SearchDir)不存在：%s";
+inline constexpr std::string_view kLogListMissing = "%s 不存在，列表为空";
+inline constexpr std::string_view kLogListUnreadable = "%s 读取失败，列表为空";
+inline constexpr std::string_view kLogListFilesMissing = "%s：%d 个文件不存在，已跳过（首个：%s）";
+// The error log's line for the lines of a day over its byte cap.
+inline constexpr std::string_view kLogLinesDropped = "%s 错误日志已达每日上限 %d 字节，其后 %d 行未写入";
+inline constexpr std::string_view kLogFolderMissing = "客户端目录不存在：%s";
+inline constexpr std::string_view kLogNoPort = "没有可用端口，微端服务未启动（端口 %s）";
 
 inline constexpr std::string_view kMenuControl = "控制";
 inline constexpr std::string_view kMenuStart = "启动服务";

@@ -7,10 +7,12 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-qpa-plugins
   libcrypto++-dev zlib1g-dev libzip-dev nlohmann-json3-dev libboost-dev
-  libcurl4-openssl-dev libfreexl-dev libfreetype-dev xfonts-wqy libpng-dev
+  libcurl4-openssl-dev libfreexl-dev libfreetype-dev xfonts-wqy libpng-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth curl python3
+  python3-xlwt
   clang-format
+  libcli11-dev clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "designer/render/dx_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "designer/render/hge_utils.h"
@@ -50,6 +51,18 @@ TClippedSpan ClipSpan(int32_t start, int32_t end, int32_t lo, int32_t hi)
             std::min(Sub32(Sub32(size, std::max(Sub32(lo, start), 0)), std::max(Sub32(end, hi), 0)), Sub32(hi, lo))};
 }
 
+uint32_t LerpChannelColor(uint32_t a, uint32_t b, double t)
+{
+    if (a == b)
+        return a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const double ca = double((a >> shift) & 0xFF), cb = double((b >> shift) & 0xFF);
+        out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return out;
+}
+
 } // namespace
 
 TRenderEngine* CanvasEngine()
@@ -74,6 +87,39 @@ TDXCanvas::~TDXCanvas()
 {
     FTexture.reset();
     gCanvasEngine = nullptr;
+}
+
+void TDXCanvas::Save()
+{
+    saved_.push_back(state_);
+}
+
+void TDXCanvas::Restore()
+{
+    if (saved_.empty())
+        return;
+    state_ = saved_.back();
+    saved_.pop_back();
+}
+
+void TDXCanvas::Translate(int32_t dx, int32_t dy)
+{
+    state_.Offset.X = Add32(state_.Offset.X, dx);
+    state_.Offset.Y = Add32(state_.Offset.Y, dy);
+}
+
+void TDXCanvas::ClipTo(const TRect& rect)
+{
+    const TRect r {Add32(rect.Left, state_.Offset.X), Add32(rect.Top, state_.Offset.Y),
+                   Add32(rect.Right, state_.Offset.X), Add32(rect.Bottom, state_.Offset.Y)};
+    if (!state_.HasClip) {
+        state_.Clip = r;
+        state_.HasClip = true;
+        return;
+    }
+    TRect& c = state_.Clip;
+    c = TRect {std::max(c.Left, r.Left), std::max(c.Top, r.Top), std::min(c.Right, r.Right),
+               std::min(c.Bottom, r.Bottom)};
 }
 
 void TDXCanvas::SetColor(uint32_t engineColor)
@@ -142,9 +188,26 @@ void TDXCanvas::Draw(TDXTexture* texture, int32_t x, int32_t y, const TRect& sou
         return;
     }
     texture->FDrawCount = Add32(texture->FDrawCount, 1);
-    SetTextureRect(texture->Texture(), source);
+    int64_t px = int64_t(x) + state_.Offset.X, py = int64_t(y) + state_.Offset.Y;
+    TRect part = source;
+    if (state_.HasClip) {
+        // One texel per pixel: the cut is whole texels, taken from the side the flip puts there.
+        const TRect& c = state_.Clip;
+        const int64_t w = source.Width(), h = source.Height();
+        const int64_t cl = std::max<int64_t>(c.Left - px, 0), cr = std::max<int64_t>(px + w - c.Right, 0);
+        const int64_t ct = std::max<int64_t>(c.Top - py, 0), cb = std::max<int64_t>(py + h - c.Bottom, 0);
+        if (cl + cr >= w || ct + cb >= h)
+            return;
+        part.Left = Add32(part.Left, int32_t(flipH ? cr : cl));
+        part.Right = Sub32(part.Right, int32_t(flipH ? cl : cr));
+        part.Top = Add32(part.Top, int32_t(flipV ? cb : ct));
+        part.Bottom = Sub32(part.Bottom, int32_t(flipV ? ct : cb));
+        px += cl;
+        py += ct;
+    }
+    SetTextureRect(texture->Texture(), part);
     SetColor(SwapRedBlue(color));
-    const float fx = float(x), fy = float(y);
+    const float fx = float(int32_t(px)), fy = float(int32_t(py));
     SetQuadCorners(fx, fy, fx + FQuadWidth, fy + FQuadHeight);
     SetFlip(flipH, flipV);
     gQuad.blend = blend;
@@ -165,9 +228,30 @@ void TDXCanvas::StretchDraw(TDXTexture* texture, int32_t left, int32_t top, int3
         return;
     }
     texture->FDrawCount = Add32(texture->FDrawCount, 1);
+    float l = float(Add32(left, state_.Offset.X)), t = float(Add32(top, state_.Offset.Y));
+    float r = float(Add32(right, state_.Offset.X)), b = float(Add32(bottom, state_.Offset.Y));
     SetTextureRect(texture->Texture(), source);
     SetColor(engineColor);
-    SetQuadCorners(float(left), float(top), float(right), float(bottom));
+    if (state_.HasClip) {
+        const TRect& c = state_.Clip;
+        const float cl = std::max(l, float(c.Left)), cr = std::min(r, float(c.Right));
+        const float ct = std::max(t, float(c.Top)), cb = std::min(b, float(c.Bottom));
+        if (!(cl < cr && ct < cb))
+            return;
+        // The texture coordinates follow the cut edges, so the pixels left look as without the clip.
+        const float u0 = gQuad.v[0].tx, u1 = gQuad.v[1].tx, v0 = gQuad.v[0].ty, v1 = gQuad.v[3].ty;
+        const float nu0 = u0 + (u1 - u0) * (cl - l) / (r - l), nu1 = u0 + (u1 - u0) * (cr - l) / (r - l);
+        const float nv0 = v0 + (v1 - v0) * (ct - t) / (b - t), nv1 = v0 + (v1 - v0) * (cb - t) / (b - t);
+        gQuad.v[0].tx = gQuad.v[3].tx = nu0;
+        gQuad.v[1].tx = gQuad.v[2].tx = nu1;
+        gQuad.v[0].ty = gQuad.v[1].ty = nv0;
+        gQuad.v[3].ty = gQuad.v[2].ty = nv1;
+        l = cl;
+        r = cr;
+        t = ct;
+        b = cb;
+    }
+    SetQuadCorners(l, t, r, b);
     gQuad.blend = blend;
     gCanvasEngine->RenderQuad(gQuad);
 }
@@ -177,13 +261,107 @@ void TDXCanvas::Line(uint32_t engineColor1, uint32_t engineColor2, float x1, flo
 {
     if (gCanvasEngine == nullptr)
         return;
-    gCanvasEngine->RenderLine(engineColor1, engineColor2, x1, y1, x2, y2, blend);
+    const float ox = float(state_.Offset.X), oy = float(state_.Offset.Y);
+    if (state_.HasClip) {
+        ClippedLine(engineColor1, engineColor2, x1 + ox, y1 + oy, x2 + ox, y2 + oy, blend);
+        return;
+    }
+    gCanvasEngine->RenderLine(engineColor1, engineColor2, x1 + ox, y1 + oy, x2 + ox, y2 + oy, blend);
+}
+
+// A line covers the cells from the cell of its first end to the cell of its second end, the second
+// excluded; a level or upright line keeps exactly the cells of that run that lie inside the clip.
+void TDXCanvas::ClippedLine(uint32_t engineColor1, uint32_t engineColor2, float x1, float y1, float x2, float y2,
+                            int32_t blend)
+{
+    const TRect& c = state_.Clip;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    const double fx1 = std::floor(x1), fy1 = std::floor(y1), fx2 = std::floor(x2), fy2 = std::floor(y2);
+    if (fx1 == fx2 || fy1 == fy2) {
+        const bool level = fy1 == fy2;
+        const double fixed = level ? fy1 : fx1;
+        const double lo = level ? c.Top : c.Left, hi = level ? c.Bottom : c.Right;
+        if (fixed < lo || fixed >= hi)
+            return;
+        const double a = level ? fx1 : fy1, b = level ? fx2 : fy2;
+        const double runLo = level ? c.Left : c.Top, runHi = level ? c.Right : c.Bottom;
+        double na = a, nb = b;
+        if (a < b) {
+            na = std::max(a, runLo);
+            nb = std::min(b, runHi);
+            if (na >= nb)
+                return;
+        } else if (a > b) {
+            na = std::min(a, runHi - 1);
+            nb = std::max(b, runLo - 1);
+            if (na <= nb)
+                return;
+        } else {
+            return;
+        }
+        const double span = b - a;
+        const uint32_t c1 = LerpChannelColor(engineColor1, engineColor2, (na - a) / span);
+        const uint32_t c2 = LerpChannelColor(engineColor1, engineColor2, (nb - a) / span);
+        if (level)
+            gCanvasEngine->RenderLine(c1, c2, float(na), y1, float(nb), y2, blend);
+        else
+            gCanvasEngine->RenderLine(c1, c2, x1, float(na), x2, float(nb), blend);
+        return;
+    }
+    // A slanted line is cut to the clip rectangle as a segment.
+    double t0 = 0, t1 = 1;
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - double(c.Left), double(c.Right) - x1, y1 - double(c.Top), double(c.Bottom) - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+    }
+    if (t0 >= t1)
+        return;
+    gCanvasEngine->RenderLine(LerpChannelColor(engineColor1, engineColor2, t0),
+                              LerpChannelColor(engineColor1, engineColor2, t1), float(x1 + dx * t0),
+                              float(y1 + dy * t0), float(x1 + dx * t1), float(y1 + dy * t1), blend);
 }
 
 void TDXCanvas::Rectangle(uint32_t engineColor, bool filled, float x, float y, float width, float height, int32_t blend)
 {
     if (gCanvasEngine == nullptr)
         return;
+    x += float(state_.Offset.X);
+    y += float(state_.Offset.Y);
+    if (state_.HasClip) {
+        const TRect& c = state_.Clip;
+        if (filled) {
+            const float l = std::max(x, float(c.Left)), r = std::min(x + width, float(c.Right));
+            const float t = std::max(y, float(c.Top)), b = std::min(y + height, float(c.Bottom));
+            if (!(l < r && t < b))
+                return;
+            x = l;
+            y = t;
+            width = r - l;
+            height = b - t;
+        } else if (!(x >= float(c.Left) && x + width < float(c.Right) && y >= float(c.Top) &&
+                     y + height < float(c.Bottom))) {
+            // An outline that crosses the clip: its four edges, each cut.
+            const float xs[4] = {x, x + width, x + width, x};
+            const float ys[4] = {y, y, y + height, y + height};
+            for (int i = 0; i < 4; ++i) {
+                const int j = (i + 1) % 4;
+                ClippedLine(engineColor, engineColor, xs[i], ys[i], xs[j], ys[j], blend);
+            }
+            return;
+        }
+    }
     const TPointF points[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
     const uint32_t colors[4] = {engineColor, engineColor, engineColor, engineColor};
     gCanvasEngine->RenderShape(points, colors, filled, blend);

@@ -3,9 +3,11 @@
 // draws lines, fills, frames and glyph-atlas text. Colours named Color are canvas colours
 // ($AABBGGRR) unless an argument says engine colour.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "designer/render/dx_texture.h"
 #include "designer/render/glyph_provider.h"
@@ -15,6 +17,14 @@ namespace uiforge {
 
 constexpr uint32_t kTextAlignRight = 0x1000;
 constexpr uint32_t kTextNoDraw = 0x4;
+
+// Where the canvas draws: every position it is given is moved by Offset, and with HasClip set
+// nothing lands outside Clip (surface coordinates, right and bottom exclusive).
+struct TCanvasState {
+    TPoint Offset;
+    TRect Clip;
+    bool HasClip = false;
+};
 
 class TDXCanvas {
 public:
@@ -39,6 +49,15 @@ public:
     void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color);
     void FillRectClip(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color, const TRect& clip);
 
+    // Offset and clip: Save pushes the current state, Restore pops it (nothing when none is saved).
+    void Save();
+    void Restore();
+    void Translate(int32_t dx, int32_t dy);
+    // Narrows the clip to a rectangle given in the current (translated) coordinates.
+    void ClipTo(const TRect& rect);
+    const TCanvasState& State() const { return state_; }
+    std::size_t SaveDepth() const { return saved_.size(); }
+
     TGlyphProvider* Font() const { return FFont; }
     TDXImageTexture* Texture() const { return FTexture.get(); }
     float QuadWidth() const { return FQuadWidth; }
@@ -51,6 +70,25 @@ protected:
     int32_t FTexHeight = 1;
     TGlyphProvider* FFont = nullptr;
     std::unique_ptr<TDXImageTexture> FTexture;
+
+private:
+    void ClippedLine(uint32_t engineColor1, uint32_t engineColor2, float x1, float y1, float x2, float y2,
+                     int32_t blend);
+
+    TCanvasState state_;
+    std::vector<TCanvasState> saved_;
+};
+
+// Saves a canvas's offset and clip for one scope.
+class TCanvasSave {
+public:
+    explicit TCanvasSave(TDXCanvas& canvas) : canvas_(canvas) { canvas_.Save(); }
+    ~TCanvasSave() { canvas_.Restore(); }
+    TCanvasSave(const TCanvasSave&) = delete;
+    TCanvasSave& operator=(const TCanvasSave&) = delete;
+
+private:
+    TDXCanvas& canvas_;
 };
 
 class TDXDrawCanvas : public TDXCanvas {
@@ -95,7 +133,8 @@ private:
     float FPenY = 0;
 };
 
-// The program's one drawing canvas; nil until a TDXDrawCanvas exists.
+// The program's one drawing canvas, set up by the render start; nil until a TDXDrawCanvas exists.
+// Drawing code takes the canvas as a parameter instead of reading this.
 extern TDXDrawCanvas* GDrawCanvas;
 
 // The canvas unit's engine reference (taken when a canvas is made).

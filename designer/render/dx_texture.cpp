@@ -188,49 +188,45 @@ uint32_t TDXTexture::GetPixel(int32_t x, int32_t y)
 
 // ---- blits ---------------------------------------------------------------------------------
 
-void TDXTexture::Draw(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent)
+void TDXTexture::Draw(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture,
+                      bool transparent)
 {
-    DrawWithMode(x, y, source, texture, BlendOf(transparent));
+    DrawWithMode(canvas, x, y, source, texture, BlendOf(transparent));
 }
 
-void TDXTexture::DrawWithMode(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, int32_t blend)
+void TDXTexture::DrawWithMode(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture,
+                              int32_t blend)
 {
-    if (FCanvas == nullptr)
-        return;
-    FCanvas->Draw(texture, x, y, source, blend, kWhite, false, false);
+    canvas.Draw(texture, x, y, source, blend, kWhite, false, false);
 }
 
-void TDXTexture::DrawClip(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent,
-                          const TRect& clip)
+void TDXTexture::DrawClip(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture,
+                          bool transparent, const TRect& clip)
 {
-    DrawClipWithMode(x, y, source, texture, BlendOf(transparent), clip);
+    DrawClipWithMode(canvas, x, y, source, texture, BlendOf(transparent), clip);
 }
 
-void TDXTexture::DrawClipWithMode(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, int32_t blend,
-                                  const TRect& clip)
+void TDXTexture::DrawClipWithMode(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture,
+                                  int32_t blend, const TRect& clip)
 {
-    if (FCanvas == nullptr)
-        return;
     const int32_t l = std::max(x, clip.Left);
     const int32_t t = std::max(y, clip.Top);
     const int32_t w = std::min(Sub32(clip.Right, x), source.Width());
     const int32_t h = std::min(Sub32(clip.Bottom, y), source.Height());
     const TRect part {Add32(source.Left, Sub32(l, x)), Add32(source.Top, Sub32(t, y)), Add32(source.Left, w),
                       Add32(source.Top, h)};
-    FCanvas->Draw(texture, l, t, part, blend, kWhite, false, false);
+    canvas.Draw(texture, l, t, part, blend, kWhite, false, false);
 }
 
-void TDXTexture::StretchDrawClip(const TRect& dest, const TRect& source, TDXTexture* texture, bool transparent,
-                                 const TRect& clip)
+void TDXTexture::StretchDrawClip(TDXCanvas& canvas, const TRect& dest, const TRect& source, TDXTexture* texture,
+                                 bool transparent, const TRect& clip)
 {
-    StretchDrawClipWithMode(dest, source, texture, BlendOf(transparent), clip);
+    StretchDrawClipWithMode(canvas, dest, source, texture, BlendOf(transparent), clip);
 }
 
-void TDXTexture::StretchDrawClipWithMode(const TRect& dest, const TRect& source, TDXTexture* texture, int32_t blend,
-                                         const TRect& clip)
+void TDXTexture::StretchDrawClipWithMode(TDXCanvas& canvas, const TRect& dest, const TRect& source, TDXTexture* texture,
+                                         int32_t blend, const TRect& clip)
 {
-    if (FCanvas == nullptr)
-        return;
     if (dest.Right <= dest.Left || dest.Bottom <= dest.Top)
         return;
     const double sx = double(source.Width()) / double(dest.Width());
@@ -245,18 +241,19 @@ void TDXTexture::StretchDrawClipWithMode(const TRect& dest, const TRect& source,
     src.Right = Sub32(src.Right, RoundEven(sx * double(Sub32(dest.Right, r))));
     src.Bottom = Sub32(src.Bottom, RoundEven(sy * double(Sub32(dest.Bottom, b))));
     if (t < b && l < r)
-        FCanvas->StretchDraw(texture, l, t, r, b, src, blend, kWhite);
+        canvas.StretchDraw(texture, l, t, r, b, src, blend, kWhite);
 }
 
-void TDXTexture::ZoomDrawClip(const TRect& dest, TDXTexture* texture, double zoom, bool transparent, const TRect& clip)
+void TDXTexture::ZoomDrawClip(TDXCanvas& canvas, const TRect& dest, TDXTexture* texture, double zoom, bool transparent,
+                              const TRect& clip)
 {
-    ZoomDrawClipWithMode(dest, texture, zoom, BlendOf(transparent), clip);
+    ZoomDrawClipWithMode(canvas, dest, texture, zoom, BlendOf(transparent), clip);
 }
 
-void TDXTexture::ZoomDrawClipWithMode(const TRect& dest, TDXTexture* texture, double zoom, int32_t blend,
-                                      const TRect& clip)
+void TDXTexture::ZoomDrawClipWithMode(TDXCanvas& canvas, const TRect& dest, TDXTexture* texture, double zoom,
+                                      int32_t blend, const TRect& clip)
 {
-    if (FCanvas == nullptr || texture == nullptr)
+    if (texture == nullptr)
         return;
     if (zoom == 0 || !std::isfinite(zoom))
         return;
@@ -270,7 +267,62 @@ void TDXTexture::ZoomDrawClipWithMode(const TRect& dest, TDXTexture* texture, do
     src.Right = Sub32(src.Right, RoundEven((zoom * dest.Width() + dest.Left - r) / zoom));
     src.Bottom = Sub32(src.Bottom, RoundEven((zoom * dest.Height() + dest.Top - b) / zoom));
     if (t < b && l < r)
-        FCanvas->StretchDraw(texture, l, t, r, b, src, blend, kWhite);
+        canvas.StretchDraw(texture, l, t, r, b, src, blend, kWhite);
+}
+
+// ---- through the owning canvas ---------------------------------------------------------------
+
+void TDXTexture::Draw(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent)
+{
+    if (FCanvas != nullptr)
+        Draw(*FCanvas, x, y, source, texture, transparent);
+}
+
+void TDXTexture::DrawWithMode(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, int32_t blend)
+{
+    if (FCanvas != nullptr)
+        DrawWithMode(*FCanvas, x, y, source, texture, blend);
+}
+
+void TDXTexture::DrawClip(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent,
+                          const TRect& clip)
+{
+    if (FCanvas != nullptr)
+        DrawClip(*FCanvas, x, y, source, texture, transparent, clip);
+}
+
+void TDXTexture::DrawClipWithMode(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, int32_t blend,
+                                  const TRect& clip)
+{
+    if (FCanvas != nullptr)
+        DrawClipWithMode(*FCanvas, x, y, source, texture, blend, clip);
+}
+
+void TDXTexture::StretchDrawClip(const TRect& dest, const TRect& source, TDXTexture* texture, bool transparent,
+                                 const TRect& clip)
+{
+    if (FCanvas != nullptr)
+        StretchDrawClip(*FCanvas, dest, source, texture, transparent, clip);
+}
+
+void TDXTexture::StretchDrawClipWithMode(const TRect& dest, const TRect& source, TDXTexture* texture, int32_t blend,
+                                         const TRect& clip)
+{
+    if (FCanvas != nullptr)
+        StretchDrawClipWithMode(*FCanvas, dest, source, texture, blend, clip);
+}
+
+void TDXTexture::ZoomDrawClip(const TRect& dest, TDXTexture* texture, double zoom, bool transparent, const TRect& clip)
+{
+    if (FCanvas != nullptr)
+        ZoomDrawClip(*FCanvas, dest, texture, zoom, transparent, clip);
+}
+
+void TDXTexture::ZoomDrawClipWithMode(const TRect& dest, TDXTexture* texture, double zoom, int32_t blend,
+                                      const TRect& clip)
+{
+    if (FCanvas != nullptr)
+        ZoomDrawClipWithMode(*FCanvas, dest, texture, zoom, blend, clip);
 }
 
 // ---- image texture -------------------------------------------------------------------------

@@ -66,6 +66,24 @@ public:
     TDXCanvas* Canvas() const { return FCanvas; }
     void SetCanvas(TDXCanvas* canvas) { FCanvas = canvas; }
 
+    // Blits of another texture onto the surface of `canvas`.
+    void Draw(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent);
+    void DrawWithMode(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture, int32_t blend);
+    void DrawClip(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent,
+                  const TRect& clip);
+    void DrawClipWithMode(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture,
+                          int32_t blend, const TRect& clip);
+    void StretchDrawClip(TDXCanvas& canvas, const TRect& dest, const TRect& source, TDXTexture* texture,
+                         bool transparent, const TRect& clip);
+    void StretchDrawClipWithMode(TDXCanvas& canvas, const TRect& dest, const TRect& source, TDXTexture* texture,
+                                 int32_t blend, const TRect& clip);
+    void ZoomDrawClip(TDXCanvas& canvas, const TRect& dest, TDXTexture* texture, double zoom, bool transparent,
+                      const TRect& clip);
+    void ZoomDrawClipWithMode(TDXCanvas& canvas, const TRect& dest, TDXTexture* texture, double zoom, int32_t blend,
+                              const TRect& clip);
+
+    // The same through the canvas this texture belongs to (nothing when it has none), for callers
+    // that hold only the target texture.
     // Blits of another texture through FCanvas (nothing when it is nil).
     void Draw(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent);
     void DrawWithMode(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, int32_t blend);

@@ -121,6 +121,9 @@ void LoadConfig(MakerState& state)
     state.GEnvirDataDir = text("EnvirDataDir", kDefaultEnvirDataDir);
     state.GUiForgeEdition = text("UiForgeStab", kDefaultUiForgeEdition);
     state.GExchangeAppSecret = text("ExchangeAppSecret", "");
+    state.UpdateBaseUrl = text("UpdateBaseUrl", kDefaultUpdateBaseUrl);
+    while (!state.UpdateBaseUrl.empty() && state.UpdateBaseUrl.back() == '/')
+        state.UpdateBaseUrl.pop_back();
     state.GMakeLibPrepare = flag("MakeLibPrepare", false);
     rec.nUIVersion = integer("UIVersion", kDefaultUIVersion);
     rec.sGameUIPack = FitRecordText(text("GameUIPack", kDefaultGameUIPack), R::kShortTextLen);

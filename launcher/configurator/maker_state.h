@@ -5,6 +5,7 @@
 #include "common/name_value_list.h"
 #include "common/resource_lists.h"
 #include "launcher/configurator/launcher_config_rec.h"
+#include "launcher/constants.h"
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,8 @@ struct MakerState {
     std::string GGuiPassword;
     std::string GDefaultPackagePassword;
     std::string GListFileName {kDefaultListFileName};
+    // Read from Config.ini when the operator sets it; never written back.
+    std::string UpdateBaseUrl {kDefaultUpdateBaseUrl};
 
     // JpkList.txt, WzlList.txt, MapList.txt, WavList.txt of the working folder.
     common::ResourceLists ResourceLists;

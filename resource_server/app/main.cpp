@@ -1,12 +1,15 @@
 // MicroDepot: the micro-client resource server with its window. It works in the current folder
 // (Config.ini, the resource lists, the block lists, Logs). Without a display it runs on Qt's
-// offscreen platform and also prints the window's log lines on standard output.
+// offscreen platform, also prints the window's log lines on standard output, and ends with a
+// non-zero status when no port can be bound (nobody is there to change the settings).
 #include "common/paths.h"
+#include "resource_server/app/headless_service.h"
 #include "resource_server/game_lib_loader.h"
 #include "resource_server/ip_filter.h"
 #include "resource_server/mc_service.h"
 #include "resource_server/ui/main_form.h"
 
+#include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QFont>
 #include <QTimer>
@@ -38,6 +41,17 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
+    CLI::App options {"MicroDepot: the micro-client resource server with its window. It works in the current\n"
+                      "folder: Config.ini, JpkList.txt, WzlList.txt, MapList.txt, WavList.txt, BlockIPList.txt,\n"
+                      "BlockIPAreaList.txt and Logs/. Without a display it runs offscreen and prints its log.",
+                      "MicroDepot"};
+    options.allow_extras(); // Qt's own options (-platform, -style ...)
+    try {
+        options.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return options.exit(e) == 0 ? 0 : 2;
+    }
+
     const bool headless = !HasDisplay();
     if (headless && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -55,7 +69,7 @@ int main(int argc, char** argv)
     TServerDeps deps;
     deps.WorkDir = workDir;
     deps.ProgramDir = common::ProgramFolder();
-    deps.ReadLists = ReadResourceLists;
+    deps.ReadLists = [](const fs::path& dir, TMainLog& log) { return ReadResourceLists(dir, log); };
     deps.LoadBlockLists = [&filter] {
         filter.LoadBlockIPList();
         filter.LoadBlockIPAreaList();
@@ -76,6 +90,10 @@ int main(int argc, char** argv)
                     text += c;
             std::cout << text << std::endl;
         };
+    }
+
+    if (headless) {
+        deps.NoPortBound = [] { QCoreApplication::exit(microdepot::kExitNoPort); };
     }
 
     TMainForm form(std::move(deps), &filter);

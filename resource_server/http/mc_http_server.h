@@ -17,18 +17,19 @@
 #include "resource_server/logger.h"
 #include "resource_server/request_token.h"
 #include "resource_server/resource_store.h"
+#include "resource_server/window_texts.h"
 
 namespace microdepot {
 
 class TIPAddrFilter;
 
-// Window log lines of the service.
-inline constexpr std::string_view kServiceStarted = "微端服务已启动...";
-inline constexpr std::string_view kKeyLoaded = "微端密钥加载: ";
-inline constexpr std::string_view kDeployedAt = "微端成功部署地址: ";
-inline constexpr std::string_view kDeployFailed = "微端部署失败或部分失败！";
-inline constexpr std::string_view kPortsBusy = "端口可能存在占用情况：";
-inline constexpr std::string_view kStartFailed = "微端服务器启动异常: ";
+// Window log lines of the service (texts live with the program's other texts).
+using texts::kDeployedAt;
+using texts::kDeployFailed;
+using texts::kKeyLoaded;
+using texts::kPortsBusy;
+using texts::kServiceStarted;
+using texts::kStartFailed;
 
 struct TMcHttpServerOptions {
     std::string BindAddress = "0.0.0.0"; // any host

@@ -138,7 +138,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
 
     // The index table, at most once per key every five minutes.
     if (underRoot && second.size() == kIndexRequestKeyBytes && third == kIndexRequestName) {
-        if (!throttle_.TryGrant(second, NowMs()))
+        if (!throttle_.TryGrant(second, NowMs(), request.RemoteIP))
             return Deny(response);
         response.Status = 200;
         response.ContentType = kContentTypeOctetStream;

@@ -11,6 +11,7 @@
 #include "resource_server/http/index_throttle.h"
 #include "resource_server/request_token.h"
 #include "resource_server/resource_store.h"
+#include "resource_server/window_texts.h"
 
 namespace microdepot {
 
@@ -20,11 +21,11 @@ inline constexpr std::size_t kMaxNamesPerRequest = 256;
 inline constexpr std::size_t kMaxAnswerBytes = 32 * 1024 * 1024;
 
 inline constexpr std::string_view kUrlRoot = "wclientdat";
-inline constexpr std::string_view kAccessDenied = "Access denied";
 inline constexpr std::string_view kIndexRequestName = "check-indexes";
 inline constexpr std::size_t kIndexRequestKeyBytes = 32;
-inline constexpr std::string_view kFormatErrorPrefix = "错误格式：";
-inline constexpr std::string_view kDecodeErrorPrefix = "解密失败：";
+using texts::kAccessDenied;
+using texts::kDecodeErrorPrefix;
+using texts::kFormatErrorPrefix;
 
 // What the handler needs from around it. Empty functions mean: nobody is blocked, error lines
 // are dropped, the system's monotonic millisecond clock.

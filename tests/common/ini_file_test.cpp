@@ -166,6 +166,33 @@ TEST(IniFile, ByteOrderMarksSelectTheEncodingForReadAndWrite)
     EXPECT_EQ(gbk.ReadString("S", "K", ""), "登");
 }
 
+TEST(IniFile, FilesWithoutMarkStayInTheEncodingTheyWereReadIn)
+{
+    // UTF-8 without a mark, as Linux editors save it: read as UTF-8, written back as UTF-8.
+    IniFile utf8 = IniFile::FromBytes("[Setup]\nTitle=\xE7\x83\xAD\xE8\xA1\x80\n");
+    EXPECT_EQ(utf8.Encoding(), common::TextEncoding::Utf8);
+    EXPECT_EQ(utf8.ReadString("Setup", "Title", ""), "热血");
+    utf8.WriteString("Setup", "SearchDir", "D:\\岚岐");
+    EXPECT_EQ(utf8.ToBytes(),
+              "[Setup]\r\nTitle=\xE7\x83\xAD\xE8\xA1\x80\r\nSearchDir=D:\\\xE5\xB2\x9A\xE5\xB2\x90\r\n");
+
+    // GBK stays GBK, and so does a plain ASCII file that gets Chinese text written into it.
+    IniFile gbk = IniFile::FromBytes("[Setup]\r\nTitle=\xC8\xC8\xD1\xAA\r\n");
+    EXPECT_EQ(gbk.ReadString("Setup", "Title", ""), "热血");
+    gbk.WriteString("Setup", "Title", "登录");
+    EXPECT_EQ(gbk.ToBytes(), "[Setup]\r\nTitle=\xB5\xC7\xC2\xBC\r\n");
+    IniFile ascii = IniFile::FromBytes("[Setup]\r\nPort=8800\r\n");
+    ascii.WriteString("Setup", "Title", "登");
+    EXPECT_EQ(ascii.ToBytes(), "[Setup]\r\nPort=8800\r\nTitle=\xB5\xC7\r\n");
+}
+
+TEST(IniFile, UnreadLinesAreNumberedForTheLog)
+{
+    IniFile ini = IniFile::FromBytes("; note\r\n\r\n[Setup\r\nPort=1\r\ngarbage\r\n=novalue\r\n  [Other]  \r\nK=v");
+    EXPECT_EQ(ini.UnreadLines(), (std::vector<int> {3, 5, 6}));
+    EXPECT_TRUE(IniFile::FromBytes("[S]\r\nA=1\r\n").UnreadLines().empty());
+}
+
 TEST(IniFile, LoadAndSaveFiles)
 {
     fs::path d = fixtures::FreshTempDir("ini-files");

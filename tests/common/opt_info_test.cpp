@@ -1,6 +1,7 @@
 #include "common/atomic_file.h"
 #include "common/base64.h"
 #include "common/des_ecb.h"
+#include "common/json_depth.h"
 #include "common/opt_info.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
@@ -65,6 +66,35 @@ TEST(OptInfo, RoundTripWithAChineseGameNameKeepsMemberOrder)
     EXPECT_EQ(back.json, j);
     EXPECT_EQ(back.json.begin().key(), "uid");
     EXPECT_EQ((--back.json.end()).key(), "zzz");
+    fs::remove_all(d);
+}
+
+TEST(OptInfo, DeeplyNestedParametersAreRefusedBeforeTheyReachTheParser)
+{
+    // {"a":{"a":...{}}} with `levels` objects inside "extraParams".
+    auto nested = [](std::size_t levels) {
+        std::string s;
+        for (std::size_t i = 0; i < levels; ++i)
+            s += R"({"a":)";
+        s += "{}";
+        return s + std::string(levels, '}');
+    };
+    fs::path d = fixtures::FreshTempDir("opt-deep");
+    TOptInfoRec rec;
+    ASSERT_TRUE(SaveFileAtomic(d / "Opt.txt", OptFileOf(R"({"extraParams":)" + nested(20000) + "}")));
+    OptResult r = LoadOptInfo(d / "Opt.txt", rec);
+    EXPECT_EQ(r.status, OptStatus::Invalid);
+    EXPECT_NE(r.error.find("nested"), std::string::npos) << r.error;
+
+    // At the limit (the document, "extraParams" and 98 levels in it) it loads; brackets inside
+    // strings do not count.
+    const std::string atLimit = R"({"gamename":"[[{{\"[[","extraParams":)" + nested(kMaxJsonDepth - 2) + "}";
+    ASSERT_TRUE(SaveFileAtomic(d / "Opt.txt", OptFileOf(atLimit)));
+    r = LoadOptInfo(d / "Opt.txt", rec);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(rec.sGameName, "[[{{\"[[");
+    EXPECT_EQ(rec.extraParams, nested(kMaxJsonDepth - 2));
+    EXPECT_FALSE(JsonDepthWithin(std::string(kMaxJsonDepth + 1, '[')));
     fs::remove_all(d);
 }
 

@@ -41,6 +41,7 @@ TEST(TextCodec, ByteOrderMarksDecide)
         {"\xEF\xBB\xBF\xE7\x99\xBB", "登", TextEncoding::Utf8Bom},
         {std::string("\xFF\xFE\x7B\x76", 4), "登", TextEncoding::Utf16LeBom},
         {std::string("\xFE\xFF\x76\x7B", 4), "登", TextEncoding::Utf16BeBom},
+        {"\xE7\x99\xBB", "登", TextEncoding::Utf8},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DetectEncoding(c.bytes), c.enc);
@@ -54,6 +55,30 @@ TEST(TextCodec, ByteOrderMarksDecide)
     }
     EXPECT_EQ(ByteOrderMark(TextEncoding::Gbk), "");
     EXPECT_EQ(DetectEncoding("\xEF\xBB"), TextEncoding::Gbk); // a cut mark is no mark
+}
+
+TEST(TextCodec, UnmarkedTextIsUtf8OnlyWhenWellFormedAndNotAscii)
+{
+    struct Case {
+        std::string bytes;
+        TextEncoding enc;
+    };
+    const Case cases[] = {
+        {"", TextEncoding::Gbk},
+        {"[Setup]\r\nPort=8800\r\n", TextEncoding::Gbk}, // plain ASCII keeps the game's code page
+        {"Title=\xE7\x83\xAD\xE8\xA1\x80\r\n", TextEncoding::Utf8}, // 热血
+        {"Title=\xC8\xC8\xD1\xAA\r\n", TextEncoding::Gbk}, // 热血 in GBK
+        {"\xB5\xC7\xC2\xBC", TextEncoding::Gbk}, // 登录 in GBK
+        {"a\xE7\x99", TextEncoding::Gbk}, // cut sequence
+        {"\xC0\xAF", TextEncoding::Gbk}, // overlong "/"
+        {"\xE0\x80\xAF", TextEncoding::Gbk}, // overlong, three bytes
+        {"\xED\xA0\x80", TextEncoding::Gbk}, // surrogate
+        {"\xF4\x90\x80\x80", TextEncoding::Gbk}, // above U+10FFFF
+        {"\xF0\x9F\x98\x80", TextEncoding::Utf8}, // U+1F600
+        {"\xC2\x80", TextEncoding::Utf8}, // smallest two-byte form
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectEncoding(c.bytes), c.enc) << c.bytes;
 }
 
 TEST(TextCodec, GbkPrefixNeverSplitsACharacter)

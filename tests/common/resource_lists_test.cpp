@@ -107,15 +107,21 @@ TEST(ResList, KindsFilesEncodingsAndEmptySaves)
     fs::path d = fixtures::FreshTempDir("lists-res");
     Write(d / "WzlList.txt", "Data\\Prguse.wzl\r\n\r\nData\\\xBD\xE7.wzl");
     Write(d / "MapList.txt", EncodeTextBytes("Map\\0.map\r\nMap\\地图.map\r\n", TextEncoding::Utf16LeBom));
+    Write(d / "WavList.txt", "Wav\\\xE5\xA3\xB0.wav\n"); // UTF-8 without a mark
     ResourceLists lists(d);
     lists.WavFileList = {"stale"};
     ASSERT_TRUE(lists.LoadResListFile(kResListWzl));
     ASSERT_TRUE(lists.LoadResListFile(kResListMap));
-    ASSERT_TRUE(lists.LoadResListFile(kResListWav)); // no file: emptied
+    ASSERT_TRUE(lists.LoadResListFile(kResListWav));
     EXPECT_EQ(lists.WzlFileList, (std::vector<std::string> {"Data\\Prguse.wzl", "", "Data\\界.wzl"}));
     EXPECT_EQ(lists.MapFileList, (std::vector<std::string> {"Map\\0.map", "Map\\地图.map"}));
+    EXPECT_EQ(lists.WavFileList, (std::vector<std::string> {"Wav\\声.wav"}));
+    lists.WavFileList.push_back("Wav\\新.wav");
+    ASSERT_TRUE(lists.SaveResListFile(kResListWav));
+    EXPECT_EQ(ReadWholeFile(d / "WavList.txt"), "Wav\\\xE5\xA3\xB0.wav\r\nWav\\\xE6\x96\xB0.wav\r\n");
+    fs::remove(d / "WavList.txt");
+    ASSERT_TRUE(lists.LoadResListFile(kResListWav)); // no file: emptied
     EXPECT_TRUE(lists.WavFileList.empty());
-    EXPECT_FALSE(fs::exists(d / "WavList.txt"));
 
     // Written back in the encoding each file was read in, CR LF after every line.
     lists.MapFileList.push_back("Map\\新.map");
@@ -133,7 +139,7 @@ TEST(ResList, KindsFilesEncodingsAndEmptySaves)
     lists.MapFileList.clear();
     ASSERT_TRUE(lists.SaveResListFile(kResListMap));
     EXPECT_EQ(fs::file_size(d / "MapList.txt"), 0u);
-    Write(d / "JpkList.txt", "\xEF\xBB\xBFData\\a.jpk|p\r\n");
+    Write(d / "JpkList.txt", "\xEF\xBB\xBF" "Data\\a.jpk|p\r\n");
     ASSERT_TRUE(lists.LoadJpkListFile());
     ASSERT_EQ(lists.JpkPassList.Count(), 1u);
     lists.JpkPassList.Clear();

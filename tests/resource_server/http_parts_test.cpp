@@ -50,18 +50,38 @@ TEST(IndexThrottle, OneGrantPerKeyEveryFiveMinutes)
     EXPECT_FALSE(throttle.TryGrant(a, 301'001));
 }
 
-TEST(IndexThrottle, OldEntriesAreDroppedAndTheTableIsCapped)
+TEST(IndexThrottle, OldEntriesAreDroppedAndAFullTableForgetsItsOldestGrant)
 {
     TIndexThrottle throttle(3);
     EXPECT_TRUE(throttle.TryGrant("k1", 0));
     EXPECT_TRUE(throttle.TryGrant("k2", 100'000));
     EXPECT_TRUE(throttle.TryGrant("k3", 200'000));
-    EXPECT_FALSE(throttle.TryGrant("k4", 250'000)); // full of live entries: a new key waits
-    EXPECT_TRUE(throttle.TryGrant("k4", 300'000)); // k1 has expired and makes room
+    // A first-time key is never refused because the table is full: the oldest grant (k1) goes.
+    EXPECT_TRUE(throttle.TryGrant("k4", 250'000));
     EXPECT_EQ(throttle.Size(), 3u);
-    EXPECT_FALSE(throttle.TryGrant("k2", 300'001)); // the live ones still count
+    EXPECT_FALSE(throttle.TryGrant("k2", 250'001)); // the live ones still count
+    EXPECT_FALSE(throttle.TryGrant("k4", 250'002));
     EXPECT_TRUE(throttle.TryGrant("k9", 900'000)); // everything old is swept
     EXPECT_EQ(throttle.Size(), 1u);
+}
+
+TEST(IndexThrottle, AFloodOfKeysFromOneAddressLocksOutThatAddressOnly)
+{
+    TIndexThrottle throttle(8, 4);
+    const std::string victim(32, 'v');
+    EXPECT_TRUE(throttle.TryGrant(victim, 0, "10.0.0.2"));
+    int granted = 0;
+    for (int i = 0; i < 10'000; ++i)
+        granted += throttle.TryGrant("junk" + std::to_string(i), 1 + i, "10.0.0.66") ? 1 : 0;
+    EXPECT_EQ(granted, 4); // the flooding address got its share and no more
+    EXPECT_LE(throttle.Size(), 8u);
+    EXPECT_FALSE(throttle.TryGrant(victim, 20'000, "10.0.0.2")); // its grant was kept
+    // Other addresses still get first-time keys at once.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(throttle.TryGrant("new" + std::to_string(i), 20'000, "10.0.1." + std::to_string(i)));
+    EXPECT_EQ(throttle.Size(), 8u);
+    // Once its grants are five minutes old, the flooding address is served again.
+    EXPECT_TRUE(throttle.TryGrant("later", 400'000, "10.0.0.66"));
 }
 
 TEST(HttpCounters, SumsAcrossThreadsAndTakeResets)

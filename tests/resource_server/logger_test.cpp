@@ -1,6 +1,7 @@
 #include "resource_server/logger.h"
 
 #include "common/paths.h"
+#include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
 
 #include <filesystem>
@@ -140,6 +141,40 @@ TEST_F(LoggerTest, FilesOverFiftyMegabytesAreGivenUp)
     log.Flush();
     EXPECT_EQ(Contents(dir / "error_20260105_003.txt"), "y\r\n\r\n");
     EXPECT_EQ(TLogger::GetLogFileSize(dir / "nothing.txt"), -1);
+}
+
+TEST_F(LoggerTest, ADayOverItsByteCapCountsLinesAndSaysHowManyWereDropped)
+{
+    // The day's files already hold 11 bytes (an earlier run); the cap is 40.
+    {
+        std::ofstream(dir / "error_20260105_001.txt") << "earlier\r\n\r\n";
+    }
+    TLogger log(clock, 40);
+    log.Initialize(dir);
+    log.WriteError("0123456789"); // 12 bytes with its line end
+    log.WriteError("0123456789"); // 11 + 24 and the group's end: 37 of 40
+    log.WriteError("abc"); // would make 42
+    log.Flush();
+    EXPECT_EQ(Contents(dir / "error_20260105_001.txt"), "earlier\r\n\r\n0123456789\r\n0123456789\r\n\r\n");
+    for (int i = 0; i < 5; ++i)
+        log.WriteError("more");
+    log.Flush();
+    // Midnight: the count goes into the full day's file, and the new day starts from nothing.
+    clock->SetDate("20260106");
+    log.WriteError("new day");
+    log.Flush();
+    EXPECT_EQ(common::GbkToUtf8(Contents(dir / "error_20260105_001.txt")),
+              "earlier\r\n\r\n0123456789\r\n0123456789\r\n\r\n20260105 错误日志已达每日上限 40 字节，其后 6 "
+              "行未写入\r\n\r\n");
+    EXPECT_EQ(Contents(dir / "error_20260106_001.txt"), "new day\r\n\r\n");
+
+    // Stop reports what the day dropped so far, once.
+    for (int i = 0; i < 9; ++i)
+        log.WriteError("0123456789");
+    log.Stop();
+    const std::string today = common::GbkToUtf8(Contents(dir / "error_20260106_001.txt"));
+    EXPECT_EQ(today, "new day\r\n\r\n0123456789\r\n0123456789\r\n\r\n"
+                     "20260106 错误日志已达每日上限 40 字节，其后 7 行未写入\r\n\r\n");
 }
 
 TEST_F(LoggerTest, FileNameFollowsTheDate)

@@ -6,7 +6,7 @@
 #include "common/resource_lists.h"
 #include "common/text_codec.h"
 #include "common/zlib_util.h"
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/wzl_writer.h"
@@ -145,10 +145,13 @@ TEST(ResourceStore, ListsGiveTheirLogLinesInOrder)
                           "\\data\\nopass.jpk Jpk密码不能为空！",
                           "\\data\\wrong.jpk Jpk密码错误！",
                           "\\data\\bad.txt Jpk文件不存在！",
+                          "JpkList.txt：1 个文件不存在，已跳过（首个：" + c.Path("Data/Missing.jpk") + "）",
                           "准备加载 Wzl 资源 [3]",
                           "\\data\\odd.bin Wzl资源文件异常！",
+                          "WzlList.txt：1 个文件不存在，已跳过（首个：" + c.Path("Data/Gone.wzl") + "）",
                           "Data 资源全部加载完成!",
                           "准备加载 Map 资源 [2]",
+                          "MapList.txt：1 个文件不存在，已跳过（首个：" + c.Path("Map/folder.map") + "）",
                           "Map 资源全部加载完成!",
                           "准备加载 Wav 资源 [1]",
                           "Wav 资源全部加载完成!",

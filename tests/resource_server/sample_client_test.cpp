@@ -4,7 +4,7 @@
 #include "common/jpk_lib.h"
 #include "common/paths.h"
 #include "resource_server/server_config.h"
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 
@@ -103,7 +103,7 @@ TEST(SampleClient, ToolWritesAFolderMicroDepotCanLoad)
     ASSERT_EQ(wzl.size(), 2u);
     for (const std::string& path : wzl) {
         SCOPED_TRACE(path);
-        microdepot::TVel2Wzl lib;
+        common::TVel2Wzl lib;
         lib.SetFileName(path);
         lib.SetWorkMode(true);
         lib.Initialize();

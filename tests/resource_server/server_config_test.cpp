@@ -130,3 +130,32 @@ TEST_F(ServerConfigTest, SaveWritesTheKeysKeepsOtherLinesAndIsPrivate)
     EXPECT_EQ(back.WClientPass, "新密码");
     EXPECT_EQ(back.Title, "岚岐微端");
 }
+
+TEST_F(ServerConfigTest, UtfEightAndGbkFilesRoundTripInTheirOwnEncoding)
+{
+    struct Case {
+        const char* name;
+        common::TextEncoding encoding;
+    } cases[] = {{"UTF-8 without a mark", common::TextEncoding::Utf8}, {"GBK", common::TextEncoding::Gbk}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string original = "; 运营备注\r\n[Setup]\r\nTitle=热血微端\r\nPort=8801\r\nWClientPass=旧密码\r\n";
+        fixtures::WriteBytes(file, common::EncodeText(original, k.encoding));
+        TServerConfig c;
+        EXPECT_TRUE(LoadServerConfig(file, c).empty());
+        EXPECT_EQ(c.Title, "热血微端");
+        EXPECT_EQ(c.WClientPass, "旧密码");
+        c.WClientPass = "新密码";
+        ASSERT_TRUE(SaveServerConfig(file, c));
+        const std::string bytes = common::ReadWholeFile(file).value();
+        EXPECT_EQ(common::DetectEncoding(bytes), k.encoding);
+        const std::string text = common::DecodeText(bytes, k.encoding);
+        EXPECT_NE(text.find("; 运营备注\r\n[Setup]\r\nTitle=热血微端\r\nPort=8801\r\nWClientPass=新密码\r\n"),
+                  std::string::npos)
+            << text;
+        TServerConfig back;
+        LoadServerConfig(file, back);
+        EXPECT_EQ(back.Title, "热血微端");
+        EXPECT_EQ(back.WClientPass, "新密码");
+    }
+}

@@ -1,5 +1,6 @@
-// Writes a small sample game-client folder for MicroDepot and for tests: JPK and WZL libraries
-// with pictures drawn by code, map and sound files, the four resource lists and a Config.ini.
+// Writes a small sample game-client folder for MicroDepot, UiForge and tests: JPK and WZL libraries
+// with pictures drawn by code, map and sound files, the four resource lists and a Config.ini, and
+// the designer's library set with its working folder UiForge/.
 //
 //   make-sample-client DIR [--password TEXT]
 //
@@ -9,10 +10,13 @@
 #include "common/cipher_keys.h"
 #include "common/text_lines.h"
 #include "resource_server/server_constants.h"
+#include "designer/render/default_palette.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/picture_rows.h"
 #include "tests/fixtures/wzl_writer.h"
+
+#include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -248,6 +252,94 @@ fixtures::JpkImage Jpk24(const Picture& p, const std::string& path)
     return img;
 }
 
+// The client's default palette, which the designer maps 8-bit pictures through.
+const std::vector<Rgba>& ClientPalette()
+{
+    static const std::vector<Rgba> palette = [] {
+        std::vector<Rgba> p;
+        for (uint32_t c : uiforge::DefaultPalette())
+            p.push_back(Rgba {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255});
+        return p;
+    }();
+    return palette;
+}
+
+// Any bit count the designer decodes: 8 (palette indexes), 16 (R5G6B5), 24, 32; an alpha plane
+// after the rows when `alpha`.
+fixtures::JpkImage JpkBits(int bits, const Picture& p, const std::string& path, bool alpha, bool zip)
+{
+    fixtures::JpkImage img = Jpk32(p, path, false, zip);
+    img.BitCount = static_cast<uint8_t>(bits);
+    img.Alpha = alpha;
+    img.Pixels = bits == 8    ? fixtures::Rows8BitBottomUp(p, ClientPalette())
+                 : bits == 16 ? fixtures::Rows565BottomUp(p)
+                 : bits == 24 ? fixtures::Rows24BottomUp(p)
+                              : fixtures::Rows32BottomUp(p);
+    if (alpha)
+        img.Pixels += fixtures::AlphaPlaneBottomUp(p);
+    return img;
+}
+
+// --- Designer library set ----------------------------------------------------------------
+
+// The designer's six package slots (Data\NewopUI.jpk, Data\NewUI1..5.jpk) and its WZL slot files,
+// with pictures in every layout the designer decodes, plus the designer's working folder
+// UiForge/ with GUI_Config.ini (ImageLibrary = DIR) and the JpkList.txt that unlocks the packages.
+// MicroDepot's lists do not name these files.
+void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data)
+{
+    const char* packages[] = {"NewopUI", "NewUI1", "NewUI2", "NewUI3", "NewUI4", "NewUI5"};
+    const char* labels[] = {"NEWOPUI", "NEWUI1", "NEWUI2", "NEWUI3", "NEWUI4", "NEWUI5"};
+    std::vector<std::string> jpkList;
+    for (int slot = 0; slot < 6; ++slot) {
+        fixtures::JpkPackage pkg;
+        pkg.Version = slot % 2 == 0 ? 2 : 1;
+        pkg.Password = "sample-ui-" + std::to_string(slot);
+        const std::string res = std::string("\\res\\ui") + std::to_string(slot) + "\\";
+        pkg.Images = {
+            JpkBits(32, Shield(129, 48, labels[slot]), res + "title.png", true, true), // odd width, alpha
+            JpkBits(32, Button(64, 24, "OK", kBlue), res + "ok.png", false, true),
+            JpkBits(24, Heart(33, 28, kBlack), res + "heart.png", slot % 3 == 0, true),
+            JpkBits(16, Banner(91, 30, "NEW"), res + "banner.png", false, slot != 2),
+            JpkBits(16, Smiley(31), res + "smile.png", true, true),
+            JpkBits(8, Button(57, 22, "GO", kGreen), res + "go.png", false, true),
+            JpkBits(8, Coin(23), res + "coin.png", true, slot != 4),
+        };
+        const fs::path file = data / (std::string(packages[slot]) + ".jpk");
+        fixtures::WriteJpk(file, pkg);
+        jpkList.push_back(file.string() + "|" + pkg.Password);
+    }
+
+    const char* wzlSlots[] = {"Prguse2", "Prguse3", "NewopUI", "UI_Common", "UI_n",
+                              "UI1",     "UI2",     "UI3",     "nselect",   "ChrSel"};
+    for (const char* name : wzlSlots) {
+        fixtures::WzlLibrary lib;
+        lib.Title = std::string("Sample ") + name;
+        fixtures::WzlImage alphaOdd = WzlAlpha(Smiley(39), -19, -19);
+        fixtures::WzlImage coin = Wzl8(Coin(23), true), potion = Wzl8(Potion(21, 28), false);
+        coin.Data = fixtures::Rows8BitBottomUp(Coin(23), ClientPalette());
+        potion.Data = fixtures::Rows8BitBottomUp(Potion(21, 28), ClientPalette());
+        alphaOdd.Data = fixtures::WzlAlphaForm(Smiley(39), true);
+        lib.Images = {
+            Wzl16(Button(61, 24, "WZL", kGrey), false, 0, 0), // raw, odd width
+            Wzl16(Banner(90, 30, "UI"), true, 0, 0),          WzlAlpha(Sword(24, 48), -12, -44), alphaOdd, coin, potion,
+        };
+        fixtures::WriteWzl(data / (std::string(name) + ".wzl"), lib);
+    }
+
+    const fs::path ui = dir / "UiForge";
+    fs::create_directories(ui);
+    std::string error;
+    // Private to its owner: both files hold package passwords.
+    if (!common::WriteTextLines(ui / "JpkList.txt", jpkList, common::TextEncoding::Gbk, common::FileAccess::Private,
+                                &error))
+        throw std::runtime_error("cannot write UiForge/JpkList.txt: " + error);
+    std::vector<std::string> config = {"[Setup]", "ImageLibrary=" + dir.string(), "ResourcesDir=Resources"};
+    if (!common::WriteTextLines(ui / "GUI_Config.ini", config, common::TextEncoding::Gbk, common::FileAccess::Private,
+                                &error))
+        throw std::runtime_error("cannot write UiForge/GUI_Config.ini: " + error);
+}
+
 // --- Maps and sounds ---------------------------------------------------------------------
 
 // A sample map: "SAMPLEMAP" title field, width and height, then 12 bytes per cell (column by
@@ -303,30 +395,22 @@ std::string WavFile(const std::vector<double>& notes, int noteMs)
     return w.ToString();
 }
 
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: make-sample-client DIR [--password TEXT]\n"
-                 "Writes a small sample client folder (libraries, maps, sounds, resource lists, Config.ini).\n");
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    CLI::App app {"Writes a small sample client folder (libraries, maps, sounds, resource lists, Config.ini).",
+                  "make-sample-client"};
     std::string dirArg;
     std::string password(kDefaultSamplePassword);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--password") == 0 && i + 1 < argc)
-            password = argv[++i];
-        else if (argv[i][0] == '-' || !dirArg.empty())
-            return Usage();
-        else
-            dirArg = argv[i];
+    app.add_option("DIR", dirArg, "folder to write (created when missing)")->required();
+    app.add_option("--password", password, "micro-client password written into Config.ini")
+        ->check([](const std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); });
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
     }
-    if (dirArg.empty() || password.empty())
-        return Usage();
 
     try {
         fs::create_directories(dirArg);
@@ -373,6 +457,8 @@ int main(int argc, char** argv)
                         Jpk32(Coin(24), "", true, false)};
         fixtures::WriteJpk(data / "Icons.jpk", icons);
 
+        WriteDesignerLibrarySet(dir, data);
+
         fixtures::WriteBytes(maps / "0.map", MapFile(40, 30, 0));
         fixtures::WriteBytes(maps / "3.map", MapFile(20, 20, 7));
         fixtures::WriteBytes(wavs / "click.wav", WavFile({1200}, 60));
@@ -409,8 +495,10 @@ int main(int argc, char** argv)
         std::printf("Sample client written to %s\n"
                     "  Data: Prguse.wzl (6 images), Items.wzl (3), NewUI.jpk (v2, 4), Icons.jpk (v1, 3)\n"
                     "  Map: 0.map, 3.map   Wav: click.wav, chime.wav\n"
+                    "  Designer library set: Data/NewopUI.jpk, NewUI1..5.jpk and ten WZL slot files, opened\n"
+                    "    by UiForge started in %s/UiForge (GUI_Config.ini, JpkList.txt)\n"
                     "  Config.ini: Port %d, SearchDir %s (the micro-client password is in the file)\n",
-                    dir.c_str(), int(microdepot::kDefaultPort), dir.c_str());
+                    dir.c_str(), dir.c_str(), int(microdepot::kDefaultPort), dir.c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-sample-client: %s\n", e.what());

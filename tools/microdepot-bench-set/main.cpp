@@ -28,6 +28,8 @@
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/wzl_writer.h"
 
+#include <CLI/CLI.hpp>
+
 namespace fs = std::filesystem;
 using namespace microdepot;
 
@@ -92,13 +94,21 @@ struct Library {
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 5) {
-        std::cerr << "usage: microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE [SMALL_URLS_FILE]\n";
-        return 2;
+    CLI::App app {"Writes the resource set of the HTTP benchmark, its answers as files and the URL list.",
+                  "microdepot-bench-set"};
+    std::string setArg, exportArg, urlsArg, smallUrlsArg;
+    app.add_option("SET_DIR", setArg, "folder of the resource set (libraries, maps, sounds, lists)")->required();
+    app.add_option("EXPORT_DIR", exportArg, "folder of the answers as files, for a static file server")->required();
+    app.add_option("URLS_FILE", urlsArg, "file of the request URLs")->required();
+    app.add_option("SMALL_URLS_FILE", smallUrlsArg, "file of the small-answer mix's URLs (optional)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
     }
     try {
-        const fs::path setDir = fs::absolute(argv[1]);
-        const fs::path exportDir = fs::absolute(argv[2]);
+        const fs::path setDir = fs::absolute(setArg);
+        const fs::path exportDir = fs::absolute(exportArg);
         fs::create_directories(setDir / "Data");
         common::ResourceLists lists(setDir);
         std::vector<Library> libraries;
@@ -228,13 +238,13 @@ int main(int argc, char** argv)
             ++exported;
             bytes += response.Body.Size();
         }
-        std::ofstream urlsOut(argv[3], std::ios::binary);
+        std::ofstream urlsOut(urlsArg, std::ios::binary);
         for (const auto& u : urls)
             urlsOut << u << "\n";
         if (!urlsOut)
             throw std::runtime_error("cannot write the URL list");
 
-        if (argc == 5) {
+        if (!smallUrlsArg.empty()) {
             // Index-table keys: the first request of each is granted here, so that every later
             // one is refused for the next five minutes, by this handler and by the server alike.
             std::vector<std::string> indexUrls;
@@ -282,7 +292,7 @@ int main(int argc, char** argv)
                     throw std::runtime_error("index-table request not granted once, then refused: " + u);
                 fixtures::WriteBytes(exportDir / "refused", refused.Body.Flatten());
             }
-            std::ofstream smallOut(argv[4], std::ios::binary);
+            std::ofstream smallOut(smallUrlsArg, std::ios::binary);
             for (const auto& u : small)
                 smallOut << u << "\n";
             if (!smallOut)

@@ -1,71 +1,55 @@
-// Serves a resource folder headless: reads the four list files and the address block lists of
-// the folder, loads the store (the folder is the game client root) and runs the micro-client
-// HTTP service until SIGINT or SIGTERM. The micro-client password is the folder's Config.ini
-// "WClientPass" (the default one when the file has none), never a command-line argument, which
-// any user could read from the process list.
-//
-//   microdepot-serve --folder DIR [--port 8800] [--count 1] [--threads 0 (two per core)]
-//                    [--max-bandwidth MB] [--bind ADDRESS] [--quiet]
+// Serves a client folder without a window: reads its Config.ini, the four resource lists and the
+// address block lists, loads the store (the folder is the game client root) and runs the
+// micro-client HTTP service until SIGINT or SIGTERM. The micro-client password is the folder's
+// Config.ini "WClientPass" (the default one when the file has none), never a command-line
+// argument, which any user could read from the process list.
+#include "resource_server/app/headless_service.h"
+#include "resource_server/server_constants.h"
+
+#include <CLI/CLI.hpp>
+
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "common/resource_lists.h"
-#include "resource_server/game_lib.h"
-#include "resource_server/http/mc_http_server.h"
-#include "resource_server/ip_filter.h"
-#include "resource_server/request_token.h"
-#include "resource_server/server_config.h"
-#include "resource_server/server_constants.h"
-
-namespace fs = std::filesystem;
 using namespace microdepot;
 
 int main(int argc, char** argv)
 {
-    fs::path folder;
-    unsigned port = kDefaultPort, count = 1, bandwidth = 0;
-    int threads = 0; // the transport's default
-    std::string bind = "0.0.0.0";
+    CLI::App app {"MicroDepot's micro-client service without a window, on one client folder.\n"
+                  "Exit status: 0 stopped by SIGINT/SIGTERM, 2 bad options, 3 folder missing, 4 no port bound.",
+                  "microdepot-serve"};
+    THeadlessOptions options;
+    std::string folder;
+    int port = 0, count = 0;
     bool quiet = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::cerr << "missing value of " << arg << "\n";
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--folder")
-            folder = value();
-        else if (arg == "--port")
-            port = static_cast<unsigned>(std::stoul(value()));
-        else if (arg == "--count")
-            count = static_cast<unsigned>(std::stoul(value()));
-        else if (arg == "--threads")
-            threads = std::stoi(value());
-        else if (arg == "--max-bandwidth")
-            bandwidth = static_cast<unsigned>(std::stoul(value()));
-        else if (arg == "--bind")
-            bind = value();
-        else if (arg == "--quiet")
-            quiet = true;
-        else {
-            std::cerr << "unknown argument " << arg << "\n";
-            return 2;
-        }
+    app.add_option("--folder", folder, "client folder (Config.ini, resource lists, block lists, Logs)")->required();
+    CLI::Option* portOption =
+        app.add_option("--port", port, "first TCP port (default: Config.ini's Port)")->check(CLI::Range(1, 65535));
+    CLI::Option* countOption =
+        app.add_option("--count", count, "number of consecutive ports (default: Config.ini's Count)")
+            ->check(CLI::Range(1, 65535));
+    app.add_option("--threads", options.Threads, "request threads (0: two per core)")
+        ->check(CLI::Range(0, 1024))
+        ->capture_default_str();
+    app.add_option("--max-bandwidth", options.MaxBandwidth, "limit of all answers in MB/s (0: none)")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    app.add_option("--bind", options.BindAddress, "address to listen on")->capture_default_str();
+    app.add_flag("--quiet", quiet, "print nothing but errors");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help prints and ends with 0; a bad option says why and ends with 2.
+        return app.exit(e) == 0 ? 0 : 2;
     }
-    if (folder.empty() || port == 0 || port > 65535 || count == 0 || port + count - 1 > 65535 || bandwidth > 65535) {
-        std::cerr << "usage: microdepot-serve --folder DIR [--port N] [--count N] [--threads N] "
-                     "[--max-bandwidth MB] [--bind ADDRESS] [--quiet]\n";
-        return 2;
-    }
-    folder = fs::absolute(folder);
+    options.Folder = folder;
+    if (*portOption)
+        options.Port = static_cast<std::uint16_t>(port);
+    if (*countOption)
+        options.Count = static_cast<std::uint16_t>(count);
 
-    // Signals are taken by sigwait below, on this thread only.
+    // Signals are taken by sigwait, on this thread only; the service's threads inherit the mask.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -76,43 +60,20 @@ int main(int argc, char** argv)
         if (!quiet)
             std::cout << line << std::endl;
     };
-    TServerConfig config;
-    for (const std::string& warning : LoadServerConfig(folder / "Config.ini", config))
-        log(warning);
-
-    common::ResourceLists lists(folder);
-    std::string error;
-    if (!lists.LoadAll(&error)) {
-        std::cerr << "cannot read the lists: " << error << "\n";
-        return 1;
+    const int status = RunHeadlessService(options, log, [&](TMcHttpServer& server) {
+        int signal = 0;
+        sigwait(&signals, &signal);
+        if (!quiet) {
+            std::cout << "requests " << server.Counters().Requests.Read() << ", errors "
+                      << server.Counters().Errors.Read() << ", bytes " << server.Counters().BytesTotal.Read()
+                      << std::endl;
+        }
+    });
+    if (status != kExitServed && quiet) {
+        // The reason was logged to the quiet log; say it where an operator looks.
+        std::cerr << (status == kExitNoFolder ? "microdepot-serve: folder missing: " + folder
+                                              : std::string("microdepot-serve: no port could be bound"))
+                  << "\n";
     }
-    TLoadReport report;
-    report.Log = log;
-    report.Label = [](const std::string&) {};
-    report.Cancelled = [] { return false; };
-    const TResourceSnapshot store = LoadGameLib(ToResourceLists(lists), folder.string(), folder, report);
-
-    TMcHttpServerOptions options;
-    options.BindAddress = bind;
-    options.Threads = threads;
-    options.LogDir = folder / "Logs";
-    // The address filter of the folder, as the program has it (created empty when missing).
-    TIPAddrFilter filter(folder);
-    filter.LoadBlockIPList();
-    filter.LoadBlockIPAreaList();
-    TMcHttpServer server(RequestKeyFromPassword(config.WClientPass), log, &filter, options);
-    server.SetStore(store);
-    if (!server.Open(static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(count),
-                     static_cast<std::uint16_t>(bandwidth))) {
-        std::cerr << "no port could be bound\n";
-        return 1;
-    }
-    int signal = 0;
-    sigwait(&signals, &signal);
-    server.Stop();
-    if (!quiet) {
-        std::cout << "requests " << server.Counters().Requests.Read() << ", errors " << server.Counters().Errors.Read()
-                  << ", bytes " << server.Counters().BytesTotal.Read() << std::endl;
-    }
-    return 0;
+    return status;
 }

@@ -12,59 +12,53 @@
 #include "resource_server/request_token.h"
 #include "resource_server/server_config.h"
 
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
-namespace {
-
-int Usage()
-{
-    std::cerr << "usage: wclient-url [--config FILE] [--host HOST[:PORT]] KIND FOLDER FILE [IMAGES]\n";
-    return 2;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     using namespace microdepot;
+    CLI::App app {"Prints the URL of one micro-client resource request.", "wclient-url"};
     std::string configFile = "Config.ini";
     std::string host;
-    std::vector<std::string> rest;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if ((arg == "--config" || arg == "--host") && i + 1 < argc) {
-            std::string value = argv[++i];
-            if (arg == "--config")
-                configFile = value;
-            else
-                host = value;
-        } else if (arg.rfind("--", 0) == 0) {
-            return Usage();
-        } else {
-            rest.push_back(arg);
-        }
+    std::string kind, folder, file, images;
+    app.add_option("--config", configFile, "the server's Config.ini (its WClientPass keys the token)")
+        ->capture_default_str();
+    app.add_option("--host", host, "HOST[:PORT] of the URL (default: 127.0.0.1 and Config.ini's Port)");
+    app.add_option("KIND", kind, "1 or 2 images, 3 a map, 4 or 5 a sound")->required()->check(CLI::Range(0, 999999));
+    app.add_option("FOLDER", folder, "folder as the store keys it (e.g. data)")->required();
+    app.add_option("FILE", file, "file as the store keys it (e.g. prguse.wzl)")->required();
+    app.add_option("IMAGES", images, "kinds 1 and 2: image numbers or Header, comma-separated");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
     }
-    if (rest.size() < 3 || rest.size() > 4)
-        return Usage();
-    const std::string& kind = rest[0];
-    if (kind.empty() || kind.find_first_not_of("0123456789") != std::string::npos)
-        return Usage();
-    bool images = kind == "1" || kind == "2";
-    if (images != (rest.size() == 4))
-        return Usage();
-
+    const bool withImages = kind == "1" || kind == "2";
+    if (withImages == images.empty()) {
+        std::cerr << "wclient-url: IMAGES is " << (withImages ? "needed" : "only taken") << " for kinds 1 and 2\n";
+        return 2;
+    }
+    // Without the file the token would silently be keyed by the built-in password.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(configFile, ec)) {
+        std::cerr << "wclient-url: " << configFile << " does not exist\n";
+        return 1;
+    }
     TServerConfig config;
-    LoadServerConfig(configFile, config);
-    const std::string& password = config.WClientPass;
+    for (const std::string& warning : LoadServerConfig(configFile, config))
+        std::cerr << warning << "\n";
     if (host.empty())
         host = "127.0.0.1:" + std::to_string(config.Port);
 
-    std::string plain = rest[1] + "|" + rest[2];
-    if (images)
-        plain += "|" + rest[3];
-    std::string token = EncodeRequestToken(common::Utf8ToGbk(plain), RequestKeyFromPassword(password));
+    std::string plain = folder + "|" + file;
+    if (withImages)
+        plain += "|" + images;
+    std::string token = EncodeRequestToken(common::Utf8ToGbk(plain), RequestKeyFromPassword(config.WClientPass));
     std::cout << "http://" << host << "/wclientdat/" << token << "/" << kind << ".html\n";
     return 0;
 }

@@ -144,6 +144,12 @@ TEST_F(CanvasTest, DrawClipTable)
     loose.Draw(0, 0, TRect {0, 0, 4, 4}, Source.get(), true);
     loose.ZoomDrawClip(TRect {0, 0, 4, 4}, Source.get(), 1.0, true, TRect {0, 0, 100, 100});
     EXPECT_FALSE(OnlyQuad().has_value());
+    // The canvas passed in carries the draw; the texture's own canvas plays no part.
+    loose.DrawClip(*Canvas, 0, 0, TRect {0, 0, 4, 4}, Source.get(), true, TRect {1, 1, 100, 100});
+    auto passed = OnlyQuad();
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_EQ(passed->Dest, (TRect {1, 1, 4, 4}));
+    EXPECT_EQ(passed->Blend, 123);
 }
 
 TEST_F(CanvasTest, StretchDrawClipTable)

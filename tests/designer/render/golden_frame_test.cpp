@@ -10,61 +10,15 @@
 #include <vector>
 
 #include "canvas_fixture.h"
+#include "golden_compare.h"
 #include "designer/render/png_file.h"
 
 namespace uiforge {
 namespace {
 
-namespace fs = std::filesystem;
+using test::ExpectGolden;
 
 constexpr uint32_t kBackdrop = 0x00177CB0; // the designer's clear colour
-
-// Compares the engine's frame with tests/golden/<name>.png.
-void ExpectGolden(const TSoftEngine& engine, const std::string& name)
-{
-    const fs::path golden = fs::path(SUITE_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
-    const std::vector<uint32_t> actual = engine.CopyFrame();
-    const int32_t w = engine.Width(), h = engine.Height();
-    const char* update = std::getenv("UIFORGE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        ASSERT_TRUE(WritePngFile(golden.string(), actual.data(), w, h, w)) << golden;
-        std::fprintf(stderr, "golden rewritten: %s\n", golden.string().c_str());
-        return;
-    }
-    const fs::path outDir = fs::path(SUITE_BINARY_DIR) / "golden_out";
-    fs::create_directories(outDir);
-    const fs::path actualPath = outDir / (name + ".actual.png");
-    std::vector<uint32_t> expected;
-    int32_t ew = 0, eh = 0;
-    if (!ReadPngFile(golden.string(), expected, ew, eh)) {
-        WritePngFile(actualPath.string(), actual.data(), w, h, w);
-        FAIL() << "no golden image " << golden << "; actual frame written to " << actualPath;
-    }
-    ASSERT_EQ(ew, w) << golden;
-    ASSERT_EQ(eh, h) << golden;
-    std::vector<uint32_t> diff(actual.size());
-    int mismatches = 0;
-    int first = -1;
-    for (size_t i = 0; i < actual.size(); ++i) {
-        if (actual[i] != expected[i]) {
-            ++mismatches;
-            if (first < 0)
-                first = static_cast<int>(i);
-            diff[i] = 0xFFFF0000u;
-        } else {
-            // Matching pixels dimmed to a quarter, so that the red ones stand out.
-            diff[i] = 0xFF000000u | ((actual[i] >> 2) & 0x003F3F3Fu);
-        }
-    }
-    if (mismatches > 0) {
-        const fs::path diffPath = outDir / (name + ".diff.png");
-        WritePngFile(actualPath.string(), actual.data(), w, h, w);
-        WritePngFile(diffPath.string(), diff.data(), w, h, w);
-        ADD_FAILURE() << mismatches << " pixels differ from " << golden << ", first at (" << first % w << ", "
-                      << first / w << "): " << std::hex << actual[first] << " instead of " << expected[first]
-                      << "; written " << actualPath << " and " << diffPath;
-    }
-}
 
 class GoldenFrame : public test::CanvasFixture {
 protected:
@@ -135,9 +89,11 @@ TEST_F(GoldenFrame, Stretch)
     Canvas->TDXCanvas::StretchDraw(Picture.get(), 130, 4, 90, 34, TRect {0, 0, 24, 16}, 123, 0xFFFFFFFF); // mirrored
     const TRect clip {20, 60, 70, 100};
     Canvas->FrameRect(clip.Left - 1, clip.Top - 1, clip.Right, clip.Bottom, 0x00FFFFFF);
-    Canvas->Texture()->StretchDrawClip(TRect {4, 50, 84, 110}, TRect {0, 0, 24, 16}, Picture.get(), true, clip);
-    Canvas->Texture()->ZoomDrawClip(TRect {90, 50, 106, 66}, Tile.get(), 2.5, true, TRect {95, 55, 150, 115});
-    Canvas->Texture()->ZoomDrawClipWithMode(TRect {130, 90, 146, 106}, Tile.get(), 0.75, 116, TRect {0, 0, 160, 120});
+    Canvas->Texture()->StretchDrawClip(*Canvas, TRect {4, 50, 84, 110}, TRect {0, 0, 24, 16}, Picture.get(), true,
+                                       clip);
+    Canvas->Texture()->ZoomDrawClip(*Canvas, TRect {90, 50, 106, 66}, Tile.get(), 2.5, true, TRect {95, 55, 150, 115});
+    Canvas->Texture()->ZoomDrawClipWithMode(*Canvas, TRect {130, 90, 146, 106}, Tile.get(), 0.75, 116,
+                                            TRect {0, 0, 160, 120});
     Finish("stretch");
 }
 
@@ -146,8 +102,8 @@ TEST_F(GoldenFrame, Clip)
     const TRect clips[] = {{10, 10, 40, 30}, {60, 5, 70, 60}, {90, 20, 150, 24}};
     for (const TRect& c : clips) {
         Canvas->FrameRect(c.Left - 1, c.Top - 1, c.Right, c.Bottom, 0x0000FFFF);
-        Canvas->Texture()->DrawClip(c.Left - 5, c.Top - 4, TRect {0, 0, 24, 16}, Picture.get(), true, c);
-        Canvas->Texture()->DrawClipWithMode(c.Left + 8, c.Top + 6, TRect {0, 0, 16, 16}, Tile.get(), 102, c);
+        Canvas->Texture()->DrawClip(*Canvas, c.Left - 5, c.Top - 4, TRect {0, 0, 24, 16}, Picture.get(), true, c);
+        Canvas->Texture()->DrawClipWithMode(*Canvas, c.Left + 8, c.Top + 6, TRect {0, 0, 16, 16}, Tile.get(), 102, c);
     }
     Canvas->FillRectClip(5, 70, 60, 30, 0x8000FF00, TRect {20, 60, 50, 90});
     Canvas->FrameRectClip(70, 65, 130, 110, 0x00FF00FF, TRect {80, 70, 150, 100});

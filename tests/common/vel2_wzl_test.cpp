@@ -1,6 +1,6 @@
 #include "common/digests.h"
 #include "common/zlib_util.h"
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 #include "tests/fixtures/concurrent_reads.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/picture_rows.h"
@@ -14,9 +14,9 @@
 namespace fs = std::filesystem;
 using common::ByteReader;
 using common::TImageMode;
+using common::TVel2Wzl;
 using fixtures::WzlImage;
 using fixtures::WzlLibrary;
-using microdepot::TVel2Wzl;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The server's WZL library: opens a WZL data file and its WZX index and hands micro-clients the
+// WZL library of the micro-client protocol: opens a WZL data file and its WZX index and hands micro-clients the
 // library's client header and single image records as stored. Pixels are not decoded here.
 //
 // WZL: a 64-byte TWzlHeader, then at each indexed offset a 16-byte TWzlImageInfo and its data
@@ -8,16 +8,16 @@
 // image; the count comes from the data file's header. Offsets below 16 mark empty slots.
 #include "common/kv_images.h"
 
-namespace microdepot {
+namespace common {
 
 // Offsets below this mark empty index slots.
 inline constexpr int64_t kWzlFirstImageOffset = 16;
 // Bytes of the client header block in front of the WZX file.
-inline constexpr std::size_t kWzlClientHeaderSize = 8 + common::TWzlHeader::kSize;
+inline constexpr std::size_t kWzlClientHeaderSize = 8 + TWzlHeader::kSize;
 // The client header re-reads the whole WZX file per request; larger files are not answered.
 inline constexpr std::uintmax_t kMaxWzxFileSize = std::uintmax_t(1) << 30;
 
-class TVel2Wzl : public common::TKVImages {
+class TVel2Wzl : public TKVImages {
 public:
     TVel2Wzl() = default;
 
@@ -33,13 +33,13 @@ public:
     // ImageMode (1), 220112, the data file's header and the whole WZX file as it is on disk now;
     // no value when the library is empty or the WZX file does not exist.
     std::optional<std::string> GetWClientHeader() const override;
-    std::optional<common::TWClientImage> GetWClientImage(int64_t nIndex) const override;
+    std::optional<TWClientImage> GetWClientImage(int64_t nIndex) const override;
 
-    const common::TWzlHeader& Header() const { return FHeader; }
+    const TWzlHeader& Header() const { return FHeader; }
 
 private:
-    common::TWzlHeader FHeader;
+    TWzlHeader FHeader;
     bool FHeaderRead = false;
 };
 
-} // namespace microdepot
+} // namespace common

@@ -1,25 +1,18 @@
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 
 #include "common/digests.h"
+#include "common/image_file_reads.h"
 #include "common/paths.h"
 
 #include <limits>
 #include <stdexcept>
 
-namespace microdepot {
-
-using common::ByteReader;
-using common::ByteWriter;
-using common::TImageMode;
-using common::TWClientImage;
-using common::TWzlHeader;
-using common::TWzlImageInfo;
-using common::TWzxHeader;
+namespace common {
 
 void TVel2Wzl::Initialize()
 {
     if (FFileName.empty())
-        throw std::runtime_error(std::string(common::kFileNameNotAssigned));
+        throw std::runtime_error(std::string(kFileNameNotAssigned));
     lastError_.clear();
     FHeaderRead = false;
     m_IndexList.clear();
@@ -46,7 +39,7 @@ bool TVel2Wzl::LoadIndex()
 {
     m_IndexList.clear();
     auto path = FindFile(indexFileName_);
-    common::ReadOnlyFile index;
+    ReadOnlyFile index;
     if (!path || !index.Open(*path))
         return false;
 
@@ -63,7 +56,7 @@ bool TVel2Wzl::LoadIndex()
     m_IndexList.reserve(static_cast<std::size_t>(count));
     for (uint64_t i = 0; i < count; ++i)
         m_IndexList.push_back(r.U32At(static_cast<std::size_t>(i * 4)));
-    indexesHash_ = common::BufferMD5Hex(bytes);
+    indexesHash_ = BufferMD5Hex(bytes);
     return true;
 }
 
@@ -74,12 +67,12 @@ std::optional<std::string> TVel2Wzl::GetWClientHeader() const
     auto path = FindFile(indexFileName_);
     if (!path)
         return std::nullopt;
-    std::optional<std::string> wzx = common::ReadWholeFile(*path, kMaxWzxFileSize);
+    std::optional<std::string> wzx = ReadWholeFile(*path, kMaxWzxFileSize);
     if (!wzx)
         return std::nullopt;
     ByteWriter w(kWzlClientHeaderSize);
     w.I32At(0, static_cast<int32_t>(imageMode_));
-    w.I32At(4, common::kWClientHeaderVersion);
+    w.I32At(4, kWClientHeaderVersion);
     FHeader.Write(w, 8);
     w.BytesAt(kWzlClientHeaderSize, *wzx);
     return w.ToString();
@@ -90,7 +83,7 @@ std::optional<TWClientImage> TVel2Wzl::GetWClientImage(int64_t nIndex) const
     if (nIndex < 0 || static_cast<uint64_t>(nIndex) >= m_IndexList.size())
         return std::nullopt;
     TWClientImage answer;
-    common::TWImage& rec = answer.Record;
+    TWImage& rec = answer.Record;
     rec.nType = static_cast<int32_t>(imageMode_);
     rec.nIndex = static_cast<int32_t>(nIndex);
     const uint32_t offset = m_IndexList[static_cast<std::size_t>(nIndex)];
@@ -98,21 +91,20 @@ std::optional<TWClientImage> TVel2Wzl::GetWClientImage(int64_t nIndex) const
     if (static_cast<int32_t>(offset) < kWzlFirstImageOffset)
         return answer;
 
-    char info[TWzlImageInfo::kSize];
-    if (!m_FileStream.ReadAt(offset, sizeof info, info))
+    std::optional<TWzlImageInfo> info = ReadWzlImageInfo(m_FileStream, offset);
+    if (!info)
         return std::nullopt;
-    rec.WzlInfo = TWzlImageInfo::Read(ByteReader(info, sizeof info));
+    rec.WzlInfo = *info;
     rec.nOffSet = offset;
     if (static_cast<int32_t>(rec.WzlInfo.nWidth) * rec.WzlInfo.nHeight == 0)
         return answer;
-    const int64_t length = rec.WzlInfo.DataLength();
-    if (length < 0 || length > std::numeric_limits<int32_t>::max())
+    std::optional<std::string> data = ReadWzlImageData(m_FileStream, offset, rec.WzlInfo);
+    if (!data)
         return std::nullopt;
-    if (length > 0 &&
-        !m_FileStream.ReadAt(uint64_t(offset) + TWzlImageInfo::kSize, static_cast<std::size_t>(length), answer.Buffer))
-        return std::nullopt;
+    answer.Buffer = std::move(*data);
+    const int64_t length = static_cast<int64_t>(answer.Buffer.size());
     rec.nSize = static_cast<int32_t>(length);
     return answer;
 }
 
-} // namespace microdepot
+} // namespace common

@@ -1,0 +1,1009 @@
+#include "designer/widgets/d_control.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/render/hge_utils.h"
+#include "designer/widgets/d_win_manager.h"
+#include "designer/widgets/image_source.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/val_unit.h"
+#include "designer/widgets/widget_log.h"
+
+namespace uiforge {
+
+bool GDesignMode = false;
+bool GMarkedDesign = false;
+bool GCreateAsChild = false;
+int32_t GScreenWidth = 800;
+int32_t GScreenHeight = 600;
+TDControl* GSelectedControl = nullptr;
+uint32_t GSelectedFrameColor = 0x00FF00;
+uint32_t GFrameColor = 0x0000FF;
+TDControl* GCaptureControl = nullptr;
+TDControl* GMouseFocusControl = nullptr;
+TDControl* GFocusedControl = nullptr;
+TDControl* GKeyDownControl = nullptr;
+TDControl* GMouseEntryControl = nullptr;
+TDControl* GPopupMenu = nullptr;
+TDControl* GPopupControl = nullptr;
+TDControl* GTopWindow = nullptr;
+std::vector<TDControl*> GModalWindows;
+TMouseCapturePort* GMouseCapturePort = nullptr;
+TClipboardPort* GClipboardPort = nullptr;
+
+namespace {
+
+constexpr uint32_t kVeilColor = 0xC0C0C0;
+constexpr uint8_t kVeilAlpha = 80;
+
+int gDispatchDepth = 0;
+// Wheel events handed on through WheelDControl; a chain that comes back is cut here.
+int gWheelDepth = 0;
+constexpr int kMaxWheelHandOn = 16;
+std::vector<TDControl*> gPendingFrees;
+
+void FlushPendingFrees()
+{
+    while (!gPendingFrees.empty()) {
+        std::vector<TDControl*> batch;
+        batch.swap(gPendingFrees);
+        for (TDControl* c : batch)
+            delete c;
+    }
+}
+
+// The child at index i of a list that handlers may change while it is walked.
+TDControl* At(const std::vector<TDControl*>& list, int32_t i)
+{
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
+}
+
+int32_t LastIndex(const std::vector<TDControl*>& list)
+{
+    return static_cast<int32_t>(list.size()) - 1;
+}
+
+TRect Intersect(const TRect& a, const TRect& b)
+{
+    return TRect {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                  std::min(a.Bottom, b.Bottom)};
+}
+
+} // namespace
+
+// ---- references, dispatch scopes, freeing ----------------------------------------------------
+
+TControlRef::TControlRef(TDControl* control)
+{
+    if (control != nullptr)
+        life_ = control->life_;
+}
+
+TDControl* TControlRef::Get() const
+{
+    const std::shared_ptr<TDControl*> life = life_.lock();
+    return life ? *life : nullptr;
+}
+
+TDispatchScope::TDispatchScope()
+{
+    ++gDispatchDepth;
+}
+
+TDispatchScope::~TDispatchScope()
+{
+    if (--gDispatchDepth == 0)
+        FlushPendingFrees();
+}
+
+bool TDispatchScope::Active()
+{
+    return gDispatchDepth > 0;
+}
+
+void FreeControl(TDControl* control)
+{
+    if (control == nullptr || control->freePending_)
+        return;
+    if (gDispatchDepth == 0) {
+        delete control;
+        return;
+    }
+    // Out of the tree and every slot now, so no further event reaches it; the memory goes when
+    // the dispatch that may still be inside it has ended.
+    control->freePending_ = true;
+    control->Detach();
+    control->RemoveFromOwner();
+    gPendingFrees.push_back(control);
+}
+
+void ResetToolkitGlobals()
+{
+    GDesignMode = false;
+    GMarkedDesign = false;
+    GCreateAsChild = false;
+    GScreenWidth = 800;
+    GScreenHeight = 600;
+    GSelectedControl = nullptr;
+    GSelectedFrameColor = 0x00FF00;
+    GFrameColor = 0x0000FF;
+    GCaptureControl = nullptr;
+    GMouseFocusControl = nullptr;
+    GFocusedControl = nullptr;
+    GKeyDownControl = nullptr;
+    GMouseEntryControl = nullptr;
+    GPopupMenu = nullptr;
+    GPopupControl = nullptr;
+    GTopWindow = nullptr;
+    GModalWindows.clear();
+    GMouseCapturePort = nullptr;
+    GClipboardPort = nullptr;
+}
+
+// ---- construction and destruction ------------------------------------------------------------
+
+TDControl::TDControl(TComponent* owner)
+    : TComponent(owner), CreateTick(ToolkitTick()), life_(std::make_shared<TDControl*>(this))
+{
+    SetAnchorPoint(0.0, 1.0);
+    ClipRect = TRect {0, 0, GScreenWidth, GScreenHeight};
+    if (auto* parent = dynamic_cast<TDControl*>(owner))
+        ParentName = parent->ShowName;
+    BaseVal = std::make_unique<TBaseVal>(this);
+    ImageVal = std::make_unique<TImageVal>(this);
+    ImageVal1 = std::make_unique<TImageVal>(this);
+    ImageVal2 = std::make_unique<TImageVal>(this);
+    SetWidth(80);
+    SetHeight(24);
+    BaseImage = std::make_unique<TBaseImage>(this);
+    AniImage = std::make_unique<TAniImage>(this);
+    SizeGrid = std::make_unique<TSizeGrid>(this);
+    Slice9 = std::make_unique<TSlice9>(this);
+    LuaBase = std::make_unique<TLuaBaseVal>(this);
+}
+
+void TDControl::AfterConstruction()
+{
+    auto* parent = dynamic_cast<TDControl*>(Owner());
+    if (GCreateAsChild && parent != nullptr) {
+        AddChild(parent, this);
+        DParent = parent;
+    }
+}
+
+TDControl::~TDControl()
+{
+    // Owned controls go first, while this one is still whole.
+    DestroyComponents();
+    Detach();
+    *life_ = nullptr;
+    if (ReleaseAppendData)
+        std::free(AppendData);
+}
+
+void TDControl::Detach()
+{
+    for (TDControl** slot : {&GCaptureControl, &GMouseFocusControl, &GFocusedControl, &GTopWindow, &GPopupControl,
+                             &GPopupMenu, &GMouseEntryControl, &GKeyDownControl, &GSelectedControl}) {
+        if (*slot == this)
+            *slot = nullptr;
+    }
+    std::erase(GModalWindows, this);
+    TDWinManager::ForgetControl(this);
+    if (DParent != nullptr) {
+        RemoveChild(DParent, this);
+        DParent = nullptr;
+    }
+    for (TDControl* child : Children) {
+        if (child->DParent == this)
+            child->DParent = nullptr;
+    }
+    Children.clear();
+    EditList.clear();
+}
+
+// ---- geometry ---------------------------------------------------------------------------------
+
+void TDControl::SetLeft(int32_t value)
+{
+    AnchorLeft = value;
+    Left = Sub32(value, RoundHalfEven(double(Width) * AnchorPointX));
+}
+
+void TDControl::SetTop(int32_t value)
+{
+    AnchorTop = value;
+    Top = Sub32(value, RoundHalfEven((1.0 - AnchorPointY) * double(Height)));
+}
+
+void TDControl::SetWidth(int32_t value)
+{
+    Width = value;
+    SetLeft(AnchorLeft);
+}
+
+void TDControl::SetHeight(int32_t value)
+{
+    Height = value;
+    SetTop(AnchorTop);
+}
+
+void TDControl::SetAnchorPointX(double value)
+{
+    if (value == AnchorPointX)
+        return;
+    AnchorPointX = std::clamp(value, 0.0, 1.0);
+    SetLeft(AnchorLeft);
+}
+
+void TDControl::SetAnchorPointY(double value)
+{
+    if (value == AnchorPointY)
+        return;
+    AnchorPointY = std::clamp(value, 0.0, 1.0);
+    SetTop(AnchorTop);
+}
+
+void TDControl::SetAnchorPoint(double x, double y)
+{
+    SetAnchorPointX(x);
+    SetAnchorPointY(y);
+}
+
+void TDControl::SetScale(double value)
+{
+    if (value == 0.0 || Scale == 0.0)
+        return;
+    Width = RoundHalfEven(double(Width) * value / Scale);
+    Height = RoundHalfEven(double(Height) * value / Scale);
+    Scale = value;
+}
+
+int32_t TDControl::GetLuaX() const
+{
+    return Add32(Left, RoundHalfEven(double(Width) * AnchorPointX));
+}
+
+void TDControl::SetLuaX(int32_t value)
+{
+    SetLeft(value);
+}
+
+int32_t TDControl::GetLuaY() const
+{
+    if (DParent == nullptr)
+        return Top;
+    return Add32(Sub32(DParent->Height, Top), RoundHalfEven((AnchorPointY - 1.0) * double(Height)));
+}
+
+void TDControl::SetLuaY(int32_t value)
+{
+    SetTop(DParent != nullptr ? Sub32(DParent->Height, value) : value);
+}
+
+int32_t TDControl::ToScreenX(int32_t x) const
+{
+    for (const TDControl* p = DParent; p != nullptr; p = p->DParent)
+        x = Add32(x, p->Left);
+    return x;
+}
+
+int32_t TDControl::ToScreenY(int32_t y) const
+{
+    for (const TDControl* p = DParent; p != nullptr; p = p->DParent)
+        y = Add32(y, p->Top);
+    return y;
+}
+
+int32_t TDControl::FromScreenX(int32_t x) const
+{
+    for (const TDControl* p = DParent; p != nullptr; p = p->DParent)
+        x = Sub32(x, p->Left);
+    return x;
+}
+
+int32_t TDControl::FromScreenY(int32_t y) const
+{
+    for (const TDControl* p = DParent; p != nullptr; p = p->DParent)
+        y = Sub32(y, p->Top);
+    return y;
+}
+
+TRect TDControl::GetBoundsRect() const
+{
+    return TRect {Left, Top, Add32(Left, Width), Add32(Top, Height)};
+}
+
+TRect TDControl::SurfaceRect() const
+{
+    int32_t x = Left, y = Top;
+    for (const TDControl* p = DParent; p != nullptr; p = p->DParent) {
+        x = Add32(x, p->Left);
+        y = Add32(y, p->Top);
+    }
+    return TRect {x, y, Add32(x, Width), Add32(y, Height)};
+}
+
+void TDControl::ApplyPercentPos(const TDControl& parent, TDControl& child)
+{
+    child.Left = RoundHalfEven(double(parent.Width) * child.PercentX - double(child.Width) * child.AnchorPointX);
+    child.Top =
+        RoundHalfEven(double(parent.Height) * child.PercentY - (1.0 - child.AnchorPointY) * double(child.Height));
+}
+
+// ---- properties with setters --------------------------------------------------------------
+
+void TDControl::SetVisible(bool value)
+{
+    if (value != Visible)
+        VisibleChanged(value);
+    Visible = value;
+    if (!value && AutoFree) {
+        RemoveChild(DParent, this);
+        FreeControl(this);
+    }
+}
+
+void TDControl::SetImageLib(TImageLib value)
+{
+    ImageLib = value;
+    Images = nullptr;
+}
+
+void TDControl::SetCaption(const std::string& value)
+{
+    Caption = value;
+    CaptionChanged = true;
+}
+
+void TDControl::SetFaceImage(int32_t value)
+{
+    if (Images == nullptr)
+        return;
+    FaceIndex = value;
+    if (value < 0)
+        return;
+    if (TDXTexture* face = Images->GetImage(value)) {
+        Width = face->GetWidth();
+        Height = face->GetHeight();
+    }
+}
+
+TImageSource* TDControl::GetImageLib(int32_t value) const
+{
+    return OnGetImageLib ? OnGetImageLib(value & 127) : nullptr;
+}
+
+void TDControl::ResolveImages()
+{
+    if (Images == nullptr)
+        Images = GetImageLib(static_cast<int32_t>(ImageLib));
+}
+
+// ---- tree and z-order --------------------------------------------------------------------
+
+void TDControl::AddChild(TDControl* parent, TDControl* control)
+{
+    if (parent == nullptr || control == nullptr)
+        return;
+    parent->Children.push_back(control);
+    if (control->IsEditField())
+        parent->EditList.push_back(control);
+}
+
+int32_t TDControl::RemoveChild(TDControl* parent, TDControl* control)
+{
+    if (parent == nullptr)
+        return -1;
+    const auto it = std::find(parent->Children.begin(), parent->Children.end(), control);
+    if (it == parent->Children.end())
+        return -1;
+    const auto index = static_cast<int32_t>(it - parent->Children.begin());
+    parent->Children.erase(it);
+    std::erase(parent->EditList, control);
+    return index;
+}
+
+void TDControl::BringToFront()
+{
+    if (DParent == nullptr)
+        return;
+    auto& list = DParent->Children;
+    const auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end())
+        return;
+    list.erase(it);
+    list.push_back(this);
+}
+
+void TDControl::BringChildToFront(TDControl* parent, TDControl* control)
+{
+    if (parent == nullptr || control == nullptr || !control->IsWindowClass() ||
+        control->ControlStyle == TDControlStyle::dsBottom)
+        return;
+    auto& list = parent->Children;
+    const auto it = std::find(list.begin(), list.end(), control);
+    if (it == list.end())
+        return;
+    list.erase(it);
+    if (control->ControlStyle == TDControlStyle::dsTop) {
+        list.push_back(control);
+        return;
+    }
+    for (auto i = list.size(); i-- > 0;) {
+        if (list[i]->IsWindowClass() && list[i]->ControlStyle != TDControlStyle::dsTop) {
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, control);
+            return;
+        }
+    }
+    list.push_back(control);
+}
+
+// ---- focus and capture -------------------------------------------------------------------
+
+void TDControl::SetFocused()
+{
+    if (GFocusedControl == this)
+        return;
+    if (GFocusedControl != nullptr)
+        GFocusedControl->Leave();
+    Enter();
+    GFocusedControl = this;
+}
+
+void TDControl::ClearFocus()
+{
+    if (GFocusedControl != nullptr)
+        GFocusedControl->Leave();
+    GFocusedControl = nullptr;
+}
+
+void TDControl::SetMouseFocus()
+{
+    GMouseFocusControl = this;
+    if (GFocusedControl != nullptr && GFocusedControl != this && GFocusedControl->LoseFocusOnClick)
+        ClearFocus();
+    if (KeyFocus)
+        SetFocused();
+}
+
+void TDControl::ClearMouseFocus()
+{
+    GMouseFocusControl = nullptr;
+}
+
+void TDControl::CaptureMouse()
+{
+    if (GMouseCapturePort != nullptr)
+        GMouseCapturePort->SetCapture();
+    GCaptureControl = this;
+    GSelectedControl = this;
+}
+
+void TDControl::ReleaseMouse()
+{
+    if (GMouseCapturePort != nullptr)
+        GMouseCapturePort->ReleaseCapture();
+    GCaptureControl = nullptr;
+}
+
+bool TDControl::CanTakeMouse() const
+{
+    return GCaptureControl == nullptr || GCaptureControl == this || GCaptureControl == DParent;
+}
+
+bool TDControl::InDesignMode() const
+{
+    return GDesignMode || (GMarkedDesign && DesignMarked);
+}
+
+// ---- the overridable operations ------------------------------------------------------------
+
+void TDControl::UpdateClipRect()
+{
+    const TRect own = SurfaceRect();
+    if (DParent == nullptr) {
+        const TRect shifted {Add32(Left, OffSetX), Add32(Top, OffSetY), Add32(Add32(Left, OffSetX), Width),
+                             Add32(Add32(Top, OffSetY), Height)};
+        ClipRect = shifted;
+        ChildClipRect = shifted;
+    } else if (DParent->IsClip) {
+        const TDControl& p = *DParent;
+        const TRect ps = p.SurfaceRect();
+        const TRect shifted {Add32(ps.Left, p.OffSetX), Add32(ps.Top, p.OffSetY), Add32(ps.Right, p.OffSetX),
+                             Add32(ps.Bottom, p.OffSetY)};
+        ClipRect = Intersect(shifted, p.ChildClipRect);
+        ChildClipRect = Intersect(own, p.ChildClipRect);
+    } else {
+        ClipRect = DParent->ClipRect;
+        ChildClipRect = Intersect(own, DParent->ClipRect);
+    }
+    if (ChildClipRect.Right < ChildClipRect.Left || ChildClipRect.Bottom < ChildClipRect.Top)
+        ChildClipRect = TRect {};
+}
+
+bool TDControl::HitTest(int32_t x, int32_t y)
+{
+    if (x < Left || x >= Add32(Left, Width) || y < Top || y >= Add32(Top, Height) || Penetrate)
+        return false;
+    if (OnInRealArea) {
+        bool real = true;
+        OnInRealArea(this, Sub32(x, Left), Sub32(y, Top), real);
+        return real;
+    }
+    if (InDesignMode())
+        return true;
+    const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
+    const TRect& c = ChildClipRect;
+    if (sx < c.Left || sx >= c.Right || sy < c.Top || sy >= c.Bottom)
+        return false;
+    if (Images == nullptr || SliceFlag)
+        return true;
+    TDXTexture* face = Images->GetImage(FaceIndex);
+    if (face == nullptr)
+        return true;
+    int32_t px = Sub32(x, Left), py = Sub32(y, Top);
+    const int32_t iw = face->GetWidth(), ih = face->GetHeight();
+    if (Scale != 1.0) {
+        px = RoundHalfEven(double(px) / Scale);
+        py = RoundHalfEven(double(py) / Scale);
+    } else if ((iw != Width || ih != Height) && OverSpread && Width != 0 && Height != 0) {
+        px = RoundHalfEven(double(px) * iw / Width);
+        py = RoundHalfEven(double(py) * ih / Height);
+    }
+    return face->GetPixel(px, py) != 0;
+}
+
+bool TDControl::KeyPress(char& key)
+{
+    if (GFocusedControl != this)
+        return false;
+    TDispatchScope scope;
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+    return true;
+}
+
+bool TDControl::KeyDown(uint16_t& key, TShiftState shift)
+{
+    if (GFocusedControl != this)
+        return false;
+    TDispatchScope scope;
+    GKeyDownControl = this;
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+    return true;
+}
+
+bool TDControl::KeyUp(uint16_t& key, TShiftState shift)
+{
+    if (GFocusedControl != this)
+        return false;
+    TDispatchScope scope;
+    if (OnKeyUp)
+        OnKeyUp(this, key, shift);
+    return true;
+}
+
+bool TDControl::MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
+    if (OnMouseWheel) {
+        OnMouseWheel(shift, wheel, cx, cy);
+        return true;
+    }
+    if (TDControl* target = WheelDControl.Get(); target != nullptr && target != this) {
+        if (gWheelDepth < kMaxWheelHandOn) {
+            ++gWheelDepth;
+            target->MouseWheel(shift, wheel, cx, cy);
+            --gWheelDepth;
+        }
+        return true;
+    }
+    for (int32_t i = LastIndex(Children); i >= 0; --i) {
+        TDControl* c = At(Children, i);
+        if (c != nullptr && c->Visible && c->MouseWheel(shift, wheel, cx, cy))
+            return true;
+    }
+    return false;
+}
+
+void TDControl::LeaveMouseEntry()
+{
+    TDControl* old = GMouseEntryControl;
+    if (old == nullptr)
+        return;
+    old->IsMouseOut = true;
+    GMouseEntryControl = nullptr;
+    if (old->OnMouseEntry)
+        old->OnMouseEntry(old, TMouseEntry::msOut);
+}
+
+void TDControl::EnterMouseEntry()
+{
+    if (GMouseEntryControl != nullptr)
+        return;
+    GMouseEntryControl = this;
+    IsMouseOut = false;
+    if (OnMouseEntry)
+        OnMouseEntry(this, TMouseEntry::msIn);
+}
+
+bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
+    for (int32_t i = LastIndex(Children); i >= 0; --i) {
+        TDControl* c = At(Children, i);
+        if (c != nullptr && c->Visible && c->MouseMove(shift, cx, cy))
+            return true;
+    }
+    if (GCaptureControl == nullptr) {
+        if (IsBackground) {
+            if (GMouseEntryControl != this)
+                LeaveMouseEntry();
+            EnterMouseEntry();
+            return false;
+        }
+        if (!HitTest(x, y))
+            return false;
+        if (GMouseEntryControl != this)
+            LeaveMouseEntry();
+        EnterMouseEntry();
+        if (OnMouseMove)
+            OnMouseMove(this, shift, x, y);
+        return true;
+    }
+    if (GCaptureControl == this) {
+        if (OnMouseMove)
+            OnMouseMove(this, shift, x, y);
+        return true;
+    }
+    return false;
+}
+
+bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
+    for (int32_t i = LastIndex(Children); i >= 0; --i) {
+        TDControl* c = At(Children, i);
+        if (c != nullptr && c->Visible && c->MouseDown(button, shift, cx, cy))
+            return true;
+    }
+    if (IsBackground) {
+        if (OnBackgroundClick) {
+            BackgroundHandled = false;
+            OnBackgroundClick(this);
+            ClearMouseFocus();
+            return BackgroundHandled;
+        }
+        ClearMouseFocus();
+        return false;
+    }
+    if (!CanTakeMouse())
+        return false;
+    if (!HitTest(x, y) && GCaptureControl != this)
+        return false;
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+    if (MouseFocus)
+        SetMouseFocus();
+    return true;
+}
+
+bool TDControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
+    for (int32_t i = LastIndex(Children); i >= 0; --i) {
+        TDControl* c = At(Children, i);
+        if (c != nullptr && c->Visible && c->MouseUp(button, shift, cx, cy))
+            return true;
+    }
+    if (GCaptureControl != nullptr && GCaptureControl != this)
+        return false;
+    if (GCaptureControl == nullptr && (IsBackground || !HitTest(x, y)))
+        return false;
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
+    return true;
+}
+
+bool TDControl::EscClose()
+{
+    TDispatchScope scope;
+    bool closed = false;
+    for (int32_t i = LastIndex(Children); i >= 0; --i) {
+        TDControl* c = At(Children, i);
+        if (c != nullptr && c->Visible && c->EscClose())
+            closed = true;
+    }
+    return closed;
+}
+
+bool TDControl::DblClick(int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    if (GCaptureControl != nullptr && GCaptureControl != this)
+        return false;
+    if (GCaptureControl == nullptr) {
+        const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
+        for (int32_t i = LastIndex(Children); i >= 0; --i) {
+            TDControl* c = At(Children, i);
+            if (c != nullptr && c->Visible && c->DblClick(cx, cy))
+                return true;
+        }
+        if (IsBackground || !HitTest(x, y))
+            return false;
+    }
+    if (OnDblClick)
+        OnDblClick(this);
+    return true;
+}
+
+bool TDControl::Click(int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    if (GCaptureControl != nullptr && GCaptureControl != this)
+        return false;
+    if (GCaptureControl == nullptr) {
+        const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
+        for (int32_t i = LastIndex(Children); i >= 0; --i) {
+            TDControl* c = At(Children, i);
+            if (c != nullptr && c->Visible && c->Click(cx, cy))
+                return true;
+        }
+        if (IsBackground || !HitTest(x, y))
+            return false;
+    }
+    if (OnClick)
+        OnClick(this, x, y);
+    return true;
+}
+
+bool TDControl::FocusNext()
+{
+    if (DParent == nullptr)
+        return false;
+    TDControl* first = nullptr;
+    bool passed = false;
+    const std::vector<TDControl*> list = DParent->EditList;
+    for (TDControl* c : list) {
+        if (c == this) {
+            passed = true;
+            continue;
+        }
+        if (!c->Visible)
+            continue;
+        if (first == nullptr)
+            first = c;
+        if (passed) {
+            c->SetFocus();
+            return true;
+        }
+    }
+    if (first != nullptr)
+        first->SetFocus();
+    return first != nullptr;
+}
+
+void TDControl::ReleaseTextures()
+{
+    OwnTexture.reset();
+    for (TDControl* c : Children)
+        c->ReleaseTextures();
+}
+
+bool TDControl::VisibleChanged(bool visible)
+{
+    TDispatchScope scope;
+    for (int32_t i = LastIndex(Children); i >= 0; --i) {
+        if (TDControl* c = At(Children, i))
+            c->VisibleChanged(visible);
+    }
+    HiddenByParent = !visible;
+    if (OnVisible)
+        OnVisible(this, visible);
+    return false;
+}
+
+void TDControl::Leave()
+{
+    if (OnLeave)
+        OnLeave(this);
+}
+
+void TDControl::Enter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TDControl::SetFocus()
+{
+    SetMouseFocus();
+}
+
+bool TDControl::CreateOwnTexture(TDXCanvas* canvas, TImageSource* library, bool activate, int32_t index)
+{
+    OwnTexture.reset();
+    auto texture = std::make_unique<TDXImageTexture>(canvas);
+    if (library != nullptr) {
+        TDXTexture* image = library->GetImage(index);
+        if (image == nullptr)
+            return false;
+        const TPoint size {image->GetWidth(), image->GetHeight()};
+        texture->SetSize(size);
+        texture->SetPatternSize(size);
+        texture->SetFormat(image->Format());
+    } else {
+        texture->SetSize(TPoint {Width, Height});
+        texture->SetPatternSize(TPoint {Width, Height});
+        texture->SetFormat(D3DFMT_A4R4G4B4);
+    }
+    OwnTexture = std::move(texture);
+    return OwnTexture->SetActive(activate);
+}
+
+void TDControl::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+    } else if (Images != nullptr) {
+        if (TDXTexture* face = Images->GetImage(FaceIndex))
+            canvas.Draw(ToScreenX(Left), ToScreenY(Top), face->GetClientRect(), face, true);
+    }
+    PaintDesignOverlay(canvas);
+    for (int32_t i = 0; i < static_cast<int32_t>(Children.size()); ++i) {
+        TDControl* c = Children[static_cast<size_t>(i)];
+        if (c->Visible)
+            c->DirectPaint(canvas, clip);
+    }
+    if (OnPostDirectPaint)
+        OnPostDirectPaint(this, canvas);
+}
+
+void TDControl::PaintDesignOverlay(TDXDrawCanvas& canvas)
+{
+    if (!InDesignMode())
+        return;
+    const TRect r = SurfaceRect();
+    if (!GameVisible)
+        canvas.FillRectAlpha(r, kVeilColor, kVeilAlpha);
+    canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom, GSelectedControl == this ? GSelectedFrameColor : GFrameColor);
+}
+
+void TDControl::DrawAniImage(TDXDrawCanvas& canvas)
+{
+    bool haveTick = false;
+    uint32_t now = 0;
+    for (TImageVal* layer : {ImageVal.get(), ImageVal1.get(), ImageVal2.get()}) {
+        if (layer->ImageIdx < 0)
+            continue;
+        // One clock reading serves the three layers of a paint.
+        if (!haveTick) {
+            now = ToolkitTick();
+            haveTick = true;
+        }
+        if (layer->ImageTime < 0 || now - layer->LastTick >= static_cast<uint32_t>(layer->ImageTime)) {
+            layer->Frame = layer->Frame + 1 >= layer->ImageCount ? 0 : layer->Frame + 1;
+            layer->LastTick = now;
+        }
+        TImageSource* lib = GetImageLib(static_cast<int32_t>(layer->ImageLib));
+        if (lib == nullptr)
+            continue;
+        int32_t px = 0, py = 0;
+        TDXTexture* image = lib->GetCachedImage(Add32(layer->ImageIdx, layer->Frame), px, py);
+        if (image == nullptr)
+            continue;
+        const int32_t x = ToScreenX(Add32(Add32(Add32(layer->ALeft, Left), layer->OffSetX), px));
+        const int32_t y = ToScreenY(Add32(Add32(Add32(layer->BTop, Top), layer->OffSetY), py));
+        const int32_t blend = layer->Blend ? BlendOfDrawMode(layer->DrawMode) : BLEND_TRANSPARENT;
+        canvas.TDXCanvas::Draw(image, x, y, image->GetClientRect(), blend, 0xFFFFFFFF, false, false);
+    }
+}
+
+void TDControl::DrawSlice9(TDXDrawCanvas& canvas, int32_t x, int32_t y, int32_t blend, TDXTexture* texture)
+{
+    if (texture == nullptr)
+        return;
+    TDXTexture* surface = canvas.Texture();
+    const int32_t tw = texture->GetWidth(), th = texture->GetHeight();
+    const int32_t l = SliceL, t = SliceT, r = SliceR, b = SliceB, w = Width, h = Height;
+    const auto part = [&](const TRect& source, const TRect& dest, bool stretched) {
+        if (stretched) {
+            if (blend == 0)
+                surface->StretchDrawClip(dest, source, texture, true, ClipRect);
+            else
+                surface->StretchDrawClipWithMode(dest, source, texture, blend, ClipRect);
+        } else if (blend == 0) {
+            surface->DrawClip(dest.Left, dest.Top, source, texture, true, ClipRect);
+        } else {
+            surface->DrawClipWithMode(dest.Left, dest.Top, source, texture, blend, ClipRect);
+        }
+    };
+    // Coordinates wrap instead of overflowing (sizes may come from a layout file).
+    const int32_t xl = Add32(x, l), yt = Add32(y, t), xw = Add32(x, w), yh = Add32(y, h);
+    const int32_t xr = Sub32(xw, r), yb = Sub32(yh, b), sr = Sub32(tw, r), sb = Sub32(th, b);
+    part({0, 0, l, t}, {x, y, 0, 0}, false);
+    part({0, t, l, sb}, {x, yt, xl, yb}, true);
+    part({0, sb, l, th}, {x, yb, 0, 0}, false);
+    part({l, 0, sr, t}, {xl, y, xr, yt}, true);
+    part({l, t, sr, sb}, {xl, yt, xr, yb}, true);
+    part({l, sb, sr, th}, {xl, yb, xr, yh}, true);
+    part({sr, 0, tw, t}, {xr, y, 0, 0}, false);
+    part({sr, t, tw, sb}, {xr, yt, xw, yb}, true);
+    part({sr, sb, tw, th}, {xr, yb, 0, 0}, false);
+}
+
+// ---- published properties --------------------------------------------------------------
+
+namespace {
+
+template<auto Member> TPropertyHost* ObjectOf(TPropertyHost& h)
+{
+    return (static_cast<TDControl&>(h).*Member).get();
+}
+
+template<auto Member> TPropertyDescriptor ObjectProperty(std::string_view name, std::string_view typeName)
+{
+    return TPropertyDescriptor {name, TPropKind::Object, typeName, nullptr,          name,
+                                {},   nullptr,           nullptr,  &ObjectOf<Member>};
+}
+
+} // namespace
+
+const TPropertyTable& TDControl::ClassProperties()
+{
+    using props::Field;
+    static const TPropertyDescriptor own[] = {
+        CodeProperty(TPropCode::GUI0100),
+        Field<&TDControl::EnableFocus>("EnableFocus", "EnableFocus"),
+        Field<&TDControl::HaveSrcImage>("HaveSrcImage", "HaveSrcImage"),
+        Field<&TDControl::ControlStyle>("ControlStyle", "ControlStyle"),
+        ObjectProperty<&TDControl::BaseImage>("BaseImage", "TBaseImage"),
+        ObjectProperty<&TDControl::AniImage>("AniImage", "TAniImage"),
+        ObjectProperty<&TDControl::SizeGrid>("SizeGrid", "TSizeGrid"),
+        ObjectProperty<&TDControl::Slice9>("Slice9", "TSlice9"),
+        ObjectProperty<&TDControl::LuaBase>("LuaBase", "TLuaBaseVal"),
+        CodeProperty(TPropCode::GUI3020),
+        CodeProperty(TPropCode::GUI3030),
+        CodeProperty(TPropCode::GUI3040),
+    };
+    static const TPropertyTable table("TDControl", &TComponent::ClassProperties(), own);
+    return table;
+}
+
+// ---- clipboard --------------------------------------------------------------------------
+
+void SetClipboardText(const std::string& text, const std::string& prefix)
+{
+    if (GClipboardPort == nullptr)
+        return;
+    try {
+        GClipboardPort->SetText(text);
+    } catch (const std::exception& e) {
+        HandleApplicationException(prefix + e.what());
+    }
+}
+
+std::string GetClipboardText(const std::string& prefix)
+{
+    if (GClipboardPort == nullptr)
+        return {};
+    try {
+        return GClipboardPort->GetText();
+    } catch (const std::exception& e) {
+        HandleApplicationException(prefix + e.what());
+        return {};
+    }
+}
+
+} // namespace uiforge

@@ -1,0 +1,340 @@
+#pragma once
+// TDControl: the base of every widget of the game client's interface as the designer rebuilds it.
+// A widget is an object in a tree of widgets: it paints itself onto the drawing canvas from the
+// client's image libraries and takes mouse and key input that the window manager hands down the
+// tree. Positions are in the parent's coordinates; a point's surface coordinate adds the drawing
+// origins of all ancestors. Controls are made with CreateControl (which joins them to the tree
+// once the object is whole) and freed by their owner or with FreeControl.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designer/render/hge_types.h"
+#include "designer/widgets/component.h"
+#include "designer/widgets/val_unit.h"
+#include "designer/widgets/widget_types.h"
+
+namespace uiforge {
+
+class TDControl;
+class TDXCanvas;
+class TDXDrawCanvas;
+class TDXTexture;
+class TImageSource;
+class TBaseVal;
+class TImageVal;
+class TBaseImage;
+class TAniImage;
+class TSizeGrid;
+class TSlice9;
+class TLuaBaseVal;
+
+using TOnDirectPaint = std::function<void(TDControl* sender, TDXDrawCanvas& canvas)>;
+using TOnKeyPress = std::function<void(TDControl* sender, char& key)>;
+using TOnKeyDown = std::function<void(TDControl* sender, uint16_t& key, TShiftState shift)>;
+using TOnMouseWheel = std::function<void(TShiftState shift, TMouseWheel wheel, int32_t x, int32_t y)>;
+using TOnMouseMove = std::function<void(TDControl* sender, TShiftState shift, int32_t x, int32_t y)>;
+using TOnMouseDown =
+    std::function<void(TDControl* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;
+using TOnMouseUp = TOnMouseDown;
+using TNotifyEvent = std::function<void(TDControl* sender)>;
+using TOnClick = TNotifyEvent;
+using TOnClickEx = std::function<void(TDControl* sender, int32_t x, int32_t y)>;
+using TOnInRealArea = std::function<void(TDControl* sender, int32_t x, int32_t y, bool& isRealArea)>;
+using TOnMouseEntry = std::function<void(TDControl* sender, TMouseEntry entry)>;
+using TOnVisible = std::function<void(TDControl* sender, bool visible)>;
+using TOnEscClose = std::function<void()>;
+using TGetImageLib = std::function<TImageSource*(int32_t index)>;
+
+// A reference that turns empty when the control it names is destroyed.
+class TControlRef {
+public:
+    TControlRef() = default;
+    TControlRef(TDControl* control); // NOLINT: assigned like a plain reference
+    TDControl* Get() const;
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    std::weak_ptr<TDControl*> life_;
+};
+
+// The operating system's mouse capture and clipboard, as the host provides them.
+class TMouseCapturePort {
+public:
+    virtual ~TMouseCapturePort() = default;
+    virtual void SetCapture() = 0;
+    virtual void ReleaseCapture() = 0;
+};
+class TClipboardPort {
+public:
+    virtual ~TClipboardPort() = default;
+    // GBK text; either may throw std::exception when the platform fails.
+    virtual void SetText(const std::string& text) = 0;
+    virtual std::string GetText() = 0;
+};
+
+class TDControl : public TComponent {
+public:
+    explicit TDControl(TComponent* owner);
+    ~TDControl() override;
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    // The second step of construction, run by CreateControl on the finished object: joins the
+    // owner's children when GCreateAsChild is set, so class checks see the real class.
+    virtual void AfterConstruction();
+    // Edit fields take part in their parent's Tab order (EditList).
+    virtual bool IsEditField() const { return false; }
+    // Windows, and images flagged as windows, can be brought to the front among their siblings.
+    virtual bool IsWindowClass() const { return false; }
+
+    // ---- overridable operations (80 to 101) ----
+    virtual bool HitTest(int32_t x, int32_t y);
+    virtual bool KeyPress(char& key);
+    virtual bool KeyDown(uint16_t& key, TShiftState shift);
+    virtual bool KeyUp(uint16_t& key, TShiftState shift);
+    virtual bool MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int32_t y);
+    virtual bool MouseMove(TShiftState shift, int32_t x, int32_t y);
+    virtual bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    virtual bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    virtual bool EscClose();
+    virtual bool DblClick(int32_t x, int32_t y);
+    virtual bool FocusNext();
+    virtual void ReleaseTextures();
+    virtual bool VisibleChanged(bool visible);
+    virtual bool Click(int32_t x, int32_t y);
+    virtual void Leave();
+    virtual void Enter();
+    virtual void SetFocus();
+    virtual bool HasSelection() const { return false; }
+    virtual bool CreateOwnTexture(TDXCanvas* canvas, TImageSource* library, bool activate, int32_t index);
+    // Paints the control and its children; `clip` is the part of the surface being painted.
+    virtual void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip);
+    virtual void UpdateClipRect();
+    virtual void DrawAniImage(TDXDrawCanvas& canvas);
+
+    // ---- geometry ----
+    void SetLeft(int32_t value);
+    void SetTop(int32_t value);
+    void SetWidth(int32_t value);
+    void SetHeight(int32_t value);
+    void SetAnchorPointX(double value);
+    void SetAnchorPointY(double value);
+    void SetAnchorPoint(double x, double y);
+    void SetScale(double value);
+    int32_t GetLuaX() const;
+    void SetLuaX(int32_t value);
+    int32_t GetLuaY() const;
+    void SetLuaY(int32_t value);
+    int32_t ToScreenX(int32_t x) const;
+    int32_t ToScreenY(int32_t y) const;
+    int32_t FromScreenX(int32_t x) const;
+    int32_t FromScreenY(int32_t y) const;
+    TRect GetBoundsRect() const;
+    // The control's own rectangle on the surface.
+    TRect SurfaceRect() const;
+    static void ApplyPercentPos(const TDControl& parent, TDControl& child);
+
+    // ---- properties with setters ----
+    virtual void SetVisible(bool value);
+    void SetImageLib(TImageLib value);
+    void SetCaption(const std::string& value);
+    void SetFaceImage(int32_t value);
+    TImageSource* GetImageLib(int32_t value) const;
+    // Resolves Images from ImageLib when it is missing (widgets do it as they start painting).
+    void ResolveImages();
+
+    // ---- tree and z-order ----
+    static void AddChild(TDControl* parent, TDControl* control);
+    static int32_t RemoveChild(TDControl* parent, TDControl* control);
+    void BringToFront();
+    static void BringChildToFront(TDControl* parent, TDControl* control);
+
+    // ---- focus and capture ----
+    void SetFocused();
+    static void ClearFocus();
+    void SetMouseFocus();
+    static void ClearMouseFocus();
+    void CaptureMouse();
+    void ReleaseMouse();
+    bool CanTakeMouse() const;
+    // Usable for keys: visible, enabled and not hidden by a parent.
+    bool UsableForKeys() const { return Visible && Enabled && !HiddenByParent; }
+    bool InDesignMode() const;
+
+    // ---- drawing helpers ----
+    void DrawSlice9(TDXDrawCanvas& canvas, int32_t x, int32_t y, int32_t blend, TDXTexture* texture);
+    void PaintDesignOverlay(TDXDrawCanvas& canvas);
+
+    // Being freed after the event dispatch that is running now.
+    bool FreePending() const { return freePending_; }
+
+    // ---- fields, in the system's order ----
+    int32_t AnchorLeft = 0;
+    int32_t AnchorTop = 0;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 80;
+    int32_t Height = 24;
+    double AnchorPointX = 0.0;
+    double AnchorPointY = 1.0;
+    std::string ParentName;
+    std::string ShowName;
+    std::string Caption;
+    TDControl* DParent = nullptr;
+    bool ReadOnly = false;
+    bool MouseFocus = true;
+    bool KeyFocus = false;
+    bool LoseFocusOnClick = false;
+    bool EnableFocus = false;
+    TOnDirectPaint OnDirectPaint;
+    TOnDirectPaint OnEndDirectPaint;
+    TOnDirectPaint OnPostDirectPaint;
+    TOnKeyPress OnKeyPress;
+    TOnKeyDown OnKeyDown;
+    TOnKeyDown OnKeyUp;
+    TControlRef WheelDControl;
+    TOnMouseWheel OnMouseWheel;
+    TOnMouseMove OnMouseMove;
+    TOnMouseDown OnMouseDown;
+    TOnMouseUp OnMouseUp;
+    TNotifyEvent OnDblClick;
+    TOnClickEx OnClick;
+    TOnInRealArea OnInRealArea;
+    TOnClick OnBackgroundClick;
+    TOnMouseEntry OnMouseEntry;
+    bool IsMouseOut = true;
+    TOnClick OnEnter;
+    TOnClick OnLeave;
+    TOnVisible OnVisible;
+    bool CaptionChanged = false;
+    std::unique_ptr<TDXTexture> OwnTexture;
+    void* AppendData = nullptr;
+    uint32_t DFColor = 0xC5D2BD;
+    uint32_t DFMoveColor = 0xC5D2BD;
+    uint32_t DFEnabledColor = 0xC5D2BD;
+    uint32_t DFDownColor = 0xFFFFFF;
+    uint32_t DFBackColor = 0x000008;
+    std::unique_ptr<TBaseVal> BaseVal;
+    int32_t OffSetX = 0;
+    int32_t OffSetY = 0;
+    uint8_t ControlKind = 0;
+    TImageLib ImageLib = TImageLib::csNone;
+    int32_t FaceIndex = -1;
+    int32_t DownIndex = -1;
+    int32_t MoveIndex = -1;
+    int32_t EnaIndex = -1;
+    bool Floating = true;
+    std::unique_ptr<TImageVal> ImageVal;
+    std::unique_ptr<TImageVal> ImageVal1;
+    std::unique_ptr<TImageVal> ImageVal2;
+    bool HaveSrcImage = false;
+    TOnEscClose OnEscClose;
+    TGetImageLib OnGetImageLib;
+    std::unique_ptr<TBaseImage> BaseImage;
+    std::unique_ptr<TAniImage> AniImage;
+    std::unique_ptr<TSizeGrid> SizeGrid;
+    std::unique_ptr<TSlice9> Slice9;
+    bool IsClip = false;
+    TRect ClipRect;
+    TRect ChildClipRect;
+    bool Penetrate = false;
+    bool OverSpread = false;
+    double Scale = 1.0;
+    bool PercentXYFlag = false;
+    double PercentX = 0.0;
+    double PercentY = 0.0;
+    TDControlStyle ControlStyle = TDControlStyle::dsNone;
+    bool ReleaseAppendData = false;
+    bool GameVisible = true;
+    TGuiItemTip GUI3014 = TGuiItemTip::tipNo;
+    int32_t ItemTipGap = 0;
+    std::unique_ptr<TLuaBaseVal> LuaBase;
+    bool SliceFlag = false;
+    int32_t SliceL = 0;
+    int32_t SliceR = 0;
+    int32_t SliceT = 0;
+    int32_t SliceB = 0;
+    bool DesignMarked = false;
+    bool Visible = true;
+    bool HiddenByParent = true;
+    bool Enabled = true;
+    TClickSound ClickSound = TClickSound::csNone;
+    bool IsBackground = false;
+    // Hiding the control takes it out of its parent's children and frees it.
+    bool AutoFree = false;
+    std::vector<TDControl*> Children;
+    std::vector<TDControl*> EditList;
+    TImageSource* Images = nullptr;
+    bool BackgroundHandled = false;
+    uint32_t CreateTick = 0;
+
+private:
+    friend void FreeControl(TDControl* control);
+    friend class TControlRef;
+    // Takes the control out of every list and slot that refers to it.
+    void Detach();
+    void LeaveMouseEntry();
+    void EnterMouseEntry();
+
+    std::shared_ptr<TDControl*> life_;
+    bool freePending_ = false;
+};
+
+// Makes a control and runs its second construction step.
+template<class T> T* CreateControl(TComponent* owner)
+{
+    T* control = new T(owner);
+    control->AfterConstruction();
+    return control;
+}
+
+// Frees a control now, or, while an event dispatch runs, takes it out of the tree at once and
+// frees it when the outermost dispatch ends.
+void FreeControl(TDControl* control);
+
+// Marks an event dispatch: controls freed inside it are freed when the outermost scope ends.
+class TDispatchScope {
+public:
+    TDispatchScope();
+    ~TDispatchScope();
+    TDispatchScope(const TDispatchScope&) = delete;
+    TDispatchScope& operator=(const TDispatchScope&) = delete;
+    static bool Active();
+};
+
+// ---- the toolkit's globals (one set per program) ----
+extern bool GDesignMode;
+extern bool GMarkedDesign;
+extern bool GCreateAsChild;
+extern int32_t GScreenWidth;
+extern int32_t GScreenHeight;
+extern TDControl* GSelectedControl;
+extern uint32_t GSelectedFrameColor;
+extern uint32_t GFrameColor;
+extern TDControl* GCaptureControl;
+extern TDControl* GMouseFocusControl;
+extern TDControl* GFocusedControl;
+extern TDControl* GKeyDownControl;
+extern TDControl* GMouseEntryControl;
+extern TDControl* GPopupMenu;
+extern TDControl* GPopupControl;
+extern TDControl* GTopWindow;
+extern std::vector<TDControl*> GModalWindows;
+// The capture window (empty in the designer: only the toolkit's own capture applies).
+extern TMouseCapturePort* GMouseCapturePort;
+extern TClipboardPort* GClipboardPort;
+
+// The globals as they are at program start.
+void ResetToolkitGlobals();
+
+// Clipboard of the edit widgets: platform errors go to the application's exception handler with
+// the caller's prefix; a failed read yields an empty text.
+void SetClipboardText(const std::string& text, const std::string& prefix);
+std::string GetClipboardText(const std::string& prefix);
+
+} // namespace uiforge

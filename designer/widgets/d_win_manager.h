@@ -1,0 +1,48 @@
+#pragma once
+// TDWinManager: the single entry point through which the render panel feeds mouse and key input
+// to the widget tree and through which each frame is painted. It keeps the top-level windows and
+// consults the toolkit's slots (popup menu, modal windows, top window, popup control, capture,
+// focus) in a fixed order before its list. Coordinates are surface coordinates.
+
+#include <cstdint>
+#include <vector>
+
+#include "designer/render/hge_types.h"
+#include "designer/widgets/widget_types.h"
+
+namespace uiforge {
+
+class TDControl;
+class TDXDrawCanvas;
+
+class TDWinManager {
+public:
+    TDWinManager();
+    ~TDWinManager();
+    TDWinManager(const TDWinManager&) = delete;
+    TDWinManager& operator=(const TDWinManager&) = delete;
+
+    void ClearAll();
+    void AddWindow(TDControl* window, bool visible);
+    const std::vector<TDControl*>& Windows() const { return windows_; }
+
+    bool MouseMove(TShiftState shift, int32_t x, int32_t y);
+    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool DblClick(int32_t x, int32_t y);
+    bool Click(int32_t x, int32_t y);
+    bool KeyPress(char& key);
+    bool KeyDown(uint16_t& key, TShiftState shift);
+    bool KeyUp(uint16_t& key, TShiftState shift);
+    bool EscClose();
+    // Paints everything onto the canvas, cut to `clip`.
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip);
+
+    // A destroyed control leaves every manager's list.
+    static void ForgetControl(TDControl* control);
+
+private:
+    std::vector<TDControl*> windows_;
+};
+
+} // namespace uiforge

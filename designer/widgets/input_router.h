@@ -1,0 +1,45 @@
+#pragma once
+// Turns the render panel's raw input into the window manager's events in the order the controls
+// expect: key down, then the character's bytes (GBK, lead byte first), then key up; on a click,
+// Click before MouseUp; on a double click, DblClick, MouseDown with the double flag, MouseUp and
+// no Click.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "designer/widgets/widget_types.h"
+
+namespace uiforge {
+
+class TDWinManager;
+
+class TInputRouter {
+public:
+    explicit TInputRouter(TDWinManager& manager) : manager_(manager) {}
+
+    // The panel's size: a release outside it is no click.
+    void SetPanelSize(int32_t width, int32_t height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+
+    // `gbkText` is what the key types, already in GBK (empty for keys that type nothing).
+    void KeyPressed(uint16_t key, TShiftState shift, std::string_view gbkText);
+    void KeyReleased(uint16_t key, TShiftState shift);
+    void MousePressed(TMouseButton button, TShiftState shift, int32_t x, int32_t y, bool doubleClick);
+    void MouseReleased(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    void MouseMoved(TShiftState shift, int32_t x, int32_t y);
+
+    // Keys the program takes before the widgets (the designer's hot keys); true: taken.
+    std::function<bool(uint16_t key, TShiftState shift)> OnHotKey;
+
+private:
+    TDWinManager& manager_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    bool inDoubleClick_ = false;
+};
+
+} // namespace uiforge

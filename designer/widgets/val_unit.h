@@ -1,0 +1,111 @@
+#pragma once
+// The value objects through which a control shows groups of its settings as one expandable
+// property in the inspector. Most read and write fields of their control; TImageVal and
+// TSizeGrid carry data of their own. Each is created and freed by its control.
+
+#include <cstdint>
+
+#include "designer/render/hge_types.h"
+#include "designer/widgets/property_table.h"
+#include "designer/widgets/widget_types.h"
+
+namespace uiforge {
+
+class TDControl;
+
+// Base of the value objects that act on their control.
+class TControlVal : public TPropertyHost {
+public:
+    explicit TControlVal(TDControl* control) : control_(control) {}
+    TDControl& Control() const { return *control_; }
+
+private:
+    TDControl* control_;
+};
+
+// GUI0100: the drawing rectangle. Its setters store the drawing values as they are, without
+// moving the anchor position.
+class TBaseVal : public TControlVal {
+public:
+    using TControlVal::TControlVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// One animation layer.
+class TImageVal : public TPropertyHost {
+public:
+    explicit TImageVal(TDControl* control);
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    int32_t ALeft = 0;
+    int32_t BTop = 0;
+    int32_t ImageIdx = 0; // first frame (-1 = layer off)
+    int32_t ImageCount = 0;
+    int32_t OffSetX = 0;
+    int32_t OffSetY = 0;
+    int32_t ImageTime = 0; // milliseconds per frame; negative: a step at every paint
+    bool Blend = false;
+    TDrawMode DrawMode = TDrawMode::HGE_Add;
+    TImageLib ImageLib = TImageLib::csNone;
+
+    // Frame counter and the tick of the last step.
+    int32_t Frame = 0;
+    uint32_t LastTick = 0;
+};
+
+class TBaseImage : public TControlVal {
+public:
+    using TControlVal::TControlVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// GUI0200: the control's three layers.
+class TAniImage : public TControlVal {
+public:
+    using TControlVal::TControlVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// GUI0300: the nine-image frame.
+class TSizeGrid : public TControlVal {
+public:
+    using TControlVal::TControlVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    int32_t LImage = -1;
+    int32_t CImage = -1;
+    int32_t RImage = -1;
+    int32_t LCImage = -1;
+    uint32_t CColor = 0xFFFFFF;
+    int32_t RCImage = -1;
+    int32_t DLImage = -1;
+    int32_t DCImage = -1;
+    int32_t DRImage = -1;
+    uint8_t CCAlpha = 255;
+    uint8_t CCTop = 0;
+    uint8_t CCBottom = 0;
+    uint8_t CCLeft = 0;
+    uint8_t CCRight = 0;
+};
+
+class TSlice9 : public TControlVal {
+public:
+    using TControlVal::TControlVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// Bottom-up coordinates.
+class TLuaBaseVal : public TControlVal {
+public:
+    using TControlVal::TControlVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+} // namespace uiforge

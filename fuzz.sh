@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, ASan and UBSan) in build/fuzz and runs each for
+# SECONDS (default 60) on a corpus grown from the seeds. An input that makes a target fail is
+# copied to tests/corpus/<target>/, which ./test.sh replays from then on.
+#   ./fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+SECONDS_EACH=${1:-60}
+shift || true
+BUILD=build/fuzz
+JOBS=${FUZZ_JOBS:-4}
+
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_FUZZ=ON -DBUILD_TESTS=OFF >/dev/null
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  for src in fuzz/*.cpp; do
+    name=$(basename "$src" .cpp)
+    case "$name" in fuzz_input | seeds | replay_main | write_seeds) continue ;; esac
+    targets+=("$name")
+  done
+fi
+cmake --build "$BUILD" -j "$JOBS" --target fuzz-seeds $(printf 'fuzz_%s ' "${targets[@]}")
+
+"$BUILD/fuzz/fuzz-seeds" "$BUILD/seeds"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+failed=()
+printf '%-18s %12s  %s\n' target executions result
+for t in "${targets[@]}"; do
+  corpus="$BUILD/corpus/$t"
+  crashes="$BUILD/crashes/$t"
+  mkdir -p "$corpus" "$crashes" "tests/corpus/$t"
+  log="$BUILD/$t.log"
+  status=0
+  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
+    -artifact_prefix="$crashes/" -print_final_stats=1 \
+    "$corpus" "$BUILD/seeds/$t" "tests/corpus/$t" >"$log" 2>&1 || status=$?
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  if ((status != 0)); then
+    for f in "$crashes"/*; do
+      [[ -f "$f" ]] && cp "$f" "tests/corpus/$t/$(basename "$f")"
+    done
+    failed+=("$t")
+    printf '%-18s %12s  %s\n' "$t" "$runs" "FAILED (see $log; input copied to tests/corpus/$t/)"
+  else
+    printf '%-18s %12s  %s\n' "$t" "$runs" "ok"
+  fi
+done
+if ((${#failed[@]} > 0)); then
+  echo "Failing targets: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,205 @@
+#include "launcher/configurator/designer_update.h"
+
+#include "common/ascii_case.h"
+#include "common/atomic_file.h"
+#include "common/digests.h"
+#include "common/paths.h"
+#include "common/text_helpers.h"
+
+#include <nlohmann/json.hpp>
+
+namespace launchsmith {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<Json> ParseObject(std::string_view text)
+{
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        return std::nullopt;
+    return j;
+}
+
+std::string TextMember(const Json& j, const char* key)
+{
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null())
+        return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+std::string Last32(const std::string& s)
+{
+    return s.size() <= 32 ? s : s.substr(s.size() - 32);
+}
+
+} // namespace
+
+std::string DesignerEditionFolder(const TLauncherConfigRec& rec)
+{
+    if (rec.nChannel <= 0)
+        return "SolePC";
+    if (rec.nUIVersion == 1)
+        return "Twin176PC";
+    if (rec.nUIVersion == 2)
+        return "TwinPC";
+    return {};
+}
+
+TDesignerUpdate::TDesignerUpdate(TDesignerUpdateDeps deps) : deps_(std::move(deps)) {}
+
+std::filesystem::path TDesignerUpdate::ProgramDir() const
+{
+    return std::filesystem::path(deps_.State.GProgramDir);
+}
+
+void TDesignerUpdate::RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t))
+{
+    const std::string edition = DesignerEditionFolder(deps_.State.GLauncherConfig);
+    if (!edition.empty()) {
+        const std::string url =
+            deps_.UpdateBaseUrl + "/tools/GUI/" + edition + "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
+        auto request = std::make_unique<TServerList>(url, "", true);
+        request->Callback = [this, answer](TServerList&, const std::string& sMsg, const std::string&,
+                                           std::int32_t nErrorCode, bool) { (this->*answer)(sMsg, nErrorCode); };
+        deps_.Requests.Resume(std::move(request));
+    }
+    deps_.ShowStatus(kStatusGettingVersion);
+}
+
+void TDesignerUpdate::ButtonGUIEditorClick()
+{
+    if (deps_.Downloads.GDownloadRunning())
+        return;
+    timerEnabled_ = true;
+    RequestVersion(&TDesignerUpdate::GetUiForgesVersionCallBack);
+}
+
+void TDesignerUpdate::LabelUIPackDownloadClick(bool byOperator)
+{
+    if (deps_.Downloads.GDownloadRunning())
+        return;
+    timerEnabled_ = true;
+    if (byOperator && !deps_.Prompter.Ask(kAskPackDownload, kAskCaption))
+        return;
+    const std::string& pack = deps_.State.GLauncherConfig.sGameUIPack;
+    m_sUIPackVersion = pack;
+    std::error_code ec;
+    if (!pack.empty() && std::filesystem::exists(ProgramDir() / pack, ec)) {
+        std::string stem = std::filesystem::path(pack).stem().string();
+        m_sUIPackVersion = stem + "-" + deps_.LocalStamp() + ".Jpk";
+    }
+    RequestVersion(&TDesignerUpdate::GetGUIResVersionCallBack);
+}
+
+void TDesignerUpdate::SaveVersionFile(const std::string& compactJson)
+{
+    common::SaveFileAtomic(ProgramDir() / std::string(kVersionFileName), compactJson);
+}
+
+void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
+{
+    if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
+        deps_.ShowStatus(kStatusVersionFailed);
+        return;
+    }
+    std::optional<Json> answer = ParseObject(sMsg);
+    if (!answer)
+        return;
+    m_sUiForgesVersion = TextMember(*answer, "version");
+    const std::string resVer = TextMember(*answer, "resVer");
+    m_sUiForgesBuild = TextMember(*answer, "build") + resVer;
+
+    bool download = true;
+    const std::filesystem::path dir = ProgramDir();
+    if (auto local = common::ReadWholeFile(dir / std::string(kVersionFileName))) {
+        if (std::optional<Json> old = ParseObject(*local)) {
+            const std::string localBuild = TextMember(*old, "build") + resVer;
+            if (TextMember(*old, "version") == m_sUiForgesVersion && localBuild == m_sUiForgesBuild &&
+                common::FileMD5Hex(dir / std::string(kDesignerProgramName)) == Last32(localBuild))
+                download = false;
+        }
+    }
+    deps_.Downloads.SetCurrentItemName(kItemDesigner);
+    if (download) {
+        deps_.Downloads.Queue({std::string(kItemDesigner), deps_.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
+        deps_.ShowStatus(kStatusPreparing);
+    }
+    deps_.Downloads.StartUpgThread();
+    SaveVersionFile(answer->dump());
+}
+
+void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
+{
+    if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
+        deps_.ShowStatus(kStatusVersionFailed);
+        return;
+    }
+    std::optional<Json> answer = ParseObject(sMsg);
+    if (!answer)
+        return;
+    m_sUiForgesVersion = TextMember(*answer, "version");
+    m_sUiForgesBuild = TextMember(*answer, "resUI") + TextMember(*answer, "resVer");
+    deps_.Downloads.Queue({m_sUIPackVersion, deps_.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
+    deps_.ShowStatus(kStatusPreparingPack);
+    deps_.Downloads.StartUpgThread();
+    SaveVersionFile(answer->dump());
+}
+
+bool TDesignerUpdate::InstallDesigner()
+{
+    // The download must be the program the version file names: not empty, and its digest the last
+    // 32 characters of the build text.
+    const std::string& body = deps_.Downloads.GDesignerBuffer();
+    if (body.empty() ||
+        common::ToUpperAscii(common::MD5DigestToHex(common::MD5OfString(body))) != Last32(m_sUiForgesBuild))
+        return false;
+    return common::SaveFileAtomic(ProgramDir() / std::string(kDesignerProgramName), body,
+                                  common::FileAccess::Executable);
+}
+
+void TDesignerUpdate::TimerUpgTimer()
+{
+    TStartThread& t = deps_.Downloads;
+    if (!timerEnabled_ || !t.GDownloadRunning())
+        return;
+    const std::uint8_t state = t.GDownloadState();
+    if (state != kDownloading) {
+        if (std::string status = t.GetUpgStatusText(); !status.empty())
+            deps_.ShowStatus(status);
+    }
+    const std::string item = t.GCurrentItemName();
+    if (state == kDownloading) {
+        const std::string name = item == kItemDesigner ? m_sUiForgesVersion : item;
+        deps_.ShowStatus("(" + name + "): " + common::FormatByteSize(t.GDownloadDone()) + "/" +
+                         common::FormatByteSize(t.GDownloadTotal()));
+        deps_.ShowProgress(t.GDownloadDone(), t.GDownloadTotal());
+    } else if (state == kDownloadNothing) {
+        t.ClearDownloadRunning();
+        deps_.ShowStatus(kStatusUpdated);
+        deps_.ShowProgress(100, 100);
+        if (item == kItemDesigner)
+            StartUiForge();
+    } else if (state == kDownloadFinished) {
+        t.ClearDownloadRunning();
+        deps_.ShowStatus(kStatusUpdatedAll);
+        deps_.ShowProgress(100, 100);
+        t.WaitForEnd(std::chrono::milliseconds(1000));
+        if (std::string status = t.GetUpgStatusText(); !status.empty())
+            deps_.ShowStatus(status);
+        if (item == kItemDesigner) {
+            if (!InstallDesigner())
+                deps_.ShowStatus(kStatusDesignerRejected);
+            StartUiForge();
+        }
+    }
+}
+
+bool TDesignerUpdate::StartUiForge()
+{
+    return deps_.RunAndWait(ProgramDir() / std::string(kDesignerProgramName),
+                            {deps_.State.GLauncherConfig.sResourcesDir, std::string(kDesignerBrandSwitch)});
+}
+
+} // namespace launchsmith

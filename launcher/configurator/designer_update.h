@@ -1,0 +1,84 @@
+#pragma once
+// Bringing the interface designer up to date from the update server and starting it, and fetching
+// the latest UI pack. Both read the edition's version file, queue their downloads on the download
+// thread and are finished by the window's 10 ms timer. A downloaded designer replaces the old one
+// only when its size and digest match the version file.
+#include "launcher/configurator/maker_state.h"
+#include "launcher/configurator/prompter.h"
+#include "launcher/configurator/server_list.h"
+#include "launcher/configurator/start_thread.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launchsmith {
+
+inline constexpr std::string_view kDesignerProgramName = "UiForge";
+inline constexpr std::string_view kDesignerBrandSwitch = "/583V2";
+inline constexpr std::string_view kVersionFileName = "version.dat";
+
+inline constexpr std::string_view kStatusGettingVersion = "正在获取版本信息……";
+inline constexpr std::string_view kStatusVersionFailed = "获取工具版本信息异常！";
+inline constexpr std::string_view kStatusPreparing = "准备下载……";
+inline constexpr std::string_view kStatusPreparingPack = "准备下载必备补丁……";
+inline constexpr std::string_view kStatusUpdated = "更新完毕";
+inline constexpr std::string_view kStatusUpdatedAll = "更新完毕！";
+inline constexpr std::string_view kStatusDesignerRejected = "设计器下载校验失败，未替换原程序";
+inline constexpr std::string_view kAskPackDownload = "确认下载最新补丁包 ?";
+inline constexpr std::string_view kAskCaption = "确认信息";
+
+// Edition folder of the version file: "SolePC", "Twin176PC", "TwinPC", or empty (no request).
+std::string DesignerEditionFolder(const TLauncherConfigRec& rec);
+
+struct TDesignerUpdateDeps {
+    MakerState& State;
+    THttpRequests& Requests;
+    TStartThread& Downloads;
+    IPrompter& Prompter;
+    std::string UpdateBaseUrl; // e.g. "http://host:port", no trailing "/"
+    std::function<std::int64_t()> UnixSeconds; // the local clock, for the cache-busting query
+    std::function<std::string()> LocalStamp; // local time as "yyyyMMddHHmmss"
+    std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> RunAndWait;
+    std::function<void(std::string_view)> ShowStatus; // the status pane
+    std::function<void(std::int64_t position, std::int64_t total)> ShowProgress;
+};
+
+class TDesignerUpdate {
+public:
+    explicit TDesignerUpdate(TDesignerUpdateDeps deps);
+
+    // "客户端GUI编辑".
+    void ButtonGUIEditorClick();
+    // The UI pack label; `byOperator` false when start-up calls it (no question asked).
+    void LabelUIPackDownloadClick(bool byOperator);
+    // TimerUpg; the window calls it every 10 ms while TimerEnabled().
+    void TimerUpgTimer();
+    bool TimerEnabled() const { return timerEnabled_; }
+    void SetTimerEnabled(bool on) { timerEnabled_ = on; }
+
+    void GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
+    void GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
+    // Starts the designer for the saved record's resources folder and waits until it ends.
+    bool StartUiForge();
+
+    const std::string& UiForgesVersion() const { return m_sUiForgesVersion; }
+    const std::string& UiForgesBuild() const { return m_sUiForgesBuild; }
+    const std::string& UIPackVersion() const { return m_sUIPackVersion; }
+
+private:
+    void RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t));
+    void SaveVersionFile(const std::string& compactJson);
+    bool InstallDesigner();
+    std::filesystem::path ProgramDir() const;
+
+    TDesignerUpdateDeps deps_;
+    bool timerEnabled_ = true;
+    std::string m_sUiForgesVersion;
+    std::string m_sUiForgesBuild;
+    std::string m_sUIPackVersion;
+};
+
+} // namespace launchsmith

@@ -1,0 +1,126 @@
+#pragma once
+// The skin editor window: the element list (a check tree), the design surface with its controls,
+// the property inspector, the file commands and advanced design.
+#include "launcher/skin_editor/jskin.h"
+#include "launcher/skin_editor/ui/design_controls.h"
+#include "launcher/skin_editor/ui/designer_hook.h"
+#include "launcher/skin_editor/ui/editor_context.h"
+#include "launcher/skin_editor/ui/skin_inspector.h"
+
+#include <QDialog>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace launchsmith::skin {
+
+// Hot-key ids of Ctrl+Up, Ctrl+Left, Ctrl+Down and Ctrl+Right.
+inline constexpr int kHotKeyUp = 100;
+inline constexpr int kHotKeyLeft = 101;
+inline constexpr int kHotKeyDown = 102;
+inline constexpr int kHotKeyRight = 103;
+
+struct TSkinEditorDeps {
+    std::filesystem::path ProgramDir; // the program folder
+    std::string SkinFileName; // the configured skin (Config.ini "JSkin"), relative to the program folder
+    std::vector<std::string> PropNames; // the inspector property list
+    // The launcher maker's current skin; the window keeps its own when none is given.
+    std::unique_ptr<TJSkin>* CurrentSkin = nullptr;
+    // The default skin written where the configured skin is missing, and the placeholder picture.
+    std::string_view DefaultSkin;
+    std::string_view Placeholder;
+    // Dialogs; Qt's own when not set.
+    std::function<std::optional<std::filesystem::path>(const std::filesystem::path& start)> ChooseOpenFile;
+    std::function<std::optional<std::filesystem::path>(const std::filesystem::path& start)> ChooseSaveFile;
+    std::function<std::optional<std::filesystem::path>()> ChoosePictureFile;
+    std::function<void(const std::string& text, const std::string& caption, bool error)> Message;
+};
+
+// The dependencies of the running program: the built-in default skin and placeholder, Qt's dialogs.
+TSkinEditorDeps DefaultSkinEditorDeps(std::filesystem::path programDir, std::string skinFileName,
+                                      std::vector<std::string> propNames, std::unique_ptr<TJSkin>* currentSkin);
+
+class TMainForm : public QDialog {
+    Q_OBJECT
+public:
+    TMainForm(TSkinEditorDeps deps, QWidget* owner = nullptr);
+    ~TMainForm() override;
+
+    // Writes the default skin where the configured one is missing, loads and shows the configured
+    // skin; false (after telling the user why) when the skin file was refused.
+    bool Prepare();
+    // Prepare, then the window modally; returns when it is closed.
+    void Open();
+
+    // Loads the configured skin into a new current skin and shows it; false when it was refused.
+    bool LoadJSkin();
+    void ShowJSkin();
+    // Rebuilds the current skin from the surface and the controls and writes it; false when nothing
+    // was shown. Throws TSkinError when the file cannot be written.
+    bool SaveJSkin(const std::filesystem::path& path);
+    void ClearJSkin();
+
+    // File commands ("打开皮肤", "保存皮肤").
+    void N3Click();
+    void N4Click();
+    // Advanced design on and off.
+    void InstallDesignerHook();
+    void RemoveDesignerHook();
+    // Ctrl+arrow: moves the selected design control by one pixel.
+    void HotKey(int id);
+    // A click on a node of the element list.
+    void TreeView2Click(QTreeWidgetItem* item);
+
+    TJSkin* CurrentSkin() const { return currentSkin_->get(); }
+    TEditorContext& Context() { return context_; }
+    TDesignerHook* Designer() const { return designer_.get(); }
+    const std::vector<TCompInfo>& AsideRecords() const { return asideRecords_; }
+    // The design object shown for a node (the surface or a control); none for the root.
+    QWidget* NodeObject(QTreeWidgetItem* item) const;
+
+    QTreeWidget* TreeView1 = nullptr;
+    TSkinInspector* ComponentInspector1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N3 = nullptr; // "打开皮肤"
+    QAction* N4 = nullptr; // "保存皮肤"
+    QAction* N9 = nullptr; // "进入高级设计"
+    QAction* N10 = nullptr; // "退出高级设计"
+
+private:
+    void BuildWindow();
+    std::filesystem::path ConfiguredSkinPath() const;
+    std::unique_ptr<TJSkin> ReadSkin(const std::filesystem::path& path);
+    void TreeView1StateChange(QTreeWidgetItem* item);
+    void KeepAside();
+    void Message(const std::string& text, bool error);
+
+    TSkinEditorDeps deps_;
+    std::unique_ptr<TJSkin> ownSkin_;
+    std::unique_ptr<TJSkin>* currentSkin_;
+    TQtPicturePtr placeholder_; // Image1
+    TEditorContext context_;
+    std::unique_ptr<TDesignerHook> designer_;
+    std::unordered_map<QTreeWidgetItem*, QPointer<QWidget>> nodeData_;
+    bool fillingTree_ = false;
+    // What the design controls do not show, kept so that saving writes it back.
+    std::vector<TCompInfo> asideRecords_;
+    std::vector<TImageBuffer> asidePictures_;
+};
+
+} // namespace launchsmith::skin

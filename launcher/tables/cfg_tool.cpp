@@ -1,0 +1,138 @@
+#include "launcher/tables/cfg_tool.h"
+
+#include "common/atomic_file.h"
+#include "common/paths.h"
+#include "common/versioned_values.h"
+#include "launcher/configurator/launcher_builder.h"
+#include "launcher/tables/gbk_stream.h"
+#include "launcher/tables/sheet_exporter.h"
+#include "launcher/tables/stored_path.h"
+#include "launcher/launcher_texts.h"
+#include "launcher/tables/xls_sheet.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace launchsmith {
+
+namespace fs = std::filesystem;
+
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args)
+{
+    std::string text;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd') &&
+            arg != args.end()) {
+            text += *arg++;
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+TCfgTool::TCfgTool(MakerState& state, TCfgToolHooks hooks) : state_(state), hooks_(std::move(hooks)) {}
+
+void TCfgTool::Log(const std::string& line) const
+{
+    if (hooks_.Log)
+        hooks_.Log(line);
+}
+
+bool TCfgTool::Run(std::string_view dataDir, std::string_view sensitiveFile)
+{
+    // 1. The data folder must exist.
+    sEnvirDataDir = WithTrailingSeparator(dataDir);
+    std::error_code ec;
+    if (!fs::is_directory(common::ResolvePath(state_.WorkDir(), sEnvirDataDir), ec)) {
+        if (hooks_.Message)
+            hooks_.Message(FormatText(kMsgDataDirMissing, {sEnvirDataDir}), kCfgToolMessageCaption);
+        return false;
+    }
+    // 2.
+    if (hooks_.ClearLog)
+        hooks_.ClearLog();
+    // 3. The spreadsheets, in their fixed order.
+    for (const TTableMap& map : TableMaps())
+        ExportTable(map);
+    // 4. The data folder and its parent become the Envir folders of the settings.
+    state_.GEnvirDataDir = WithoutTrailingSeparator(sEnvirDataDir);
+    state_.GEnvirDir = StoredFolderOf(state_.GEnvirDataDir);
+    // 5. The client text files of the Envir folder; a missing one gives an empty table.
+    for (const TExportFile& file : kExportFiles)
+        ExportTextFile(file.sExportName, JoinStoredPath(state_.GEnvirDir, file.sFileName), common::TextEncoding::Gbk);
+    // 6. The sensitive-word list of the program folder, only when it is there.
+    const std::string sensitivePath = JoinStoredPath(state_.GProgramDir, sensitiveFile);
+    if (fs::is_regular_file(common::ResolvePath(state_.WorkDir(), sensitivePath), ec))
+        ExportTextFile(kSensitiveWordsLabel, sensitivePath, common::TextEncoding::Utf8Bom);
+    // 7.
+    std::string error;
+    if (!SaveConfig(state_, &error))
+        Log(FormatText(kLogConfigNotSaved, {error}));
+    // 8.
+    Log(FormatText(kLogRunDone, {kRunDoneFolderText}));
+    return true;
+}
+
+void TCfgTool::ExportTable(const TTableMap& map)
+{
+    const std::string pathText = sEnvirDataDir + std::string(map.sFileName);
+    const fs::path path = common::ResolvePath(state_.WorkDir(), pathText);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        Log(FormatText(kLogSheetMissing, {pathText}));
+        return;
+    }
+    TSheetDocument document;
+    try {
+        TXlsSheet sheet;
+        std::string error;
+        if (!sheet.Open(path, &error)) {
+            Log(FormatText(kLogSheetReadFailed, {pathText, error}));
+            return;
+        }
+        document = ExportSheet(map, sheet);
+    } catch (const std::exception& e) {
+        Log(FormatText(kLogSheetReadFailed, {pathText, e.what()}));
+        return;
+    }
+    for (const std::uint32_t row : document.LossyRows)
+        Log(FormatText(kLogCharactersLost, {map.sLabel, std::to_string(row + 1)}));
+    WriteCfgData(document.sDocument, map.sLabel);
+}
+
+void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding)
+{
+    const fs::path path = common::ResolvePath(state_.WorkDir(), storedPath);
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && !std::ifstream(path, std::ios::binary)) {
+        Log(FormatText(kLogTextFileUnreadable, {storedPath}));
+        return;
+    }
+    common::EncodeLinesFile(label, path, encoding);
+    if (const auto document = common::GVersionedValues().Value(label))
+        WriteCfgData(*document, label);
+}
+
+bool TCfgTool::WriteCfgData(std::string_view document, std::string_view label)
+{
+    const fs::path folder = common::ResolvePath(state_.WorkDir(), state_.GProgramDir) / kClientDataFolderName;
+    std::string error;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = ec.message();
+    } else {
+        const std::string bytes = CompressAsGbk(document, kCfgDataZlibLevel);
+        if (common::SaveFileAtomic(folder / std::string(label), bytes, common::FileAccess::Normal, &error)) {
+            Log(FormatText(kLogExported, {label}));
+            return true;
+        }
+    }
+    Log(FormatText(kLogExportFailed, {label, error}));
+    return false;
+}
+
+} // namespace launchsmith

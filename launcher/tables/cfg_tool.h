@@ -1,0 +1,52 @@
+#pragma once
+// The table tool's work, without its window: the run of "生成PC表格" (eighteen spreadsheets and five
+// text files into the data tables of the program folder's "cfgData") and the file writer.
+#include "common/text_codec.h"
+#include "launcher/configurator/maker_state.h"
+#include "launcher/tables/table_maps.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace launchsmith {
+
+struct TCfgToolHooks {
+    std::function<void(const std::string& line)> Log; // one line of the run's log
+    std::function<void()> ClearLog;
+    std::function<void(const std::string& text, std::string_view caption)> Message; // a message box
+};
+
+class TCfgTool {
+public:
+    TCfgTool(MakerState& state, TCfgToolHooks hooks);
+
+    // What the dialog shows at start: the data folder of Config.ini.
+    const std::string& InitialDataDir() const { return state_.GEnvirDataDir; }
+
+    // The run. `dataDir` is the folder text of the edit, `sensitiveFile` the word list's name in the
+    // program folder. False when the data folder does not exist (then only a message box is shown).
+    // A spreadsheet that cannot be read is logged and the run goes on with the next table.
+    bool Run(std::string_view dataDir, std::string_view sensitiveFile);
+
+    // Writes the document, in GBK and zlib-compressed at level 2, to "cfgData/<label>" of the program
+    // folder through a temporary file. Logs the outcome; false when it could not be written.
+    bool WriteCfgData(std::string_view document, std::string_view label);
+
+private:
+    void ExportTable(const TTableMap& map);
+    void ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding);
+    void Log(const std::string& line) const;
+
+    MakerState& state_;
+    TCfgToolHooks hooks_;
+    std::string sEnvirDataDir;
+};
+
+// Compression level of the data-table files.
+inline constexpr int kCfgDataZlibLevel = 2;
+
+// "%s" and "%d" of a message pattern replaced by the arguments in order.
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+} // namespace launchsmith

@@ -1,0 +1,245 @@
+#include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/process_run.h"
+
+#include "common/digests.h"
+#include "common/paths.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_update_server.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+
+namespace launchsmith {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FakeUpdateServer;
+
+// Tasks posted to the "user-interface thread", run by the test when it pumps.
+struct TaskQueue {
+    std::mutex lock;
+    std::deque<std::function<void()>> tasks;
+    TUiDispatcher Dispatcher()
+    {
+        return [this](std::function<void()> task) {
+            std::lock_guard g(lock);
+            tasks.push_back(std::move(task));
+        };
+    }
+    bool RunOne()
+    {
+        std::function<void()> task;
+        {
+            std::lock_guard g(lock);
+            if (tasks.empty())
+                return false;
+            task = std::move(tasks.front());
+            tasks.pop_front();
+        }
+        task();
+        return true;
+    }
+};
+
+struct PromptAnswer : IPrompter {
+    bool answer = true;
+    int asked = 0;
+    void Message(std::string_view, std::string_view, TMessageIcon) override {}
+    bool Ask(std::string_view, std::string_view, TMessageIcon) override
+    {
+        ++asked;
+        return answer;
+    }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+std::string UpperMd5(std::string_view bytes)
+{
+    std::string hex = common::MD5DigestToHex(common::MD5OfString(bytes));
+    for (char& c : hex)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+class DesignerUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fixtures::FreshTempDir("designer-update");
+        state.GProgramDir = dir.string() + "/";
+        state.GLauncherConfig.nChannel = 0; // "SolePC"
+        state.GLauncherConfig.sResourcesDir = "Res1";
+        state.GLauncherConfig.sGameUIPack = "NewopUI.Jpk";
+    }
+    TDesignerUpdate& Make()
+    {
+        if (!thread)
+            thread = std::make_unique<TStartThread>(
+                dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+        update = std::make_unique<TDesignerUpdate>(
+            TDesignerUpdateDeps {state, requests, *thread, prompter, server.Url(""),
+                                 [] { return std::int64_t {1700000000}; }, [] { return std::string("20261213120000"); },
+                                 [this](const fs::path& program, const std::vector<std::string>& args) {
+                                     runs.push_back(program.filename().string());
+                                     for (const auto& a : args)
+                                         runs.back() += " " + a;
+                                     return true;
+                                 },
+                                 [this](std::string_view s) { status.emplace_back(s); },
+                                 [this](std::int64_t p, std::int64_t t) {
+                                     progress = {p, t};
+                                 }});
+        return *update;
+    }
+    // Runs posted callbacks and the 10 ms timer until the download thread's work is done.
+    void Pump(int rounds = 2000)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            tasks.RunOne();
+            update->TimerUpgTimer();
+            if (i > 10 && !thread->GDownloadRunning() && requests.Count() > 0) {
+                requests.Reap();
+            }
+            if (requests.Count() == 0 && !thread->GDownloadRunning() && tasks.tasks.empty() && i > 10)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "the update did not end";
+    }
+    void ServeVersion(const std::string& version, const std::string& build, const std::string& resVer)
+    {
+        server.Set("/tools/GUI/SolePC/version.dat", {200, R"({"version":")" + version + R"(","build":")" + build +
+                                                              R"(","resVer":")" + resVer + R"(","resUI":"ui/"})"});
+    }
+
+    fs::path dir;
+    MakerState state;
+    FakeUpdateServer server;
+    TaskQueue tasks;
+    THttpRequests requests {tasks.Dispatcher()};
+    std::unique_ptr<TStartThread> thread;
+    PromptAnswer prompter;
+    std::unique_ptr<TDesignerUpdate> update;
+    std::vector<std::string> runs;
+    std::vector<std::string> status;
+    std::pair<std::int64_t, std::int64_t> progress;
+};
+
+TEST_F(DesignerUpdateTest, UnchangedVersionAndProgramStartTheDesignerWithoutDownloading)
+{
+    const std::string program = "#!/bin/sh\nexit 0\n";
+    fixtures::WriteBytes(dir / "UiForge", program);
+    const std::string resVer = "r/" + UpperMd5(program);
+    fixtures::WriteBytes(dir / "version.dat", R"({"version":"1.0","build":"b/"})");
+    ServeVersion("1.0", "b/", resVer);
+    Make().ButtonGUIEditorClick();
+    EXPECT_EQ(status.front(), "正在获取版本信息……");
+    Pump();
+    EXPECT_EQ(runs, (std::vector<std::string> {"UiForge Res1 /583V2"}));
+    EXPECT_EQ(server.Hits("/tools/GUI/b/" + resVer), 0);
+    EXPECT_NE(std::find(status.begin(), status.end(), "更新完毕"), status.end());
+    EXPECT_EQ(server.LastTarget(), "/tools/GUI/SolePC/version.dat?v=1700000000");
+    EXPECT_EQ(progress, (std::pair<std::int64_t, std::int64_t> {100, 100}));
+}
+
+TEST_F(DesignerUpdateTest, AChangedProgramIsDownloadedVerifiedInstalledAndStarted)
+{
+    fixtures::WriteBytes(dir / "UiForge", "old program");
+    const std::string fresh = "#!/bin/sh\necho new\n";
+    const std::string resVer = "r/" + UpperMd5(fresh);
+    fixtures::WriteBytes(dir / "version.dat", R"({"version":"1.0","build":"b/"})");
+    ServeVersion("1.0", "b/", resVer);
+    server.Set("/tools/GUI/b/" + resVer, {200, fresh});
+    Make().ButtonGUIEditorClick();
+    Pump();
+    EXPECT_EQ(common::ReadWholeFile(dir / "UiForge"), fresh);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "UiForge").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    EXPECT_EQ(runs.size(), 1u);
+    // The answer replaced the local version file.
+    EXPECT_EQ(common::ReadWholeFile(dir / "version.dat"),
+              R"({"version":"1.0","build":"b/","resVer":")" + resVer + R"(","resUI":"ui/"})");
+}
+
+TEST_F(DesignerUpdateTest, ADownloadThatDoesNotMatchTheVersionFileNeverReplacesTheProgram)
+{
+    fixtures::WriteBytes(dir / "UiForge", "old program");
+    const std::string resVer = "r/" + UpperMd5("the real program");
+    ServeVersion("2.0", "b/", resVer);
+    for (const std::string& body : {std::string("tampered program"), std::string()}) {
+        SCOPED_TRACE(body);
+        server.Set("/tools/GUI/b/" + resVer, {200, body});
+        status.clear();
+        Make().ButtonGUIEditorClick();
+        Pump();
+        EXPECT_EQ(common::ReadWholeFile(dir / "UiForge"), "old program");
+        EXPECT_NE(std::find(status.begin(), status.end(), "设计器下载校验失败，未替换原程序"), status.end());
+    }
+}
+
+TEST_F(DesignerUpdateTest, NoEditionFolderSendsNothingAndAFailedRequestIsShown)
+{
+    state.GLauncherConfig.nChannel = 1;
+    state.GLauncherConfig.nUIVersion = 0;
+    Make().ButtonGUIEditorClick();
+    EXPECT_EQ(status, (std::vector<std::string> {"正在获取版本信息……"}));
+    EXPECT_EQ(requests.Count(), 0u);
+
+    state.GLauncherConfig.nChannel = 0;
+    status.clear();
+    server.Set("/tools/GUI/SolePC/version.dat", {500, "down"});
+    update->ButtonGUIEditorClick();
+    Pump();
+    EXPECT_EQ(status.back(), "获取工具版本信息异常！");
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(DesignerUpdateTest, TheUiPackGoesUnderAStampedNameWhenTheFileExists)
+{
+    ServeVersion("1.0", "b/", "v9");
+    server.Set("/tools/GUI/ui/v9", {200, "pack bytes"});
+    prompter.answer = false;
+    Make().LabelUIPackDownloadClick(true);
+    EXPECT_EQ(prompter.asked, 1);
+    EXPECT_EQ(requests.Count(), 0u);
+
+    fixtures::WriteBytes(dir / "NewopUI.Jpk", "existing pack");
+    prompter.answer = true;
+    update->LabelUIPackDownloadClick(true);
+    EXPECT_EQ(update->UIPackVersion(), "NewopUI-20261213120000.Jpk");
+    Pump();
+    EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI-20261213120000.Jpk"), "pack bytes");
+    EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI.Jpk"), "existing pack");
+    EXPECT_EQ(state.GLauncherConfig.sGameUIPack, "NewopUI.Jpk");
+    EXPECT_TRUE(runs.empty());
+
+    // Start-up fetches the missing pack without asking.
+    fs::remove(dir / "NewopUI.Jpk");
+    update->LabelUIPackDownloadClick(false);
+    Pump();
+    EXPECT_EQ(prompter.asked, 2);
+    EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI.Jpk"), "pack bytes");
+}
+
+} // namespace
+} // namespace launchsmith
+
+namespace launchsmith {
+namespace {
+
+TEST(ProcessRun, StartsWithAnArgumentListAndReportsAProgramThatCannotStart)
+{
+    fs::path dir = fixtures::FreshTempDir("process-run");
+    // The arguments arrive as they are, blanks and shell characters included.
+    EXPECT_TRUE(RunProgramAndWait(
+        "/bin/sh", {"-c", "printf '%s|%s' \"$0\" \"$1\" > \"$2\"", "a b", "$(x);", (dir / "out").string()}));
+    EXPECT_EQ(common::ReadWholeFile(dir / "out"), "a b|$(x);");
+    EXPECT_FALSE(RunProgramAndWait(dir / "missing-program", {}));
+}
+
+} // namespace
+} // namespace launchsmith

@@ -1,0 +1,167 @@
+#include "launcher/configurator/settings_page.h"
+
+#include "common/paths.h"
+#include "common/salted_text.h"
+#include "tests/fixtures/file_util.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace launchsmith {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SettingsPage, FileNamesAndListCacheServersAreNormalisedAsTheSaveStoresThem)
+{
+    EXPECT_EQ(NormalisedFileName("C:\\skins\\blue.skin", ".JSkin"), "blue.JSkin");
+    EXPECT_EQ(NormalisedFileName("sub/dir/Default.JSkin", ".JSkin"), "Default.JSkin");
+    EXPECT_EQ(NormalisedFileName("NewopUI", ".Jpk"), "NewopUI.Jpk");
+
+    const struct {
+        const char* field;
+        const char* host;
+        int port;
+    } cases[] = {{"10.0.0.1:9000", "10.0.0.1", 9000},
+                 {"host:abc", "host", 1024},
+                 {"hostonly", "hostonly", 1024},
+                 {"h:70000", "h", 65535},
+                 {"h:80", "h", 1024},
+                 {"", "", 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto [host, port] = SplitCrossServer(c.field);
+        EXPECT_EQ(host, c.host);
+        EXPECT_EQ(port, c.port);
+    }
+    EXPECT_EQ(JoinCrossServer("a-very-long-host-name.example.org", 8408).size(), 29u);
+}
+
+TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
+{
+    MakerState state;
+    state.GLauncherConfig.sGameName = "游戏";
+    state.GLauncherConfig.sGameListUrl1 = "http://l/GameList.txt";
+    state.GLauncherConfig.sGameListUrl2 = "http://l/GameList2.txt";
+    state.GLauncherConfig.sGateLoginKey = "cipher";
+    state.GLauncherConfig.sResourcesDir = "Resources";
+    state.GLauncherConfig.sGameUIPack = "NewopUI.Jpk";
+    state.GLauncherConfig.sWClientPass = "pw";
+    state.GLauncherConfig.sCrossServer1 = "1.2.3.4:x";
+    TSettingsPage page = ShowSettings(state);
+    EXPECT_EQ(page.GameList1, "http://l/GameList.txt");
+    EXPECT_EQ(page.CrossServerPort, 1024);
+    EXPECT_FALSE(MissingSetting(page));
+
+    TSettingsPage empty = page;
+    empty.GameList2.clear();
+    empty.WClientPass.clear();
+    EXPECT_EQ(MissingSetting(empty), "备用列表不能为空！");
+    empty = page;
+    empty.GameUIPack.clear();
+    EXPECT_EQ(MissingSetting(empty), "必备补丁不能为空！");
+
+    page.LoginJSkin = "D:\\x\\mine.bmp";
+    page.GameUIPack = "pack";
+    page.ClientExtendFlag.clear();
+    page.Fun = {true, false, true, false, true, true, false};
+    page.GameName = "changed in a read-only edit";
+    StoreSettings(state, page);
+    EXPECT_EQ(state.GSkinFileName, "mine.JSkin");
+    EXPECT_EQ(state.GLauncherConfig.sGameUIPack, "pack.Jpk");
+    EXPECT_EQ(state.GLauncherConfig.sGameName, "游戏");
+    EXPECT_TRUE(state.GLauncherConfig.boWClientMode);
+    EXPECT_EQ(state.GLauncherConfig.Fun[1], 0);
+    EXPECT_EQ(state.GLauncherConfig.Fun[5], 1);
+    EXPECT_EQ(state.GLauncherConfig.sCrossServer1, "1.2.3.4:1024");
+}
+
+TEST(SettingsPage, TheListKeyTogglesBetweenItsCipherAndPlainForms)
+{
+    TLauncherConfigRec rec;
+    rec.sGateLoginKey = common::EncodeSaltedText("secret-key");
+    EXPECT_EQ(ShownListKey(rec, true), "secret-key");
+    EXPECT_EQ(ShownListKey(rec, false), rec.sGateLoginKey);
+}
+
+TEST(PlainSetup, KeptInConfigIniAndAppliedToTheRecord)
+{
+    fs::path dir = fixtures::FreshTempDir("plain-setup");
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nJSkin=Blue.JSkin\r\n");
+    MakerState state;
+    state.SetWorkDir(dir);
+    TPlainSetup s;
+    s.GameName = "热血传奇";
+    s.HomeHost = "www.example.org";
+    s.GameListUrl1 = "http://list.example.org/lists/MyList.txt?v=1";
+    s.GameListUrl2 = "http://list2.example.org/MyList.txt";
+    s.ListKey = "list-key-123";
+    s.GameId = "42";
+    s.StartDate = "2024-09-20";
+    EXPECT_FALSE(CheckPlainSetup(s));
+    ApplyPlainSetup(state, s);
+    ASSERT_TRUE(SavePlainSetup(state, s));
+
+    const TLauncherConfigRec& rec = state.GLauncherConfig;
+    EXPECT_EQ(rec.nChannel, 0);
+    EXPECT_EQ(rec.nGameId, 42);
+    EXPECT_EQ(rec.nStartTime, 1726790400);
+    EXPECT_EQ(rec.sSdkHost, "www.example.org");
+    EXPECT_EQ(common::DecodeSaltedText(rec.sGateLoginKey), "list-key-123");
+    EXPECT_EQ(state.GListFileName, "MyList.txt");
+
+    // The file keeps its other sections, stays owner-only, and holds the key only as cipher text.
+    std::string text = *common::ReadWholeFile(dir / "Config.ini");
+    EXPECT_NE(text.find("JSkin=Blue.JSkin"), std::string::npos);
+    EXPECT_EQ(text.find("list-key-123"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "Config.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    TPlainSetup again = LoadPlainSetup(state);
+    EXPECT_EQ(again.GameName, "热血传奇");
+    EXPECT_EQ(again.ListKey, "list-key-123");
+    EXPECT_EQ(again.ListKeyCipher, rec.sGateLoginKey);
+    // An unchanged key keeps its cipher text.
+    ApplyPlainSetup(state, again);
+    EXPECT_EQ(state.GLauncherConfig.sGateLoginKey, again.ListKeyCipher);
+}
+
+TEST(PlainSetup, ValuesThatCannotBeKeptAreRefusedWithAMessage)
+{
+    TPlainSetup good;
+    good.GameName = "g";
+    good.ListKey = "k";
+    const struct {
+        const char* name;
+        void (*spoil)(TPlainSetup&);
+    } cases[] = {
+        {"game name over 50 GBK bytes", [](TPlainSetup& s) { s.GameName = std::string(26 * 3, 'a') + "游"; }},
+        {"chinese name of 26 characters (52 bytes)",
+         [](TPlainSetup& s) {
+             s.GameName.clear();
+             for (int i = 0; i < 26; ++i)
+                 s.GameName += "游";
+         }},
+        {"list url over 100 bytes", [](TPlainSetup& s) { s.GameListUrl1 = "http://" + std::string(95, 'x'); }},
+        {"key whose salted form does not fit", [](TPlainSetup& s) { s.ListKey = std::string(80, 'k'); }},
+        {"game id not a number", [](TPlainSetup& s) { s.GameId = "12a"; }},
+        {"negative game id", [](TPlainSetup& s) { s.GameId = "-1"; }},
+        {"date without dashes", [](TPlainSetup& s) { s.StartDate = "20240920"; }},
+        {"date that does not exist", [](TPlainSetup& s) { s.StartDate = "2025-02-30"; }},
+    };
+    EXPECT_FALSE(CheckPlainSetup(good));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPlainSetup s = good;
+        c.spoil(s);
+        auto message = CheckPlainSetup(s);
+        ASSERT_TRUE(message);
+        EXPECT_FALSE(message->empty());
+    }
+    EXPECT_EQ(ParseStartDate(""), 0);
+    EXPECT_EQ(ParseStartDate("1970-01-02"), 86400);
+}
+
+} // namespace
+} // namespace launchsmith

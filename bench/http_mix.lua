@@ -24,7 +24,8 @@ end
 
 function done(summary, latency, requests)
   local e = summary.errors
-  io.write(string.format("RESULT requests=%d duration_us=%d bytes=%d p99_us=%d errors=%d\n",
+  -- Answers of 400 and above are counted apart: the small mix asks for refusals on purpose.
+  io.write(string.format("RESULT requests=%d duration_us=%d bytes=%d p99_us=%d errors=%d status4xx=%d\n",
     summary.requests, summary.duration, summary.bytes, latency:percentile(99),
-    e.connect + e.read + e.write + e.status + e.timeout))
+    e.connect + e.read + e.write + e.timeout, e.status))
 end

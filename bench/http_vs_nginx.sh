@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Serves one generated resource set on loopback by MicroDepot and by nginx (static files with
 # sendfile, holding byte-identical answers), checks a sample of answers for byte identity and
-# drives both with wrk on a mix of single images, image lists, headers, maps and sounds.
-# Expects the tools built in $BUILD (bench.sh does that). DURATION sets the seconds per run.
-# MicroDepot runs twice: with one request thread per core (as nginx runs one worker per core)
-# and with its default of 32 request threads; each is compared with nginx.
+# drives both with wrk on two mixes:
+#   large: single images, image lists, headers, maps and sounds (55 KB per answer on average);
+#   small: single images under 2 KB, library headers and refused index-table requests.
+# Expects the tools built in $BUILD (bench.sh does that). DURATION sets the seconds per run,
+# ROUNDS the rounds per mix and connection count; MD_THREADS="8 32" adds MicroDepot runs with
+# those request-thread counts beside its default (two per core).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build/bench}
 WORK=$BUILD/http-bench
-DURATION=${DURATION:-10}
+DURATION=${DURATION:-8}
+ROUNDS=${ROUNDS:-3}
 WRK_THREADS=${WRK_THREADS:-4}
-MD_PORT=${MD_PORT:-18800}
-MD32_PORT=${MD32_PORT:-18832}
-NGINX_PORT=${NGINX_PORT:-18900}
+MD_THREADS=${MD_THREADS:-}
+CONNECTIONS=${CONNECTIONS:-32 256}
+MIXES=${MIXES:-large small}
 
 missing=()
 command -v nginx >/dev/null 2>&1 || [ -x /usr/sbin/nginx ] || missing+=(nginx-light)
 command -v wrk >/dev/null 2>&1 || missing+=(wrk)
 command -v curl >/dev/null 2>&1 || missing+=(curl)
 command -v cmp >/dev/null 2>&1 || missing+=(diffutils)
+command -v ss >/dev/null 2>&1 || missing+=(iproute2)
 if ((${#missing[@]})); then
   SUDO=""
   [[ $(id -u) -ne 0 ]] && SUDO=sudo
@@ -31,6 +35,7 @@ if ((${#missing[@]})); then
   $SUDO systemctl disable --now nginx >/dev/null 2>&1 || $SUDO service nginx stop >/dev/null 2>&1 || true
 fi
 NGINX=$(command -v nginx || echo /usr/sbin/nginx)
+source "$ROOT/bench/ports.bash"
 
 pids=()
 cleanup() {
@@ -39,26 +44,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_port() {
-  for _ in $(seq 1 200); do
-    curl -s -o /dev/null "http://127.0.0.1:$1/" && return 0
-    sleep 0.1
-  done
-  echo "nothing answers on port $1" >&2
-  return 1
-}
-
-# One resource set, its answers exported as files, and the URL mix.
+# One resource set, its answers exported as files, and the two URL mixes.
 rm -rf "$WORK"
 mkdir -p "$WORK"
-"$BUILD/tools/microdepot-bench-set" "$WORK/set" "$WORK/export" "$WORK/urls.txt"
+"$BUILD/tools/microdepot-bench-set" "$WORK/set" "$WORK/export" "$WORK/urls-large.txt" "$WORK/urls-small.txt"
 
 CORES=$(nproc)
-"$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "$MD_PORT" --threads "$CORES" --quiet &
+declare -A PORT
+names=(MicroDepot nginx)
+PORT[MicroDepot]=$(free_port)
+"$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot]}" --quiet &
 pids+=($!)
-"$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "$MD32_PORT" --threads 32 --quiet &
-pids+=($!)
+wait_own_port "${PORT[MicroDepot]}" "$!"
+for t in $MD_THREADS; do
+  names+=("MicroDepot-$t")
+  PORT[MicroDepot-$t]=$(free_port)
+  "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot-$t]}" --threads "$t" --quiet &
+  pids+=($!)
+  wait_own_port "${PORT[MicroDepot-$t]}" "$!"
+done
 
+PORT[nginx]=$(free_port)
 mkdir -p "$WORK/nginx/logs"
 cat > "$WORK/nginx/nginx.conf" <<CONF
 worker_processes auto;
@@ -80,76 +86,109 @@ http {
   open_file_cache_min_uses 1;
   open_file_cache_errors on;
   server {
-    listen 127.0.0.1:$NGINX_PORT reuseport backlog=4096;
+    listen 127.0.0.1:${PORT[nginx]} reuseport backlog=4096;
     root $WORK/export;
     location / { }
+    # Index-table keys that had their table: the service's fixed refusal.
+    location ~ /check-indexes\$ { return 403 "Access denied"; }
   }
 }
 CONF
 "$NGINX" -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -g "daemon off;" &
 pids+=($!)
+wait_own_port "${PORT[nginx]}" "$!"
 
-wait_port "$MD_PORT"
-wait_port "$MD32_PORT"
-wait_port "$NGINX_PORT"
+# Index-table keys: the first request of each key is granted, later ones refused for five
+# minutes. Each key's grant is spent on every MicroDepot before the small mix is compared or
+# measured, so that its index-table requests are the refusals that nginx holds.
+prime_index_keys() {
+  local name url args
+  for name in "${names[@]}"; do
+    [[ $name == nginx ]] && continue
+    args=()
+    while read -r url; do
+      args+=(-o /dev/null "http://127.0.0.1:${PORT[$name]}$url")
+    done < <(sort -u "$WORK/urls-small.txt" | grep 'check-indexes$')
+    curl -s "${args[@]}"
+  done
+}
 
-# Byte identity of a sample of answers (every 25th URL).
-checked=0
-while read -r url; do
-  curl -sf -o "$WORK/a.bin" "http://127.0.0.1:$MD_PORT$url"
-  curl -sf -o "$WORK/b.bin" "http://127.0.0.1:$NGINX_PORT$url"
-  if ! cmp -s "$WORK/a.bin" "$WORK/b.bin"; then
-    echo "answers differ for $url" >&2
-    exit 1
-  fi
-  checked=$((checked + 1))
-done < <(awk 'NR % 25 == 1' "$WORK/urls.txt")
-echo "byte identity: $checked answers equal"
+# Byte identity (status and body) of a sample of answers of each mix: one curl per server
+# fetches the whole sample, each answer into a file of its own.
+for mix in $MIXES; do
+  [[ $mix == small ]] && prime_index_keys
+  awk 'NR % 20 == 1' "$WORK/urls-$mix.txt" > "$WORK/sample.txt"
+  for name in "${names[@]}"; do
+    rm -rf "$WORK/answers-$name"
+    mkdir -p "$WORK/answers-$name"
+    args=()
+    n=0
+    while read -r url; do
+      n=$((n + 1))
+      args+=(-o "$WORK/answers-$name/$n" "http://127.0.0.1:${PORT[$name]}$url")
+    done < "$WORK/sample.txt"
+    curl -s -w '%{http_code}\n' "${args[@]}" > "$WORK/answers-$name/status"
+  done
+  checked=$(wc -l < "$WORK/sample.txt")
+  for name in "${names[@]}"; do
+    if ! diff -rq "$WORK/answers-$name" "$WORK/answers-nginx" >/dev/null; then
+      echo "answers of $name and nginx differ ($mix mix):" >&2
+      diff -rq "$WORK/answers-$name" "$WORK/answers-nginx" >&2 || true
+      exit 1
+    fi
+  done
+  echo "byte identity, $mix mix: $checked answers equal (status and body)"
+done
 
-ROUNDS=${ROUNDS:-3}
 declare -A RPS MBS P99
-# One wrk run; prints its line and records the figures under name,connections,round.
-run() {  # name port connections round
-  local out
-  out=$(URLS_FILE="$WORK/urls.txt" wrk -t "$WRK_THREADS" -c "$3" -d "${DURATION}s" --timeout 10s \
-        -s "$ROOT/bench/http_mix.lua" "http://127.0.0.1:$2/" | grep '^RESULT')
-  local requests duration bytes p99 errors key="$1,$3,$4"
+# One wrk run; prints its line and records the figures under name,mix,connections,round.
+run() {  # name mix connections round
+  local out port=${PORT[$1]}
+  [[ $2 == small ]] && prime_index_keys
+  out=$(URLS_FILE="$WORK/urls-$2.txt" wrk -t "$WRK_THREADS" -c "$3" -d "${DURATION}s" --timeout 10s \
+        -s "$ROOT/bench/http_mix.lua" "http://127.0.0.1:$port/" | grep '^RESULT')
+  local requests duration bytes p99 errors refused key="$1,$2,$3,$4"
   requests=$(sed -E 's/.*requests=([0-9]+).*/\1/' <<<"$out")
   duration=$(sed -E 's/.*duration_us=([0-9]+).*/\1/' <<<"$out")
   bytes=$(sed -E 's/.*bytes=([0-9]+).*/\1/' <<<"$out")
   p99=$(sed -E 's/.*p99_us=([0-9]+).*/\1/' <<<"$out")
   errors=$(sed -E 's/.*errors=([0-9]+).*/\1/' <<<"$out")
+  refused=$(sed -E 's/.*status4xx=([0-9]+).*/\1/' <<<"$out")
   RPS[$key]=$(awk -v r="$requests" -v d="$duration" 'BEGIN { printf "%.0f", r / (d / 1e6) }')
   MBS[$key]=$(awk -v b="$bytes" -v d="$duration" 'BEGIN { printf "%.1f", b / 1048576 / (d / 1e6) }')
   P99[$key]=$(awk -v p="$p99" 'BEGIN { printf "%.2f", p / 1000 }')
-  printf '  %-13s c=%-4s round %s %10s req/s %9s MB/s  p99 %8s ms  errors %s\n' "$1" "$3" "$4" "${RPS[$key]}" \
-    "${MBS[$key]}" "${P99[$key]}" "$errors"
+  printf '  %-14s %-5s c=%-4s round %s %10s req/s %9s MB/s  p99 %8s ms  errors %s  4xx %s\n' "$1" "$2" "$3" "$4" \
+    "${RPS[$key]}" "${MBS[$key]}" "${P99[$key]}" "$errors" "$refused"
 }
-# The median round of a name and connection count: "req/s MB/s p99".
-median() {  # name connections
-  for r in $(seq 1 "$ROUNDS"); do echo "${RPS[$1,$2,$r]} ${MBS[$1,$2,$r]} ${P99[$1,$2,$r]}"; done |
+# The median round by requests/s: "req/s MB/s p99".
+median() {  # name mix connections
+  for r in $(seq 1 "$ROUNDS"); do echo "${RPS[$1,$2,$3,$r]} ${MBS[$1,$2,$3,$r]} ${P99[$1,$2,$3,$r]}"; done |
     sort -n | awk -v n="$ROUNDS" 'NR == int((n + 1) / 2)'
 }
 
-# The machine is shared, so the servers take turns, round after round.
-echo "MicroDepot with $CORES request threads, nginx with $CORES workers, MicroDepot-32 with its default"
-echo "of 32 request threads; $ROUNDS rounds of ${DURATION}s each"
-for c in 32 256; do
-  for r in $(seq 1 "$ROUNDS"); do
-    run MicroDepot "$MD_PORT" "$c" "$r"
-    run nginx "$NGINX_PORT" "$c" "$r"
-    run MicroDepot-32 "$MD32_PORT" "$c" "$r"
+echo "$CORES cores, load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "MicroDepot with its default request threads, nginx with $CORES workers; wrk with $WRK_THREADS threads;"
+echo "$ROUNDS rounds of ${DURATION}s; the servers take turns within each round (the machine is shared)"
+for mix in $MIXES; do
+  for c in $CONNECTIONS; do
+    for r in $(seq 1 "$ROUNDS"); do
+      for name in "${names[@]}"; do run "$name" "$mix" "$c" "$r"; done
+    done
   done
 done
+echo "load average after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
-echo "Medians (requests/s, MB/s, p99 ms); ratio = MicroDepot / nginx in requests/s"
-printf '%-6s %-30s %-30s %-30s %7s %8s\n' conns MicroDepot nginx MicroDepot-32 ratio ratio-32
-for c in 32 256; do
-  md=$(median MicroDepot "$c")
-  ng=$(median nginx "$c")
-  md32=$(median MicroDepot-32 "$c")
-  ratio=$(awk -v a="${md%% *}" -v b="${ng%% *}" 'BEGIN { printf "%.2f", a / b }')
-  ratio32=$(awk -v a="${md32%% *}" -v b="${ng%% *}" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-6s %-30s %-30s %-30s %7s %8s\n' "$c" "$md" "$ng" "$md32" "$ratio" "$ratio32"
+echo "Medians (requests/s, MB/s, p99 ms); ratio = server / nginx in requests/s"
+for mix in $MIXES; do
+  for c in $CONNECTIONS; do
+    ng=$(median nginx "$mix" "$c")
+    for name in "${names[@]}"; do
+      [[ $name == nginx ]] && continue
+      md=$(median "$name" "$mix" "$c")
+      ratio=$(awk -v a="${md%% *}" -v b="${ng%% *}" 'BEGIN { printf "%.2f", a / b }')
+      printf '%-5s c=%-4s %-14s %-26s nginx %-26s ratio %s  p99 %s ms vs %s ms\n' "$mix" "$c" "$name" "$md" "$ng" \
+        "$ratio" "${md##* }" "${ng##* }"
+    done
+  done
 done

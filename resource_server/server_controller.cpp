@@ -117,6 +117,11 @@ bool TServerController::Running() const
     return service_ && service_->Running();
 }
 
+std::vector<std::string> TServerController::OnlinePeers() const
+{
+    return service_ ? service_->OnlinePeers() : std::vector<std::string> {};
+}
+
 void TServerController::StartService()
 {
     if (!service_ || service_->Running())

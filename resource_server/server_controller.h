@@ -32,6 +32,8 @@ public:
     virtual int64_t BytesTotal() const = 0;
     // The bytes sent since the last call.
     virtual int64_t TakeBytesSecond() = 0;
+    // Addresses of the peers heard from in the last five minutes.
+    virtual std::vector<std::string> OnlinePeers() const = 0;
 };
 
 // The resource store and its loader thread as the window drives them.
@@ -116,6 +118,8 @@ public:
     void Shutdown();
 
     bool Running() const;
+    // The security window's online list: the service's recent peers (none without a service).
+    std::vector<std::string> OnlinePeers() const;
     TMainLog& Log() { return log_; }
     const TServerConfig& Config() const { return config_; }
     // Settings saved by the settings dialog; they take effect where and when each one does.

@@ -190,4 +190,9 @@ inline constexpr std::string_view kAreaBadHigh = "输入的高位IP格式错误"
 inline constexpr std::string_view kAreaErrorCaption = "错误";
 inline constexpr std::string_view kFilterSaveFailed = "IP过滤列表保存失败！";
 
+// Connections closed at accept, reported at most once a minute with the number since the last line.
+inline constexpr std::string_view kLogConnectionCapTotal = "连接总数已达上限，已关闭新连接 %d 个";
+inline constexpr std::string_view kLogConnectionCapAddress = "单个IP连接数已达上限，已关闭新连接 %d 个";
+inline constexpr std::string_view kLogNoDescriptors = "文件描述符不足，已关闭新连接 %d 个";
+
 } // namespace microdepot::texts

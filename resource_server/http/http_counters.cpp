@@ -12,7 +12,7 @@ std::size_t TShardedCounter::SlotIndex() noexcept
 std::int64_t TShardedCounter::Read() const noexcept
 {
     std::int64_t sum = 0;
-    for (const auto& slot : FSlots)
+    for (const auto& slot : slots_)
         sum += slot.Value.load(std::memory_order_relaxed);
     return sum;
 }
@@ -20,7 +20,7 @@ std::int64_t TShardedCounter::Read() const noexcept
 std::int64_t TShardedCounter::Take() noexcept
 {
     std::int64_t sum = 0;
-    for (auto& slot : FSlots)
+    for (auto& slot : slots_)
         sum += slot.Value.exchange(0, std::memory_order_relaxed);
     return sum;
 }

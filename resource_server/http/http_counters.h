@@ -10,7 +10,7 @@ namespace microdepot {
 // readers sum the lines. Add, Read and Take are each atomic per line.
 class TShardedCounter {
 public:
-    void Add(std::int64_t n) noexcept { FSlots[SlotIndex()].Value.fetch_add(n, std::memory_order_relaxed); }
+    void Add(std::int64_t n) noexcept { slots_[SlotIndex()].Value.fetch_add(n, std::memory_order_relaxed); }
     std::int64_t Read() const noexcept;
     // Reads the counter and sets it to 0; additions made meanwhile are never lost.
     std::int64_t Take() noexcept;
@@ -21,7 +21,7 @@ private:
         std::atomic<std::int64_t> Value {0};
     };
     static std::size_t SlotIndex() noexcept;
-    std::array<Slot, kSlots> FSlots;
+    std::array<Slot, kSlots> slots_;
 };
 
 // The service's traffic counters, shown by the server window.

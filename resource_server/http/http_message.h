@@ -25,8 +25,8 @@ public:
     // Lets `fill(std::string&)` append bytes straight into the body's own storage.
     template<class Fill> void AppendInto(Fill&& fill)
     {
-        const std::size_t before = FOwned.size();
-        fill(FOwned);
+        const std::size_t before = owned_.size();
+        fill(owned_);
         RecordOwned(before);
     }
     // `bytes` must stay valid until the answer has been sent.
@@ -36,32 +36,32 @@ public:
     void AppendFileView(std::string_view bytes, int fd, std::uint64_t offset);
     void Clear();
 
-    std::size_t Size() const noexcept { return FSize; }
-    bool Empty() const noexcept { return FSize == 0; }
-    std::size_t PieceCount() const noexcept { return FPieces.size(); }
+    std::size_t Size() const noexcept { return size_; }
+    bool Empty() const noexcept { return size_ == 0; }
+    std::size_t PieceCount() const noexcept { return pieces_.size(); }
     std::string_view Piece(std::size_t i) const noexcept
     {
-        const auto& p = FPieces[i];
-        return {p.External ? p.External : FOwned.data() + p.Offset, p.Length};
+        const auto& p = pieces_[i];
+        return {p.External ? p.External : owned_.data() + p.Offset, p.Length};
     }
     // The file that holds piece i (-1: none) and the piece's offset in it.
-    int PieceFd(std::size_t i) const noexcept { return FPieces[i].Fd; }
-    std::uint64_t PieceFileOffset(std::size_t i) const noexcept { return FPieces[i].FileOffset; }
+    int PieceFd(std::size_t i) const noexcept { return pieces_[i].Fd; }
+    std::uint64_t PieceFileOffset(std::size_t i) const noexcept { return pieces_[i].FileOffset; }
     std::string Flatten() const;
 
 private:
     void RecordOwned(std::size_t before);
 
     struct PieceRef {
-        const char* External; // null: the piece lies in FOwned at Offset
+        const char* External; // null: the piece lies in owned_ at Offset
         std::size_t Offset;
         std::size_t Length;
         int Fd = -1;
         std::uint64_t FileOffset = 0;
     };
-    std::string FOwned;
-    std::vector<PieceRef> FPieces;
-    std::size_t FSize = 0;
+    std::string owned_;
+    std::vector<PieceRef> pieces_;
+    std::size_t size_ = 0;
 };
 
 inline constexpr std::string_view kContentTypeOctetStream = "application/octet-stream";

@@ -1,37 +1,68 @@
 #include "resource_server/http/http_transport.h"
 
-#include <utility> // before Asio: its coroutine header needs std::exchange
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+
+#include <algorithm>
+#include <array>
 #include <atomic>
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
+#include <cstring>
+#include <charconv>
 #include <ctime>
-#include <sys/sendfile.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/uio.h>
+#include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <thread>
+#include <unistd.h>
+#include <unordered_map>
 
 #include "common/ascii_case.h"
 #include "resource_server/http/bandwidth_limiter.h"
 #include "resource_server/http/error_page.h"
+#include "resource_server/http/peer_table.h"
 
 namespace microdepot {
 namespace {
 
-namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-using tcp = asio::ip::tcp;
 
-struct SharedState {
-    THttpTransportOptions Options;
-    THttpHandler Handler;
-    TBandwidthLimiter* Limiter = nullptr;
-};
+// Descriptors kept free beside the connections: log files, image libraries, the spare.
+constexpr std::size_t kReservedDescriptors = 64;
+// Bytes read from a socket at once.
+constexpr std::size_t kReadChunk = 16 * 1024;
+// A peer's request time is written to the peer table at most this often per connection.
+constexpr std::int64_t kPeerRecordIntervalMs = 1'000;
+// After a refusal, what the peer still sends is read and dropped for this long, up to this much.
+constexpr std::chrono::milliseconds kDrainTime {1'000};
+constexpr std::size_t kDrainMaxBytes = 256 * 1024;
+// Large pieces that lie in a file go out with sendfile, so their bytes never pass through
+// user space; smaller pieces are gathered with the others into one sendmsg.
+constexpr std::size_t kSendfileMinBytes = 16 * 1024;
+constexpr std::size_t kMaxIov = 64;
+
+std::int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string_view ReasonPhrase(int status)
 {
@@ -77,210 +108,441 @@ std::string_view HttpDate()
     return {text, length};
 }
 
-std::int64_t MonotonicNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-class Session : public std::enable_shared_from_this<Session> {
+// The connection caps, shared by the accepting thread and the request threads.
+class ConnectionCount {
 public:
-    Session(tcp::socket&& socket, const SharedState& shared)
-        : FStream(std::move(socket)), FTimer(FStream.get_executor()), FShared(shared)
-    {}
-
-    void Run()
+    // Takes a place for a connection from `address`; nothing when a cap is reached.
+    std::optional<TRefusal> TryAdd(const std::string& address, std::size_t maxTotal, std::size_t maxPerAddress)
     {
-        beast::error_code ec;
-        const auto peer = FStream.socket().remote_endpoint(ec);
-        if (ec)
-            return;
-        auto address = peer.address();
-        if (address.is_v6() && address.to_v6().is_v4_mapped()) {
-            address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+        std::lock_guard lock(lock_);
+        if (total_ >= maxTotal)
+            return TRefusal::TotalCap;
+        auto& count = perAddress_[address];
+        if (count >= maxPerAddress) {
+            if (count == 0)
+                perAddress_.erase(address);
+            return TRefusal::AddressCap;
         }
-        FRemoteIP = address.to_string(ec);
-        FStream.socket().set_option(tcp::no_delay(true), ec);
-        FStream.socket().native_non_blocking(true, ec);
-        DoRead();
+        ++count;
+        ++total_;
+        return std::nullopt;
+    }
+
+    void Remove(const std::string& address)
+    {
+        std::lock_guard lock(lock_);
+        const auto it = perAddress_.find(address);
+        if (it == perAddress_.end())
+            return;
+        if (--it->second == 0)
+            perAddress_.erase(it);
+        --total_;
+    }
+
+    void Clear()
+    {
+        std::lock_guard lock(lock_);
+        perAddress_.clear();
+        total_ = 0;
+    }
+
+    std::size_t Total() const
+    {
+        std::lock_guard lock(lock_);
+        return total_;
     }
 
 private:
-    const THttpLimits& Limits() const { return FShared.Options.Limits; }
+    mutable std::mutex lock_;
+    std::unordered_map<std::string, std::size_t> perAddress_;
+    std::size_t total_ = 0;
+};
 
-    void DoRead()
+struct SharedState {
+    THttpTransportOptions Options;
+    THttpHandler Handler;
+    TBandwidthLimiter* Limiter = nullptr;
+    ConnectionCount Connections;
+    std::size_t MaxConnections = 0; // the cap in force, below the descriptor limit
+    std::array<std::atomic<std::uint64_t>, 4> Refused {};
+};
+
+// Something a request thread's event loop waits on.
+class Pollable {
+public:
+    virtual ~Pollable() = default;
+    virtual void OnEvents(std::uint32_t events) = 0;
+};
+
+class Session;
+class Worker;
+
+// A listening socket; its connections are taken on the first request thread.
+struct Listener final : Pollable {
+    int Fd = -1;
+    std::function<void()> Ready;
+    void OnEvents(std::uint32_t) override { Ready(); }
+    ~Listener() override
     {
-        FParser.emplace();
-        FParser->header_limit(static_cast<std::uint32_t>(Limits().MaxHeaderBytes));
-        FParser->body_limit(Limits().MaxBodyBytes);
-        FStream.expires_after(Limits().ReadTimeout);
-        http::async_read_header(FStream, FBuffer, *FParser,
-                                beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+};
+
+// One request thread: an epoll loop over its connections. Readiness is edge-triggered and each
+// connection remembers whether its socket may hold more bytes, so that a kept connection costs
+// one read per request and no read that finds nothing. A coarse sweep closes the connections
+// whose deadline has passed; bandwidth waits are timers of the loop.
+class Worker final : public Pollable {
+public:
+    Worker(SharedState& shared, std::chrono::milliseconds sweepInterval)
+        : Shared(shared), sweepMs_(sweepInterval.count())
+    {
+        epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+        wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (epoll_ < 0 || wake_ < 0)
+            throw std::runtime_error(std::string("event loop: ") + std::strerror(errno));
+        Watch(wake_, this, EPOLLIN);
+    }
+    ~Worker() override;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    SharedState& Shared;
+
+    bool Watch(int fd, Pollable* target, std::uint32_t events)
+    {
+        epoll_event ev {};
+        ev.events = events;
+        ev.data.ptr = target;
+        return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) == 0;
+    }
+    void Unwatch(int fd) { ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr); }
+
+    // From any thread: a new connection for this loop.
+    void Hand(int fd, std::string peer, std::string addressKey)
+    {
+        bool wasEmpty;
+        {
+            std::lock_guard lock(handLock_);
+            wasEmpty = handed_.empty();
+            handed_.push_back({fd, std::move(peer), std::move(addressKey)});
+        }
+        if (wasEmpty)
+            Wake();
     }
 
-    // A client that asks to hear "100 Continue" before it sends the body hears it; the rest of the
-    // request is read within the same deadline.
-    void OnHeader(beast::error_code ec, std::size_t)
+    void RequestStop()
     {
-        if (ec || FParser->is_done())
-            return OnRead(ec, 0);
-        const auto& request = FParser->get();
-        if (request.version() >= 11 && beast::iequals(request[http::field::expect], "100-continue")) {
-            static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-            asio::async_write(FStream, asio::buffer(kContinue.data(), kContinue.size()),
-                              [self = shared_from_this()](beast::error_code writeEc, std::size_t) {
-                                  if (writeEc)
-                                      return self->Close();
-                                  self->ReadBody();
-                              });
+        stop_.store(true, std::memory_order_relaxed);
+        Wake();
+    }
+
+    // This thread only.
+    void Adopt(int fd, std::string peer, std::string addressKey);
+    void Retire(Session* session) { retired_.push_back(session); }
+    void Defer(Session* session) { deferred_.push_back(session); }
+    void AddTimer(std::int64_t atNs, Session* session) { timers_.emplace(atNs, session); }
+    void CancelTimers(Session* session)
+    {
+        for (auto it = timers_.begin(); it != timers_.end();)
+            it = it->second == session ? timers_.erase(it) : std::next(it);
+    }
+    // Runs `job` once `atMs` has passed (steady milliseconds).
+    void After(std::int64_t atMs, std::function<void()> job) { jobs_.emplace(atMs, std::move(job)); }
+
+    void Run();
+
+private:
+    void OnEvents(std::uint32_t) override
+    {
+        std::uint64_t count;
+        while (::read(wake_, &count, sizeof count) > 0) {}
+    }
+    void Wake()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+    }
+    void AdoptHanded();
+    void RunTimers();
+    void Sweep();
+    void Reap();
+
+    int epoll_ = -1;
+    int wake_ = -1;
+    std::atomic<bool> stop_ {false};
+    struct Handed {
+        int Fd;
+        std::string Peer;
+        std::string AddressKey;
+    };
+    std::mutex handLock_;
+    std::vector<Handed> handed_;
+    std::vector<std::unique_ptr<Session>> sessions_;
+    std::vector<Session*> retired_;
+    std::vector<Session*> deferred_;
+    std::multimap<std::int64_t, Session*> timers_; // steady nanoseconds
+    std::multimap<std::int64_t, std::function<void()>> jobs_; // steady milliseconds
+    std::int64_t sweepMs_;
+    std::int64_t nextSweepMs_ = 0;
+};
+
+class Session final : public Pollable {
+public:
+    Session(int fd, Worker& worker, std::string peer, std::string addressKey)
+        : fd_(fd), worker_(worker), peer_(std::move(peer)), addressKey_(std::move(addressKey))
+    {}
+
+    ~Session() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        worker_.Shared.Connections.Remove(addressKey_);
+    }
+
+    std::size_t Slot = 0; // place in the worker's list
+
+    bool Start()
+    {
+        const int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (!worker_.Watch(fd_, this, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET))
+            return false;
+        StartRequest();
+        // A client usually sends its request with the connection: look before waiting.
+        ReadSome();
+        return true;
+    }
+
+    void OnEvents(std::uint32_t events) override
+    {
+        if (closed_)
             return;
+        if (events & (EPOLLIN | EPOLLRDHUP | EPOLLERR | EPOLLHUP))
+            readReady_ = true;
+        if (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
+            writeReady_ = true;
+        switch (waiting_) {
+        case Waiting::Read:
+            if (readReady_)
+                ReadSome();
+            break;
+        case Waiting::Write:
+            if (writeReady_)
+                WriteSome();
+            break;
+        case Waiting::Drain:
+            if (readReady_)
+                DrainSome();
+            break;
+        case Waiting::None:
+        case Waiting::Bandwidth: break;
         }
-        ReadBody();
     }
 
-    void ReadBody()
+    // The sweep.
+    void Expire(std::int64_t nowMs)
     {
-        http::async_read(FStream, FBuffer, *FParser, beast::bind_front_handler(&Session::OnRead, shared_from_this()));
+        if (!closed_ && deadlineMs_ != 0 && nowMs >= deadlineMs_)
+            Close();
     }
 
-    void OnRead(beast::error_code ec, std::size_t)
+    // A bandwidth wait has ended.
+    void OnTimer()
     {
-        if (ec) {
-            if (ec == http::error::header_limit)
-                return SendRefusal(431);
-            if (ec == http::error::body_limit)
-                return SendRefusal(413);
-            if (ec.category() == beast::http::make_error_code(http::error::bad_target).category() &&
-                ec != http::error::end_of_stream && ec != http::error::partial_message) {
-                return SendRefusal(400);
+        if (closed_ || waiting_ != Waiting::Bandwidth)
+            return;
+        waiting_ = Waiting::None;
+        WriteSome();
+    }
+
+    // A pipelined request waits in the buffer.
+    void OnDeferred()
+    {
+        if (closed_)
+            return;
+        if (StartRequest())
+            ReadSome();
+    }
+
+    bool Closed() const { return closed_; }
+
+private:
+    enum class Waiting { None, Read, Write, Bandwidth, Drain };
+
+    const THttpLimits& Limits() const { return worker_.Shared.Options.Limits; }
+
+    void SetDeadline(std::chrono::milliseconds after) { deadlineMs_ = SteadyMs() + after.count(); }
+
+    // ---- reading
+
+    // Prepares for the next request and parses what the buffer holds of it. True when the
+    // parser needs more bytes.
+    bool StartRequest()
+    {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(Limits().MaxHeaderBytes));
+        parser_->body_limit(Limits().MaxBodyBytes);
+        parser_->eager(true);
+        continueSent_ = false;
+        requestStarted_ = buffer_.size() != 0;
+        // A new connection gets a short time for its first bytes; a request under way, or the
+        // next one on a kept connection, the read timeout.
+        SetDeadline(firstRequest_ && !requestStarted_ ? Limits().FirstRequestTimeout : Limits().ReadTimeout);
+        return buffer_.size() == 0 || OnBytes();
+    }
+
+    // Reads what the socket holds into the buffer and feeds the parser; waits when it needs more.
+    void ReadSome()
+    {
+        while (!closed_) {
+            if (!readReady_) {
+                waiting_ = Waiting::Read;
+                return;
             }
-            return Close(); // end of stream, timeout, reset, cancelled
+            const auto space = buffer_.prepare(kReadChunk);
+            const ssize_t n = ::recv(fd_, space.data(), space.size(), 0);
+            if (n > 0) {
+                buffer_.commit(static_cast<std::size_t>(n));
+                // A short read emptied the socket; the next bytes bring a new edge.
+                if (static_cast<std::size_t>(n) < space.size())
+                    readReady_ = false;
+                if (!requestStarted_) {
+                    requestStarted_ = true;
+                    if (firstRequest_)
+                        SetDeadline(Limits().ReadTimeout);
+                }
+                waiting_ = Waiting::None;
+                if (!OnBytes())
+                    return; // answered, refused or closed: the next step was taken there
+                continue;
+            }
+            if (n == 0)
+                return Close(); // the peer is done; a request cut short is no request
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                readReady_ = false;
+                continue;
+            }
+            return Close();
         }
-        const auto& request = FParser->get();
-        FKeepAlive = request.keep_alive();
-        FHead = request.method() == http::verb::head;
-        FHttp10 = request.version() < 11;
+    }
+
+    // Parses the buffered bytes. True when the parser needs more bytes.
+    bool OnBytes()
+    {
+        while (buffer_.size() != 0) {
+            beast::error_code ec;
+            const std::size_t used = parser_->put(buffer_.data(), ec);
+            buffer_.consume(used);
+            if (ec == http::error::need_more)
+                break;
+            if (ec) {
+                OnParseError(ec);
+                return false;
+            }
+            if (parser_->is_done()) {
+                OnRequest();
+                return false;
+            }
+            if (used == 0)
+                break;
+        }
+        if (parser_->is_header_done() && !parser_->is_done() && !continueSent_) {
+            continueSent_ = true;
+            const auto& request = parser_->get();
+            if (request.version() >= 11 && beast::iequals(request[http::field::expect], "100-continue")) {
+                // The peer waits to hear this before it sends the body.
+                static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                segments_.clear();
+                segments_.push_back({kContinue.data(), kContinue.size(), -1, 0});
+                BeginWrite(AfterWrite::ReadMore);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void OnParseError(beast::error_code ec)
+    {
+        if (ec == http::error::header_limit)
+            return SendRefusal(431);
+        if (ec == http::error::body_limit)
+            return SendRefusal(413);
+        return SendRefusal(400);
+    }
+
+    void OnRequest()
+    {
+        deadlineMs_ = 0;
+        firstRequest_ = false;
+        const auto& request = parser_->get();
+        keepAlive_ = request.keep_alive();
+        head_ = request.method() == http::verb::head;
+        http10_ = request.version() < 11;
         const std::string_view target(request.target().data(), request.target().size());
         if (target.size() > Limits().MaxRequestTargetBytes)
             return SendRefusal(414);
+        RecordPeer();
 
-        FResponse.Reset();
-        if (!UnderRoot(target, FShared.Options.Root)) {
-            FResponse.Status = 404;
-            FResponse.ContentType = kContentTypeHtml;
-            FResponse.Body.AppendCopy(BuildErrorPage("404 Not Found"));
+        response_.Reset();
+        // A target that is no path (absolute form, "*") goes to the handler, which refuses it as
+        // a malformed request.
+        if (!target.empty() && target[0] == '/' && !UnderRoot(target, worker_.Shared.Options.Root)) {
+            response_.Status = 404;
+            response_.ContentType = kContentTypeHtml;
+            response_.Body.AppendCopy(BuildErrorPage("404 Not Found"));
         } else {
-            const McRequest in {FRemoteIP,
-                                std::string_view(request.method_string().data(), request.method_string().size()),
+            const McRequest in {peer_, std::string_view(request.method_string().data(), request.method_string().size()),
                                 target, request.body()};
             try {
-                FShared.Handler(in, FResponse);
+                worker_.Shared.Handler(in, response_);
             } catch (...) {
-                FResponse.Reset();
-                FResponse.Status = 500;
+                response_.Reset();
+                response_.Status = 500;
             }
-            if (FResponse.Status < 100 || FResponse.Status > 999)
-                FResponse.Status = 500;
+            if (response_.Status < 100 || response_.Status > 999)
+                response_.Status = 500;
         }
         Send();
+    }
+
+    void RecordPeer()
+    {
+        TPeerTable* peers = worker_.Shared.Options.Peers;
+        if (!peers)
+            return;
+        const std::int64_t now = SteadyMs();
+        if (lastRecordedMs_ != 0 && now - lastRecordedMs_ < kPeerRecordIntervalMs)
+            return;
+        lastRecordedMs_ = now;
+        const auto& clock = worker_.Shared.Options.PeerClockMs;
+        peers->Seen(peer_, clock ? clock() : now);
     }
 
     // Answers a request the server will not read further, then closes the connection.
     void SendRefusal(int status)
     {
-        FKeepAlive = false;
-        FHead = false;
-        FHttp10 = false;
-        FDrainBeforeClose = true;
-        FResponse.Reset();
-        FResponse.Status = status;
-        FResponse.ContentType = kContentTypeHtml;
+        deadlineMs_ = 0;
+        keepAlive_ = false;
+        head_ = false;
+        http10_ = false;
+        drainBeforeClose_ = true;
+        response_.Reset();
+        response_.Status = status;
+        response_.ContentType = kContentTypeHtml;
         std::string text = std::to_string(status);
         text += ' ';
         text += ReasonPhrase(status);
-        FResponse.Body.AppendCopy(BuildErrorPage(text));
+        response_.Body.AppendCopy(BuildErrorPage(text));
         Send();
     }
 
-    void Send()
-    {
-        FHeader.clear();
-        FHeader += FHttp10 ? "HTTP/1.0 " : "HTTP/1.1 ";
-        FHeader += std::to_string(FResponse.Status);
-        FHeader += ' ';
-        FHeader += ReasonPhrase(FResponse.Status);
-        FHeader += "\r\nDate: ";
-        FHeader += HttpDate();
-        if (!FResponse.ContentType.empty()) {
-            FHeader += "\r\nContent-Type: ";
-            FHeader += FResponse.ContentType;
-        }
-        FHeader += "\r\nContent-Length: ";
-        FHeader += std::to_string(FResponse.Body.Size());
-        if (!FKeepAlive) {
-            FHeader += "\r\nConnection: close";
-        } else if (FHttp10) {
-            FHeader += "\r\nConnection: keep-alive";
-        }
-        FHeader += "\r\n\r\n";
+    // ---- writing
 
-        FOut.clear();
-        FOut.emplace_back(FHeader.data(), FHeader.size());
-        if (!FHead) {
-            for (std::size_t i = 0; i < FResponse.Body.PieceCount(); ++i) {
-                const auto piece = FResponse.Body.Piece(i);
-                FOut.emplace_back(piece.data(), piece.size());
-            }
-        }
-        if (FShared.Limiter && !FShared.Limiter->Unlimited()) {
-            FSuffix.emplace(FOut);
-            WriteNextSlice();
-            return;
-        }
-        if (!FHead && HasLargeFilePiece()) {
-            FStream.expires_never(); // this path keeps its own write timeout
-            BuildSegments();
-            WriteSegments();
-            return;
-        }
-        FStream.expires_after(Limits().WriteTimeout);
-        asio::async_write(FStream, FOut, beast::bind_front_handler(&Session::OnWritten, shared_from_this()));
-    }
-
-    // Under a bandwidth limit an answer goes out in slices, each one paid for before it is sent.
-    void WriteNextSlice()
-    {
-        const std::size_t remaining = beast::buffer_bytes(*FSuffix);
-        if (remaining == 0)
-            return OnWritten({}, 0);
-        FSlice = std::min(remaining, Limits().WriteSliceBytes);
-        const std::int64_t waitNs = FShared.Limiter->Reserve(FSlice, MonotonicNs());
-        if (waitNs <= 0)
-            return WriteSlice();
-        FStream.expires_never(); // waiting for the bucket is not the peer's delay
-        FTimer.expires_after(std::chrono::nanoseconds(waitNs));
-        FTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
-            if (ec)
-                return self->Close();
-            self->WriteSlice();
-        });
-    }
-
-    void WriteSlice()
-    {
-        FStream.expires_after(Limits().WriteTimeout);
-        asio::async_write(FStream, beast::buffers_prefix(FSlice, *FSuffix),
-                          [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                              if (ec)
-                                  return self->Close();
-                              self->FSuffix->consume(n);
-                              self->WriteNextSlice();
-                          });
-    }
-
-    // Large pieces that lie in a file go out with sendfile, so their bytes never pass through
-    // user space; the small pieces between them are gathered into one sendmsg each.
-    static constexpr std::size_t kSendfileMinBytes = 16 * 1024;
+    enum class AfterWrite { Answered, ReadMore };
 
     struct Segment {
         const char* Data;
@@ -289,102 +551,180 @@ private:
         std::uint64_t Offset;
     };
 
-    bool HasLargeFilePiece() const
+    void Append(std::string_view text)
     {
-        const McBody& body = FResponse.Body;
-        for (std::size_t i = 0; i < body.PieceCount(); ++i) {
-            if (body.PieceFd(i) >= 0 && body.Piece(i).size() >= kSendfileMinBytes)
-                return true;
-        }
-        return false;
+        const std::size_t n = std::min(text.size(), header_.size() - headerLength_);
+        std::memcpy(header_.data() + headerLength_, text.data(), n);
+        headerLength_ += n;
     }
 
-    void BuildSegments()
+    void AppendNumber(std::uint64_t value)
     {
-        const McBody& body = FResponse.Body;
-        FSegments.clear();
-        FSegments.push_back({FHeader.data(), FHeader.size(), -1, 0});
-        for (std::size_t i = 0; i < body.PieceCount(); ++i) {
-            const auto piece = body.Piece(i);
-            const bool fromFile = body.PieceFd(i) >= 0 && piece.size() >= kSendfileMinBytes;
-            FSegments.push_back({piece.data(), piece.size(), fromFile ? body.PieceFd(i) : -1, body.PieceFileOffset(i)});
-        }
-        FSegment = 0;
-        FSegmentDone = 0;
+        const auto result = std::to_chars(header_.data() + headerLength_, header_.data() + header_.size(), value);
+        headerLength_ = static_cast<std::size_t>(result.ptr - header_.data());
     }
 
-    void WriteSegments()
+    void Send()
     {
-        const int sock = FStream.socket().native_handle();
-        while (FSegment < FSegments.size()) {
-            const Segment& first = FSegments[FSegment];
+        headerLength_ = 0;
+        Append(http10_ ? "HTTP/1.0 " : "HTTP/1.1 ");
+        AppendNumber(static_cast<std::uint64_t>(response_.Status));
+        Append(" ");
+        Append(ReasonPhrase(response_.Status));
+        Append("\r\nDate: ");
+        Append(HttpDate());
+        if (!response_.ContentType.empty()) {
+            Append("\r\nContent-Type: ");
+            Append(response_.ContentType);
+        }
+        Append("\r\nContent-Length: ");
+        AppendNumber(response_.Body.Size());
+        if (!keepAlive_)
+            Append("\r\nConnection: close");
+        else if (http10_)
+            Append("\r\nConnection: keep-alive");
+        Append("\r\n\r\n");
+
+        segments_.clear();
+        segments_.push_back({header_.data(), headerLength_, -1, 0});
+        if (!head_) {
+            const McBody& body = response_.Body;
+            for (std::size_t i = 0; i < body.PieceCount(); ++i) {
+                const auto piece = body.Piece(i);
+                if (piece.empty())
+                    continue;
+                const bool fromFile = body.PieceFd(i) >= 0 && piece.size() >= kSendfileMinBytes;
+                segments_.push_back(
+                    {piece.data(), piece.size(), fromFile ? body.PieceFd(i) : -1, body.PieceFileOffset(i)});
+            }
+        }
+        BeginWrite(AfterWrite::Answered);
+    }
+
+    void BeginWrite(AfterWrite after)
+    {
+        after_ = after;
+        segment_ = 0;
+        segmentDone_ = 0;
+        sliceLeft_ = 0;
+        WriteSome();
+    }
+
+    bool Limited() const
+    {
+        const TBandwidthLimiter* limiter = worker_.Shared.Limiter;
+        return limiter && !limiter->Unlimited() && after_ == AfterWrite::Answered;
+    }
+
+    std::size_t BytesLeft() const
+    {
+        std::size_t left = 0;
+        for (std::size_t i = segment_; i < segments_.size(); ++i)
+            left += segments_[i].Length;
+        return left - segmentDone_;
+    }
+
+    // Sends what the socket takes, header and body pieces gathered into one sendmsg, large file
+    // pieces with sendfile; under a bandwidth limit in slices, each one paid for before it is sent.
+    void WriteSome()
+    {
+        waiting_ = Waiting::None;
+        while (!closed_ && segment_ < segments_.size()) {
+            if (Limited() && sliceLeft_ == 0) {
+                const std::size_t slice = std::min(BytesLeft(), Limits().WriteSliceBytes);
+                const std::int64_t maxWait =
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(Limits().BandwidthWaitTimeout).count();
+                const std::int64_t now = SteadyNs();
+                const std::int64_t waitNs = worker_.Shared.Limiter->Reserve(slice, now, maxWait);
+                if (waitNs == TBandwidthLimiter::kRefused)
+                    return Close();
+                sliceLeft_ = slice;
+                if (waitNs > 0) {
+                    // Waiting for the bucket is not the peer's delay: no deadline runs meanwhile
+                    // (the wait itself is bounded by the bandwidth wait timeout).
+                    deadlineMs_ = 0;
+                    waiting_ = Waiting::Bandwidth;
+                    worker_.AddTimer(now + waitNs, this);
+                    return;
+                }
+            }
+            if (!writeReady_) {
+                SetDeadline(Limits().WriteTimeout);
+                waiting_ = Waiting::Write;
+                return;
+            }
+            const std::size_t budget = Limited() ? sliceLeft_ : SIZE_MAX;
+            const Segment& first = segments_[segment_];
             ssize_t n;
             if (first.Fd < 0) {
-                std::array<iovec, 64> iov;
+                std::array<iovec, kMaxIov> iov;
                 std::size_t count = 0;
-                std::size_t j = FSegment;
-                for (; j < FSegments.size() && count < iov.size() && FSegments[j].Fd < 0; ++j) {
-                    const std::size_t skip = j == FSegment ? FSegmentDone : 0;
-                    iov[count++] = {const_cast<char*>(FSegments[j].Data + skip), FSegments[j].Length - skip};
+                std::size_t total = 0;
+                std::size_t j = segment_;
+                for (; j < segments_.size() && count < iov.size() && segments_[j].Fd < 0 && total < budget; ++j) {
+                    const std::size_t skip = j == segment_ ? segmentDone_ : 0;
+                    const std::size_t length = std::min(segments_[j].Length - skip, budget - total);
+                    iov[count++] = {const_cast<char*>(segments_[j].Data + skip), length};
+                    total += length;
                 }
                 msghdr message {};
                 message.msg_iov = iov.data();
                 message.msg_iovlen = count;
-                n = ::sendmsg(sock, &message, MSG_NOSIGNAL | (j < FSegments.size() ? MSG_MORE : 0));
+                n = ::sendmsg(fd_, &message, MSG_NOSIGNAL | (j < segments_.size() ? MSG_MORE : 0));
             } else {
-                off_t offset = static_cast<off_t>(first.Offset + FSegmentDone);
-                n = ::sendfile(sock, first.Fd, &offset, first.Length - FSegmentDone);
+                off_t offset = static_cast<off_t>(first.Offset + segmentDone_);
+                n = ::sendfile(fd_, first.Fd, &offset, std::min(first.Length - segmentDone_, budget));
                 if (n == 0)
                     return Close(); // the file is shorter than when it was opened
             }
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK)
-                    return WaitWritable();
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    writeReady_ = false;
+                    continue;
+                }
                 return Close();
             }
             auto left = static_cast<std::size_t>(n);
+            if (Limited())
+                sliceLeft_ -= std::min(sliceLeft_, left);
             while (left > 0) {
-                const std::size_t take = std::min(left, FSegments[FSegment].Length - FSegmentDone);
-                FSegmentDone += take;
+                const std::size_t take = std::min(left, segments_[segment_].Length - segmentDone_);
+                segmentDone_ += take;
                 left -= take;
-                if (FSegmentDone == FSegments[FSegment].Length) {
-                    ++FSegment;
-                    FSegmentDone = 0;
+                if (segmentDone_ == segments_[segment_].Length) {
+                    ++segment_;
+                    segmentDone_ = 0;
                 }
             }
         }
-        OnWritten({}, 0);
+        if (closed_)
+            return;
+        deadlineMs_ = 0;
+        OnWritten();
     }
 
-    void WaitWritable()
+    void OnWritten()
     {
-        FTimer.expires_after(Limits().WriteTimeout);
-        FTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
-            if (!ec)
-                self->Close();
-        });
-        FStream.socket().async_wait(tcp::socket::wait_write, [self = shared_from_this()](beast::error_code ec) {
-            self->FTimer.cancel();
-            if (ec)
-                return self->Close();
-            self->WriteSegments();
-        });
-    }
-
-    void OnWritten(beast::error_code ec, std::size_t)
-    {
-        FSuffix.reset();
-        FResponse.Reset();
-        if (ec)
-            return Close();
-        if (!FKeepAlive) {
-            if (FDrainBeforeClose)
+        if (after_ == AfterWrite::ReadMore) {
+            SetDeadline(Limits().ReadTimeout);
+            return ReadSome();
+        }
+        response_.Reset();
+        if (!keepAlive_) {
+            if (drainBeforeClose_)
                 return DrainAndClose();
             return Close();
         }
-        DoRead();
+        if (buffer_.size() != 0) {
+            // A pipelined request: parsed from the loop rather than deeper in this call.
+            waiting_ = Waiting::None;
+            worker_.Defer(this);
+            return;
+        }
+        if (StartRequest())
+            ReadSome();
     }
 
     // After refusing a request whose rest was never read, read and drop what the peer still
@@ -392,72 +732,213 @@ private:
     // read the answer.
     void DrainAndClose()
     {
-        beast::error_code ec;
-        FStream.socket().shutdown(tcp::socket::shutdown_send, ec);
-        FDrained = 0;
-        FStream.expires_after(std::chrono::seconds(1));
+        ::shutdown(fd_, SHUT_WR);
+        drained_ = 0;
+        SetDeadline(kDrainTime);
         DrainSome();
     }
 
     void DrainSome()
     {
-        if (!FDrainBuffer)
-            FDrainBuffer = std::make_unique<std::array<char, 4096>>();
-        FStream.async_read_some(asio::buffer(*FDrainBuffer),
-                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                                    self->FDrained += n;
-                                    if (ec || self->FDrained > 256 * 1024)
-                                        return self->Close();
-                                    self->DrainSome();
-                                });
+        while (!closed_) {
+            if (!readReady_) {
+                waiting_ = Waiting::Drain;
+                return;
+            }
+            char scratch[4096];
+            const ssize_t n = ::recv(fd_, scratch, sizeof scratch, 0);
+            if (n > 0) {
+                drained_ += static_cast<std::size_t>(n);
+                if (drained_ > kDrainMaxBytes)
+                    return Close();
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                readReady_ = false;
+                continue;
+            }
+            return Close();
+        }
     }
 
     void Close()
     {
-        beast::error_code ec;
-        FTimer.cancel();
-        FStream.socket().shutdown(tcp::socket::shutdown_send, ec);
-        FStream.socket().close(ec);
+        if (closed_)
+            return;
+        closed_ = true;
+        deadlineMs_ = 0;
+        waiting_ = Waiting::None;
+        ::shutdown(fd_, SHUT_WR);
+        ::close(fd_); // leaves the event loop's set with it
+        fd_ = -1;
+        worker_.Retire(this);
     }
 
-    beast::tcp_stream FStream;
-    asio::steady_timer FTimer;
-    const SharedState& FShared;
-    beast::flat_buffer FBuffer;
-    std::optional<http::request_parser<http::string_body>> FParser;
-    McResponse FResponse;
-    std::string FHeader;
-    std::vector<asio::const_buffer> FOut;
-    std::optional<beast::buffers_suffix<std::vector<asio::const_buffer>>> FSuffix;
-    std::size_t FSlice = 0;
-    std::vector<Segment> FSegments;
-    std::size_t FSegment = 0;
-    std::size_t FSegmentDone = 0;
-    std::string FRemoteIP;
-    bool FKeepAlive = false;
-    bool FHead = false;
-    bool FHttp10 = false;
-    bool FDrainBeforeClose = false;
-    std::size_t FDrained = 0;
-    std::unique_ptr<std::array<char, 4096>> FDrainBuffer; // only for a connection being refused
+    int fd_;
+    Worker& worker_;
+    std::string peer_;
+    std::string addressKey_;
+    std::int64_t deadlineMs_ = 0; // steady milliseconds; 0: none
+    std::int64_t lastRecordedMs_ = 0;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    McResponse response_;
+    std::array<char, 512> header_ {};
+    std::size_t headerLength_ = 0;
+    std::vector<Segment> segments_;
+    std::size_t segment_ = 0;
+    std::size_t segmentDone_ = 0;
+    std::size_t sliceLeft_ = 0;
+    AfterWrite after_ = AfterWrite::Answered;
+    Waiting waiting_ = Waiting::None;
+    std::size_t drained_ = 0;
+    bool readReady_ = true; // the socket may hold bytes
+    bool writeReady_ = true; // the socket may take bytes
+    bool closed_ = false;
+    bool firstRequest_ = true;
+    bool requestStarted_ = false;
+    bool continueSent_ = false;
+    bool keepAlive_ = false;
+    bool head_ = false;
+    bool http10_ = false;
+    bool drainBeforeClose_ = false;
 };
 
-// Runs one request loop until it is stopped. When nothing is ready the thread yields a few times
-// and looks again before it sleeps in the kernel: under load the next request usually arrives
-// within that time, and a sleep and wake-up per request costs more than the look.
-void RunLoop(asio::io_context& ctx, int spins)
+Worker::~Worker()
 {
-    while (!ctx.stopped()) {
-        if (ctx.poll() > 0)
-            continue;
-        bool ready = false;
-        for (int i = 0; i < spins && !ready; ++i) {
-            std::this_thread::yield();
-            ready = ctx.poll() > 0;
-        }
-        if (!ready)
-            ctx.run_one();
+    // Connections handed over but never taken: closed, their places given back.
+    for (const auto& h : handed_) {
+        ::close(h.Fd);
+        Shared.Connections.Remove(h.AddressKey);
     }
+    timers_.clear();
+    deferred_.clear();
+    retired_.clear();
+    sessions_.clear(); // closes the connections; their places are given back
+    if (wake_ >= 0)
+        ::close(wake_);
+    if (epoll_ >= 0)
+        ::close(epoll_);
+}
+
+void Worker::Adopt(int fd, std::string peer, std::string addressKey)
+{
+    auto session = std::make_unique<Session>(fd, *this, std::move(peer), std::move(addressKey));
+    session->Slot = sessions_.size();
+    Session* raw = session.get();
+    sessions_.push_back(std::move(session));
+    if (!raw->Start() && !raw->Closed())
+        Retire(raw);
+}
+
+void Worker::Run()
+{
+    std::array<epoll_event, 256> events;
+    nextSweepMs_ = SteadyMs() + sweepMs_;
+    while (!stop_.load(std::memory_order_relaxed)) {
+        // Sleep until the next sweep, timer or job, unless work is waiting.
+        std::int64_t untilMs = nextSweepMs_;
+        if (!jobs_.empty())
+            untilMs = std::min(untilMs, jobs_.begin()->first);
+        if (!timers_.empty())
+            untilMs = std::min(untilMs, timers_.begin()->first / 1'000'000 + 1);
+        const std::int64_t now = SteadyMs();
+        const int timeout = deferred_.empty() ? static_cast<int>(std::clamp<std::int64_t>(untilMs - now, 0, 1000)) : 0;
+        const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
+        for (int i = 0; i < n; ++i)
+            static_cast<Pollable*>(events[i].data.ptr)->OnEvents(events[i].events);
+        // Pipelined requests: each one waiting now, once per round.
+        std::vector<Session*> deferred;
+        deferred.swap(deferred_);
+        for (Session* session : deferred)
+            session->OnDeferred();
+        AdoptHanded();
+        RunTimers();
+        Reap();
+    }
+}
+
+void Worker::AdoptHanded()
+{
+    std::vector<Handed> handed;
+    {
+        std::lock_guard lock(handLock_);
+        handed.swap(handed_);
+    }
+    for (auto& h : handed)
+        Adopt(h.Fd, std::move(h.Peer), std::move(h.AddressKey));
+}
+
+void Worker::RunTimers()
+{
+    const std::int64_t nowNs = SteadyNs();
+    while (!timers_.empty() && timers_.begin()->first <= nowNs) {
+        Session* session = timers_.begin()->second;
+        timers_.erase(timers_.begin());
+        session->OnTimer();
+    }
+    const std::int64_t nowMs = nowNs / 1'000'000;
+    while (!jobs_.empty() && jobs_.begin()->first <= nowMs) {
+        auto job = std::move(jobs_.begin()->second);
+        jobs_.erase(jobs_.begin());
+        job();
+    }
+    if (nowMs >= nextSweepMs_) {
+        nextSweepMs_ = nowMs + sweepMs_;
+        for (const auto& session : sessions_)
+            session->Expire(nowMs);
+    }
+}
+
+void Worker::Reap()
+{
+    if (retired_.empty())
+        return;
+    if (!deferred_.empty()) {
+        std::erase_if(deferred_,
+                      [this](Session* s) { return std::find(retired_.begin(), retired_.end(), s) != retired_.end(); });
+    }
+    for (Session* session : retired_) {
+        if (!timers_.empty())
+            CancelTimers(session);
+        const std::size_t slot = session->Slot;
+        if (slot != sessions_.size() - 1) {
+            std::swap(sessions_[slot], sessions_.back());
+            sessions_[slot]->Slot = slot;
+        }
+        sessions_.pop_back();
+    }
+    retired_.clear();
+}
+
+// The key a peer's connections are counted under: its address bytes (IPv4-mapped IPv6 as IPv4),
+// and the peer text the handler gets.
+bool PeerOf(const sockaddr_storage& address, std::string& key, std::string& text)
+{
+    char buffer[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        key.assign(reinterpret_cast<const char*>(&v4.sin_addr), 4);
+        if (!::inet_ntop(AF_INET, &v4.sin_addr, buffer, sizeof buffer))
+            return false;
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        if (IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr)) {
+            key.assign(reinterpret_cast<const char*>(&v6.sin6_addr) + 12, 4);
+            if (!::inet_ntop(AF_INET, reinterpret_cast<const char*>(&v6.sin6_addr) + 12, buffer, sizeof buffer))
+                return false;
+        } else {
+            key.assign(reinterpret_cast<const char*>(&v6.sin6_addr), 16);
+            if (!::inet_ntop(AF_INET6, &v6.sin6_addr, buffer, sizeof buffer))
+                return false;
+        }
+    } else {
+        return false;
+    }
+    text = buffer;
+    return true;
 }
 
 } // namespace
@@ -466,65 +947,132 @@ struct THttpTransport::Impl {
     SharedState Shared;
     std::mutex Lock; // Start and Stop
     bool Running = false;
-    std::vector<std::unique_ptr<asio::io_context>> Contexts;
-    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> Guards;
-    std::vector<std::unique_ptr<tcp::acceptor>> Acceptors;
+    std::vector<std::unique_ptr<Worker>> Workers;
+    std::vector<std::unique_ptr<Listener>> Listeners;
     std::vector<std::thread> Threads;
-    std::size_t NextContext = 0; // used on the accepting thread only
+    std::size_t NextWorker = 0; // used on the accepting thread only
+    int SpareFd = -1; // closed to take a connection when the descriptors have run out
+    std::array<std::uint64_t, 4> Unreported {}; // accepting thread only
+    std::array<std::int64_t, 4> LastReportMs {};
 
-    // Acceptors live on the first loop; each accepted connection goes to the next loop in turn.
-    void Accept(tcp::acceptor& acceptor)
+    void Refuse(TRefusal kind)
     {
-        auto& target = *Contexts[NextContext++ % Contexts.size()];
-        acceptor.async_accept(target, [this, &acceptor](beast::error_code ec, tcp::socket socket) {
-            if (ec == asio::error::operation_aborted || !acceptor.is_open())
-                return;
-            if (!ec) {
-                auto executor = socket.get_executor();
-                asio::post(executor,
-                           [session = std::make_shared<Session>(std::move(socket), Shared)] { session->Run(); });
-                Accept(acceptor);
+        const auto index = static_cast<std::size_t>(kind);
+        Shared.Refused[index].fetch_add(1, std::memory_order_relaxed);
+        ++Unreported[index];
+        const std::int64_t now = SteadyMs();
+        if (Shared.Options.OnRefused &&
+            (LastReportMs[index] == 0 || now - LastReportMs[index] >= Shared.Options.RefusalReportInterval.count())) {
+            LastReportMs[index] = now;
+            const std::uint64_t count = std::exchange(Unreported[index], 0);
+            try {
+                Shared.Options.OnRefused(kind, count);
+            } catch (...) {}
+        }
+    }
+
+    // On the first request thread: takes the waiting connections of a listener.
+    void Accept(Listener& listener)
+    {
+        for (int i = 0; i < 64; ++i) {
+            sockaddr_storage address {};
+            socklen_t length = sizeof address;
+            const int fd =
+                ::accept4(listener.Fd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd >= 0) {
+                Admit(fd, address);
+                continue;
+            }
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                ShedWithSpare(listener);
+                // Look again shortly rather than spin on a queue the system cannot hand over.
+                Worker& first = *Workers.front();
+                first.Unwatch(listener.Fd);
+                first.After(SteadyMs() + 50, [&first, &listener] { first.Watch(listener.Fd, &listener, EPOLLIN); });
+            }
+            return; // EAGAIN: nothing more waits
+        }
+    }
+
+    void Admit(int fd, const sockaddr_storage& address)
+    {
+        std::string key, peer;
+        if (!PeerOf(address, key, peer)) {
+            ::close(fd);
+            return;
+        }
+        if (Shared.Options.IsBlocked) {
+            bool blocked = false;
+            try {
+                blocked = Shared.Options.IsBlocked(peer);
+            } catch (...) {}
+            if (blocked) {
+                Refuse(TRefusal::Blocked);
+                ::close(fd);
                 return;
             }
-            // Out of descriptors or similar: try again shortly rather than spin.
-            auto timer = std::make_shared<asio::steady_timer>(acceptor.get_executor(), std::chrono::milliseconds(50));
-            timer->async_wait([this, &acceptor, timer](beast::error_code waitEc) {
-                if (!waitEc && acceptor.is_open())
-                    Accept(acceptor);
-            });
-        });
+        }
+        if (const auto refusal =
+                Shared.Connections.TryAdd(key, Shared.MaxConnections, Shared.Options.Limits.MaxConnectionsPerAddress)) {
+            Refuse(*refusal);
+            ::close(fd);
+            return;
+        }
+        Worker& target = *Workers[NextWorker++ % Workers.size()];
+        if (&target == Workers.front().get()) {
+            target.Adopt(fd, std::move(peer), std::move(key));
+            return;
+        }
+        // The session is made on its own thread, which alone touches that thread's sessions.
+        target.Hand(fd, std::move(peer), std::move(key));
+    }
+
+    // Out of descriptors: the spare one is given up to take the waiting connections off the
+    // queue and close them, so that their peers hear at once instead of hanging.
+    void ShedWithSpare(Listener& listener)
+    {
+        if (SpareFd >= 0) {
+            ::close(SpareFd);
+            SpareFd = -1;
+        }
+        for (int i = 0; i < 64; ++i) {
+            const int fd = ::accept4(listener.Fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                break;
+            Refuse(TRefusal::NoDescriptors);
+            ::close(fd);
+        }
+        SpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
 
     void StopLocked()
     {
         if (!Running)
             return;
-        for (auto& context : Contexts)
-            context->stop();
+        for (auto& worker : Workers)
+            worker->RequestStop();
         for (auto& thread : Threads)
             thread.join();
         Threads.clear();
-        Guards.clear();
-        for (auto& acceptor : Acceptors) {
-            beast::error_code ec;
-            acceptor->close(ec);
+        Listeners.clear();
+        Workers.clear();
+        Shared.Connections.Clear();
+        if (SpareFd >= 0) {
+            ::close(SpareFd);
+            SpareFd = -1;
         }
-        Acceptors.clear();
-        // Destroying a loop destroys its pending operations and with them every connection.
-        // The accepting loop goes first, as its pending accepts refer to the other loops.
-        for (auto& context : Contexts)
-            context.reset();
-        Contexts.clear();
         Running = false;
     }
 };
 
 THttpTransport::THttpTransport(THttpTransportOptions options, THttpHandler handler, TBandwidthLimiter* limiter)
-    : FImpl(std::make_unique<Impl>())
+    : impl_(std::make_unique<Impl>())
 {
-    FImpl->Shared.Options = std::move(options);
-    FImpl->Shared.Handler = std::move(handler);
-    FImpl->Shared.Limiter = limiter;
+    impl_->Shared.Options = std::move(options);
+    impl_->Shared.Handler = std::move(handler);
+    impl_->Shared.Limiter = limiter;
 }
 
 THttpTransport::~THttpTransport()
@@ -532,68 +1080,118 @@ THttpTransport::~THttpTransport()
     Stop();
 }
 
+namespace {
+
+// A listening socket on address:port; the error text when there is none.
+int OpenListener(const sockaddr_storage& address, socklen_t length, std::string& error)
+{
+    const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    const int one = 1;
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
 std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>& ports)
 {
-    std::lock_guard lock(FImpl->Lock);
-    FImpl->StopLocked();
-    auto& impl = *FImpl;
+    std::lock_guard lock(impl_->Lock);
+    impl_->StopLocked();
+    auto& impl = *impl_;
+    auto& shared = impl.Shared;
     // Every connection holds a descriptor: the service may use as many as the system allows the
-    // process, not only the lower default share.
-    if (rlimit files {}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    // process, not only the lower default share; the connection cap stays below that.
+    rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    shared.MaxConnections = shared.Options.Limits.MaxConnections;
+    if (files.rlim_cur != RLIM_INFINITY) {
+        const std::size_t usable =
+            files.rlim_cur > kReservedDescriptors ? static_cast<std::size_t>(files.rlim_cur) - kReservedDescriptors : 1;
+        shared.MaxConnections = std::min(shared.MaxConnections, usable);
     }
     // From here on Stop cleans up whatever exists, so a failure half-way (a thread the system
     // would not create) stops the threads already running before the error goes on.
     impl.Running = true;
     try {
-        const int threads = std::max(1, impl.Shared.Options.Threads);
-        for (int i = 0; i < threads; ++i) {
-            impl.Contexts.push_back(std::make_unique<asio::io_context>(1));
-            impl.Guards.push_back(asio::make_work_guard(*impl.Contexts.back()));
-        }
-        impl.NextContext = 0;
+        impl.SpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        int threads = shared.Options.Threads;
+        if (threads <= 0)
+            threads = THttpTransportOptions::kThreadsPerCore *
+                      static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        const auto& limits = shared.Options.Limits;
+        const auto shortest =
+            std::min({limits.FirstRequestTimeout, limits.ReadTimeout, limits.WriteTimeout, kDrainTime});
+        const auto sweep = std::clamp(shortest / 8, std::chrono::milliseconds(10), std::chrono::milliseconds(250));
+        for (int i = 0; i < threads; ++i)
+            impl.Workers.push_back(std::make_unique<Worker>(shared, sweep));
+        impl.NextWorker = 0;
 
         std::vector<TPortBinding> result;
-        beast::error_code ec;
-        const auto address = asio::ip::make_address(impl.Shared.Options.BindAddress, ec);
+        sockaddr_storage address {};
+        socklen_t length = 0;
+        bool addressOk = false;
+        if (auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+            ::inet_pton(AF_INET, shared.Options.BindAddress.c_str(), &v4->sin_addr) == 1) {
+            v4->sin_family = AF_INET;
+            length = sizeof(sockaddr_in);
+            addressOk = true;
+        } else if (auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+                   ::inet_pton(AF_INET6, shared.Options.BindAddress.c_str(), &v6->sin6_addr) == 1) {
+            v6->sin6_family = AF_INET6;
+            length = sizeof(sockaddr_in6);
+            addressOk = true;
+        }
         for (const std::uint16_t port : ports) {
             TPortBinding binding;
             binding.RequestedPort = port;
-            if (ec) {
-                binding.Error = ec.message();
+            if (!addressOk) {
+                binding.Error = "invalid address: " + shared.Options.BindAddress;
                 result.push_back(binding);
                 continue;
             }
-            auto acceptor = std::make_unique<tcp::acceptor>(*impl.Contexts.front());
-            const tcp::endpoint endpoint(address, port);
-            beast::error_code bindEc;
-            acceptor->open(endpoint.protocol(), bindEc);
-            if (!bindEc)
-                acceptor->set_option(asio::socket_base::reuse_address(true), bindEc);
-            if (!bindEc)
-                acceptor->bind(endpoint, bindEc);
-            if (!bindEc)
-                acceptor->listen(asio::socket_base::max_listen_connections, bindEc);
-            if (bindEc) {
-                binding.Error = bindEc.message();
-            } else {
+            if (address.ss_family == AF_INET)
+                reinterpret_cast<sockaddr_in*>(&address)->sin_port = htons(port);
+            else
+                reinterpret_cast<sockaddr_in6*>(&address)->sin6_port = htons(port);
+            const int fd = OpenListener(address, length, binding.Error);
+            if (fd >= 0) {
+                sockaddr_storage bound {};
+                socklen_t boundLength = sizeof bound;
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength);
                 binding.Bound = true;
-                binding.BoundPort = acceptor->local_endpoint(bindEc).port();
-                impl.Acceptors.push_back(std::move(acceptor));
+                binding.BoundPort =
+                    ntohs(bound.ss_family == AF_INET ? reinterpret_cast<sockaddr_in&>(bound).sin_port
+                                                     : reinterpret_cast<sockaddr_in6&>(bound).sin6_port);
+                auto listener = std::make_unique<Listener>();
+                listener->Fd = fd;
+                Listener* raw = listener.get();
+                listener->Ready = [&impl, raw] { impl.Accept(*raw); };
+                impl.Workers.front()->Watch(fd, raw, EPOLLIN);
+                impl.Listeners.push_back(std::move(listener));
             }
             result.push_back(binding);
         }
-        for (auto& acceptor : impl.Acceptors)
-            impl.Accept(*acceptor);
 
-        for (auto& context : impl.Contexts) {
-            impl.Threads.emplace_back([ctx = context.get(), spins = impl.Shared.Options.IdleSpins] {
+        for (auto& worker : impl.Workers) {
+            impl.Threads.emplace_back([w = worker.get()] {
                 // No exception leaves a request thread: a handler that throws past its guard is dropped
                 // and the loop goes on.
                 for (;;) {
                     try {
-                        RunLoop(*ctx, spins);
+                        w->Run();
                         return;
                     } catch (...) {}
                 }
@@ -608,14 +1206,24 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
 
 void THttpTransport::Stop()
 {
-    std::lock_guard lock(FImpl->Lock);
-    FImpl->StopLocked();
+    std::lock_guard lock(impl_->Lock);
+    impl_->StopLocked();
 }
 
 bool THttpTransport::Started() const
 {
-    std::lock_guard lock(FImpl->Lock);
-    return FImpl->Running;
+    std::lock_guard lock(impl_->Lock);
+    return impl_->Running;
+}
+
+std::size_t THttpTransport::OpenConnections() const
+{
+    return impl_->Shared.Connections.Total();
+}
+
+std::uint64_t THttpTransport::Refused(TRefusal kind) const
+{
+    return impl_->Shared.Refused[static_cast<std::size_t>(kind)].load(std::memory_order_relaxed);
 }
 
 } // namespace microdepot

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resource_server/http/http_message.h"
@@ -12,28 +13,59 @@
 namespace microdepot {
 
 class TBandwidthLimiter;
+class TPeerTable;
 
-// Limits that protect the service from slow or oversized requests.
+// Limits that protect the service from slow, oversized or too many requests.
 struct THttpLimits {
     std::size_t MaxHeaderBytes = 8 * 1024; // request line and header fields together
     std::size_t MaxRequestTargetBytes = 4 * 1024; // the URL of the request line
     std::size_t MaxBodyBytes = 16 * 1024; // a POST carries only a path
+    // Time a new connection may take to send the first bytes of its first request; a peer that
+    // only opens connections is not given the whole read timeout.
+    std::chrono::milliseconds FirstRequestTimeout {5'000};
     // Time a connection may take to deliver one whole request, counted from the moment the
     // server waits for it (so it also bounds an idle keep-alive connection).
     std::chrono::milliseconds ReadTimeout {20'000};
-    // Time one write of an answer (or one slice of it under a bandwidth limit) may take.
+    // Time one write of an answer may wait for the peer to take bytes.
     std::chrono::milliseconds WriteTimeout {30'000};
+    // Longest wait for the bandwidth limit before one slice of an answer; a connection that
+    // would wait longer is closed.
+    std::chrono::milliseconds BandwidthWaitTimeout {30'000};
     // Size of the slices a limited answer is sent in.
     std::size_t WriteSliceBytes = 64 * 1024;
+    // Open connections, in all and from one peer address. Connections over a cap are closed
+    // as soon as they are accepted. The total is also kept below the process's descriptor limit.
+    std::size_t MaxConnections = 10'000;
+    std::size_t MaxConnectionsPerAddress = 512;
+};
+
+// Why a connection was closed as soon as it was accepted.
+enum class TRefusal {
+    Blocked, // the peer address is on a block list
+    TotalCap, // MaxConnections (or the descriptor limit) reached
+    AddressCap, // MaxConnectionsPerAddress reached
+    NoDescriptors, // the process ran out of descriptors; the spare one took the connection to close it
 };
 
 struct THttpTransportOptions {
     std::string BindAddress = "0.0.0.0"; // any host
     std::string Root = "wclientdat"; // URL root handed to the handler
-    int Threads = 32;
+    // Request threads, each with its own event loop; 0: kThreadsPerCore per core.
+    static constexpr int kThreadsPerCore = 2; // measured fastest beside other busy processes
+    int Threads = 0;
     // Times a request thread with nothing to do yields and looks again before it sleeps.
-    int IdleSpins = 8;
+    int IdleSpins = 0;
     THttpLimits Limits;
+    // Asked at accept for each peer (dotted IPv4 or IPv6 text); true closes the connection.
+    std::function<bool(std::string_view peer)> IsBlocked;
+    // Each peer's last request is recorded here when set, with the time of `PeerClockMs`
+    // (empty: the steady clock in milliseconds).
+    TPeerTable* Peers = nullptr;
+    std::function<std::int64_t()> PeerClockMs;
+    // Told about refused connections, at most once per kind every `RefusalReportInterval`
+    // with the number refused since the last report. Called on a request thread.
+    std::function<void(TRefusal kind, std::uint64_t count)> OnRefused;
+    std::chrono::milliseconds RefusalReportInterval {60'000};
 };
 
 struct TPortBinding {
@@ -45,9 +77,10 @@ struct TPortBinding {
 
 using THttpHandler = std::function<void(const McRequest&, McResponse&)>;
 
-// HTTP/1.1 server on Boost.Beast: listens on a set of ports, parses requests under strict limits
-// and hands those under the URL root to the handler on one of its request threads. Each thread
-// runs its own event loop; a connection stays on one thread for its whole life.
+// HTTP/1.1 server on Boost.Beast's parser: listens on a set of ports, parses requests under
+// strict limits and hands those under the URL root (and those whose target is no path, which
+// the handler refuses) to the handler on one of its request threads. Each thread runs its own
+// event loop; a connection stays on one thread for its whole life.
 class THttpTransport {
 public:
     THttpTransport(THttpTransportOptions options, THttpHandler handler, TBandwidthLimiter* limiter = nullptr);
@@ -60,10 +93,14 @@ public:
     // Closes the listeners and every connection and ends the request threads. Idempotent.
     void Stop();
     bool Started() const;
+    // Connections open now.
+    std::size_t OpenConnections() const;
+    // Connections refused at accept since construction, of one kind.
+    std::uint64_t Refused(TRefusal kind) const;
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> FImpl;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace microdepot

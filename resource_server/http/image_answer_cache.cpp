@@ -130,11 +130,11 @@ struct TImageAnswerCache::Library {
     }
 };
 
-TImageAnswerCache::TImageAnswerCache(TResourceSnapshot store) : FStore(std::move(store)) {}
+TImageAnswerCache::TImageAnswerCache(TResourceSnapshot store) : store_(std::move(store)) {}
 
 TImageAnswerCache::~TImageAnswerCache()
 {
-    for (auto& library : FLibraries)
+    for (auto& library : libraries_)
         delete library.load();
 }
 
@@ -143,14 +143,14 @@ TImageAnswerCache::Library* TImageAnswerCache::LibraryOf(const common::TKVImages
     const std::size_t start = std::hash<const void*> {}(&lib) % kLibrarySlots;
     for (std::size_t probe = 0; probe < kLibrarySlots; ++probe) {
         const std::size_t i = (start + probe) % kLibrarySlots;
-        const common::TKVImages* key = FKeys[i].load(std::memory_order_acquire);
+        const common::TKVImages* key = keys_[i].load(std::memory_order_acquire);
         if (key == &lib)
-            return FLibraries[i].load(std::memory_order_acquire); // null while being set up
+            return libraries_[i].load(std::memory_order_acquire); // null while being set up
         if (key)
             continue;
-        if (!FKeys[i].compare_exchange_strong(key, &lib, std::memory_order_acq_rel)) {
+        if (!keys_[i].compare_exchange_strong(key, &lib, std::memory_order_acq_rel)) {
             if (key == &lib)
-                return FLibraries[i].load(std::memory_order_acquire);
+                return libraries_[i].load(std::memory_order_acquire);
             continue;
         }
         // This thread set the slot up. The mapping is of the file the store reads, not of whatever
@@ -173,7 +173,7 @@ TImageAnswerCache::Library* TImageAnswerCache::LibraryOf(const common::TKVImages
         library->ChunkCount = (library->ImageCount + kChunkImages - 1) / kChunkImages;
         library->Chunks = std::make_unique<std::atomic<Chunk*>[]>(library->ChunkCount);
         Library* raw = library.release();
-        FLibraries[i].store(raw, std::memory_order_release);
+        libraries_[i].store(raw, std::memory_order_release);
         return raw;
     }
     return nullptr; // table full: the store answers
@@ -196,7 +196,7 @@ void TImageAnswerCache::Append(const common::TKVImages& lib, const std::string& 
 void TImageAnswerCache::Append(const THold& hold, const common::TKVImages& lib, const std::string& keyText,
                                std::string_view name, McBody& body)
 {
-    auto byStore = [&] { body.AppendInto([&](std::string& out) { FStore->AppendDataImageBuff(out, keyText, name); }); };
+    auto byStore = [&] { body.AppendInto([&](std::string& out) { store_->AppendDataImageBuff(out, keyText, name); }); };
     Library* library = hold.Lib;
     if (!library)
         return byStore();
@@ -213,7 +213,7 @@ void TImageAnswerCache::Append(const THold& hold, const common::TKVImages& lib, 
         }
         std::uint8_t state = library->HeaderState.load(std::memory_order_acquire);
         if (state == kUnknown && library->HeaderState.compare_exchange_strong(state, kFilling)) {
-            const std::string header = FStore->GetDataImageBuff(keyText, name);
+            const std::string header = store_->GetDataImageBuff(keyText, name);
             bool keep = !header.empty();
             if (keep && now) {
                 const std::optional<FileIdentity> after = IdentityOfPath(lib.IndexFileName());
@@ -245,7 +245,7 @@ void TImageAnswerCache::Append(const THold& hold, const common::TKVImages& lib, 
     if (state == kUnknown && entry->State.compare_exchange_strong(state, kFilling)) {
         // First request for this image: answer from the store and learn where its bytes lie. An
         // empty answer (a read that failed) is not kept: the next request asks the store again.
-        const std::string answer = FStore->GetDataImageBuff(keyText, name);
+        const std::string answer = store_->GetDataImageBuff(keyText, name);
         std::uint8_t next = kByStore;
         if (answer.empty()) {
             next = kUnknown;

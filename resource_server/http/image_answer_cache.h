@@ -57,9 +57,9 @@ private:
     Library* LibraryOf(const common::TKVImages& lib);
 
     static constexpr std::size_t kLibrarySlots = 4096;
-    TResourceSnapshot FStore;
-    std::array<std::atomic<const common::TKVImages*>, kLibrarySlots> FKeys {};
-    std::array<std::atomic<Library*>, kLibrarySlots> FLibraries {};
+    TResourceSnapshot store_;
+    std::array<std::atomic<const common::TKVImages*>, kLibrarySlots> keys_ {};
+    std::array<std::atomic<Library*>, kLibrarySlots> libraries_ {};
 };
 
 } // namespace microdepot

@@ -1,8 +1,10 @@
 #include "resource_server/http/mc_http_server.h"
 
+#include <chrono>
 #include <exception>
 
 #include "resource_server/ip_filter.h"
+#include "resource_server/window_texts.h"
 
 namespace microdepot {
 namespace {
@@ -17,72 +19,87 @@ std::string DeployedUrl(std::uint16_t port)
 
 TMcHttpServer::TMcHttpServer(const TRequestKey& key, TWindowLog windowLog, const TIPAddrFilter* filter,
                              TMcHttpServerOptions options)
-    : FWindowLog(std::move(windowLog)), FOptions(std::move(options))
+    : windowLog_(std::move(windowLog)), options_(std::move(options))
 {
-    FLogger = std::make_unique<TLogger>(FOptions.LogClock ? FOptions.LogClock : SystemLogClock());
-    FLogger->Initialize(FOptions.LogDir);
-    FLogger->Start();
+    logger_ = std::make_unique<TLogger>(options_.LogClock ? options_.LogClock : SystemLogClock());
+    logger_->Initialize(options_.LogDir);
+    logger_->Start();
 
     TMcHandlerDeps deps;
     if (filter)
         deps.IsBlockedIP = [filter](std::string_view peer) { return filter->IsBlockedIP(peer); };
-    deps.WriteError = [logger = FLogger.get()](std::string_view line) { logger->WriteError(line); };
-    deps.NowMs = FOptions.NowMs;
-    FHandler = std::make_unique<TMcRequestHandler>(key, FCounters, FThrottle, std::move(deps));
+    deps.WriteError = [logger = logger_.get()](std::string_view line) { logger->WriteError(line); };
+    deps.NowMs = options_.NowMs;
+    handler_ = std::make_unique<TMcRequestHandler>(key, counters_, throttle_, std::move(deps));
 
     THttpTransportOptions transport;
-    transport.BindAddress = FOptions.BindAddress;
+    transport.BindAddress = options_.BindAddress;
     transport.Root = std::string(kUrlRoot);
-    transport.Threads = FOptions.Threads;
-    transport.Limits = FOptions.Limits;
-    FTransport = std::make_unique<THttpTransport>(
+    transport.Threads = options_.Threads;
+    transport.Limits = options_.Limits;
+    if (filter)
+        transport.IsBlocked = [filter](std::string_view peer) { return filter->IsBlockedIP(peer); };
+    transport.Peers = &peers_;
+    transport.PeerClockMs = options_.NowMs;
+    // Blocked peers are refused quietly, as the handler refuses them; the caps are reported.
+    transport.OnRefused = [this](TRefusal kind, std::uint64_t count) {
+        std::string_view pattern;
+        switch (kind) {
+        case TRefusal::Blocked: return;
+        case TRefusal::TotalCap: pattern = texts::kLogConnectionCapTotal; break;
+        case TRefusal::AddressCap: pattern = texts::kLogConnectionCapAddress; break;
+        case TRefusal::NoDescriptors: pattern = texts::kLogNoDescriptors; break;
+        }
+        Log(texts::Fill(pattern, "%d", std::to_string(count)));
+    };
+    transport_ = std::make_unique<THttpTransport>(
         std::move(transport),
-        [handler = FHandler.get()](const McRequest& request, McResponse& response) {
+        [handler = handler_.get()](const McRequest& request, McResponse& response) {
             handler->Handle(request, response);
         },
-        &FLimiter);
+        &limiter_);
 }
 
 TMcHttpServer::~TMcHttpServer()
 {
     Stop();
-    FTransport.reset();
-    FLogger->Stop();
+    transport_.reset();
+    logger_->Stop();
 }
 
 void TMcHttpServer::Log(const std::string& line) const
 {
-    if (FWindowLog)
-        FWindowLog(line);
+    if (windowLog_)
+        windowLog_(line);
 }
 
 bool TMcHttpServer::SetStore(TResourceSnapshot store)
 {
-    std::lock_guard lock(FLock);
-    if (FRunning)
+    std::lock_guard lock(lock_);
+    if (running_)
         return false;
-    FHandler->SetStore(std::move(store));
+    handler_->SetStore(std::move(store));
     return true;
 }
 
 bool TMcHttpServer::Open(std::uint16_t port, std::uint16_t count, std::uint16_t maxBandwidthMB)
 {
-    std::lock_guard lock(FLock);
-    if (FRunning)
+    std::lock_guard lock(lock_);
+    if (running_)
         return true;
     try {
-        FLimiter.SetLimit(static_cast<std::uint64_t>(maxBandwidthMB) * 1'048'576u);
+        limiter_.SetLimit(static_cast<std::uint64_t>(maxBandwidthMB) * 1'048'576u);
         std::vector<std::uint16_t> ports;
         for (unsigned i = 0; i < count && port + i <= 65535u; ++i)
             ports.push_back(static_cast<std::uint16_t>(port + i));
-        FBindings = FTransport->Start(ports);
+        bindings_ = transport_->Start(ports);
 
         Log(std::string(kServiceStarted));
         Log(std::string(kKeyLoaded) + "0");
 
         std::vector<std::string> lines;
         std::string missing;
-        for (const auto& binding : FBindings) {
+        for (const auto& binding : bindings_) {
             if (binding.Bound) {
                 lines.push_back(DeployedUrl(binding.BoundPort));
             } else {
@@ -111,16 +128,16 @@ bool TMcHttpServer::Open(std::uint16_t port, std::uint16_t count, std::uint16_t 
             Log(std::string(kDeployFailed) + std::string(kPortsBusy) + missing);
 
         if (lines.empty()) {
-            FTransport->Stop();
+            transport_->Stop();
             return false;
         }
-        FRunning = true;
+        running_ = true;
         return true;
     } catch (const std::exception& e) {
-        FTransport->Stop();
+        transport_->Stop();
         Log(std::string(kStartFailed) + e.what());
     } catch (...) {
-        FTransport->Stop();
+        transport_->Stop();
         Log(std::string(kStartFailed));
     }
     return false;
@@ -128,21 +145,31 @@ bool TMcHttpServer::Open(std::uint16_t port, std::uint16_t count, std::uint16_t 
 
 void TMcHttpServer::Stop()
 {
-    std::lock_guard lock(FLock);
-    FRunning = false;
-    FTransport->Stop();
+    std::lock_guard lock(lock_);
+    running_ = false;
+    transport_->Stop();
 }
 
 bool TMcHttpServer::Running() const
 {
-    std::lock_guard lock(FLock);
-    return FRunning;
+    std::lock_guard lock(lock_);
+    return running_;
+}
+
+std::vector<std::string> TMcHttpServer::OnlinePeers() const
+{
+    const std::int64_t now =
+        options_.NowMs
+            ? options_.NowMs()
+            : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+    return peers_.SeenSince(now - kOnlineWindowMs);
 }
 
 std::vector<TPortBinding> TMcHttpServer::Bindings() const
 {
-    std::lock_guard lock(FLock);
-    return FBindings;
+    std::lock_guard lock(lock_);
+    return bindings_;
 }
 
 } // namespace microdepot

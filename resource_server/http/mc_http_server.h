@@ -12,6 +12,7 @@
 #include "resource_server/http/http_counters.h"
 #include "resource_server/http/http_transport.h"
 #include "resource_server/http/index_throttle.h"
+#include "resource_server/http/peer_table.h"
 #include "resource_server/http/request_handler.h"
 #include "resource_server/logger.h"
 #include "resource_server/request_token.h"
@@ -32,10 +33,11 @@ using texts::kStartFailed;
 
 struct TMcHttpServerOptions {
     std::string BindAddress = "0.0.0.0"; // any host
-    int Threads = 32; // request threads
+    int Threads = 0; // request threads; 0: the transport's default
     THttpLimits Limits;
     std::filesystem::path LogDir = "Logs";
-    std::function<std::int64_t()> NowMs; // clock of the index-table throttle; empty: steady clock
+    // Clock of the index-table throttle and of the online list; empty: steady clock.
+    std::function<std::int64_t()> NowMs;
     std::shared_ptr<TLogClock> LogClock; // empty: the system's
 };
 
@@ -62,26 +64,33 @@ public:
     void Stop();
     bool Running() const;
 
-    THttpCounters& Counters() { return FCounters; }
-    TLogger& Logger() { return *FLogger; }
-    const TMcRequestHandler& Handler() const { return *FHandler; }
+    THttpCounters& Counters() { return counters_; }
+    TLogger& Logger() { return *logger_; }
+    const TMcRequestHandler& Handler() const { return *handler_; }
     // The ports of the last Open (bound or not).
     std::vector<TPortBinding> Bindings() const;
+    // The peers whose last request came within the online window, most recent first.
+    std::vector<std::string> OnlinePeers() const;
+    const THttpTransport& Transport() const { return *transport_; }
+
+    // A peer counts as online this long after its last request.
+    static constexpr std::int64_t kOnlineWindowMs = 5 * 60 * 1000;
 
 private:
     void Log(const std::string& line) const;
 
-    TWindowLog FWindowLog;
-    TMcHttpServerOptions FOptions;
-    std::unique_ptr<TLogger> FLogger;
-    THttpCounters FCounters;
-    TIndexThrottle FThrottle;
-    TBandwidthLimiter FLimiter;
-    std::unique_ptr<TMcRequestHandler> FHandler;
-    std::unique_ptr<THttpTransport> FTransport;
-    mutable std::mutex FLock; // Open, Stop, SetStore
-    bool FRunning = false;
-    std::vector<TPortBinding> FBindings;
+    TWindowLog windowLog_;
+    TMcHttpServerOptions options_;
+    std::unique_ptr<TLogger> logger_;
+    THttpCounters counters_;
+    TIndexThrottle throttle_;
+    TBandwidthLimiter limiter_;
+    TPeerTable peers_;
+    std::unique_ptr<TMcRequestHandler> handler_;
+    std::unique_ptr<THttpTransport> transport_;
+    mutable std::mutex lock_; // Open, Stop, SetStore
+    bool running_ = false;
+    std::vector<TPortBinding> bindings_;
 };
 
 } // namespace microdepot

@@ -50,24 +50,24 @@ std::string_view ImageTitle(std::string_view name, std::string& scratch)
 
 TMcRequestHandler::TMcRequestHandler(const TRequestKey& key, THttpCounters& counters, TIndexThrottle& throttle,
                                      TMcHandlerDeps deps)
-    : FCodec(key),
-      FCounters(counters),
-      FThrottle(throttle),
-      FDeps(std::move(deps)),
-      FStore(TResourceStore::Empty()),
-      FImages(std::make_unique<TImageAnswerCache>(FStore))
+    : codec_(key),
+      counters_(counters),
+      throttle_(throttle),
+      deps_(std::move(deps)),
+      store_(TResourceStore::Empty()),
+      images_(std::make_unique<TImageAnswerCache>(store_))
 {}
 
 void TMcRequestHandler::SetStore(TResourceSnapshot store)
 {
-    FStore = store ? std::move(store) : TResourceStore::Empty();
-    FImages = std::make_unique<TImageAnswerCache>(FStore);
+    store_ = store ? std::move(store) : TResourceStore::Empty();
+    images_ = std::make_unique<TImageAnswerCache>(store_);
 }
 
 std::int64_t TMcRequestHandler::NowMs() const
 {
-    if (FDeps.NowMs)
-        return FDeps.NowMs();
+    if (deps_.NowMs)
+        return deps_.NowMs();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
@@ -82,14 +82,14 @@ void TMcRequestHandler::Deny(McResponse& response) const
 
 void TMcRequestHandler::LogError(std::string_view prefix, std::string_view path, std::string_view peer) const
 {
-    FCounters.Errors.Add(1);
-    if (!FDeps.WriteError)
+    counters_.Errors.Add(1);
+    if (!deps_.WriteError)
         return;
     std::string line(prefix);
     line += LogSafeText(path);
     line += '/';
     line += LogSafeText(peer);
-    FDeps.WriteError(line);
+    deps_.WriteError(line);
 }
 
 void TMcRequestHandler::Handle(const McRequest& request, McResponse& response) const noexcept
@@ -106,13 +106,19 @@ void TMcRequestHandler::Handle(const McRequest& request, McResponse& response) c
 void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& response) const
 {
     // Address check: refused quietly.
-    if (FDeps.IsBlockedIP && FDeps.IsBlockedIP(request.RemoteIP))
+    if (deps_.IsBlockedIP && deps_.IsBlockedIP(request.RemoteIP))
         return Deny(response);
 
     // The path (a POST carries it in its body) and its first three segments.
     std::string_view path;
     if (request.Method == "GET") {
         path = request.URL;
+        // A target that is no path, such as the absolute form "http://host/wclientdat/...", is
+        // malformed: its segments would be read from the host name onwards.
+        if (path.empty() || path.front() != '/') {
+            LogError(kFormatErrorPrefix, path, request.RemoteIP);
+            return Deny(response);
+        }
     } else if (request.Method == "POST") {
         path = request.InContent;
     }
@@ -132,11 +138,11 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
 
     // The index table, at most once per key every five minutes.
     if (underRoot && second.size() == kIndexRequestKeyBytes && third == kIndexRequestName) {
-        if (!FThrottle.TryGrant(second, NowMs(), request.RemoteIP))
+        if (!throttle_.TryGrant(second, NowMs(), request.RemoteIP))
             return Deny(response);
         response.Status = 200;
         response.ContentType = kContentTypeOctetStream;
-        response.Body.AppendView(FStore->CompressedIndexesTables());
+        response.Body.AppendView(store_->CompressedIndexesTables());
         return;
     }
 
@@ -148,7 +154,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
 
     // Kind and token.
     const std::int64_t kind = common::TextToInt64Def(WithoutLastExtension(third), 0);
-    const std::string plain = FCodec.Decode(second);
+    const std::string plain = codec_.Decode(second);
     std::string_view fields = plain;
     const std::string_view folder = NextToken(fields, kBar);
     const std::string_view file = NextToken(fields, kBar);
@@ -165,7 +171,7 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
     key += '\\';
     key += file;
 
-    const TResourceStore& store = *FStore;
+    const TResourceStore& store = *store_;
     if (images) {
         // Images, in request order; a name without an answer adds nothing.
         response.Status = 200;
@@ -174,9 +180,9 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
         if (!lib)
             return Count(response);
         std::string scratch;
-        const TImageAnswerCache::THold hold = FImages->Hold(*lib);
+        const TImageAnswerCache::THold hold = images_->Hold(*lib);
         auto answer = [&](std::string_view name) {
-            FImages->Append(hold, *lib, key, ImageTitle(name, scratch), response.Body);
+            images_->Append(hold, *lib, key, ImageTitle(name, scratch), response.Body);
         };
         if (list.find(',') == std::string_view::npos) {
             answer(list);
@@ -211,9 +217,9 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
 void TMcRequestHandler::Count(const McResponse& response) const
 {
     const auto bytes = static_cast<std::int64_t>(response.Body.Size());
-    FCounters.BytesTotal.Add(bytes);
-    FCounters.BytesSecond.Add(bytes);
-    FCounters.Requests.Add(1);
+    counters_.BytesTotal.Add(bytes);
+    counters_.BytesSecond.Add(bytes);
+    counters_.Requests.Add(1);
 }
 
 } // namespace microdepot

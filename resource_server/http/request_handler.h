@@ -43,7 +43,7 @@ public:
     TMcRequestHandler(const TRequestKey& key, THttpCounters& counters, TIndexThrottle& throttle, TMcHandlerDeps deps);
 
     void SetStore(TResourceSnapshot store);
-    const TResourceSnapshot& Store() const { return FStore; }
+    const TResourceSnapshot& Store() const { return store_; }
 
     // Never throws: an unexpected failure answers 500 with an empty body.
     void Handle(const McRequest& request, McResponse& response) const noexcept;
@@ -55,12 +55,12 @@ private:
     void LogError(std::string_view prefix, std::string_view path, std::string_view peer) const;
     std::int64_t NowMs() const;
 
-    TRequestTokenCodec FCodec;
-    THttpCounters& FCounters;
-    TIndexThrottle& FThrottle;
-    TMcHandlerDeps FDeps;
-    TResourceSnapshot FStore;
-    std::unique_ptr<TImageAnswerCache> FImages;
+    TRequestTokenCodec codec_;
+    THttpCounters& counters_;
+    TIndexThrottle& throttle_;
+    TMcHandlerDeps deps_;
+    TResourceSnapshot store_;
+    std::unique_ptr<TImageAnswerCache> images_;
 };
 
 } // namespace microdepot

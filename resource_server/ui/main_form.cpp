@@ -88,7 +88,8 @@ TMainForm::TMainForm(TServerDeps deps, TIPAddrFilter* filter, std::shared_ptr<IP
     connect(Timer1, &QTimer::timeout, this, [c] { c->Tick(); });
 
     if (filter_)
-        packetRule_ = new TfrmPacketRule(*filter_, *prompter_, {}, this);
+        packetRule_ = new TfrmPacketRule(
+            *filter_, *prompter_, [c] { return c->OnlinePeers(); }, this);
 
     // Client area 550 x 225 below the menu.
     setFixedSize(550, 225 + menuBar()->sizeHint().height());

@@ -36,6 +36,7 @@ struct ServiceState {
     uint16_t port = 0, count = 0, bandwidth = 0;
     TResourceSnapshot store;
     int64_t requests = 0, errors = 0, total = 0, second = 0;
+    std::vector<std::string> online;
     bool destroyed = false;
 };
 
@@ -74,6 +75,7 @@ struct FakeService : IMcService {
     int64_t Requests() const override { return s.requests; }
     int64_t Errors() const override { return s.errors; }
     int64_t BytesTotal() const override { return s.total; }
+    std::vector<std::string> OnlinePeers() const override { return s.online; }
     int64_t TakeBytesSecond() override
     {
         int64_t v = s.second;

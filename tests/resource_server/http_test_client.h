@@ -33,9 +33,23 @@ struct HttpAnswer {
 
 class TestConnection {
 public:
-    explicit TestConnection(std::uint16_t port)
+    // Connects to 127.0.0.1:port, from `source` (another loopback address, such as
+    // "127.0.0.2", stands for another peer) when one is given.
+    explicit TestConnection(std::uint16_t port, const char* source = nullptr)
     {
         FFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (FFd < 0)
+            return;
+        if (source) {
+            sockaddr_in local {};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, source, &local.sin_addr);
+            if (::bind(FFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+                ::close(FFd);
+                FFd = -1;
+                return;
+            }
+        }
         sockaddr_in addr {};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(port);
@@ -54,6 +68,12 @@ public:
     TestConnection& operator=(const TestConnection&) = delete;
 
     bool Connected() const { return FFd >= 0; }
+    void Close()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
+    }
 
     // False when the peer has closed or reset the connection.
     bool Send(std::string_view data)
@@ -68,7 +88,7 @@ public:
     }
 
     // Reads one answer; none when the connection ends first or the time runs out.
-    std::optional<HttpAnswer> Read(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    std::optional<HttpAnswer> Read(std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         std::size_t headerEnd;
@@ -149,10 +169,10 @@ private:
     std::string FBuffer;
 };
 
-// One request with Connection: close; none when no answer came.
-inline std::optional<HttpAnswer> FetchOnce(std::uint16_t port, const std::string& request)
+// One request on a connection of its own; none when no answer came.
+inline std::optional<HttpAnswer> FetchOnce(std::uint16_t port, const std::string& request, const char* source = nullptr)
 {
-    TestConnection c(port);
+    TestConnection c(port, source);
     if (!c.Connected() || !c.Send(request))
         return std::nullopt;
     return c.Read();

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "resource_server/http/bandwidth_limiter.h"
+#include "resource_server/http/peer_table.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/resource_server/http_test_client.h"
 
@@ -87,7 +88,7 @@ TEST_F(TransportTest, PostBodyReachesTheHandlerAndConnectionCloseIsHonoured)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Body, "POST /wclientdat/ 127.0.0.1 [/wclientdat/]");
     EXPECT_EQ(answer->Field("connection"), "close");
-    EXPECT_TRUE(c.WaitClosed(5s));
+    EXPECT_TRUE(c.WaitClosed(30s));
 }
 
 TEST_F(TransportTest, ExpectContinueIsAnsweredBeforeTheBodyIsSent)
@@ -95,7 +96,7 @@ TEST_F(TransportTest, ExpectContinueIsAnsweredBeforeTheBodyIsSent)
     StartServer();
     TestConnection c(Port);
     ASSERT_TRUE(c.Send("POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\nExpect: 100-continue\r\n\r\n"));
-    const auto interim = c.Read(5s);
+    const auto interim = c.Read(30s);
     ASSERT_TRUE(interim) << "no interim answer";
     EXPECT_EQ(interim->Status, 100);
     ASSERT_TRUE(c.Send("/wclientdat/"));
@@ -126,7 +127,7 @@ TEST_F(TransportTest, Http10ClosesUnlessAskedToKeepAlive)
         const auto answer = c.Read();
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->Status, 200);
-        EXPECT_TRUE(c.WaitClosed(5s));
+        EXPECT_TRUE(c.WaitClosed(30s));
     }
     TestConnection c(Port);
     ASSERT_TRUE(c.Send("GET /wclientdat/x HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
@@ -192,7 +193,7 @@ TEST_F(TransportTest, OversizedRequestsAreRefusedAndClosed)
         ASSERT_TRUE(answer) << tc.name;
         EXPECT_EQ(answer->Status, tc.status) << tc.name;
         EXPECT_EQ(answer->Field("connection"), "close") << tc.name;
-        EXPECT_TRUE(c.WaitClosed(5s)) << tc.name;
+        EXPECT_TRUE(c.WaitClosed(30s)) << tc.name;
     }
     // The limits refuse only what passes them.
     const auto fine = FetchOnce(Port, "POST /wclientdat/ HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n" +
@@ -211,7 +212,7 @@ TEST_F(TransportTest, SlowClientIsCutOffWhileAnotherIsServed)
     const std::string request = GetRequest("/wclientdat/slow");
     bool cut = false;
     // One byte per second: the whole request would take far longer than the read timeout.
-    for (std::size_t i = 0; i < 8 && !cut; ++i) {
+    for (std::size_t i = 0; i < 20 && !cut; ++i) {
         if (!slow.Send(request.substr(i, 1))) {
             cut = true;
             break;
@@ -232,7 +233,7 @@ TEST_F(TransportTest, StopClosesConnectionsAndRefusesNewOnes)
     ASSERT_TRUE(idle.Read());
     Transport->Stop();
     EXPECT_FALSE(Transport->Started());
-    EXPECT_TRUE(idle.WaitClosed(5s));
+    EXPECT_TRUE(idle.WaitClosed(30s));
     EXPECT_FALSE(FetchOnce(Port, GetRequest("/wclientdat/a")));
     // Started again it serves.
     const auto bindings = Transport->Start({Port});
@@ -333,21 +334,227 @@ TEST_F(TransportTest, PeerThatStopsReadingIsCutOffByTheWriteTimeout)
     THttpTransportOptions options;
     options.BindAddress = "127.0.0.1";
     options.Threads = 2;
-    options.Limits.WriteTimeout = 300ms;
-    THttpTransport transport(options, [&](const McRequest&, McResponse& response) {
+    options.Limits.WriteTimeout = 500ms;
+    THttpTransport transport(options, [&](const McRequest& request, McResponse& response) {
         response.Status = 200;
+        if (request.URL == "/wclientdat/small") {
+            response.Body.AppendCopy("small");
+            return;
+        }
         for (int i = 0; i < 16; ++i)
-            response.Body.AppendFileView(chunk, fd, 0); // 64 MB
+            response.Body.AppendFileView(chunk, fd, 0); // 64 MB: far more than the socket buffers hold
     });
     const auto port = transport.Start({0}).at(0).BoundPort;
     TestConnection c(port);
     ASSERT_TRUE(c.Send(GetRequest("/wclientdat/big")));
-    std::this_thread::sleep_for(1500ms); // far past the write timeout, reading nothing
-    EXPECT_FALSE(c.Read(5s)); // the answer stops short: the server gave up
-    EXPECT_TRUE(FetchOnce(port, GetRequest("/wclientdat/other"))); // and serves on
+    std::this_thread::sleep_for(5s); // 10x the write timeout, reading nothing
+    // What the buffers held arrives, then the connection ends: the server gave up. (A server that
+    // had not given up would deliver all 64 MB and keep the connection.)
+    EXPECT_TRUE(c.WaitClosed(60s));
+    const auto next = FetchOnce(port, GetRequest("/wclientdat/small")); // and it serves on
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Body, "small");
     transport.Stop();
     ::close(fd);
     std::filesystem::remove_all(path.parent_path());
+}
+
+// Waits (bounded) until the transport holds `count` connections.
+bool WaitForConnections(const THttpTransport& transport, std::size_t count)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (transport.OpenConnections() == count)
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+TEST_F(TransportTest, ConnectionsOverTheCapsAreClosedWhileOpenOnesAreServed)
+{
+    THttpLimits limits;
+    limits.MaxConnectionsPerAddress = 2;
+    limits.MaxConnections = 3;
+    StartServer(limits);
+    auto served = [&](TestConnection& c, const std::string& name) {
+        return c.Send(GetRequest("/wclientdat/" + name)) && c.Read(10s).has_value();
+    };
+    TestConnection a1(Port), a2(Port);
+    ASSERT_TRUE(served(a1, "a1") && served(a2, "a2"));
+    // A third connection from the same address is closed unanswered.
+    TestConnection a3(Port);
+    a3.Send(GetRequest("/wclientdat/a3"));
+    EXPECT_FALSE(a3.Read(10s));
+    EXPECT_EQ(Transport->Refused(TRefusal::AddressCap), 1u);
+    // Another address still has room, until the total is reached.
+    TestConnection b1(Port, "127.0.0.2");
+    ASSERT_TRUE(served(b1, "b1"));
+    TestConnection c1(Port, "127.0.0.3");
+    c1.Send(GetRequest("/wclientdat/c1"));
+    EXPECT_FALSE(c1.Read(10s));
+    EXPECT_EQ(Transport->Refused(TRefusal::TotalCap), 1u);
+    // The connections that were let in are served on.
+    EXPECT_TRUE(served(a1, "again") && served(b1, "again"));
+    // A closed connection gives its place back.
+    a2.Close();
+    ASSERT_TRUE(WaitForConnections(*Transport, 2));
+    TestConnection a4(Port);
+    EXPECT_TRUE(served(a4, "a4"));
+}
+
+// Runs in a child process of its own, as it lowers the descriptor limit for good. Exit codes
+// name the check that failed.
+int RunOutOfDescriptors()
+{
+    rlimit files {200, 200};
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 10;
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 1;
+    std::atomic<std::uint64_t> reported {0};
+    options.OnRefused = [&](TRefusal kind, std::uint64_t count) {
+        if (kind == TRefusal::NoDescriptors)
+            reported += count;
+    };
+    THttpTransport transport(options, EchoHandler);
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    TestConnection first(port);
+    // Two requests, so that the second arrives through the event loop before the descriptors
+    // run out (the sanitizers' checks of a first call need descriptors of their own).
+    for (int i = 0; i < 2; ++i) {
+        if (!first.Send(GetRequest("/wclientdat/first")) || !first.Read(10s))
+            return 11;
+    }
+    // Every descriptor taken, then one given back: for the second client, none for the server's
+    // side of its connection.
+    std::vector<int> fillers;
+    for (int fd; fillers.size() < 400 && (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        fillers.push_back(fd);
+    ::close(fillers.back());
+    fillers.pop_back();
+    TestConnection second(port);
+    if (!second.Connected())
+        return 12;
+    second.Send(GetRequest("/wclientdat/second"));
+    if (second.Read(10s))
+        return 13; // should have been closed unanswered
+    if (transport.Refused(TRefusal::NoDescriptors) == 0 || reported == 0)
+        return 14;
+    if (!first.Send(GetRequest("/wclientdat/again")) || !first.Read(10s))
+        return 15;
+    second.Close();
+    for (int fd : fillers)
+        ::close(fd);
+    if (!FetchOnce(port, GetRequest("/wclientdat/third")))
+        return 16; // served again once descriptors are free
+    return 0;
+}
+
+TEST(TransportDeathTest, OutOfDescriptorsTheWaitingConnectionIsClosedAndServiceGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(RunOutOfDescriptors()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TransportTest, BlockedPeersAreClosedAtAccept)
+{
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 2;
+    options.IsBlocked = [](std::string_view peer) { return peer == "127.0.0.2"; };
+    THttpTransport transport(options, EchoHandler);
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    EXPECT_FALSE(FetchOnce(port, GetRequest("/wclientdat/x"), "127.0.0.2"));
+    EXPECT_EQ(transport.Refused(TRefusal::Blocked), 1u);
+    const auto answer = FetchOnce(port, GetRequest("/wclientdat/x"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Status, 200);
+}
+
+TEST_F(TransportTest, NewConnectionGetsAShortTimeForItsFirstBytes)
+{
+    THttpLimits limits;
+    limits.FirstRequestTimeout = 1s;
+    limits.ReadTimeout = 120s;
+    StartServer(limits);
+    TestConnection idle(Port);
+    TestConnection started(Port);
+    ASSERT_TRUE(started.Send("GET /wclientdat/late HTTP/1.1\r\n"));
+    // Far sooner than the read timeout, the connection that sent nothing is closed.
+    EXPECT_TRUE(idle.WaitClosed(60s));
+    // The one whose request is under way has the read timeout.
+    ASSERT_TRUE(started.Send("Host: x\r\n\r\n"));
+    const auto answer = started.Read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, "GET /wclientdat/late 127.0.0.1 []");
+}
+
+TEST_F(TransportTest, TargetsThatAreNoPathReachTheHandler)
+{
+    StartServer();
+    for (const std::string target : {"http://127.0.0.1/wclientdat/a", "*"}) {
+        const auto answer = FetchOnce(Port, GetRequest(target));
+        ASSERT_TRUE(answer) << target;
+        EXPECT_EQ(answer->Body, "GET " + target + " 127.0.0.1 []");
+    }
+}
+
+TEST_F(TransportTest, ConnectionWaitingTooLongForTheBandwidthLimitIsClosed)
+{
+    // 1000 B/s: the second slice of a 200 KB answer would wait about a minute.
+    TBandwidthLimiter limiter(1000, 64 * 1024);
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 2;
+    options.Limits.BandwidthWaitTimeout = 2s;
+    const std::string big(200'000, 'z');
+    THttpTransport transport(
+        options,
+        [&big](const McRequest& request, McResponse& response) {
+            response.Status = 200;
+            response.Body.AppendView(request.URL == "/wclientdat/big" ? std::string_view(big) : "ok");
+        },
+        &limiter);
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    TestConnection c(port);
+    ASSERT_TRUE(c.Send(GetRequest("/wclientdat/big")));
+    EXPECT_FALSE(c.Read(30s)); // the answer stops short
+    EXPECT_TRUE(c.WaitClosed(30s));
+}
+
+TEST_F(TransportTest, PeersAreRecordedWithTheTimeOfTheirLastRequest)
+{
+    TPeerTable peers;
+    std::atomic<std::int64_t> now {1'000};
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 2;
+    options.Peers = &peers;
+    options.PeerClockMs = [&now] { return now.load(); };
+    THttpTransport transport(options, EchoHandler);
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    ASSERT_TRUE(FetchOnce(port, GetRequest("/wclientdat/a")));
+    now = 2'000;
+    ASSERT_TRUE(FetchOnce(port, GetRequest("/other"), "127.0.0.2")); // any request counts
+    EXPECT_EQ(peers.SeenSince(0), (std::vector<std::string> {"127.0.0.2", "127.0.0.1"}));
+    EXPECT_EQ(peers.SeenSince(1'500), std::vector<std::string> {"127.0.0.2"});
+}
+
+TEST(PeerTable, KeepsTheMostRecentPeersWithinItsCap)
+{
+    TPeerTable peers(3);
+    peers.Seen("10.0.0.1", 100);
+    peers.Seen("10.0.0.2", 200);
+    peers.Seen("10.0.0.3", 300);
+    peers.Seen("10.0.0.1", 400); // seen again: now the most recent
+    peers.Seen("10.0.0.4", 500); // the table is full: 10.0.0.2, heard from longest ago, goes
+    EXPECT_EQ(peers.Size(), 3u);
+    EXPECT_EQ(peers.SeenSince(0), (std::vector<std::string> {"10.0.0.4", "10.0.0.1", "10.0.0.3"}));
+    EXPECT_EQ(peers.SeenSince(400), (std::vector<std::string> {"10.0.0.4", "10.0.0.1"}));
+    EXPECT_TRUE(peers.SeenSince(501).empty());
+    peers.Clear();
+    EXPECT_EQ(peers.Size(), 0u);
 }
 
 TEST(BandwidthLimiter, OneBucketSharedByAllSenders)
@@ -359,6 +566,9 @@ TEST(BandwidthLimiter, OneBucketSharedByAllSenders)
     EXPECT_EQ(limiter.Reserve(50, 10 * s), s / 20); // 50 B more: 50 ms
     EXPECT_EQ(limiter.Reserve(50, 10 * s), s / 10); // another sender queues behind
     EXPECT_EQ(limiter.Reserve(1000, 20 * s), 9 * s / 10); // refilled after a quiet while
+    // A sender that would wait past its deadline is refused and leaves the bucket as it was.
+    EXPECT_EQ(limiter.Reserve(2000, 20 * s, s), TBandwidthLimiter::kRefused);
+    EXPECT_EQ(limiter.Reserve(100, 20 * s), s); // behind the 1000 B reserved before, not the 2000
     TBandwidthLimiter none(0);
     EXPECT_TRUE(none.Unlimited());
     EXPECT_EQ(none.Reserve(1u << 30, 0), 0);

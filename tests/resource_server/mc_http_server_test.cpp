@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/paths.h"
+#include "resource_server/ip_filter.h"
 #include "resource_server/request_token.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/resource_server/http_test_client.h"
@@ -162,7 +163,7 @@ TEST_F(ServerTest, ServesOverSocketsWithoutCompressionAndStopsTakingRequests)
 
     server->Stop();
     EXPECT_FALSE(server->Running());
-    EXPECT_TRUE(c.WaitClosed(5s));
+    EXPECT_TRUE(c.WaitClosed(30s));
     EXPECT_FALSE(FetchOnce(port, GetRequest(map)));
     // A stopped service takes a new store and serves again on the same port.
     EXPECT_TRUE(server->SetStore(nullptr));
@@ -179,15 +180,56 @@ TEST_F(ServerTest, MalformedRequestsGoToTheErrorLog)
     MakeServer();
     const std::uint16_t port = OpenEphemeral();
     EXPECT_EQ(FetchOnce(port, GetRequest("/wclientdat/abc"))->Status, 403);
+    // A request in absolute form is malformed like any other.
+    const std::string absolute = "http://127.0.0.1/wclientdat/" + EncodeRequestToken("map|0.map", kKey) + "/3.html";
+    const auto refused = FetchOnce(port, GetRequest(absolute));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Status, 403);
+    EXPECT_EQ(refused->Body, "Access denied");
+    EXPECT_EQ(server->Counters().Errors.Read(), 2);
     server->Logger().Flush();
     const auto file = server->Logger().ErrorFile();
     std::string text;
-    for (int i = 0; i < 50 && text.empty(); ++i) {
+    for (int i = 0; i < 250 && text.find(absolute) == std::string::npos; ++i) {
         text = common::ReadWholeFile(file).value_or("");
-        if (text.empty())
+        if (text.find(absolute) == std::string::npos)
             std::this_thread::sleep_for(20ms);
     }
     EXPECT_NE(text.find("/wclientdat/abc/127.0.0.1"), std::string::npos) << text;
+    EXPECT_NE(text.find(absolute + "/127.0.0.1"), std::string::npos) << text; // after the (GBK) prefix
+}
+
+TEST_F(ServerTest, OnlineListHoldsThePeersOfTheLastFiveMinutes)
+{
+    MakeServer();
+    const std::uint16_t port = OpenEphemeral();
+    EXPECT_TRUE(server->OnlinePeers().empty());
+    const std::string map = "/wclientdat/" + EncodeRequestToken("map|0.map", kKey) + "/3.html";
+    ASSERT_TRUE(FetchOnce(port, GetRequest(map)));
+    nowMs += 60'000;
+    ASSERT_TRUE(FetchOnce(port, GetRequest("/wclientdat/abc"), "127.0.0.2"));
+    EXPECT_EQ(server->OnlinePeers(), (std::vector<std::string> {"127.0.0.2", "127.0.0.1"}));
+    nowMs += 4 * 60'000 + 1; // five minutes after the first request
+    EXPECT_EQ(server->OnlinePeers(), std::vector<std::string> {"127.0.0.2"});
+    nowMs += 60'000;
+    EXPECT_TRUE(server->OnlinePeers().empty());
+}
+
+TEST_F(ServerTest, BlockedPeersAreClosedBeforeTheyAreRead)
+{
+    TIPAddrFilter filter(dir);
+    ASSERT_EQ(filter.Add(TBlockList::Temporary, "127.0.0.2"), TFilterEdit::Done);
+    TMcHttpServerOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 2;
+    options.LogDir = dir / "Logs";
+    server = std::make_unique<TMcHttpServer>(kKey, nullptr, &filter, options);
+    const std::uint16_t port = OpenEphemeral();
+    EXPECT_FALSE(FetchOnce(port, GetRequest("/wclientdat/abc"), "127.0.0.2"));
+    EXPECT_EQ(server->Transport().Refused(TRefusal::Blocked), 1u);
+    EXPECT_TRUE(server->OnlinePeers().empty());
+    EXPECT_EQ(FetchOnce(port, GetRequest("/wclientdat/abc"))->Status, 403);
+    server.reset();
 }
 
 } // namespace

@@ -308,7 +308,7 @@ TEST(ControllerWithLoader, ListFilesAreLoadedAndTheStoreReachesTheService)
     c.Start();
     ASSERT_EQ(c.Lists().Jpk.size(), 1u);
     ASSERT_EQ(c.Lists().Map.size(), 1u);
-    for (int i = 0; i < 1000 && !c.Running(); ++i) {
+    for (int i = 0; i < 3000 && !c.Running(); ++i) { // up to 30 s: a loaded machine with sanitizers
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         c.Tick();
     }

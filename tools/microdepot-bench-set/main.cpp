@@ -2,10 +2,14 @@
 // images of 200 B to 64 KB, map and sound files, the four list files; then loads the set, answers
 // every URL of a request mix with the service's own handler and writes each answer as a file
 // under the export folder (so a static file server holds byte-identical answers), and writes the
-// URL list.
+// URL list. With a fourth argument it also writes a mix of small answers only: single images
+// whose answer is under 2 KB, library headers and index-table requests that are refused (the
+// key has had its table already, so the answer is the fixed refusal).
 //
-//   microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE
+//   microdepot-bench-set SET_DIR EXPORT_DIR URLS_FILE [SMALL_URLS_FILE]
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,6 +41,11 @@ constexpr int kImagesPerLibrary = 3000;
 constexpr int kMaps = 24;
 constexpr int kSounds = 24;
 constexpr int kUrls = 6000;
+constexpr int kSmallUrls = 3000;
+constexpr std::size_t kSmallAnswerBytes = 2048;
+constexpr int kIndexKeys = 64;
+constexpr int kSmallLibraries = 3;
+constexpr int kImagesPerSmallLibrary = 16;
 constexpr const char* kPackagePassword = "bench-package-pass";
 
 std::mt19937_64 rng(20261213);
@@ -87,10 +96,11 @@ int main(int argc, char** argv)
 {
     CLI::App app {"Writes the resource set of the HTTP benchmark, its answers as files and the URL list.",
                   "microdepot-bench-set"};
-    std::string setArg, exportArg, urlsArg;
+    std::string setArg, exportArg, urlsArg, smallUrlsArg;
     app.add_option("SET_DIR", setArg, "folder of the resource set (libraries, maps, sounds, lists)")->required();
     app.add_option("EXPORT_DIR", exportArg, "folder of the answers as files, for a static file server")->required();
     app.add_option("URLS_FILE", urlsArg, "file of the request URLs")->required();
+    app.add_option("SMALL_URLS_FILE", smallUrlsArg, "file of the small-answer mix's URLs (optional)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -143,6 +153,28 @@ int main(int argc, char** argv)
             const fs::path path = setDir / "Wav" / (std::to_string(s) + ".wav");
             fixtures::WriteBytes(path, RandomBytes(static_cast<std::size_t>(Uniform(10'000, 200'000))));
             lists.WavFileList.push_back(path.string());
+        }
+        // Small libraries, whose headers are small answers; their own random source leaves the
+        // large mix as it was.
+        std::vector<Library> smallLibraries;
+        std::mt19937_64 smallRng(7);
+        for (int w = 0; w < kSmallLibraries; ++w) {
+            fixtures::WzlLibrary library;
+            for (int i = 0; i < kImagesPerSmallLibrary; ++i) {
+                fixtures::WzlImage image;
+                image.Width = 16;
+                image.Height = 16;
+                image.Zip = true;
+                std::string bytes(100 + smallRng() % 1400, '\0');
+                for (auto& c : bytes)
+                    c = static_cast<char>(smallRng());
+                image.Stored = std::move(bytes);
+                library.Images.push_back(std::move(image));
+            }
+            const std::string name = "Small" + std::to_string(w) + ".wzl";
+            fixtures::WriteWzl(setDir / "Data" / name, library);
+            lists.WzlFileList.push_back((setDir / "Data" / name).string());
+            smallLibraries.push_back({"data", "small" + std::to_string(w) + ".wzl", kImagesPerSmallLibrary});
         }
         std::string error;
         if (!lists.SaveAll(&error))
@@ -211,6 +243,64 @@ int main(int argc, char** argv)
             urlsOut << u << "\n";
         if (!urlsOut)
             throw std::runtime_error("cannot write the URL list");
+
+        if (!smallUrlsArg.empty()) {
+            // Index-table keys: the first request of each is granted here, so that every later
+            // one is refused for the next five minutes, by this handler and by the server alike.
+            std::vector<std::string> indexUrls;
+            for (int k = 0; k < kIndexKeys; ++k) {
+                char key[33];
+                std::snprintf(key, sizeof key, "%032x", k * 7919 + 1);
+                indexUrls.push_back("/wclientdat/" + std::string(key) + "/check-indexes");
+            }
+            // 80 % single images, 10 % headers, 10 % refused index-table requests.
+            std::vector<std::string> small;
+            const int quota[3] = {kSmallUrls * 8 / 10, kSmallUrls / 10, kSmallUrls - kSmallUrls * 9 / 10};
+            int attempts = 0;
+            std::size_t headerBytes = 0;
+            for (int kind = 0; kind < 3; ++kind) {
+                for (int taken = 0; taken < quota[kind] && ++attempts < 200 * kSmallUrls;) {
+                    if (kind == 2) {
+                        small.push_back(indexUrls[static_cast<std::size_t>(Uniform(0, kIndexKeys - 1))]);
+                        ++taken;
+                        continue;
+                    }
+                    const auto& from = kind == 0 ? libraries : smallLibraries;
+                    const Library& lib = from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
+                    const std::string u =
+                        kind == 0 ? url(lib.Folder + "|" + lib.File + "|" + std::to_string(Uniform(0, lib.Images - 1)),
+                                        Uniform(1, 2))
+                                  : url(lib.Folder + "|" + lib.File + "|Header", 1);
+                    McResponse response;
+                    handler.Handle({"127.0.0.1", "GET", u, {}}, response);
+                    if (response.Status != 200 || response.Body.Empty() || response.Body.Size() >= kSmallAnswerBytes)
+                        continue;
+                    const fs::path file = exportDir / u.substr(1);
+                    if (!fs::exists(file))
+                        fixtures::WriteBytes(file, response.Body.Flatten());
+                    small.push_back(u);
+                    ++taken;
+                    headerBytes += kind == 1 ? response.Body.Size() : 0;
+                }
+            }
+            std::shuffle(small.begin(), small.end(), rng);
+            for (const auto& u : indexUrls) {
+                McResponse granted, refused;
+                handler.Handle({"127.0.0.1", "GET", u, {}}, granted);
+                handler.Handle({"127.0.0.1", "GET", u, {}}, refused);
+                if (granted.Status != 200 || refused.Status != 403)
+                    throw std::runtime_error("index-table request not granted once, then refused: " + u);
+                fixtures::WriteBytes(exportDir / "refused", refused.Body.Flatten());
+            }
+            std::ofstream smallOut(smallUrlsArg, std::ios::binary);
+            for (const auto& u : small)
+                smallOut << u << "\n";
+            if (!smallOut)
+                throw std::runtime_error("cannot write the small URL list");
+            std::cout << "small mix: " << small.size() << " URLs, every answer under " << kSmallAnswerBytes
+                      << " bytes: 80 % single images, 10 % library headers (" << headerBytes / std::max(1, quota[1])
+                      << " bytes on average), 10 % refused index-table requests of " << kIndexKeys << " keys\n";
+        }
 
         std::cout << "resource set: " << kPackages << " JPK + " << kWzlLibraries << " WZL libraries of "
                   << kImagesPerLibrary << " images, " << kMaps << " maps, " << kSounds << " sounds; " << urls.size()

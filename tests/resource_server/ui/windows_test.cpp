@@ -217,6 +217,15 @@ TEST_F(MainFormTest, SecurityWindowCommandWithAScriptedInput)
         ASSERT_NE(del, nullptr);
         EXPECT_FALSE(del->isEnabled());
 
+        // "当前在线": the service's recent peers, sorted, and again after "刷新(&R)".
+        ASSERT_EQ(rules->ListBoxActiveList->count(), 2);
+        EXPECT_EQ(rules->ListBoxActiveList->item(0)->text(), "10.0.0.5");
+        EXPECT_EQ(rules->ListBoxActiveList->item(1)->text(), "10.0.0.7");
+        service.online = {"10.0.0.9"};
+        rules->Action("APOPMENU_REFLIST")->trigger();
+        ASSERT_EQ(rules->ListBoxActiveList->count(), 1);
+        EXPECT_EQ(rules->ListBoxActiveList->item(0)->text(), "10.0.0.9");
+
         prompter->inputs = {std::string("10.1.2.3"), std::string("300.1.1.1")};
         rules->Action("BPOPMENU_ADD")->trigger();
         rules->Action("BPOPMENU_ADD")->trigger();
@@ -233,6 +242,7 @@ TEST_F(MainFormTest, SecurityWindowCommandWithAScriptedInput)
         rules->btnSave->click();
         EXPECT_FALSE(rules->btnSave->isEnabled());
     };
+    service.online = {"10.0.0.7", "10.0.0.5"};
     form.S1->trigger();
     ASSERT_TRUE(shown);
     ASSERT_EQ(prompter->messages.size(), 1u);

@@ -1,0 +1,498 @@
+#include "designer/app/gui_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace uiforge {
+
+// ---- names -----------------------------------------------------------------------------------
+
+std::string AsciiLower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
+}
+
+// ---- tree ------------------------------------------------------------------------------------
+
+TDesignTreeNode* TDesignTree::InsertRoot(std::string text, TDControl* control)
+{
+    auto node = std::make_unique<TDesignTreeNode>();
+    node->Text = std::move(text);
+    node->Control = control;
+    TDesignTreeNode* raw = node.get();
+    roots_.insert(roots_.begin(), std::move(node));
+    return raw;
+}
+
+TDesignTreeNode* TDesignTree::AddChild(TDesignTreeNode* parent, std::string text, TDControl* control)
+{
+    auto node = std::make_unique<TDesignTreeNode>();
+    node->Text = std::move(text);
+    node->Control = control;
+    node->Parent = parent;
+    TDesignTreeNode* raw = node.get();
+    parent->Children.push_back(std::move(node));
+    return raw;
+}
+
+void TDesignTree::Clear()
+{
+    Selected = nullptr;
+    roots_.clear();
+}
+
+namespace {
+template<class Pred> TDesignTreeNode* FindNode(const std::vector<std::unique_ptr<TDesignTreeNode>>& nodes, Pred pred)
+{
+    for (const auto& n : nodes) {
+        if (pred(*n))
+            return n.get();
+        if (TDesignTreeNode* hit = FindNode(n->Children, pred))
+            return hit;
+    }
+    return nullptr;
+}
+} // namespace
+
+TDesignTreeNode* TDesignTree::FindByName(std::string_view name) const
+{
+    return FindNode(roots_, [&](const TDesignTreeNode& n) {
+        return n.Control != nullptr && SameNameIgnoringAsciiCase(n.Control->Name, name);
+    });
+}
+
+TDesignTreeNode* TDesignTree::FindByControl(const TDControl* control) const
+{
+    return FindNode(roots_, [&](const TDesignTreeNode& n) { return n.Control == control; });
+}
+
+// ---- record lists ----------------------------------------------------------------------------
+
+void TRecordList::Add(std::unique_ptr<TLayoutRecord> record)
+{
+    first_.try_emplace(AsciiLower(record->Name()), records_.size());
+    records_.push_back(std::move(record));
+}
+
+const TLayoutRecord* TRecordList::Find(std::string_view name) const
+{
+    auto it = first_.find(AsciiLower(name));
+    return it == first_.end() ? nullptr : records_[it->second].get();
+}
+
+void TRecordList::Clear()
+{
+    records_.clear();
+    first_.clear();
+}
+
+std::vector<TLayoutRecord> TRecordList::Copy() const
+{
+    std::vector<TLayoutRecord> out;
+    out.reserve(records_.size());
+    for (const auto& r : records_)
+        out.push_back(*r);
+    return out;
+}
+
+// ---- screens ---------------------------------------------------------------------------------
+
+TScreen::~TScreen()
+{
+    // A grouping window freed first has taken these controls with it: their references read
+    // empty then, and nothing is freed twice.
+    for (auto it = tops_.rbegin(); it != tops_.rend(); ++it)
+        if (TDControl* top = it->Get())
+            FreeControl(top);
+}
+
+std::vector<TDControl*> TScreen::CollectRoots() const
+{
+    std::vector<TDControl*> out;
+    for (const TControlRef& ref : tops_)
+        if (TDControl* top = ref.Get())
+            out.push_back(top);
+    return out;
+}
+
+TDControl* TScreen::Control(std::string_view name) const
+{
+    auto it = byName_.find(AsciiLower(name));
+    return it == byName_.end() ? nullptr : it->second.Get();
+}
+
+void TScreen::Keep(TDControl* control, bool top)
+{
+    if (top)
+        tops_.emplace_back(control);
+    byName_.try_emplace(AsciiLower(control->Name), control);
+}
+
+TScreenRegistry& TScreenRegistry::Instance()
+{
+    static TScreenRegistry registry;
+    return registry;
+}
+
+void TScreenRegistry::Add(TScreenEntry entry)
+{
+    entries_.push_back(std::move(entry));
+}
+
+// ---- manager ---------------------------------------------------------------------------------
+
+namespace {
+
+struct TBuildStep {
+    const char* group; // empty: built under the background
+    const char* groupShowName; // UTF-8
+    std::vector<const char*> screens;
+};
+
+// The fixed order in which the game client's screens are built, with their grouping windows.
+const std::vector<TBuildStep>& BuildSteps()
+{
+    static const std::vector<TBuildStep> steps = {
+        {"", "", {"TDGameConfig", "TDSocial"}},
+        {"FGUITEMP200", "英雄UI", {"TDHeroLogo", "TDHeroState", "TDUHeroState", "TDHBagDlg"}},
+        {"FGUITEMP100", "悬浮框", {"TDItemTips"}},
+        {"",
+         "",
+         {"TDAbility", "TLoginScene_13_800", "TLoginScene_13_1024", "TSelChrScene_13_800", "TSelChrScene_13_1024",
+          "TBottomDlg", "TDBagDlg"}},
+        {"FGUITEMP2", "生肖盒,首饰盒", {"TDUserStateEx", "TDStateDlg"}},
+        {"FGUITEMP1", "私聊,好友,组队", {"TDGroup", "TDFriend", "TDPrivateChat"}},
+        {"", "", {"TDRank"}},
+        {"FGUITEMP3", "交易,摆摊,NPC", {"TDDeal", "TDStall", "TDUserStall", "TDMerchant", "TDMerMenu", "TDSell"}},
+        {"FGUITEMP4", "游戏公告,系统弹窗", {"TDMsgDlg"}},
+        {"FGUITEMP8", "商城,充值", {"TDShop_TE"}},
+        {"FGUITEMP5", "行会窗口", {"TDGuildDlg_TE", "TDGuildWar_TE", "TDGuildAlliance_TE", "TDGuildAllianceApply_TE"}},
+        {"FGUITEMP6", "创建行会,编辑封号,申请", {"TDGuildCreate_TE", "TDGuildSetRank_TE", "TDGuildJoin_TE"}},
+        {"", "", {"TDStorage"}},
+        {"FGUITEMP7", "拍卖行", {"TDPaiMai"}},
+    };
+    return steps;
+}
+
+constexpr const char* kModelControls[] = {"DSNoDress", "DFSNoDress", "DNoDressUS1", "DFNoDressUS1", "DRankUser"};
+
+} // namespace
+
+TGuiManager::TGuiManager(const TScreenRegistry& registry) : registry_(registry)
+{
+    background_ = CreateControl<TDControl>(nullptr);
+}
+
+TGuiManager::~TGuiManager()
+{
+    ClearLoadedRecords();
+    FreeScreens();
+    FreeControl(background_);
+}
+
+void TGuiManager::SetupBackground()
+{
+    background_->Name = "DBackground";
+    background_->ShowName = "DBackground";
+    background_->Left = background_->Top = 0;
+    background_->SetLeft(0);
+    background_->SetTop(0);
+    background_->SetWidth(GScreenWidth);
+    background_->SetHeight(GScreenHeight);
+    background_->IsBackground = true;
+}
+
+void TGuiManager::Register(TDControl* control)
+{
+    auto record = std::make_unique<TLayoutRecord>();
+    RecordFromControl(*control, *record);
+    AddDefaultRecord(std::move(record));
+    ApplyRecord(control, true, false);
+}
+
+void TGuiManager::RecordFromControl(const TDControl& c, TLayoutRecord& r)
+{
+    r.SetControlKind(c.ControlKind);
+    r.SetParentName(c.ParentName);
+    r.SetShowName(c.ShowName);
+    r.SetDParentName(c.DParent != nullptr ? c.DParent->Name : std::string());
+    r.SetName(c.Name);
+    r.SetCaption(c.Caption);
+    r.SetTag(c.Tag);
+    r.SetFaceIndex(c.FaceIndex);
+    r.SetDownIndex(c.DownIndex);
+    r.SetMoveIndex(c.MoveIndex);
+    r.SetEnaIndex(c.EnaIndex);
+    r.SetImageLib(uint8_t(c.ImageLib));
+    r.SetLeft(c.Left);
+    r.SetTop(c.Top);
+    r.SetWidth(c.Width);
+    r.SetHeight(c.Height);
+    r.SetOffSetX(int16_t(c.OffSetX));
+    r.SetOffSetY(int16_t(c.OffSetY));
+    r.SetFloating(c.Floating);
+    r.SetGameVisible(c.GameVisible);
+    r.SetDFColor(int32_t(c.DFColor));
+    r.SetDFEnabledColor(int32_t(c.DFEnabledColor));
+    r.SetDFMoveColor(int32_t(c.DFMoveColor));
+    r.SetDFDownColor(int32_t(c.DFDownColor));
+    r.SetDFBackColor(int32_t(c.DFBackColor));
+}
+
+bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsOnly)
+{
+    const TLayoutRecord* r = defaultsOnly ? nullptr : FindLoadedRecord(control->Name);
+    if (r == nullptr)
+        r = FindDefaultRecord(control->Name);
+    if (r == nullptr)
+        return false;
+
+    if (addToTree && !defaultsOnly && control->DParent != nullptr) {
+        if (control->DParent == background_)
+            tree_.InsertRoot(control->ShowName, control);
+        else if (TDesignTreeNode* parent = tree_.FindByName(control->DParent->Name))
+            tree_.AddChild(parent, control->ShowName, control);
+    }
+
+    control->ParentName = r->ParentName();
+    control->ShowName = r->ShowName();
+    control->Caption = r->Caption();
+    control->Tag = r->Tag();
+    control->Name = r->Name();
+    control->DFColor = uint32_t(r->DFColor());
+    control->DFEnabledColor = uint32_t(r->DFEnabledColor());
+    control->DFMoveColor = uint32_t(r->DFMoveColor());
+    control->DFDownColor = uint32_t(r->DFDownColor());
+    control->DFBackColor = uint32_t(r->DFBackColor());
+    control->Left = r->Left();
+    control->Top = r->Top();
+    control->Width = r->Width();
+    control->Height = r->Height();
+    control->OffSetX = r->OffSetX();
+    control->OffSetY = r->OffSetY();
+    control->ControlKind = r->ControlKind();
+    control->SetImageLib(CheckedEnum<TImageLib>(r->ImageLib(), TImageLib::csNone, "ImageLib"));
+    control->FaceIndex = r->FaceIndex();
+    control->MoveIndex = r->MoveIndex();
+    control->DownIndex = r->DownIndex();
+    control->EnaIndex = r->EnaIndex();
+    control->GameVisible = r->GameVisible();
+    control->Floating = r->Floating();
+    if (control->GameVisible)
+        control->SetVisible(true);
+    HookControl(control);
+    return true;
+}
+
+void TGuiManager::HookControl(TDControl* control)
+{
+    control->OnClick = [this](TDControl* sender, int32_t, int32_t) { SelectControlInTree(sender); };
+    control->OnGetImageLib = [this](int32_t n) -> TImageSource* {
+        return (n >= 1 && n <= 17 && ImageLibraries) ? ImageLibraries(n) : nullptr;
+    };
+}
+
+void TGuiManager::RestoreDefaults(TDControl* window)
+{
+    if (window == nullptr)
+        window = background_;
+    std::function<void(TComponent*, int)> walk = [&](TComponent* c, int depth) {
+        if (auto* control = dynamic_cast<TDControl*>(c); control != nullptr && FindDefaultRecord(control->Name))
+            ApplyRecord(control, false, true);
+        if (depth == 4)
+            return;
+        const std::vector<TComponent*> owned = c->Components();
+        for (TComponent* child : owned)
+            walk(child, depth + 1);
+    };
+    walk(window, 0);
+}
+
+void TGuiManager::BuildAllScreens()
+{
+    const bool oldCreateAsChild = GCreateAsChild;
+    GCreateAsChild = true; // a control joins its owner's children: the tree follows ownership
+    std::vector<bool> done(registry_.Entries().size(), false);
+    auto build = [&](std::size_t i, TDControl* container) {
+        const TScreenEntry& e = registry_.Entries()[i];
+        done[i] = true;
+        screens_.push_back(e.Create(container));
+        screenClasses_.push_back(e.ClassName);
+        screens_.back()->BuildControls(*this);
+    };
+    for (const TBuildStep& step : BuildSteps()) {
+        TDControl* container = background_;
+        if (*step.group != '\0') {
+            auto* group = CreateControl<TDControl>(background_);
+            group->ShowName = step.groupShowName;
+            group->Name = step.group;
+            group->SetLeft(0);
+            group->SetTop(0);
+            group->SetWidth(0);
+            group->SetHeight(0);
+            Register(group);
+            groups_.emplace_back(step.group, group);
+            container = group;
+        }
+        for (const char* cls : step.screens)
+            for (std::size_t i = 0; i < registry_.Entries().size(); ++i)
+                if (!done[i] && registry_.Entries()[i].ClassName == cls)
+                    build(i, container);
+    }
+    // Screens outside the fixed order come last, in registration order.
+    for (std::size_t i = 0; i < registry_.Entries().size(); ++i)
+        if (!done[i]) {
+            TDControl* group = GroupWindow(registry_.Entries()[i].Group);
+            build(i, group != nullptr ? group : background_);
+        }
+    GCreateAsChild = oldCreateAsChild;
+    built_ = true;
+}
+
+void TGuiManager::FreeScreens()
+{
+    tree_.Clear();
+    if (GSelectedControl != nullptr)
+        GSelectedControl = nullptr;
+    for (auto& [name, ref] : groups_)
+        if (TDControl* group = ref.Get())
+            FreeControl(group);
+    groups_.clear();
+    screens_.clear(); // each screen frees whatever of its own is still alive
+    screenClasses_.clear();
+    for (TControlRef& slot : bottomSlots_)
+        slot = TControlRef();
+    built_ = false;
+}
+
+TScreen* TGuiManager::Screen(std::string_view className) const
+{
+    for (std::size_t i = 0; i < screens_.size(); ++i)
+        if (screenClasses_[i] == className)
+            return screens_[i].get();
+    return nullptr;
+}
+
+TDControl* TGuiManager::GroupWindow(std::string_view name) const
+{
+    for (const auto& [n, ref] : groups_)
+        if (n == name)
+            return ref.Get();
+    return nullptr;
+}
+
+void TGuiManager::SetLoadedRecords(std::vector<TLayoutRecord> records)
+{
+    loaded_.Clear();
+    for (TLayoutRecord& r : records)
+        loaded_.Add(std::make_unique<TLayoutRecord>(std::move(r)));
+}
+
+void TGuiManager::CollectTree(TDControl* control, std::vector<TLayoutRecord>& out) const
+{
+    TLayoutRecord r;
+    RecordFromControl(*control, r);
+    out.push_back(std::move(r));
+    const std::vector<TComponent*> owned = control->Components();
+    for (TComponent* c : owned)
+        if (auto* child = dynamic_cast<TDControl*>(c))
+            CollectTree(child, out);
+}
+
+TCollectStatus TGuiManager::CollectAllRecords()
+{
+    if (!built_)
+        return TCollectStatus::NotBuilt;
+    std::vector<TLayoutRecord> out;
+    try {
+        for (const auto& screen : screens_)
+            for (TDControl* root : screen->CollectRoots())
+                CollectTree(root, out);
+    } catch (const std::exception&) {
+        // Half a layout is worse than the old one: keep the records as they were.
+        return TCollectStatus::Failed;
+    }
+    SetLoadedRecords(std::move(out));
+    return TCollectStatus::Collected;
+}
+
+TSaveOutcome TGuiManager::SaveLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk,
+                                         std::string_view packageListGbk)
+{
+    switch (CollectAllRecords()) {
+    case TCollectStatus::NotBuilt: return {LayoutSaveStatus::WriteFailed, "界面尚未生成，未保存"};
+    case TCollectStatus::Failed: return {LayoutSaveStatus::WriteFailed, "收集控件失败，未保存，原文件保持不变"};
+    case TCollectStatus::Collected: break;
+    }
+    return WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
+}
+
+TSaveOutcome TGuiManager::WriteLoadedRecords(const std::filesystem::path& path, std::string_view passPhraseGbk,
+                                             std::string_view packageListGbk)
+{
+    if (!loaded_flag_)
+        return {LayoutSaveStatus::WriteFailed, "客户端GUI界面文件打开失败！"};
+    return WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
+}
+
+TDControl* TGuiManager::GetLoginDialogWindow() const
+{
+    if (Screen("TLoginScene_13_1024") == nullptr)
+        return nullptr;
+    TDesignTreeNode* node = tree_.FindByName("DLogIn_13_1024");
+    return node != nullptr ? node->Control : nullptr;
+}
+
+TSaveOutcome TGuiManager::WriteRecords(const std::filesystem::path& path, const std::vector<TLayoutRecord>& records,
+                                       std::string_view passPhraseGbk, std::string_view packageListGbk)
+{
+    LayoutSaveResult res = WriteLayoutFile(path, records, passPhraseGbk, packageListGbk);
+    TSaveOutcome out {res.status, {}};
+    if (res.status == LayoutSaveStatus::NoRecords)
+        out.message = LayoutSaveMessage(res.status);
+    else if (res.status == LayoutSaveStatus::NoPassPhrase)
+        out.message = "界面密码为空，未保存";
+    else if (res.status == LayoutSaveStatus::WriteFailed)
+        out.message = "保存失败: " + res.error;
+    return out;
+}
+
+LayoutReadResult TGuiManager::LoadLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk)
+{
+    loaded_flag_ = false;
+    LayoutReadResult res = ReadLayoutFile(path, passPhraseGbk);
+    if (res.status == LayoutReadStatus::Loaded) {
+        SetLoadedRecords(res.records);
+        loaded_flag_ = true;
+    }
+    return res;
+}
+
+void TGuiManager::SelectControlInTree(TDControl* sender)
+{
+    if (sender == nullptr)
+        return;
+    for (const char* name : kModelControls)
+        if (sender->Name == name) {
+            ++sender->Tag;
+            break;
+        }
+    TDesignTreeNode* node = tree_.FindByControl(sender);
+    if (node == nullptr || node == tree_.Selected)
+        return;
+    tree_.Selected = node;
+    if (OnTreeSelect)
+        OnTreeSelect(node);
+}
+
+} // namespace uiforge

@@ -1,0 +1,93 @@
+#include "designer/app/screen_table.h"
+
+#include "common/text_codec.h"
+
+#include <stdexcept>
+
+namespace uiforge {
+
+TWidgetClasses::TWidgetClasses()
+{
+    Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
+}
+
+TWidgetClasses& TWidgetClasses::Instance()
+{
+    static TWidgetClasses classes;
+    return classes;
+}
+
+TWidgetClasses::TFactory TWidgetClasses::Find(std::string_view name) const
+{
+    auto it = factories_.find(std::string(name));
+    return it == factories_.end() ? nullptr : it->second;
+}
+
+void TTableScreen::BuildControls(TGuiManager& manager)
+{
+    for (const TScreenRow& row : rows_) {
+        TDControl* owner = row.Parent.empty() ? Container() : Control(row.Parent);
+        if (owner == nullptr)
+            throw std::logic_error("screen row " + std::string(row.Name) + ": parent " + std::string(row.Parent) +
+                                   " is not built before it");
+        TWidgetClasses::TFactory make = TWidgetClasses::Instance().Find(row.Class);
+        if (make == nullptr)
+            throw std::logic_error("screen row " + std::string(row.Name) + ": unknown class " + std::string(row.Class));
+        TDControl* c = make(owner);
+        c->ShowName = common::Utf8ToGbk(row.ShowName);
+        c->Name = std::string(row.Name);
+        if (row.Preset != nullptr)
+            row.Preset(*c);
+        if (row.SetImage) {
+            c->SetImageLib(row.ImageLib);
+            c->FaceIndex = row.Face;
+            c->MoveIndex = row.Move;
+            c->DownIndex = row.Down;
+            c->EnaIndex = row.Ena;
+        }
+        if (row.L.Set())
+            c->SetLeft(row.L.Resolve(*owner));
+        if (row.T.Set())
+            c->SetTop(row.T.Resolve(*owner));
+        if (row.W.Set())
+            c->SetWidth(row.W.Resolve(*owner));
+        if (row.H.Set())
+            c->SetHeight(row.H.Resolve(*owner));
+        if (!row.Caption.empty())
+            c->SetCaption(common::Utf8ToGbk(row.Caption));
+        if (row.Other != nullptr)
+            row.Other(*c);
+        Keep(c, row.Parent.empty());
+        manager.Register(c);
+    }
+    AfterBuild(manager);
+}
+
+void PresetClose(TDControl& c)
+{
+    c.SetImageLib(TImageLib::wzl_ui_common);
+    c.FaceIndex = 3;
+    c.MoveIndex = 4;
+    c.DownIndex = 5;
+    c.SetWidth(25);
+    c.SetHeight(25);
+}
+
+void PresetGoldCaption(TDControl& c)
+{
+    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xADD6EF;
+    c.DFEnabledColor = 0x848C8C;
+}
+
+void PresetDialogButton(TDControl& c)
+{
+    c.SetImageLib(TImageLib::wzl_ui_common);
+    c.FaceIndex = 51;
+    c.MoveIndex = 52;
+    c.DownIndex = 53;
+    c.SetWidth(80);
+    c.SetHeight(34);
+    PresetGoldCaption(c);
+}
+
+} // namespace uiforge

@@ -160,10 +160,8 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
                 return part->FaceIndex + show + 1;
             return part->IsMouseOut ? part->FaceIndex : part->FaceIndex + show;
         };
-        for (TDButton* part : {up_, down_, thumb_}) {
+        for (TDButton* part : {up_, down_, thumb_})
             part->ResolveImages();
-            part->UpdateClipRect();
-        }
         up_->Left = Offset;
         up_->Top = Normal ? 0 : Offset;
         TDXTexture* upImage = up_->Images != nullptr ? up_->Images->GetImage(imageOf(up_)) : nullptr;
@@ -202,6 +200,9 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
             else if (MaxPosition > 0)
                 DrawPart(canvas, thumb_, thumbIndex, false);
         }
+        // The parts' hit areas follow the places they were drawn at in this frame.
+        for (TDButton* part : {up_, down_, thumb_})
+            part->UpdateClipRect();
     }
     if (OnEndDirectPaint)
         OnEndDirectPaint(this, canvas);

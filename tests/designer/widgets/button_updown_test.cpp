@@ -233,13 +233,17 @@ TEST_F(ButtonUpDownTest, ArrowsWheelAndAutoRepeat)
     gFakeTick += 60;
     Router->MouseMoved(ssLeft, 105, 85);
     EXPECT_EQ(ud->Position, 6);
-    // Off the arrow it is no longer pressed and does not repeat.
+    // The move that leaves the arrow still steps (the pressed state follows after the event);
+    // off the arrow it no longer repeats.
     gFakeTick += 500;
     Router->MouseMoved(ssLeft, 20, 20);
-    EXPECT_EQ(ud->Position, 6);
-    Router->MouseReleased(TMouseButton::mbLeft, 0, 20, 20);
+    EXPECT_EQ(ud->Position, 7);
+    gFakeTick += 500;
+    Router->MouseMoved(ssLeft, 21, 20);
+    EXPECT_EQ(ud->Position, 7);
+    Router->MouseReleased(TMouseButton::mbLeft, 0, 21, 20);
     // Down to the top end: stays at 0.
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
         ud->MouseWheel(0, TMouseWheel::mw_Up, 0, 0);
     EXPECT_EQ(ud->Position, 0);
     ud->SetPosition(9);

@@ -4,7 +4,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/seeds.h"
 #include "resource_server/http/request_handler.h"
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ struct Service {
     {
         microdepot::TResourceStoreBuilder store;
         const std::string wzl = fuzzing::WriteWzlSeedLibrary().string();
-        auto lib = std::make_shared<microdepot::TVel2Wzl>();
+        auto lib = std::make_shared<common::TVel2Wzl>();
         lib->SetFileName(wzl);
         lib->SetWorkMode(true);
         lib->Initialize();

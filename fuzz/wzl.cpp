@@ -1,6 +1,6 @@
 // WZL data file with its WZX index: the first two bytes give the length of the index part.
 #include "fuzz/fuzz_input.h"
-#include "resource_server/vel2_wzl.h"
+#include "common/vel2_wzl.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view wzx = in.Take(indexBytes);
     const std::string path = fuzzing::WriteScratch("in.wzl", in.Rest()).string();
     fuzzing::WriteScratch("in.wzx", wzx);
-    microdepot::TVel2Wzl lib;
+    common::TVel2Wzl lib;
     lib.SetFileName(path);
     lib.SetWorkMode(true);
     lib.Initialize();

@@ -90,4 +90,19 @@ inline constexpr std::array<std::string_view, 8> kClientFilesExplanation {
     "     关闭V2里面不发送的选项，使用V2来发送以上文件",
 };
 
+// ---- Cocos main window --------------------------------------------------------------------------
+inline constexpr std::string_view kCocosProductTitle = "LaunchSmithCocos";
+inline constexpr std::string_view kCocosVersion = "v3.1";
+inline constexpr std::string_view kCocosStatusReady = "准备就绪...";
+inline constexpr std::string_view kCocosMsgGameNameEmpty = "登录器名称不能为空！";
+inline constexpr std::string_view kCocosMsgGameListEmpty = "游戏列表不能为空！";
+inline constexpr std::string_view kCocosMsgGameList2Empty = "备用列表不能为空！";
+inline constexpr std::string_view kCocosMsgListKeyEmpty = "授权密钥不能为空！";
+inline constexpr std::string_view kCocosMsgSkinEmpty = "皮肤配置不能为空！";
+inline constexpr std::string_view kCocosMsgListSettingsSaved = "登陆器配置信息保存成功！已保存至";
+// Failures the window reports instead of staying silent.
+inline constexpr std::string_view kCocosMsgSaveFailed = "配置保存失败，原文件保持不变：";
+inline constexpr std::string_view kCocosStatusOptMissing = "未找到SDK参数文件Opt.txt，请先进行联运参数配置";
+inline constexpr std::string_view kCocosStatusOptInvalid = "SDK参数文件Opt.txt读取失败：";
+
 } // namespace launchsmith

@@ -168,6 +168,14 @@ bool TServerEntries::Release(const TServerItemRec* entry)
     return true;
 }
 
+std::vector<std::string> SetupSectionLines(const TGameListSettings& settings)
+{
+    std::vector<std::string> out {std::string(kSectionSetup)};
+    for (std::string& l : SetupKeyLines(settings))
+        out.push_back(std::move(l));
+    return out;
+}
+
 std::string ListKeyText(const std::string& sGateLoginKey)
 {
     return common::DecodeSaltedText(sGateLoginKey);

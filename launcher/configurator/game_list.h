@@ -107,6 +107,9 @@ std::vector<std::string> BuildGameListLines(const std::vector<TListGroup>& group
 // One patch line: "%d=%d\t%s\t%s\t%s\t%s".
 std::string FormatPatchLine(int index, const TUpdateInfo& info);
 
+// "[Setup]" followed by its key lines with their comments, as the writers put them.
+std::vector<std::string> SetupSectionLines(const TGameListSettings& settings);
+
 // The default list text (written when the list file is missing).
 const std::vector<std::string>& DefaultGameListLines();
 

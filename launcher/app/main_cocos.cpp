@@ -1,0 +1,47 @@
+// LaunchSmithCocos: the Cocos edition of the launcher maker. It works from its working folder
+// (Config.ini, Opt.txt, GameSettings.txt, the skin and the icon live there); without a display it
+// runs on the offscreen platform.
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "launcher/configurator/maker_state.h"
+
+#include <QApplication>
+#include <QFont>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+bool HasDisplay()
+{
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay() && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    QFont font = app.font();
+    font.setFamilies({"Noto Sans CJK SC", font.family()});
+    app.setFont(font);
+
+    namespace fs = std::filesystem;
+    launchsmith::MakerState state;
+    const fs::path workDir = fs::current_path();
+    state.SetWorkDir(workDir);
+    state.GProgramDir = (workDir / "").string();
+    const fs::path exe = fs::absolute(argc > 0 ? fs::path(argv[0]) : fs::path("LaunchSmithCocos"));
+    state.GExePath = exe.string();
+    state.GExeName = exe.filename().string();
+
+    launchsmith::TNewCocosPCForm form(state);
+    form.show();
+    return app.exec();
+}

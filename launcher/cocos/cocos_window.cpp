@@ -1,0 +1,427 @@
+#include "launcher/cocos/cocos_window.h"
+
+#include "common/ascii_case.h"
+#include "common/atomic_file.h"
+#include "common/block_ciphers.h"
+#include "common/ini_file.h"
+#include "common/salted_text.h"
+#include "common/text_codec.h"
+#include "common/text_helpers.h"
+#include "common/text_lines.h"
+#include "launcher/configurator/game_list.h"
+#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace launchsmith {
+
+namespace {
+
+std::uint8_t ModuleFlag(const nlohmann::json& v)
+{
+    if (v.is_boolean())
+        return v.get<bool>() ? 1 : 0;
+    if (v.is_number_integer())
+        return static_cast<std::uint8_t>(v.get<std::int64_t>());
+    if (v.is_number_unsigned())
+        return static_cast<std::uint8_t>(v.get<std::uint64_t>());
+    if (v.is_number_float())
+        return static_cast<std::uint8_t>(static_cast<std::int64_t>(v.get<double>()));
+    return 0;
+}
+
+std::string IdText(const nlohmann::json& obj, const char* key)
+{
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null())
+        return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+bool IsSectionLine(std::string_view line)
+{
+    return common::EqualsNoCase(line, kSectionSetup) || common::EqualsNoCase(line, kSectionServer) ||
+           common::EqualsNoCase(line, kSectionWClient) || common::EqualsNoCase(line, kSectionUpgrade);
+}
+
+} // namespace
+
+const std::vector<std::string>& CocosSettingsTemplate()
+{
+    static const std::vector<std::string> lines {
+        "[Setup]",
+        "公告地址=http://127.0.0.1",
+        "官方首页=http://127.0.0.1",
+        "客户服务=http://127.0.0.1",
+        "",
+        "刷新速度=360",
+        ";时间秒，参数不小于30",
+        "",
+        "自动刷新=0",
+        ";0不自动刷新 1自动刷新",
+        "",
+        "刷新时强更=0",
+        ";0不强更 1刷新时强制更新",
+        "",
+        "启动时热更=1",
+        ";0不热更 1启动时强制热更",
+        "",
+        "自动选择游戏区=分组标题|分区标题",
+        ";首次打开登陆器默认选择分组分区",
+    };
+    return lines;
+}
+
+void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, std::string_view statHost)
+{
+    using R = TLauncherConfigRec;
+    rec.nChannel = opt.nChannel;
+    rec.nGameId = common::TextToInt64DefLow32(opt.sCpGameId, 0);
+    rec.nExtension = opt.nExtension;
+    rec.sModListUrl = FitRecordText(opt.sModlist, R::kModListUrlLen);
+    rec.sGameName = FitRecordText(opt.sGameName, R::kGameNameLen);
+    if (opt.extraParams != "{}") {
+        const nlohmann::json extra = nlohmann::json::parse(opt.extraParams, nullptr, false);
+        if (extra.is_object()) {
+            rec.sSdkGameId = FitRecordText(IdText(extra, "gameid"), R::kSdkIdLen);
+            rec.sSdkAgentId = FitRecordText(IdText(extra, "agentid"), R::kSdkIdLen);
+            rec.sSdkPlaceId = FitRecordText(IdText(extra, "placeid"), R::kSdkIdLen);
+            rec.sSdkPromoteId = FitRecordText(IdText(extra, "promoteid"), R::kSdkIdLen);
+            const auto modules = extra.find("modules");
+            if (modules != extra.end() && modules->is_array()) {
+                const std::size_t n = std::min(modules->size(), rec.ModuleFlags.size());
+                for (std::size_t i = 0; i < n; ++i)
+                    rec.ModuleFlags[i] = ModuleFlag((*modules)[i]);
+            }
+        }
+    }
+    rec.sSdkHost = FitRecordText(statHost, R::kSdkHostLen);
+    rec.sGameListUrl1 = FitRecordText(opt.sdkAppid, R::kGameListUrlLen);
+    rec.sModList1 = FitRecordText(opt.sModlist, R::kModListLen);
+    rec.sGameListUrl2 = FitRecordText(opt.sdkAppkey, R::kGameListUrlLen);
+    rec.sModList2 = FitRecordText(opt.sModlist2, R::kModListLen);
+    rec.sGateLoginKey = FitRecordText(common::EncodeSaltedText(opt.sSignKey), R::kGateLoginKeyLen);
+    rec.sClientExtendFlag = FitRecordText(opt.sdkChannel, R::kShortTextLen);
+    rec.nUIVersion = kCocosClientEdition;
+    rec.nBrandWord = kCocosChannelWord;
+}
+
+std::string BuildSetupCipherText(const TGameListSettings& settings)
+{
+    std::string text;
+    for (const std::string& line : SetupSectionLines(settings))
+        text += line + "\r\n";
+    return common::Cast256EncryptText(common::Utf8ToGbk(text), kSetupCipherKey);
+}
+
+std::vector<std::string> BuildCocosListLines(const TGameListSettings& settings)
+{
+    std::vector<std::string> lines = SetupSectionLines(settings);
+    lines.emplace_back(kAutoSelectionComment1);
+    lines.emplace_back(kAutoSelectionComment2);
+    lines.emplace_back(kAutoSelectionComment3);
+    lines.emplace_back();
+    return lines;
+}
+
+std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lines, const TGameListSettings& settings,
+                                             std::string_view listKey)
+{
+    // Lines of other sections, in their order; those that stood after the marker stay enciphered.
+    std::vector<std::string> plainKept, cipherKept;
+    bool enciphered = false, inSetup = false;
+    for (const std::string& raw : lines) {
+        if (!raw.empty() && raw[0] == ';' && common::EqualsNoCase(raw, kListMarkerLine)) {
+            enciphered = true;
+            continue;
+        }
+        std::string line = raw;
+        if (enciphered && !raw.empty()) {
+            bool ok = false;
+            line = common::GbkToUtf8(common::DesDecryptText(raw, listKey, &ok));
+            if (!ok) {
+                // Not ours to judge: keep what cannot be read as it stands.
+                if (!inSetup)
+                    cipherKept.push_back(raw);
+                continue;
+            }
+        }
+        if (IsSectionLine(line))
+            inSetup = common::EqualsNoCase(line, kSectionSetup);
+        if (inSetup)
+            continue;
+        if (enciphered)
+            cipherKept.push_back(common::DesEncryptText(common::Utf8ToGbk(line), listKey));
+        else
+            plainKept.push_back(line);
+    }
+    // Lines before any section belong to no section; they go after the new [Setup] as well.
+    std::vector<std::string> out = BuildCocosListLines(settings);
+    out.insert(out.end(), plainKept.begin(), plainKept.end());
+    if (enciphered) {
+        out.emplace_back(kListMarkerLine);
+        out.insert(out.end(), cipherKept.begin(), cipherKept.end());
+    }
+    return out;
+}
+
+TCocosWindow::TCocosWindow(TCocosWindowDeps deps) : deps_(std::move(deps))
+{
+    TListFetchHooks fetchHooks;
+    fetchHooks.ShowStatus = deps_.ShowStatus;
+    fetchHooks.EnableGenerate = [this] {
+        generateEnabled_ = true;
+        if (deps_.GenerateEnabled)
+            deps_.GenerateEnabled();
+    };
+    fetch_ = std::make_unique<TListFetch>(ProgramFile(kDefaultListFileName), deps_.Modinfo, std::move(fetchHooks));
+
+    TListCacheHooks hooks;
+    hooks.ShowStatus = deps_.ShowStatus;
+    hooks.ShowLatency = deps_.ShowLatency;
+    hooks.SyncBoxTicked = deps_.SyncBoxTicked;
+    hooks.StartRequest = [this](std::unique_ptr<TServerList> request) {
+        requests_->Start(std::move(request), deps_.State.GLauncherConfig);
+    };
+    hooks.FetchResult = [this](TListKind kind, TServerList& sender, const std::string& sMsg, std::int32_t code) {
+        return fetch_->Result(kind, sender, sMsg, code);
+    };
+    client_ = std::make_unique<TListCacheClient>(deps_.State.GLauncherConfig, deps_.Socket, deps_.TickCount,
+                                                 CocosListCacheEdition(), std::move(hooks));
+    requests_ = std::make_unique<THttpRequests>(deps_.Dispatcher, deps_.Timeouts);
+    requests_->SetListCacheHook([this](std::unique_ptr<TServerList> r) { client_->AcceptRequest(std::move(r)); });
+}
+
+TCocosWindow::~TCocosWindow()
+{
+    requests_.reset();
+}
+
+std::filesystem::path TCocosWindow::ProgramFile(std::string_view name) const
+{
+    return deps_.State.WorkDir() / std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+void TCocosWindow::Show(std::string_view text) const
+{
+    if (deps_.ShowStatus)
+        deps_.ShowStatus(std::string(text));
+}
+
+void TCocosWindow::Message(std::string_view text) const
+{
+    if (deps_.ShowMessage)
+        deps_.ShowMessage(text, kInfoCaption);
+}
+
+void TCocosWindow::Start()
+{
+    MakerState& state = deps_.State;
+    TLauncherConfigRec& rec = state.GLauncherConfig;
+    LoadConfig(state);
+
+    common::IniFile ini;
+    ini.Load(ProgramFile(kConfigFileName));
+    const std::string statHost = ini.ReadString("Setup", kSdkStatHostKey, kDefaultSdkStatHost);
+
+    common::TOptInfoRec opt;
+    optStatus_ = common::LoadOptInfo(ProgramFile(common::kOptFileName), opt);
+    if (optStatus_)
+        FillRecordFromOpt(rec, opt, statHost.empty() ? kDefaultSdkStatHost : statHost);
+
+    // The window shows both options switched on; the record says the same from the start.
+    rec.Fun[kFunRealName] = 1;
+    rec.Fun[kFunWhiteList] = 1;
+    rec.nUIVersion = kCocosClientEdition;
+
+    caption_ = std::string(kCocosProductTitle) + " " + std::string(kCocosVersion) + " [" + rec.sGameName + "]";
+    launcherPage_ = ShowSettings(state);
+    launcherPage_.Fun[kFunRealName] = true;
+    launcherPage_.Fun[kFunWhiteList] = true;
+
+    LoadListSettings();
+
+    std::string optText;
+    if (std::ifstream in(ProgramFile(common::kOptFileName), std::ios::binary); in)
+        optText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    client_->SetOptFileText(std::move(optText));
+
+    if (!optStatus_) {
+        // Nothing to fetch without the SDK parameters; say why instead of waiting in silence.
+        Show(optStatus_.status == common::OptStatus::Invalid ? std::string(kCocosStatusOptInvalid) + optStatus_.error
+                                                             : std::string(kCocosStatusOptMissing));
+    } else if (rec.sModListUrl.find(kDevListMarker) != std::string::npos) {
+        generateEnabled_ = true;
+    } else {
+        client_->StartFetch();
+        Show(kStatusPrepareModFetch);
+    }
+    infoModified_ = false;
+    listModified_ = false;
+}
+
+void TCocosWindow::LoadListSettings()
+{
+    const std::filesystem::path file = ProgramFile(kCocosSettingsFileName);
+    std::vector<std::string> lines;
+    if (auto read = common::ReadTextLines(file)) {
+        lines = std::move(read->lines);
+    } else {
+        lines = CocosSettingsTemplate();
+        std::string error;
+        if (!std::filesystem::exists(file) &&
+            !common::WriteTextLines(file, lines, common::TextEncoding::Gbk, common::FileAccess::Normal, &error))
+            Show(std::string(kCocosMsgSaveFailed) + error);
+    }
+    deps_.State.GGameListSettings =
+        LoadGameList(lines, ListKeyText(deps_.State.GLauncherConfig.sGateLoginKey)).Settings;
+    ShowListSettings();
+}
+
+void TCocosWindow::ShowListSettings()
+{
+    const TGameListSettings& s = deps_.State.GGameListSettings;
+    cipherText_ = BuildSetupCipherText(s);
+    listPage_.Home = s.sGameHomeUrl;
+    listPage_.Notices = s.sGameNoticeUrl;
+    listPage_.CustomerService = s.sGameCustomerServiceUrl;
+    listPage_.AutoRefresh = s.boAutoRefresh;
+    listPage_.RefreshTime = std::clamp(s.nRefreshTime, kRefreshTimeMin, kRefreshTimeMax);
+    listPage_.RefreshUpgrade = s.boRefreshUpgrade;
+    listPage_.AutoSelection = s.sAutoSelection;
+    listPage_.StartupUpgrade = s.boStartupUpgrade;
+}
+
+bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
+{
+    const std::pair<const std::string*, std::string_view> checks[] = {
+        {&page.GameName, kCocosMsgGameNameEmpty},   {&page.GameList1, kCocosMsgGameListEmpty},
+        {&page.GameList2, kCocosMsgGameList2Empty}, {&page.GateLoginKey, kCocosMsgListKeyEmpty},
+        {&page.LoginJSkin, kCocosMsgSkinEmpty},
+    };
+    for (const auto& [text, message] : checks) {
+        if (text->empty()) {
+            Message(message);
+            return false;
+        }
+    }
+    MakerState& state = deps_.State;
+    TLauncherConfigRec& rec = state.GLauncherConfig;
+    const std::string oldSkin = state.GSkinFileName;
+    const TLauncherConfigRec oldRec = rec;
+    state.GSkinFileName = NormalisedFileName(page.LoginJSkin, ".JSkin");
+    if (page.ScreenMode >= 0)
+        rec.nScreenMode = static_cast<std::uint32_t>(page.ScreenMode);
+    rec.wScreenMinWidth = static_cast<std::uint16_t>(std::clamp(page.ScreenMinWidth, kScreenWidthMin, kScreenWidthMax));
+    rec.wScreenMaxWidth = static_cast<std::uint16_t>(std::clamp(page.ScreenMaxWidth, kScreenWidthMin, kScreenWidthMax));
+    rec.boWindowMode = page.WindowMode;
+    rec.boOpenDoor = page.OpenDoor;
+    rec.boSplashForm = page.SplashForm;
+    rec.boDarkStartBtn = page.DarkStartBtn;
+    rec.btClientMaxCount = static_cast<std::uint8_t>(std::clamp(page.ClientMaxCount, kClientCountMin, kClientCountMax));
+    for (const int i : {kFunRealName, kFunWhiteList, kFunListCache, kFunForceListCache})
+        rec.Fun[static_cast<std::size_t>(i)] = page.Fun[static_cast<std::size_t>(i)] ? 1 : 0;
+    rec.sCrossServer1 = JoinCrossServer(page.CrossServerHost, page.CrossServerPort);
+    rec.sCrossServer2 = JoinCrossServer(page.CrossServerHost2, page.CrossServerPort2);
+
+    std::string error;
+    if (!SaveConfig(state, &error)) {
+        // What is on disk is what counts: keep the values and the flag until a save succeeds.
+        state.GSkinFileName = oldSkin;
+        rec = oldRec;
+        Message(std::string(kCocosMsgSaveFailed) + error);
+        return false;
+    }
+    launcherPage_ = page;
+    launcherPage_.LoginJSkin = state.GSkinFileName;
+    infoModified_ = false;
+    return true;
+}
+
+bool TCocosWindow::SaveListPage(const TCocosListPage& page)
+{
+    const std::pair<const std::string*, std::string_view> checks[] = {
+        {&page.Home, kMsgHomeEmpty},
+        {&page.Notices, kMsgNoticeEmpty},
+        {&page.CustomerService, kMsgCustomerServiceEmpty},
+    };
+    for (const auto& [text, message] : checks) {
+        if (text->empty()) {
+            Message(message);
+            return false;
+        }
+    }
+    TGameListSettings s;
+    s.sGameHomeUrl = page.Home;
+    s.sGameNoticeUrl = page.Notices;
+    s.sGameCustomerServiceUrl = page.CustomerService;
+    s.boAutoRefresh = page.AutoRefresh;
+    s.nRefreshTime = page.RefreshTime;
+    s.boRefreshUpgrade = page.RefreshUpgrade;
+    s.sAutoSelection = page.AutoSelection;
+    s.boStartupUpgrade = page.StartupUpgrade;
+
+    const std::filesystem::path listFile = ProgramFile(kDefaultListFileName);
+    const std::filesystem::path settingsFile = ProgramFile(kCocosSettingsFileName);
+    std::string error;
+    std::vector<std::string> settingsLines;
+    common::TextEncoding settingsEncoding = common::TextEncoding::Gbk;
+    if (auto read = common::ReadTextLines(settingsFile, &error)) {
+        settingsLines = std::move(read->lines);
+        settingsEncoding = read->encoding;
+    } else if (!error.empty()) {
+        Message(std::string(kCocosMsgSaveFailed) + error);
+        return false;
+    }
+    const std::string listKey = ListKeyText(deps_.State.GLauncherConfig.sGateLoginKey);
+    const std::string listBytes = common::JoinLines(BuildCocosListLines(s), common::TextEncoding::Gbk);
+    const std::string settingsBytes =
+        common::JoinLines(ReplaceSetupSection(settingsLines, s, listKey), settingsEncoding);
+    // Both files or neither: the next start must read what this save wrote.
+    if (!common::SaveFilesAtomic({{listFile, listBytes}, {settingsFile, settingsBytes}}, common::FileAccess::Normal,
+                                 &error)) {
+        Message(std::string(kCocosMsgSaveFailed) + error);
+        return false;
+    }
+    deps_.State.GGameListSettings = s;
+    if (!SaveConfig(deps_.State, &error)) {
+        Message(std::string(kCocosMsgSaveFailed) + error);
+        return false;
+    }
+    ShowListSettings();
+    listModified_ = false;
+    Message(std::string(kCocosMsgListSettingsSaved) + "\r\n" + listFile.string());
+    return true;
+}
+
+TSyncStart TCocosWindow::StartSync()
+{
+    const bool downloading = deps_.DownloadRunning && deps_.DownloadRunning();
+    const TSyncStart r = client_->StartSync(downloading, infoModified_);
+    if (r == TSyncStart::SaveFirst)
+        Message(kMsgSaveSettingsFirst);
+    return r;
+}
+
+bool TCocosWindow::MayGenerate()
+{
+    if (deps_.DownloadRunning && deps_.DownloadRunning())
+        return false;
+    if (infoModified_) {
+        Message(kMsgSaveSettingsFirst);
+        return false;
+    }
+    return true;
+}
+
+void TCocosWindow::Tick()
+{
+    client_->Tick();
+    requests_->Reap();
+}
+
+} // namespace launchsmith

@@ -1,0 +1,144 @@
+#pragma once
+// The Cocos configurator's main window without its widgets: start-up from Config.ini, the SDK
+// parameter file and the list settings file; the launcher tab and the SDK back-end tab as values;
+// their saves; the module-list fetch and the list sync through the shared list-cache client.
+// The Qt window is a thin view over this.
+#include "common/opt_info.h"
+#include "launcher/configurator/list_cache_client.h"
+#include "launcher/configurator/list_fetch.h"
+#include "launcher/configurator/maker_state.h"
+#include "launcher/configurator/modinfo.h"
+#include "launcher/configurator/server_list.h"
+#include "launcher/configurator/settings_page.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launchsmith {
+
+// The list settings file the window reads; its save also writes kDefaultListFileName.
+inline constexpr std::string_view kCocosSettingsFileName = "GameSettings.txt";
+// The SDK platform's statistics host stored in the record; Config.ini [Setup] may name another.
+inline constexpr std::string_view kSdkStatHostKey = "SdkStatHost";
+inline constexpr std::string_view kDefaultSdkStatHost = "stats.sdk583.com";
+// Key text of the setup cipher text.
+inline constexpr std::string_view kSetupCipherKey = ";%%%%Qlink~~~~";
+// Client edition and channel word the Cocos launcher carries.
+inline constexpr std::int32_t kCocosClientEdition = 2;
+inline constexpr std::uint32_t kCocosChannelWord = 583;
+// A module-list URL of the platform's development list needs no fetch before generating.
+inline constexpr std::string_view kDevListMarker = "list-new-dev";
+inline constexpr int kRefreshTimeMin = 120, kRefreshTimeMax = 3600;
+
+// The template of the list settings file, written when the file is missing.
+const std::vector<std::string>& CocosSettingsTemplate();
+
+// Fills the record from the SDK parameters (start-up). `statHost` goes to the statistics host.
+void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, std::string_view statHost);
+
+// The 13 setup lines (with their comments), each followed by CR LF, in GBK, enciphered as the
+// platform's back end takes them.
+std::string BuildSetupCipherText(const TGameListSettings& settings);
+
+// The lines a save writes to the list file: the setup lines, the three help comments, an empty line.
+std::vector<std::string> BuildCocosListLines(const TGameListSettings& settings);
+
+// The list settings file with its [Setup] section replaced by `settings` and every other section
+// kept; a part after the cipher marker stays enciphered under `listKey`.
+std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lines, const TGameListSettings& settings,
+                                             std::string_view listKey);
+
+// The SDK back-end tab as values.
+struct TCocosListPage {
+    std::string Home, Notices, CustomerService;
+    bool AutoRefresh = false;
+    int RefreshTime = kRefreshTimeMin;
+    bool RefreshUpgrade = false;
+    std::string AutoSelection;
+    bool StartupUpgrade = false;
+};
+
+struct TCocosWindowDeps {
+    MakerState& State;
+    TModinfo& Modinfo;
+    TCrossSocket& Socket;
+    std::function<std::uint32_t()> TickCount;
+    TUiDispatcher Dispatcher; // carries HTTP answers to the user-interface thread
+    std::function<bool()> DownloadRunning;
+    std::function<void(const std::string&)> ShowStatus;
+    std::function<void(const std::string&)> ShowLatency;
+    std::function<void(std::string_view text, std::string_view caption)> ShowMessage;
+    std::function<bool()> SyncBoxTicked; // the list-cache group box's check box
+    std::function<void()> GenerateEnabled; // "生成登录器" became usable
+    THttpTimeouts Timeouts {};
+};
+
+class TCocosWindow {
+public:
+    explicit TCocosWindow(TCocosWindowDeps deps);
+    ~TCocosWindow();
+    TCocosWindow(const TCocosWindow&) = delete;
+    TCocosWindow& operator=(const TCocosWindow&) = delete;
+
+    // The start-up: settings, SDK parameters, list settings and cipher text, the first fetch.
+    void Start();
+
+    // What the window shows after Start.
+    const std::string& Caption() const { return caption_; }
+    const TSettingsPage& LauncherPage() const { return launcherPage_; }
+    const TCocosListPage& ListPage() const { return listPage_; }
+    const std::string& SetupCipherText() const { return cipherText_; }
+    const common::OptResult& OptStatus() const { return optStatus_; }
+    bool GenerateButtonEnabled() const { return generateEnabled_; }
+
+    // Unsaved-changes flags of the two tabs.
+    bool InfoModified() const { return infoModified_; }
+    bool ListModified() const { return listModified_; }
+    void SetInfoModified() { infoModified_ = true; }
+    void SetListModified() { listModified_ = true; }
+
+    // "保存配置" of the launcher tab. False when nothing was saved (a message was shown).
+    bool SaveLauncherPage(const TSettingsPage& page);
+    // "保存配置 " of the SDK back-end tab: GameList.txt, the [Setup] of GameSettings.txt and
+    // Config.ini, then a new cipher text. False when nothing was saved (a message was shown).
+    bool SaveListPage(const TCocosListPage& page);
+
+    // "通知缓存服务器同步列表".
+    TSyncStart StartSync();
+    // "生成登录器" may open the generator: no download running and no unsaved launcher changes;
+    // otherwise the message for the latter has been shown.
+    bool MayGenerate();
+
+    // Runs the list-cache timers; the view calls it from a short timer.
+    void Tick();
+    TListCacheClient& ListCache() { return *client_; }
+    THttpRequests& Requests() { return *requests_; }
+    std::filesystem::path ProgramFile(std::string_view name) const;
+
+private:
+    void Show(std::string_view text) const;
+    void Message(std::string_view text) const;
+    void LoadListSettings();
+    void ShowListSettings();
+
+    TCocosWindowDeps deps_;
+    std::string caption_;
+    TSettingsPage launcherPage_;
+    TCocosListPage listPage_;
+    std::string cipherText_;
+    common::OptResult optStatus_;
+    bool generateEnabled_ = false;
+    bool infoModified_ = false;
+    bool listModified_ = false;
+    std::unique_ptr<TListFetch> fetch_;
+    std::unique_ptr<TListCacheClient> client_;
+    // Declared last: its requests call back into the client, so it goes first.
+    std::unique_ptr<THttpRequests> requests_;
+};
+
+} // namespace launchsmith

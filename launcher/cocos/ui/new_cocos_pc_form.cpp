@@ -1,0 +1,475 @@
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+
+#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/list_texts.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/qt_text.h"
+#include "launcher/configurator/ui/write_juhe_params.h"
+#include "launcher/launcher_texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace launchsmith {
+
+namespace {
+
+QLabel* RedNote(const char* text, QWidget* parent, bool strong = false)
+{
+    auto* label = new QLabel(Q(text), parent);
+    label->setStyleSheet(strong ? "color: red; font-weight: bold; text-decoration: underline;" : "color: red;");
+    label->setWordWrap(true);
+    return label;
+}
+
+QSpinBox* Spin(int lo, int hi, QWidget* parent)
+{
+    auto* s = new QSpinBox(parent);
+    s->setRange(lo, hi);
+    return s;
+}
+
+} // namespace
+
+TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget* parent)
+    : QMainWindow(parent), state_(state)
+{
+    if (!prompter) {
+        ownPrompter_ = std::make_unique<TQtPrompter>(this);
+        prompter = ownPrompter_.get();
+    }
+    prompter_ = prompter;
+    clock_.start();
+    downloads_ = std::make_unique<TStartThread>(state_.WorkDir());
+    socket_ = new TQtCrossSocket(this);
+
+    QFont f = font();
+    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans CJK SC"), f.family()});
+    f.setPointSize(9);
+    setFont(f);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    PageControl = new QTabWidget(central);
+    layout->addWidget(PageControl);
+    setCentralWidget(central);
+
+    auto* launcherTab = new QWidget(PageControl);
+    auto* listTab = new QWidget(PageControl);
+    auto* formatTab = new QWidget(PageControl);
+    PageControl->addTab(launcherTab, Q("登陆器配置"));
+    PageControl->addTab(listTab, Q("SDK后台配置"));
+    PageControl->addTab(formatTab, Q("配置格式"));
+    BuildLauncherTab(launcherTab);
+    BuildListTab(listTab);
+    auto* formatLayout = new QVBoxLayout(formatTab);
+    Memo1 = new QPlainTextEdit(formatTab);
+    Memo1->setReadOnly(true);
+    QStringList templ;
+    for (const std::string& line : CocosSettingsTemplate())
+        templ << Q(line);
+    Memo1->setPlainText(templ.join('\n'));
+    formatLayout->addWidget(Memo1);
+
+    statusBar()->addWidget(new QLabel(Q("进度"), this));
+    RzProgressStatus1 = new QProgressBar(this);
+    RzProgressStatus1->setRange(0, 100);
+    RzProgressStatus1->setValue(0);
+    RzProgressStatus1->setMaximumWidth(120);
+    statusBar()->addWidget(RzProgressStatus1);
+    RzStatusPane1 = new QLabel(Q(kCocosStatusReady), this);
+    statusBar()->addWidget(RzStatusPane1, 1);
+    RzStatusPane3 = new QLabel(this);
+    statusBar()->addPermanentWidget(RzStatusPane3);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    TCocosWindowDeps deps {
+        .State = state_,
+        .Modinfo = modinfo_,
+        .Socket = *socket_,
+        .TickCount = [this] { return static_cast<std::uint32_t>(clock_.elapsed()); },
+        .Dispatcher =
+            [this](std::function<void()> task) {
+                QMetaObject::invokeMethod(
+                    this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+            },
+        .DownloadRunning = [this] { return downloads_->GDownloadRunning(); },
+        .ShowStatus = [this](const std::string& text) { RzStatusPane1->setText(Q(text)); },
+        .ShowLatency = [this](const std::string& text) { RzStatusPane3->setText(Q(text)); },
+        .ShowMessage =
+            [this](std::string_view text, std::string_view caption) {
+                prompter_->Message(text, caption, TMessageIcon::Information);
+            },
+        .SyncBoxTicked = [this] { return RzGroupBoxOpenCross->isChecked(); },
+        .GenerateEnabled = [this] { SyncButtons(); },
+    };
+    model_ = std::make_unique<TCocosWindow>(std::move(deps));
+    socket_->SetEvents(&model_->ListCache());
+
+    model_->Start();
+    setWindowTitle(Q(model_->Caption()));
+    ShowPages();
+    ConnectHandlers();
+    PageControl->setCurrentIndex(0);
+    SyncButtons();
+
+    tickTimer_.setInterval(static_cast<int>(kWorkIntervalMs));
+    connect(&tickTimer_, &QTimer::timeout, this, [this] {
+        try {
+            model_->Tick();
+        } catch (...) {}
+    });
+    tickTimer_.start();
+}
+
+TNewCocosPCForm::~TNewCocosPCForm()
+{
+    tickTimer_.stop();
+    socket_->SetEvents(nullptr);
+    model_.reset();
+}
+
+void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    auto* basic = new QGroupBox(Q("基本设置"), page);
+    auto* form = new QFormLayout(basic);
+    auto readOnly = [basic](QLineEdit*& edit) {
+        edit = new QLineEdit(basic);
+        edit->setReadOnly(true);
+        return edit;
+    };
+    form->addRow(Q("游戏名称："), readOnly(EditGameName));
+    form->addRow(Q("列表地址："), readOnly(EditGameList1));
+    form->addRow(Q("备用地址："), readOnly(EditGameList2));
+    form->addRow(Q("授权密钥："), readOnly(EditGateLoginKey));
+    EditLoginJSkin = new QLineEdit(basic);
+    EditLoginJSkin->setToolTip(Q("读取皮肤配置文件，放在登陆器配置器同目录下"));
+    form->addRow(Q("皮肤配置文件："), EditLoginJSkin);
+    auto* checks = new QHBoxLayout;
+    CheckBoxWhiteList = new QCheckBox(Q("免杀登陆器"), basic);
+    CheckBoxWhiteList->setToolTip(Q("平台版免杀登陆器，登陆器与配置文件分离，登陆器过白。"));
+    CheckBoxRealnameAuth = new QCheckBox(Q("实名认证客户端"), basic);
+    CheckBoxRealnameAuth->setToolTip(Q("上抖音快手等平台，客户端必须采用实名认证。"));
+    checks->addWidget(CheckBoxWhiteList);
+    checks->addWidget(CheckBoxRealnameAuth);
+    form->addRow(checks);
+    form->addRow(RedNote("免杀模式特别提醒：免杀登陆器的内核程序与配置文件分离，图标修改会失效。", basic, true));
+    grid->addWidget(basic, 0, 0, 2, 1);
+
+    auto* iconGroup = new QGroupBox(Q("登录器图标"), page);
+    auto* iconLayout = new QVBoxLayout(iconGroup);
+    ImageIcon = new QLabel(iconGroup);
+    ImageIcon->setFixedSize(64, 64);
+    ImageIcon->setAlignment(Qt::AlignCenter);
+    iconLayout->addWidget(ImageIcon);
+    grid->addWidget(iconGroup, 0, 1);
+
+    auto* start = new QGroupBox(Q("客户端启动配置"), page);
+    auto* sg = new QGridLayout(start);
+    ComboBoxScreenMode = new QComboBox(start);
+    for (const std::string_view mode : kScreenModes)
+        ComboBoxScreenMode->addItem(Q(mode));
+    sg->addWidget(ComboBoxScreenMode, 0, 0, 1, 2);
+    SpinEditScreenMinWidth = Spin(kScreenWidthMin, kScreenWidthMax, start);
+    SpinEditScreenMaxWidth = Spin(kScreenWidthMin, kScreenWidthMax, start);
+    SpinEditClientMaxCount = Spin(kClientCountMin, kClientCountMax, start);
+    sg->addWidget(new QLabel(Q("最小宽度"), start), 1, 0);
+    sg->addWidget(SpinEditScreenMinWidth, 1, 1);
+    sg->addWidget(new QLabel(Q("最大宽度"), start), 2, 0);
+    sg->addWidget(SpinEditScreenMaxWidth, 2, 1);
+    sg->addWidget(new QLabel(Q("多开控制"), start), 3, 0);
+    sg->addWidget(SpinEditClientMaxCount, 3, 1);
+    CheckBoxWindowMode = new QCheckBox(Q("默认窗口模式"), start);
+    CheckBoxOpenDoor = new QCheckBox(Q("显示开门动画"), start);
+    CheckBoxSplashForm = new QCheckBox(Q("显示启动进度"), start);
+    CheckBoxDarkStartBtn = new QCheckBox(Q("小退开始读秒"), start);
+    CheckBoxOpenDoor->setEnabled(false);
+    CheckBoxSplashForm->setEnabled(false);
+    CheckBoxDarkStartBtn->setEnabled(false);
+    sg->addWidget(CheckBoxWindowMode, 4, 0);
+    sg->addWidget(CheckBoxOpenDoor, 4, 1);
+    sg->addWidget(CheckBoxSplashForm, 5, 0);
+    sg->addWidget(CheckBoxDarkStartBtn, 5, 1);
+    grid->addWidget(start, 1, 1);
+
+    RzGroupBoxOpenCross = new QGroupBox(Q("防劫持区服列表缓存服务器配置"), page);
+    RzGroupBoxOpenCross->setCheckable(true);
+    auto* cg = new QGridLayout(RzGroupBoxOpenCross);
+    EditCrossServerHost = new QLineEdit(RzGroupBoxOpenCross);
+    EditCrossServerHost2 = new QLineEdit(RzGroupBoxOpenCross);
+    SpinEditCrossServerPort = Spin(kCrossPortMin, kCrossPortMax, RzGroupBoxOpenCross);
+    SpinEditCrossServerPort2 = Spin(kCrossPortMin, kCrossPortMax, RzGroupBoxOpenCross);
+    cg->addWidget(new QLabel(Q("主要："), RzGroupBoxOpenCross), 0, 0);
+    cg->addWidget(EditCrossServerHost, 0, 1);
+    cg->addWidget(new QLabel(Q("端口"), RzGroupBoxOpenCross), 0, 2);
+    cg->addWidget(SpinEditCrossServerPort, 0, 3);
+    cg->addWidget(new QLabel(Q("备用："), RzGroupBoxOpenCross), 1, 0);
+    cg->addWidget(EditCrossServerHost2, 1, 1);
+    cg->addWidget(new QLabel(Q("端口"), RzGroupBoxOpenCross), 1, 2);
+    cg->addWidget(SpinEditCrossServerPort2, 1, 3);
+    CheckBoxForceCross = new QCheckBox(Q("默认主动开启"), RzGroupBoxOpenCross);
+    cg->addWidget(CheckBoxForceCross, 2, 0, 1, 2);
+    cg->addWidget(RedNote("*** 建议不要默认主动开启，\n优先采用HTTP区服列表访问，\n被劫持时被动打开TCP防劫持列表。",
+                          RzGroupBoxOpenCross),
+                  3, 0, 1, 4);
+    cg->addWidget(RedNote("*** 特别注意，同步列表前请先上传配置，\n或更新后台密钥。", RzGroupBoxOpenCross), 4, 0, 1, 4);
+    grid->addWidget(RzGroupBoxOpenCross, 2, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    ButtonSkinEditor = new QPushButton(Q("登录器皮肤编辑"), page);
+    ButtonSaveInfo = new QPushButton(Q("保存配置"), page);
+    ButtonLaunchSmith = new QPushButton(Q("生成登录器"), page);
+    BitBtn1 = new QPushButton(Q("通知缓存服务器同步列表"), page);
+    ButtonBuildExtraOpt = new QPushButton(Q("联运参数配置"), page);
+    // The skin editor window is not part of this build yet.
+    ButtonSkinEditor->setEnabled(false);
+    for (QPushButton* b : {ButtonSkinEditor, BitBtn1, ButtonBuildExtraOpt, ButtonSaveInfo, ButtonLaunchSmith})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+}
+
+void TNewCocosPCForm::BuildListTab(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    auto* head = RedNote("当前页面所有配置项发生改变无需生成登陆器，\n仅需把配置密文同步到583SDK后台即可", page);
+    head->setAlignment(Qt::AlignCenter);
+    layout->addWidget(head);
+    auto* form = new QFormLayout;
+    EditHome = new QLineEdit(page);
+    EditNotIces = new QLineEdit(page);
+    EditCustomerService = new QLineEdit(page);
+    form->addRow(Q("游戏网站："), EditHome);
+    form->addRow(Q("游戏公告："), EditNotIces);
+    form->addRow(Q("客服支持："), EditCustomerService);
+    layout->addLayout(form);
+
+    auto* row = new QHBoxLayout;
+    auto* refresh = new QGroupBox(Q("列表自动刷新"), page);
+    auto* rl = new QHBoxLayout(refresh);
+    CheckBoxAutoRefresh = new QCheckBox(Q("开启"), refresh);
+    SpinEditRefreshTime = Spin(kRefreshTimeMin, kRefreshTimeMax, refresh);
+    CheckBoxRefreshUpgrade = new QCheckBox(Q("刷新时强更"), refresh);
+    rl->addWidget(CheckBoxAutoRefresh);
+    rl->addWidget(new QLabel(Q("刷新间隔"), refresh));
+    rl->addWidget(SpinEditRefreshTime);
+    rl->addWidget(new QLabel(Q("秒"), refresh));
+    rl->addWidget(CheckBoxRefreshUpgrade);
+    row->addWidget(refresh);
+    auto* select = new QGroupBox(Q("列表自动选区"), page);
+    auto* sl = new QHBoxLayout(select);
+    EditAutoSelection = new QLineEdit(select);
+    EditAutoSelection->setMinimumWidth(180);
+    sl->addWidget(EditAutoSelection);
+    row->addWidget(select);
+    CheckBoxStartupUpgrade = new QCheckBox(Q("启动时热更"), page);
+    row->addWidget(CheckBoxStartupUpgrade);
+    ButtonSaveUpgradeSettings = new QPushButton(Q("保存配置 "), page);
+    row->addWidget(ButtonSaveUpgradeSettings);
+    layout->addLayout(row);
+
+    layout->addWidget(RedNote("SDK后台/开服管理/游戏配置/更新配置/PC配置/登陆器热更配置密文", page));
+    Memo2 = new QPlainTextEdit(page);
+    Memo2->setReadOnly(true);
+    layout->addWidget(Memo2);
+}
+
+void TNewCocosPCForm::ShowPages()
+{
+    const TSettingsPage& p = model_->LauncherPage();
+    EditGameName->setText(Q(p.GameName));
+    EditGameList1->setText(Q(p.GameList1));
+    EditGameList2->setText(Q(p.GameList2));
+    EditGateLoginKey->setText(Q(p.GateLoginKey));
+    EditLoginJSkin->setText(Q(p.LoginJSkin));
+    ComboBoxScreenMode->setCurrentIndex(p.ScreenMode);
+    SpinEditScreenMinWidth->setValue(p.ScreenMinWidth);
+    SpinEditScreenMaxWidth->setValue(p.ScreenMaxWidth);
+    SpinEditClientMaxCount->setValue(p.ClientMaxCount);
+    CheckBoxWindowMode->setChecked(p.WindowMode);
+    CheckBoxOpenDoor->setChecked(p.OpenDoor);
+    CheckBoxSplashForm->setChecked(p.SplashForm);
+    CheckBoxDarkStartBtn->setChecked(p.DarkStartBtn);
+    RzGroupBoxOpenCross->setChecked(p.Fun[kFunListCache]);
+    EditCrossServerHost->setText(Q(p.CrossServerHost));
+    SpinEditCrossServerPort->setValue(p.CrossServerPort);
+    EditCrossServerHost2->setText(Q(p.CrossServerHost2));
+    SpinEditCrossServerPort2->setValue(p.CrossServerPort2);
+    CheckBoxForceCross->setChecked(p.Fun[kFunForceListCache]);
+    const QPixmap icon(QString::fromStdString(model_->ProgramFile(kLauncherIconName).string()));
+    if (!icon.isNull())
+        ImageIcon->setPixmap(icon.scaled(ImageIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    CheckBoxRealnameAuth->setChecked(true);
+    CheckBoxRealnameAuth->setEnabled(false);
+    CheckBoxWhiteList->setChecked(true);
+    CheckBoxWhiteList->setEnabled(false);
+
+    const TCocosListPage& l = model_->ListPage();
+    EditHome->setText(Q(l.Home));
+    EditNotIces->setText(Q(l.Notices));
+    EditCustomerService->setText(Q(l.CustomerService));
+    CheckBoxAutoRefresh->setChecked(l.AutoRefresh);
+    SpinEditRefreshTime->setValue(l.RefreshTime);
+    CheckBoxRefreshUpgrade->setChecked(l.RefreshUpgrade);
+    EditAutoSelection->setText(Q(l.AutoSelection));
+    CheckBoxStartupUpgrade->setChecked(l.StartupUpgrade);
+    Memo2->setPlainText(Q(model_->SetupCipherText()));
+}
+
+void TNewCocosPCForm::ConnectHandlers()
+{
+    auto info = [this] {
+        model_->SetInfoModified();
+        SyncButtons();
+    };
+    auto list = [this] {
+        model_->SetListModified();
+        SyncButtons();
+    };
+    connect(EditLoginJSkin, &QLineEdit::textEdited, this, info);
+    connect(CheckBoxRealnameAuth, &QCheckBox::clicked, this, info);
+    for (QSpinBox* s : {SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount, SpinEditCrossServerPort,
+                        SpinEditCrossServerPort2})
+        connect(s, &QSpinBox::valueChanged, this, info);
+    connect(RzGroupBoxOpenCross, &QGroupBox::clicked, this, info);
+    connect(EditCrossServerHost, &QLineEdit::textEdited, this, info);
+    connect(EditCrossServerHost2, &QLineEdit::textEdited, this, info);
+    connect(CheckBoxForceCross, &QCheckBox::clicked, this, info);
+
+    for (QLineEdit* e : {EditHome, EditNotIces, EditCustomerService, EditAutoSelection})
+        connect(e, &QLineEdit::textEdited, this, list);
+    for (QCheckBox* c : {CheckBoxAutoRefresh, CheckBoxRefreshUpgrade, CheckBoxStartupUpgrade})
+        connect(c, &QCheckBox::clicked, this, list);
+    connect(SpinEditRefreshTime, &QSpinBox::valueChanged, this, list);
+
+    connect(ButtonSaveInfo, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonSaveInfoClick);
+    connect(ButtonSaveUpgradeSettings, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonSaveUpgradeSettingsClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TNewCocosPCForm::BitBtn1Click);
+    connect(ButtonLaunchSmith, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonLaunchSmithClick);
+    connect(ButtonBuildExtraOpt, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonBuildExtraOptClick);
+}
+
+void TNewCocosPCForm::SyncButtons()
+{
+    ButtonSaveInfo->setEnabled(model_->InfoModified());
+    ButtonSaveUpgradeSettings->setEnabled(model_->ListModified());
+    ButtonLaunchSmith->setEnabled(model_->GenerateButtonEnabled());
+}
+
+TSettingsPage TNewCocosPCForm::ShownLauncherPage() const
+{
+    TSettingsPage p = model_->LauncherPage();
+    p.GameName = U(EditGameName->text());
+    p.GameList1 = U(EditGameList1->text());
+    p.GameList2 = U(EditGameList2->text());
+    p.GateLoginKey = U(EditGateLoginKey->text());
+    p.LoginJSkin = U(EditLoginJSkin->text());
+    p.ScreenMode = ComboBoxScreenMode->currentIndex();
+    p.ScreenMinWidth = SpinEditScreenMinWidth->value();
+    p.ScreenMaxWidth = SpinEditScreenMaxWidth->value();
+    p.ClientMaxCount = SpinEditClientMaxCount->value();
+    p.WindowMode = CheckBoxWindowMode->isChecked();
+    p.OpenDoor = CheckBoxOpenDoor->isChecked();
+    p.SplashForm = CheckBoxSplashForm->isChecked();
+    p.DarkStartBtn = CheckBoxDarkStartBtn->isChecked();
+    p.Fun[kFunRealName] = CheckBoxRealnameAuth->isChecked();
+    p.Fun[kFunWhiteList] = CheckBoxWhiteList->isChecked();
+    p.Fun[kFunListCache] = RzGroupBoxOpenCross->isChecked();
+    p.Fun[kFunForceListCache] = CheckBoxForceCross->isChecked();
+    p.CrossServerHost = U(EditCrossServerHost->text());
+    p.CrossServerPort = SpinEditCrossServerPort->value();
+    p.CrossServerHost2 = U(EditCrossServerHost2->text());
+    p.CrossServerPort2 = SpinEditCrossServerPort2->value();
+    return p;
+}
+
+TCocosListPage TNewCocosPCForm::ShownListPage() const
+{
+    TCocosListPage l;
+    l.Home = U(EditHome->text());
+    l.Notices = U(EditNotIces->text());
+    l.CustomerService = U(EditCustomerService->text());
+    l.AutoRefresh = CheckBoxAutoRefresh->isChecked();
+    l.RefreshTime = SpinEditRefreshTime->value();
+    l.RefreshUpgrade = CheckBoxRefreshUpgrade->isChecked();
+    l.AutoSelection = U(EditAutoSelection->text());
+    l.StartupUpgrade = CheckBoxStartupUpgrade->isChecked();
+    return l;
+}
+
+void TNewCocosPCForm::ButtonSaveInfoClick()
+{
+    if (model_->SaveLauncherPage(ShownLauncherPage()))
+        EditLoginJSkin->setText(Q(model_->LauncherPage().LoginJSkin));
+    SyncButtons();
+}
+
+void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
+{
+    if (model_->SaveListPage(ShownListPage())) {
+        Memo2->setPlainText(Q(model_->SetupCipherText()));
+        SpinEditRefreshTime->blockSignals(true);
+        SpinEditRefreshTime->setValue(model_->ListPage().RefreshTime);
+        SpinEditRefreshTime->blockSignals(false);
+    }
+    SyncButtons();
+}
+
+void TNewCocosPCForm::BitBtn1Click()
+{
+    model_->StartSync();
+}
+
+void TNewCocosPCForm::ButtonLaunchSmithClick()
+{
+    if (!model_->MayGenerate())
+        return;
+    TGeneratorModule module;
+    module.Runtime = modinfo_.Runtime();
+    module.GameType = modinfo_.GameType();
+    module.Name = modinfo_.Name();
+    module.NewEngine = modinfo_.NewEngine();
+    TBuildLoginDeps deps {
+        .State = state_,
+        .Requests = model_->Requests(),
+        .Downloads = *downloads_,
+        .UpdateBaseUrl = state_.UpdateBaseUrl,
+        .Module = module,
+        .TickMs = [this] { return static_cast<std::int64_t>(clock_.elapsed()); },
+        .UnixSeconds = [] { return QDateTime::currentSecsSinceEpoch(); },
+        .Random = [] { return static_cast<std::int32_t>(QRandomGenerator::global()->bounded(kMaxLauncherRandom + 1)); },
+        .ShowStatus = {},
+        .ShowProgress = {},
+        .ShowMessage = {},
+        .ChooseOutput = {},
+    };
+    TFormBuildLogin dlg(std::move(deps), this);
+    dlg.move(pos());
+    dlg.SetMakeNewLogin(true);
+    dlg.Open();
+}
+
+void TNewCocosPCForm::ButtonBuildExtraOptClick()
+{
+    TFrmWriteJuheParams dlg(model_->ProgramFile(common::kOptFileName), *prompter_, this);
+    dlg.move(pos());
+    dlg.Open();
+}
+
+} // namespace launchsmith

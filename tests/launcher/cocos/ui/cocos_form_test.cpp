@@ -1,0 +1,151 @@
+// The Cocos main window offscreen: what start-up shows, the unsaved-changes buttons, a save, and
+// the module-list fetch from a list-cache server over a real connection.
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+
+#include "common/block_ciphers.h"
+#include "common/opt_info.h"
+#include "common/text_codec.h"
+#include "launcher/configurator/list_texts.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_list_cache_server.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace launchsmith {
+namespace {
+
+struct ScriptedPrompter : IPrompter {
+    std::vector<std::string> shown;
+    void Message(std::string_view text, std::string_view, TMessageIcon) override { shown.emplace_back(text); }
+    bool Ask(std::string_view text, std::string_view, TMessageIcon) override
+    {
+        shown.emplace_back(text);
+        return false;
+    }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+// Lets Qt run until `done` or the deadline; the loop is bounded by the deadline.
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// Types the text into the widget as the user would.
+void Type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+Json Opt(const std::string& modlist)
+{
+    return Json {{"channel", 6},
+                 {"signkey", "form-key"},
+                 {"gamename", "测试服"},
+                 {"cpgameid", "88"},
+                 {"sdkAppid", "id"},
+                 {"sdkAppkey", "key"},
+                 {"modlist", modlist},
+                 {"modlistPlanB", modlist + "?b"},
+                 {"extraParams", Json::object()}};
+}
+
+TEST(CocosForm, StartUpShowsTheTabsAndSavesTheListTab)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_start");
+    ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Opt("http://127.0.0.1:1/api/modlist.json")));
+    MakerState state;
+    state.SetWorkDir(dir);
+    ScriptedPrompter prompter;
+    TNewCocosPCForm form(state, &prompter);
+    form.show();
+
+    EXPECT_EQ(form.windowTitle().toStdString(), "LaunchSmithCocos v3.1 [测试服]");
+    EXPECT_EQ(form.PageControl->count(), 3);
+    EXPECT_EQ(form.PageControl->tabText(1).toStdString(), "SDK后台配置");
+    EXPECT_EQ(form.EditGameName->text().toStdString(), "测试服");
+    EXPECT_TRUE(form.EditGameName->isReadOnly());
+    EXPECT_EQ(form.ComboBoxScreenMode->count(), 19);
+    EXPECT_TRUE(form.CheckBoxRealnameAuth->isChecked());
+    EXPECT_FALSE(form.CheckBoxRealnameAuth->isEnabled());
+    EXPECT_TRUE(form.CheckBoxWhiteList->isChecked());
+    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+    EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
+    EXPECT_FALSE(form.ButtonLaunchSmith->isEnabled());
+    EXPECT_EQ(form.RzStatusPane1->text().toStdString(), kStatusPrepareModFetch);
+    EXPECT_EQ(form.Memo2->toPlainText().toStdString(), form.Model().SetupCipherText());
+    EXPECT_EQ(form.Memo1->toPlainText().split('\n').size(), 19);
+
+    // A screen mode change alone marks nothing; a client count change does.
+    form.ComboBoxScreenMode->setCurrentIndex(5);
+    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+    form.SpinEditClientMaxCount->setValue(6);
+    EXPECT_TRUE(form.ButtonSaveInfo->isEnabled());
+    form.ButtonSaveInfo->click();
+    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+    EXPECT_EQ(state.GLauncherConfig.nScreenMode, 5u);
+    EXPECT_EQ(state.GLauncherConfig.btClientMaxCount, 6);
+
+    Type(form.EditHome, "/x");
+    EXPECT_TRUE(form.ButtonSaveUpgradeSettings->isEnabled());
+    const QString before = form.Memo2->toPlainText();
+    form.ButtonSaveUpgradeSettings->click();
+    EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
+    EXPECT_NE(form.Memo2->toPlainText(), before);
+    EXPECT_EQ(state.GGameListSettings.sGameHomeUrl, "http://127.0.0.1/x");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(fs::exists(dir / "GameList.txt"));
+}
+
+TEST(CocosForm, FetchesTheModuleListFromTheListCacheServer)
+{
+    const std::string modlist = R"({"resVer": "7.2", "modData": [{"id": "1", "name": "m"}]})";
+    testsupport::FakeListCacheServer server;
+    server.SetHandler([&](const std::string&) {
+        return testsupport::ListCacheReply {
+            {"junk", testsupport::Frame(common::Cast256EncryptText(common::Utf8ToGbk(modlist), "form-key"))}};
+    });
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_fetch");
+    ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Opt("http://127.0.0.1:1/api/modlist.json")));
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nFun5=1\r\nGameListCross1=" + server.Address() + "\r\n");
+    MakerState state;
+    state.SetWorkDir(dir);
+    ScriptedPrompter prompter;
+    TNewCocosPCForm form(state, &prompter);
+    form.show();
+    EXPECT_TRUE(form.RzGroupBoxOpenCross->isChecked());
+    // The exchange waits two timer periods of a second each; give it far more.
+    ASSERT_TRUE(WaitFor([&] { return form.ButtonLaunchSmith->isEnabled(); }, 30000));
+    EXPECT_EQ(form.RzStatusPane1->text().toStdString(), std::string(kStatusModListFetched) + "7.2");
+    EXPECT_TRUE(form.Model().ListCache().WaitCrossOK());
+    EXPECT_EQ(server.Requests(), std::vector<std::string> {"\\ModList\\6\\88\\modlist.json"});
+    EXPECT_NE(form.RzStatusPane3->text().toStdString().find("ms)"), std::string::npos);
+}
+
+} // namespace
+} // namespace launchsmith

@@ -1,5 +1,6 @@
 // A tree of 2,010 controls (10 top windows, nested 4 deep: window, 4 groups, 7 panels each, 6
-// leaves each) on a 1024 x 768 surface: full paint of a frame, hit testing of 10,000 pointer
+// leaves each; of each panel's leaves one is a captioned push button and one a scroll bar with its
+// three parts, which add 840 controls) on a 1024 x 768 surface: full paint of a frame, hit testing of 10,000 pointer
 // positions through the window manager, and a design-mode drag (press, 100 moves, release).
 // The paint benchmark also paints the same frame through an engine that draws nothing and
 // reports the time spent outside the engine's own drawing as a share of the frame.
@@ -16,7 +17,9 @@
 #include "designer/render/dx_texture.h"
 #include "designer/render/hge_utils.h"
 #include "designer/render/soft_engine.h"
+#include "designer/widgets/d_button.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_win_manager.h"
 #include "designer/widgets/design_mode.h"
 #include "designer/widgets/image_source.h"
@@ -142,8 +145,22 @@ struct TScene {
                 TDControl* group = Add(window, 8 + (g % 2) * 146, 8 + (g / 2) * 104, 140, 100, 1);
                 for (int p = 0; p < 7; ++p) {
                     TDControl* panel = Add(group, 4 + (p % 3) * 44, 4 + (p / 3) * 30, 60, 40, 2);
-                    for (int l = 0; l < 6; ++l)
+                    for (int l = 0; l < 4; ++l)
                         Add(panel, 2 + (l % 3) * 19, 2 + (l / 3) * 18, 24, 24, 3);
+                    auto* button = Add<TDButton>(panel, 21, 20, 24, 18, 3);
+                    button->MoveIndex = button->DownIndex = 3;
+                    button->ShowCaption = true;
+                    button->Caption = "OK";
+                    auto* bar = Add<TDUpDown>(panel, 42, 0, 14, 40, 2);
+                    for (TDButton* part : {bar->UpButton(), bar->DownButton(), bar->MoveButton()}) {
+                        part->ImageLib = bar->ImageLib;
+                        part->OnGetImageLib = bar->OnGetImageLib;
+                        part->FaceIndex = 3;
+                        part->SetWidth(12);
+                        part->SetHeight(8);
+                    }
+                    bar->SetMaxPosition(20);
+                    bar->SetPosition(p);
                 }
             }
             Manager->AddWindow(window, true);
@@ -161,9 +178,9 @@ struct TScene {
         ResetToolkitGlobals();
     }
 
-    TDControl* Add(TDControl* parent, int x, int y, int w, int h, int face)
+    template<class T = TBenchWidget> T* Add(TDControl* parent, int x, int y, int w, int h, int face)
     {
-        auto* c = CreateControl<TBenchWidget>(parent != nullptr ? static_cast<TComponent*>(parent) : Root.get());
+        auto* c = CreateControl<T>(parent != nullptr ? static_cast<TComponent*>(parent) : Root.get());
         c->SetLeft(x);
         c->SetTop(y);
         c->SetWidth(w);

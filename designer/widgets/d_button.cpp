@@ -1,0 +1,226 @@
+#include "designer/widgets/d_button.h"
+
+#include "common/text_codec.h"
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/image_source.h"
+#include "designer/widgets/outlined_text.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+
+namespace uiforge {
+
+std::u16string GbkToU16(std::string_view gbk)
+{
+    const std::string le = common::Utf8ToUtf16Le(common::GbkToUtf8(gbk));
+    std::u16string out(le.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char16_t>(static_cast<uint8_t>(le[2 * i]) | (static_cast<uint8_t>(le[2 * i + 1]) << 8));
+    return out;
+}
+
+TDButton::TDButton(TComponent* owner) : TDControl(owner)
+{
+    ControlKind = ControlKinds::Button;
+    Floating = false;
+    ClickSound = TClickSound::csNone;
+    Drag.CreatedWidth = GScreenWidth;
+    Drag.CreatedHeight = GScreenHeight;
+}
+
+bool TDButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+        return false;
+    Drag.Press(*this, x, y);
+    Pressed = Pressed || Drag.Downed;
+    return true;
+}
+
+bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    LastX = x;
+    LastY = y;
+    if (result && GCaptureControl == this) {
+        Drag.OnGUIMove = OnGUIMove;
+        Drag.Move(*this, shift, x, y);
+        Pressed = Drag.Downed;
+    }
+    return result;
+}
+
+bool TDButton::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseUp(button, shift, x, y);
+    Drag.Release(*this);
+    if (!result || !Enabled) {
+        Pressed = false;
+        return false;
+    }
+    if (!IsBackground && Pressed && HitTest(x, y)) {
+        Pressed = false;
+        if (OnClickSound)
+            OnClickSound(this, ClickSound);
+        if (OnClick)
+            OnClick(this, x, y);
+    }
+    Pressed = false;
+    return true;
+}
+
+void TDButton::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    ResolveImages();
+    UpdateClipRect();
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+    } else if (Images != nullptr) {
+        int32_t index = FaceIndex;
+        if (!Enabled)
+            index = EnaIndex;
+        else if (Pressed || StayDown)
+            index = DownIndex;
+        else if (!IsMouseOut)
+            index = MoveIndex;
+        if (TDXTexture* face = Images->GetImage(index)) {
+            int32_t x = ToScreenX(Left + OffSetX), y = ToScreenY(Top + OffSetY);
+            if (Pressed) {
+                x += DownOff;
+                y += DownOff;
+            }
+            const int32_t blend = BoGrey ? BLEND_GREY : BLEND_TRANSPARENT;
+            TDXTexture* surface = canvas.Texture();
+            const TRect whole = face->GetClientRect();
+            if (SliceFlag) {
+                DrawSlice9(canvas, x, y, blend, face);
+            } else if (OverSpread) {
+                surface->StretchDrawClipWithMode({x, y, x + Width, y + Height}, whole, face, blend, ClipRect);
+            } else if (Scale != 1.0) {
+                const int32_t w = static_cast<int32_t>(face->GetWidth() * Scale);
+                const int32_t h = static_cast<int32_t>(face->GetHeight() * Scale);
+                surface->StretchDrawClipWithMode({x, y, x + w, y + h}, whole, face, blend, ClipRect);
+            } else {
+                surface->DrawClipWithMode(x, y, whole, face, blend, ClipRect);
+            }
+        }
+    }
+    DrawAniImage(canvas);
+    for (size_t i = 0; i < Children.size(); ++i) {
+        if (Children[i]->Visible)
+            Children[i]->DirectPaint(canvas, clip);
+    }
+    if (ShowCaption)
+        PaintCaption(canvas);
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    PaintDesignOverlay(canvas);
+}
+
+void TDButton::PaintCaption(TDXDrawCanvas& canvas)
+{
+    if (Caption.empty())
+        return;
+    const bool small = FontType == TFontType::ftSize9;
+    if (!small && !HaveOutlinedText())
+        return;
+    const int32_t type = static_cast<int32_t>(FontType);
+    const std::u16string wide = small ? GbkToU16(Caption) : std::u16string();
+    const int32_t tw = small ? canvas.TextWidth(wide) : OutlinedTextWidth(Caption, type);
+    const int32_t th = small ? canvas.TextHeight(wide) : OutlinedTextHeight(Caption, type);
+    int32_t x = 0;
+    switch (CapAlignment) {
+    case TAlignment::taLeftJustify: x = ToScreenX(Left) + GUI0630; break;
+    case TAlignment::taRightJustify: x = ToScreenX(Left + Width - tw) + GUI0630; break;
+    case TAlignment::taCenter: x = ToScreenX(Left) + (Width - tw) / 2 + GUI0630; break;
+    }
+    int32_t y = ToScreenY(Top) + (Height - th) / 2;
+    uint32_t color = DFColor;
+    if (!Enabled) {
+        color = DFEnabledColor;
+        y += CaptionShift;
+    } else if (Pressed || StayDown) {
+        color = DFDownColor;
+        y += CaptionShift;
+    } else if (!IsMouseOut) {
+        color = DFMoveColor;
+    }
+    if (small)
+        canvas.TextOutClip(x, y, wide, color, ClipRect);
+    else
+        OutlinedTextOut(Caption, x, y, color, ClipRect, type);
+}
+
+// ---- published properties --------------------------------------------------------------
+
+const TPropertyTable& TDButton::ClassProperties()
+{
+    using props::ColorField;
+    using props::Field;
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        Field<&TDButton::CapAlignment>("CapAlignment", "CapAlignment"),
+        Field<&TDButton::ShowCaption>("ShowCaption", "ShowCaption"),
+        Field<&TDButton::FontType>("FontType", "FontType"),
+        Field<&TDButton::BoGrey>("BoGrey", "BoGrey"),
+        ColorField<&TDControl::DFColor>("DFColor", "DFColor"),
+        ColorField<&TDControl::DFEnabledColor>("DFEnabledColor", "DFEnabledColor"),
+        ColorField<&TDControl::DFMoveColor>("DFMoveColor", "DFMoveColor"),
+        ColorField<&TDControl::DFDownColor>("DFDownColor", "DFDownColor"),
+        Field<&TDControl::Floating>("Floating", "Floating"),
+        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
+        Field<&TDControl::MoveIndex>("ImageMove", "MoveIndex"),
+        Field<&TDControl::DownIndex>("ImageDown", "DownIndex"),
+        Field<&TDControl::EnaIndex>("ImageEna", "EnaIndex"),
+        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
+                                                                     "drops the resolved image library"),
+        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
+        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        Field<&TDButton::DownOff>("DownOff", "DownOff"),
+        // The screens' names for these fields.
+        Field<&TDButton::StayDown>("Pressed", "StayDown"),
+        Field<&TDButton::CaptionShift>("CaptionDownShift", "CaptionShift"),
+        CodeProperty(C::GUI0200),
+        CodeProperty(C::GUI0400),
+        CodeProperty(C::GUI0410),
+        CodeProperty(C::GUI0420),
+        CodeProperty(C::GUI0430),
+        CodeProperty(C::GUI0440),
+        CodeProperty(C::GUI0450),
+        CodeProperty(C::GUI0460),
+        CodeProperty(C::GUI0500),
+        Field<&TDButton::ShowCaption>("GUI0510", "ShowCaption"),
+        Field<&TDButton::CapAlignment>("GUI0520", "CapAlignment"),
+        Field<&TDButton::FontType>("GUI0530", "FontType"),
+        CodeProperty(C::GUI0550),
+        CodeProperty(C::GUI0560),
+        CodeProperty(C::GUI0570),
+        CodeProperty(C::GUI0580),
+        Field<&TDButton::GUI0630>("GUI0630", "GUI0630"),
+        CodeProperty(C::GUI3010),
+        CodeProperty(C::GUI3011),
+        Field<&TDButton::GUI3012>("GUI3012", "GUI3012"),
+        Field<&TDButton::GUI3013>("GUI3013", "GUI3013"),
+        CodeProperty(C::GUI3014),
+        TPropertyDescriptor {"GUI3015", TPropKind::Boolean, "Boolean", nullptr, "GUI3012",
+                             "stores the negation in the adaptive-width flag",
+                             [](const TPropertyHost& h) -> TPropValue {
+                                 return int64_t(static_cast<const TDButton&>(h).BoundToBareModel() ? 1 : 0);
+                             },
+                             [](TPropertyHost& h, const TPropValue& v) {
+                                 bool b = false;
+                                 if (!props::FromValue(v, b))
+                                     return false;
+                                 static_cast<TDButton&>(h).SetBoundToBareModel(b);
+                                 return true;
+                             },
+                             nullptr},
+    };
+    static const TPropertyTable table("TDButton", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

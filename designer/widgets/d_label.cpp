@@ -1,0 +1,229 @@
+#include "designer/widgets/d_label.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/text_codec.h"
+#include "common/token_split.h"
+#include "designer/render/dx_canvas.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/outlined_text.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+
+namespace uiforge {
+
+TLabelMacroLookup GLabelMacros;
+
+namespace {
+
+constexpr int32_t kKeepAlignmentTag = 10520;
+// Expansions per paint: a macro table whose texts hold macros again cannot loop for ever.
+constexpr int kMaxMacros = 1000;
+
+} // namespace
+
+std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t maxLength)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t take = text.size();
+        if (maxLength > 0 && static_cast<size_t>(maxLength) < text.size()) {
+            // Walk whole characters so a trail byte is never taken for a lead byte.
+            size_t end = 0;
+            while (end < static_cast<size_t>(maxLength)) {
+                const size_t width =
+                    common::IsGbkLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+                if (end + width > static_cast<size_t>(maxLength))
+                    break;
+                end += width;
+            }
+            if (end == 0) // a limit of one byte before a double-byte character
+                end = common::IsGbkLeadByte(static_cast<unsigned char>(text[0])) && text.size() > 1 ? 2 : 1;
+            take = end;
+        }
+        lines.push_back(text.substr(0, take));
+        text.remove_prefix(take);
+    }
+    return lines;
+}
+
+TDLabel::TDLabel(TComponent* owner) : TDControl(owner)
+{
+    ControlKind = ControlKinds::Label;
+    EnableFocus = true;
+    Floating = false;
+    Caption.clear();
+    DFColor = 0xFFFFFF;
+    DFMoveColor = 0xFFFFFF;
+    OffSetX = 0;
+    OffSetY = 0;
+    DFBackColor = 0x000000;
+}
+
+void TDLabel::SetCodeAlignment(TAlignment value)
+{
+    if (Tag != kKeepAlignmentTag)
+        CapAlignment = value;
+}
+
+TRect TDLabel::GetScreenRect() const
+{
+    const int32_t x = ToScreenX(Left), y = ToScreenY(Top);
+    return TRect {x, y, x + Width, y + Height};
+}
+
+std::string TDLabel::GetDisplayText() const
+{
+    std::string text = Caption;
+    for (int n = 0; n < kMaxMacros; ++n) {
+        const size_t at = text.find("$STM");
+        if (at == std::string::npos)
+            break;
+        const std::string before = text.substr(0, at);
+        std::string inner;
+        const std::string rest =
+            common::ExtractBetweenGbk(std::string_view(text).substr(at + 4), "(", ")", inner, true);
+        std::string name = inner, arg;
+        if (inner.find('_') != std::string::npos)
+            arg = common::CutToken(inner, name, "_");
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::string replacement;
+        if (GLabelMacros) {
+            if (std::optional<std::string> found = GLabelMacros(name, arg))
+                replacement = *found;
+        }
+        text = before + replacement + rest;
+    }
+    return text;
+}
+
+bool TDLabel::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+        return false;
+    drag_.Press(*this, x, y);
+    Pressed = Pressed || drag_.Downed;
+    return true;
+}
+
+bool TDLabel::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    if (result && GCaptureControl == this) {
+        drag_.Move(*this, shift, x, y);
+        Pressed = drag_.Downed;
+    }
+    return result;
+}
+
+bool TDLabel::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseUp(button, shift, x, y);
+    drag_.Release(*this);
+    if (!result || !Enabled) {
+        Pressed = false;
+        return false;
+    }
+    if (!IsBackground && Pressed && HitTest(x, y)) {
+        Pressed = false;
+        if (OnClickSound)
+            OnClickSound(this, ClickSound);
+        if (OnClick)
+            OnClick(this, x, y);
+    }
+    Pressed = false;
+    return true;
+}
+
+void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    UpdateClipRect();
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+    } else if (!Caption.empty()) {
+        uint32_t color = DFColor;
+        if (!FixedColor) {
+            if (!Enabled)
+                color = DFEnabledColor;
+            else if (Pressed)
+                color = DFDownColor;
+            else if (!IsMouseOut)
+                color = DFMoveColor;
+        }
+        const bool small = FontType == TFontType::ftSize9;
+        const int32_t type = static_cast<int32_t>(FontType);
+        const std::string text = GetDisplayText();
+        // Line spacing: the outlined face's height of "A"; the canvas font's without that drawer.
+        int32_t step = OutlinedTextHeight("A", small ? 0 : type);
+        if (!HaveOutlinedText())
+            step = canvas.TextHeight(u"A");
+        int32_t offset = 0;
+        for (std::string_view line : SplitLabelLines(text, MaxLength)) {
+            if (DrawBackRct)
+                canvas.FillRectAlphaClip(GetScreenRect(), DFBackColor, BackAlpha, ClipRect);
+            const std::u16string wide = small ? GbkToU16(line) : std::u16string();
+            const int32_t lw = small ? canvas.TextWidth(wide) : OutlinedTextWidth(line, type);
+            const int32_t lh = small ? canvas.TextHeight(wide) : OutlinedTextHeight(line, type);
+            int32_t x = ToScreenX(Left + OffSetX);
+            if (CapAlignment == TAlignment::taRightJustify)
+                x += Width - lw;
+            else if (CapAlignment == TAlignment::taCenter)
+                x += (Width - lw) / 2;
+            const int32_t y = ToScreenY(Top + OffSetY) + (Height - lh) / 2 + offset;
+            if (small)
+                canvas.TextOutClip(x, y, wide, color, ClipRect);
+            else
+                OutlinedTextOut(line, x, y, color, ClipRect, type);
+            offset += step;
+        }
+    }
+    for (size_t i = 0; i < Children.size(); ++i) {
+        if (Children[i]->Visible)
+            Children[i]->DirectPaint(canvas, clip);
+    }
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    PaintDesignOverlay(canvas);
+}
+
+const TPropertyTable& TDLabel::ClassProperties()
+{
+    using props::ColorField;
+    using props::Field;
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        ColorField<&TDControl::DFColor>("DFColor", "DFColor"),
+        ColorField<&TDControl::DFEnabledColor>("DFEnabledColor", "DFEnabledColor"),
+        ColorField<&TDControl::DFMoveColor>("DFMoveColor", "DFMoveColor"),
+        ColorField<&TDControl::DFDownColor>("DFDownColor", "DFDownColor"),
+        ColorField<&TDControl::DFBackColor>("DFBackColor", "DFBackColor"),
+        props::Setter<&TDControl::Caption, &TDControl::SetCaption>("Caption", "Caption", "sets CaptionChanged"),
+        Field<&TDLabel::CapAlignment>("CapAlignment", "CapAlignment"),
+        Field<&TDControl::ClickSound>("ClickSound", "ClickSound"),
+        Field<&TDLabel::FontType>("FontType", "FontType"),
+        Field<&TDLabel::DrawBackRct>("DrawBackRct", "DrawBackRct"),
+        Field<&TDLabel::BackAlpha>("BackAlpha", "BackAlpha"),
+        Field<&TDLabel::MaxLength>("MaxLength", "MaxLength"),
+        Field<&TDControl::Caption>("GUI0500", "Caption"), // the text only, without the change flag
+        props::Setter<&TDLabel::CapAlignment, &TDLabel::SetCodeAlignment>("GUI0520", "CapAlignment",
+                                                                          "ignored when Tag is 10520"),
+        Field<&TDLabel::FontType>("GUI0530", "FontType"),
+        CodeProperty(C::GUI0550),
+        CodeProperty(C::GUI0560),
+        CodeProperty(C::GUI0570),
+        CodeProperty(C::GUI0580),
+        CodeProperty(C::GUI0609),
+        Field<&TDLabel::DrawBackRct>("GUI0610", "DrawBackRct"),
+        Field<&TDLabel::BackAlpha>("GUI0620", "BackAlpha"),
+        Field<&TDControl::OffSetX>("GUI0630", "OffSetX"),
+        Field<&TDControl::OffSetY>("GUI0631", "OffSetY"),
+        CodeProperty(C::GUI3010),
+    };
+    static const TPropertyTable table("TDLabel", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

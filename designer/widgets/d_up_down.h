@@ -1,0 +1,66 @@
+#pragma once
+// TDUpDown: the scroll bar: a track image with up and down arrow buttons and a thumb, a position
+// between 0 and MaxPosition, wheel steps, and auto-repeat while an arrow is held and the pointer
+// moves.
+
+#include <cstdint>
+#include <functional>
+
+#include "designer/widgets/d_button.h"
+
+namespace uiforge {
+
+using TOnPosChange = std::function<void(TDControl* sender, int32_t oldPosition, int32_t position)>;
+
+class TDUpDown : public TDButton {
+public:
+    explicit TDUpDown(TComponent* owner);
+    ~TDUpDown() override;
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    bool MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int32_t y) override;
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+    void SetPosition(int32_t value);
+    void SetMaxPosition(int32_t value);
+
+    TDButton* UpButton() const { return up_; }
+    TDButton* DownButton() const { return down_; }
+    TDButton* MoveButton() const { return thumb_; }
+    int32_t TrackTop() const { return trackTop_; }
+    int32_t TrackLength() const { return trackLength_; }
+    int32_t ThumbOffset() const { return thumbOffset_; }
+
+    int32_t Position = 0;
+    int32_t MaxPosition = 0;
+    TOnPosChange OnPositionChange;
+    int32_t Offset = 1;
+    bool MoveShow = false;
+    bool MoveFlicker = false;
+    bool Normal = false;
+    int32_t MovePosition = 1;
+
+private:
+    // The interval of the arrows' auto-repeat.
+    static constexpr uint32_t kRepeatMs = 100;
+
+    int32_t OffsetOf(int32_t position) const;
+    void PartPress(TDControl* part, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    void PartMove(TDControl* part, TShiftState shift, int32_t x, int32_t y);
+    void PartRelease(TDControl* part, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    void DrawPart(TDXDrawCanvas& canvas, TDButton* part, int32_t index, bool clipped);
+
+    TDButton* up_ = nullptr;
+    TDButton* down_ = nullptr;
+    TDButton* thumb_ = nullptr;
+    int32_t trackTop_ = 0;
+    int32_t thumbOffset_ = 0;
+    int32_t trackLength_ = 0;
+    int32_t dragStartY_ = -1;
+    int32_t dragStartOffset_ = 0;
+    uint32_t lastStepTick_ = 0;
+};
+
+} // namespace uiforge

@@ -17,7 +17,7 @@ inline constexpr uint32_t kTipIntervalMs = 10000;
 inline constexpr uint32_t kMinFrameGapMs = 35; // a frame only when more than this has passed
 inline constexpr std::string_view kDesignerTitle = "客户端界面编辑器 ";
 // The watermark drawn over the preview, 16 times along the diagonal, almost transparent.
-inline constexpr std::string_view kPreviewWatermark = "UiForge layout preview";
+inline constexpr std::string_view kPreviewWatermark = "UiForge preview";
 inline constexpr uint32_t kWatermarkColor = 0xC0C0C0;
 inline constexpr uint8_t kWatermarkAlpha = 20;
 

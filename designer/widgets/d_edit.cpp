@@ -1,0 +1,705 @@
+#include "designer/widgets/d_edit.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <optional>
+
+#include "common/text_codec.h"
+#include "designer/render/dx_canvas.h"
+#include "designer/widgets/gbk_chars.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+#include "designer/widgets/widget_log.h"
+
+namespace uiforge {
+
+namespace {
+
+constexpr std::string_view kEditClassNames[] = {"deNone",     "deInteger",       "deMonoCase", "deChinese",
+                                                "deStandard", "deEnglishAndInt", "deCDKey"};
+constexpr uint16_t kVkLeft = 37, kVkRight = 39, kVkDelete = 46;
+constexpr uint32_t kBlinkMs = 500;
+constexpr uint32_t kSelectionColor = 0xC9C66931;
+constexpr int32_t kSelectionBlend = 123;
+
+// Like SetClipboardText, but tells whether the copy reached the clipboard: a cut whose copy
+// failed must not delete the text.
+bool CopyToClipboard(const std::string& text, const std::string& prefix)
+{
+    if (GClipboardPort == nullptr)
+        return false;
+    try {
+        GClipboardPort->SetText(text);
+        return true;
+    } catch (const std::exception& e) {
+        HandleApplicationException(prefix + e.what());
+        return false;
+    }
+}
+
+// The clipboard's text, or nothing when reading failed: a paste that cannot read must not delete
+// the selection it would have replaced.
+std::optional<std::string> ReadClipboard(const std::string& prefix)
+{
+    if (GClipboardPort == nullptr)
+        return std::nullopt;
+    try {
+        return GClipboardPort->GetText();
+    } catch (const std::exception& e) {
+        HandleApplicationException(prefix + e.what());
+        return std::nullopt;
+    }
+}
+
+bool IsDigit(uint8_t c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The text as a 64-bit integer; 0 when it does not parse.
+int64_t ParseInt64(const std::string& s)
+{
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() ? v : 0;
+}
+
+} // namespace
+
+template<> const TEnumNames& EnumNamesOf<TDEditClass>()
+{
+    static const TEnumNames names {"TDEditClass", kEditClassNames, 7};
+    return names;
+}
+
+std::function<int32_t(std::u16string_view)> GEditTextWidth;
+
+int32_t EditTextWidth(std::u16string_view text)
+{
+    if (GEditTextWidth)
+        return GEditTextWidth(text);
+    int32_t w = 0;
+    for (char16_t c : text)
+        w += c < 0x80 ? 6 : 12;
+    return w;
+}
+
+std::u16string GbkToWide(std::string_view gbk)
+{
+    const std::string le = common::Utf8ToUtf16Le(common::GbkToUtf8(gbk));
+    std::u16string out(le.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char16_t>(uint8_t(le[2 * i]) | (uint8_t(le[2 * i + 1]) << 8));
+    return out;
+}
+
+std::string WideToGbk(std::u16string_view wide)
+{
+    std::string le(wide.size() * 2, '\0');
+    for (size_t i = 0; i < wide.size(); ++i) {
+        le[2 * i] = static_cast<char>(wide[i] & 0xFF);
+        le[2 * i + 1] = static_cast<char>(wide[i] >> 8);
+    }
+    return common::Utf8ToGbk(common::Utf16LeToUtf8(le));
+}
+
+// ---- TDCustomEdit ------------------------------------------------------------------------
+
+TDCustomEdit::TDCustomEdit(TComponent* owner) : TDControl(owner)
+{
+    Floating = false;
+}
+
+const TPropertyTable& TDCustomEdit::ClassProperties()
+{
+    using props::Field;
+    static const TPropertyDescriptor own[] = {
+        Field<&TDCustomEdit::EditClass>("EditClass", "EditClass"),
+        Field<&TDCustomEdit::PasswordChar>("PasswordChar", "PasswordChar"),
+    };
+    static const TPropertyTable table("TDCustomEdit", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+// ---- TDEdit ------------------------------------------------------------------------------
+
+TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
+{
+    ControlKind = 9;
+    KeyFocus = true;
+    LoseFocusOnClick = true;
+    HiddenByParent = false;
+    DFColor = 0xFFFFFF;
+    DFEnabledColor = 0xC0C0C0;
+    FBlinkTick = ToolkitTick();
+}
+
+void TDEdit::SetboTransparent(bool value)
+{
+    boTransparent = value;
+    boFrameTransparent = value;
+}
+
+namespace {
+
+TPropValue GetTextProp(const TPropertyHost& h)
+{
+    return static_cast<const TDEdit&>(h).GetText();
+}
+bool SetTextProp(TPropertyHost& h, const TPropValue& v)
+{
+    const auto* s = std::get_if<std::string>(&v);
+    if (s == nullptr)
+        return false;
+    static_cast<TDEdit&>(h).SetText(*s);
+    return true;
+}
+
+} // namespace
+
+const TPropertyTable& TDEdit::ClassProperties()
+{
+    using props::ColorField;
+    using props::Field;
+    static const TPropertyDescriptor own[] = {
+        CodeProperty(TPropCode::GUI0550),
+        CodeProperty(TPropCode::GUI0600),
+        ColorField<&TDEdit::FrameColor>("GUI0590", "FrameColor"),
+        CodeProperty(TPropCode::GUI0609),
+        props::Setter<&TDEdit::boTransparent, &TDEdit::SetboTransparent>("GUI0800", "boTransparent",
+                                                                         "sets boFrameTransparent too"),
+        TPropertyDescriptor {"Text", TPropKind::Text, "string", nullptr, "FText", "fed through KeyPress", &GetTextProp,
+                             &SetTextProp, nullptr},
+        ColorField<&TDEdit::FrameColor>("FrameColor", "FrameColor"),
+        ColorField<&TDEdit::CaretColor>("CaretColor", "CaretColor"),
+        Field<&TDEdit::MaxLength>("MaxLength", "MaxLength"),
+        Field<&TDEdit::MinLength>("MinLength", "MinLength"),
+        Field<&TDEdit::MaxNum>("MaxNum", "MaxNum"),
+        Field<&TDEdit::MinNum>("MinNum", "MinNum"),
+        Field<&TDEdit::CloseSpace>("CloseSpace", "CloseSpace"),
+        props::Setter<&TDEdit::boTransparent, &TDEdit::SetboTransparent>("boTransparent", "boTransparent",
+                                                                         "sets boFrameTransparent too"),
+        Field<&TDEdit::boFrameTransparent>("boFrameTransparent", "boFrameTransparent"),
+        Field<&TDEdit::ShowHint>("ShowHint", "ShowHint"),
+        Field<&TDEdit::Floating>("Floating", "Floating"),
+    };
+    static const TPropertyTable table("TDEdit", &TDCustomEdit::ClassProperties(), own);
+    return table;
+}
+
+int32_t TDEdit::WidthOf(int32_t from, int32_t to) const
+{
+    from = std::max(from, 1);
+    to = std::min(to, Length());
+    if (to < from)
+        return 0;
+    return EditTextWidth(std::u16string_view(FText).substr(from - 1, to - from + 1));
+}
+
+void TDEdit::MoveCaretRight()
+{
+    const int32_t usable = Width - 2 * FTextMargin;
+    FCaretPos = std::min(FCaretPos + 1, Length() + 1);
+    while (FFirstPos < FCaretPos && WidthOf(FFirstPos, FCaretPos - 1) > usable) {
+        FTailAligned = true;
+        ++FFirstPos;
+        FLastPos = FCaretPos;
+    }
+    FLastPos = std::max(FLastPos, FCaretPos);
+}
+
+void TDEdit::AdvanceCaret(int32_t n)
+{
+    const int32_t usable = Width - 2 * FTextMargin;
+    FTailAligned = false;
+    FCaretPos = std::min(FCaretPos + n, Length() + 1);
+    while (FFirstPos < FCaretPos && WidthOf(FFirstPos, FCaretPos - 1) > usable) {
+        FTailAligned = true;
+        ++FFirstPos;
+        FLastPos = FCaretPos;
+    }
+    FLastPos = std::max(FLastPos, FCaretPos);
+}
+
+void TDEdit::MoveCaretLeft()
+{
+    if (FCaretPos > 1)
+        --FCaretPos;
+    if (FFirstPos >= FCaretPos && FFirstPos > 1) {
+        FTailAligned = false;
+        --FFirstPos;
+        FLastPos = FCaretPos;
+    }
+}
+
+void TDEdit::CaretFromX(int32_t x)
+{
+    FTailAligned = false;
+    if (FText.empty())
+        return;
+    if (EditTextWidth(u"A") >= x && FFirstPos > 1)
+        --FFirstPos;
+    int32_t i = FFirstPos;
+    while (i <= Length() && WidthOf(FFirstPos, i) <= x)
+        ++i;
+    // Single steps, so that scrolling follows the caret.
+    for (int32_t guard = 0; FCaretPos < i && guard <= Length(); ++guard)
+        MoveCaretRight();
+    for (int32_t guard = 0; FCaretPos > i && guard <= Length(); ++guard)
+        MoveCaretLeft();
+    if (FMouseSelecting || FShiftSelecting)
+        FSelEnd = FCaretPos;
+    else
+        FSelStart = FCaretPos;
+}
+
+bool TDEdit::HasSelection() const
+{
+    return FSelStart >= 0 && FSelEnd >= 0 && FSelStart != FSelEnd;
+}
+
+bool TDEdit::DeleteSelection()
+{
+    bool deleted = false;
+    if (HasSelection()) {
+        const int32_t lo = std::clamp(std::min(FSelStart, FSelEnd), 1, Length() + 1);
+        const int32_t hi = std::clamp(std::max(FSelStart, FSelEnd), 1, Length() + 1);
+        FText.erase(lo - 1, hi - lo);
+        FCaretPos = lo;
+        FFirstPos = std::min(FFirstPos, FCaretPos);
+        FTailAligned = false;
+        deleted = hi > lo;
+    }
+    FSelStart = -1;
+    FSelEnd = -1;
+    return deleted;
+}
+
+std::string TDEdit::GetSelText() const
+{
+    if (!HasSelection())
+        return {};
+    const int32_t lo = std::clamp(std::min(FSelStart, FSelEnd), 1, Length() + 1);
+    const int32_t hi = std::clamp(std::max(FSelStart, FSelEnd), 1, Length() + 1);
+    return WideToGbk(std::u16string_view(FText).substr(lo - 1, hi - lo));
+}
+
+std::string TDEdit::MaskText(const std::u16string& s) const
+{
+    std::string gbk = WideToGbk(s);
+    if (PasswordChar != 0)
+        return std::string(gbk.size(), PasswordChar);
+    return gbk;
+}
+
+void TDEdit::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+    if (EditClass != TDEditClass::deInteger || MaxNum == 0)
+        return;
+    const int64_t value = ParseInt64(GetText());
+    if (value > MaxNum) {
+        FText = GbkToWide(std::to_string(MaxNum));
+        FCaretPos = std::min(FCaretPos, Length() + 1);
+    } else if (Length() > 1 && value == 0) {
+        FText = u"0";
+    }
+    FFirstPos = std::min(FFirstPos, FCaretPos);
+}
+
+void TDEdit::ResetDbcs()
+{
+    FDBCSPending = false;
+    FDBCSCount = 0;
+    FDBCSBuffer.clear();
+}
+
+void TDEdit::InsertChar(char16_t c)
+{
+    if (FCaretPos > Length()) {
+        FText.push_back(c);
+        MoveCaretRight();
+    } else {
+        FText.insert(FText.begin() + (FCaretPos - 1), c);
+        AdvanceCaret(1);
+    }
+}
+
+bool TDEdit::KeyPress(char& key)
+{
+    if (GFocusedControl != this)
+        return false;
+    if (FMouseSelecting || ReadOnly)
+        return true;
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+    if (key == 0)
+        return true;
+    const uint8_t c = static_cast<uint8_t>(key);
+    if (c == 8) {
+        if (DeleteSelection()) {
+            Changed();
+        } else if (!FText.empty()) {
+            FTailAligned = false;
+            if (FCaretPos > 1)
+                FText.erase(FCaretPos - 2, 1);
+            MoveCaretLeft();
+            Changed();
+        }
+        return true;
+    }
+    // Class filters.
+    const bool refused = (EditClass == TDEditClass::deInteger && !IsDigit(c)) ||
+                         ((EditClass == TDEditClass::deMonoCase || PasswordChar != 0) && (c <= 32 || c > 126)) ||
+                         (EditClass == TDEditClass::deEnglishAndInt && !IsDigit(c) && !IsLetter(c)) ||
+                         (EditClass == TDEditClass::deCDKey && !IsDigit(c) && !IsLetter(c) && c != '_');
+    if (refused || c < 32 || c > 254) {
+        key = 0;
+        return true;
+    }
+    if (common::IsGbkLeadByte(c) || FDBCSPending) {
+        FDBCSPending = true;
+        ++FDBCSCount;
+        FDBCSBuffer.push_back(static_cast<char>(c));
+        if (FDBCSCount > 1) {
+            const std::string pair = FDBCSBuffer;
+            ResetDbcs();
+            if (pair.size() != 2)
+                return key = 0, true;
+            const uint8_t lead = uint8_t(pair[0]), trail = uint8_t(pair[1]);
+            if ((EditClass == TDEditClass::deStandard && !IsStandardGbkChar(lead, trail)) ||
+                (EditClass == TDEditClass::deChinese && !IsChineseGbkChar(lead, trail)))
+                return key = 0, true;
+            DeleteSelection();
+            if (MaxLength > 0 && Length() >= MaxLength)
+                return key = 0, true;
+            const bool fullWidthSpace = lead == 0xA1 && trail == 0xA1;
+            const std::u16string wide = fullWidthSpace ? std::u16string(u" ") : GbkToWide(pair);
+            if (wide.size() != 1)
+                return key = 0, true;
+            InsertChar(wide[0]);
+            Changed();
+        }
+        key = 0;
+        return true;
+    }
+    if (EditClass == TDEditClass::deChinese || (c == ' ' && CloseSpace) ||
+        (EditClass == TDEditClass::deStandard && !IsDigit(c) && !IsLetter(c))) {
+        key = 0;
+        return true;
+    }
+    DeleteSelection();
+    if (MaxLength > 0 && Length() >= MaxLength) {
+        key = 0;
+        return true;
+    }
+    InsertChar(static_cast<char16_t>(c));
+    Changed();
+    key = 0;
+    return true;
+}
+
+bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
+{
+    if (GFocusedControl != this)
+        return false;
+    GKeyDownControl = this;
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+    if (key == 0)
+        return true;
+    const bool ctrl = (shift & ssCtrl) != 0;
+    if (ctrl && !FMouseSelecting && (key == 'X' || key == 'C' || key == 'V' || key == 'A')) {
+        if (key == 'X') {
+            // Read-only means no change by any key: a cut only copies.
+            if (PasswordChar == 0 && HasSelection()) {
+                if (CopyToClipboard(GetSelText(), "Clip [exception] 1 ") && !ReadOnly && DeleteSelection())
+                    Changed();
+            }
+        } else if (key == 'C') {
+            if (PasswordChar == 0 && HasSelection())
+                SetClipboardText(GetSelText(), "Clip [exception] 2 ");
+        } else if (key == 'V') {
+            if (PasswordChar == 0 && !ReadOnly) {
+                const std::optional<std::string> text = ReadClipboard("Clip [exception] 3 ");
+                if (text)
+                    DeleteSelection();
+                for (char ch : text.value_or(std::string())) {
+                    if (ch == '\r' || ch == '\n')
+                        continue;
+                    char k = ch;
+                    KeyPress(k);
+                }
+            }
+        } else {
+            SetFocus();
+        }
+        key = 0;
+        return true;
+    }
+    bool result = true;
+    if ((shift & ssShift) != 0 && !FMouseSelecting) {
+        FShiftSelecting = true;
+        if (FSelStart < 0)
+            FSelStart = FCaretPos;
+        result = false;
+    } else {
+        FShiftSelecting = false;
+    }
+    if (key == kVkLeft || key == kVkRight) {
+        if (!FMouseSelecting) {
+            if (key == kVkLeft)
+                MoveCaretLeft();
+            else
+                MoveCaretRight();
+        }
+        if ((shift & ssShift) != 0) {
+            FTailAligned = false;
+            FSelEnd = FCaretPos;
+        } else {
+            FSelStart = FSelEnd = -1;
+            FShiftSelecting = false;
+        }
+        key = 0;
+        return true;
+    }
+    if (key == kVkDelete) {
+        // Read-only means no change by any key.
+        if (!ReadOnly) {
+            if (DeleteSelection()) {
+                Changed();
+            } else if (!FMouseSelecting && !FShiftSelecting && FCaretPos <= Length()) {
+                FText.erase(FCaretPos - 1, 1);
+                FCaretPos = std::min(FCaretPos, Length() + 1);
+                FTailAligned = false;
+                Changed();
+            }
+        }
+        key = 0;
+        return true;
+    }
+    return result;
+}
+
+bool TDEdit::KeyUp(uint16_t& key, TShiftState shift)
+{
+    if (GFocusedControl != this)
+        return false;
+    if (key == VK_SHIFT) {
+        FShiftSelecting = false;
+        if (FSelEnd == -1)
+            FSelStart = -1;
+    }
+    if (OnKeyUp)
+        OnKeyUp(this, key, shift);
+    key = 0;
+    return true;
+}
+
+void TDEdit::SetText(const std::string& gbk)
+{
+    FText.clear();
+    FTailAligned = false;
+    FFirstPos = FLastPos = FCaretPos = 1;
+    FSelStart = -1;
+    ResetDbcs();
+    TDControl* previous = GFocusedControl;
+    TOnClick change = std::move(OnChange);
+    OnChange = nullptr;
+    const bool readOnly = ReadOnly;
+    ReadOnly = false;
+    GFocusedControl = this;
+    struct Restore {
+        TDEdit& e;
+        TDControl* previous;
+        TOnClick& change;
+        bool readOnly;
+        ~Restore()
+        {
+            GFocusedControl = previous;
+            e.OnChange = std::move(change);
+            e.ReadOnly = readOnly;
+        }
+    } restore {*this, previous, change, readOnly};
+    const TOnKeyPress keyPress = std::move(OnKeyPress);
+    OnKeyPress = nullptr;
+    for (char ch : gbk) {
+        char k = ch;
+        KeyPress(k);
+    }
+    OnKeyPress = keyPress;
+    ResetDbcs();
+}
+
+void TDEdit::SetFocus()
+{
+    TDControl::SetFocus();
+    if (!FText.empty()) {
+        FSelStart = 1;
+        FSelEnd = Length() + 1;
+    }
+}
+
+void TDEdit::Leave()
+{
+    FSelStart = FSelEnd = -1;
+    if (EditClass == TDEditClass::deInteger && MinNum != 0) {
+        const int64_t value = ParseInt64(GetText());
+        if (value < MinNum) {
+            FText = GbkToWide(std::to_string(MinNum));
+            Changed();
+            FCaretPos = std::min(FCaretPos, Length() + 1);
+        } else if (Length() > 1 && value == 0) {
+            FText = u"0";
+            Changed();
+        }
+        FFirstPos = std::min(FFirstPos, FCaretPos);
+    }
+    TDControl::Leave();
+}
+
+bool TDEdit::HitTest(int32_t x, int32_t y)
+{
+    if (x < Left || x >= Left + Width || y < Top || y >= Top + Height)
+        return false;
+    if (OnInRealArea) {
+        bool real = true;
+        OnInRealArea(this, x - Left, y - Top, real);
+        return real;
+    }
+    const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
+    const TRect& c = ChildClipRect;
+    return sx >= c.Left && sx < c.Right && sy >= c.Top && sy < c.Bottom;
+}
+
+bool TDEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y))
+        return false;
+    if (!IsBackground && (GCaptureControl == nullptr || GCaptureControl == this)) {
+        FShiftSelecting = false;
+        if (button == TMouseButton::mbLeft) {
+            FSelStart = FSelEnd = -1;
+            if (GMouseFocusControl == this)
+                CaretFromX(x - Left);
+            FMouseSelecting = true;
+        }
+        CaptureMouse();
+    }
+    FDownX = x;
+    FDownY = y;
+    return true;
+}
+
+bool TDEdit::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    if (GCaptureControl != this)
+        return result;
+    if (FMouseSelecting && !FShiftSelecting)
+        CaretFromX(x - Left);
+    if (((Floating && (shift & ssLeft) != 0) || GDesignMode) && (x != FDownX || y != FDownY)) {
+        Left = std::min(Left + (x - FDownX), GScreenWidth - 60);
+        Top = std::min(Top + (y - FDownY), GScreenHeight - 60);
+        FDownX = x;
+        FDownY = y;
+    }
+    return result;
+}
+
+bool TDEdit::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    FMouseSelecting = false;
+    ReleaseMouse();
+    if (!TDControl::MouseUp(button, shift, x, y))
+        return false;
+    if (!IsBackground && HitTest(x, y) && OnClick)
+        OnClick(this, x, y);
+    return true;
+}
+
+void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    UpdateClipRect();
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+        PaintDesignOverlay(canvas);
+        return;
+    }
+    const int32_t left = ToScreenX(Left), top = ToScreenY(Top);
+    const TRect field {left, top, left + Width, top + Height};
+    if (!boTransparent || !boFrameTransparent) {
+        const TRect paintClip = DParent != nullptr && DParent->IsClip ? ClipRect : clip;
+        if (!boTransparent)
+            canvas.FillRectAlphaClip(field, DFBackColor, 0xFF, paintClip);
+        if (!boFrameTransparent)
+            canvas.FrameRectClip(field.Left, field.Top, field.Right, field.Bottom, FrameColor, paintClip);
+    }
+    const uint32_t now = ToolkitTick();
+    if (now - FBlinkTick > kBlinkMs) {
+        FCaretShown = !FCaretShown;
+        FBlinkTick = now;
+    }
+    const bool focused = GFocusedControl == this;
+    std::u16string shown;
+    uint32_t color = DFColor;
+    if (!FText.empty()) {
+        shown = GbkToWide(MaskText(FText));
+    } else if (!focused && ShowHint) {
+        shown = GbkToWide(Hint);
+        color = DFEnabledColor;
+    }
+    const int32_t margin = FTextMargin, usable = Width - 2 * margin;
+    const auto masked = [&](int32_t from, int32_t to) {
+        from = std::max(from, 1);
+        to = std::min(to, Length());
+        if (to < from)
+            return std::u16string();
+        return GbkToWide(MaskText(FText.substr(from - 1, to - from + 1)));
+    };
+    if (HasSelection() && !shown.empty()) {
+        const int32_t lo = std::min(FSelStart, FSelEnd), hi = std::max(FSelStart, FSelEnd);
+        const int32_t band = Height > 13 ? (Height - 14) / 2 : 0;
+        const int32_t x0 = left + margin + (lo < FFirstPos ? 0 : EditTextWidth(masked(FFirstPos, lo - 1)));
+        const int32_t x1 = std::min(left + margin + EditTextWidth(masked(FFirstPos, hi - 1)), left + margin + usable);
+        if (x1 > x0)
+            canvas.FillRect(TRect {x0, top + band, x1, top + Height - band},
+                            TColor4 {{kSelectionColor, kSelectionColor, kSelectionColor, kSelectionColor}},
+                            kSelectionBlend);
+    }
+    const TRect textRect {left + margin, top, left + Width - 2 * margin, top + Height};
+    int32_t caretOffset = 0;
+    if (!shown.empty()) {
+        const uint32_t flags = FTailAligned ? 0x15000 : 0x14100;
+        std::u16string text;
+        if (FText.empty())
+            text = shown;
+        else
+            text = FTailAligned ? masked(1, FLastPos - 1) : masked(FFirstPos, Length());
+        canvas.TextRectClip(textRect, clip, text, color, flags);
+        if (color != 0xFFFFFF && HasSelection()) {
+            const int32_t lo = std::min(FSelStart, FSelEnd), hi = std::max(FSelStart, FSelEnd);
+            const std::u16string sel = FTailAligned ? GbkToWide(GetSelText()) : masked(std::max(lo, FFirstPos), hi - 1);
+            canvas.TextRectClip(textRect, clip, sel, 0xFFFFFF, flags);
+        }
+    }
+    if (FTailAligned)
+        caretOffset = Width - 3 * margin - EditTextWidth(masked(FCaretPos, FLastPos - 1));
+    else
+        caretOffset = std::min(EditTextWidth(masked(FFirstPos, FCaretPos - 1)), usable);
+    if (FCaretShown && focused && Enabled) {
+        const int32_t cx = left + margin + caretOffset + 2;
+        const int32_t y0 = Height > 15 ? top + 1 : top, y1 = Height > 15 ? top + Height - 2 : top + Height;
+        canvas.FillRectClip(cx, y0, 1, y1 - y0, 0xFF000000u | CaretColor,
+                            DParent != nullptr && DParent->IsClip ? ClipRect : clip);
+    }
+    PaintDesignOverlay(canvas);
+}
+
+} // namespace uiforge

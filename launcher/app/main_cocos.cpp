@@ -2,7 +2,12 @@
 // (Config.ini, Opt.txt, GameSettings.txt, the skin and the icon live there); without a display it
 // runs on the offscreen platform.
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "common/atomic_file.h"
+#include "launcher/configurator/launcher_builder.h"
 #include "launcher/configurator/maker_state.h"
+#include "launcher/configurator/new_pc_model.h"
+#include "launcher/launcher_texts.h"
+#include "launcher/skin_editor/ui/default_skin_file.h"
 
 #include <QApplication>
 #include <QFont>
@@ -40,6 +45,12 @@ int main(int argc, char** argv)
     const fs::path exe = fs::absolute(argc > 0 ? fs::path(argv[0]) : fs::path("LaunchSmithCocos"));
     state.GExePath = exe.string();
     state.GExeName = exe.filename().string();
+
+    // The default icon and skin, written out when missing (before Config.ini names another skin).
+    std::error_code ec;
+    if (!fs::exists(workDir / launchsmith::kLauncherIconName, ec))
+        common::SaveFileAtomic(workDir / launchsmith::kLauncherIconName, launchsmith::DefaultLauncherIcon());
+    launchsmith::skin::WriteDefaultSkinIfMissing(workDir / launchsmith::kDefaultSkinFileName);
 
     launchsmith::TNewCocosPCForm form(state);
     form.show();

@@ -1,5 +1,7 @@
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 
+#include "launcher/skin_editor/ui/main_form.h"
+
 #include "launcher/configurator/build_login.h"
 #include "launcher/configurator/list_texts.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
@@ -238,8 +240,6 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     ButtonLaunchSmith = new QPushButton(Q("生成登录器"), page);
     BitBtn1 = new QPushButton(Q("通知缓存服务器同步列表"), page);
     ButtonBuildExtraOpt = new QPushButton(Q("联运参数配置"), page);
-    // The skin editor window is not part of this build yet.
-    ButtonSkinEditor->setEnabled(false);
     for (QPushButton* b : {ButtonSkinEditor, BitBtn1, ButtonBuildExtraOpt, ButtonSaveInfo, ButtonLaunchSmith})
         buttons->addWidget(b);
     grid->addLayout(buttons, 3, 0, 1, 2);
@@ -363,6 +363,13 @@ void TNewCocosPCForm::ConnectHandlers()
     connect(BitBtn1, &QPushButton::clicked, this, &TNewCocosPCForm::BitBtn1Click);
     connect(ButtonLaunchSmith, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonLaunchSmithClick);
     connect(ButtonBuildExtraOpt, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonBuildExtraOptClick);
+    connect(ButtonSkinEditor, &QPushButton::clicked, this, [this] {
+        skin::TMainForm editor(
+            skin::DefaultSkinEditorDeps(state_.WorkDir(), state_.GSkinFileName, state_.GSkinPropertyNames, nullptr),
+            this);
+        editor.move(pos());
+        editor.Open();
+    });
 }
 
 void TNewCocosPCForm::SyncButtons()

@@ -139,7 +139,8 @@ TEST(ResList, KindsFilesEncodingsAndEmptySaves)
     lists.MapFileList.clear();
     ASSERT_TRUE(lists.SaveResListFile(kResListMap));
     EXPECT_EQ(fs::file_size(d / "MapList.txt"), 0u);
-    Write(d / "JpkList.txt", "\xEF\xBB\xBF" "Data\\a.jpk|p\r\n");
+    Write(d / "JpkList.txt", "\xEF\xBB\xBF"
+                             "Data\\a.jpk|p\r\n");
     ASSERT_TRUE(lists.LoadJpkListFile());
     ASSERT_EQ(lists.JpkPassList.Count(), 1u);
     lists.JpkPassList.Clear();

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDragEnterEvent>
@@ -525,6 +526,23 @@ QWidget* TNewPCForm::BuildListPage()
         buttons->addWidget(b, i / 3, i % 3);
     }
     right->addLayout(buttons);
+    auto* colours = new QGroupBox;
+    auto* cl = new QGridLayout(colours);
+    const char* colourLabels[3] = {"分组颜色：", "默认颜色：", "选中颜色："};
+    for (int i = 0; i < 3; ++i) {
+        cl->addWidget(new QLabel(Q(colourLabels[i])), i, 0);
+        ColorBoxes[i] = new QPushButton;
+        ColorBoxes[i]->setMinimumWidth(80);
+        connect(ColorBoxes[i], &QPushButton::clicked, this, [this, i] {
+            const QColor chosen = QColorDialog::getColor(ColorBoxes[i]->palette().button().color(), this);
+            if (chosen.isValid())
+                SetTreeColor(i, static_cast<std::uint32_t>(chosen.red()) |
+                                    (static_cast<std::uint32_t>(chosen.green()) << 8) |
+                                    (static_cast<std::uint32_t>(chosen.blue()) << 16));
+        });
+        cl->addWidget(ColorBoxes[i], i, 1);
+    }
+    right->addWidget(colours);
     auto* secret = new QGroupBox(Q("66交易行PC专服应用密钥"));
     auto* sl = new QVBoxLayout(secret);
     Memo4 = new QPlainTextEdit;
@@ -603,6 +621,7 @@ void TNewPCForm::ShowModel()
     const TNewPCModel& m = *model_;
     const TSettingsPage& p = m.Page;
     const bool plain = m.PlainSetup();
+    ShowTreeColors();
     // The plain set-up's own settings are edited here; the SDK set-up shows them read-only.
     EditGameName->setText(Q(plain ? m.Plain.GameName : p.GameName));
     EditGameList1->setText(Q(plain ? m.Plain.GameListUrl1 : p.GameList1));
@@ -752,18 +771,45 @@ void TNewPCForm::ShowListForms()
     showing_ = was;
 }
 
+void TNewPCForm::SetTreeColor(int index, std::uint32_t bgr)
+{
+    // The window's colours change at once and repaint the tree; the save stores them.
+    TSettingsPage& p = model_->Page;
+    std::uint32_t* fields[3] = {&p.GroupColor, &p.HotColor, &p.DownColor};
+    if (index < 0 || index > 2)
+        return;
+    *fields[index] = bgr;
+    ShowTreeColors();
+    RebuildTree();
+}
+
+void TNewPCForm::ShowTreeColors()
+{
+    const TSettingsPage& p = model_->Page;
+    const std::uint32_t colours[3] = {p.GroupColor, p.HotColor, p.DownColor};
+    for (int i = 0; i < 3; ++i) {
+        if (ColorBoxes[i])
+            ColorBoxes[i]->setStyleSheet(QStringLiteral("background: %1").arg(FromColorRef(colours[i]).name()));
+    }
+}
+
 void TNewPCForm::RebuildTree()
 {
     TreeView1->clear();
     const TServerListEditor& e = model_->Editor;
+    // The tree shows the window's colours, which reach the record when the settings are saved.
+    TLauncherConfigRec shown = state_.GLauncherConfig;
+    shown.nGroupColor = model_->Page.GroupColor;
+    shown.nListHotColor = model_->Page.HotColor;
+    shown.nListDownColor = model_->Page.DownColor;
     for (const auto& group : e.Groups()) {
         auto* gi = new QTreeWidgetItem(TreeView1, {Q(group->Caption)});
         gi->setData(0, Qt::UserRole, QVariant::fromValue<void*>(group.get()));
-        gi->setForeground(0, FromColorRef(e.NodeColor(*group, state_.GLauncherConfig)));
+        gi->setForeground(0, FromColorRef(e.NodeColor(*group, shown)));
         for (const auto& child : group->Children) {
             auto* ci = new QTreeWidgetItem(gi, {Q(child->Caption)});
             ci->setData(0, Qt::UserRole, QVariant::fromValue<void*>(child.get()));
-            ci->setForeground(0, FromColorRef(e.NodeColor(*child, state_.GLauncherConfig)));
+            ci->setForeground(0, FromColorRef(e.NodeColor(*child, shown)));
             if (child.get() == e.SelectNode())
                 TreeView1->setCurrentItem(ci);
         }

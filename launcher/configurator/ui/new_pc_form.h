@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QCheckBox;
@@ -126,6 +127,10 @@ public:
     QLineEdit* EditServerPort = nullptr;
     QLineEdit* EditWClientUrl = nullptr;
     QPlainTextEdit* Memo4 = nullptr;
+    // The tree's colours: group, default and selected ("分组颜色：", "默认颜色：", "选中颜色：").
+    std::array<QPushButton*, 3> ColorBoxes {};
+    // A colour chosen in box `index` (0 group, 1 default, 2 selected), as 0x00BBGGRR.
+    void SetTreeColor(int index, std::uint32_t bgr);
     QPushButton* ButtonSaveGameList = nullptr;
     // Page 3.
     QTableWidget* ListViewUpgrade = nullptr;
@@ -160,6 +165,7 @@ private:
     void ReadListForms();
     void ShowListForms();
     void RebuildTree();
+    void ShowTreeColors();
     void ShowPatchRows();
     void SyncButtons();
     void Status(std::string_view text);

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ TEST(NewPCForm, EditedSettingIsSavedAndFoundByTheNextWindow)
         form.EditGameId->setText("12");
         form.EditResourcesDir->setText("Res9");
         form.EditResourcesDir->textEdited("Res9");
+        form.SetTreeColor(0, 0x0000FF);
         EXPECT_TRUE(form.ButtonSaveInfo->isEnabled());
         form.ButtonSaveInfo->click();
         EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.front();
@@ -74,6 +76,21 @@ TEST(NewPCForm, EditedSettingIsSavedAndFoundByTheNextWindow)
     EXPECT_EQ(form.EditResourcesDir->text().toStdString(), "Res9");
     EXPECT_EQ(form.EditGateLoginKey->text().toStdString(), "Key-1");
     EXPECT_EQ(state.GListFileName, "L1.txt");
+    EXPECT_EQ(state.GLauncherConfig.nGroupColor, 0x0000FFu);
+}
+
+TEST(NewPCForm, ATreeColourRepaintsTheTreeWithoutMarkingTheSettingsChanged)
+{
+    const fs::path dir = fixtures::FreshTempDir("newpc_form_colour");
+    CollectingPrompter prompter;
+    MakerState state;
+    TNewPCForm form(state, Offline(dir, prompter));
+    const std::uint32_t before = state.GLauncherConfig.nGroupColor;
+    ASSERT_GT(form.TreeView1->topLevelItemCount(), 0);
+    form.SetTreeColor(0, 0x00FF0000); // blue, as 0x00BBGGRR
+    EXPECT_EQ(form.TreeView1->topLevelItem(0)->foreground(0).color(), QColor(0, 0, 255));
+    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+    EXPECT_EQ(state.GLauncherConfig.nGroupColor, before);
 }
 
 TEST(NewPCForm, SaveWithAnEmptyRequiredTextIsRefused)

@@ -90,7 +90,7 @@ bool ListedByRule(const TDControl& c, const std::string& p)
     if (p == "gui3030")
         return n != "DItemTipBg";
     if (p == "gui0630")
-        return c.ControlKind == ControlKindCode::Label || c.ControlKind == ControlKindCode::CheckBox ||
+        return c.ControlKind == ControlKinds::Label || c.ControlKind == ControlKinds::CheckBox ||
                HasAncestorNamed(c, "DItemTipDlg") || HasAncestorNamed(c, "DMTitle");
     if (p == "gui3000")
         return !SameTextPrefix(n, "DBigHpBg", 8);

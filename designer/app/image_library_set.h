@@ -9,30 +9,9 @@
 
 #include "designer/app/designer_settings.h"
 #include "designer/render/kv_base_images.h"
+#include "designer/widgets/widget_types.h"
 
 namespace uiforge {
-
-// Library names of widgets and layout records (stored as a byte); slot n - 1 serves value n.
-enum class TImageLib : uint8_t {
-    csNone,
-    Jpk_NewopUI,
-    Jpk_NewUI1,
-    Jpk_NewUI2,
-    Jpk_NewUI3,
-    Jpk_NewUI4,
-    Jpk_NewUI5,
-    wzl_Prguse,
-    wzl_Prguse2,
-    wzl_Prguse3,
-    wzl_NewopUI,
-    wzl_ui_common,
-    wzl_ui_n,
-    wzl_ui1,
-    wzl_ui2,
-    wzl_ui3,
-    wzl_nselect,
-    Wzl_ChrSel,
-};
 
 constexpr int kImageLibraryCount = 17;
 constexpr int kFirstWzlSlot = 6;

@@ -11,6 +11,7 @@
 // layout manager's business.
 #include "common/byte_io.h"
 #include "common/record_fields.h"
+#include "designer/widgets/control_kinds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,31 +20,6 @@
 #include <string_view>
 
 namespace uiforge {
-
-// Control kind codes stored in the first byte of a record.
-namespace ControlKindCode {
-inline constexpr uint8_t Control = 0;
-inline constexpr uint8_t Button = 1;
-inline constexpr uint8_t Label = 2;
-inline constexpr uint8_t Image = 3;
-inline constexpr uint8_t Grid = 4;
-inline constexpr uint8_t Window = 5; // also progress bars
-inline constexpr uint8_t CheckBox = 6;
-inline constexpr uint8_t UpDown = 7;
-inline constexpr uint8_t Edit = 9;
-inline constexpr uint8_t ComboBox = 11;
-inline constexpr uint8_t Memo = 13;
-inline constexpr uint8_t PopUpMenu = 14;
-inline constexpr uint8_t Bottom = 18;
-inline constexpr uint8_t PageControl = 20;
-inline constexpr uint8_t BloodCell = 21;
-inline constexpr uint8_t ChatBotGrid = 23;
-inline constexpr uint8_t BotWindow = 24;
-inline constexpr uint8_t BotBelWindow = 25;
-inline constexpr uint8_t Blood = 26;
-inline constexpr uint8_t SelChrInfo = 28;
-inline constexpr uint8_t WindowSlice = 29;
-} // namespace ControlKindCode
 
 // One animation layer (32 bytes in a record; the first 31 of them in a character block).
 struct TLayoutImageLayer {

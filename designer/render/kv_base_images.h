@@ -14,6 +14,7 @@
 #include "common/kv_images.h"
 #include "common/read_only_file.h"
 #include "designer/render/dx_texture.h"
+#include "designer/render/tick_source.h"
 
 namespace uiforge {
 
@@ -41,10 +42,6 @@ constexpr uint32_t kFirstSweepDelay = 600000; // ms from creation to the first s
 // that were neither requested in the last second nor drawn since they were last looked at go.
 constexpr uint64_t kTextureBudgetBytes = uint64_t(96) << 20;
 constexpr uint32_t kBudgetMinAge = 1000;
-
-// Millisecond tick of a monotonic clock; tests inject their own.
-using TTickSource = std::function<uint32_t()>;
-uint32_t MonotonicTick();
 
 // Where the readers report a broken picture (one line each); stderr unless set.
 void SetImageLog(std::function<void(std::string_view)> sink);

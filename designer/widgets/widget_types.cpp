@@ -10,13 +10,7 @@ namespace uiforge {
 
 namespace {
 
-uint32_t SteadyTick()
-{
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-TTickSource gTickSource = &SteadyTick;
+TTickSource gTickSource = &MonotonicTick;
 
 constexpr std::string_view kFontTypeNames[] = {"ftSize9", "ftSize9b", "ftSize12b"};
 constexpr std::string_view kWidthTypeNames[] = {"wfix", "wAdaptive", "wfill"};
@@ -105,7 +99,7 @@ uint32_t ToolkitTick()
 
 void SetToolkitTickSource(TTickSource source)
 {
-    gTickSource = source != nullptr ? source : &SteadyTick;
+    gTickSource = source ? std::move(source) : TTickSource(&MonotonicTick);
 }
 
 } // namespace uiforge

@@ -66,7 +66,7 @@ void SetColours(TLayoutRecord& r, int32_t c, int32_t enabled, int32_t move, int3
 TLayoutRecord CentredWindow()
 {
     TLayoutRecord r;
-    SetCommon(r, ControlKindCode::Window, "DBackground", "主窗口", "DBackground", "DMainWin", "");
+    SetCommon(r, ControlKinds::Window, "DBackground", "主窗口", "DBackground", "DMainWin", "");
     r.SetTag(7);
     r.SetImageLib(9);
     r.SetFaceIndex(120);
@@ -88,7 +88,7 @@ TLayoutRecord CentredWindow()
 TLayoutRecord Button()
 {
     TLayoutRecord r;
-    SetCommon(r, ControlKindCode::Button, "主窗口", "关闭按钮", "DMainWin", "DMainWinClose", "关闭");
+    SetCommon(r, ControlKinds::Button, "主窗口", "关闭按钮", "DMainWin", "DMainWinClose", "关闭");
     r.SetTag(-1);
     r.SetImageLib(2);
     r.SetFaceIndex(30);
@@ -114,7 +114,7 @@ TLayoutRecord Button()
 TLayoutRecord PageControl()
 {
     TLayoutRecord r;
-    SetCommon(r, ControlKindCode::PageControl, "主窗口", "分页", "DMainWin", "DMainPages", "");
+    SetCommon(r, ControlKinds::PageControl, "主窗口", "分页", "DMainWin", "DMainPages", "");
     SetRect(r, 10, 40, 380, 250);
     r.SetGameVisible(true);
     r.SetTabNameLeftForLeftTabs(6);
@@ -169,7 +169,7 @@ TEST(LayoutFile, NewFormFixtureReadsWithItsFields)
     ASSERT_EQ(r.records.size(), 3u);
 
     const TLayoutRecord& w = r.records[0];
-    EXPECT_EQ(w.ControlKind(), ControlKindCode::Window);
+    EXPECT_EQ(w.ControlKind(), ControlKinds::Window);
     EXPECT_EQ(w.ParentName(), "DBackground");
     EXPECT_EQ(w.ShowName(), Utf8ToGbk("主窗口"));
     EXPECT_EQ(w.DParentName(), "DBackground");
@@ -199,7 +199,7 @@ TEST(LayoutFile, NewFormFixtureReadsWithItsFields)
     EXPECT_EQ(w.SizeGrid(), (TLayoutSizeGrid {11, 12, 13, 14, 0x00404040, 16, 17, 18, 19}));
 
     const TLayoutRecord& b = r.records[1];
-    EXPECT_EQ(b.ControlKind(), ControlKindCode::Button);
+    EXPECT_EQ(b.ControlKind(), ControlKinds::Button);
     EXPECT_EQ(b.ParentName(), Utf8ToGbk("主窗口"));
     EXPECT_EQ(b.ShowName(), Utf8ToGbk("关闭按钮"));
     EXPECT_EQ(b.Name(), "DMainWinClose");
@@ -223,7 +223,7 @@ TEST(LayoutFile, NewFormFixtureReadsWithItsFields)
     EXPECT_FALSE(b.OverSpread());
 
     const TLayoutRecord& p = r.records[2];
-    EXPECT_EQ(p.ControlKind(), ControlKindCode::PageControl);
+    EXPECT_EQ(p.ControlKind(), ControlKinds::PageControl);
     EXPECT_EQ(p.Name(), "DMainPages");
     EXPECT_EQ(p.TabNameLeftForLeftTabs(), 6);
     EXPECT_EQ(p.TabNameTopForLeftTabs(), 7);
@@ -256,7 +256,7 @@ TEST(LayoutFile, OldFormFixtureHasItsBodyAfter104Bytes)
     EXPECT_EQ(r.header.PackageList(), "");
     ASSERT_EQ(r.records.size(), 1u);
     const TLayoutRecord& l = r.records[0];
-    EXPECT_EQ(l.ControlKind(), ControlKindCode::Label);
+    EXPECT_EQ(l.ControlKind(), ControlKinds::Label);
     EXPECT_EQ(l.ShowName(), Utf8ToGbk("说明文字"));
     EXPECT_EQ(l.DParentName(), "");
     EXPECT_EQ(l.Name(), "DHintLabel");
@@ -296,7 +296,7 @@ TEST(LayoutFile, RoundTripKeepsRecordsInOrder)
     const fs::path dir = TempDir("roundtrip");
     std::vector<TLayoutRecord> records = FixtureRecords();
     TLayoutRecord slice;
-    SetCommon(slice, ControlKindCode::WindowSlice, "主窗口", "九宫格", "DMainWin", "DSlice", "");
+    SetCommon(slice, ControlKinds::WindowSlice, "主窗口", "九宫格", "DMainWin", "DSlice", "");
     slice.SetSliceL(3);
     slice.SetSliceR(4);
     slice.SetSliceT(5);
@@ -305,7 +305,7 @@ TEST(LayoutFile, RoundTripKeepsRecordsInOrder)
     slice.SetBackAlpha(200);
     records.push_back(slice);
     TLayoutRecord chat;
-    SetCommon(chat, ControlKindCode::ChatBotGrid, "主界面", "聊天框", "DBottom", "DBotGrid", "");
+    SetCommon(chat, ControlKinds::ChatBotGrid, "主界面", "聊天框", "DBottom", "DBotGrid", "");
     chat.SetIsCenter(true);
     chat.SetBottomSlot(2);
     chat.SetAdaptiveWidth(77);

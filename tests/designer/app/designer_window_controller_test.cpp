@@ -125,7 +125,7 @@ TEST_F(DesignerWindowTest, InspectorListsByRuleThenByFilter)
             << c.control << " " << c.property;
     }
     btn->Name = "DOtherBtn";
-    btn->ControlKind = ControlKindCode::Label;
+    btn->ControlKind = ControlKinds::Label;
     EXPECT_TRUE(TDesignerWindowController::InspectorLists(*btn, "GUI0630"));
     // Under a hidden-box ancestor the in-game visibility is withheld.
     C("TOther", "DOther")->Name = "DWBoxBKGnd";

@@ -1,0 +1,13 @@
+#include "designer/screens/all_screens.h"
+
+#include "designer/app/gui_manager.h"
+
+namespace uiforge {
+
+void RegisterAllScreens(TScreenRegistry& registry)
+{
+    // Each screen folder adds its screens here; the build order is the layout manager's.
+    (void)registry;
+}
+
+} // namespace uiforge

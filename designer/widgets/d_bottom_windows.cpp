@@ -1,6 +1,7 @@
 #include "designer/widgets/d_bottom_windows.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -335,57 +336,63 @@ void TDChatBotGrid::PaintFrame(TDXDrawCanvas& canvas)
 {
     if (Images == nullptr)
         return;
+    // Sizes and offsets come from layout and library files: the sums are taken in 64 bits and
+    // pieces that land beyond the surface's coordinate range are left out.
     struct TPiece {
         TDXTexture* Image = nullptr;
-        int32_t Ox = 0, Oy = 0, W = 0, H = 0;
+        int64_t Ox = 0, Oy = 0, W = 0, H = 0;
     };
     const auto piece = [&](int32_t index) {
         TPiece p;
+        int32_t ox = 0, oy = 0;
         if (index >= 0)
-            p.Image = Images->GetCachedImage(index, p.Ox, p.Oy);
+            p.Image = Images->GetCachedImage(index, ox, oy);
         if (p.Image != nullptr) {
+            p.Ox = ox;
+            p.Oy = oy;
             p.W = p.Image->GetWidth();
             p.H = p.Image->GetHeight();
-        } else {
-            p.Ox = p.Oy = 0;
         }
         return p;
     };
+    const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    const auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     // Edges are cut, never stretched; a cut to nothing draws nothing.
-    const auto draw = [&](const TPiece& p, int32_t x, int32_t y, int32_t w, int32_t h) {
-        if (p.Image == nullptr || w <= 0 || h <= 0)
+    const auto draw = [&](const TPiece& p, int64_t x, int64_t y, int64_t w, int64_t h) {
+        if (p.Image == nullptr || w <= 0 || h <= 0 || !fits(x) || !fits(y))
             return;
-        canvas.Draw(x, y, TRect {0, 0, std::min(w, p.W), std::min(h, p.H)}, p.Image, true);
+        const TRect source {0, 0, static_cast<int32_t>(std::min(w, p.W)), static_cast<int32_t>(std::min(h, p.H))};
+        canvas.Draw(static_cast<int32_t>(x), static_cast<int32_t>(y), source, p.Image, true);
     };
     const TSizeGrid& g = *SizeGrid;
-    const int32_t L = ToScreenX(Left), T = ToScreenY(Top), W = Width, H = Height;
+    const int64_t L = ToScreenX(Left), T = ToScreenY(Top), W = Width, H = Height;
     const TPiece tl = piece(g.LImage), tr = piece(g.RImage), top = piece(g.CImage);
     const TPiece bl = piece(g.DLImage), left = piece(g.LCImage), br = piece(g.DRImage);
     const TPiece right = piece(g.RCImage), bottom = piece(g.DCImage);
     // 1. the background
-    const TRect field {L, T, Add32(L, W), Add32(T, H)};
+    const TRect field {clamp32(L), clamp32(T), clamp32(L + W), clamp32(T + H)};
     if (tl.Image != nullptr && tr.Image != nullptr && br.Image != nullptr) {
-        const TRect inner {L + tl.W - g.CCLeft, T + tl.H - g.CCTop, L + W - tr.W + 1 + g.CCRight,
-                           T + H - br.H + 1 + g.CCBottom};
+        const TRect inner {clamp32(L + tl.W - g.CCLeft), clamp32(T + tl.H - g.CCTop),
+                           clamp32(L + W - tr.W + 1 + g.CCRight), clamp32(T + H - br.H + 1 + g.CCBottom)};
         canvas.FillRectAlphaClip(inner, g.CColor, g.CCAlpha, field);
     } else {
         canvas.FillRectAlphaClip(field, g.CColor, g.CCAlpha, field);
     }
     // 2.-4. the top row
     draw(tl, L + tl.Ox, T + tl.Oy, tl.W, tl.H);
-    const int32_t tlW = tl.W + tl.Ox, tlH = tl.H + tl.Oy;
+    const int64_t tlW = tl.W + tl.Ox, tlH = tl.H + tl.Oy;
     draw(tr, L + W - tr.W + tr.Ox, T + tr.Oy, tr.W, tr.H);
-    const int32_t trW = tr.W - tr.Ox, trH = tr.H + tr.Oy;
+    const int64_t trW = tr.W - tr.Ox, trH = tr.H + tr.Oy;
     draw(top, L + tlW + top.Ox, T + top.Oy, W - tlW - trW, top.H);
-    const int32_t topH = top.H;
+    const int64_t topH = top.H;
     // 5.-6. the left column
     draw(bl, L + bl.Ox, T + H - bl.H + bl.Oy, bl.W, bl.H);
-    const int32_t blW = bl.W + bl.Ox, blH = bl.H - bl.Oy;
-    const int32_t s = tlH >= 1 ? tlH : trH >= 1 ? trH : topH >= 1 ? topH : 0;
+    const int64_t blW = bl.W + bl.Ox, blH = bl.H - bl.Oy;
+    const int64_t s = tlH >= 1 ? tlH : trH >= 1 ? trH : topH >= 1 ? topH : 0;
     draw(left, L, T + s, left.W, H - s - blH);
     // 7.-9. the right column and the bottom row
     draw(br, L + W - br.W + br.Ox, T + H - br.H + br.Oy, br.W, br.H);
-    const int32_t brW = br.W - br.Ox, brH = br.H - br.Oy;
+    const int64_t brW = br.W - br.Ox, brH = br.H - br.Oy;
     draw(right, L + W - right.W, T + s, right.W, H - s - brH);
     draw(bottom, L + blW, T + H - bottom.H, W - brW - blW, bottom.H);
 }

@@ -1,6 +1,9 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
+#include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_image.h"
 
 #include <stdexcept>
 
@@ -9,6 +12,9 @@ namespace uiforge {
 TWidgetClasses::TWidgetClasses()
 {
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
+    Add("TDImage", [](TComponent* owner) -> TDControl* { return CreateControl<TDImage>(owner); });
+    Add("TDCheckBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDCheckBox>(owner); });
+    Add("TDGrid", [](TComponent* owner) -> TDControl* { return CreateControl<TDGrid>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

@@ -35,5 +35,11 @@ void WriteLabelFields(const TDControl& control, TLayoutRecord& record);
 void ApplyLabelFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteEditFields(const TDControl& control, TLayoutRecord& record);
 void ApplyEditFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteImageFields(const TDControl& control, TLayoutRecord& record);
+void ApplyImageFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteGridFields(const TDControl& control, TLayoutRecord& record);
+void ApplyGridFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteCheckBoxFields(const TDControl& control, TLayoutRecord& record);
+void ApplyCheckBoxFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 
 } // namespace uiforge

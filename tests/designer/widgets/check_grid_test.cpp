@@ -9,6 +9,7 @@
 
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_image.h"
 #include "designer/widgets/property_table.h"
 #include "widget_harness.h"
 
@@ -298,6 +299,30 @@ TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
     calls = 0;
     PaintFrame();
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CheckGridTest, DesignModeDragMovesBoxesAndImagesButNotGrids)
+{
+    GDesignMode = true;
+    TDCheckBox* box = MakeBox("box", 10, 10, "");
+    auto* image = Make<TDImage>(desk_, "image", 10, 40, 12, 12);
+    image->FaceIndex = 1;
+    TDGrid* grid = MakeGrid("grid", 10, 70);
+    PaintFrame();
+    struct TCase {
+        TDControl* Control;
+        int32_t ExpectedLeft;
+    };
+    // Each is pressed 2 pixels inside its top-left corner and moved 15 pixels right.
+    for (const TCase& c : {TCase {box, 25}, TCase {image, 25}, TCase {grid, 10}}) {
+        const int32_t x = c.Control->Left + 2, y = c.Control->Top + 2;
+        Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
+        EXPECT_EQ(GSelectedControl, c.Control) << c.Control->Name;
+        Router->MouseMoved(ssLeft, x + 15, y);
+        Router->MouseReleased(TMouseButton::mbLeft, 0, x + 15, y);
+        EXPECT_EQ(c.Control->Left, c.ExpectedLeft) << c.Control->Name;
+        EXPECT_EQ(GCaptureControl, nullptr) << c.Control->Name;
+    }
 }
 
 TEST_F(CheckGridTest, PublishedProperties)

@@ -79,6 +79,11 @@ TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
     shifted->OffSetX = 2;
     // No face picture: neither box nor caption.
     MakeBox("nothing", 84, 20, "Ab")->FaceIndex = 9;
+    // Design mode: the box's frame over it.
+    TDCheckBox* designBox = MakeBox("designBox", 124, 20, "Ab");
+    designBox->DesignMarked = true;
+    designBox->Checked = true;
+    designBox->SetWidth(10);
 
     TDGrid* game = MakeGrid("game", 4, 40);
     game->DownCol = 1;

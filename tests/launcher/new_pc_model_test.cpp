@@ -3,7 +3,7 @@
 #include "common/base64.h"
 #include "common/opt_info.h"
 #include "common/salted_text.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/configurator/new_pc_model.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"

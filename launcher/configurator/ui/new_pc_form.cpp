@@ -2,7 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "launcher/configurator/game_list.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/configurator/process_run.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"

@@ -45,5 +45,11 @@ void WriteBotBelWindowFields(const TDControl& control, TLayoutRecord& record);
 void ApplyBotBelWindowFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteWindowSliceFields(const TDControl& control, TLayoutRecord& record);
 void ApplyWindowSliceFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteImageFields(const TDControl& control, TLayoutRecord& record);
+void ApplyImageFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteGridFields(const TDControl& control, TLayoutRecord& record);
+void ApplyGridFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteCheckBoxFields(const TDControl& control, TLayoutRecord& record);
+void ApplyCheckBoxFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 
 } // namespace uiforge

@@ -6,6 +6,9 @@
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/d_window_slice.h"
+#include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_image.h"
 
 #include <stdexcept>
 
@@ -22,6 +25,9 @@ TWidgetClasses::TWidgetClasses()
     Add("TDBotBelWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDBotBelWindow>(owner); });
     Add("TDChatBotGrid", [](TComponent* owner) -> TDControl* { return CreateControl<TDChatBotGrid>(owner); });
     Add("TDWindowSlice", [](TComponent* owner) -> TDControl* { return CreateControl<TDWindowSlice>(owner); });
+    Add("TDImage", [](TComponent* owner) -> TDControl* { return CreateControl<TDImage>(owner); });
+    Add("TDCheckBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDCheckBox>(owner); });
+    Add("TDGrid", [](TComponent* owner) -> TDControl* { return CreateControl<TDGrid>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

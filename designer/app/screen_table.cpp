@@ -1,6 +1,9 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
+#include "designer/widgets/d_blood.h"
+#include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_sel_chr_info.h"
 
 #include <stdexcept>
 
@@ -9,6 +12,10 @@ namespace uiforge {
 TWidgetClasses::TWidgetClasses()
 {
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
+    Add("TDPageControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDPageControl>(owner); });
+    Add("TDSelChrInfo", [](TComponent* owner) -> TDControl* { return CreateControl<TDSelChrInfo>(owner); });
+    Add("TDBloodCell", [](TComponent* owner) -> TDControl* { return CreateControl<TDBloodCell>(owner); });
+    Add("TDBlood", [](TComponent* owner) -> TDControl* { return CreateControl<TDBlood>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

@@ -15,6 +15,10 @@ constexpr std::array kHandlers {
     TKindFieldHandlers {ControlKinds::Button, &WriteButtonFields, &ApplyButtonFields},
     TKindFieldHandlers {ControlKinds::Label, &WriteLabelFields, &ApplyLabelFields},
     TKindFieldHandlers {ControlKinds::Edit, &WriteEditFields, &ApplyEditFields},
+    TKindFieldHandlers {ControlKinds::PageControl, &WritePageControlFields, &ApplyPageControlFields},
+    TKindFieldHandlers {ControlKinds::BloodCell, &WriteBloodCellFields, &ApplyBloodCellFields},
+    TKindFieldHandlers {ControlKinds::Blood, &WriteBloodFields, &ApplyBloodFields},
+    TKindFieldHandlers {ControlKinds::SelChrInfo, &WriteSelChrInfoFields, &ApplySelChrInfoFields},
 };
 
 } // namespace

@@ -35,5 +35,13 @@ void WriteLabelFields(const TDControl& control, TLayoutRecord& record);
 void ApplyLabelFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteEditFields(const TDControl& control, TLayoutRecord& record);
 void ApplyEditFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WritePageControlFields(const TDControl& control, TLayoutRecord& record);
+void ApplyPageControlFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteBloodCellFields(const TDControl& control, TLayoutRecord& record);
+void ApplyBloodCellFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteBloodFields(const TDControl& control, TLayoutRecord& record);
+void ApplyBloodFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteSelChrInfoFields(const TDControl& control, TLayoutRecord& record);
+void ApplySelChrInfoFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 
 } // namespace uiforge

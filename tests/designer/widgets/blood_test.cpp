@@ -6,6 +6,9 @@
 
 #include <limits>
 
+#include "designer/app/gui_manager.h"
+#include "designer/app/kind_fields.h"
+#include "designer/app/layout_record.h"
 #include "designer/widgets/d_blood.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
@@ -310,6 +313,80 @@ TEST_F(BloodTest, PressClickAndDragThroughTheHost)
     Router->MouseMoved(ssLeft, 158, 28);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 158, 28);
     EXPECT_EQ(orb->GetBoundsRect(), (TRect {152, 25, 172, 45}));
+}
+
+TEST_F(BloodTest, LayoutRecordsOfOrbsAndBars)
+{
+    TScreenRegistry registry;
+    TGuiManager manager(registry);
+    struct TCase {
+        const char* Name;
+        std::function<TDControl*()> Make;
+        std::function<void(TDControl&)> SetNonDefaults;
+    };
+    const TCase cases[] = {
+        {"orb", [&] { return CreateControl<TDBloodCell>(Root.get()); },
+         [](TDControl& c) {
+             auto& o = static_cast<TDBloodCell&>(c);
+             o.ShowType = TBloodCellType::bsMP;
+             o.boFollowHP = true;
+             o.boFollowMP = true;
+             o.bohorizontal = true;
+             o.boStopDPChg = true;
+         }},
+        // Bound to the main bar with both fixed distances: the binding must be applied first.
+        {"bar", [&] { return CreateControl<TDBlood>(Root.get()); },
+         [](TDControl& c) {
+             auto& b = static_cast<TDBlood&>(c);
+             b.boFollowHP = true;
+             b.bohorizontal = true;
+             b.SetDParentType(TDParentControl::dpBottom);
+             b.SetboFixBottom(true);
+             b.SetboFixRight(true);
+         }},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TDControl* fresh = k.Make();
+        TLayoutRecord defaults;
+        TGuiManager::RecordFromControl(*fresh, defaults);
+        TDControl* source = k.Make();
+        k.SetNonDefaults(*source);
+        TLayoutRecord written;
+        TGuiManager::RecordFromControl(*source, written);
+        EXPECT_FALSE(written == defaults);
+        ApplyKindFields(*fresh, written, manager);
+        TLayoutRecord again;
+        TGuiManager::RecordFromControl(*fresh, again);
+        EXPECT_TRUE(again == written);
+    }
+
+    // The orb's direction is a plain store: the attached windows keep their own geometry.
+    auto* orb = CreateControl<TDBloodCell>(Root.get());
+    auto* bar = CreateControl<TDBlood>(Root.get());
+    bar->SetLeft(5);
+    bar->SetTop(60);
+    bar->SetWidth(40);
+    bar->SetHeight(10);
+    orb->SetLWin(bar);
+    TLayoutRecord r;
+    r.SetControlKind(ControlKinds::BloodCell);
+    r.Setbohorizontal(true);
+    r.SetShowType(9); // unknown: both halves
+    ApplyKindFields(*orb, r, manager);
+    EXPECT_TRUE(orb->bohorizontal);
+    EXPECT_EQ(orb->ShowType, TBloodCellType::bsHPMP);
+    EXPECT_EQ(bar->GetBoundsRect(), (TRect {5, 60, 45, 70}));
+
+    // A bar bound elsewhere drops the fixed distances of its record.
+    TLayoutRecord b;
+    b.SetDParentType(uint8_t(TDParentControl::dpLPanl));
+    b.SetboFixBottom(true);
+    b.SetboFixRight(true);
+    ApplyKindFields(*bar, b, manager);
+    EXPECT_EQ(bar->DParentType, TDParentControl::dpLPanl);
+    EXPECT_FALSE(bar->boFixBottom);
+    EXPECT_FALSE(bar->boFixRight);
 }
 
 } // namespace

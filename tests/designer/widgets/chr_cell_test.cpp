@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "designer/app/gui_manager.h"
+#include "designer/app/kind_fields.h"
+#include "designer/app/layout_record.h"
 #include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
@@ -154,6 +157,62 @@ TEST_F(ChrCellTest, PressAndDragThroughTheHost)
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 40, 20, false);
     EXPECT_FALSE(cell->Pressed);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 40, 20);
+}
+
+TEST_F(ChrCellTest, LayoutRecordCarriesBothFigures)
+{
+    TScreenRegistry registry;
+    TGuiManager manager(registry);
+    auto* fresh = CreateControl<TDSelChrInfo>(Root.get());
+    TLayoutRecord defaults;
+    TGuiManager::RecordFromControl(*fresh, defaults);
+    auto* source = CreateControl<TDSelChrInfo>(Root.get());
+    for (bool female : {false, true}) {
+        for (int i = 0; i < 4; ++i) {
+            TImageVal& l = source->Layer(female, i);
+            const int32_t n = (female ? 10 : 0) + i;
+            l.ALeft = n;
+            l.BTop = -n;
+            l.ImageIdx = 100 + n;
+            l.ImageCount = 8;
+            l.OffSetX = 2;
+            l.OffSetY = 3;
+            l.ImageTime = 120;
+            l.Blend = i % 2 == 1;
+            l.DrawMode = TDrawMode::HGE_SrcAlpha;
+            l.ImageLib = TImageLib::Wzl_ChrSel;
+        }
+    }
+    source->MalePlayStone = false;
+    TLayoutRecord written;
+    TGuiManager::RecordFromControl(*source, written);
+    EXPECT_FALSE(written == defaults);
+    // Block j at 792 + 101 j: the layer's 31 bytes, eight zero bytes, the flag.
+    const size_t femaleSecond = 792 + 5 * 101;
+    EXPECT_EQ(written.I32At(femaleSecond + 8), 111);
+    EXPECT_EQ(written.U8At(femaleSecond + 28), 1);
+    for (size_t i = 31; i < 39; ++i)
+        EXPECT_EQ(written.U8At(femaleSecond + i), 0) << i;
+    for (int block = 0; block < 8; ++block)
+        EXPECT_EQ(written.ChrBlockFlag(block), block == 2 ? 0 : 1) << block;
+
+    ApplyKindFields(*fresh, written, manager);
+    EXPECT_FALSE(fresh->MalePlayStone);
+    EXPECT_TRUE(fresh->FemalePlayStone);
+    EXPECT_EQ(fresh->Layer(true, 3).ImageIdx, 113);
+    EXPECT_EQ(fresh->Layer(true, 3).ImageLib, TImageLib::Wzl_ChrSel);
+    TLayoutRecord again;
+    TGuiManager::RecordFromControl(*fresh, again);
+    EXPECT_TRUE(again == written);
+
+    // Unknown library and draw-mode bytes become none and the first mode.
+    TLayoutImageLayer odd = written.ChrLayer(0);
+    odd.ImageLib = 200;
+    odd.DrawMode = 250;
+    written.SetChrBlock(0, odd, 1);
+    ApplyKindFields(*fresh, written, manager);
+    EXPECT_EQ(fresh->Layer(false, 0).ImageLib, TImageLib::csNone);
+    EXPECT_EQ(fresh->Layer(false, 0).DrawMode, TDrawMode::HGE_Add);
 }
 
 } // namespace

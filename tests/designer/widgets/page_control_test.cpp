@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "designer/app/gui_manager.h"
+#include "designer/app/kind_fields.h"
+#include "designer/app/layout_record.h"
 #include "designer/render/ei_image_draw.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/property_table.h"
@@ -329,6 +332,78 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     PaintFrame();
     ExpectGolden("page_control_design");
     GImageDraw = nullptr;
+}
+
+TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
+{
+    TScreenRegistry registry;
+    TGuiManager manager(registry);
+    // What the screen makes: the count and the captions.
+    const auto make = [&] {
+        auto* pc = CreateControl<TDPageControl>(Root.get());
+        pc->Name = "pc";
+        pc->SetTabCount(3);
+        pc->TabName = {"\xBC\xD7", "B", "C"}; // GBK first caption
+        return pc;
+    };
+    TDPageControl* fresh = make();
+    TLayoutRecord defaults;
+    TGuiManager::RecordFromControl(*fresh, defaults);
+    TDPageControl* source = make();
+    source->LeftTabNameLeft = 1;
+    source->LeftTabNameTop = 2;
+    source->TopTabNameLeft = 3;
+    source->TopTabNameTop = 4;
+    source->TopTabNameInc = 50;
+    source->LeftTabNameInc = 60;
+    source->TabType = TTabType::tpLeft;
+    source->PanelX = -5;
+    source->PanelY = 7;
+    source->PanelWidth = 200;
+    source->PanelHeight = 90;
+    source->ShowTabName = false;
+    TLayoutRecord written;
+    TGuiManager::RecordFromControl(*source, written);
+    EXPECT_FALSE(written == defaults);
+    EXPECT_EQ(written.U8At(772), 3);
+    EXPECT_EQ(written.U8At(773), 1);
+    EXPECT_EQ(written.U8At(1806), 1); // names hidden
+    EXPECT_EQ(written.I32At(760), 50);
+    EXPECT_EQ(written.I32At(764), 60);
+    EXPECT_EQ(written.TextAt(792), "\xBC\xD7");
+    EXPECT_EQ(written.TextAt(792 + 2 * 101), "C");
+    EXPECT_EQ(written.TextAt(792 + 3 * 101), "");
+
+    fresh->ShowPage(2);
+    ApplyKindFields(*fresh, written, manager);
+    TLayoutRecord again;
+    TGuiManager::RecordFromControl(*fresh, again);
+    EXPECT_TRUE(again == written);
+    EXPECT_EQ(Shown(*fresh), (std::vector<bool> {true, false, false}));
+
+    // The tab index is applied and then reset; the count and the captions are never applied;
+    // an unknown tab type becomes top tabs.
+    TLayoutRecord other = written;
+    other.SetTabIndex(2);
+    other.SetTabCount(5);
+    other.SetTabName(0, "Q");
+    other.SetU8At(773, 9);
+    fresh->TabIndex = 1;
+    fresh->ShowPage(1);
+    ApplyKindFields(*fresh, other, manager);
+    EXPECT_EQ(fresh->TabIndex, 0);
+    EXPECT_EQ(Shown(*fresh), (std::vector<bool> {true, false, false}));
+    EXPECT_EQ(fresh->TabCount, 3);
+    EXPECT_EQ(fresh->TabName[0], "\xBC\xD7");
+    EXPECT_EQ(fresh->TabType, TTabType::tpTop);
+
+    // Only the first ten captions have room in the record.
+    source->TabName.assign(12, "t");
+    source->TabName[9] = "ten";
+    TLayoutRecord many;
+    TGuiManager::RecordFromControl(*source, many);
+    EXPECT_EQ(many.TabName(9), "ten");
+    EXPECT_EQ(many.U8At(1804), 0);
 }
 
 } // namespace

@@ -7,63 +7,7 @@
 
 namespace uiforge {
 
-// ---- the figures' settings objects ----------------------------------------------------------
-
-TImageVal& TAniImage_ChrInfo::Layer(int index) const
-{
-    return cell_.Layer(female_, index);
-}
-
-bool& TAniImage_ChrInfo::PlayStone() const
-{
-    return female_ ? cell_.FemalePlayStone : cell_.MalePlayStone;
-}
-
 namespace {
-
-template<int Index> TPropertyHost* FigureLayer(TPropertyHost& h)
-{
-    return &static_cast<TAniImage_ChrInfo&>(h).Layer(Index);
-}
-
-template<int Index> TPropertyDescriptor FigureLayerProperty(std::string_view name)
-{
-    return TPropertyDescriptor {name,    TPropKind::Object, "TImageVal",        nullptr, name, {},
-                                nullptr, nullptr,           &FigureLayer<Index>};
-}
-
-TPropertyDescriptor PlayStoneProperty()
-{
-    return TPropertyDescriptor {"boPlayStone",
-                                TPropKind::Boolean,
-                                "Boolean",
-                                nullptr,
-                                "boPlayStone",
-                                {},
-                                [](const TPropertyHost& h) -> TPropValue {
-                                    return int64_t(static_cast<const TAniImage_ChrInfo&>(h).PlayStone() ? 1 : 0);
-                                },
-                                [](TPropertyHost& h, const TPropValue& v) {
-                                    bool b = false;
-                                    if (!props::FromValue(v, b))
-                                        return false;
-                                    static_cast<TAniImage_ChrInfo&>(h).PlayStone() = b;
-                                    return true;
-                                },
-                                nullptr};
-}
-
-std::span<const TPropertyDescriptor> FigureProperties()
-{
-    static const TPropertyDescriptor own[] = {
-        FigureLayerProperty<0>("ImageVal1_ChrInfo"),
-        FigureLayerProperty<1>("ImageVal2_ChrInfo"),
-        FigureLayerProperty<2>("ImageVal3_ChrInfo"),
-        FigureLayerProperty<3>("ImageVal4_ChrInfo"),
-        PlayStoneProperty(),
-    };
-    return own;
-}
 
 template<class Info, std::unique_ptr<Info> TDSelChrInfo::*Member> TPropertyHost* FigureOf(TPropertyHost& h)
 {
@@ -71,18 +15,6 @@ template<class Info, std::unique_ptr<Info> TDSelChrInfo::*Member> TPropertyHost*
 }
 
 } // namespace
-
-const TPropertyTable& TAniImage_ChrInfo::ClassProperties()
-{
-    static const TPropertyTable table("TAniImage_ChrInfo", nullptr, FigureProperties());
-    return table;
-}
-
-const TPropertyTable& TAniImage1_ChrInfo::ClassProperties()
-{
-    static const TPropertyTable table("TAniImage1_ChrInfo", nullptr, FigureProperties());
-    return table;
-}
 
 // ---- the cell ---------------------------------------------------------------------------------
 
@@ -94,10 +26,15 @@ TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
     IsClip = false;
     for (auto& layer : MaleLayers)
         layer = std::make_unique<TImageVal>(this);
-    MaleInfo = std::make_unique<TAniImage_ChrInfo>(*this, false);
+    MaleInfo = std::make_unique<TAniImage_ChrInfo>(
+        std::array<TImageVal*, 4> {MaleLayers[0].get(), MaleLayers[1].get(), MaleLayers[2].get(), MaleLayers[3].get()},
+        MalePlayStone);
     for (auto& layer : FemaleLayers)
         layer = std::make_unique<TImageVal>(this);
-    FemaleInfo = std::make_unique<TAniImage1_ChrInfo>(*this);
+    FemaleInfo =
+        std::make_unique<TAniImage1_ChrInfo>(std::array<TImageVal*, 4> {FemaleLayers[0].get(), FemaleLayers[1].get(),
+                                                                        FemaleLayers[2].get(), FemaleLayers[3].get()},
+                                             FemalePlayStone);
 }
 
 TDSelChrInfo::~TDSelChrInfo() = default;

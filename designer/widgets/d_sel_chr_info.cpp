@@ -2,6 +2,7 @@
 
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
 
@@ -12,6 +13,12 @@ namespace {
 template<class Info, std::unique_ptr<Info> TDSelChrInfo::*Member> TPropertyHost* FigureOf(TPropertyHost& h)
 {
     return (static_cast<TDSelChrInfo&>(h).*Member).get();
+}
+
+std::array<TImageVal*, TDSelChrInfo::kLayerCount>
+LayersOf(const std::array<std::unique_ptr<TImageVal>, TDSelChrInfo::kLayerCount>& layers)
+{
+    return {layers[0].get(), layers[1].get(), layers[2].get(), layers[3].get()};
 }
 
 } // namespace
@@ -26,15 +33,10 @@ TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
     IsClip = false;
     for (auto& layer : MaleLayers)
         layer = std::make_unique<TImageVal>(this);
-    MaleInfo = std::make_unique<TAniImage_ChrInfo>(
-        std::array<TImageVal*, 4> {MaleLayers[0].get(), MaleLayers[1].get(), MaleLayers[2].get(), MaleLayers[3].get()},
-        MalePlayStone);
+    MaleInfo = std::make_unique<TAniImage_ChrInfo>(LayersOf(MaleLayers), MalePlayStone);
     for (auto& layer : FemaleLayers)
         layer = std::make_unique<TImageVal>(this);
-    FemaleInfo =
-        std::make_unique<TAniImage1_ChrInfo>(std::array<TImageVal*, 4> {FemaleLayers[0].get(), FemaleLayers[1].get(),
-                                                                        FemaleLayers[2].get(), FemaleLayers[3].get()},
-                                             FemalePlayStone);
+    FemaleInfo = std::make_unique<TAniImage1_ChrInfo>(LayersOf(FemaleLayers), FemalePlayStone);
 }
 
 TDSelChrInfo::~TDSelChrInfo() = default;
@@ -70,14 +72,7 @@ bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 void TDSelChrInfo::SetVisible(bool value)
 {
-    if (value != Visible) {
-        VisibleChanged(value);
-        if (value && MouseFocus)
-            SetMouseFocus();
-        else if (GMouseFocusControl == this)
-            ClearMouseFocus();
-    }
-    Visible = value;
+    SetWindowVisible(*this, value);
 }
 
 void TDSelChrInfo::DirectPaint(TDXDrawCanvas& canvas, const TRect&)

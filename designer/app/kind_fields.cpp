@@ -18,6 +18,15 @@ constexpr std::array kHandlers {
     TKindFieldHandlers {ControlKinds::Grid, &WriteGridFields, &ApplyGridFields},
     TKindFieldHandlers {ControlKinds::CheckBox, &WriteCheckBoxFields, &ApplyCheckBoxFields},
     TKindFieldHandlers {ControlKinds::Edit, &WriteEditFields, &ApplyEditFields},
+    TKindFieldHandlers {ControlKinds::Window, &WriteWindowFields, &ApplyWindowFields},
+    TKindFieldHandlers {ControlKinds::ChatBotGrid, &WriteChatBotGridFields, &ApplyChatBotGridFields},
+    TKindFieldHandlers {ControlKinds::BotWindow, &WriteBotWindowFields, &ApplyBotWindowFields},
+    TKindFieldHandlers {ControlKinds::BotBelWindow, &WriteBotBelWindowFields, &ApplyBotBelWindowFields},
+    TKindFieldHandlers {ControlKinds::WindowSlice, &WriteWindowSliceFields, &ApplyWindowSliceFields},
+    TKindFieldHandlers {ControlKinds::PageControl, &WritePageControlFields, &ApplyPageControlFields},
+    TKindFieldHandlers {ControlKinds::BloodCell, &WriteBloodCellFields, &ApplyBloodCellFields},
+    TKindFieldHandlers {ControlKinds::Blood, &WriteBloodFields, &ApplyBloodFields},
+    TKindFieldHandlers {ControlKinds::SelChrInfo, &WriteSelChrInfoFields, &ApplySelChrInfoFields},
 };
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/launcher_texts.h"
 
 #include <algorithm>
 #include <fstream>

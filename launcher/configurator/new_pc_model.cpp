@@ -10,7 +10,6 @@
 #include "launcher/configurator/game_list.h"
 #include "launcher/configurator/launcher_builder.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
 #include <system_error>

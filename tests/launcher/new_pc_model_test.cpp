@@ -5,7 +5,6 @@
 #include "common/salted_text.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/configurator/new_pc_model.h"
-#include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 
 #include <fstream>

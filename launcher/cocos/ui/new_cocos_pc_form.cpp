@@ -7,7 +7,6 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
-#include "launcher/launcher_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

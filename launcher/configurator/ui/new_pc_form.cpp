@@ -9,7 +9,6 @@
 #include "launcher/configurator/ui/game_config_dlg.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
-#include "launcher/launcher_texts.h"
 #include "launcher/skin_editor/ui/main_form.h"
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 

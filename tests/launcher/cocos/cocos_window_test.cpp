@@ -9,7 +9,6 @@
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>

@@ -100,7 +100,7 @@ void TCfgTool::ExportTable(const TTableMap& map)
     }
     for (const std::uint32_t row : document.LossyRows)
         Log(FormatText(kLogCharactersLost, {map.sLabel, std::to_string(row + 1)}));
-    WriteCfgData(document, map.sLabel);
+    WriteCfgData(document.sDocument, map.sLabel);
 }
 
 void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding)
@@ -118,16 +118,6 @@ void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedP
 
 bool TCfgTool::WriteCfgData(std::string_view document, std::string_view label)
 {
-    return SaveCfgData(label, [&] { return CompressAsGbk(document, kCfgDataZlibLevel); });
-}
-
-bool TCfgTool::WriteCfgData(const TSheetDocument& document, std::string_view label)
-{
-    return SaveCfgData(label, [&] { return CompressBytes(document.sGbk, kCfgDataZlibLevel); });
-}
-
-bool TCfgTool::SaveCfgData(std::string_view label, const std::function<std::string()>& compressed)
-{
     const fs::path folder = common::ResolvePath(state_.WorkDir(), state_.GProgramDir) / kClientDataFolderName;
     std::string error;
     std::error_code ec;
@@ -135,7 +125,7 @@ bool TCfgTool::SaveCfgData(std::string_view label, const std::function<std::stri
     if (ec) {
         error = ec.message();
     } else {
-        const std::string bytes = compressed();
+        const std::string bytes = CompressAsGbk(document, kCfgDataZlibLevel);
         if (common::SaveFileAtomic(folder / std::string(label), bytes, common::FileAccess::Normal, &error)) {
             Log(FormatText(kLogExported, {label}));
             return true;

@@ -17,8 +17,6 @@ struct TCfgToolHooks {
     std::function<void(const std::string& text, std::string_view caption)> Message; // a message box
 };
 
-struct TSheetDocument;
-
 class TCfgTool {
 public:
     TCfgTool(MakerState& state, TCfgToolHooks hooks);
@@ -34,14 +32,11 @@ public:
     // Writes the document, in GBK and zlib-compressed at level 2, to "cfgData/<label>" of the program
     // folder through a temporary file. Logs the outcome; false when it could not be written.
     bool WriteCfgData(std::string_view document, std::string_view label);
-    // The same for an exported sheet, whose GBK form is made already.
-    bool WriteCfgData(const TSheetDocument& document, std::string_view label);
 
 private:
     void ExportTable(const TTableMap& map);
     void ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding);
     void Log(const std::string& line) const;
-    bool SaveCfgData(std::string_view label, const std::function<std::string()>& compressed);
 
     MakerState& state_;
     TCfgToolHooks hooks_;

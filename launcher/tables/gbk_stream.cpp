@@ -45,81 +45,41 @@ void AppendGbk(std::string_view utf8, std::string& out)
     }
 }
 
-namespace {
-
-// One zlib stream fed piece by piece; the output buffer grows by doubling.
-class TZlibWriter {
-public:
-    TZlibWriter(int level, std::size_t expectedInput)
-    {
-        if (deflateInit(&zs_, level) != Z_OK)
-            throw std::runtime_error("deflateInit failed");
-        out_.resize(std::min<std::size_t>(expectedInput / 4 + 1024, 1 << 20));
-    }
-    ~TZlibWriter() { deflateEnd(&zs_); }
-    TZlibWriter(const TZlibWriter&) = delete;
-    TZlibWriter& operator=(const TZlibWriter&) = delete;
-
-    void Write(std::string_view bytes, bool last)
-    {
-        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-        zs_.avail_in = static_cast<uInt>(bytes.size());
-        int rc = Z_OK;
-        do {
-            if (outPos_ == out_.size())
-                out_.resize(out_.size() * 2);
-            zs_.next_out = reinterpret_cast<Bytef*>(out_.data() + outPos_);
-            zs_.avail_out = static_cast<uInt>(std::min<std::size_t>(out_.size() - outPos_, 1u << 30));
-            const uInt before = zs_.avail_out;
-            rc = deflate(&zs_, last ? Z_FINISH : Z_NO_FLUSH);
-            outPos_ += before - zs_.avail_out;
-            if (rc == Z_STREAM_ERROR)
-                throw std::runtime_error("deflate failed");
-        } while (zs_.avail_in > 0 || (last && rc != Z_STREAM_END));
-    }
-
-    std::string Take()
-    {
-        out_.resize(outPos_);
-        return std::move(out_);
-    }
-
-private:
-    z_stream zs_ {};
-    std::string out_;
-    std::size_t outPos_ = 0;
-};
-
-// Larger pieces than this are fed in steps (zlib counts input in 32 bits).
-constexpr std::size_t kFeedStep = std::size_t(1) << 30;
-
-} // namespace
-
 std::string CompressAsGbk(std::string_view utf8, int level)
 {
-    TZlibWriter writer(level, utf8.size());
+    z_stream zs {};
+    if (deflateInit(&zs, level) != Z_OK)
+        throw std::runtime_error("deflateInit failed");
+    std::string out(std::min<std::size_t>(utf8.size() / 4 + 1024, 1 << 20), '\0');
+    std::size_t outPos = 0;
     std::string gbk;
     std::size_t begin = 0;
+    int rc = Z_OK;
     do {
         const std::size_t end = SliceEnd(utf8, begin);
         gbk.clear();
         AppendGbk(utf8.substr(begin, end - begin), gbk);
-        writer.Write(gbk, end == utf8.size());
+        const bool last = end == utf8.size();
+        zs.next_in = reinterpret_cast<Bytef*>(gbk.data());
+        zs.avail_in = static_cast<uInt>(gbk.size());
+        do {
+            if (outPos == out.size())
+                out.resize(out.size() * 2);
+            zs.next_out = reinterpret_cast<Bytef*>(out.data() + outPos);
+            zs.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - outPos, 1u << 30));
+            const uInt before = zs.avail_out;
+            rc = deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
+            outPos += before - zs.avail_out;
+            if (rc == Z_STREAM_ERROR) {
+                deflateEnd(&zs);
+                throw std::runtime_error("deflate failed");
+            }
+        } while (zs.avail_in > 0 || (last && rc != Z_STREAM_END));
         begin = end;
     } while (begin < utf8.size());
-    return writer.Take();
-}
-
-std::string CompressBytes(std::string_view bytes, int level)
-{
-    TZlibWriter writer(level, bytes.size());
-    std::size_t begin = 0;
-    do {
-        const std::size_t count = std::min(kFeedStep, bytes.size() - begin);
-        writer.Write(bytes.substr(begin, count), begin + count == bytes.size());
-        begin += count;
-    } while (begin < bytes.size());
-    return writer.Take();
+    deflateEnd(&zs);
+    out.resize(outPos);
+    return out;
 }
 
 } // namespace launchsmith

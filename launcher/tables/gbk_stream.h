@@ -12,7 +12,4 @@ void AppendGbk(std::string_view utf8, std::string& out);
 // The zlib stream (header, deflate data, Adler-32) at `level` of the GBK form of the text.
 std::string CompressAsGbk(std::string_view utf8, int level);
 
-// The zlib stream at `level` of bytes that are GBK already.
-std::string CompressBytes(std::string_view bytes, int level);
-
 } // namespace launchsmith

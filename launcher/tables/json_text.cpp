@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace launchsmith {
 
@@ -52,23 +51,6 @@ bool IsValidUtf8(std::string_view text)
 
 void AppendJsonString(std::string& out, std::string_view utf8)
 {
-    // Most cell texts are plain ASCII with nothing to escape: one scan, one append.
-    std::size_t plainAscii = 0;
-    while (plainAscii < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[plainAscii]);
-        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
-            break;
-        ++plainAscii;
-    }
-    if (plainAscii == utf8.size()) {
-        const std::size_t at = out.size();
-        out.resize(at + utf8.size() + 2);
-        char* p = out.data() + at;
-        *p++ = '"';
-        std::memcpy(p, utf8.data(), utf8.size());
-        p[utf8.size()] = '"';
-        return;
-    }
     if (!IsValidUtf8(utf8)) {
         // Broken text is left to the library, which replaces what it cannot read.
         out += nlohmann::ordered_json(std::string(utf8))

@@ -13,7 +13,6 @@ namespace launchsmith {
 
 struct TSheetDocument {
     std::string sDocument; // {"LableName":...,"Ver":...,"Value":...}
-    std::string sGbk; // the document in GBK ("?" for what GBK lacks), made on the way
     std::vector<std::uint32_t> LossyRows; // rows (from 0) with characters that GBK cannot hold
 };
 

@@ -6,6 +6,8 @@
 #include "designer/app/layout_record.h"
 #include "designer/widgets/d_control.h"
 
+#include <optional>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,13 @@ namespace uiforge {
 
 class TGuiManager;
 class TScreen;
+class TDXDrawCanvas;
+class TDWinManager;
+
+// The preview surface size that the screens' size-dependent defaults read: 800 x 600 at start,
+// the render panel's size once the designer window exists.
+extern int32_t ScreenWidth;
+extern int32_t ScreenHeight;
 
 // One node of the designer's control tree (the Qt view mirrors it).
 struct TDesignTreeNode {
@@ -71,8 +80,12 @@ public:
     virtual void BuildControls(TGuiManager& manager) = 0;
     // Brings the page or tab that shows the control into view; nothing on most screens.
     virtual void SelectControl(TDControl* /*control*/) {}
-    // The top controls whose subtrees a save collects, in order.
+    // The top controls whose subtrees a save collects, in order (screens outside the fixed
+    // collect order only).
     virtual std::vector<TDControl*> CollectRoots() const;
+    // The bottom bar moves its chat parts by `delta` (the chat box's BackMChgTop); nothing on
+    // other screens.
+    virtual void ShiftChatChildren(int32_t /*delta*/, bool /*children*/) {}
 
     TDControl* Container() const { return container_; }
     // A control of this screen by Name (ASCII case ignored), or none.
@@ -156,6 +169,19 @@ public:
     TDControl* GetLoginDialogWindow() const;
 
     void SelectControlInTree(TDControl* sender);
+
+    // Preview mode on (design false) remembers the chat box's height and place; off puts it back.
+    void SetPreviewState(bool design);
+    // A record's caption as a screen's preview shows it, at (x, y) plus the record's position.
+    static void DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& record, int32_t x, int32_t y);
+
+    // Bottom-bar parts laid out side by side: slot byte 1 to 4 takes that slot (replacing its
+    // occupant), anything else the first free one (none when all four are taken).
+    void PlaceInBottomSlot(TDControl* control, uint8_t slotByte);
+    // 1 + the slot that holds the control, or 0.
+    uint8_t BottomSlotNumber(const TDControl* control) const;
+    // The chat box's place that the end of a preview restores.
+    void RememberChatHome(const TDControl& chat) { chatHome_ = {chat.Left, chat.Top}; }
     TDControl* Background() const { return background_; }
     TDesignTree& Tree() { return tree_; }
     const std::vector<std::unique_ptr<TScreen>>& Screens() const { return screens_; }
@@ -167,11 +193,18 @@ public:
 
     // The image libraries the controls draw from, 1 to 17; set by the program.
     std::function<TImageSource*(int32_t)> ImageLibraries;
+    // The window manager that paints the background window (none: nothing is painted).
+    TDWinManager* WindowManager = nullptr;
     // Called after a tree node was selected by a click on the preview.
     std::function<void(TDesignTreeNode*)> OnTreeSelect;
 
 private:
+    // RecordFromControl plus what only the manager knows (the bottom-bar slot).
+    void FillRecord(const TDControl& control, TLayoutRecord& record) const;
     void CollectTree(TDControl* control, std::vector<TLayoutRecord>& out) const;
+    // A record of the root when asked, then `levels` levels of what it owns, depth first.
+    void CollectLevels(TDControl* root, bool recordRoot, int levels, std::vector<TLayoutRecord>& out) const;
+    void CollectFixedRoots(std::vector<TLayoutRecord>& out) const;
     static TSaveOutcome WriteRecords(const std::filesystem::path& path, const std::vector<TLayoutRecord>& records,
                                      std::string_view passPhraseGbk, std::string_view packageListGbk);
 
@@ -184,6 +217,8 @@ private:
     std::vector<std::string> screenClasses_;
     TDesignTree tree_;
     TControlRef bottomSlots_[4];
+    std::optional<std::pair<int32_t, int32_t>> chatHome_;
+    int32_t chatMinHeight_ = 0;
     bool built_ = false;
     bool loaded_flag_ = false;
 };

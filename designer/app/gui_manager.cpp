@@ -1,5 +1,6 @@
 #include "designer/app/gui_manager.h"
 
+#include "designer/app/kind_fields.h"
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
 #include "designer/widgets/d_button.h"
@@ -321,6 +322,7 @@ void TGuiManager::RecordFromControl(const TDControl& c, TLayoutRecord& r)
             r.SetLayer(i, LayerOf(*layers[i]));
     if (c.SizeGrid)
         r.SetSizeGrid(GridOf(*c.SizeGrid));
+    WriteKindFields(c, r);
 }
 
 void TGuiManager::FillRecord(const TDControl& c, TLayoutRecord& r) const
@@ -379,6 +381,7 @@ bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsO
     if (control->SizeGrid)
         ApplyGrid(r->SizeGrid(), *control->SizeGrid);
     HookControl(control);
+    ApplyKindFields(*control, *r, *this);
     // The chat box's home: where the end of a preview puts it back.
     if (control->ControlKind == ControlKinds::ChatBotGrid)
         RememberChatHome(*control);

@@ -28,6 +28,7 @@
 #include <exception>
 #include <stdexcept>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 

@@ -247,7 +247,7 @@ bool TMainForm::StartRender()
     QGuiApplication::clipboard()->setText(Qs(report));
     prompter_.Error(report + "\r\n请使用 Ctrl + V 粘贴以上信息发送给游戏管理员        ", "游戏初始化失败");
     render_->Stop();
-    QTimer::singleShot(0, this, &QWidget::close);
+    QTimer::singleShot(0, this, [this] { close(); });
     return false;
 }
 

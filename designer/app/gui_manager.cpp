@@ -1,5 +1,6 @@
 #include "designer/app/gui_manager.h"
 
+#include "common/text_codec.h"
 #include "designer/app/kind_fields.h"
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
@@ -434,7 +435,7 @@ void TGuiManager::BuildAllScreens()
         TDControl* container = background_;
         if (*step.group != '\0') {
             auto* group = CreateControl<TDControl>(background_);
-            group->ShowName = step.groupShowName;
+            group->ShowName = common::Utf8ToGbk(step.groupShowName);
             group->Name = step.group;
             group->SetLeft(0);
             group->SetTop(0);

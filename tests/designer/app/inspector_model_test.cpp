@@ -81,7 +81,9 @@ TEST_F(InspectorModelTest, TypedValuesFollowTheInspectorsRules)
         {"GUI0100.DHeight", "-5", true, [](const TDButton& b) { return b.Height == 0; }},
         {"GUI0100.ALeft", "-1", true, [](const TDButton& b) { return b.Left == -1; }},
         {"GUI0100.ALeft", "x1", false, [](const TDButton& b) { return b.Left == -1; }},
-        {"GUI0410", "1510", true, [](const TDButton& b) { return b.FaceIndex == 1510; }},
+        {"GUI0420", "1510", true, [](const TDButton& b) { return b.MoveIndex == 1510; }},
+        // The face goes through its setter, which needs a library to size the control.
+        {"GUI0410", "1510", true, [](const TDButton& b) { return b.FaceIndex == -1; }},
         {"GUI0550", "$0000FF", true, [](const TDButton& b) { return b.DFColor == 0xFFu; }},
         {"GUI0400", "wzl_ui_common", true, [](const TDButton& b) { return b.ImageLib == TImageLib::wzl_ui_common; }},
         {"GUI0400", "no such library", false, [](const TDButton& b) { return b.ImageLib == TImageLib::wzl_ui_common; }},

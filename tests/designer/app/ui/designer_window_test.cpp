@@ -89,6 +89,8 @@ TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
     QTreeWidgetItem* item = form.ItemOf(form.Manager().Tree().FindByControl(win));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(0), QString::fromUtf8("测试窗口"));
+    // The grouping windows' labels read as written, not as bytes of another code page.
+    EXPECT_FALSE(form.TreeView->findItems(QString::fromUtf8("英雄UI"), Qt::MatchExactly).isEmpty());
     QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(item).center());
     EXPECT_EQ(GSelectedControl, win);
     EXPECT_EQ(form.ComponentInspector->Instance(), win);

@@ -10,6 +10,7 @@
 #include "designer/widgets/ui/render_panel.h"
 #include "tests/fixtures/file_util.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -112,6 +113,27 @@ TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
     EXPECT_FALSE(form.ComponentInspector->EditValue("GUI0100.ALeft", "left"));
     EXPECT_EQ(win->Left, 400);
     EXPECT_EQ(form.ComponentInspector->ItemOf("GUI0100.ALeft")->text(1), "400");
+
+    // Ctrl+Left nudges the selection while this window is active; the inspector follows.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.Panel1, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(win->Left, 399);
+    EXPECT_EQ(form.ComponentInspector->ItemOf("GUI0100.ALeft")->text(1), "399");
+    // A key that reaches another window does not.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(win->Left, 399);
+    other.hide();
+
+    // The preview menu needs a loaded layout file.
+    form.N1->trigger();
+    EXPECT_FALSE(form.N1->isChecked());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "请先打开GUI文件！");
 
     // What a user sees: the whole window, kept in the build folder.
     form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "designer_window.png").string()));

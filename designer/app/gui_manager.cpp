@@ -4,6 +4,7 @@
 #include "designer/app/kind_fields.h"
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_win_manager.h"
 #include "designer/widgets/outlined_text.h"
@@ -383,9 +384,6 @@ bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsO
         ApplyGrid(r->SizeGrid(), *control->SizeGrid);
     HookControl(control);
     ApplyKindFields(*control, *r, *this);
-    // The chat box's home: where the end of a preview puts it back.
-    if (control->ControlKind == ControlKinds::ChatBotGrid)
-        RememberChatHome(*control);
     return true;
 }
 
@@ -665,7 +663,7 @@ void TGuiManager::PlaceInBottomSlot(TDControl* control, uint8_t slotByte)
 uint8_t TGuiManager::BottomSlotNumber(const TDControl* control) const
 {
     for (uint8_t i = 0; i < 4; ++i)
-        if (bottomSlots_[i].Get() == control)
+        if (control != nullptr && bottomSlots_[i].Get() == control)
             return uint8_t(i + 1);
     return 0;
 }
@@ -673,25 +671,21 @@ uint8_t TGuiManager::BottomSlotNumber(const TDControl* control) const
 void TGuiManager::SetPreviewState(bool design)
 {
     TScreen* bottom = Screen("TBottomDlg");
-    TDControl* chat = bottom != nullptr ? bottom->Control("DBotGrid") : nullptr;
+    auto* chat = bottom != nullptr ? dynamic_cast<TDChatBotGrid*>(bottom->Control("DBotGrid")) : nullptr;
     if (chat == nullptr)
         return;
     if (!design) {
-        // The chat box keeps its own MinChgH where its class publishes one.
-        if (!SetProperty(*chat, "MinChgH", int64_t(chat->Height)))
-            chatMinHeight_ = chat->Height;
-        RememberChatHome(*chat);
+        // The game-mode height drag may not go below the height the layout gives.
+        chat->MinChgH = chat->Height;
+        chat->HomeLeft = chat->Left;
+        chat->HomeTop = chat->Top;
         return;
     }
-    if (!chatHome_)
-        return;
-    const auto [homeLeft, homeTop] = *chatHome_;
-    bottom->ShiftChatChildren(chat->Top - homeTop, true);
-    const std::optional<TPropValue> min = GetProperty(*chat, "MinChgH");
-    const int64_t* minValue = min ? std::get_if<int64_t>(&*min) : nullptr;
-    chat->SetHeight(minValue != nullptr ? int32_t(*minValue) : chatMinHeight_);
-    chat->SetLeft(homeLeft);
-    chat->SetTop(homeTop);
+    if (chat->BackMChgTop)
+        chat->BackMChgTop(chat->Top - chat->HomeTop, true);
+    chat->SetHeight(chat->MinChgH);
+    chat->SetLeft(chat->HomeLeft);
+    chat->SetTop(chat->HomeTop);
 }
 
 void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& r, int32_t x, int32_t y)

@@ -83,9 +83,6 @@ public:
     // The top controls whose subtrees a save collects, in order (screens outside the fixed
     // collect order only).
     virtual std::vector<TDControl*> CollectRoots() const;
-    // The bottom bar moves its chat parts by `delta` (the chat box's BackMChgTop); nothing on
-    // other screens.
-    virtual void ShiftChatChildren(int32_t /*delta*/, bool /*children*/) {}
 
     TDControl* Container() const { return container_; }
     // A control of this screen by Name (ASCII case ignored), or none.
@@ -180,8 +177,6 @@ public:
     void PlaceInBottomSlot(TDControl* control, uint8_t slotByte);
     // 1 + the slot that holds the control, or 0.
     uint8_t BottomSlotNumber(const TDControl* control) const;
-    // The chat box's place that the end of a preview restores.
-    void RememberChatHome(const TDControl& chat) { chatHome_ = {chat.Left, chat.Top}; }
     TDControl* Background() const { return background_; }
     TDesignTree& Tree() { return tree_; }
     const std::vector<std::unique_ptr<TScreen>>& Screens() const { return screens_; }
@@ -217,8 +212,6 @@ private:
     std::vector<std::string> screenClasses_;
     TDesignTree tree_;
     TControlRef bottomSlots_[4];
-    std::optional<std::pair<int32_t, int32_t>> chatHome_;
-    int32_t chatMinHeight_ = 0;
     bool built_ = false;
     bool loaded_flag_ = false;
 };

@@ -15,6 +15,11 @@ constexpr std::array kHandlers {
     TKindFieldHandlers {ControlKinds::Button, &WriteButtonFields, &ApplyButtonFields},
     TKindFieldHandlers {ControlKinds::Label, &WriteLabelFields, &ApplyLabelFields},
     TKindFieldHandlers {ControlKinds::Edit, &WriteEditFields, &ApplyEditFields},
+    TKindFieldHandlers {ControlKinds::Window, &WriteWindowFields, &ApplyWindowFields},
+    TKindFieldHandlers {ControlKinds::ChatBotGrid, &WriteChatBotGridFields, &ApplyChatBotGridFields},
+    TKindFieldHandlers {ControlKinds::BotWindow, &WriteBotWindowFields, &ApplyBotWindowFields},
+    TKindFieldHandlers {ControlKinds::BotBelWindow, &WriteBotBelWindowFields, &ApplyBotBelWindowFields},
+    TKindFieldHandlers {ControlKinds::WindowSlice, &WriteWindowSliceFields, &ApplyWindowSliceFields},
 };
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
+#include "designer/widgets/d_bottom_windows.h"
+#include "designer/widgets/d_popup_memu.h"
+#include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_window.h"
+#include "designer/widgets/d_window_slice.h"
 
 #include <stdexcept>
 
@@ -9,6 +14,14 @@ namespace uiforge {
 TWidgetClasses::TWidgetClasses()
 {
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
+    Add("TDWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDWindow>(owner); });
+    Add("TDProgressBar", [](TComponent* owner) -> TDControl* { return CreateControl<TDProgressBar>(owner); });
+    Add("TDPopUpMemu", [](TComponent* owner) -> TDControl* { return CreateControl<TDPopUpMemu>(owner); });
+    Add("TDBottom", [](TComponent* owner) -> TDControl* { return CreateControl<TDBottom>(owner); });
+    Add("TDBotWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDBotWindow>(owner); });
+    Add("TDBotBelWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDBotBelWindow>(owner); });
+    Add("TDChatBotGrid", [](TComponent* owner) -> TDControl* { return CreateControl<TDChatBotGrid>(owner); });
+    Add("TDWindowSlice", [](TComponent* owner) -> TDControl* { return CreateControl<TDWindowSlice>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

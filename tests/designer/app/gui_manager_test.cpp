@@ -1,5 +1,6 @@
 #include "designer/app/gui_manager.h"
 #include "designer/app/screen_table.h"
+#include "designer/widgets/d_bottom_windows.h"
 
 #include "tests/fixtures/file_util.h"
 
@@ -454,13 +455,24 @@ TEST_F(GuiManagerTest, BottomSlotsTakeTheirNumberOrTheFirstFreeOne)
     EXPECT_EQ(m.BottomSlotNumber(parts[5]), 0);
 }
 
-// The bottom bar with its chat box; the chat parts' shift is recorded.
+// The bottom bar with its chat box, whose BackMChgTop (the bar's shift of the chat parts) is
+// recorded.
+std::vector<TScreenRow> ChatRows()
+{
+    std::vector<TScreenRow> rows = TPlainScreen::RowsOf({{"DBottom", ""}, {"DBotGrid", "DBottom"}});
+    rows[1].Class = "TDChatBotGrid";
+    return rows;
+}
+
 class TChatScreen : public TTableScreen {
 public:
-    explicit TChatScreen(TDControl* container)
-        : TTableScreen(container, TPlainScreen::RowsOf({{"DBottom", ""}, {"DBotGrid", "DBottom"}}))
-    {}
-    void ShiftChatChildren(int32_t delta, bool children) override { shifts.emplace_back(delta, children); }
+    explicit TChatScreen(TDControl* container) : TTableScreen(container, ChatRows()) {}
+    void AfterBuild(TGuiManager&) override
+    {
+        static_cast<TDChatBotGrid*>(Control("DBotGrid"))->BackMChgTop = [this](int32_t delta, bool children) {
+            shifts.emplace_back(delta, children);
+        };
+    }
     std::vector<std::pair<int32_t, bool>> shifts;
 };
 
@@ -472,12 +484,13 @@ TEST_F(GuiManagerTest, LeavingThePreviewPutsTheChatBoxBack)
     m.SetupBackground();
     m.BuildAllScreens();
     auto* screen = static_cast<TChatScreen*>(m.Screen("TBottomDlg"));
-    TDControl* chat = screen->Control("DBotGrid");
+    auto* chat = static_cast<TDChatBotGrid*>(screen->Control("DBotGrid"));
     chat->SetLeft(200);
     chat->SetTop(600);
     chat->SetHeight(167);
 
     m.SetPreviewState(false); // preview on: the place and height are remembered
+    EXPECT_EQ(chat->MinChgH, 167);
     chat->SetTop(550); // grown upwards in game mode
     chat->SetHeight(217);
     chat->SetLeft(230);

@@ -176,6 +176,8 @@ TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)
     form.edtGUIPassword->setText("012345678901234567890");
     form.edtGUIPasswordButtonClick();
     EXPECT_NE(messages.back().find("20"), std::string::npos);
+
+    form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "settings_window.png").string()));
 }
 
 } // namespace

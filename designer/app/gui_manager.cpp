@@ -6,6 +6,7 @@
 #include "designer/widgets/control_kinds.h"
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
+#include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_win_manager.h"
 #include "designer/widgets/outlined_text.h"
 #include "designer/widgets/property_table.h"
@@ -399,11 +400,11 @@ void TGuiManager::RestoreDefaults(TDControl* window)
 {
     if (window == nullptr)
         window = background_;
-    TDControl* pages = nullptr;
+    TDPageControl* pages = nullptr;
     std::function<void(TComponent*, int)> walk = [&](TComponent* c, int depth) {
         auto* control = dynamic_cast<TDControl*>(c);
-        if (control != nullptr && pages == nullptr && control->ControlKind == ControlKinds::PageControl)
-            pages = control;
+        if (pages == nullptr)
+            pages = dynamic_cast<TDPageControl*>(control);
         if (control != nullptr && FindDefaultRecord(control->Name))
             ApplyRecord(control, false, true);
         if (depth == 4)
@@ -414,7 +415,7 @@ void TGuiManager::RestoreDefaults(TDControl* window)
     };
     walk(window, 0);
     if (pages != nullptr)
-        SetProperty(*pages, "TabIndex", int64_t(0)); // the page control's setter switches the tab
+        pages->SwitchToTab(0);
 }
 
 void TGuiManager::BuildAllScreens()
@@ -611,10 +612,14 @@ void TGuiManager::CollectFixedRoots(std::vector<TLayoutRecord>& out) const
         switch (root.what) {
         case TCollectRoot::One: CollectLevels(c, root.recordRoot, root.levels, out); break;
         case TCollectRoot::Each:
-        case TCollectRoot::TabPages:
-            // A page control owns its tab pages in tab order.
             for (TDControl* child : OwnedControls(c))
                 CollectLevels(child, root.recordRoot, root.levels, out);
+            break;
+        case TCollectRoot::TabPages:
+            if (auto* pageControl = dynamic_cast<TDPageControl*>(c))
+                for (int32_t tab = 0; tab < int32_t(pageControl->TabCount); ++tab)
+                    if (TDControl* page = pageControl->GetPage(tab))
+                        CollectLevels(page, root.recordRoot, root.levels, out);
             break;
         }
     }

@@ -385,4 +385,66 @@ const TPropertyTable& TImgArtText::ClassProperties()
     return table;
 }
 
+// ---- the character preview cell's figures ------------------------------------------------------
+
+namespace {
+
+template<int N> TPropertyHost* FigureLayer(TPropertyHost& h)
+{
+    return static_cast<TAniImage_ChrInfo&>(h).Layer(N);
+}
+
+template<int N> TPropertyDescriptor FigureLayerProperty(std::string_view name)
+{
+    return TPropertyDescriptor {name, TPropKind::Object, "TImageVal", nullptr,        name,
+                                {},   nullptr,           nullptr,     &FigureLayer<N>};
+}
+
+TPropertyDescriptor PlayStoneProperty()
+{
+    return TPropertyDescriptor {"boPlayStone",
+                                TPropKind::Boolean,
+                                "Boolean",
+                                nullptr,
+                                "boPlayStone",
+                                {},
+                                [](const TPropertyHost& h) -> TPropValue {
+                                    return int64_t(static_cast<const TAniImage_ChrInfo&>(h).PlayStone() ? 1 : 0);
+                                },
+                                [](TPropertyHost& h, const TPropValue& v) {
+                                    bool b = false;
+                                    if (!FromValue(v, b))
+                                        return false;
+                                    static_cast<TAniImage_ChrInfo&>(h).SetPlayStone(b);
+                                    return true;
+                                },
+                                nullptr};
+}
+
+std::span<const TPropertyDescriptor> FigureProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        FigureLayerProperty<1>("ImageVal1_ChrInfo"),
+        FigureLayerProperty<2>("ImageVal2_ChrInfo"),
+        FigureLayerProperty<3>("ImageVal3_ChrInfo"),
+        FigureLayerProperty<4>("ImageVal4_ChrInfo"),
+        PlayStoneProperty(),
+    };
+    return own;
+}
+
+} // namespace
+
+const TPropertyTable& TAniImage_ChrInfo::ClassProperties()
+{
+    static const TPropertyTable table("TAniImage_ChrInfo", nullptr, FigureProperties());
+    return table;
+}
+
+const TPropertyTable& TAniImage1_ChrInfo::ClassProperties()
+{
+    static const TPropertyTable table("TAniImage1_ChrInfo", nullptr, FigureProperties());
+    return table;
+}
+
 } // namespace uiforge

@@ -3,6 +3,7 @@
 // property in the inspector. Most read and write fields of their control; TImageVal and
 // TSizeGrid carry data of their own. Each is created and freed by its control.
 
+#include <array>
 #include <cstdint>
 
 #include "designer/render/hge_types.h"
@@ -142,6 +143,34 @@ public:
 class TImgArtText : public TImageWidgetVal {
 public:
     using TImageWidgetVal::TImageWidgetVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// GUI0201: one figure of the character preview cell, four layers and the stone-effect flag,
+// all owned by the cell.
+class TAniImage_ChrInfo : public TPropertyHost {
+public:
+    TAniImage_ChrInfo(const std::array<TImageVal*, 4>& layers, bool& playStone)
+        : layers_(layers), playStone_(&playStone)
+    {}
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    // Layer 1 to 4.
+    TImageVal* Layer(int n) const { return layers_.at(static_cast<size_t>(n - 1)); }
+    bool PlayStone() const { return *playStone_; }
+    void SetPlayStone(bool value) { *playStone_ = value; }
+
+private:
+    std::array<TImageVal*, 4> layers_;
+    bool* playStone_;
+};
+
+// GUI0202: the other figure; the same properties under its own class name.
+class TAniImage1_ChrInfo : public TAniImage_ChrInfo {
+public:
+    using TAniImage_ChrInfo::TAniImage_ChrInfo;
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
 };

@@ -309,6 +309,23 @@ TEST_F(ImageTest, PublishedPropertiesAndSettingGroups)
     EXPECT_NE(FindProperty(*image, "GUI0200.ImageVal1.ImageIdx"), nullptr);
 }
 
+TEST(FigureSettings, LayersAndStoneFlagOfTheirCell)
+{
+    TImageVal layers[4] = {TImageVal(nullptr), TImageVal(nullptr), TImageVal(nullptr), TImageVal(nullptr)};
+    bool stone = true;
+    TAniImage1_ChrInfo figure({&layers[0], &layers[1], &layers[2], &layers[3]}, stone);
+    EXPECT_EQ(figure.Properties().ClassName(), "TAniImage1_ChrInfo");
+    EXPECT_EQ(TAniImage_ChrInfo::ClassProperties().ClassName(), "TAniImage_ChrInfo");
+    for (int n = 1; n <= 4; ++n) {
+        const std::string path = "ImageVal" + std::to_string(n) + "_ChrInfo.E_FaceIndex";
+        ASSERT_TRUE(SetProperty(figure, path, int64_t(10 * n))) << path;
+        EXPECT_EQ(layers[n - 1].ImageIdx, 10 * n) << path;
+    }
+    ASSERT_TRUE(SetProperty(figure, "boPlayStone", int64_t(0)));
+    EXPECT_FALSE(stone);
+    EXPECT_EQ(GetProperty(figure, "boPlayStone"), TPropValue(int64_t(0)));
+}
+
 TEST_F(ImageTest, ImageFlaggedAsWindowComesToTheFront)
 {
     TDImage* a = MakeImage("a", 0, 0, 1);

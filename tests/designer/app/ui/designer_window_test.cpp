@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace uiforge {
@@ -29,8 +30,11 @@ std::vector<TScreenRow> WindowRows()
 {
     std::vector<TScreenRow> rows(2);
     rows[0].Name = "DTestWin";
-    rows[0].Class = "TDControl";
+    rows[0].Class = "TDWindow";
     rows[0].ShowName = "测试窗口";
+    rows[0].SetImage = true; // picture 0 of the sample's UI_Common.wzl: 61 x 24
+    rows[0].ImageLib = TImageLib::wzl_ui_common;
+    rows[0].Face = 0;
     rows[0].L = TCoord::Val(100);
     rows[0].T = TCoord::Val(100);
     rows[0].W = TCoord::Val(300);
@@ -78,6 +82,13 @@ protected:
 
 TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
 {
+    // The sample client's designer libraries.
+    const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    ASSERT_EQ(std::system((tool.string() + " " + dir.string() + " > /dev/null").c_str()), 0);
+    LoadDesignerConfig(settings, dir / "UiForge", nullptr);
+    passwords.Load(dir / "UiForge");
+
     TMainForm form(settings, passwords, registry, prompter, &Tick);
     form.Manager().SetupBackground();
     form.Manager().BuildAllScreens();
@@ -100,6 +111,10 @@ TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
     form.DrawFrameNow();
     const QImage before = form.Panel1->Frame().copy();
     ASSERT_EQ(before.size(), QSize(1024, 768));
+    // The window's face comes from the library: the sample button's grey, not the backdrop.
+    const QRgb backdrop = before.pixel(600, 600);
+    EXPECT_NE(before.pixel(130, 112), backdrop);
+    EXPECT_EQ(before.pixel(130, 140), backdrop); // below the 24-pixel picture
     EXPECT_TRUE(form.ComponentInspector->EditValue("GUI0100.ALeft", "400"));
     EXPECT_EQ(win->Left, 400);
     const QImage after = form.Panel1->Frame();

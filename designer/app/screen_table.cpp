@@ -1,6 +1,7 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
+#include "designer/widgets/d_combo_box.h"
 
 #include <stdexcept>
 
@@ -9,6 +10,7 @@ namespace uiforge {
 TWidgetClasses::TWidgetClasses()
 {
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
+    Add("TDComboBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDComboBox>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

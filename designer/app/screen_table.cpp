@@ -2,6 +2,7 @@
 
 #include "common/text_codec.h"
 #include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_memo.h"
 
 #include <stdexcept>
 
@@ -11,6 +12,7 @@ TWidgetClasses::TWidgetClasses()
 {
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
     Add("TDComboBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDComboBox>(owner); });
+    Add("TDMemo", [](TComponent* owner) -> TDControl* { return CreateControl<TDMemo>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

@@ -3,6 +3,7 @@
 #include "common/text_codec.h"
 #include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_memo.h"
+#include "designer/widgets/d_memo_notice.h"
 
 #include <stdexcept>
 
@@ -13,6 +14,7 @@ TWidgetClasses::TWidgetClasses()
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
     Add("TDComboBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDComboBox>(owner); });
     Add("TDMemo", [](TComponent* owner) -> TDControl* { return CreateControl<TDMemo>(owner); });
+    Add("TDMemoNotice", [](TComponent* owner) -> TDControl* { return CreateControl<TDMemoNotice>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

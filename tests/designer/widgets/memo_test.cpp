@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "designer/widgets/d_memo.h"
+#include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_up_down.h"
 #include "widget_harness.h"
 
@@ -313,6 +314,125 @@ TEST_F(MemoTest, Painting)
     EXPECT_TRUE(Memo->FCaretShown);
     GEditTextWidth = nullptr;
     ExpectGolden("memo_states");
+}
+
+class NoticeTest : public MemoTest {
+protected:
+    void SetUp() override
+    {
+        MemoTest::SetUp();
+        Memo->SetVisible(false);
+        Notice = Make<TDMemoNotice>(Desk, "notice", 10, 10, 100, 71);
+        Notice->OnChange = [this](TDControl*) { ++Changes; };
+        Notice->SetFocused();
+    }
+    std::string NoticeBytes() const { return WideToGbk(Notice->NoticeText()); }
+
+    TDMemoNotice* Notice = nullptr;
+};
+
+TEST_F(NoticeTest, LineAndLengthLimits)
+{
+    struct TCase {
+        const char* Name;
+        uint16_t MaxLine;
+        int32_t MaxLength;
+        std::string Script;
+        std::string Notice;
+    };
+    const TCase cases[] = {
+        {"enter refused at MaxLine", 2, 0, "a<CR>b<CR>c", "a\rbc"},
+        {"characters counted, not bytes", 0, 4, "a" + kZhong + kWen + kZi + "x", "a" + kZhong + kWen + kZi},
+        {"single bytes up to the length", 0, 3, "abcd", "abc"},
+        {"enter refused at the length", 0, 2, "ab<CR>", "ab"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Notice->MaxLine = c.MaxLine;
+        Notice->MaxLength = c.MaxLength;
+        Notice->Lines().Clear();
+        Play(c.Script);
+        EXPECT_EQ(NoticeBytes(), c.Notice);
+        EXPECT_FALSE(Notice->FDBCSPending);
+    }
+}
+
+TEST_F(NoticeTest, FullLastLineRefusesEveryLine)
+{
+    Notice->MaxLine = 3;
+    Play(std::string(39, 'a'));
+    TDMemoStringList& lines = Notice->Lines();
+    ASSERT_EQ(lines.Count(), 3);
+    EXPECT_EQ(lines.Objects(2), TDMemoStringList::kHardEnd);
+    Play("a");
+    EXPECT_EQ(lines.Objects(2), TDMemoStringList::kSoftEnd);
+    Play("<U><U>b");
+    EXPECT_EQ(Notice->Text(), std::string(39, 'a'));
+    EXPECT_EQ(Notice->NoticeText(), std::u16string(39, u'a'));
+}
+
+TEST_F(NoticeTest, PasteIsCutToTheLimits)
+{
+    Notice->MaxLength = 10;
+    Play("12345678");
+    Clipboard.Text = "abcdef";
+    Play("<^V>");
+    EXPECT_EQ(NoticeBytes(), "12345678ab");
+    Play("<^V>");
+    EXPECT_EQ(NoticeBytes(), "12345678ab");
+
+    // A segment wrapped past MaxLine loses the lines beyond it.
+    Notice->MaxLength = 0;
+    Notice->MaxLine = 2;
+    Notice->Lines().Clear();
+    Clipboard.Text = std::string(40, 'q') + "\rnext";
+    Play("<^V>");
+    ASSERT_EQ(Notice->Lines().Count(), 2);
+    EXPECT_EQ(Notice->Text(), std::string(26, 'q'));
+    EXPECT_EQ(Notice->FCaretLine, 1);
+    EXPECT_EQ(Notice->FCaretCol, 13);
+    EXPECT_EQ(Notice->Lines().Objects(1), TDMemoStringList::kSoftEnd);
+}
+
+TEST_F(NoticeTest, RemembersWhetherTheTextChangedWhileFocused)
+{
+    struct TCase {
+        const char* Script;
+        bool Changed;
+    };
+    Play("note");
+    TDControl::ClearFocus();
+    for (const TCase& c : {TCase {"x<BS>", false}, TCase {"x", true}, TCase {"", false}, TCase {"<BS>", true}}) {
+        SCOPED_TRACE(c.Script);
+        Notice->SetFocused();
+        Play(c.Script);
+        bool changedSeenByLeave = !c.Changed;
+        Notice->OnLeave = [&](TDControl*) { changedSeenByLeave = Notice->FChanged; };
+        TDControl::ClearFocus();
+        EXPECT_EQ(Notice->FChanged, c.Changed);
+        EXPECT_EQ(changedSeenByLeave, c.Changed);
+        EXPECT_EQ(GFocusedControl, nullptr);
+    }
+}
+
+TEST_F(NoticeTest, Painting)
+{
+    // Left: transparent, its lines 10 pixels from the left and 5 from the top, with the caret.
+    // Right: opaque, background and frame only.
+    GEditTextWidth = [this](std::u16string_view t) { return Canvas->TextWidth(t); };
+    Notice->SetWidth(70);
+    Notice->SetHeight(57);
+    Notice->boTransparent = true;
+    Notice->DFColor = 0x00FF00;
+    Play("AB<CR>" + kZhong + "A");
+    auto* opaque = Make<TDMemoNotice>(Desk, "opaque", 84, 10, 70, 57);
+    opaque->Color = 0x402000;
+    opaque->FrameColor = 0xFFFFFF;
+    opaque->Lines().Add("hidden");
+    gFakeTick += 600;
+    PaintFrame();
+    GEditTextWidth = nullptr;
+    ExpectGolden("memo_notice_states");
 }
 
 } // namespace

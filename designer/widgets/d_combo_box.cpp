@@ -19,10 +19,21 @@ constexpr uint32_t kHoverColor = 0xA062625A;
 constexpr int32_t kHoverBlend = 123;
 constexpr int32_t kMinListHeight = 10;
 
+int32_t Clamp32(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // rows x height without overflow, for sizes an inspector or a screen may set to anything.
 int32_t ListHeightOf(int64_t rows, int64_t height)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(rows * height, INT32_MIN, INT32_MAX));
+    return Clamp32(rows * height);
+}
+
+// count - ShowCount, the scroll range, for any ShowCount an inspector may set.
+int32_t ScrollRange(int32_t count, int32_t showCount)
+{
+    return Clamp32(int64_t(count) - showCount);
 }
 
 } // namespace
@@ -61,7 +72,7 @@ void TDComboBox::SetItem(const std::vector<std::string>& items)
     item_ = items;
     objects_.assign(items.size(), 0);
     if (Count() > ShowCount) {
-        FUpDown->SetMaxPosition(Count() - ShowCount);
+        FUpDown->SetMaxPosition(ScrollRange(Count(), ShowCount));
         if (FUpDown->Position > FUpDown->MaxPosition)
             FUpDown->SetPosition(0);
     } else {
@@ -175,9 +186,9 @@ bool TDComboBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, in
     // 4. A press on a row chooses it. A row height of 0 or less has no rows to hit.
     if (HitTest(x, y) && y > Top + Height) {
         if (ShowHeight > 0) {
-            const int32_t row = (y - Top - Height) / ShowHeight + FUpDown->Position;
+            const int64_t row = (int64_t(y) - Top - Height) / ShowHeight + FUpDown->Position;
             if (row >= 0 && row < Count() && row != ItemIndex) {
-                ItemIndex = row;
+                ItemIndex = static_cast<int32_t>(row);
                 if (OnChange)
                     OnChange(this);
             }
@@ -186,7 +197,7 @@ bool TDComboBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, in
         return handled;
     }
     // 5. Opening.
-    FUpDown->SetMaxPosition(Count() - ShowCount);
+    FUpDown->SetMaxPosition(ScrollRange(Count(), ShowCount));
     if (FUpDown->Position > FUpDown->MaxPosition)
         FUpDown->SetPosition(0);
     FUpDown->SetVisible(true);
@@ -239,13 +250,14 @@ void TDComboBox::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         // 5. The open list.
         if (ListOpen()) {
             const int32_t listTop = top + Height;
-            canvas.FillRectAlpha(TRect {left, listTop, left + Width, listTop + std::max(kMinListHeight, FListHeight)},
-                                 DFBackColor, 0xFF);
+            canvas.FillRectAlpha(
+                TRect {left, listTop, left + Width, Clamp32(int64_t(listTop) + std::max(kMinListHeight, FListHeight))},
+                DFBackColor, 0xFF);
             const int32_t rows = std::max(0, std::min(ShowCount, Count()));
             FListHeight = ListHeightOf(rows, ShowHeight);
             FListWidth = FUpDown->Visible ? Width - FUpDown->Width : Width;
-            canvas.FrameRect(left, listTop, left + Width, listTop + std::max(kMinListHeight, FListHeight),
-                             kListFrameColor);
+            canvas.FrameRect(left, listTop, left + Width,
+                             Clamp32(int64_t(listTop) + std::max(kMinListHeight, FListHeight)), kListFrameColor);
             FUpDown->SetHeight(FListHeight - 2);
             FUpDown->SetTop(Height + 1);
             FUpDown->SetLeft(Width - FUpDown->Width);
@@ -261,10 +273,10 @@ void TDComboBox::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
                 row.Right = left + FListWidth - 1;
                 if (k == 0) {
                     row.Top = listTop + 2;
-                    row.Bottom = row.Top + ShowHeight - 3;
+                    row.Bottom = Clamp32(int64_t(row.Top) + ShowHeight - 3);
                 } else {
-                    row.Top = listTop + k * ShowHeight + 1;
-                    row.Bottom = row.Top + ShowHeight - 2;
+                    row.Top = Clamp32(int64_t(listTop) + int64_t(k) * ShowHeight + 1);
+                    row.Bottom = Clamp32(int64_t(row.Top) + ShowHeight - 2);
                 }
                 const int32_t hx = ToScreenX(FHoverX), hy = ToScreenY(FHoverY);
                 if (hx >= row.Left && hx < row.Right && hy >= row.Top && hy < row.Bottom)

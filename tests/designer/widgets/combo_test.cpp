@@ -151,6 +151,27 @@ TEST_F(ComboTest, ZeroRowHeightChoosesNothing)
     PaintFrame();
 }
 
+TEST_F(ComboTest, OddListSizesNeitherOverflowNorChooseOutsideTheItems)
+{
+    SetItems(4);
+    struct TCase {
+        int32_t Count, Height;
+    };
+    for (const TCase& c : {TCase {INT32_MIN, 18}, TCase {INT32_MAX, 18}, TCase {-3, -7}, TCase {5, INT32_MAX / 2},
+                           TCase {INT32_MAX, INT32_MAX}}) {
+        SCOPED_TRACE(std::to_string(c.Count) + " x " + std::to_string(c.Height));
+        Combo->SetShowCount(c.Count);
+        Combo->SetShowHeight(c.Height);
+        Click(20, 15);
+        PaintFrame();
+        Click(20, 40);
+        PaintFrame();
+        EXPECT_GE(Combo->ItemIndex, -1);
+        EXPECT_LT(Combo->ItemIndex, 4);
+        EXPECT_GE(Combo->UpDown()->Position, 0);
+    }
+}
+
 TEST_F(ComboTest, Painting)
 {
     // Left: closed, opaque, arrow image 1 at the right edge. Right: open with a hovered row.

@@ -196,6 +196,26 @@ TEST_F(MemoTest, Paste)
     EXPECT_TRUE(Memo->HasSelection());
 }
 
+TEST_F(MemoTest, LongLinesAreNeverCut)
+{
+    // A line far longer than 255 characters splits, copies and pastes whole.
+    Memo->SetWidth(4000);
+    const std::string line(300, 'x');
+    Memo->Lines().Add(line);
+    Memo->FCaretLine = 0;
+    Memo->FCaretCol = 1;
+    Memo->CollapseSelection(true);
+    Play("<CR>");
+    EXPECT_EQ(Memo->Text(), "x\r" + std::string(299, 'x') + "\r");
+    Play("<^A><^C>");
+    EXPECT_EQ(Clipboard.Text, "x\r\n" + std::string(299, 'x'));
+    // A clipboard text of any length is pasted.
+    Memo->Lines().Clear();
+    Clipboard.Text = std::string(33000, 'p') + "\r\nq";
+    Play("<^V>");
+    EXPECT_EQ(Memo->Text(), std::string(33000, 'p') + "\rq\r");
+}
+
 TEST_F(MemoTest, LinesWrapAndRoundTripThroughAFile)
 {
     TDMemoStringList& lines = Memo->Lines();

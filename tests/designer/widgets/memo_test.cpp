@@ -196,6 +196,27 @@ TEST_F(MemoTest, Paste)
     EXPECT_TRUE(Memo->HasSelection());
 }
 
+TEST_F(MemoTest, DoubleByteCharactersWrapWhole)
+{
+    // 6 + 6 x 12 = 78 pixels fit the 80 of a line; the seventh double-byte character moves on.
+    std::string zh;
+    for (int i = 0; i < 7; ++i)
+        zh += kZhong;
+    Play("a" + zh);
+    TDMemoStringList& lines = Memo->Lines();
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.Get(0), "a" + zh.substr(0, 12));
+    EXPECT_EQ(lines.Objects(0), TDMemoStringList::kSoftEnd);
+    EXPECT_EQ(lines.Get(1), kZhong);
+    EXPECT_EQ(Memo->FCaretLine, 1);
+    EXPECT_EQ(Memo->FCaretCol, 1);
+    // Backspace at the start of the continued line takes the whole character before the wrap.
+    Play("<L><BS>");
+    EXPECT_EQ(Memo->Text(), "a" + zh.substr(0, 10) + kZhong + "\r");
+    EXPECT_EQ(lines.Count(), 1);
+    EXPECT_EQ(Memo->FCaretCol, 6);
+}
+
 TEST_F(MemoTest, LongLinesAreNeverCut)
 {
     // A line far longer than 255 characters splits, copies and pastes whole.

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "designer/widgets/d_bottom_windows.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/d_window_slice.h"
 #include "designer/widgets/property_table.h"
 #include "widget_harness.h"
@@ -394,7 +395,7 @@ TEST_F(BottomWindowTest, PaintsTheBarsWidgetsAndSliceWindows)
     ExpectGolden("bottom_windows_design");
 }
 
-TEST_F(BottomWindowTest, ExtremeSliceMarginsAndSizesPaintWithoutHarm)
+TEST_F(BottomWindowTest, ExtremeMarginsSizesAndOffsetsPaintWithoutHarm)
 {
     TDControl* desk = MakeDesk();
     const int32_t values[] = {INT32_MIN, -1000, -1, 0, 1, 1000, INT32_MAX};
@@ -409,9 +410,20 @@ TEST_F(BottomWindowTest, ExtremeSliceMarginsAndSizesPaintWithoutHarm)
         auto* chat = Make<TDChatBotGrid>(desk, "chat", 60, 10, v, neg);
         chat->SizeGrid->LImage = chat->SizeGrid->RImage = chat->SizeGrid->DRImage = 2;
         chat->SizeGrid->CImage = chat->SizeGrid->LCImage = 2;
+        auto* win = Make<TDWindow>(desk, "win", v, 70, neg, 40);
+        win->FaceIndex = 2;
+        win->SliceFlag = true;
+        win->SliceL = v;
+        win->SliceB = neg;
+        win->OffSetX = v;
+        auto* zoomed = Make<TDWindow>(desk, "zoomed", 100, 70, 40, 40);
+        zoomed->FaceIndex = 0;
+        zoomed->Scale = double(v);
         PaintFrame();
         FreeControl(w);
         FreeControl(chat);
+        FreeControl(win);
+        FreeControl(zoomed);
     }
     SUCCEED() << "no crash and no sanitizer report";
 }

@@ -1,0 +1,260 @@
+#include "designer/screens/character/widget_ops.h"
+
+#include "designer/app/screen_table.h"
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/d_edit.h"
+#include "designer/widgets/d_label.h"
+#include "designer/widgets/d_up_down.h"
+
+#include <stdexcept>
+#include <string>
+
+#if __has_include("designer/widgets/d_window.h")
+#include "designer/widgets/d_window.h"
+#define HAVE_WINDOW 1
+#endif
+#if __has_include("designer/widgets/d_page_control.h")
+#include "designer/widgets/d_page_control.h"
+#define HAVE_PAGE_CONTROL 1
+#endif
+#if __has_include("designer/widgets/d_check_box.h")
+#include "designer/widgets/d_check_box.h"
+#define HAVE_CHECK_BOX 1
+#endif
+#if __has_include("designer/widgets/d_combo_box.h")
+#include "designer/widgets/d_combo_box.h"
+#define HAVE_COMBO_BOX 1
+#endif
+#if __has_include("designer/widgets/d_memo.h")
+#include "designer/widgets/d_memo.h"
+#define HAVE_MEMO 1
+#endif
+#if __has_include("designer/widgets/d_progress_bar.h")
+#include "designer/widgets/d_progress_bar.h"
+#define HAVE_PROGRESS_BAR 1
+#endif
+#if __has_include("designer/widgets/d_grid.h")
+#include "designer/widgets/d_grid.h"
+#define HAVE_GRID 1
+#endif
+
+namespace uiforge::character {
+
+namespace {
+[[noreturn]] void Missing(const char* cls)
+{
+    throw std::logic_error(std::string("the toolkit has no ") + cls + " yet");
+}
+} // namespace
+
+#ifdef HAVE_PAGE_CONTROL
+void SetupLeftTabs(TDControl& control, const TPageSetup& s)
+{
+    auto* pc = dynamic_cast<TDPageControl*>(&control);
+    if (pc == nullptr)
+        return;
+    pc->PanelX = s.PanelX;
+    pc->PanelY = s.PanelY;
+    pc->PanelWidth = s.PanelWidth;
+    pc->PanelHeight = s.PanelHeight;
+    pc->TabNameIncLeft = s.LeftStep;
+    pc->TabNameIncTop = s.TopStep;
+    pc->SetTabCount(s.TabCount);
+    pc->TabType = TTabType::tpLeft;
+    pc->SetTabNameLeft(pc->Width / 4);
+    pc->SetTabNameTop(s.TabNameTop);
+    pc->TabName.clear();
+    for (std::string_view name : s.TabNames)
+        pc->TabName.push_back(common::Utf8ToGbk(name));
+}
+
+TDControl* PageAt(TDControl* control, int index)
+{
+    auto* pc = dynamic_cast<TDPageControl*>(control);
+    return pc != nullptr ? pc->GetPage(index) : nullptr;
+}
+
+int TabIndexOf(TDControl* control)
+{
+    auto* pc = dynamic_cast<TDPageControl*>(control);
+    return pc != nullptr ? pc->TabIndex : -1;
+}
+
+int TabCountOf(TDControl* control)
+{
+    auto* pc = dynamic_cast<TDPageControl*>(control);
+    return pc != nullptr ? pc->TabCount : 0;
+}
+
+void ShowTab(TDControl* control, int index)
+{
+    auto* pc = dynamic_cast<TDPageControl*>(control);
+    if (pc == nullptr)
+        return;
+    pc->TabIndex = index;
+    pc->ShowPage(index);
+}
+#else
+void SetupLeftTabs(TDControl&, const TPageSetup&)
+{
+    Missing("TDPageControl");
+}
+TDControl* PageAt(TDControl*, int)
+{
+    Missing("TDPageControl");
+}
+int TabIndexOf(TDControl*)
+{
+    Missing("TDPageControl");
+}
+int TabCountOf(TDControl*)
+{
+    Missing("TDPageControl");
+}
+void ShowTab(TDControl*, int)
+{
+    Missing("TDPageControl");
+}
+#endif
+
+void SetEscExit(TDControl& c)
+{
+#ifdef HAVE_WINDOW
+    if (auto* w = dynamic_cast<TDWindow*>(&c))
+        w->EscExit = true;
+#else
+    (void)c;
+    Missing("TDWindow");
+#endif
+}
+
+void SetDropDownScrollWidth(TDControl& c, int32_t width)
+{
+#ifdef HAVE_COMBO_BOX
+    if (auto* b = dynamic_cast<TDComboBox*>(&c))
+        if (TDUpDown* bar = b->UpDown())
+            bar->SetWidth(width);
+#else
+    (void)c;
+    (void)width;
+    Missing("TDComboBox");
+#endif
+}
+
+void SetMemoBackground(TDControl& c)
+{
+    c.IsBackground = true;
+}
+
+void SetMemoTransparent(TDControl& c, bool value)
+{
+#ifdef HAVE_MEMO
+    if (auto* m = dynamic_cast<TDMemo*>(&c))
+        m->boTransparent = value;
+#else
+    (void)c;
+    (void)value;
+    Missing("TDMemo");
+#endif
+}
+
+void SetMemoFrameColor(TDControl& c, uint32_t color)
+{
+#ifdef HAVE_MEMO
+    if (auto* m = dynamic_cast<TDMemo*>(&c))
+        m->FrameColor = color;
+#else
+    (void)c;
+    (void)color;
+    Missing("TDMemo");
+#endif
+}
+
+void SetProgressCallback(TDControl& c, std::function<bool(int64_t&, int64_t&)> callback)
+{
+#ifdef HAVE_PROGRESS_BAR
+    if (auto* p = dynamic_cast<TDProgressBar*>(&c))
+        p->BackCallProBar = std::move(callback);
+#else
+    (void)c;
+    (void)callback;
+    Missing("TDProgressBar");
+#endif
+}
+
+void SetGridCells(TDControl& c, int32_t colCount, int32_t rowCount, int32_t colWidth, int32_t rowHeight)
+{
+#ifdef HAVE_GRID
+    if (auto* g = dynamic_cast<TDGrid*>(&c)) {
+        g->ColCount = colCount;
+        g->RowCount = rowCount;
+        g->ColWidth = colWidth;
+        g->RowHeight = rowHeight;
+    }
+#else
+    (void)c;
+    (void)colCount;
+    (void)rowCount;
+    (void)colWidth;
+    (void)rowHeight;
+    Missing("TDGrid");
+#endif
+}
+
+namespace {
+template<class T> void AddClass(TWidgetClasses& classes, const char* name)
+{
+    if (classes.Find(name) == nullptr)
+        classes.Add(name, [](TComponent* owner) -> TDControl* { return CreateControl<T>(owner); });
+}
+TDControl* UpDownPart(TComponent* owner, int part)
+{
+    auto* bar = dynamic_cast<TDUpDown*>(owner);
+    if (bar == nullptr)
+        return nullptr;
+    return part == 0 ? bar->MoveButton() : part == 1 ? bar->UpButton() : bar->DownButton();
+}
+} // namespace
+
+void AddCharacterWidgetClasses()
+{
+    TWidgetClasses& classes = TWidgetClasses::Instance();
+    AddClass<TDButton>(classes, "TDButton");
+    AddClass<TDLabel>(classes, "TDLabel");
+    AddClass<TDEdit>(classes, "TDEdit");
+    AddClass<TDUpDown>(classes, "TDUpDown");
+    // The parts a scroll bar makes itself, registered after it: slider, up and down button.
+    classes.Add("TDUpDown.Move", [](TComponent* owner) { return UpDownPart(owner, 0); });
+    classes.Add("TDUpDown.Up", [](TComponent* owner) { return UpDownPart(owner, 1); });
+    classes.Add("TDUpDown.Down", [](TComponent* owner) { return UpDownPart(owner, 2); });
+#ifdef HAVE_WINDOW
+    AddClass<TDWindow>(classes, "TDWindow");
+#endif
+#ifdef HAVE_PAGE_CONTROL
+    AddClass<TDPageControl>(classes, "TDPageControl");
+    // The pages a page control makes when its tab count is set.
+    classes.Add("TDPageControl.Page0", FetchPage<0>);
+    classes.Add("TDPageControl.Page1", FetchPage<1>);
+    classes.Add("TDPageControl.Page2", FetchPage<2>);
+    classes.Add("TDPageControl.Page3", FetchPage<3>);
+    classes.Add("TDPageControl.Page4", FetchPage<4>);
+    classes.Add("TDPageControl.Page5", FetchPage<5>);
+#endif
+#ifdef HAVE_CHECK_BOX
+    AddClass<TDCheckBox>(classes, "TDCheckBox");
+#endif
+#ifdef HAVE_COMBO_BOX
+    AddClass<TDComboBox>(classes, "TDComboBox");
+#endif
+#ifdef HAVE_MEMO
+    AddClass<TDMemo>(classes, "TDMemo");
+#endif
+#ifdef HAVE_PROGRESS_BAR
+    AddClass<TDProgressBar>(classes, "TDProgressBar");
+#endif
+#ifdef HAVE_GRID
+    AddClass<TDGrid>(classes, "TDGrid");
+#endif
+}
+
+} // namespace uiforge::character

@@ -57,9 +57,9 @@ void SetupLeftTabs(TDControl& control, const TPageSetup& s)
     pc->PanelY = s.PanelY;
     pc->PanelWidth = s.PanelWidth;
     pc->PanelHeight = s.PanelHeight;
-    pc->TabNameIncLeft = s.LeftStep;
-    pc->TabNameIncTop = s.TopStep;
-    pc->SetTabCount(s.TabCount);
+    pc->LeftTabNameInc = s.LeftStep;
+    pc->TopTabNameInc = s.TopStep;
+    pc->SetTabCount(uint8_t(s.TabCount));
     pc->TabType = TTabType::tpLeft;
     pc->SetTabNameLeft(pc->Width / 4);
     pc->SetTabNameTop(s.TabNameTop);

@@ -141,11 +141,6 @@ void SetDropDownScrollWidth(TDControl& c, int32_t width)
 #endif
 }
 
-void SetMemoBackground(TDControl& c)
-{
-    c.IsBackground = true;
-}
-
 void SetMemoTransparent(TDControl& c, bool value)
 {
 #ifdef HAVE_MEMO

@@ -37,8 +37,6 @@ template<int Index> TDControl* FetchPage(TComponent* owner)
 void SetEscExit(TDControl& window);
 // Combo box: the drop-down list's scroll bar Width.
 void SetDropDownScrollWidth(TDControl& comboBox, int32_t width);
-// Memo: acts as a background (no selection, no click).
-void SetMemoBackground(TDControl& memo);
 void SetMemoTransparent(TDControl& memo, bool value);
 void SetMemoFrameColor(TDControl& memo, uint32_t color);
 // Progress bar: the value callback asked at every paint.

@@ -1,6 +1,7 @@
 // The game options dialog: tab and page groups, and the attribute-point window's place.
 #include "tests/designer/screens/character_fixture.h"
 
+#include "designer/app/designer_window_controller.h"
 #include "designer/screens/character/game_config.h"
 
 namespace uiforge::test {
@@ -102,6 +103,16 @@ TEST_F(OptionsDialog, HelpMemoIsABackgroundAndTheScrollBarsRegisterTheirParts)
     for (std::size_t i = 0; i < Manager->DefaultRecords().Size(); ++i)
         records += Manager->DefaultRecords().At(i).Name().starts_with("FGUITEMP") ? 0 : 1;
     EXPECT_EQ(records, 295u);
+}
+
+TEST_F(OptionsDialog, TreeSelectionBringsThePageAndSubPageIntoView)
+{
+    TDesignerWindowController controller(*Manager);
+    controller.TreeClicked(Manager->Tree().FindByName("ffchk4"));
+    EXPECT_EQ(State(), ".T....../.P...... .T./.P. T./P. ");
+    EXPECT_TRUE(Find("TDGameConfig", "DGameConfig")->Visible);
+    controller.TreeClicked(Manager->Tree().FindByName("hedt7"));
+    EXPECT_EQ(State(), "..T...../..P..... .T./.P. .T/.P ");
 }
 
 TEST_F(CharacterScreenFixture, AttributeWindowIsNotCentred)

@@ -4,6 +4,7 @@
 
 #include "../render/canvas_fixture.h"
 #include "../widgets/widget_harness.h"
+#include "designer/app/designer_window_controller.h"
 #include "designer/screens/character/character_common.h"
 #include "designer/screens/character/state_dlg.h"
 #include "designer/screens/character/user_state_ex.h"
@@ -67,6 +68,18 @@ TEST_F(CharacterWindow, SelectingAControlShowsItsPage)
     Dlg->SelectControl(Find("TDStateDlg", "DCloseState"));
     Dlg->SelectControl(nullptr);
     EXPECT_EQ(ShownPage(), 3);
+}
+
+TEST_F(CharacterWindow, TreeSelectionShowsThePageAndPressesTheHotKey)
+{
+    TDesignerWindowController controller(*Manager);
+    controller.TreeClicked(Manager->Tree().FindByName("PG2_HPV"));
+    EXPECT_EQ(ShownPage(), 2);
+    controller.TreeClicked(Manager->Tree().FindByName("DSWRingL"));
+    EXPECT_EQ(ShownPage(), 0);
+    controller.TreeClicked(Manager->Tree().FindByName("DKsF5"));
+    EXPECT_TRUE(Button("TDStateDlg", "DKsF5")->Pressed);
+    EXPECT_FALSE(Button("TDStateDlg", "DKsF1")->Pressed);
 }
 
 TEST_F(CharacterWindow, AHotKeyButtonIsTheOnlyOnePressed)

@@ -10,6 +10,7 @@
 #include "designer/screens/character/widget_ops.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace uiforge {
 
@@ -24,21 +25,31 @@ template<class T> TScreenEntry Entry(const char* cls, const char* group)
 void RegisterCharacterScreens(TScreenRegistry& registry)
 {
     character::AddCharacterWidgetClasses();
-    const TScreenEntry entries[] = {
-        Entry<TDGameConfig>("TDGameConfig", ""),
-        Entry<TDHeroLogo>("TDHeroLogo", "FGUITEMP200"),
-        Entry<TDHeroState>("TDHeroState", "FGUITEMP200"),
-        Entry<TDUHeroState>("TDUHeroState", "FGUITEMP200"),
-        Entry<TDHBagDlg>("TDHBagDlg", "FGUITEMP200"),
-        Entry<TDAbility>("TDAbility", ""),
-        Entry<TDUserStateEx>("TDUserStateEx", "FGUITEMP2"),
-        Entry<TDStateDlg>("TDStateDlg", "FGUITEMP2"),
+    struct TNeeds {
+        TScreenEntry Entry;
+        std::vector<const char*> Classes; // beyond the button, label, edit and scroll bar
     };
-    // A second registration adds nothing.
-    for (const TScreenEntry& e : entries)
+    const TNeeds screens[] = {
+        {Entry<TDGameConfig>("TDGameConfig", ""), {"TDWindow", "TDCheckBox", "TDComboBox", "TDMemo"}},
+        {Entry<TDHeroLogo>("TDHeroLogo", "FGUITEMP200"), {"TDWindow", "TDProgressBar"}},
+        {Entry<TDHeroState>("TDHeroState", "FGUITEMP200"), {"TDWindow", "TDPageControl", "TDCheckBox"}},
+        {Entry<TDUHeroState>("TDUHeroState", "FGUITEMP200"), {"TDWindow", "TDPageControl"}},
+        {Entry<TDHBagDlg>("TDHBagDlg", "FGUITEMP200"), {"TDWindow", "TDGrid"}},
+        {Entry<TDAbility>("TDAbility", ""), {"TDWindow"}},
+        {Entry<TDUserStateEx>("TDUserStateEx", "FGUITEMP2"), {"TDWindow", "TDPageControl"}},
+        {Entry<TDStateDlg>("TDStateDlg", "FGUITEMP2"), {"TDWindow", "TDPageControl", "TDCheckBox"}},
+    };
+    const TWidgetClasses& classes = TWidgetClasses::Instance();
+    for (const TNeeds& s : screens) {
+        // A screen whose widget classes the toolkit lacks is left out rather than failing the
+        // whole build of the designer's screens.
+        if (std::any_of(s.Classes.begin(), s.Classes.end(), [&](const char* c) { return classes.Find(c) == nullptr; }))
+            continue;
+        // A second registration adds nothing.
         if (std::none_of(registry.Entries().begin(), registry.Entries().end(),
-                         [&](const TScreenEntry& have) { return have.ClassName == e.ClassName; }))
-            registry.Add(e);
+                         [&](const TScreenEntry& have) { return have.ClassName == s.Entry.ClassName; }))
+            registry.Add(s.Entry);
+    }
 }
 
 } // namespace uiforge

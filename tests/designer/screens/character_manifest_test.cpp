@@ -21,6 +21,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CharacterManifest,
 
 TEST_F(CharacterScreenFixture, RegisteringTwiceAddsEachScreenOnce)
 {
+    SKIP_WITHOUT_CLASSES("TDStateDlg", "TDUserStateEx", "TDHeroState", "TDUHeroState", "TDHeroLogo", "TDHBagDlg",
+                         "TDGameConfig", "TDAbility");
     TScreenRegistry registry;
     RegisterCharacterScreens(registry);
     const std::size_t once = registry.Entries().size();

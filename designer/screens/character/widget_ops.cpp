@@ -9,18 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#if __has_include("designer/widgets/d_window.h")
 #include "designer/widgets/d_window.h"
-#define HAVE_WINDOW 1
-#endif
-#if __has_include("designer/widgets/d_page_control.h")
 #include "designer/widgets/d_page_control.h"
-#define HAVE_PAGE_CONTROL 1
-#endif
-#if __has_include("designer/widgets/d_check_box.h")
 #include "designer/widgets/d_check_box.h"
-#define HAVE_CHECK_BOX 1
-#endif
 #if __has_include("designer/widgets/d_combo_box.h")
 #include "designer/widgets/d_combo_box.h"
 #define HAVE_COMBO_BOX 1
@@ -29,14 +20,8 @@
 #include "designer/widgets/d_memo.h"
 #define HAVE_MEMO 1
 #endif
-#if __has_include("designer/widgets/d_progress_bar.h")
 #include "designer/widgets/d_progress_bar.h"
-#define HAVE_PROGRESS_BAR 1
-#endif
-#if __has_include("designer/widgets/d_grid.h")
 #include "designer/widgets/d_grid.h"
-#define HAVE_GRID 1
-#endif
 
 namespace uiforge::character {
 
@@ -47,7 +32,6 @@ namespace {
 }
 } // namespace
 
-#ifdef HAVE_PAGE_CONTROL
 void SetupLeftTabs(TDControl& control, const TPageSetup& s)
 {
     auto* pc = dynamic_cast<TDPageControl*>(&control);
@@ -94,38 +78,11 @@ void ShowTab(TDControl* control, int index)
     pc->TabIndex = index;
     pc->ShowPage(index);
 }
-#else
-void SetupLeftTabs(TDControl&, const TPageSetup&)
-{
-    Missing("TDPageControl");
-}
-TDControl* PageAt(TDControl*, int)
-{
-    Missing("TDPageControl");
-}
-int TabIndexOf(TDControl*)
-{
-    Missing("TDPageControl");
-}
-int TabCountOf(TDControl*)
-{
-    Missing("TDPageControl");
-}
-void ShowTab(TDControl*, int)
-{
-    Missing("TDPageControl");
-}
-#endif
 
 void SetEscExit(TDControl& c)
 {
-#ifdef HAVE_WINDOW
     if (auto* w = dynamic_cast<TDWindow*>(&c))
         w->EscExit = true;
-#else
-    (void)c;
-    Missing("TDWindow");
-#endif
 }
 
 void SetDropDownScrollWidth(TDControl& c, int32_t width)
@@ -167,33 +124,18 @@ void SetMemoFrameColor(TDControl& c, uint32_t color)
 
 void SetProgressCallback(TDControl& c, std::function<bool(int64_t&, int64_t&)> callback)
 {
-#ifdef HAVE_PROGRESS_BAR
     if (auto* p = dynamic_cast<TDProgressBar*>(&c))
         p->BackCallProBar = std::move(callback);
-#else
-    (void)c;
-    (void)callback;
-    Missing("TDProgressBar");
-#endif
 }
 
 void SetGridCells(TDControl& c, int32_t colCount, int32_t rowCount, int32_t colWidth, int32_t rowHeight)
 {
-#ifdef HAVE_GRID
     if (auto* g = dynamic_cast<TDGrid*>(&c)) {
         g->ColCount = colCount;
         g->RowCount = rowCount;
         g->ColWidth = colWidth;
         g->RowHeight = rowHeight;
     }
-#else
-    (void)c;
-    (void)colCount;
-    (void)rowCount;
-    (void)colWidth;
-    (void)rowHeight;
-    Missing("TDGrid");
-#endif
 }
 
 namespace {
@@ -213,6 +155,7 @@ TDControl* UpDownPart(TComponent* owner, int part)
 
 void AddCharacterWidgetClasses()
 {
+    // Classes the shared table may not hold yet; a class it holds is left as it is.
     TWidgetClasses& classes = TWidgetClasses::Instance();
     AddClass<TDButton>(classes, "TDButton");
     AddClass<TDLabel>(classes, "TDLabel");
@@ -222,11 +165,6 @@ void AddCharacterWidgetClasses()
     classes.Add("TDUpDown.Move", [](TComponent* owner) { return UpDownPart(owner, 0); });
     classes.Add("TDUpDown.Up", [](TComponent* owner) { return UpDownPart(owner, 1); });
     classes.Add("TDUpDown.Down", [](TComponent* owner) { return UpDownPart(owner, 2); });
-#ifdef HAVE_WINDOW
-    AddClass<TDWindow>(classes, "TDWindow");
-#endif
-#ifdef HAVE_PAGE_CONTROL
-    AddClass<TDPageControl>(classes, "TDPageControl");
     // The pages a page control makes when its tab count is set.
     classes.Add("TDPageControl.Page0", FetchPage<0>);
     classes.Add("TDPageControl.Page1", FetchPage<1>);
@@ -234,21 +172,11 @@ void AddCharacterWidgetClasses()
     classes.Add("TDPageControl.Page3", FetchPage<3>);
     classes.Add("TDPageControl.Page4", FetchPage<4>);
     classes.Add("TDPageControl.Page5", FetchPage<5>);
-#endif
-#ifdef HAVE_CHECK_BOX
-    AddClass<TDCheckBox>(classes, "TDCheckBox");
-#endif
 #ifdef HAVE_COMBO_BOX
     AddClass<TDComboBox>(classes, "TDComboBox");
 #endif
 #ifdef HAVE_MEMO
     AddClass<TDMemo>(classes, "TDMemo");
-#endif
-#ifdef HAVE_PROGRESS_BAR
-    AddClass<TDProgressBar>(classes, "TDProgressBar");
-#endif
-#ifdef HAVE_GRID
-    AddClass<TDGrid>(classes, "TDGrid");
 #endif
 }
 

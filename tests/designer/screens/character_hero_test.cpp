@@ -23,16 +23,23 @@ protected:
             if (c->DParent == Find(screen, pageControl))
                 Manager->Screen(screen)->SelectControl(c);
     }
-    int ShownTab(const char* screen, const char* pageControl, int tabs)
+    // The tab whose page is shown; pages are named by the screen, not by their tab.
+    int ShownTab(const char* screen, std::initializer_list<const char*> pagesByTab)
     {
-        TDControl* pc = Find(screen, pageControl);
-        int shown = -1;
-        for (TDControl* page : pc->Children)
-            for (int i = 0; i < tabs; ++i)
-                if (page->Visible && page == pc->Children[std::size_t(i)])
-                    shown = shown == -1 ? i : 99;
+        int shown = -1, tab = 0;
+        for (const char* page : pagesByTab) {
+            if (Find(screen, page)->Visible)
+                shown = shown == -1 ? tab : 99; // more than one page shown is a fault
+            ++tab;
+        }
         return shown;
     }
+    int OwnTab()
+    {
+        return ShownTab("TDHeroState", {"HeroStatePageControl_0", "HeroStatePageControl_4", "HeroStatePageControl_1",
+                                        "HeroStatePageControl_2", "HeroStatePageControl_3"});
+    }
+    int ViewTab() { return ShownTab("TDUHeroState", {"UHeroStatePageControl_0", "UHeroStatePageControl_1"}); }
 };
 
 TEST_F(HeroWindows, OwnHeroPagesAreFoundThroughTheirRenamedNames)
@@ -40,19 +47,19 @@ TEST_F(HeroWindows, OwnHeroPagesAreFoundThroughTheirRenamedNames)
     const std::pair<const char*, int> cases[] = {
         {"DFHSWBoots", 1}, {"HPG1_lVV", 2}, {"DHStMag3", 4}, {"HAttNameControlInfo", 3}, {"HeroStatePageControl_0", 0},
     };
-    EXPECT_EQ(ShownTab("TDHeroState", "HeroStatePageControl", 5), 0);
+    EXPECT_EQ(OwnTab(), 0);
     for (auto [name, tab] : cases) {
         SelectInTree("TDHeroState", "HeroStatePageControl", name);
-        EXPECT_EQ(ShownTab("TDHeroState", "HeroStatePageControl", 5), tab) << name;
+        EXPECT_EQ(OwnTab(), tab) << name;
     }
 }
 
 TEST_F(HeroWindows, ViewWindowPagesAreTheirTabs)
 {
     SelectInTree("TDUHeroState", "UHeroStatePageControl", "DFUHSWBoots");
-    EXPECT_EQ(ShownTab("TDUHeroState", "UHeroStatePageControl", 2), 1);
+    EXPECT_EQ(ViewTab(), 1);
     SelectInTree("TDUHeroState", "UHeroStatePageControl", "DUHSWFace");
-    EXPECT_EQ(ShownTab("TDUHeroState", "UHeroStatePageControl", 2), 0);
+    EXPECT_EQ(ViewTab(), 0);
 }
 
 TEST_F(HeroWindows, AClickOnAHeroModelDoesNotAdvanceItsFrame)

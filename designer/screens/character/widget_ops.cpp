@@ -12,25 +12,12 @@
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_check_box.h"
-#if __has_include("designer/widgets/d_combo_box.h")
 #include "designer/widgets/d_combo_box.h"
-#define HAVE_COMBO_BOX 1
-#endif
-#if __has_include("designer/widgets/d_memo.h")
 #include "designer/widgets/d_memo.h"
-#define HAVE_MEMO 1
-#endif
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_grid.h"
 
 namespace uiforge::character {
-
-namespace {
-[[noreturn]] void Missing(const char* cls)
-{
-    throw std::logic_error(std::string("the toolkit has no ") + cls + " yet");
-}
-} // namespace
 
 void SetupLeftTabs(TDControl& control, const TPageSetup& s)
 {
@@ -87,39 +74,21 @@ void SetEscExit(TDControl& c)
 
 void SetDropDownScrollWidth(TDControl& c, int32_t width)
 {
-#ifdef HAVE_COMBO_BOX
     if (auto* b = dynamic_cast<TDComboBox*>(&c))
         if (TDUpDown* bar = b->UpDown())
             bar->SetWidth(width);
-#else
-    (void)c;
-    (void)width;
-    Missing("TDComboBox");
-#endif
 }
 
 void SetMemoTransparent(TDControl& c, bool value)
 {
-#ifdef HAVE_MEMO
     if (auto* m = dynamic_cast<TDMemo*>(&c))
         m->boTransparent = value;
-#else
-    (void)c;
-    (void)value;
-    Missing("TDMemo");
-#endif
 }
 
 void SetMemoFrameColor(TDControl& c, uint32_t color)
 {
-#ifdef HAVE_MEMO
     if (auto* m = dynamic_cast<TDMemo*>(&c))
         m->FrameColor = color;
-#else
-    (void)c;
-    (void)color;
-    Missing("TDMemo");
-#endif
 }
 
 void SetProgressCallback(TDControl& c, std::function<bool(int64_t&, int64_t&)> callback)
@@ -172,12 +141,8 @@ void AddCharacterWidgetClasses()
     classes.Add("TDPageControl.Page3", FetchPage<3>);
     classes.Add("TDPageControl.Page4", FetchPage<4>);
     classes.Add("TDPageControl.Page5", FetchPage<5>);
-#ifdef HAVE_COMBO_BOX
     AddClass<TDComboBox>(classes, "TDComboBox");
-#endif
-#ifdef HAVE_MEMO
     AddClass<TDMemo>(classes, "TDMemo");
-#endif
 }
 
 } // namespace uiforge::character

@@ -1,8 +1,7 @@
 #pragma once
 // The settings of widget classes the character screens make through one place: page controls,
 // windows, check boxes, combo boxes, memos, progress bars and grids. Each acts only on a control
-// of its class and ignores any other. While a class is not part of the toolkit, its operations
-// throw std::logic_error naming it.
+// of its class and ignores any other.
 #include "designer/widgets/d_control.h"
 
 #include <functional>

@@ -54,6 +54,31 @@ TEST_F(CharacterWindow, StartsOnTheEquipmentPageWithF1Pressed)
     EXPECT_EQ(Find("TDStateDlg", "DKeySelDlg")->Top, 283);
 }
 
+TEST_F(CharacterWindow, SlotTagsAndGameVisibility)
+{
+    struct TCase {
+        const char* Name;
+        int32_t Tag;
+        bool InGame;
+    };
+    const TCase cases[] = {
+        {"DSWWeapon", 0, true},  {"DSWFace", 55, true},     {"DSWArmRingR", 5, true},   {"DFSWArmRingL", 6, true},
+        {"DSWHorse", 15, true},  {"DBGodBless1", 30, true}, {"DBGodBless12", 41, true}, {"DBGodBless6Ex", 0, true},
+        {"DMyTitle", 6, true},   {"DTitle6", 5, false},     {"DStMag6", 5, true},       {"Hum_DButton_9", 0, false},
+        {"DPrevPage", 0, false}, {"DNextPage", 0, false},
+    };
+    for (const TCase& c : cases) {
+        TDControl* control = Find("TDStateDlg", c.Name);
+        ASSERT_NE(control, nullptr) << c.Name;
+        EXPECT_EQ(control->Tag, c.Tag) << c.Name;
+        EXPECT_EQ(control->GameVisible, c.InGame) << c.Name;
+    }
+    EXPECT_FALSE(Find("TDStateDlg", "DPrevPage")->Visible);
+    // The custom buttons stand right of the page, partly outside the window.
+    EXPECT_EQ(Find("TDStateDlg", "Hum_DButton_3")->Left, 329);
+    EXPECT_EQ(Find("TDStateDlg", "Hum_DButton_3")->Top, 105);
+}
+
 TEST_F(CharacterWindow, SelectingAControlShowsItsPage)
 {
     const std::pair<const char*, int> cases[] = {
@@ -243,6 +268,16 @@ TEST_F(EquipmentWindow, ModelWindowInViewFollowsTheActiveTab)
     EXPECT_TRUE(Find("TDUserStateEx", "UserControl_0")->Visible);
     Win->PrevPage();
     EXPECT_TRUE(Find("TDUserStateEx", "UserControl_2")->Visible);
+}
+
+TEST_F(EquipmentWindow, SlotTagsDifferFromTheCharacterWindow)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"DWeaponUS1", 1},   {"DDressUS1", 0}, {"DHelmetUS1", 4}, {"DDunPaiUS1", 16},      {"DArmRingRUS1", 6},
+        {"DArmRingLUS1", 5}, {"DRingRUS1", 8}, {"DFRingLUS1", 7}, {"DBGodBless12US1", 41}, {"DTitle6US1", 5},
+    };
+    for (auto [name, tag] : cases)
+        EXPECT_EQ(Find("TDUserStateEx", name)->Tag, tag) << name;
 }
 
 TEST_F(EquipmentWindow, DefaultPlacesOnTheWidePreview)

@@ -28,7 +28,8 @@ template<int N> void SetTag(TDControl& c)
 {
     c.Tag = N;
 }
-template<int... I> constexpr std::array<TPreset, sizeof...(I)> MakeTagPresets(std::integer_sequence<int, I...>)
+using TSetTag = void (*)(TDControl&);
+template<int... I> constexpr std::array<TSetTag, sizeof...(I)> MakeTagPresets(std::integer_sequence<int, I...>)
 {
     return {SetTag<I - 1>...};
 }

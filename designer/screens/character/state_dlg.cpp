@@ -87,19 +87,19 @@ void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std
 
 int32_t CentreStateLeft(const TDControl&)
 {
-    return (GScreenWidth - 366) / 2;
+    return (ScreenWidth - 366) / 2;
 }
 int32_t CentreStateTop(const TDControl&)
 {
-    return (GScreenHeight - 430) / 2;
+    return (ScreenHeight - 430) / 2;
 }
 int32_t CentreKeyLeft(const TDControl&)
 {
-    return (GScreenWidth - 432) / 2;
+    return (ScreenWidth - 432) / 2;
 }
 int32_t CentreKeyTop(const TDControl&)
 {
-    return (GScreenHeight - 202) / 2;
+    return (ScreenHeight - 202) / 2;
 }
 
 void HiddenArrow(TDControl& c)

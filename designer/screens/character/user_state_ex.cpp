@@ -71,7 +71,7 @@ template<int... I> void AddCustomButtons(std::vector<TScreenRow>& rows, std::int
 
 int32_t UserLeft(const TDControl&)
 {
-    return GScreenWidth - 366 - 366;
+    return ScreenWidth - 366 - 366;
 }
 
 void FloatingEscExit(TDControl& c)

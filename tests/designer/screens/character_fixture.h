@@ -38,14 +38,16 @@ protected:
     void SetUp() override
     {
         ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        GScreenWidth = ScreenWidth = 1024;
+        GScreenHeight = ScreenHeight = 768;
         RegisterCharacterScreens(all_);
     }
     void TearDown() override
     {
         Manager.reset();
         ResetToolkitGlobals();
+        ScreenWidth = 800; // the layout manager's start values
+        ScreenHeight = 600;
     }
 
     // The class the toolkit still lacks for the screens, or empty.

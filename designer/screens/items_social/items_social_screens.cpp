@@ -1,0 +1,38 @@
+#include "designer/screens/items_social/items_social_screens.h"
+
+#include "designer/app/gui_manager.h"
+#include "designer/screens/items_social/bag_dialog.h"
+#include "designer/screens/items_social/friend_window.h"
+#include "designer/screens/items_social/group_window.h"
+#include "designer/screens/items_social/item_tips.h"
+#include "designer/screens/items_social/private_chat.h"
+#include "designer/screens/items_social/rank_window.h"
+
+#include <memory>
+
+namespace uiforge {
+
+namespace {
+
+template<class T> void AddScreen(TScreenRegistry& registry, const char* className, const char* group)
+{
+    for (const TScreenEntry& e : registry.Entries())
+        if (e.ClassName == className)
+            return; // registered once, however often this runs
+    registry.Add({className, group, [](TDControl* container) { return std::make_unique<T>(container); }});
+}
+
+} // namespace
+
+void RegisterItemsSocialScreens(TScreenRegistry& registry)
+{
+    AddScrollBarPartClasses();
+    AddScreen<TDItemTips>(registry, "TDItemTips", "FGUITEMP100");
+    AddScreen<TDBagDlg>(registry, "TDBagDlg", "");
+    AddScreen<TDGroup>(registry, "TDGroup", "FGUITEMP1");
+    AddScreen<TDFriend>(registry, "TDFriend", "FGUITEMP1");
+    AddScreen<TDPrivateChat>(registry, "TDPrivateChat", "FGUITEMP1");
+    AddScreen<TDRank>(registry, "TDRank", "");
+}
+
+} // namespace uiforge

@@ -1,0 +1,147 @@
+#include "designer/screens/items_social/rank_window.h"
+
+#include "common/text_codec.h"
+#include "designer/screens/items_social/items_presets.h"
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/d_label.h"
+
+namespace uiforge {
+
+namespace {
+
+int32_t RankLeft(const TDControl& /*owner*/)
+{
+    return (GScreenWidth - 352) / 2;
+}
+int32_t RankTop(const TDControl& /*owner*/)
+{
+    return (GScreenHeight - 388) / 3;
+}
+
+void PresetRankTab(TDControl& c)
+{
+    TDButton& b = AsButton(c);
+    b.SetImageLib(TImageLib::wzl_ui_common);
+    b.FaceIndex = b.MoveIndex = 91;
+    b.DownIndex = 90;
+    b.SetWidth(60);
+    b.SetHeight(26);
+    b.ShowCaption = true;
+    b.DFColor = b.DFMoveColor = 0xADC6D6;
+    b.DFDownColor = 0x4AA5EF;
+}
+
+void PresetColumnTitle(TDControl& c)
+{
+    TDButton& b = AsButton(c);
+    b.FontType = TFontType::ftSize9b;
+    b.ShowCaption = true;
+    SetColours(b, 0xADD6EF);
+}
+
+TScreenRow Title(std::string_view name, std::string_view show, int32_t l, std::string_view caption)
+{
+    return TRow(name, "TDButton", "DRankSort1", show).Box(l, 14, 60, 12).Caption(caption).Preset(&PresetColumnTitle);
+}
+
+template<int Column> void SampleLabel(TDControl& c)
+{
+    static constexpr std::string_view kCaptions[4] = {"1", "角色名", "行会", "数值"};
+    StoreCaption(c, kCaptions[Column]);
+    c.DFColor = 0xFFFFFF;
+    c.DFMoveColor = c.DFDownColor = 0x00FFFF;
+}
+
+TScreenRow Sample(std::string_view name, std::string_view show, int32_t l, TPreset settings)
+{
+    return TRow(name, "TDLabel", "DRankSort1", show).Box(l, 38, 60, 21).Other(settings);
+}
+
+TScreenRow Paging(std::string_view name, std::string_view text, int32_t l, int32_t face, int32_t w)
+{
+    return TRow(name, "TDButton", "DRank", text)
+        .Image(TImageLib::wzl_ui_common, face, face + 1, face + 2)
+        .Box(l, 335, w, 35)
+        .Caption(text)
+        .Preset(&PresetGoldCaption);
+}
+
+std::vector<TScreenRow> Rows()
+{
+    return {
+        TRow("DRank", "TDWindow", "", "排行榜")
+            .Image(TImageLib::wzl_ui_n, 862)
+            .Box(0, 0, 352, 388)
+            .Left(TCoord::By(&RankLeft))
+            .Top(TCoord::By(&RankTop))
+            .Other([](TDControl& c) {
+                c.Floating = true;
+                c.Tag = 0;
+            }),
+        TRow("DRankUser", "TDWindow", "DRank", "玩家信息")
+            .Image(TImageLib::Jpk_NewopUI, 2492)
+            .Box(455, 192, 246, 69)
+            .Other([](TDControl& c) {
+                c.OffSetX = -75;
+                c.OffSetY = 121;
+            }),
+        TRow("DPlayerRankTab", "TDButton", "DRank", "个人榜")
+            .Box(20, 58, 60, 26)
+            .Caption("个人榜")
+            .Preset(&PresetRankTab)
+            .Other([](TDControl& c) {
+                AsButton(c).Pressed = true;
+                c.Tag = 0;
+            }),
+        TRow("DHeroRankTab", "TDButton", "DRank", "英雄榜")
+            .Box(78, 58, 60, 26)
+            .Caption("英雄榜")
+            .Preset(&PresetRankTab)
+            .Other([](TDControl& c) { c.Tag = 1; }),
+        TRow("DRankSort1", "TDWindow", "DRank", "信息").Image(TImageLib::wzl_ui_n, 863).Box(19, 86, 314, 249),
+        Title("DRankSort1T_0", "序位[标]", 10, "序位"),
+        Title("DRankSort1T_1", "角色名[标]", 80, "角色名"),
+        Title("DRankSort1T_2", "行会[标]", 175, "行会"),
+        Title("DRankSort1T_3", "数值[标]", 250, "数值"),
+        Sample("DRankSort1D_0", "序号", 30, &SampleLabel<0>),
+        Sample("DRankSort1D_1", "角色名", 70, &SampleLabel<1>),
+        Sample("DRankSort1D_2", "行会", 165, &SampleLabel<2>),
+        Sample("DRankSort1D_3", "数值", 270, &SampleLabel<3>),
+        Paging("DBNextPage", "下一页", 128, 48, 58),
+        Paging("DBLastPage", "上一页", 78, 48, 58),
+        Paging("DBStartPage", "首页", 28, 48, 58),
+        Paging("DBEndPage", "尾页", 178, 48, 58),
+        Paging("DBMyRank", "我的排名", 245, 51, 80),
+        TRow("DBRankClose", "TDButton", "DRank", "关闭")
+            .Box(306, 24, 25, 25)
+            .Preset(&PresetCloseButton)
+            .Other([](TDControl& c) { c.EnaIndex = -1; }),
+    };
+}
+
+} // namespace
+
+TDRank::TDRank(TDControl* container) : TTableScreen(container, Rows()) {}
+
+void TDRank::AfterBuild(TGuiManager& /*manager*/)
+{
+    // Kept out of the default record: the record holds the constructor's shift.
+    for (const char* title : {"DRankSort1T_0", "DRankSort1T_1", "DRankSort1T_2", "DRankSort1T_3"})
+        if (auto* b = dynamic_cast<TDButton*>(Control(title)))
+            b->CaptionShift = 0;
+}
+
+void TDRank::SelectControl(TDControl* control)
+{
+    TDControl* window = Control("DRank");
+    if (control == nullptr || window == nullptr || (control != window && control->DParent != window))
+        return;
+    auto* player = dynamic_cast<TDButton*>(Control("DPlayerRankTab"));
+    auto* hero = dynamic_cast<TDButton*>(Control("DHeroRankTab"));
+    if (player != nullptr)
+        player->Pressed = control == player;
+    if (hero != nullptr)
+        hero->Pressed = control == hero;
+}
+
+} // namespace uiforge

@@ -1,0 +1,90 @@
+#include "designer/widgets/d_button.h"
+#include "tests/designer/screens/items_screen_fixture.h"
+
+using namespace uiforge;
+using uiforge::testing::ItemsScreenTest;
+
+namespace {
+
+class ChatFriendGroupTest : public ItemsScreenTest {};
+
+TEST_F(ChatFriendGroupTest, ManifestsMatchTheControlTables)
+{
+    ITEMS_REQUIRE_CLASSES("TDWindow", "TDCheckBox", "TDButton", "TDEdit", "TDUpDown");
+    for (const char* screen : {"TDGroup", "TDFriend", "TDPrivateChat"}) {
+        SCOPED_TRACE(screen);
+        manager.reset();
+        registry.Clear();
+        ASSERT_NE(Build(screen), nullptr);
+        ExpectManifest(screen);
+    }
+}
+
+TEST_F(ChatFriendGroupTest, SettingsThatTheTablesMake)
+{
+    ITEMS_REQUIRE_CLASSES("TDWindow", "TDCheckBox", "TDButton", "TDEdit", "TDUpDown");
+    TScreen* group = Build("TDGroup");
+    ASSERT_NE(group, nullptr);
+    TDControl* allow = group->Control("chbAllowGroup");
+    ASSERT_NE(allow, nullptr);
+    EXPECT_EQ(allow->DFColor, 0xA8D4E8u);
+    EXPECT_TRUE(group->Control("DGroup")->Floating);
+    EXPECT_EQ(group->Control("DGroupText")->ControlStyle, TDControlStyle::dsBottom);
+    EXPECT_TRUE(static_cast<bool>(group->Control("DGroupText")->OnDirectPaint));
+    auto* create = dynamic_cast<TDButton*>(group->Control("DBCreateGroup"));
+    ASSERT_NE(create, nullptr);
+    EXPECT_TRUE(create->ShowCaption);
+    EXPECT_EQ(create->DFDownColor, 0xADD6EFu);
+    // The painter is set before registration, so the default record was made with it in place
+    // and a loaded record cannot take it away.
+    EXPECT_NE(manager->FindDefaultRecord("DGroupText"), nullptr);
+}
+
+TEST_F(ChatFriendGroupTest, SelectingAFriendTabPressesItAlone)
+{
+    ITEMS_REQUIRE_CLASSES("TDWindow", "TDButton");
+    TScreen* screen = Build("TDFriend");
+    ASSERT_NE(screen, nullptr);
+    auto tab = [&](const char* name) { return dynamic_cast<TDButton*>(screen->Control(name)); };
+    ASSERT_NE(tab("DBFriend"), nullptr);
+    EXPECT_TRUE(tab("DBFriend")->Pressed);
+    EXPECT_FALSE(tab("DBTarget")->Pressed);
+
+    struct Step {
+        const char* select;
+        bool friendPressed, targetPressed, blackPressed;
+    };
+    const Step steps[] = {
+        {"DBBlack", false, false, true},  {"DBAdd", false, false, true}, // not a tab: nothing changes
+        {"DBTarget", false, true, false}, {"DFriendText", false, true, false}, {"DBFriend", true, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.select);
+        screen->SelectControl(screen->Control(s.select));
+        EXPECT_EQ(tab("DBFriend")->Pressed, s.friendPressed);
+        EXPECT_EQ(tab("DBTarget")->Pressed, s.targetPressed);
+        EXPECT_EQ(tab("DBBlack")->Pressed, s.blackPressed);
+    }
+    screen->SelectControl(nullptr);
+    EXPECT_TRUE(tab("DBFriend")->Pressed);
+}
+
+TEST_F(ChatFriendGroupTest, ScrollBarPartsAreNamedAndRegistered)
+{
+    ITEMS_REQUIRE_CLASSES("TDWindow", "TDCheckBox", "TDButton", "TDEdit", "TDUpDown");
+    TScreen* chat = Build("TDPrivateChat");
+    ASSERT_NE(chat, nullptr);
+    TDControl* bar = chat->Control("DUDPrivateChat");
+    ASSERT_NE(bar, nullptr);
+    for (const char* part : {"PDMMove", "PDUp", "PDMDown"}) {
+        TDControl* c = chat->Control(part);
+        ASSERT_NE(c, nullptr) << part;
+        EXPECT_EQ(c->DParent, bar) << part;
+        EXPECT_NE(manager->FindDefaultRecord(part), nullptr) << part;
+    }
+    // Exactly the three parts the bar made: the build made no new ones.
+    EXPECT_EQ(bar->Children.size(), 3u);
+    EXPECT_EQ(manager->DefaultRecords().Size(), 10u); // the grouping window and nine controls
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "tests/designer/screens/items_manifest.h"
+
+#include "common/text_codec.h"
+#include "designer/widgets/property_table.h"
+#include "designer/widgets/widget_types.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace uiforge::testing {
+
+namespace {
+
+void Walk(const TDControl& c, std::vector<std::string>& out)
+{
+    out.push_back(ManifestLine(c));
+    for (const TDControl* child : c.Children)
+        Walk(*child, out);
+}
+
+} // namespace
+
+std::string ManifestLine(const TDControl& c)
+{
+    const TEnumNames& libs = EnumNamesOf<TImageLib>();
+    const auto lib = static_cast<uint8_t>(c.ImageLib);
+    std::string line = c.Name + "|" + std::string(c.Properties().ClassName()) + "|" +
+                       (c.DParent != nullptr ? c.DParent->Name : std::string()) + "|";
+    line += std::to_string(c.Left) + "," + std::to_string(c.Top) + "," + std::to_string(c.Width) + "," +
+            std::to_string(c.Height) + "|";
+    line += (lib < libs.Count ? std::string(libs.Names[lib]) : std::to_string(lib)) + " " +
+            std::to_string(c.FaceIndex) + "/" + std::to_string(c.MoveIndex) + "/" + std::to_string(c.DownIndex) + "/" +
+            std::to_string(c.EnaIndex) + "|";
+    line += common::GbkToUtf8(c.Caption);
+    return line;
+}
+
+std::vector<std::string> BuiltManifest(const TScreen& screen)
+{
+    std::vector<std::string> out;
+    for (const TDControl* root : screen.CollectRoots())
+        Walk(*root, out);
+    return out;
+}
+
+std::vector<std::string> ReadManifest(const std::string& screenClass)
+{
+    const auto path = std::filesystem::path(SUITE_SOURCE_DIR) / "tests" / "golden" / "screens" / (screenClass + ".txt");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string CompareManifest(const std::vector<std::string>& expected, const std::vector<std::string>& actual)
+{
+    std::string report;
+    int shown = 0;
+    for (size_t i = 0; i < std::max(expected.size(), actual.size()) && shown < 10; ++i) {
+        const std::string e = i < expected.size() ? expected[i] : "(none)";
+        const std::string a = i < actual.size() ? actual[i] : "(none)";
+        if (e != a) {
+            report += "line " + std::to_string(i + 1) + "\n  expected: " + e + "\n  actual:   " + a + "\n";
+            ++shown;
+        }
+    }
+    if (expected.size() != actual.size())
+        report +=
+            "expected " + std::to_string(expected.size()) + " lines, built " + std::to_string(actual.size()) + "\n";
+    return report;
+}
+
+} // namespace uiforge::testing

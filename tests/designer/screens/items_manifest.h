@@ -1,0 +1,19 @@
+#pragma once
+// The control list of a built screen as text, one line per control in tree order (a control,
+// then its children), compared with a reviewed manifest under tests/golden/screens/.
+// Line: Name|Class|Parent|Left,Top,Width,Height|ImageLib Face/Move/Down/Ena|Caption (UTF-8).
+#include "designer/app/gui_manager.h"
+
+#include <string>
+#include <vector>
+
+namespace uiforge::testing {
+
+std::string ManifestLine(const TDControl& control);
+std::vector<std::string> BuiltManifest(const TScreen& screen);
+// The golden's lines, without blank lines and lines starting with '#'; empty when missing.
+std::vector<std::string> ReadManifest(const std::string& screenClass);
+// Empty when equal; else the first differences, line by line.
+std::string CompareManifest(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+
+} // namespace uiforge::testing

@@ -336,10 +336,6 @@ bool ComparePosition(const TDControl* a, const TDControl* b)
         return ta < tb;
     return SLeft(a) < SLeft(b);
 }
-bool IsButton(const TDControl* u)
-{
-    return dynamic_cast<const TDButton*>(u) != nullptr;
-}
 bool AdaptiveWidth(const TDControl* u)
 {
     const auto* b = dynamic_cast<const TDButton*>(u);
@@ -632,6 +628,7 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
         TAnnotation note;
         note.X = Wrap(SLeft(a) + w->Width);
         note.Y = Wrap(STop(a));
+        note.Control = a;
         char number[16];
         std::snprintf(number, sizeof number, "%d", a->ItemTipGap);
         const int g = GroupOf(a);

@@ -31,6 +31,7 @@ public:
         int32_t Y = 0;
         uint32_t Color = 0;
         std::string Text; // UTF-8
+        const TDControl* Control = nullptr; // the control it is written at
     };
 
     // The window's end-of-paint handler: re-lays out the sections and draws the annotations.

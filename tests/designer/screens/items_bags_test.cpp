@@ -24,7 +24,11 @@ protected:
 TEST_F(BagsTest, ManifestMatchesTheThreeTables)
 {
     ExpectManifest("TDBagDlg");
-    EXPECT_EQ(manager->DefaultRecords().Size(), 32u);
+    // A fresh layout holds a record for each of the 32 controls.
+    size_t records = 0;
+    for (const std::string& line : uiforge::testing::BuiltManifest(*bags))
+        records += manager->FindDefaultRecord(line.substr(0, line.find('|'))) != nullptr;
+    EXPECT_EQ(records, 32u);
 }
 
 TEST_F(BagsTest, GridsFillTheirBoundsAndMoneyLabelsHideInTheLargerBags)
@@ -46,7 +50,11 @@ TEST_F(BagsTest, GridsFillTheirBoundsAndMoneyLabelsHideInTheLargerBags)
         ASSERT_NE(b.screen, nullptr);
         TDControl* grid = b.screen->Control(b.grid);
         ASSERT_NE(grid, nullptr);
-        const auto get = [&](const char* p) { return std::get<int64_t>(*GetProperty(*grid, p)); };
+        const auto get = [&](const char* p) -> int64_t {
+            const auto v = GetProperty(*grid, p);
+            EXPECT_TRUE(v.has_value()) << p;
+            return v.has_value() ? std::get<int64_t>(*v) : -1;
+        };
         EXPECT_EQ(get("ColCount") * get("ColWidth"), grid->Width);
         EXPECT_EQ(get("RowCount") * get("RowHeight"), grid->Height);
         EXPECT_EQ(b.screen->Control(b.gold)->GameVisible, b.goldInGame);

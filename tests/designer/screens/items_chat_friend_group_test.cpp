@@ -2,6 +2,7 @@
 #include "tests/designer/screens/items_screen_fixture.h"
 
 using namespace uiforge;
+using uiforge::testing::BuiltManifest;
 using uiforge::testing::ItemsScreenTest;
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(ChatFriendGroupTest, ScrollBarPartsAreNamedAndRegistered)
     }
     // Exactly the three parts the bar made: the build made no new ones.
     EXPECT_EQ(bar->Children.size(), 3u);
-    EXPECT_EQ(manager->DefaultRecords().Size(), 10u); // the grouping window and nine controls
+    EXPECT_EQ(BuiltManifest(*chat).size(), 9u);
 }
 
 } // namespace

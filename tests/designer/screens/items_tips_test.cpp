@@ -35,13 +35,17 @@ public:
         const TDControl* c = C(name);
         return c->ToScreenY(c->Top);
     }
+    // The annotation written at a control; it must stand beside the window, level with it.
     const TDItemTips::TAnnotation* NoteAt(const std::vector<TDItemTips::TAnnotation>& notes, const char* name) const
     {
         const TDControl* c = C(name);
         const TDControl* w = C("DItemTipDlg");
         for (const auto& n : notes)
-            if (n.X == c->ToScreenX(c->Left) + w->Width && n.Y == c->ToScreenY(c->Top))
+            if (n.Control == c) {
+                EXPECT_EQ(n.X, c->ToScreenX(c->Left) + w->Width) << name;
+                EXPECT_EQ(n.Y, c->ToScreenY(c->Top)) << name;
                 return &n;
+            }
         return nullptr;
     }
 

@@ -30,14 +30,6 @@ TScreenRow BagWindow(std::string_view name, std::string_view show, TImageLib lib
     return r;
 }
 
-template<int Cols, int ColWidth, int Rows, int RowHeight> void GridSettings(TDControl& c)
-{
-    SetPublished(c, "ColCount", Cols);
-    SetPublished(c, "ColWidth", ColWidth);
-    SetPublished(c, "RowCount", Rows);
-    SetPublished(c, "RowHeight", RowHeight);
-}
-
 void ShownLabel(TDControl& c)
 {
     c.DFEnabledColor = 0xFFFFFF;
@@ -82,7 +74,7 @@ std::vector<TScreenRow> Rows40()
     std::vector<TScreenRow> rows;
     rows.push_back(BagWindow("DItemBag", "背包", TImageLib::wzl_ui_n, 336, {0, 0, 346, 304}));
     TScreenRow grid = Plain("DItemGrid", "TDGrid", "DItemBag", "物品格子", {26, 57, 296, 185});
-    grid.Other = &GridSettings<8, 37, 5, 37>;
+    grid.Other = &GridCells<8, 37, 5, 37>;
     rows.push_back(grid);
     rows.push_back(Plain("DGold", "TDButton", "DItemBag", "金币资源", {25, 255, 38, 24}));
     TScreenRow repair = Plain("DRepairItem", "TDButton", "DItemBag", "其他", {289, 249, 32, 32});
@@ -106,13 +98,13 @@ std::vector<TScreenRow> RowsLarge(int slots)
     if (b80) {
         rows.push_back(BagWindow("DItemBag80", "背包80格", TImageLib::Jpk_NewopUI, 2090, {0, 0, 500, 500}));
         TScreenRow grid = Plain("DItemGrid80", "TDGrid", "DItemBag80", "物品格子80格", {26, 55, 450, 360});
-        grid.Other = &GridSettings<10, 45, 8, 45>;
+        grid.Other = &GridCells<10, 45, 8, 45>;
         rows.push_back(grid);
         rows.push_back(Close("DClosebag80", "DItemBag80", "关闭80格", {452, 24, 25, 25}));
     } else {
         rows.push_back(BagWindow("DItemBag120", "背包120格", TImageLib::Jpk_NewopUI, 2091, {0, 0, 590, 590}));
         TScreenRow grid = Plain("DItemGrid120", "TDGrid", "DItemBag120", "物品格子120格", {26, 55, 540, 450});
-        grid.Other = &GridSettings<12, 45, 10, 45>;
+        grid.Other = &GridCells<12, 45, 10, 45>;
         rows.push_back(grid);
         rows.push_back(Close("DClosebag120", "DItemBag120", "关闭120格", {541, 24, 25, 25}));
     }

@@ -2,6 +2,7 @@
 
 #include "common/text_codec.h"
 #include "designer/app/screen_table.h"
+#include "designer/screens/items_social/published_setting.h"
 #include "designer/widgets/d_button.h"
 
 #include <stdexcept>
@@ -41,6 +42,19 @@ void PresetOptionBox(TDControl& c)
     c.DownIndex = 42;
     c.SetWidth(22);
     c.SetHeight(22);
+}
+
+void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeight)
+{
+    SetPublished(grid, "ColCount", cols);
+    SetPublished(grid, "ColWidth", colWidth);
+    SetPublished(grid, "RowCount", rows);
+    SetPublished(grid, "RowHeight", rowHeight);
+}
+
+void ShowButtonCaption(TDControl& c)
+{
+    AsButton(c).ShowCaption = true;
 }
 
 void PresetCloseButton(TDControl& c)

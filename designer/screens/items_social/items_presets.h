@@ -81,5 +81,17 @@ void PresetActionButton(TDControl& control);
 void PresetOptionBox(TDControl& control);
 // Close button of the common frame.
 void PresetCloseButton(TDControl& control);
+// DFColor, DFMoveColor and DFDownColor of one colour, as a table's setting.
+template<uint32_t Colour> void Colours(TDControl& control)
+{
+    SetColours(control, Colour);
+}
+// Columns and rows of an item grid, through its published settings.
+void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeight);
+template<int Cols, int ColWidth, int Rows, int RowHeight> void GridCells(TDControl& grid)
+{
+    SetGridCells(grid, Cols, ColWidth, Rows, RowHeight);
+}
+void ShowButtonCaption(TDControl& control);
 
 } // namespace uiforge

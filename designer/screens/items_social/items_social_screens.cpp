@@ -2,11 +2,16 @@
 
 #include "designer/app/gui_manager.h"
 #include "designer/screens/items_social/bag_dialog.h"
+#include "designer/screens/items_social/deal_window.h"
 #include "designer/screens/items_social/friend_window.h"
 #include "designer/screens/items_social/group_window.h"
 #include "designer/screens/items_social/item_tips.h"
+#include "designer/screens/items_social/merchant_dialogs.h"
 #include "designer/screens/items_social/private_chat.h"
 #include "designer/screens/items_social/rank_window.h"
+#include "designer/screens/items_social/stall_window.h"
+#include "designer/screens/items_social/storage_window.h"
+#include "designer/screens/items_social/user_stall.h"
 
 #include <memory>
 
@@ -33,6 +38,13 @@ void RegisterItemsSocialScreens(TScreenRegistry& registry)
     AddScreen<TDFriend>(registry, "TDFriend", "FGUITEMP1");
     AddScreen<TDPrivateChat>(registry, "TDPrivateChat", "FGUITEMP1");
     AddScreen<TDRank>(registry, "TDRank", "");
+    AddScreen<TDDeal>(registry, "TDDeal", "FGUITEMP3");
+    AddScreen<TDStall>(registry, "TDStall", "FGUITEMP3");
+    AddScreen<TDUserStall>(registry, "TDUserStall", "FGUITEMP3");
+    AddScreen<TDMerchant>(registry, "TDMerchant", "FGUITEMP3");
+    AddScreen<TDMerMenu>(registry, "TDMerMenu", "FGUITEMP3");
+    AddScreen<TDSell>(registry, "TDSell", "FGUITEMP3");
+    AddScreen<TDStorage>(registry, "TDStorage", "");
 }
 
 } // namespace uiforge

@@ -5,6 +5,7 @@
 #include "designer/screens/items_social/deal_window.h"
 #include "designer/screens/items_social/friend_window.h"
 #include "designer/screens/items_social/group_window.h"
+#include "designer/screens/items_social/guild_dialogs.h"
 #include "designer/screens/items_social/item_tips.h"
 #include "designer/screens/items_social/merchant_dialogs.h"
 #include "designer/screens/items_social/private_chat.h"
@@ -44,6 +45,12 @@ void RegisterItemsSocialScreens(TScreenRegistry& registry)
     AddScreen<TDMerchant>(registry, "TDMerchant", "FGUITEMP3");
     AddScreen<TDMerMenu>(registry, "TDMerMenu", "FGUITEMP3");
     AddScreen<TDSell>(registry, "TDSell", "FGUITEMP3");
+    AddScreen<TDGuildWar_TE>(registry, "TDGuildWar_TE", "FGUITEMP5");
+    AddScreen<TDGuildAlliance_TE>(registry, "TDGuildAlliance_TE", "FGUITEMP5");
+    AddScreen<TDGuildAllianceApply_TE>(registry, "TDGuildAllianceApply_TE", "FGUITEMP5");
+    AddScreen<TDGuildCreate_TE>(registry, "TDGuildCreate_TE", "FGUITEMP6");
+    AddScreen<TDGuildSetRank_TE>(registry, "TDGuildSetRank_TE", "FGUITEMP6");
+    AddScreen<TDGuildJoin_TE>(registry, "TDGuildJoin_TE", "FGUITEMP6");
     AddScreen<TDStorage>(registry, "TDStorage", "");
 }
 

@@ -1,6 +1,7 @@
 #include "designer/screens/items_social/items_social_screens.h"
 
 #include "designer/app/gui_manager.h"
+#include "designer/screens/items_social/auction_house.h"
 #include "designer/screens/items_social/bag_dialog.h"
 #include "designer/screens/items_social/deal_window.h"
 #include "designer/screens/items_social/friend_window.h"
@@ -52,6 +53,7 @@ void RegisterItemsSocialScreens(TScreenRegistry& registry)
     AddScreen<TDGuildSetRank_TE>(registry, "TDGuildSetRank_TE", "FGUITEMP6");
     AddScreen<TDGuildJoin_TE>(registry, "TDGuildJoin_TE", "FGUITEMP6");
     AddScreen<TDStorage>(registry, "TDStorage", "");
+    AddScreen<TDPaiMai>(registry, "TDPaiMai", "FGUITEMP7");
 }
 
 } // namespace uiforge

@@ -1,5 +1,8 @@
 #include "designer/app/gui_manager.h"
 
+#include "designer/app/kind_fields.h"
+#include "designer/widgets/control_kinds.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -247,6 +250,7 @@ void TGuiManager::RecordFromControl(const TDControl& c, TLayoutRecord& r)
     r.SetDFMoveColor(int32_t(c.DFMoveColor));
     r.SetDFDownColor(int32_t(c.DFDownColor));
     r.SetDFBackColor(int32_t(c.DFBackColor));
+    WriteKindFields(c, r);
 }
 
 bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsOnly)
@@ -291,6 +295,7 @@ bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsO
     if (control->GameVisible)
         control->SetVisible(true);
     HookControl(control);
+    ApplyKindFields(*control, *r, *this);
     return true;
 }
 
@@ -375,6 +380,28 @@ void TGuiManager::FreeScreens()
     built_ = false;
 }
 
+void TGuiManager::PlaceInBottomSlot(TDControl* control, uint8_t slotByte)
+{
+    if (slotByte >= 1 && slotByte <= 4) {
+        bottomSlots_[slotByte - 1] = control;
+        return;
+    }
+    for (TControlRef& slot : bottomSlots_) {
+        if (!slot) {
+            slot = control;
+            return;
+        }
+    }
+}
+
+uint8_t TGuiManager::BottomSlotNumber(const TDControl* control) const
+{
+    for (uint8_t i = 0; i < 4; ++i)
+        if (control != nullptr && bottomSlots_[i].Get() == control)
+            return uint8_t(i + 1);
+    return 0;
+}
+
 TScreen* TGuiManager::Screen(std::string_view className) const
 {
     for (std::size_t i = 0; i < screens_.size(); ++i)
@@ -402,6 +429,9 @@ void TGuiManager::CollectTree(TDControl* control, std::vector<TLayoutRecord>& ou
 {
     TLayoutRecord r;
     RecordFromControl(*control, r);
+    const uint8_t kind = r.ControlKind();
+    if (kind >= ControlKinds::ChatBotGrid && kind <= ControlKinds::BotBelWindow && r.IsCenter())
+        r.SetBottomSlot(BottomSlotNumber(control));
     out.push_back(std::move(r));
     const std::vector<TComponent*> owned = control->Components();
     for (TComponent* c : owned)

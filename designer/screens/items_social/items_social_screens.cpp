@@ -11,6 +11,7 @@
 #include "designer/screens/items_social/merchant_dialogs.h"
 #include "designer/screens/items_social/private_chat.h"
 #include "designer/screens/items_social/rank_window.h"
+#include "designer/screens/items_social/social_window.h"
 #include "designer/screens/items_social/stall_window.h"
 #include "designer/screens/items_social/storage_window.h"
 #include "designer/screens/items_social/user_stall.h"
@@ -34,6 +35,8 @@ template<class T> void AddScreen(TScreenRegistry& registry, const char* classNam
 void RegisterItemsSocialScreens(TScreenRegistry& registry)
 {
     AddScrollBarPartClasses();
+    AddPageClasses();
+    AddScreen<TDSocial>(registry, "TDSocial", "");
     AddScreen<TDItemTips>(registry, "TDItemTips", "FGUITEMP100");
     AddScreen<TDBagDlg>(registry, "TDBagDlg", "");
     AddScreen<TDGroup>(registry, "TDGroup", "FGUITEMP1");

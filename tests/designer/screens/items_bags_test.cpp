@@ -26,7 +26,7 @@ TEST_F(BagsTest, ManifestMatchesTheThreeTables)
     ExpectManifest("TDBagDlg");
     // A fresh layout holds a record for each of the 32 controls.
     size_t records = 0;
-    for (const std::string& line : uiforge::testing::BuiltManifest(*bags))
+    for (const std::string& line : uiforge::testing::BuiltManifest(*manager, *bags))
         records += manager->FindDefaultRecord(line.substr(0, line.find('|'))) != nullptr;
     EXPECT_EQ(records, 32u);
 }

@@ -85,7 +85,7 @@ TEST_F(ChatFriendGroupTest, ScrollBarPartsAreNamedAndRegistered)
     }
     // Exactly the three parts the bar made: the build made no new ones.
     EXPECT_EQ(bar->Children.size(), 3u);
-    EXPECT_EQ(BuiltManifest(*chat).size(), 9u);
+    EXPECT_EQ(BuiltManifest(*manager, *chat).size(), 9u);
 }
 
 } // namespace

@@ -9,17 +9,6 @@
 
 namespace uiforge::testing {
 
-namespace {
-
-void Walk(const TDControl& c, std::vector<std::string>& out)
-{
-    out.push_back(ManifestLine(c));
-    for (const TDControl* child : c.Children)
-        Walk(*child, out);
-}
-
-} // namespace
-
 std::string ManifestLine(const TDControl& c)
 {
     const TEnumNames& libs = EnumNamesOf<TImageLib>();
@@ -35,11 +24,14 @@ std::string ManifestLine(const TDControl& c)
     return line;
 }
 
-std::vector<std::string> BuiltManifest(const TScreen& screen)
+std::vector<std::string> BuiltManifest(const TGuiManager& manager, const TScreen& screen)
 {
+    // The default records are kept in registration order; the screen's own controls among them.
     std::vector<std::string> out;
-    for (const TDControl* root : screen.CollectRoots())
-        Walk(*root, out);
+    const TRecordList& records = manager.DefaultRecords();
+    for (std::size_t i = 0; i < records.Size(); ++i)
+        if (const TDControl* c = screen.Control(records.At(i).Name()))
+            out.push_back(ManifestLine(*c));
     return out;
 }
 

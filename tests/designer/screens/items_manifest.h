@@ -1,6 +1,7 @@
 #pragma once
-// The control list of a built screen as text, one line per control in tree order (a control,
-// then its children), compared with a reviewed manifest under tests/golden/screens/.
+// The control list of a built screen as text, one line per control in the order the screen
+// registered them (its table's order), compared with a reviewed manifest under
+// tests/golden/screens/.
 // Line: Name|Class|Parent|Left,Top,Width,Height|ImageLib Face/Move/Down/Ena|Caption (UTF-8).
 #include "designer/app/gui_manager.h"
 
@@ -10,7 +11,7 @@
 namespace uiforge::testing {
 
 std::string ManifestLine(const TDControl& control);
-std::vector<std::string> BuiltManifest(const TScreen& screen);
+std::vector<std::string> BuiltManifest(const TGuiManager& manager, const TScreen& screen);
 // The golden's lines, without blank lines and lines starting with '#'; empty when missing.
 std::vector<std::string> ReadManifest(const std::string& screenClass);
 // Empty when equal; else the first differences, line by line.

@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(screen, nullptr);
         const auto expected = ReadManifest(screenClass);
         ASSERT_FALSE(expected.empty()) << "no manifest for " << screenClass;
-        EXPECT_EQ(CompareManifest(expected, BuiltManifest(*screen)), "");
+        EXPECT_EQ(CompareManifest(expected, BuiltManifest(*manager, *screen)), "");
     }
 
     TScreenRegistry registry;

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_window.h"
 
 #include <algorithm>
 
@@ -66,7 +67,7 @@ void TDPageControl::CreatePages()
 {
     pages_.reserve(TabCount);
     for (int32_t i = 0; i < TabCount; ++i) {
-        TDControl* page = CreateControl<TDControl>(this);
+        TDControl* page = CreateControl<TDWindow>(this);
         page->Name = Name + "_" + std::to_string(i);
         page->SetLeft(PanelX);
         page->SetTop(PanelY);

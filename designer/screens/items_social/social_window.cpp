@@ -71,10 +71,6 @@ void PresetMailTag(TDControl& c)
     AsLabel(c).CapAlignment = TAlignment::taLeftJustify;
     SetColours(c, 0xFFFFFF);
 }
-void PresetPicture(TDControl& c)
-{
-    c.ImageLib = TImageLib::Jpk_NewopUI;
-}
 void Stretched(TDControl& c)
 {
     c.OverSpread = true;

@@ -23,12 +23,12 @@ protected:
 
 TEST_F(BagsTest, ManifestMatchesTheThreeTables)
 {
-    ExpectManifest("TDBagDlg");
+    // The scene window and the three bags, each built by its own variant.
+    const auto built = uiforge::testing::BuiltManifest(
+        *manager, std::vector<const TScreen*> {bags, bags->Bag40(), bags->Bag80(), bags->Bag120()});
+    EXPECT_EQ(uiforge::testing::CompareManifest(uiforge::testing::ReadManifest("TDBagDlg"), built), "");
     // A fresh layout holds a record for each of the 32 controls.
-    size_t records = 0;
-    for (const std::string& line : uiforge::testing::BuiltManifest(*manager, *bags))
-        records += manager->FindDefaultRecord(line.substr(0, line.find('|'))) != nullptr;
-    EXPECT_EQ(records, 32u);
+    EXPECT_EQ(built.size(), 32u);
 }
 
 TEST_F(BagsTest, GridsFillTheirBoundsAndMoneyLabelsHideInTheLargerBags)

@@ -12,8 +12,7 @@ protected:
     void SetUp() override
     {
         ItemsScreenTest::SetUp();
-        const std::string missing =
-            MissingClass({"TDWindow", "TDLabel", "TDEdit", "TDButton", "TDCheckBox", "TDComboBox"});
+        const std::string missing = MissingClass({"TDWindow", "TDLabel", "TDEdit", "TDButton", "TDCheckBox"});
         if (!missing.empty())
             GTEST_SKIP() << "needs " << missing;
     }
@@ -21,14 +20,22 @@ protected:
 
 TEST_F(GuildDialogsTest, ManifestsMatchTheControlTables)
 {
+    std::string waiting;
     for (const char* screen : {"TDGuildCreate_TE", "TDGuildSetRank_TE", "TDGuildJoin_TE", "TDGuildWar_TE",
                                "TDGuildAlliance_TE", "TDGuildAllianceApply_TE"}) {
         SCOPED_TRACE(screen);
+        const bool combo = std::string(screen) == "TDGuildWar_TE" || std::string(screen) == "TDGuildAlliance_TE";
+        if (combo && !MissingClass({"TDComboBox"}).empty()) {
+            waiting += std::string(" ") + screen + " needs TDComboBox;";
+            continue;
+        }
         manager.reset();
         registry.Clear();
         ASSERT_NE(Build(screen), nullptr);
         ExpectManifest(screen);
     }
+    if (!waiting.empty())
+        GTEST_SKIP() << waiting;
 }
 
 TEST_F(GuildDialogsTest, ComputedPositionsAreDefaultsALoadedRecordReplaces)

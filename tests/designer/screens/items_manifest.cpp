@@ -26,12 +26,20 @@ std::string ManifestLine(const TDControl& c)
 
 std::vector<std::string> BuiltManifest(const TGuiManager& manager, const TScreen& screen)
 {
-    // The default records are kept in registration order; the screen's own controls among them.
+    return BuiltManifest(manager, std::vector<const TScreen*> {&screen});
+}
+
+std::vector<std::string> BuiltManifest(const TGuiManager& manager, const std::vector<const TScreen*>& screens)
+{
+    // The default records are kept in registration order; the screens' own controls among them.
     std::vector<std::string> out;
     const TRecordList& records = manager.DefaultRecords();
     for (std::size_t i = 0; i < records.Size(); ++i)
-        if (const TDControl* c = screen.Control(records.At(i).Name()))
-            out.push_back(ManifestLine(*c));
+        for (const TScreen* screen : screens)
+            if (const TDControl* c = screen->Control(records.At(i).Name())) {
+                out.push_back(ManifestLine(*c));
+                break;
+            }
     return out;
 }
 

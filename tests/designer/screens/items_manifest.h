@@ -12,6 +12,8 @@ namespace uiforge::testing {
 
 std::string ManifestLine(const TDControl& control);
 std::vector<std::string> BuiltManifest(const TGuiManager& manager, const TScreen& screen);
+// The same over a screen and the sub-screens it builds itself.
+std::vector<std::string> BuiltManifest(const TGuiManager& manager, const std::vector<const TScreen*>& screens);
 // The golden's lines, without blank lines and lines starting with '#'; empty when missing.
 std::vector<std::string> ReadManifest(const std::string& screenClass);
 // Empty when equal; else the first differences, line by line.

@@ -12,14 +12,33 @@ class TradeStorageTest : public ItemsScreenTest {};
 
 TEST_F(TradeStorageTest, ManifestsMatchTheControlTables)
 {
-    ITEMS_REQUIRE_CLASSES("TDWindow", "TDGrid", "TDImage", "TDButton", "TDLabel", "TDEdit", "TDComboBox");
-    for (const char* screen : {"TDDeal", "TDStall", "TDUserStall", "TDStorage", "TDMerchant", "TDSell", "TDMerMenu"}) {
-        SCOPED_TRACE(screen);
+    struct Screen {
+        const char* name;
+        std::initializer_list<const char*> classes;
+    };
+    const Screen screens[] = {
+        {"TDDeal", {"TDWindow", "TDGrid", "TDImage", "TDButton", "TDLabel"}},
+        {"TDStall", {"TDWindow", "TDGrid", "TDButton", "TDLabel", "TDEdit", "TDComboBox"}},
+        {"TDUserStall", {"TDWindow", "TDGrid", "TDButton", "TDLabel"}},
+        {"TDStorage", {"TDWindow", "TDGrid", "TDButton", "TDLabel"}},
+        {"TDMerchant", {"TDWindow", "TDButton"}},
+        {"TDSell", {"TDWindow", "TDButton", "TDLabel"}},
+        {"TDMerMenu", {"TDWindow", "TDButton"}},
+    };
+    std::string waiting;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        if (const std::string missing = MissingClass(screen.classes); !missing.empty()) {
+            waiting += std::string(" ") + screen.name + " needs " + missing + ";";
+            continue;
+        }
         manager.reset();
         registry.Clear();
-        ASSERT_NE(Build(screen), nullptr);
-        ExpectManifest(screen);
+        ASSERT_NE(Build(screen.name), nullptr);
+        ExpectManifest(screen.name);
     }
+    if (!waiting.empty())
+        GTEST_SKIP() << waiting;
 }
 
 TEST_F(TradeStorageTest, TradeWindowsDifferOnlyWhereTheTableSays)
@@ -78,8 +97,7 @@ TEST_F(TradeStorageTest, StorageSelectionPressesOnePageButton)
         storage->SelectControl(storage->Control(s.select));
         EXPECT_EQ(pressed(), s.expected) << s.select;
     }
-    // The pressed page is not part of a layout record: the default record does not carry it,
-    // and a fresh build starts on page 1 again.
+    // The pressed page is no part of the layout: a fresh build starts on page 1 again.
     manager.reset();
     registry.Clear();
     storage = Build("TDStorage");

@@ -11,6 +11,7 @@
 #include "designer/screens/items_social/merchant_dialogs.h"
 #include "designer/screens/items_social/private_chat.h"
 #include "designer/screens/items_social/rank_window.h"
+#include "designer/screens/items_social/shop_window.h"
 #include "designer/screens/items_social/social_window.h"
 #include "designer/screens/items_social/stall_window.h"
 #include "designer/screens/items_social/storage_window.h"
@@ -49,6 +50,7 @@ void RegisterItemsSocialScreens(TScreenRegistry& registry)
     AddScreen<TDMerchant>(registry, "TDMerchant", "FGUITEMP3");
     AddScreen<TDMerMenu>(registry, "TDMerMenu", "FGUITEMP3");
     AddScreen<TDSell>(registry, "TDSell", "FGUITEMP3");
+    AddScreen<TDShop_TE>(registry, "TDShop_TE", "FGUITEMP8");
     AddScreen<TDGuildWar_TE>(registry, "TDGuildWar_TE", "FGUITEMP5");
     AddScreen<TDGuildAlliance_TE>(registry, "TDGuildAlliance_TE", "FGUITEMP5");
     AddScreen<TDGuildAllianceApply_TE>(registry, "TDGuildAllianceApply_TE", "FGUITEMP5");

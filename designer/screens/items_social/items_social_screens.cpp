@@ -7,6 +7,7 @@
 #include "designer/screens/items_social/friend_window.h"
 #include "designer/screens/items_social/group_window.h"
 #include "designer/screens/items_social/guild_dialogs.h"
+#include "designer/screens/items_social/guild_window.h"
 #include "designer/screens/items_social/item_tips.h"
 #include "designer/screens/items_social/merchant_dialogs.h"
 #include "designer/screens/items_social/private_chat.h"
@@ -51,6 +52,7 @@ void RegisterItemsSocialScreens(TScreenRegistry& registry)
     AddScreen<TDMerMenu>(registry, "TDMerMenu", "FGUITEMP3");
     AddScreen<TDSell>(registry, "TDSell", "FGUITEMP3");
     AddScreen<TDShop_TE>(registry, "TDShop_TE", "FGUITEMP8");
+    AddScreen<TDGuildDlg_TE>(registry, "TDGuildDlg_TE", "FGUITEMP5");
     AddScreen<TDGuildWar_TE>(registry, "TDGuildWar_TE", "FGUITEMP5");
     AddScreen<TDGuildAlliance_TE>(registry, "TDGuildAlliance_TE", "FGUITEMP5");
     AddScreen<TDGuildAllianceApply_TE>(registry, "TDGuildAllianceApply_TE", "FGUITEMP5");

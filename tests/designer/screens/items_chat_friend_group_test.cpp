@@ -89,3 +89,44 @@ TEST_F(ChatFriendGroupTest, ScrollBarPartsAreNamedAndRegistered)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ItemsSocialRegistration, RegisteringTwiceAddsEachScreenOnce)
+{
+    uiforge::TScreenRegistry registry;
+    uiforge::RegisterItemsSocialScreens(registry);
+    const size_t once = registry.Entries().size();
+    uiforge::RegisterItemsSocialScreens(registry);
+    EXPECT_EQ(registry.Entries().size(), once);
+    std::vector<std::string> names;
+    for (const auto& e : registry.Entries())
+        names.push_back(e.ClassName);
+    for (const char* cls : {"TDItemTips",
+                            "TDSocial",
+                            "TDRank",
+                            "TDGroup",
+                            "TDFriend",
+                            "TDPrivateChat",
+                            "TDGuildDlg_TE",
+                            "TDGuildCreate_TE",
+                            "TDGuildSetRank_TE",
+                            "TDGuildJoin_TE",
+                            "TDGuildWar_TE",
+                            "TDGuildAlliance_TE",
+                            "TDGuildAllianceApply_TE",
+                            "TDPaiMai",
+                            "TDBagDlg",
+                            "TDShop_TE",
+                            "TDDeal",
+                            "TDStall",
+                            "TDUserStall",
+                            "TDStorage",
+                            "TDMerchant",
+                            "TDMerMenu",
+                            "TDSell"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), cls), 1) << cls;
+    EXPECT_EQ(once, 23u);
+}
+
+} // namespace

@@ -1,11 +1,16 @@
 #include "designer/screens/items_social/auction_house.h"
 
+#include "common/text_codec.h"
+
 #include "designer/screens/items_social/items_presets.h"
 #include "designer/screens/items_social/published_setting.h"
 #include "designer/widgets/d_button.h"
+#include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_edit.h"
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 namespace uiforge {
@@ -52,6 +57,14 @@ void Opaque(TDControl& c)
         edit->SetboTransparent(false);
     else
         SetPublished(c, "boTransparent", 0);
+}
+
+TDComboBox& AsCombo(TDControl& c)
+{
+    auto* combo = dynamic_cast<TDComboBox*>(&c);
+    if (combo == nullptr)
+        throw std::logic_error("control " + c.Name + " is not a combo box");
+    return *combo;
 }
 
 void PresetColumnTitle(TDControl& c)
@@ -260,8 +273,21 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
                 edit->FrameColor = 0x7BBDCE;
             c.DFColor = 0xC0C0C0;
         }));
-    rows.push_back(TRow("cbbAuctionJob", "TDComboBox", pg, "筛选职业").Box(440, 332, 50, 17).Other(&Opaque));
-    rows.push_back(TRow("cbbAuctionMoneyType", "TDComboBox", pg, "筛选货币").Box(500, 332, 50, 17).Other(&Opaque));
+    rows.push_back(TRow("cbbAuctionJob", "TDComboBox", pg, "筛选职业").Box(440, 332, 50, 17).Other([](TDControl& c) {
+        Opaque(c);
+        TDComboBox& combo = AsCombo(c);
+        combo.AddItem(common::Utf8ToGbk("全部"), 3);
+        combo.SetItemIndex(0);
+    }));
+    rows.push_back(
+        TRow("cbbAuctionMoneyType", "TDComboBox", pg, "筛选货币").Box(500, 332, 50, 17).Other([](TDControl& c) {
+            Opaque(c);
+            TDComboBox& combo = AsCombo(c);
+            if (TDUpDown* bar = combo.UpDown())
+                bar->SetWidth(0);
+            combo.AddItem(common::Utf8ToGbk("全部"));
+            combo.SetItemIndex(0);
+        }));
     rows.push_back(
         TRow("chbAuctionPriceSort", "TDCheckBox", pg, "价格排序").Box(565, 332, 16, 17).Other([](TDControl& c) {
             c.ImageLib = TImageLib::Jpk_NewopUI;
@@ -515,6 +541,10 @@ void TDPaiMai::AfterBuild(TGuiManager& /*manager*/)
     for (std::string_view name : {"DOnSaleCountEdit", "DAuctionPriceEdit", "DBuyPriceEdit"})
         if (auto* edit = dynamic_cast<TDEdit*>(Control(name)))
             edit->EditClass = TDEditClass::deInteger;
+    if (auto* discount = dynamic_cast<TDComboBox*>(Control("cbbGuildPrice"))) {
+        discount->AddItem(common::Utf8ToGbk("无"));
+        discount->AddItem(common::Utf8ToGbk("1折-9折"));
+    }
     SelectControl(Control(kPages[0]));
 }
 

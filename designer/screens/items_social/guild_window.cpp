@@ -5,6 +5,8 @@
 #include "designer/screens/items_social/items_presets.h"
 #include "designer/screens/items_social/published_setting.h"
 #include "designer/widgets/d_button.h"
+#include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_page_control.h"
 
@@ -35,6 +37,18 @@ void PageControlSettings(TDControl& c)
     for (std::string_view tab : {"行会", "成员", "列表"})
         pc->TabName.push_back(common::Utf8ToGbk(tab));
     pc->TabIndex = 0;
+}
+
+// A header filter: one entry, shown.
+void FilterBox(TDControl& c, int32_t textOffset, std::string_view entryUtf8)
+{
+    auto* combo = dynamic_cast<TDComboBox*>(&c);
+    if (combo == nullptr)
+        throw std::logic_error("control " + c.Name + " is not a combo box");
+    combo->DFColor = 0xFFFFFF;
+    combo->OffSetX = textOffset;
+    combo->AddItem(common::Utf8ToGbk(entryUtf8));
+    combo->SetItemIndex(0);
 }
 
 void PresetSearchButton(TDControl& c)
@@ -129,9 +143,13 @@ std::vector<TScreenRow> Rows()
         }));
     rows.push_back(
         TRow("DGuildNotice_TE", "TDMemoNotice", p0, "编辑公告").Box(370, 167, 220, 140).Other([](TDControl& c) {
-            c.DFColor = 0xC0C0C0;
-            SetPublished(c, "MaxLine", (c.Height - 1) / 14); // lines of 14 pixels in the default height
-            SetPublished(c, "MaxLength", 100);
+            auto* memo = dynamic_cast<TDMemoNotice*>(&c);
+            if (memo == nullptr)
+                throw std::logic_error("DGuildNotice_TE is not a notice memo");
+            memo->Color = 0xF0FBFF;
+            memo->DFColor = 0xC0C0C0;
+            memo->MaxLine = static_cast<uint16_t>((memo->Height - 1) / 14); // 14-pixel lines in the default height
+            memo->MaxLength = 100;
         }));
 
     // Page 1: the members.
@@ -154,13 +172,11 @@ std::vector<TScreenRow> Rows()
         }));
     rows.push_back(
         TRow("DGuildMemberJobT_TE", "TDComboBox", top, "职业[标题]").Box(270, 10, 130, 20).Other([](TDControl& c) {
-            c.DFColor = 0xFFFFFF;
-            c.OffSetX = 50;
+            FilterBox(c, 50, "职业");
         }));
     rows.push_back(
         TRow("DGuildMemberRankT_TE", "TDComboBox", top, "职务[标题]").Box(410, 10, 90, 20).Other([](TDControl& c) {
-            c.DFColor = 0xFFFFFF;
-            c.OffSetX = 30;
+            FilterBox(c, 30, "职务");
         }));
     rows.push_back(Header("DGuildMemberOnLineT_TE", top, "状态[标题]", 520, 10, 90, "状态"));
     const std::string_view member = "DGuildMemberM_TE";

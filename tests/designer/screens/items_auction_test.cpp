@@ -1,4 +1,6 @@
+#include "common/text_codec.h"
 #include "designer/widgets/d_button.h"
+#include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_edit.h"
 #include "tests/designer/screens/items_screen_fixture.h"
 
@@ -76,6 +78,22 @@ TEST_F(AuctionTest, SettingsMadeAfterRegistration)
     auto* raise = dynamic_cast<TDEdit*>(auction->Control("DAuctionPriceMakeUpEdit"));
     ASSERT_NE(raise, nullptr);
     EXPECT_EQ(raise->EditClass, TDEditClass::deNone);
+    auto* job = dynamic_cast<TDComboBox*>(auction->Control("cbbAuctionJob"));
+    auto* money = dynamic_cast<TDComboBox*>(auction->Control("cbbAuctionMoneyType"));
+    auto* discount = dynamic_cast<TDComboBox*>(auction->Control("cbbGuildPrice"));
+    auto* sale = dynamic_cast<TDComboBox*>(auction->Control("cbbSaleMoneyType"));
+    ASSERT_TRUE(job != nullptr && money != nullptr && discount != nullptr && sale != nullptr);
+    const std::vector<std::string> all = {common::Utf8ToGbk("全部")};
+    EXPECT_EQ(job->Item(), all);
+    EXPECT_EQ(job->ItemObject(0), 3);
+    EXPECT_EQ(job->ItemIndex, 0);
+    EXPECT_EQ(money->Item(), all);
+    EXPECT_EQ(money->ItemObject(0), 0);
+    EXPECT_EQ(money->ItemIndex, 0);
+    EXPECT_EQ(discount->Item().size(), 2u);
+    EXPECT_EQ(discount->ItemIndex, -1);
+    EXPECT_TRUE(sale->Item().empty());
+
     // The pop-ups are siblings of the auction window, in the order bid, buy-out, listing, withdraw.
     const auto roots = auction->CollectRoots();
     ASSERT_EQ(roots.size(), 5u);

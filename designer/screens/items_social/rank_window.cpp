@@ -5,9 +5,15 @@
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_label.h"
 
+#include <algorithm>
+#include <string>
+
 namespace uiforge {
 
 namespace {
+
+// More sample rows than a screen holds are never drawn (a label of height 12 on a tall list).
+constexpr int64_t kMaxSampleRows = 256;
 
 int32_t RankLeft(const TDControl& /*owner*/)
 {
@@ -129,6 +135,32 @@ void TDRank::AfterBuild(TGuiManager& /*manager*/)
     for (const char* title : {"DRankSort1T_0", "DRankSort1T_1", "DRankSort1T_2", "DRankSort1T_3"})
         if (auto* b = dynamic_cast<TDButton*>(Control(title)))
             b->CaptionShift = 0;
+}
+
+std::vector<TDRank::TSampleCell> TDRank::SampleRows()
+{
+    std::vector<TSampleCell> cells;
+    TDControl* list = Control("DRankSort1");
+    TDControl* labels[4] = {Control("DRankSort1D_0"), Control("DRankSort1D_1"), Control("DRankSort1D_2"),
+                            Control("DRankSort1D_3")};
+    if (list == nullptr || labels[0] == nullptr || labels[1] == nullptr || labels[2] == nullptr || labels[3] == nullptr)
+        return cells;
+    const int32_t rowHeight = std::max(12, labels[0]->Height);
+    labels[0]->Height = rowHeight;
+    // Sizes come from a layout file: wide arithmetic, and never more rows than fit a screen.
+    const int64_t rows = (int64_t(list->Height) - labels[0]->Top - rowHeight) / rowHeight;
+    const int64_t count = std::clamp<int64_t>(rows, 0, kMaxSampleRows);
+    for (int k = 0; k < 4; ++k)
+        TGuiManager::RecordFromControl(*labels[k], sampleRowRecords_[static_cast<size_t>(k)]);
+    for (int64_t i = 0; i < count; ++i)
+        for (int k = 0; k < 4; ++k) {
+            TLayoutRecord& r = sampleRowRecords_[static_cast<size_t>(k)];
+            r.SetTop(static_cast<int32_t>(int64_t(r.Top()) + r.Height()));
+            if (k == 0)
+                r.SetCaption(std::to_string(i + 2));
+            cells.push_back({r, labels[k]->ToScreenX(0), labels[k]->ToScreenY(0)});
+        }
+    return cells;
 }
 
 void TDRank::SelectControl(TDControl* control)

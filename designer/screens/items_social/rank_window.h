@@ -1,7 +1,11 @@
 #pragma once
 // The ranking window: personal and hero tabs, a list with four column titles and one row of
 // sample labels, paging buttons and a character preview beside the window.
+#include "designer/app/layout_record.h"
 #include "designer/app/screen_table.h"
+
+#include <array>
+#include <vector>
 
 namespace uiforge {
 
@@ -11,8 +15,22 @@ public:
     // Presses the tab that is selected; any other control of the window releases both.
     void SelectControl(TDControl* control) override;
 
+    // One caption the list's painter draws under the sample labels: a copy of a label's record
+    // moved down by whole rows, and the surface origin of the label's parent.
+    struct TSampleCell {
+        TLayoutRecord Record;
+        int32_t X = 0;
+        int32_t Y = 0;
+    };
+    // The sample rows of one paint, row by row and column by column; raises the first label to
+    // the row height of 12 at least, as the paint does.
+    std::vector<TSampleCell> SampleRows();
+
 protected:
     void AfterBuild(TGuiManager& manager) override;
+
+private:
+    std::array<TLayoutRecord, 4> sampleRowRecords_ {};
 };
 
 } // namespace uiforge

@@ -1,3 +1,5 @@
+#include "common/text_codec.h"
+#include "designer/screens/items_social/text_list_paint.h"
 #include "designer/widgets/d_button.h"
 #include "tests/designer/screens/items_screen_fixture.h"
 
@@ -127,6 +129,32 @@ TEST(ItemsSocialRegistration, RegisteringTwiceAddsEachScreenOnce)
                             "TDSell"})
         EXPECT_EQ(std::count(names.begin(), names.end(), cls), 1) << cls;
     EXPECT_EQ(once, 23u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleLines, FifteenNamesFourteenPixelsApartFromTheDrawingPosition)
+{
+    uiforge::ResetToolkitGlobals();
+    auto* parent = uiforge::CreateControl<uiforge::TDControl>(nullptr);
+    parent->SetLeft(108);
+    parent->SetTop(20);
+    auto* text = uiforge::CreateControl<uiforge::TDControl>(parent);
+    text->DParent = parent;
+    text->SetLeft(45);
+    text->SetTop(95);
+    text->OffSetX = 7; // offsets do not move the sample text
+    text->OffSetY = 9;
+    const auto lines = uiforge::SampleLines(*text, "角色名", 15);
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines.front().X, 153);
+    EXPECT_EQ(lines.front().Y, 115);
+    EXPECT_EQ(lines.back().Y, 115 + 196);
+    EXPECT_EQ(lines.back().Text, common::Utf8ToGbk("角色名14"));
+    EXPECT_EQ(uiforge::SampleLines(*text, "角色", 4).size(), 4u);
+    uiforge::FreeControl(parent);
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 #include "designer/screens/items_social/items_presets.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_page_control.h"
+#include "designer/widgets/image_source.h"
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
 
 #include <algorithm>
 #include <string>
@@ -129,8 +133,13 @@ std::vector<TScreenRow> Rows()
 
 TDRank::TDRank(TDControl* container) : TTableScreen(container, Rows()) {}
 
-void TDRank::AfterBuild(TGuiManager& /*manager*/)
+void TDRank::AfterBuild(TGuiManager& manager)
 {
+    manager_ = &manager;
+    if (TDControl* preview = Control("DRankUser"))
+        preview->OnDirectPaint = [this](TDControl* sender, TDXDrawCanvas& canvas) {
+            RankModelDirectPaint(sender, canvas);
+        };
     // Kept out of the default record: the record holds the constructor's shift.
     for (const char* title : {"DRankSort1T_0", "DRankSort1T_1", "DRankSort1T_2", "DRankSort1T_3"})
         if (auto* b = dynamic_cast<TDButton*>(Control(title)))
@@ -161,6 +170,44 @@ std::vector<TDRank::TSampleCell> TDRank::SampleRows()
             cells.push_back({r, labels[k]->ToScreenX(0), labels[k]->ToScreenY(0)});
         }
     return cells;
+}
+
+TDControl* TDRank::ModelWindow() const
+{
+    TScreen* equipment = manager_ != nullptr ? manager_->Screen("TDUserStateEx") : nullptr;
+    if (equipment == nullptr)
+        return nullptr;
+    const auto* pages = dynamic_cast<const TDPageControl*>(equipment->Control("UserControl"));
+    const bool fashion = pages != nullptr && pages->TabIndex == 1;
+    return equipment->Control(fashion ? "DFNoDressUS1" : "DNoDressUS1");
+}
+
+void TDRank::RankModelDirectPaint(TDControl* sender, TDXDrawCanvas& canvas)
+{
+    TDControl* w = sender;
+    if (w == nullptr)
+        return;
+    w->ResolveImages();
+    if (w->Images != nullptr)
+        if (TDXTexture* face = w->Images->GetImage(w->FaceIndex))
+            canvas.Draw(w->ToScreenX(w->Left + w->OffSetX), w->ToScreenY(w->Top + w->OffSetY), face->GetClientRect(),
+                        face, true);
+    const TDControl* model = ModelWindow();
+    const bool libraryOpen = manager_ != nullptr && manager_->ImageLibraries &&
+                             manager_->ImageLibraries(static_cast<int32_t>(TImageLib::Jpk_NewUI1)) != nullptr;
+    if (!libraryOpen || model == nullptr || !model->GameVisible)
+        return;
+    // Two frames: a click raises the Tag (the designer's hook); past the second it starts over.
+    // A Tag below 0 from a layout file starts over too.
+    int64_t frame = int64_t(model->FaceIndex) + w->Tag;
+    if (w->Tag < 0 || frame > int64_t(model->FaceIndex) + 1) {
+        frame = model->FaceIndex;
+        w->Tag = 0;
+    }
+    if (w->Images != nullptr)
+        if (TDXTexture* image = w->Images->GetImage(static_cast<int32_t>(frame)))
+            canvas.Draw(w->ToScreenX(w->Left + (w->Tag == 1 ? 2 : 0)), w->ToScreenY(w->Top), image->GetClientRect(),
+                        image, true);
 }
 
 void TDRank::SelectControl(TDControl* control)

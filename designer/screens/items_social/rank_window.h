@@ -9,6 +9,8 @@
 
 namespace uiforge {
 
+class TDXDrawCanvas;
+
 class TDRank : public TTableScreen {
 public:
     explicit TDRank(TDControl* container);
@@ -25,11 +27,17 @@ public:
     // The sample rows of one paint, row by row and column by column; raises the first label to
     // the row height of 12 at least, as the paint does.
     std::vector<TSampleCell> SampleRows();
+    // The preview beside the window: its face, then the model window's frame picked by its Tag.
+    void RankModelDirectPaint(TDControl* sender, TDXDrawCanvas& canvas);
 
 protected:
     void AfterBuild(TGuiManager& manager) override;
 
 private:
+    // The character model window in view on the other player's equipment screen, or none.
+    TDControl* ModelWindow() const;
+
+    TGuiManager* manager_ = nullptr;
     std::array<TLayoutRecord, 4> sampleRowRecords_ {};
 };
 

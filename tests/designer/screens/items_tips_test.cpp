@@ -332,3 +332,23 @@ TEST_F(ItemTipsTest, GatheredDragGroupsMoveLaterHeadsWhileCtrlIsHeld)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemTipsTest, GapsOfThePaintAreWhatTheLayoutSaves)
+{
+    const TLayoutRecord* fresh = manager->FindDefaultRecord("DItemTipBase_2");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->ItemTipGap(), 7); // the build's value is what a new layout file holds
+    EXPECT_EQ(manager->FindDefaultRecord("DItemTipName")->Tag(), 1);
+
+    C("DItemTipStars")->GUI3014 = TGuiItemTip::tipName;
+    tips->Relayout();
+    ASSERT_EQ(manager->CollectAllRecords(), TCollectStatus::Collected);
+    const TLayoutRecord* saved = manager->FindLoadedRecord("DItemTipBase_2");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->ItemTipGap(), 4);
+    EXPECT_EQ(manager->FindLoadedRecord("DItemTipStars")->ItemTipSection(), int32_t(TGuiItemTip::tipName));
+}
+
+} // namespace

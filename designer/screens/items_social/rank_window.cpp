@@ -136,6 +136,11 @@ TDRank::TDRank(TDControl* container) : TTableScreen(container, Rows()) {}
 void TDRank::AfterBuild(TGuiManager& manager)
 {
     manager_ = &manager;
+    if (TDControl* list = Control("DRankSort1"))
+        list->OnEndDirectPaint = [this](TDControl*, TDXDrawCanvas& canvas) {
+            for (const TSampleCell& cell : SampleRows())
+                TGuiManager::DrawRecordCaption(canvas, cell.Record, cell.X, cell.Y);
+        };
     if (TDControl* preview = Control("DRankUser"))
         preview->OnDirectPaint = [this](TDControl* sender, TDXDrawCanvas& canvas) {
             RankModelDirectPaint(sender, canvas);

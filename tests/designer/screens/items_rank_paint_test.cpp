@@ -5,6 +5,7 @@
 #include "tests/designer/screens/items_screen_fixture.h"
 
 #include <map>
+#include <set>
 #include <memory>
 
 using namespace uiforge;
@@ -141,6 +142,25 @@ TEST_F(RankPaintTest, OnlyTheFaceWithoutTheModelLibraryOrAModelHiddenInGame)
     modelLibraryOpen = true;
     manager->Screen("TDUserStateEx")->Control("DNoDressUS1")->GameVisible = false;
     EXPECT_EQ(Paint().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RankPaintTest, ListPaintsNineSampleRowsUnderTheLabels)
+{
+    TDControl* list = rank->Control("DRankSort1");
+    ASSERT_TRUE(static_cast<bool>(list->OnEndDirectPaint));
+    Engine->ClearRecord();
+    list->OnEndDirectPaint(list, *Canvas);
+    std::set<int32_t> rowTops;
+    for (const THGEQuad& q : Engine->Quads) {
+        const auto v = uiforge::test::ViewOf(q);
+        if (v.Dest.Bottom - v.Dest.Top == 14) // glyph cells of the test face
+            rowTops.insert(v.Dest.Top);
+    }
+    EXPECT_EQ(rowTops.size(), 9u);
 }
 
 } // namespace

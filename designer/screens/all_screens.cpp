@@ -1,6 +1,7 @@
 #include "designer/screens/all_screens.h"
 
 #include "designer/app/gui_manager.h"
+#include "designer/screens/character/character_screens.h"
 #include "designer/screens/items_social/items_social_screens.h"
 
 namespace uiforge {
@@ -8,6 +9,7 @@ namespace uiforge {
 void RegisterAllScreens(TScreenRegistry& registry)
 {
     // Each screen folder adds its screens here; the build order is the layout manager's.
+    RegisterCharacterScreens(registry);
     RegisterItemsSocialScreens(registry);
 }
 

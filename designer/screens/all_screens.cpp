@@ -2,6 +2,7 @@
 
 #include "designer/app/gui_manager.h"
 #include "designer/screens/character/character_screens.h"
+#include "designer/screens/items_social/items_social_screens.h"
 
 namespace uiforge {
 
@@ -9,6 +10,7 @@ void RegisterAllScreens(TScreenRegistry& registry)
 {
     // Each screen folder adds its screens here; the build order is the layout manager's.
     RegisterCharacterScreens(registry);
+    RegisterItemsSocialScreens(registry);
 }
 
 } // namespace uiforge

@@ -1,0 +1,65 @@
+#include "designer/screens/items_social/items_presets.h"
+
+#include "common/text_codec.h"
+#include "designer/app/screen_table.h"
+#include "designer/screens/items_social/published_setting.h"
+#include "designer/widgets/d_button.h"
+
+#include <stdexcept>
+
+namespace uiforge {
+
+TDButton& AsButton(TDControl& c)
+{
+    auto* b = dynamic_cast<TDButton*>(&c);
+    if (b == nullptr)
+        throw std::logic_error("control " + c.Name + " is not a button");
+    return *b;
+}
+
+void SetColours(TDControl& c, uint32_t colour)
+{
+    c.DFColor = c.DFMoveColor = c.DFDownColor = colour;
+}
+
+void StoreCaption(TDControl& c, std::string_view utf8)
+{
+    c.Caption = common::Utf8ToGbk(utf8);
+}
+
+void PresetActionButton(TDControl& c)
+{
+    TDButton& b = AsButton(c);
+    b.SetImageLib(TImageLib::wzl_ui_common);
+    b.ShowCaption = true;
+    SetColours(b, 0xADD6EF);
+}
+
+void PresetOptionBox(TDControl& c)
+{
+    c.ImageLib = TImageLib::wzl_ui_common;
+    c.FaceIndex = c.MoveIndex = 41;
+    c.DownIndex = 42;
+    c.SetWidth(22);
+    c.SetHeight(22);
+}
+
+void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeight)
+{
+    SetPublished(grid, "ColCount", cols);
+    SetPublished(grid, "ColWidth", colWidth);
+    SetPublished(grid, "RowCount", rows);
+    SetPublished(grid, "RowHeight", rowHeight);
+}
+
+void ShowButtonCaption(TDControl& c)
+{
+    AsButton(c).ShowCaption = true;
+}
+
+void PresetCloseButton(TDControl& c)
+{
+    PresetClose(c);
+}
+
+} // namespace uiforge

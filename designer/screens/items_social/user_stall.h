@@ -1,0 +1,12 @@
+#pragma once
+// Another player's street stall.
+#include "designer/app/screen_table.h"
+
+namespace uiforge {
+
+class TDUserStall : public TTableScreen {
+public:
+    explicit TDUserStall(TDControl* container);
+};
+
+} // namespace uiforge

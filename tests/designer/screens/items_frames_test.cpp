@@ -1,0 +1,107 @@
+// Frames of the bag and the item tooltip drawn with the sample client's libraries and compared,
+// pixel for pixel, with the PNG files in tests/golden (UIFORGE_UPDATE_GOLDEN=1 rewrites them).
+#include "designer/app/designer_settings.h"
+#include "designer/app/image_library_set.h"
+#include "designer/app/library_image_source.h"
+#include "designer/screens/items_social/item_tips.h"
+#include "tests/designer/render/canvas_fixture.h"
+#include "tests/designer/render/golden_compare.h"
+#include "tests/designer/screens/items_screen_fixture.h"
+#include "tests/fixtures/file_util.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace uiforge;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kBackdrop = 0x00177CB0; // the designer's clear colour
+
+class ItemsFramesTest : public uiforge::test::CanvasFixture {
+protected:
+    void SetUp() override
+    {
+        Start(1024, 768);
+        ResetToolkitGlobals();
+        GScreenWidth = 1024;
+        GScreenHeight = 768;
+        for (const char* cls : {"TDWindow", "TDWindowSlice", "TDGrid", "TDButton", "TDLabel"})
+            if (TWidgetClasses::Instance().Find(cls) == nullptr)
+                GTEST_SKIP() << "needs " << cls;
+        const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
+        ASSERT_TRUE(fs::exists(tool)) << tool;
+        dir = fixtures::FreshTempDir("items-frames");
+        ASSERT_EQ(std::system((tool.string() + " " + dir.string() + " > /dev/null").c_str()), 0);
+        LoadDesignerConfig(settings, dir / "UiForge", nullptr);
+        passwords.Load(dir / "UiForge");
+        libraries = std::make_unique<TImageLibrarySet>(settings, passwords);
+        libraries->CreateImageLibraries();
+        libraries->InitImageLibraries();
+        sources = std::make_unique<TLibraryImageSources>(*libraries);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        sources.reset();
+        libraries.reset();
+        ResetToolkitGlobals();
+        CanvasFixture::TearDown();
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+    TScreen* Build(const char* screenClass)
+    {
+        TScreenRegistry all;
+        RegisterItemsSocialScreens(all);
+        for (const TScreenEntry& e : all.Entries())
+            if (e.ClassName == screenClass)
+                registry.Add(e);
+        manager = std::make_unique<TGuiManager>(registry);
+        manager->ImageLibraries = [this](int32_t n) { return sources->Source(n); };
+        manager->SetupBackground();
+        manager->BuildAllScreens();
+        return manager->Screen(screenClass);
+    }
+    void Frame(TDControl* top)
+    {
+        Engine->BeginScene();
+        Engine->Clear(kBackdrop);
+        top->DirectPaint(*Canvas, TRect {0, 0, 1024, 768});
+        Engine->EndScene();
+    }
+
+    fs::path dir;
+    TDesignerSettings settings;
+    TJpkPasswordList passwords;
+    std::unique_ptr<TImageLibrarySet> libraries;
+    std::unique_ptr<TLibraryImageSources> sources;
+    TScreenRegistry registry;
+    std::unique_ptr<TGuiManager> manager;
+};
+
+TEST_F(ItemsFramesTest, BagOfFortySlots)
+{
+    TScreen* bags = Build("TDBagDlg");
+    ASSERT_NE(bags, nullptr);
+    // The designer shows one bag at a time.
+    TDControl* scene = bags->Control("DBagDlg");
+    ASSERT_NE(scene, nullptr);
+    for (TDControl* bag : scene->Children)
+        bag->Visible = bag->Name == "DItemBag";
+    Frame(scene);
+    uiforge::test::ExpectGolden(*Engine, "screens/bag_40");
+}
+
+TEST_F(ItemsFramesTest, ItemTooltipAfterItsFirstPaint)
+{
+    auto* tips = dynamic_cast<TDItemTips*>(Build("TDItemTips"));
+    ASSERT_NE(tips, nullptr);
+    TDControl* window = tips->Control("DItemTipDlg");
+    Frame(window); // the first paint fits the window around the sections
+    Frame(window);
+    uiforge::test::ExpectGolden(*Engine, "screens/item_tooltip");
+}
+
+} // namespace

@@ -2,7 +2,7 @@
 # Builds the fuzz targets (clang, libFuzzer, ASan and UBSan) in build/fuzz and runs each for
 # SECONDS (default 60) on a corpus grown from the seeds. An input that makes a target fail is
 # copied to tests/corpus/<target>/, which ./test.sh replays from then on.
-#   ./fuzz.sh [SECONDS] [TARGET...]
+#   [FUZZ_PARALLEL=N] ./fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -26,20 +26,34 @@ cmake --build "$BUILD" -j "$JOBS" --target fuzz-seeds $(printf 'fuzz_%s ' "${tar
 "$BUILD/fuzz/fuzz-seeds" "$BUILD/seeds"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# FUZZ_PARALLEL=N runs N targets at a time (each still for SECONDS of wall time).
+PARALLEL=${FUZZ_PARALLEL:-1}
+
+run_target() {
+  local t=$1 status=0
+  local corpus="$BUILD/corpus/$t" crashes="$BUILD/crashes/$t"
+  mkdir -p "$corpus" "$crashes" "tests/corpus/$t"
+  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
+    -artifact_prefix="$crashes/" -print_final_stats=1 \
+    "$corpus" "$BUILD/seeds/$t" "tests/corpus/$t" >"$BUILD/$t.log" 2>&1 || status=$?
+  echo "$status" >"$BUILD/$t.status"
+}
+
+for t in "${targets[@]}"; do
+  rm -f "$BUILD/$t.status"
+  while (($(jobs -rp | wc -l) >= PARALLEL)); do wait -n || true; done
+  run_target "$t" &
+done
+wait
+
 failed=()
 printf '%-18s %12s  %s\n' target executions result
 for t in "${targets[@]}"; do
-  corpus="$BUILD/corpus/$t"
-  crashes="$BUILD/crashes/$t"
-  mkdir -p "$corpus" "$crashes" "tests/corpus/$t"
   log="$BUILD/$t.log"
-  status=0
-  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
-    -artifact_prefix="$crashes/" -print_final_stats=1 \
-    "$corpus" "$BUILD/seeds/$t" "tests/corpus/$t" >"$log" 2>&1 || status=$?
+  status=$(cat "$BUILD/$t.status" 2>/dev/null || echo 1)
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   if ((status != 0)); then
-    for f in "$crashes"/*; do
+    for f in "$BUILD/crashes/$t"/*; do
       [[ -f "$f" ]] && cp "$f" "tests/corpus/$t/$(basename "$f")"
     done
     failed+=("$t")

@@ -1,6 +1,10 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/d_edit.h"
+#include "designer/widgets/d_label.h"
+#include "designer/widgets/d_up_down.h"
 
 #include <stdexcept>
 
@@ -9,6 +13,10 @@ namespace uiforge {
 TWidgetClasses::TWidgetClasses()
 {
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
+    Add("TDButton", [](TComponent* owner) -> TDControl* { return CreateControl<TDButton>(owner); });
+    Add("TDLabel", [](TComponent* owner) -> TDControl* { return CreateControl<TDLabel>(owner); });
+    Add("TDEdit", [](TComponent* owner) -> TDControl* { return CreateControl<TDEdit>(owner); });
+    Add("TDUpDown", [](TComponent* owner) -> TDControl* { return CreateControl<TDUpDown>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()
@@ -75,6 +83,8 @@ void PresetClose(TDControl& c)
 
 void PresetGoldCaption(TDControl& c)
 {
+    if (auto* button = dynamic_cast<TDButton*>(&c))
+        button->ShowCaption = true;
     c.DFColor = c.DFMoveColor = c.DFDownColor = 0xADD6EF;
     c.DFEnabledColor = 0x848C8C;
 }

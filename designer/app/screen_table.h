@@ -26,8 +26,8 @@ struct TCoord {
     int32_t Resolve(const TDControl& owner) const { return kind == Kind::Rule ? rule(owner) : value; }
 };
 
-// A bundle of settings defined once and named by rows.
-using TPreset = void (*)(TDControl& control);
+// A bundle of settings defined once and named by rows; a twin screen's rows may capture its data.
+using TPreset = std::function<void(TDControl& control)>;
 
 struct TScreenRow {
     std::string_view Name;

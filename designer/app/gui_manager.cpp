@@ -1,5 +1,7 @@
 #include "designer/app/gui_manager.h"
 
+#include "designer/app/kind_fields.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -247,6 +249,7 @@ void TGuiManager::RecordFromControl(const TDControl& c, TLayoutRecord& r)
     r.SetDFMoveColor(int32_t(c.DFMoveColor));
     r.SetDFDownColor(int32_t(c.DFDownColor));
     r.SetDFBackColor(int32_t(c.DFBackColor));
+    WriteKindFields(c, r);
 }
 
 bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsOnly)
@@ -291,6 +294,7 @@ bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsO
     if (control->GameVisible)
         control->SetVisible(true);
     HookControl(control);
+    ApplyKindFields(*control, *r, *this);
     return true;
 }
 

@@ -1,0 +1,42 @@
+#include "designer/app/kind_fields.h"
+
+#include <array>
+
+#include "designer/app/layout_record.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_control.h"
+
+namespace uiforge {
+
+namespace {
+
+// One line per kind that has fields of its own.
+constexpr std::array kHandlers {
+    TKindFieldHandlers {ControlKinds::Button, &WriteButtonFields, &ApplyButtonFields},
+    TKindFieldHandlers {ControlKinds::Label, &WriteLabelFields, &ApplyLabelFields},
+    TKindFieldHandlers {ControlKinds::Edit, &WriteEditFields, &ApplyEditFields},
+};
+
+} // namespace
+
+const TKindFieldHandlers* FindKindFieldHandlers(uint8_t kind)
+{
+    for (const TKindFieldHandlers& h : kHandlers)
+        if (h.Kind == kind)
+            return &h;
+    return nullptr;
+}
+
+void WriteKindFields(const TDControl& control, TLayoutRecord& record)
+{
+    if (const TKindFieldHandlers* h = FindKindFieldHandlers(control.ControlKind))
+        h->Write(control, record);
+}
+
+void ApplyKindFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager)
+{
+    if (const TKindFieldHandlers* h = FindKindFieldHandlers(control.ControlKind))
+        h->Apply(control, record, manager);
+}
+
+} // namespace uiforge

@@ -1,0 +1,39 @@
+#pragma once
+// The fields a layout record holds for one control kind only (byte 0 of the record names the
+// kind). Each kind has one function that fills a record from a control and one that applies a
+// record to a control; a control whose class does not carry the kind is left alone.
+
+#include <cstdint>
+
+namespace uiforge {
+
+class TDControl;
+class TGuiManager;
+class TLayoutRecord;
+
+using TWriteKindFields = void (*)(const TDControl& control, TLayoutRecord& record);
+using TApplyKindFields = void (*)(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+
+struct TKindFieldHandlers {
+    uint8_t Kind;
+    TWriteKindFields Write;
+    TApplyKindFields Apply;
+};
+
+// The handlers of a kind code, or none for kinds without fields of their own.
+const TKindFieldHandlers* FindKindFieldHandlers(uint8_t kind);
+
+// By the control's ControlKind.
+void WriteKindFields(const TDControl& control, TLayoutRecord& record);
+// By the ControlKind the common step has just applied from the record.
+void ApplyKindFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+
+// One pair per kind, each in its own kind_fields_<kind>.cpp.
+void WriteButtonFields(const TDControl& control, TLayoutRecord& record);
+void ApplyButtonFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteLabelFields(const TDControl& control, TLayoutRecord& record);
+void ApplyLabelFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteEditFields(const TDControl& control, TLayoutRecord& record);
+void ApplyEditFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+
+} // namespace uiforge

@@ -38,10 +38,18 @@ void TTableScreen::BuildControls(TGuiManager& manager)
         if (owner == nullptr)
             throw std::logic_error("screen row " + std::string(row.Name) + ": parent " + std::string(row.Parent) +
                                    " is not built before it");
-        TWidgetClasses::TFactory make = TWidgetClasses::Instance().Find(row.Class);
-        if (make == nullptr)
-            throw std::logic_error("screen row " + std::string(row.Name) + ": unknown class " + std::string(row.Class));
-        TDControl* c = make(owner);
+        TDControl* c = nullptr;
+        if (row.Made) {
+            c = row.Made(*owner);
+            if (c == nullptr)
+                throw std::logic_error("screen row " + std::string(row.Name) + ": its owner made no such control");
+        } else {
+            TWidgetClasses::TFactory make = TWidgetClasses::Instance().Find(row.Class);
+            if (make == nullptr)
+                throw std::logic_error("screen row " + std::string(row.Name) + ": unknown class " +
+                                       std::string(row.Class));
+            c = make(owner);
+        }
         c->ShowName = common::Utf8ToGbk(row.ShowName);
         c->Name = std::string(row.Name);
         if (row.Preset != nullptr)

@@ -41,6 +41,9 @@ struct TScreenRow {
     std::string_view Caption; // UTF-8; empty keeps the widget's caption
     TPreset Preset = nullptr;
     TPreset Other = nullptr; // further settings, before registration
+    // A control its owner made itself (a bottom window's panels, a scroll bar's buttons): the row
+    // configures and registers that one instead of making a new control of its class.
+    std::function<TDControl*(TDControl& owner)> Made;
 };
 
 // Widget classes the builder can make, by class name.

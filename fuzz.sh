@@ -17,7 +17,7 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
   for src in fuzz/*.cpp; do
     name=$(basename "$src" .cpp)
-    case "$name" in fuzz_input | seeds | replay_main | write_seeds) continue ;; esac
+    case "$name" in fuzz_input | seeds | designer_engine | replay_main | write_seeds) continue ;; esac
     targets+=("$name")
   done
 fi

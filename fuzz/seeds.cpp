@@ -12,6 +12,7 @@
 #include "launcher/configurator/launcher_config_rec.h"
 #include "resource_server/request_token.h"
 #include "tests/fixtures/jpk_writer.h"
+#include "tests/fixtures/wil_writer.h"
 #include "tests/fixtures/wzl_writer.h"
 
 #ifndef SUITE_SOURCE_DIR
@@ -97,6 +98,8 @@ const std::vector<std::string>& TargetNames()
         "request_token",
         "resource_lists",
         "text6bit",
+        "wil",
+        "wis",
         "wzl",
         "zlib",
     };
@@ -118,6 +121,34 @@ std::vector<std::string> Seeds(std::string_view target)
         const fixtures::WzlBuilt built = fixtures::BuildWzl(SeedWzl());
         const std::size_t n = built.Wzx.size();
         return {std::string {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)} + built.Wzx + built.Wzl};
+    }
+    if (target == "wil") {
+        std::vector<std::string> seeds;
+        for (bool bit16 : {true, false}) {
+            fixtures::WilLibrary lib;
+            lib.Bit16 = bit16;
+            lib.NewLayout = bit16;
+            lib.IndexPrefix = bit16 ? "VelOf" : "";
+            const int bytesPerPixel = bit16 ? 2 : 1;
+            for (int i = 0; i < 3; ++i) {
+                const uint16_t w = uint16_t(2 + i), h = 2;
+                const std::size_t row = ((w * bytesPerPixel) + 3) / 4 * 4;
+                lib.Images.push_back({w, h, int16_t(i), int16_t(-i), std::string(row * h, char(0x11 * (i + 1))), {}});
+            }
+            const fixtures::WilBuilt built = fixtures::BuildWil(lib);
+            const std::size_t n = built.Wix.size();
+            seeds.push_back(std::string {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)} + built.Wix +
+                            built.Wil);
+        }
+        return seeds;
+    }
+    if (target == "wis") {
+        std::vector<fixtures::WisImage> images = {
+            {0, 3, 2, 1, 1, std::string(6, '\x05')},
+            {1, 4, 2, 0, 0, std::string("\x04\x07\x00\x04\x01\x02\x03\x04", 8)},
+            {2, 2, 2, -1, 2, std::string(8, '\x3C')},
+        };
+        return {fixtures::BuildWis(images).Bytes};
     }
     if (target == "layout")
         return LayoutSeeds();

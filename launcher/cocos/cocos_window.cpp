@@ -52,28 +52,7 @@ bool IsSectionLine(std::string_view line)
 
 const std::vector<std::string>& CocosSettingsTemplate()
 {
-    static const std::vector<std::string> lines {
-        "[Setup]",
-        "公告地址=http://127.0.0.1",
-        "官方首页=http://127.0.0.1",
-        "客户服务=http://127.0.0.1",
-        "",
-        "刷新速度=360",
-        ";时间秒，参数不小于30",
-        "",
-        "自动刷新=0",
-        ";0不自动刷新 1自动刷新",
-        "",
-        "刷新时强更=0",
-        ";0不强更 1刷新时强制更新",
-        "",
-        "启动时热更=1",
-        ";0不热更 1启动时强制热更",
-        "",
-        "自动选择游戏区=分组标题|分区标题",
-        ";首次打开登陆器默认选择分组分区",
-    };
-    return lines;
+    return DefaultSetupLines();
 }
 
 void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, std::string_view statHost)

@@ -307,12 +307,38 @@ std::vector<std::string> BuildGameListLines(const std::vector<TListGroup>& group
     return out;
 }
 
+const std::vector<std::string>& DefaultSetupLines()
+{
+    static const std::vector<std::string> lines {
+        "[Setup]",
+        "公告地址=http://127.0.0.1",
+        "官方首页=http://127.0.0.1",
+        "客户服务=http://127.0.0.1",
+        "",
+        "刷新速度=360",
+        ";时间秒，参数不小于30",
+        "",
+        "自动刷新=0",
+        ";0不自动刷新 1自动刷新",
+        "",
+        "刷新时强更=0",
+        ";0不强更 1刷新时强制更新",
+        "",
+        "启动时热更=1",
+        ";0不热更 1启动时强制热更",
+        "",
+        "自动选择游戏区=分组标题|分区标题",
+        ";首次打开登陆器默认选择分组分区",
+    };
+    return lines;
+}
+
 const std::vector<std::string>& DefaultGameListLines()
 {
     static const std::vector<std::string> lines = [] {
         const std::string dashes = ";" + std::string(126, '-');
         const std::string wc = "|http://127.0.0.1:8800/WClientdat/";
-        return std::vector<std::string> {
+        const std::vector<std::string> head {
             "[Server]",
             "; 分组标题|服务器标题|服务器名称|服务器IP|服务器端口|是否自动展开(0不展开，1自动展开)|微端服务URL",
             "1=电信服务器|热血岚岐7008|岚岐归来7008|127.0.0.1|7008|1" + wc,
@@ -325,25 +351,11 @@ const std::vector<std::string>& DefaultGameListLines()
             "0=http://127.0.0.1:8800/WClientdat/",
             ";多微端随机分配，0=区服列表中所有服务器公用，大于0=对应区服分组编号",
             "",
-            "[Setup]",
-            "公告地址=http://127.0.0.1",
-            "官方首页=http://127.0.0.1",
-            "客户服务=http://127.0.0.1",
-            "",
-            "刷新速度=360",
-            ";时间秒，参数不小于30",
-            "",
-            "自动刷新=0",
-            ";0不自动刷新 1自动刷新",
-            "",
-            "刷新时强更=0",
-            ";0不强更 1刷新时强制更新",
-            "",
-            "启动时热更=1",
-            ";0不热更 1启动时强制热更",
-            "",
-            "自动选择游戏区=分组标题|分区标题",
-            ";首次打开登陆器默认选择分组分区",
+        };
+        std::vector<std::string> lines = head;
+        const std::vector<std::string>& setup = DefaultSetupLines();
+        lines.insert(lines.end(), setup.begin(), setup.end());
+        const std::vector<std::string> tail {
             "",
             "[Upgrade]",
             dashes,
@@ -375,6 +387,8 @@ const std::vector<std::string>& DefaultGameListLines()
             ";7=2     Resources\\Graphics\\Human     Human.zip     fdc49e06560f62ddbc5c178d3c02b736     "
             "http://127.0.0.1/Human.zip",
         };
+        lines.insert(lines.end(), tail.begin(), tail.end());
+        return lines;
     }();
     return lines;
 }

@@ -110,6 +110,9 @@ std::string FormatPatchLine(int index, const TUpdateInfo& info);
 // "[Setup]" followed by its key lines with their comments, as the writers put them.
 std::vector<std::string> SetupSectionLines(const TGameListSettings& settings);
 
+// The default [Setup] section with its comments, as the default list text holds it.
+const std::vector<std::string>& DefaultSetupLines();
+
 // The default list text (written when the list file is missing).
 const std::vector<std::string>& DefaultGameListLines();
 

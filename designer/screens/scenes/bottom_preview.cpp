@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace uiforge {
@@ -191,6 +192,13 @@ std::string ClockText(int hours, int minutes, int seconds)
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hours, minutes, seconds);
     return buf;
+}
+
+int32_t AdaptiveWidthPercent(int32_t width, int32_t surfaceWidth)
+{
+    if (surfaceWidth <= 0)
+        return 0;
+    return int32_t(std::llround(double(width) * 100.0 / double(surfaceWidth)));
 }
 
 bool LevelCaptionNeedsReset(std::string_view caption)

@@ -1,6 +1,6 @@
-// A tree of 2,010 controls (10 top windows, nested 4 deep: window, 4 groups, 7 panels each, 6
+// A tree of 2,130 controls (10 top windows, nested 4 deep: window, 4 groups, 7 panels each, 6
 // leaves each; of each panel's leaves one is a captioned push button and one a scroll bar with its
-// three parts, which add 840 controls) on a 1024 x 768 surface: full paint of a frame, hit testing of 10,000 pointer
+// three parts, which add 840 controls; each group also holds an image, a check box and a grid) on a 1024 x 768 surface: full paint of a frame, hit testing of 10,000 pointer
 // positions through the window manager, and a design-mode drag (press, 100 moves, release).
 // The paint benchmark also paints the same frame through an engine that draws nothing and
 // reports the time spent outside the engine's own drawing as a share of the frame.
@@ -17,10 +17,17 @@
 #include "designer/render/dx_texture.h"
 #include "designer/render/hge_utils.h"
 #include "designer/render/soft_engine.h"
+#include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
+#include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_image.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_win_manager.h"
+#include "designer/widgets/d_window.h"
+#include "designer/widgets/d_window_slice.h"
 #include "designer/widgets/design_mode.h"
 #include "designer/widgets/image_source.h"
 
@@ -140,9 +147,14 @@ struct TScene {
         Root = std::make_unique<TComponent>(nullptr);
         Manager = std::make_unique<TDWinManager>();
         for (int w = 0; w < 10; ++w) {
-            TDControl* window = Add(nullptr, 30 + (w % 5) * 190, 40 + (w / 5) * 330, 300, 220, 0);
+            TDControl* window = Add<TDWindow>(nullptr, 30 + (w % 5) * 190, 40 + (w / 5) * 330, 300, 220, 0);
             for (int g = 0; g < 4; ++g) {
                 TDControl* group = Add(window, 8 + (g % 2) * 146, 8 + (g / 2) * 104, 140, 100, 1);
+                Add<TDWindowSlice>(group, 0, 0, 140, 100, 3)->SliceL = 6;
+                Add<TDBotWindow>(group, 100, 60, 40, 40, 3);
+                Add<TDImage>(group, 110, 4, 24, 24, 3)->ImageVal1->ImageIdx = 3;
+                Add<TDCheckBox>(group, 110, 30, 24, 24, 3)->Caption = "On";
+                Add<TDGrid>(group, 96, 60, 40, 36, 3)->ColWidth = 8;
                 for (int p = 0; p < 7; ++p) {
                     TDControl* panel = Add(group, 4 + (p % 3) * 44, 4 + (p / 3) * 30, 60, 40, 2);
                     for (int l = 0; l < 4; ++l)
@@ -161,6 +173,11 @@ struct TScene {
                     }
                     bar->SetMaxPosition(20);
                     bar->SetPosition(p);
+                    Add<TDProgressBar>(panel, 0, 30, 60, 8, 2)->BackCallProBar = [p](int64_t& v, int64_t& m) {
+                        v = p;
+                        m = 7;
+                        return true;
+                    };
                 }
             }
             Manager->AddWindow(window, true);

@@ -1,6 +1,7 @@
 #include "designer/app/gui_manager.h"
 
 #include "designer/app/kind_fields.h"
+#include "designer/widgets/control_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -379,6 +380,28 @@ void TGuiManager::FreeScreens()
     built_ = false;
 }
 
+void TGuiManager::PlaceInBottomSlot(TDControl* control, uint8_t slotByte)
+{
+    if (slotByte >= 1 && slotByte <= 4) {
+        bottomSlots_[slotByte - 1] = control;
+        return;
+    }
+    for (TControlRef& slot : bottomSlots_) {
+        if (!slot) {
+            slot = control;
+            return;
+        }
+    }
+}
+
+uint8_t TGuiManager::BottomSlotNumber(const TDControl* control) const
+{
+    for (uint8_t i = 0; i < 4; ++i)
+        if (control != nullptr && bottomSlots_[i].Get() == control)
+            return uint8_t(i + 1);
+    return 0;
+}
+
 TScreen* TGuiManager::Screen(std::string_view className) const
 {
     for (std::size_t i = 0; i < screens_.size(); ++i)
@@ -406,6 +429,9 @@ void TGuiManager::CollectTree(TDControl* control, std::vector<TLayoutRecord>& ou
 {
     TLayoutRecord r;
     RecordFromControl(*control, r);
+    const uint8_t kind = r.ControlKind();
+    if (kind >= ControlKinds::ChatBotGrid && kind <= ControlKinds::BotBelWindow && r.IsCenter())
+        r.SetBottomSlot(BottomSlotNumber(control));
     out.push_back(std::move(r));
     const std::vector<TComponent*> owned = control->Components();
     for (TComponent* c : owned)

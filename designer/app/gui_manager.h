@@ -167,6 +167,11 @@ public:
     TDControl* BottomSlot(int i) const { return bottomSlots_[i].Get(); }
     // The four places of the centred row of bottom parts, for the bottom bar's handlers.
     std::span<TControlRef, 4> BottomSlots() { return bottomSlots_; }
+    // A centred bottom-bar window: slot n (1 to 4) of the record's slot byte, replacing its
+    // occupant; any other byte takes the first empty slot, or none when all four are taken.
+    void PlaceInBottomSlot(TDControl* control, uint8_t slotByte);
+    // 1 + the index of the slot that holds the control; 0 when none does.
+    uint8_t BottomSlotNumber(const TDControl* control) const;
 
     // The image libraries the controls draw from, 1 to 17; set by the program.
     std::function<TImageSource*(int32_t)> ImageLibraries;

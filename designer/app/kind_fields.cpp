@@ -14,7 +14,15 @@ namespace {
 constexpr std::array kHandlers {
     TKindFieldHandlers {ControlKinds::Button, &WriteButtonFields, &ApplyButtonFields},
     TKindFieldHandlers {ControlKinds::Label, &WriteLabelFields, &ApplyLabelFields},
+    TKindFieldHandlers {ControlKinds::Image, &WriteImageFields, &ApplyImageFields},
+    TKindFieldHandlers {ControlKinds::Grid, &WriteGridFields, &ApplyGridFields},
+    TKindFieldHandlers {ControlKinds::CheckBox, &WriteCheckBoxFields, &ApplyCheckBoxFields},
     TKindFieldHandlers {ControlKinds::Edit, &WriteEditFields, &ApplyEditFields},
+    TKindFieldHandlers {ControlKinds::Window, &WriteWindowFields, &ApplyWindowFields},
+    TKindFieldHandlers {ControlKinds::ChatBotGrid, &WriteChatBotGridFields, &ApplyChatBotGridFields},
+    TKindFieldHandlers {ControlKinds::BotWindow, &WriteBotWindowFields, &ApplyBotWindowFields},
+    TKindFieldHandlers {ControlKinds::BotBelWindow, &WriteBotBelWindowFields, &ApplyBotBelWindowFields},
+    TKindFieldHandlers {ControlKinds::WindowSlice, &WriteWindowSliceFields, &ApplyWindowSliceFields},
 };
 
 } // namespace

@@ -35,5 +35,21 @@ void WriteLabelFields(const TDControl& control, TLayoutRecord& record);
 void ApplyLabelFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteEditFields(const TDControl& control, TLayoutRecord& record);
 void ApplyEditFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteWindowFields(const TDControl& control, TLayoutRecord& record);
+void ApplyWindowFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteChatBotGridFields(const TDControl& control, TLayoutRecord& record);
+void ApplyChatBotGridFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteBotWindowFields(const TDControl& control, TLayoutRecord& record);
+void ApplyBotWindowFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteBotBelWindowFields(const TDControl& control, TLayoutRecord& record);
+void ApplyBotBelWindowFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteWindowSliceFields(const TDControl& control, TLayoutRecord& record);
+void ApplyWindowSliceFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteImageFields(const TDControl& control, TLayoutRecord& record);
+void ApplyImageFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteGridFields(const TDControl& control, TLayoutRecord& record);
+void ApplyGridFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteCheckBoxFields(const TDControl& control, TLayoutRecord& record);
+void ApplyCheckBoxFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 
 } // namespace uiforge

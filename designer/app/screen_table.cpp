@@ -1,10 +1,18 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
+#include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
+#include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_edit.h"
+#include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_image.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_popup_memu.h"
+#include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_up_down.h"
+#include "designer/widgets/d_window.h"
+#include "designer/widgets/d_window_slice.h"
 
 #include <stdexcept>
 
@@ -17,6 +25,17 @@ TWidgetClasses::TWidgetClasses()
     Add("TDLabel", [](TComponent* owner) -> TDControl* { return CreateControl<TDLabel>(owner); });
     Add("TDEdit", [](TComponent* owner) -> TDControl* { return CreateControl<TDEdit>(owner); });
     Add("TDUpDown", [](TComponent* owner) -> TDControl* { return CreateControl<TDUpDown>(owner); });
+    Add("TDWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDWindow>(owner); });
+    Add("TDProgressBar", [](TComponent* owner) -> TDControl* { return CreateControl<TDProgressBar>(owner); });
+    Add("TDPopUpMemu", [](TComponent* owner) -> TDControl* { return CreateControl<TDPopUpMemu>(owner); });
+    Add("TDBottom", [](TComponent* owner) -> TDControl* { return CreateControl<TDBottom>(owner); });
+    Add("TDBotWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDBotWindow>(owner); });
+    Add("TDBotBelWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDBotBelWindow>(owner); });
+    Add("TDChatBotGrid", [](TComponent* owner) -> TDControl* { return CreateControl<TDChatBotGrid>(owner); });
+    Add("TDWindowSlice", [](TComponent* owner) -> TDControl* { return CreateControl<TDWindowSlice>(owner); });
+    Add("TDImage", [](TComponent* owner) -> TDControl* { return CreateControl<TDImage>(owner); });
+    Add("TDCheckBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDCheckBox>(owner); });
+    Add("TDGrid", [](TComponent* owner) -> TDControl* { return CreateControl<TDGrid>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

@@ -882,10 +882,15 @@ void TDControl::PaintDesignOverlay(TDXDrawCanvas& canvas)
 
 void TDControl::DrawAniImage(TDXDrawCanvas& canvas)
 {
+    DrawLayers(canvas, 0, 0);
+}
+
+void TDControl::DrawLayers(TDXDrawCanvas& canvas, int32_t firstIndex, int32_t shift)
+{
     bool haveTick = false;
     uint32_t now = 0;
     for (TImageVal* layer : {ImageVal.get(), ImageVal1.get(), ImageVal2.get()}) {
-        if (layer->ImageIdx < 0)
+        if (layer->ImageIdx < firstIndex)
             continue;
         // One clock reading serves the three layers of a paint.
         if (!haveTick) {
@@ -903,8 +908,8 @@ void TDControl::DrawAniImage(TDXDrawCanvas& canvas)
         TDXTexture* image = lib->GetCachedImage(Add32(layer->ImageIdx, layer->Frame), px, py);
         if (image == nullptr)
             continue;
-        const int32_t x = ToScreenX(Add32(Add32(Add32(layer->ALeft, Left), layer->OffSetX), px));
-        const int32_t y = ToScreenY(Add32(Add32(Add32(layer->BTop, Top), layer->OffSetY), py));
+        const int32_t x = ToScreenX(Add32(Add32(Add32(Add32(layer->ALeft, Left), layer->OffSetX), px), shift));
+        const int32_t y = ToScreenY(Add32(Add32(Add32(Add32(layer->BTop, Top), layer->OffSetY), py), shift));
         const int32_t blend = layer->Blend ? BlendOfDrawMode(layer->DrawMode) : BLEND_TRANSPARENT;
         canvas.TDXCanvas::Draw(image, x, y, image->GetClientRect(), blend, 0xFFFFFFFF, false, false);
     }

@@ -273,6 +273,11 @@ public:
     bool BackgroundHandled = false;
     uint32_t CreateTick = 0;
 
+protected:
+    // The three animation layers: a layer whose ImageIdx is below `firstIndex` is off; `shift`
+    // moves every layer right and down.
+    void DrawLayers(TDXDrawCanvas& canvas, int32_t firstIndex, int32_t shift);
+
 private:
     friend void FreeControl(TDControl* control);
     friend class TControlRef;

@@ -1,6 +1,7 @@
 #include "designer/widgets/val_unit.h"
 
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_image.h"
 
 namespace uiforge {
 
@@ -210,6 +211,239 @@ const TPropertyTable& TLuaBaseVal::ClassProperties()
         CtlField<&TDControl::Height>("DHeight", "Height"),
     };
     static const TPropertyTable table("TLuaBaseVal", nullptr, own);
+    return table;
+}
+
+// ---- the image widget's setting groups ------------------------------------------------------
+
+namespace {
+
+TDImage& ImageOf(TPropertyHost& h)
+{
+    return static_cast<TImageWidgetVal&>(h).Image();
+}
+
+const TDImage& ImageOf(const TPropertyHost& h)
+{
+    return static_cast<const TImageWidgetVal&>(h).Image();
+}
+
+template<auto Member> TPropValue ImgGet(const TPropertyHost& h)
+{
+    return ToValue(ImageOf(h).*Member);
+}
+
+template<auto Member> bool ImgSet(TPropertyHost& h, const TPropValue& v)
+{
+    typename MemberTraits<decltype(Member)>::Type x {};
+    if (!FromValue(v, x))
+        return false;
+    ImageOf(h).*Member = x;
+    return true;
+}
+
+template<auto Member, auto Method> bool ImgSetThrough(TPropertyHost& h, const TPropValue& v)
+{
+    typename MemberTraits<decltype(Member)>::Type x {};
+    if (!FromValue(v, x))
+        return false;
+    (ImageOf(h).*Method)(x);
+    return true;
+}
+
+// A field of the image widget, stored plainly or through a method of the widget.
+template<auto Member, auto Method = nullptr>
+TPropertyDescriptor ImgField(std::string_view name, std::string_view field, std::string_view sideEffect = {})
+{
+    using T = typename MemberTraits<decltype(Member)>::Type;
+    const TEnumNames* e = props::EnumOf<T>();
+    bool (*set)(TPropertyHost&, const TPropValue&) = nullptr;
+    if constexpr (std::is_null_pointer_v<decltype(Method)>)
+        set = &ImgSet<Member>;
+    else
+        set = &ImgSetThrough<Member, Method>;
+    return TPropertyDescriptor {name,
+                                props::KindOf<T>(),
+                                e ? e->TypeName : props::TypeNameOf<T>(),
+                                e,
+                                field,
+                                sideEffect,
+                                &ImgGet<Member>,
+                                set,
+                                nullptr};
+}
+
+template<int Bit> TPropValue FlagGet(const TPropertyHost& h)
+{
+    return int64_t(ImageOf(h).ItemShowFlag(Bit) ? 1 : 0);
+}
+
+template<int Bit> bool FlagSet(TPropertyHost& h, const TPropValue& v)
+{
+    bool b = false;
+    if (!FromValue(v, b))
+        return false;
+    ImageOf(h).SetItemShowFlag(Bit, b);
+    return true;
+}
+
+template<int Bit> TPropertyDescriptor ItemFlag(std::string_view name)
+{
+    return TPropertyDescriptor {name, TPropKind::Boolean, "Boolean",     nullptr, "ItemShowFlags",
+                                {},   &FlagGet<Bit>,      &FlagSet<Bit>, nullptr};
+}
+
+// An integer read and written through a getter and a setter of the image widget.
+template<int32_t (TDImage::*Getter)() const, void (TDImage::*Setter)(int32_t)>
+TPropertyDescriptor ImgAccessor(std::string_view name, std::string_view field, std::string_view sideEffect)
+{
+    return TPropertyDescriptor {name,
+                                TPropKind::Integer,
+                                "Integer",
+                                nullptr,
+                                field,
+                                sideEffect,
+                                [](const TPropertyHost& h) -> TPropValue { return int64_t((ImageOf(h).*Getter)()); },
+                                [](TPropertyHost& h, const TPropValue& v) {
+                                    int32_t x = 0;
+                                    if (!FromValue(v, x))
+                                        return false;
+                                    (ImageOf(h).*Setter)(x);
+                                    return true;
+                                },
+                                nullptr};
+}
+
+} // namespace
+
+const TPropertyTable& TImgFrames::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        ImgField<&TDImage::FrameStart, &TDImage::SetFrameStart>(
+            "AIndex", "FrameStart", "sizes the image to an existing picture; the passes start again"),
+        ImgField<&TDImage::FrameCount, &TDImage::SetFrameCount>("BCount", "FrameCount", "the passes start again"),
+        ImgField<&TDImage::FrameTime, &TDImage::SetFrameTime>("CTime", "FrameTime", "the passes start again"),
+        ImgField<&TDImage::LoopCount, &TDImage::SetLoop>("DLoop", "LoopCount", "also sets Loop"),
+        ImgField<&TDImage::HideWhenDone>("EHide", "HideWhenDone"),
+    };
+    static const TPropertyTable table("TImgFrames", nullptr, own);
+    return table;
+}
+
+const TPropertyTable& TImgItemShow::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        ImgField<&TDImage::FrameStart>("ANIndex", "FrameStart"),
+        ItemFlag<0>("BBLook"),
+        ItemFlag<1>("CBgVisible"),
+        ImgField<&TDImage::FrameCount>("DCount", "FrameCount"),
+        TPropertyDescriptor {"EColor",
+                             TPropKind::Integer,
+                             "Integer",
+                             nullptr,
+                             "Tag",
+                             {},
+                             [](const TPropertyHost& h) -> TPropValue { return int64_t(ImageOf(h).Tag); },
+                             [](TPropertyHost& h, const TPropValue& v) {
+                                 int32_t x = 0;
+                                 if (!FromValue(v, x))
+                                     return false;
+                                 ImageOf(h).Tag = x;
+                                 return true;
+                             },
+                             nullptr},
+        ItemFlag<2>("FCheckPower"),
+        ItemFlag<3>("GShowModelEffect"),
+        ItemFlag<4>("HOnlyShowSFX"),
+    };
+    static const TPropertyTable table("TImgItemShow", nullptr, own);
+    return table;
+}
+
+const TPropertyTable& TImgArtText::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        ImgField<&TDImage::ArtText, &TDImage::SetArtText>("ASValue", "ArtText", "Width := BWidth x length"),
+        ImgAccessor<&TDImage::ArtCharWidth, &TDImage::SetArtCharWidth>(
+            "BWidth", "Tag", "low 16 bits of Tag; Width := value x length of the art text"),
+        ImgAccessor<&TDImage::ArtCharHeight, &TDImage::SetArtCharHeight>("CHeight", "Tag",
+                                                                         "high 16 bits of Tag; Height := value"),
+        // One character, kept as 48 - its code.
+        TPropertyDescriptor {
+            "DStartChar", TPropKind::Text, "Char", nullptr, "ArtStart", "stores 48 - code",
+            [](const TPropertyHost& h) -> TPropValue { return std::string(1, ImageOf(h).ArtStartChar()); },
+            [](TPropertyHost& h, const TPropValue& v) {
+                const auto* s = std::get_if<std::string>(&v);
+                if (s == nullptr || s->size() != 1)
+                    return false;
+                ImageOf(h).SetArtStartChar((*s)[0]);
+                return true;
+            },
+            nullptr},
+    };
+    static const TPropertyTable table("TImgArtText", nullptr, own);
+    return table;
+}
+
+// ---- the character preview cell's figures ------------------------------------------------------
+
+namespace {
+
+template<int N> TPropertyHost* FigureLayer(TPropertyHost& h)
+{
+    return static_cast<TAniImage_ChrInfo&>(h).Layer(N);
+}
+
+template<int N> TPropertyDescriptor FigureLayerProperty(std::string_view name)
+{
+    return TPropertyDescriptor {name, TPropKind::Object, "TImageVal", nullptr,        name,
+                                {},   nullptr,           nullptr,     &FigureLayer<N>};
+}
+
+TPropertyDescriptor PlayStoneProperty()
+{
+    return TPropertyDescriptor {"boPlayStone",
+                                TPropKind::Boolean,
+                                "Boolean",
+                                nullptr,
+                                "boPlayStone",
+                                {},
+                                [](const TPropertyHost& h) -> TPropValue {
+                                    return int64_t(static_cast<const TAniImage_ChrInfo&>(h).PlayStone() ? 1 : 0);
+                                },
+                                [](TPropertyHost& h, const TPropValue& v) {
+                                    bool b = false;
+                                    if (!FromValue(v, b))
+                                        return false;
+                                    static_cast<TAniImage_ChrInfo&>(h).SetPlayStone(b);
+                                    return true;
+                                },
+                                nullptr};
+}
+
+std::span<const TPropertyDescriptor> FigureProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        FigureLayerProperty<1>("ImageVal1_ChrInfo"),
+        FigureLayerProperty<2>("ImageVal2_ChrInfo"),
+        FigureLayerProperty<3>("ImageVal3_ChrInfo"),
+        FigureLayerProperty<4>("ImageVal4_ChrInfo"),
+        PlayStoneProperty(),
+    };
+    return own;
+}
+
+} // namespace
+
+const TPropertyTable& TAniImage_ChrInfo::ClassProperties()
+{
+    static const TPropertyTable table("TAniImage_ChrInfo", nullptr, FigureProperties());
+    return table;
+}
+
+const TPropertyTable& TAniImage1_ChrInfo::ClassProperties()
+{
+    static const TPropertyTable table("TAniImage1_ChrInfo", nullptr, FigureProperties());
     return table;
 }
 

@@ -3,6 +3,7 @@
 // property in the inspector. Most read and write fields of their control; TImageVal and
 // TSizeGrid carry data of their own. Each is created and freed by its control.
 
+#include <array>
 #include <cstdint>
 
 #include "designer/render/hge_types.h"
@@ -12,6 +13,7 @@
 namespace uiforge {
 
 class TDControl;
+class TDImage;
 
 // Base of the value objects that act on their control.
 class TControlVal : public TPropertyHost {
@@ -104,6 +106,71 @@ public:
 class TLuaBaseVal : public TControlVal {
 public:
     using TControlVal::TControlVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// Base of the image widget's three setting groups.
+class TImageWidgetVal : public TPropertyHost {
+public:
+    explicit TImageWidgetVal(TDImage* image) : image_(image) {}
+    TDImage& Image() const { return *image_; }
+
+private:
+    TDImage* image_;
+};
+
+// The image widget's frame animation: first frame, frame count, milliseconds per frame, loop
+// count, hide when done.
+class TImgFrames : public TImageWidgetVal {
+public:
+    using TImageWidgetVal::TImageWidgetVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// Item display on the image widget: item image number and count share the animation's fields;
+// five flag bits; the colour is the widget's Tag.
+class TImgItemShow : public TImageWidgetVal {
+public:
+    using TImageWidgetVal::TImageWidgetVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// Art text on the image widget: the text, the character size (kept in the widget's Tag) and the
+// first character of the art font.
+class TImgArtText : public TImageWidgetVal {
+public:
+    using TImageWidgetVal::TImageWidgetVal;
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+// GUI0201: one figure of the character preview cell, four layers and the stone-effect flag,
+// all owned by the cell.
+class TAniImage_ChrInfo : public TPropertyHost {
+public:
+    TAniImage_ChrInfo(const std::array<TImageVal*, 4>& layers, bool& playStone)
+        : layers_(layers), playStone_(&playStone)
+    {}
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    // Layer 1 to 4.
+    TImageVal* Layer(int n) const { return layers_.at(static_cast<size_t>(n - 1)); }
+    bool PlayStone() const { return *playStone_; }
+    void SetPlayStone(bool value) { *playStone_ = value; }
+
+private:
+    std::array<TImageVal*, 4> layers_;
+    bool* playStone_;
+};
+
+// GUI0202: the other figure; the same properties under its own class name.
+class TAniImage1_ChrInfo : public TAniImage_ChrInfo {
+public:
+    using TAniImage_ChrInfo::TAniImage_ChrInfo;
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
 };

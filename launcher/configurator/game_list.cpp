@@ -9,7 +9,7 @@
 #include "common/text_lines.h"
 #include "common/token_split.h"
 #include "launcher/configurator/launcher_config_rec.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 
 #include <algorithm>
 

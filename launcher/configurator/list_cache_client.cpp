@@ -5,7 +5,7 @@
 #include "common/text_helpers.h"
 #include "common/token_split.h"
 #include "launcher/configurator/game_list.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "launcher/configurator/list_fetch.h"
 
 #include "common/text_lines.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 
 namespace launchsmith {
 

@@ -6,7 +6,7 @@
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
 #include "launcher/configurator/launcher_config_rec.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
 

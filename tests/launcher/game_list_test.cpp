@@ -3,7 +3,7 @@
 #include "common/block_ciphers.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>

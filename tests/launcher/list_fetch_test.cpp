@@ -2,7 +2,7 @@
 
 #include "common/text_codec.h"
 #include "common/text_lines.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 

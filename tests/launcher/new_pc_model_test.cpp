@@ -3,9 +3,8 @@
 #include "common/base64.h"
 #include "common/opt_info.h"
 #include "common/salted_text.h"
-#include "launcher/configurator/list_texts.h"
-#include "launcher/configurator/new_pc_model.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/configurator/new_pc_model.h"
 #include "tests/fixtures/file_util.h"
 
 #include <fstream>

@@ -3,11 +3,10 @@
 #include "launcher/skin_editor/ui/main_form.h"
 
 #include "launcher/configurator/build_login.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
-#include "launcher/launcher_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

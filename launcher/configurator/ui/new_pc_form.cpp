@@ -2,14 +2,13 @@
 
 #include "common/atomic_file.h"
 #include "launcher/configurator/game_list.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/configurator/process_run.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
-#include "launcher/launcher_texts.h"
 #include "launcher/skin_editor/ui/main_form.h"
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 

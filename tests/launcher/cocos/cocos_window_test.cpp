@@ -8,7 +8,6 @@
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
-#include "launcher/configurator/list_texts.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 

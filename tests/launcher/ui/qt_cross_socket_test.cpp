@@ -5,7 +5,7 @@
 #include "common/block_ciphers.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
-#include "launcher/configurator/list_texts.h"
+#include "launcher/launcher_texts.h"
 #include "tests/launcher/support/fake_list_cache_server.h"
 #include "tests/launcher/support/fake_update_server.h"
 

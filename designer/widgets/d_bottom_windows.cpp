@@ -1,0 +1,562 @@
+#include "designer/widgets/d_bottom_windows.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_window.h"
+#include "designer/widgets/image_source.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+#include "designer/widgets/val_unit.h"
+
+namespace uiforge {
+
+namespace {
+// In the game a drag step is taken only while the pointer stays this far inside the surface.
+constexpr int32_t kDragMargin = 10;
+// The chat box does not follow a pointer this close to the surface's bottom edge.
+constexpr int32_t kChatBottomZone = 100;
+
+bool InsideX(int32_t x)
+{
+    return x > kDragMargin && x < GScreenWidth - kDragMargin;
+}
+bool InsideY(int32_t y)
+{
+    return y > kDragMargin && y < GScreenHeight - kDragMargin;
+}
+} // namespace
+
+// ---- shared window behaviour -------------------------------------------------------------
+
+TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)
+{
+    Floating = false;
+    SetWidth(120);
+    SetHeight(120);
+}
+
+void TDBarWindowBase::SetVisible(bool value)
+{
+    SetWindowVisible(*this, value);
+}
+
+bool TDBarWindowBase::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+        return false;
+    if (FreePending())
+        return true;
+    if (!IsBackground && GCaptureControl == nullptr) {
+        downed_ = true;
+        CaptureMouse();
+    }
+    FDownX = x;
+    FDownY = y;
+    return true;
+}
+
+bool TDBarWindowBase::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    if (GCaptureControl == this)
+        ReleaseMouse();
+    downed_ = false;
+    return result;
+}
+
+bool TDBarWindowBase::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    FHoverX = x;
+    FHoverY = y;
+    if (GCaptureControl != this)
+        return result;
+    downed_ = HitTest(x, y);
+    if (x != FDownX || y != FDownY)
+        DragStep(shift, x, y);
+    return result;
+}
+
+bool TDBarWindowBase::EscClose()
+{
+    const bool closed = TDControl::EscClose();
+    if (closed || !EscExit)
+        return closed;
+    if (OnEscClose)
+        OnEscClose();
+    SetVisible(false);
+    return true;
+}
+
+void TDBarWindowBase::SetCenter(bool value)
+{
+    IsCenter = value;
+    if (value)
+        boFixRight = false;
+    if (BackCallCenter)
+        BackCallCenter(this, value);
+}
+
+void TDBarWindowBase::SetFixBottom(bool value)
+{
+    boFixBottom = value;
+}
+
+void TDBarWindowBase::SetFixRight(bool value)
+{
+    boFixRight = value;
+    if (!value)
+        return;
+    IsCenter = false;
+    if (BackCallCenter)
+        BackCallCenter(this, false);
+}
+
+void TDBarWindowBase::PanelDragStep(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool design = InDesignMode();
+    if (!design && !(Floating && (shift & ssLeft) != 0))
+        return;
+    const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
+    if (design) {
+        SetLeft(Add32(Left, dx));
+        SetTop(Add32(Top, dy));
+        FDownX = x;
+        FDownY = y;
+        return;
+    }
+    if (InsideX(x)) {
+        SetLeft(Add32(Left, dx));
+        FDownX = x;
+    }
+    if (InsideY(y)) {
+        SetTop(Add32(Top, dy));
+        FDownY = y;
+    }
+}
+
+void TDBarWindowBase::PaintChildren(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    DrawAniImage(canvas);
+    for (size_t i = 0; i < Children.size(); ++i) {
+        if (Children[i]->Visible)
+            Children[i]->DirectPaint(canvas, clip);
+    }
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    PaintDesignOverlay(canvas);
+}
+
+void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace)
+{
+    TDispatchScope scope;
+    ResolveImages();
+    UpdateClipRect();
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+    } else if (withFace && Images != nullptr) {
+        if (TDXTexture* face = Images->GetImage(FaceIndex))
+            canvas.Draw(ToScreenX(Add32(Left, OffSetX)), ToScreenY(Add32(Top, OffSetY)), face->GetClientRect(), face,
+                        true);
+    }
+    PaintChildren(canvas, clip);
+}
+
+// ---- panel ----------------------------------------------------------------------------------
+
+TDBotWindow::TDBotWindow(TComponent* owner) : TDBarWindowBase(owner)
+{
+    ControlKind = ControlKinds::BotWindow;
+}
+
+void TDBotWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
+{
+    PanelDragStep(shift, x, y);
+}
+
+void TDBotWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    PaintWindow(canvas, clip, true);
+}
+
+// ---- bound window ---------------------------------------------------------------------------
+
+TDBotBelWindow::TDBotBelWindow(TComponent* owner) : TDBarWindowBase(owner)
+{
+    ControlKind = ControlKinds::BotBelWindow;
+    IsCenter = true;
+}
+
+void TDBotBelWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
+{
+    PanelDragStep(shift, x, y);
+}
+
+void TDBotBelWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    PaintWindow(canvas, clip, true);
+}
+
+void TDBotBelWindow::SetCenter(bool value)
+{
+    IsCenter = value;
+    if (value)
+        boFixRight = false;
+    if (BackCallCenter)
+        BackCallCenter(this, IsCenter && DParentType == TDParentControl::dpBottom);
+}
+
+void TDBotBelWindow::SetFixBottom(bool value)
+{
+    if (DParentType == TDParentControl::dpBottom)
+        boFixBottom = value;
+}
+
+void TDBotBelWindow::SetFixRight(bool value)
+{
+    if (DParentType == TDParentControl::dpBottom)
+        TDBarWindowBase::SetFixRight(value);
+}
+
+void TDBotBelWindow::SetDParentType(TDParentControl value)
+{
+    DParentType = value;
+    if (value != TDParentControl::dpBottom) {
+        boFixBottom = false;
+        boFixRight = false;
+    }
+    if (BackCallCenter)
+        BackCallCenter(this, IsCenter && value == TDParentControl::dpBottom);
+}
+
+// ---- bar ------------------------------------------------------------------------------------
+
+TDBottom::TDBottom(TComponent* owner) : TDBarWindowBase(owner)
+{
+    ControlKind = ControlKinds::Bottom;
+}
+
+void TDBottom::AfterConstruction()
+{
+    TDBarWindowBase::AfterConstruction();
+    auto* left = CreateControl<TDBotWindow>(this);
+    left->Name = std::string(kLeftPanelName);
+    left->Tag = 0;
+    auto* right = CreateControl<TDBotWindow>(this);
+    right->Name = std::string(kRightPanelName);
+    right->Tag = 1;
+    left_ = left;
+    right_ = right;
+}
+
+void TDBottom::DragStep(TShiftState shift, int32_t x, int32_t y)
+{
+    // The bar moves only by the player's drag, never by the designer's.
+    if (!Floating || (shift & ssLeft) == 0)
+        return;
+    if (InsideX(x)) {
+        Left = Add32(Left, Sub32(x, FDownX));
+        FDownX = x;
+    }
+    if (InsideY(y)) {
+        Top = Add32(Top, Sub32(y, FDownY));
+        FDownY = y;
+    }
+}
+
+void TDBottom::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    PaintWindow(canvas, clip, false);
+}
+
+// ---- chat box -------------------------------------------------------------------------------
+
+TDChatBotGrid::TDChatBotGrid(TComponent* owner) : TDBarWindowBase(owner)
+{
+    ControlKind = ControlKinds::ChatBotGrid;
+}
+
+void TDChatBotGrid::SetMinChgH(int32_t value)
+{
+    MinChgH = value > 0 && value < GScreenHeight - kChatBottomZone ? value : kDefaultMinChgH;
+    MaxChgH = Sub32(SurfaceRect().Bottom, kChatBottomZone);
+}
+
+void TDChatBotGrid::SetMaxChgH(int32_t value)
+{
+    MaxChgH = value > 0 && value < GScreenHeight - kChatBottomZone ? value : kDefaultMaxChgH;
+}
+
+void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool design = InDesignMode();
+    if (!design && !(Floating && (shift & ssLeft) != 0) && !CanMove)
+        return;
+    const int32_t dy = Sub32(y, FDownY);
+    if (design) {
+        const int32_t newLeft = Add32(Left, Sub32(x, FDownX)), newTop = Add32(Top, dy);
+        if (BackMChgTop)
+            BackMChgTop(Sub32(Top, newTop), false);
+        SetLeft(newLeft);
+        SetTop(newTop);
+        FDownX = x;
+        FDownY = y;
+        return;
+    }
+    // The bottom edge stays; the top edge follows the pointer between the two limits.
+    if (y >= GScreenHeight - kChatBottomZone)
+        return;
+    int32_t newHeight = Sub32(Height, dy);
+    int32_t newTop = Add32(Top, dy);
+    if (newHeight >= MinChgH && newHeight <= MaxChgH) {
+        FDownY = y;
+    } else if (dy > 0 && MinChgH < Height) {
+        newHeight = MinChgH;
+        newTop = Add32(Top, Sub32(Height, MinChgH));
+        FDownY = Add32(FDownY, Sub32(newTop, Top));
+    } else if (dy < 0 && MaxChgH > Height) {
+        newHeight = MaxChgH;
+        newTop = Add32(Top, Sub32(Height, MaxChgH));
+        FDownY = Add32(FDownY, Sub32(newTop, Top));
+    } else {
+        return;
+    }
+    const int32_t grown = Sub32(Top, newTop);
+    SetHeight(newHeight);
+    if (BackMChgTop)
+        BackMChgTop(grown, true);
+    SetTop(newTop);
+}
+
+void TDChatBotGrid::PaintFrame(TDXDrawCanvas& canvas)
+{
+    if (Images == nullptr)
+        return;
+    // Sizes and offsets come from layout and library files: the sums are taken in 64 bits and
+    // pieces that land beyond the surface's coordinate range are left out.
+    struct TPiece {
+        TDXTexture* Image = nullptr;
+        int64_t Ox = 0, Oy = 0, W = 0, H = 0;
+    };
+    const auto piece = [&](int32_t index) {
+        TPiece p;
+        int32_t ox = 0, oy = 0;
+        if (index >= 0)
+            p.Image = Images->GetCachedImage(index, ox, oy);
+        if (p.Image != nullptr) {
+            p.Ox = ox;
+            p.Oy = oy;
+            p.W = p.Image->GetWidth();
+            p.H = p.Image->GetHeight();
+        }
+        return p;
+    };
+    const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    const auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    // Edges are cut, never stretched; a cut to nothing draws nothing.
+    const auto draw = [&](const TPiece& p, int64_t x, int64_t y, int64_t w, int64_t h) {
+        if (p.Image == nullptr || w <= 0 || h <= 0 || !fits(x) || !fits(y))
+            return;
+        const TRect source {0, 0, static_cast<int32_t>(std::min(w, p.W)), static_cast<int32_t>(std::min(h, p.H))};
+        canvas.Draw(static_cast<int32_t>(x), static_cast<int32_t>(y), source, p.Image, true);
+    };
+    const TSizeGrid& g = *SizeGrid;
+    const int64_t L = ToScreenX(Left), T = ToScreenY(Top), W = Width, H = Height;
+    const TPiece tl = piece(g.LImage), tr = piece(g.RImage), top = piece(g.CImage);
+    const TPiece bl = piece(g.DLImage), left = piece(g.LCImage), br = piece(g.DRImage);
+    const TPiece right = piece(g.RCImage), bottom = piece(g.DCImage);
+    // 1. the background
+    const TRect field {clamp32(L), clamp32(T), clamp32(L + W), clamp32(T + H)};
+    if (tl.Image != nullptr && tr.Image != nullptr && br.Image != nullptr) {
+        const TRect inner {clamp32(L + tl.W - g.CCLeft), clamp32(T + tl.H - g.CCTop),
+                           clamp32(L + W - tr.W + 1 + g.CCRight), clamp32(T + H - br.H + 1 + g.CCBottom)};
+        canvas.FillRectAlphaClip(inner, g.CColor, g.CCAlpha, field);
+    } else {
+        canvas.FillRectAlphaClip(field, g.CColor, g.CCAlpha, field);
+    }
+    // 2.-4. the top row
+    draw(tl, L + tl.Ox, T + tl.Oy, tl.W, tl.H);
+    const int64_t tlW = tl.W + tl.Ox, tlH = tl.H + tl.Oy;
+    draw(tr, L + W - tr.W + tr.Ox, T + tr.Oy, tr.W, tr.H);
+    const int64_t trW = tr.W - tr.Ox, trH = tr.H + tr.Oy;
+    draw(top, L + tlW + top.Ox, T + top.Oy, W - tlW - trW, top.H);
+    const int64_t topH = top.H;
+    // 5.-6. the left column
+    draw(bl, L + bl.Ox, T + H - bl.H + bl.Oy, bl.W, bl.H);
+    const int64_t blW = bl.W + bl.Ox, blH = bl.H - bl.Oy;
+    const int64_t s = tlH >= 1 ? tlH : trH >= 1 ? trH : topH >= 1 ? topH : 0;
+    draw(left, L, T + s, left.W, H - s - blH);
+    // 7.-9. the right column and the bottom row
+    draw(br, L + W - br.W + br.Ox, T + H - br.H + br.Oy, br.W, br.H);
+    const int64_t brW = br.W - br.Ox, brH = br.H - br.Oy;
+    draw(right, L + W - right.W, T + s, right.W, H - s - brH);
+    draw(bottom, L + blW, T + H - bottom.H, W - brW - blW, bottom.H);
+}
+
+void TDChatBotGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    ResolveImages();
+    UpdateClipRect();
+    if (OnDirectPaint)
+        OnDirectPaint(this, canvas);
+    PaintFrame(canvas);
+    PaintChildren(canvas, clip);
+}
+
+// ---- published properties --------------------------------------------------------------
+
+namespace {
+
+using props::Field;
+using C = TPropCode;
+
+template<auto Member, void (TDBarWindowBase::*Method)(bool)>
+TPropertyDescriptor Through(std::string_view name, std::string_view field, std::string_view effect)
+{
+    return TPropertyDescriptor {name,
+                                TPropKind::Boolean,
+                                "Boolean",
+                                nullptr,
+                                field,
+                                effect,
+                                &props::GetField<Member>,
+                                [](TPropertyHost& h, const TPropValue& v) {
+                                    bool b = false;
+                                    if (!props::FromValue(v, b))
+                                        return false;
+                                    // Virtual: the bound window applies its own rule.
+                                    (static_cast<TDBarWindowBase&>(h).*Method)(b);
+                                    return true;
+                                },
+                                nullptr};
+}
+
+TPropertyDescriptor DownedProperty()
+{
+    return TPropertyDescriptor {"Downed",
+                                TPropKind::Boolean,
+                                "Boolean",
+                                nullptr,
+                                "Downed",
+                                "read-only",
+                                [](const TPropertyHost& h) -> TPropValue {
+                                    return int64_t(static_cast<const TDBarWindowBase&>(h).Downed() ? 1 : 0);
+                                },
+                                [](TPropertyHost&, const TPropValue&) { return false; },
+                                nullptr};
+}
+
+constexpr std::string_view kCenterEffect = "clears boFixRight; tells BackCallCenter";
+constexpr std::string_view kFixRightEffect = "when true clears IsCenter and tells BackCallCenter";
+
+} // namespace
+
+const TPropertyTable& TDBarWindowBase::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        Field<&TDBarWindowBase::EscExit>("EscExit", "EscExit"),
+        Field<&TDControl::ControlStyle>("ControlStyle", "ControlStyle"),
+        Field<&TDControl::Floating>("Floating", "Floating"),
+        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
+                                                                     "drops the resolved image library"),
+        DownedProperty(),
+        CodeProperty(C::GUI0200),
+        CodeProperty(C::GUI3010),
+    };
+    static const TPropertyTable table("TDBarWindowBase", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+namespace {
+// The published settings of the panels and the bound windows.
+#define UIFORGE_PANEL_PROPERTIES                                                                                       \
+    props::Setter<&TDControl::Caption, &TDControl::SetCaption>("Caption", "Caption", "sets CaptionChanged"),           \
+        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(                                                \
+            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),               \
+        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"), Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),            \
+        Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("IsCenter", "IsCenter", kCenterEffect),       \
+        Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("boFixBottom", "boFixBottom", {}),      \
+        Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("boFixRight", "boFixRight",               \
+                                                                             kFixRightEffect),                         \
+        Field<&TDBarWindowBase::nFixBottom>("nFixBottom", "nFixBottom"),                                               \
+        Field<&TDBarWindowBase::nFixRight>("nFixRight", "nFixRight"), CodeProperty(C::GUI0300),                        \
+        CodeProperty(C::GUI0400), CodeProperty(C::GUI0410), CodeProperty(C::GUI0450), CodeProperty(C::GUI0460),        \
+        Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("GUI1210", "boFixBottom", {}),          \
+        Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("GUI1220", "boFixRight",                  \
+                                                                             kFixRightEffect),                         \
+        Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("GUI3000", "IsCenter", kCenterEffect)
+} // namespace
+
+const TPropertyTable& TDBotWindow::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {UIFORGE_PANEL_PROPERTIES};
+    static const TPropertyTable table("TDBotWindow", &TDBarWindowBase::ClassProperties(), own);
+    return table;
+}
+
+const TPropertyTable& TDBotBelWindow::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        UIFORGE_PANEL_PROPERTIES,
+        props::Setter<&TDBotBelWindow::DParentType, &TDBotBelWindow::SetDParentType>(
+            "DParentType", "DParentType", "other than dpBottom clears the fixed distances; tells BackCallCenter"),
+        Field<&TDBotBelWindow::boFlowChatBot>("boFlowChatBot", "boFlowChatBot"),
+        props::Setter<&TDBotBelWindow::DParentType, &TDBotBelWindow::SetDParentType>(
+            "GUI1230", "DParentType", "other than dpBottom clears the fixed distances; tells BackCallCenter"),
+        Field<&TDBotBelWindow::boFlowChatBot>("GUI1240", "boFlowChatBot"),
+    };
+    static const TPropertyTable table("TDBotBelWindow", &TDBarWindowBase::ClassProperties(), own);
+    return table;
+}
+
+#undef UIFORGE_PANEL_PROPERTIES
+
+const TPropertyTable& TDBottom::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        Field<&TDBarWindowBase::IsCenter>("IsCenter", "IsCenter"),
+    };
+    static const TPropertyTable table("TDBottom", &TDBarWindowBase::ClassProperties(), own);
+    return table;
+}
+
+const TPropertyTable& TDChatBotGrid::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
+        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
+        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("IsCenter", "IsCenter", kCenterEffect),
+        Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("boFixBottom", "boFixBottom", {}),
+        Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("boFixRight", "boFixRight",
+                                                                             kFixRightEffect),
+        Field<&TDBarWindowBase::nFixBottom>("nFixBottom", "nFixBottom"),
+        Field<&TDBarWindowBase::nFixRight>("nFixRight", "nFixRight"),
+        Field<&TDChatBotGrid::CanMove>("CanMove", "CanMove"),
+        Field<&TDChatBotGrid::WidthType>("WidthType", "WidthType"),
+        Field<&TDChatBotGrid::AdaptiveWidth>("AdaptiveWidth", "AdaptiveWidth"),
+        props::Setter<&TDChatBotGrid::MinChgH, &TDChatBotGrid::SetMinChgH>("MinChgH", "MinChgH",
+                                                                           "out of range: 164; resets MaxChgH"),
+        props::Setter<&TDChatBotGrid::MaxChgH, &TDChatBotGrid::SetMaxChgH>("MaxChgH", "MaxChgH", "out of range: 549"),
+        CodeProperty(C::GUI0300),
+        CodeProperty(C::GUI0400),
+        CodeProperty(C::GUI0410),
+        CodeProperty(C::GUI0450),
+        CodeProperty(C::GUI0460),
+        Field<&TDChatBotGrid::WidthType>("GUI1200", "WidthType"),
+        Field<&TDChatBotGrid::CanMove>("GUI1201", "CanMove"),
+        Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("GUI1210", "boFixBottom", {}),
+        Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("GUI1220", "boFixRight", kFixRightEffect),
+        Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("GUI3000", "IsCenter", kCenterEffect),
+    };
+    static const TPropertyTable table("TDChatBotGrid", &TDBarWindowBase::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

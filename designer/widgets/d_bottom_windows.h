@@ -1,0 +1,157 @@
+#pragma once
+// The widgets of the game client's main bottom bar: the bar itself (TDBottom, owner of a left and
+// a right panel), its panels (TDBotWindow), windows bound to one part of the bar (TDBotBelWindow)
+// and the chat-box frame (TDChatBotGrid) whose top edge the player drags to resize it. They hold
+// the anchoring settings; the bottom-bar screen turns them into positions.
+
+#include <cstdint>
+#include <functional>
+
+#include "designer/widgets/d_control.h"
+
+namespace uiforge {
+
+using TBackCallCenter = std::function<void(TDControl* sender, bool value)>;
+using TBackMChgTop = std::function<void(int32_t value, bool inGame)>;
+
+// Press, release, Esc, visibility and hover shared by the window-like widgets of the bar; each
+// class supplies its own drag step.
+class TDBarWindowBase : public TDControl {
+public:
+    explicit TDBarWindowBase(TComponent* owner);
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool EscClose() override;
+    void SetVisible(bool value) override;
+
+    bool Downed() const { return downed_; }
+
+    // GUI3000 and GUI1220: centring and a fixed right distance exclude each other; the screen
+    // hears of centring through BackCallCenter.
+    virtual void SetCenter(bool value);
+    virtual void SetFixBottom(bool value);
+    virtual void SetFixRight(bool value);
+
+    bool EscExit = false;
+    int32_t FDownX = 0;
+    int32_t FDownY = 0;
+    bool IsCenter = false;
+    // Anchoring of the panels, bound windows and the chat box (the bar has none).
+    bool boFixBottom = false;
+    bool boFixRight = false;
+    int32_t nFixBottom = 0;
+    int32_t nFixRight = 0;
+    TBackCallCenter BackCallCenter;
+    int32_t FHoverX = 0;
+    int32_t FHoverY = 0;
+
+protected:
+    // One drag step while the widget holds the capture and the pointer moved since FDownX, FDownY.
+    virtual void DragStep(TShiftState shift, int32_t x, int32_t y) = 0;
+    // The steps of the panels and bound windows: through the setters, free in design mode, within
+    // 10 pixels of the surface's edges in the game.
+    void PanelDragStep(TShiftState shift, int32_t x, int32_t y);
+    // The face at the drawing position plus the image offset, the animation layers, the children,
+    // the end event and the design frame.
+    void PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace);
+    void PaintChildren(TDXDrawCanvas& canvas, const TRect& clip);
+
+    bool downed_ = false;
+};
+
+class TDBotWindow : public TDBarWindowBase {
+public:
+    explicit TDBotWindow(TComponent* owner);
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+protected:
+    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+};
+
+class TDBotBelWindow : public TDBarWindowBase {
+public:
+    explicit TDBotBelWindow(TComponent* owner);
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+    // The fixed distances apply only to a window bound to the main bar.
+    void SetCenter(bool value) override;
+    void SetFixBottom(bool value) override;
+    void SetFixRight(bool value) override;
+    void SetDParentType(TDParentControl value);
+
+    bool boFlowChatBot = true;
+    TDParentControl DParentType = TDParentControl::dpChatBotGrid;
+
+protected:
+    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+};
+
+class TDBottom : public TDBarWindowBase {
+public:
+    static constexpr std::string_view kLeftPanelName = "DBottom_LPan";
+    static constexpr std::string_view kRightPanelName = "DBottom_RPan";
+
+    explicit TDBottom(TComponent* owner);
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+    // Makes the two panels once the bar is whole, so they join it as children.
+    void AfterConstruction() override;
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+    TDBotWindow* LeftPanel() const { return static_cast<TDBotWindow*>(left_.Get()); }
+    TDBotWindow* RightPanel() const { return static_cast<TDBotWindow*>(right_.Get()); }
+
+protected:
+    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+
+private:
+    TControlRef left_;
+    TControlRef right_;
+};
+
+class TDChatBotGrid : public TDBarWindowBase {
+public:
+    static constexpr int32_t kDefaultMinChgH = 164;
+    static constexpr int32_t kDefaultMaxChgH = 549;
+
+    explicit TDChatBotGrid(TComponent* owner);
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+    // Out-of-range limits fall back to the defaults; the minimum also resets the maximum to 100
+    // pixels above the box's bottom edge on the surface.
+    void SetMinChgH(int32_t value);
+    void SetMaxChgH(int32_t value);
+
+    bool CanMove = false;
+    TWidthType WidthType = TWidthType::wfill;
+    int32_t AdaptiveWidth = 0;
+    TBackMChgTop BackMChgTop;
+    int32_t MinChgH = 0;
+    int32_t MaxChgH = 0;
+    // Where the layout put the box; the designer's preview returns it there.
+    int32_t HomeLeft = 0;
+    int32_t HomeTop = 0;
+
+protected:
+    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+
+private:
+    void PaintFrame(TDXDrawCanvas& canvas);
+};
+
+} // namespace uiforge

@@ -1,0 +1,177 @@
+#include "designer/widgets/d_check_box.h"
+
+#include <algorithm>
+
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/image_source.h"
+#include "designer/widgets/outlined_text.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+
+namespace uiforge {
+
+TDCheckBox::TDCheckBox(TComponent* owner) : TDControl(owner)
+{
+    ControlKind = ControlKinds::CheckBox;
+    CaptionChanged = true;
+    DFColor = 0xC4C9BA;
+    DFMoveColor = 0xC5D2BD;
+    DFEnabledColor = 0xC5D2BD;
+    DFDownColor = 0xFFFFFF;
+    Floating = false;
+}
+
+bool TDCheckBox::HitTest(int32_t x, int32_t y)
+{
+    // 64-bit sums: sizes and offsets may come from a layout file.
+    const int64_t right = int64_t(Left) + Width + CaptionWidth + FontSpace + OffsetLeft;
+    const int64_t bottom = int64_t(Top) + std::max(Height, CaptionHeight);
+    if (x < Left || x >= right || y < Top || y >= bottom)
+        return false;
+    if (OnInRealArea) {
+        bool real = true;
+        OnInRealArea(this, Sub32(x, Left), Sub32(y, Top), real);
+        return real;
+    }
+    // The visible part of the hit rectangle, caption included: the box's own ChildClipRect
+    // covers only the image and would make the caption unclickable.
+    if (DParent != nullptr) {
+        const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
+        const TRect& c = DParent->IsClip ? DParent->ChildClipRect : DParent->ClipRect;
+        if (sx < c.Left || sx >= c.Right || sy < c.Top || sy >= c.Bottom)
+            return false;
+    }
+    if (Images != nullptr && DParent != nullptr && DParent->IsClip) {
+        if (TDXTexture* face = Images->GetImage(FaceIndex)) {
+            const int64_t w = std::min<int64_t>(int64_t(DParent->Width) - Left, face->GetWidth());
+            const int64_t h = std::min<int64_t>(int64_t(DParent->Height) - Top, face->GetHeight());
+            if (x < 0 || x > Left + w || y < 0 || y > Top + h)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TDCheckBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+        return false;
+    drag_.Press(*this, x, y);
+    return true;
+}
+
+bool TDCheckBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    if (result && GCaptureControl == this)
+        drag_.Move(*this, shift, x, y);
+    return result;
+}
+
+bool TDCheckBox::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseUp(button, shift, x, y);
+    drag_.Release(*this);
+    if (!result || !Enabled)
+        return false;
+    if (!IsBackground && HitTest(x, y)) {
+        Checked = !Checked;
+        if (OnClick)
+            OnClick(this, x, y);
+        if (OnChange)
+            OnChange(this);
+    }
+    return true;
+}
+
+void TDCheckBox::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
+{
+    TDispatchScope scope;
+    ResolveImages();
+    UpdateClipRect();
+    if (CaptionChanged) {
+        const std::u16string wide = GbkToU16(Caption);
+        CaptionWidth = canvas.TextWidth(wide);
+        CaptionHeight = canvas.TextHeight(wide);
+        CaptionChanged = false;
+    }
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+    } else if (Images != nullptr) {
+        int32_t index = EnaIndex;
+        if (Checked)
+            index = DownIndex;
+        else if (Enabled)
+            index = IsMouseOut ? FaceIndex : MoveIndex;
+        if (TDXTexture* box = Images->GetImage(index)) {
+            canvas.Texture()->DrawClipWithMode(ToScreenX(Add32(Left, OffSetX)), ToScreenY(Add32(Top, OffSetY)),
+                                               box->GetClientRect(), box, BLEND_TRANSPARENT, ClipRect);
+            if (!Caption.empty()) {
+                const int32_t x = Add32(Add32(Add32(ToScreenX(Left), box->GetWidth()), FontSpace), OffsetLeft);
+                const int32_t y =
+                    Add32(Sub32(Add32(ToScreenY(Top), box->GetHeight() / 2), CaptionHeight / 2), OffsetTop);
+                uint32_t color = DFMoveColor;
+                if (!Enabled)
+                    color = DFEnabledColor;
+                else if (Checked)
+                    color = DFDownColor;
+                else if (IsMouseOut)
+                    color = DFColor;
+                if (FontType == TFontType::ftSize9)
+                    canvas.TextOutClip(x, y, GbkToU16(Caption), color, ClipRect);
+                else
+                    OutlinedTextOut(Caption, x, y, color, ClipRect, static_cast<int32_t>(FontType));
+            }
+        }
+    }
+    PaintDesignOverlay(canvas);
+}
+
+const TPropertyTable& TDCheckBox::ClassProperties()
+{
+    using props::ColorField;
+    using props::Field;
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        ColorField<&TDControl::DFColor>("DFColor", "DFColor"),
+        ColorField<&TDControl::DFEnabledColor>("DFEnabledColor", "DFEnabledColor"),
+        ColorField<&TDControl::DFMoveColor>("DFMoveColor", "DFMoveColor"),
+        ColorField<&TDControl::DFDownColor>("DFDownColor", "DFDownColor"),
+        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
+        // These two store the field only: the resolved library stays, the caption is not measured again.
+        Field<&TDControl::ImageLib>("ImageLib", "ImageLib"),
+        Field<&TDControl::Caption>("Caption", "Caption"),
+        Field<&TDCheckBox::Checked>("Checked", "Checked"),
+        Field<&TDCheckBox::FontSpace>("FontSpace", "FontSpace"),
+        Field<&TDCheckBox::OffsetLeft>("OffsetLeft", "OffsetLeft"),
+        Field<&TDCheckBox::OffsetTop>("OffsetTop", "OffsetTop"),
+        Field<&TDCheckBox::FontType>("FontType", "FontType"),
+        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
+        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        CodeProperty(C::GUI0200),
+        CodeProperty(C::GUI0400),
+        CodeProperty(C::GUI0410),
+        CodeProperty(C::GUI0420),
+        CodeProperty(C::GUI0430),
+        CodeProperty(C::GUI0440),
+        CodeProperty(C::GUI0450),
+        CodeProperty(C::GUI0460),
+        CodeProperty(C::GUI0500),
+        Field<&TDCheckBox::FontType>("GUI0530", "FontType"),
+        CodeProperty(C::GUI0550),
+        CodeProperty(C::GUI0560),
+        CodeProperty(C::GUI0570),
+        CodeProperty(C::GUI0580),
+        Field<&TDCheckBox::OffsetLeft>("GUI0630", "OffsetLeft"),
+        Field<&TDCheckBox::OffsetTop>("GUI0631", "OffsetTop"),
+        Field<&TDCheckBox::Checked>("GUI0900", "Checked"),
+    };
+    static const TPropertyTable table("TDCheckBox", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

@@ -1,0 +1,181 @@
+#include "designer/widgets/d_grid.h"
+
+#include <algorithm>
+
+#include "designer/render/dx_canvas.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+
+namespace uiforge {
+
+namespace {
+
+constexpr uint32_t kCellFrameColor = 0xBCE672;
+// Columns and rows painted at most: counts come from layout files, and a paint must end.
+constexpr int32_t kMaxPaintedLines = 256;
+
+} // namespace
+
+TDGrid::TDGrid(TComponent* owner) : TDControl(owner)
+{
+    ControlKind = ControlKinds::Grid;
+    Floating = false;
+}
+
+bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)
+{
+    if (!HitTest(x, y))
+        return false;
+    const int64_t stepX = int64_t(ColWidth) + Coloffset, stepY = int64_t(RowHeight) + Rowoffset;
+    // A step of zero or less has no cells: never divide by it.
+    if (stepX <= 0 || stepY <= 0)
+        return false;
+    const int64_t lx = int64_t(x) - Left, ly = int64_t(y) - Top;
+    const int64_t col = lx / stepX, row = ly / stepY;
+    aCol = static_cast<int32_t>(col);
+    aRow = static_cast<int32_t>(row);
+    return lx - col * stepX <= ColWidth && ly - row * stepY <= RowHeight;
+}
+
+bool TDGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    if (!TDControl::MouseDown(button, shift, x, y) || IsBackground || GCaptureControl != nullptr ||
+        button != TMouseButton::mbLeft)
+        return false;
+    Pressed = true;
+    bool result = false;
+    int32_t col = 0, row = 0;
+    if (GetCell(x, y, col, row)) {
+        DownCol = col;
+        DownRow = row;
+        DownX = x;
+        DownY = y;
+        CaptureMouse();
+        result = true;
+    }
+    AnchorX = x;
+    AnchorY = y;
+    return result;
+}
+
+bool TDGrid::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    if (!HitTest(x, y))
+        return false;
+    if (TDControl* old = GMouseEntryControl; old != nullptr && old != this) {
+        old->IsMouseOut = true;
+        GMouseEntryControl = nullptr;
+        if (old->OnMouseEntry)
+            old->OnMouseEntry(old, TMouseEntry::msOut);
+    }
+    int32_t col = 0, row = 0;
+    if (GetCell(x, y, col, row) && OnGridMouseMove)
+        OnGridMouseMove(this, x, y, col, row, shift);
+    return true;
+}
+
+bool TDGrid::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    if (button != TMouseButton::mbLeft && button != TMouseButton::mbRight)
+        return false;
+    bool result = false;
+    int32_t col = 0, row = 0;
+    if (GetCell(x, y, col, row)) {
+        result = true;
+        if (button == TMouseButton::mbRight) {
+            // A right click selects without a matching press.
+            if (OnGridSelect)
+                OnGridSelect(this, x, y, col, row, ssRight);
+        } else if (col == DownCol && row == DownRow) {
+            SelectedCol = col;
+            SelectedRow = row;
+            if (OnGridSelect)
+                OnGridSelect(this, x, y, col, row, shift);
+        }
+    }
+    // Only our own capture: another control's press is not ours to end.
+    if (GCaptureControl == this)
+        ReleaseMouse();
+    Pressed = false;
+    if (button == TMouseButton::mbLeft) {
+        DownCol = -1;
+        DownRow = -1;
+    }
+    return result;
+}
+
+bool TDGrid::Click(int32_t x, int32_t y)
+{
+    TDispatchScope scope;
+    if (InDesignMode() && HitTest(x, y) && TDControl::OnClick)
+        TDControl::OnClick(this, x, y);
+    return false;
+}
+
+void TDGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    UpdateClipRect();
+    const int64_t stepX = int64_t(ColWidth) + Coloffset, stepY = int64_t(RowHeight) + Rowoffset;
+    const int32_t cols = std::min(ColCount, kMaxPaintedLines), rows = std::min(RowCount, kMaxPaintedLines);
+    const bool design = InDesignMode();
+    // Cells of a step of zero or less are not drawn.
+    if (stepX > 0 && stepY > 0 && (OnGridPaint || design)) {
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < cols; ++c) {
+                const int32_t left = static_cast<int32_t>(int64_t(Left) + c * stepX);
+                const int32_t top = static_cast<int32_t>(int64_t(Top) + r * stepY);
+                const TRect cell {left, top, Add32(left, ColWidth), Add32(top, RowHeight)};
+                if (OnGridPaint)
+                    OnGridPaint(this, c, r, cell, c == DownCol && r == DownRow ? gdSelected : 0, canvas);
+            }
+        }
+    }
+    if (!design)
+        return;
+    if (stepX > 0 && stepY > 0) {
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < cols; ++c) {
+                const int32_t left = ToScreenX(static_cast<int32_t>(int64_t(Left) + c * stepX));
+                const int32_t top = ToScreenY(static_cast<int32_t>(int64_t(Top) + r * stepY));
+                canvas.FrameRect(left, top, Add32(left, ColWidth), Add32(top, RowHeight), kCellFrameColor);
+            }
+        }
+    }
+    for (size_t i = 0; i < Children.size(); ++i) {
+        if (Children[i]->Visible)
+            Children[i]->DirectPaint(canvas, clip);
+    }
+    PaintDesignOverlay(canvas);
+}
+
+const TPropertyTable& TDGrid::ClassProperties()
+{
+    using props::Field;
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        Field<&TDGrid::ColCount>("ColCount", "ColCount"),
+        Field<&TDGrid::RowCount>("RowCount", "RowCount"),
+        Field<&TDGrid::ColWidth>("ColWidth", "ColWidth"),
+        Field<&TDGrid::RowHeight>("RowHeight", "RowHeight"),
+        Field<&TDGrid::Coloffset>("Coloffset", "Coloffset"),
+        Field<&TDGrid::Rowoffset>("Rowoffset", "Rowoffset"),
+        Field<&TDGrid::ViewTopLine>("ViewTopLine", "ViewTopLine"),
+        Field<&TDGrid::nCount>("nCount", "nCount"),
+        CodeProperty(C::GUI0200),
+        Field<&TDGrid::ColCount>("GUI0700", "ColCount"),
+        Field<&TDGrid::RowCount>("GUI0710", "RowCount"),
+        Field<&TDGrid::ColWidth>("GUI0720", "ColWidth"),
+        Field<&TDGrid::RowHeight>("GUI0730", "RowHeight"),
+        Field<&TDGrid::Coloffset>("GUI0740", "Coloffset"),
+        Field<&TDGrid::Rowoffset>("GUI0750", "Rowoffset"),
+    };
+    static const TPropertyTable table("TDGrid", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

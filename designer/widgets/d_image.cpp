@@ -1,0 +1,267 @@
+#include "designer/widgets/d_image.h"
+
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/image_source.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+
+namespace uiforge {
+
+TDImage::TDImage(TComponent* owner)
+    : TDControl(owner),
+      ZImgFrames(std::make_unique<TImgFrames>(this)),
+      FImgItemShow(std::make_unique<TImgItemShow>(this)),
+      FArtText(std::make_unique<TImgArtText>(this))
+{
+    ControlKind = ControlKinds::Image;
+    Floating = false;
+    EnableFocus = true;
+}
+
+void TDImage::SetLoop(int32_t value)
+{
+    Loop = value;
+    LoopCount = value;
+}
+
+void TDImage::SetFrameStart(int32_t value)
+{
+    if (Images != nullptr && value >= 0) {
+        if (TDXTexture* first = Images->GetImage(value)) {
+            Width = first->GetWidth();
+            Height = first->GetHeight();
+        }
+    }
+    FrameStart = value;
+    Loop = LoopCount;
+}
+
+void TDImage::SetFrameCount(int32_t value)
+{
+    FrameCount = value;
+    Loop = LoopCount;
+}
+
+void TDImage::SetFrameTime(int32_t value)
+{
+    FrameTime = value;
+    Loop = LoopCount;
+}
+
+void TDImage::SetItemShowFlag(int bit, bool value)
+{
+    if (value)
+        ItemShowFlags |= 1u << bit;
+    else
+        ItemShowFlags &= ~(1u << bit);
+}
+
+void TDImage::SetArtText(const std::string& value)
+{
+    ArtText = value;
+    Width = static_cast<int32_t>(static_cast<uint32_t>(ArtCharWidth()) * static_cast<uint32_t>(ArtText.size()));
+}
+
+void TDImage::SetArtCharWidth(int32_t value)
+{
+    Width = static_cast<int32_t>(static_cast<uint32_t>(value) * static_cast<uint32_t>(ArtText.size()));
+    Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0xFFFF0000u) | (static_cast<uint32_t>(value) & 0xFFFFu));
+}
+
+void TDImage::SetArtCharHeight(int32_t value)
+{
+    Height = value;
+    Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0xFFFFu) | (static_cast<uint32_t>(value) << 16));
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+bool TDImage::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseDown(button, shift, x, y);
+    if (!result || !Enabled)
+        return result;
+    drag_.Press(*this, x, y);
+    Pressed = Pressed || drag_.Downed;
+    return true;
+}
+
+bool TDImage::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    if (result && GCaptureControl == this) {
+        drag_.Move(*this, shift, x, y);
+        Pressed = drag_.Downed;
+    }
+    return result;
+}
+
+bool TDImage::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseUp(button, shift, x, y);
+    drag_.Release(*this);
+    if (!result || !Enabled) {
+        Pressed = false;
+        return result;
+    }
+    if (!IsBackground && Pressed && HitTest(x, y)) {
+        Pressed = false;
+        if (OnClickSound)
+            OnClickSound(this, ClickSound);
+        if (OnClick)
+            OnClick(this, x, y);
+    }
+    Pressed = false;
+    return true;
+}
+
+bool TDImage::EscClose()
+{
+    TDispatchScope scope;
+    if (TDControl::EscClose())
+        return true;
+    if (!EscExit)
+        return false;
+    SetVisible(false);
+    if (OnEscClose)
+        OnEscClose();
+    return true;
+}
+
+// ---- painting ---------------------------------------------------------------------------------
+
+void TDImage::StepAnimation()
+{
+    const uint32_t now = ToolkitTick();
+    if (FrameTime >= 0 && now - FrameTick <= static_cast<uint32_t>(FrameTime))
+        return;
+    FrameTick = now;
+    if (FrameIndex < FrameCount - 1) {
+        ++FrameIndex;
+    } else {
+        FrameIndex = 0;
+        if (Loop != -1)
+            --Loop;
+    }
+}
+
+void TDImage::DrawPicture(TDXDrawCanvas& canvas, TDXTexture* texture, int32_t x, int32_t y)
+{
+    if (texture == nullptr)
+        return;
+    const int32_t blend = Blend ? BlendOfDrawMode(DrawMode) : BLEND_TRANSPARENT;
+    TDXTexture* surface = canvas.Texture();
+    const TRect whole = texture->GetClientRect();
+    if (SliceFlag) {
+        DrawSlice9(canvas, x, y, blend, texture);
+    } else if (OverSpread) {
+        surface->StretchDrawClipWithMode(SurfaceRect(), whole, texture, BLEND_TRANSPARENT, ClipRect);
+    } else if (Scale != 1.0) {
+        const int32_t w = RoundHalfEven(texture->GetWidth() * Scale);
+        const int32_t h = RoundHalfEven(texture->GetHeight() * Scale);
+        surface->StretchDrawClipWithMode({x, y, Add32(x, w), Add32(y, h)}, whole, texture, blend, ClipRect);
+    } else {
+        surface->DrawClipWithMode(x, y, whole, texture, blend, ClipRect);
+    }
+}
+
+void TDImage::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    ResolveImages();
+    UpdateClipRect();
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+    } else if (Images != nullptr) {
+        const int32_t down = Pressed ? DownOff : 0;
+        if (!YboAutoImg) {
+            const int32_t x = Add32(ToScreenX(Add32(Left, OffSetX)), down);
+            const int32_t y = Add32(ToScreenY(Add32(Top, OffSetY)), down);
+            DrawPicture(canvas, Images->GetImage(FaceIndex), x, y);
+        } else if (Loop != 0) {
+            StepAnimation();
+            int32_t px = 0, py = 0;
+            TDXTexture* frame = Images->GetCachedImage(Add32(FrameStart, FrameIndex), px, py);
+            DrawPicture(canvas, frame, Add32(ToScreenX(Add32(Left, px)), down), Add32(ToScreenY(Add32(Top, py)), down));
+        } else if (!HideWhenDone) {
+            int32_t px = 0, py = 0;
+            TDXTexture* last = Images->GetCachedImage(Sub32(Add32(FrameStart, FrameCount), 1), px, py);
+            DrawPicture(canvas, last, ToScreenX(Add32(Left, px)), ToScreenY(Add32(Top, py)));
+        }
+    }
+    for (size_t i = 0; i < Children.size(); ++i) {
+        TDControl* child = Children[i];
+        if (!child->Visible)
+            continue;
+        if (child->PercentXYFlag)
+            ApplyPercentPos(*this, *child);
+        child->DirectPaint(canvas, clip);
+    }
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    DrawAniImage(canvas);
+    PaintDesignOverlay(canvas);
+}
+
+void TDImage::DrawAniImage(TDXDrawCanvas& canvas)
+{
+    DrawLayers(canvas, 1, Pressed ? 1 : 0);
+}
+
+// ---- published properties ----------------------------------------------------------------------
+
+namespace {
+
+template<auto Member> TPropertyHost* ObjectOf(TPropertyHost& h)
+{
+    return (static_cast<TDImage&>(h).*Member).get();
+}
+
+template<auto Member> TPropertyDescriptor ObjectProperty(std::string_view name, std::string_view typeName)
+{
+    return TPropertyDescriptor {name, TPropKind::Object, typeName, nullptr,          name,
+                                {},   nullptr,           nullptr,  &ObjectOf<Member>};
+}
+
+} // namespace
+
+const TPropertyTable& TDImage::ClassProperties()
+{
+    using props::Field;
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        Field<&TDControl::ClickSound>("ClickSound", "ClickSound"),
+        Field<&TDControl::Floating>("Floating", "Floating"),
+        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
+        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
+                                                                     "drops the resolved image library"),
+        Field<&TDImage::Blend>("Blend", "Blend"),
+        Field<&TDImage::EscExit>("EscExit", "EscExit"),
+        Field<&TDImage::Blend>("boBlend", "Blend"),
+        props::Setter<&TDImage::Loop, &TDImage::SetLoop>("Loop", "Loop", "also sets LoopCount"),
+        Field<&TDImage::DrawMode>("DrawMode", "DrawMode"),
+        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
+        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        Field<&TDImage::DownOff>("DownOff", "DownOff"),
+        Field<&TDControl::IsClip>("IsClip", "IsClip"),
+        ObjectProperty<&TDImage::ZImgFrames>("ZImgFrames", "TImgFrames"),
+        Field<&TDImage::YboAutoImg>("YboAutoImg", "YboAutoImg"),
+        ObjectProperty<&TDImage::FImgItemShow>("FImgItemShow", "TImgItemShow"),
+        ObjectProperty<&TDImage::FArtText>("FArtText", "TImgArtText"),
+        Field<&TDImage::FontType>("FontType", "FontType"),
+        Field<&TDImage::HaveBGColor>("HaveBGColor", "HaveBGColor"),
+        CodeProperty(C::GUI0200),
+        CodeProperty(C::GUI0400),
+        CodeProperty(C::GUI0410),
+        CodeProperty(C::GUI0450),
+        CodeProperty(C::GUI0460),
+        CodeProperty(C::GUI3011),
+    };
+    static const TPropertyTable table("TDImage", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

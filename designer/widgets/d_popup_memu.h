@@ -1,0 +1,80 @@
+#pragma once
+// TDPopUpMemu: a self-drawn popup menu of text items and separators ("-"). Each item carries an
+// object that marks its state: none = disabled, -1 = marked, any other value = normal; only
+// normal items can be chosen. The menu is meant to be top-level: it draws at its own Left, Top.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "designer/widgets/d_control.h"
+
+namespace uiforge {
+
+class TImageSource;
+
+using TOnPopIndex =
+    std::function<void(TDControl* sender, TDControl* control, int32_t itemIndex, const std::string& userName)>;
+
+struct TPopMenuItem {
+    std::string Text; // GBK
+    intptr_t Object = 0;
+};
+
+class TDPopUpMemu : public TDControl {
+public:
+    static constexpr intptr_t kDisabled = 0;
+    static constexpr intptr_t kMarked = -1;
+    static constexpr intptr_t kNormal = 1;
+
+    // One piece of the frame: parts 0-3 stretch into their rectangle, 4-7 draw at its top-left.
+    struct TFramePart {
+        int32_t Left = 0;
+        int32_t Top = 0;
+        int32_t Right = 0;
+        int32_t Bottom = 0;
+        TImageSource* Library = nullptr;
+        int32_t Image = 0;
+    };
+
+    explicit TDPopUpMemu(TComponent* owner);
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    bool HitTest(int32_t x, int32_t y) override;
+    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+    void SetVisible(bool value) override;
+
+    const std::vector<TPopMenuItem>& Item() const { return items_; }
+    // Takes over the items' texts and objects; nothing is under the pointer afterwards.
+    void SetItem(const std::vector<TPopMenuItem>& items);
+    // The inspector's form: one text per line, each item without object (disabled).
+    std::string ItemText() const;
+    void SetItemText(const std::string& text);
+
+    int32_t HoverIndex() const { return hoverIndex_; }
+    int32_t SelectedIndex() const { return selectedIndex_; }
+
+    int32_t HeightOffset = 16;
+    TOnPopIndex OnPopIndex;
+    int32_t Alpha = 220;
+    int32_t MenuHeight = 0;
+    int32_t MenuWidth = 0;
+    int32_t LeftMargin = 6;
+    int32_t TopMargin = 6;
+    int32_t SeparatorHeight = 6;
+    int32_t IconWidth = 24;
+    TFramePart FrameParts[8];
+    std::string UserName;
+
+private:
+    std::vector<TPopMenuItem> items_;
+    int32_t hoverIndex_ = -1;
+    int32_t selectedIndex_ = -1;
+};
+
+} // namespace uiforge

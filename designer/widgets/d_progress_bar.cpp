@@ -1,0 +1,145 @@
+#include "designer/widgets/d_progress_bar.h"
+
+#include <algorithm>
+
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_window.h"
+#include "designer/widgets/image_source.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+
+namespace uiforge {
+
+TDProgressBar::TDProgressBar(TComponent* owner) : TDControl(owner)
+{
+    ControlKind = ControlKinds::Window;
+    Floating = false;
+    SetWidth(120);
+    SetHeight(120);
+}
+
+void TDProgressBar::SetVisible(bool value)
+{
+    // Bars are no windows: bringing them to the front has no effect.
+    SetWindowVisible(*this, value);
+}
+
+bool TDProgressBar::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+        return false;
+    if (FreePending())
+        return true;
+    if (!IsBackground && (GCaptureControl == nullptr || GCaptureControl == this)) {
+        drag_.Downed = true;
+        CaptureMouse();
+    }
+    drag_.SpotX = x;
+    drag_.SpotY = y;
+    return true;
+}
+
+bool TDProgressBar::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    drag_.Release(*this);
+    return result;
+}
+
+bool TDProgressBar::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    lastX_ = x;
+    lastY_ = y;
+    if (result && GCaptureControl == this)
+        drag_.Move(*this, shift, x, y);
+    return result;
+}
+
+bool TDProgressBar::EscClose()
+{
+    const bool closed = TDControl::EscClose();
+    if (closed || !EscExit)
+        return closed;
+    if (OnEscClose)
+        OnEscClose();
+    SetVisible(false);
+    return true;
+}
+
+TRect TDProgressBar::BarSource(TScrollBarKind kind, int32_t iw, int32_t ih, int64_t value, int64_t max)
+{
+    TRect s {0, 0, iw, ih};
+    if (max == 0 || value >= max)
+        return s;
+    if (kind == TScrollBarKind::sbHorizontal) {
+        // A value below the maximum but above 0 always shows at least one pixel; a negative
+        // value shows nothing.
+        s.Right = std::clamp(RoundHalfEven(double(iw) / double(max) * double(value)), 0, iw);
+        if (s.Right == 0 && value > 0)
+            s.Right = 1;
+    } else {
+        s.Top = std::clamp(RoundHalfEven(double(ih) / double(max) * double(max - value)), 0, ih);
+    }
+    return s;
+}
+
+void TDProgressBar::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    ResolveImages();
+    UpdateClipRect();
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+    } else if (Images != nullptr && BackCallProBar) {
+        int64_t value = 0, max = 0;
+        BackCallProBar(value, max);
+        if (TDXTexture* face = Images->GetImage(FaceIndex)) {
+            const TRect s = BarSource(Kind, face->GetWidth(), face->GetHeight(), value, max);
+            if (s.Left < s.Right && s.Top < s.Bottom)
+                canvas.Draw(ToScreenX(Left), ToScreenY(Add32(Top, s.Top)), s, face, true);
+        }
+    }
+    DrawAniImage(canvas);
+    for (size_t i = 0; i < Children.size(); ++i) {
+        if (Children[i]->Visible)
+            Children[i]->DirectPaint(canvas, clip);
+    }
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    PaintDesignOverlay(canvas);
+}
+
+// ---- published properties --------------------------------------------------------------
+
+const TPropertyTable& TDProgressBar::ClassProperties()
+{
+    using props::Field;
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        Field<&TDProgressBar::EscExit>("EscExit", "EscExit"),
+        Field<&TDProgressBar::Kind>("Kind", "Kind"),
+        Field<&TDProgressBar::Max>("Max", "Max"),
+        Field<&TDProgressBar::Value>("Value", "Value"),
+        Field<&TDControl::ControlStyle>("ControlStyle", "ControlStyle"),
+        Field<&TDControl::Floating>("Floating", "Floating"),
+        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
+        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
+                                                                     "drops the resolved image library"),
+        TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
+                             [](const TPropertyHost& h) -> TPropValue {
+                                 return int64_t(static_cast<const TDProgressBar&>(h).Downed() ? 1 : 0);
+                             },
+                             [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},
+        CodeProperty(C::GUI0200),
+        CodeProperty(C::GUI0400),
+        CodeProperty(C::GUI0410),
+    };
+    static const TPropertyTable table("TDProgressBar", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

@@ -1,0 +1,50 @@
+#pragma once
+// TDProgressBar: a bar image cut to a value that a callback supplies at each paint, filling from
+// the left (horizontal) or from the bottom (vertical). Shares the window's kind code and its
+// press, Esc and visibility rules; it drags only inside its parent.
+
+#include <cstdint>
+#include <functional>
+
+#include "designer/widgets/d_control.h"
+#include "designer/widgets/design_mode.h"
+
+namespace uiforge {
+
+// Supplies the value and the maximum to draw; the answer is not used.
+using TBackCallProBar = std::function<bool(int64_t& value, int64_t& max)>;
+
+class TDProgressBar : public TDControl {
+public:
+    explicit TDProgressBar(TComponent* owner);
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool EscClose() override;
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+    void SetVisible(bool value) override;
+
+    // The part of an image of iw x ih that shows `value` of `max`.
+    static TRect BarSource(TScrollBarKind kind, int32_t iw, int32_t ih, int64_t value, int64_t max);
+
+    bool Downed() const { return drag_.Downed; }
+    int32_t LastX() const { return lastX_; }
+    int32_t LastY() const { return lastY_; }
+
+    bool EscExit = false;
+    TScrollBarKind Kind = TScrollBarKind::sbHorizontal;
+    int32_t Max = 0;
+    int32_t Value = 0;
+    TBackCallProBar BackCallProBar;
+
+private:
+    TDesignDrag drag_ {TDragRule::InsideParent};
+    int32_t lastX_ = 0;
+    int32_t lastY_ = 0;
+};
+
+} // namespace uiforge

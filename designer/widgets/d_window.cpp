@@ -1,0 +1,201 @@
+#include "designer/widgets/d_window.h"
+
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/image_source.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+
+namespace uiforge {
+
+namespace {
+// The designer's grouping windows keep their children where the layout put them.
+constexpr std::string_view kGroupingWindowName = "FGUITEMP";
+} // namespace
+
+void SetWindowVisible(TDControl& control, bool value)
+{
+    if (value != control.Visible)
+        control.VisibleChanged(value);
+    if (value && control.MouseFocus)
+        control.SetMouseFocus();
+    else if (GMouseFocusControl == &control)
+        TDControl::ClearMouseFocus();
+    control.Visible = value;
+}
+
+TDWindow::TDWindow(TComponent* owner) : TDControl(owner)
+{
+    ControlKind = ControlKinds::Window;
+    Floating = false;
+    SetWidth(120);
+    SetHeight(120);
+    IsClip = false;
+}
+
+void TDWindow::SetVisible(bool value)
+{
+    SetWindowVisible(*this, value);
+    if (DParent != nullptr)
+        BringChildToFront(DParent, this);
+}
+
+void TDWindow::SetCenter(bool value)
+{
+    IsCenter = value;
+    if (!value || DParent == nullptr || DParent->Name.find(kGroupingWindowName) != std::string::npos)
+        return;
+    Left = Sub32(DParent->Width, Width) / 2;
+    Top = Sub32(DParent->Height, Height) / 2;
+}
+
+bool TDWindow::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+        return false;
+    // A handler of the press freed the window.
+    if (FreePending())
+        return true;
+    if (!IsBackground && (GCaptureControl == nullptr || GCaptureControl == this)) {
+        drag_.Downed = true;
+        CaptureMouse();
+    }
+    if (DParent != nullptr)
+        BringChildToFront(DParent, this);
+    drag_.SpotX = x;
+    drag_.SpotY = y;
+    return true;
+}
+
+bool TDWindow::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    // Only the holder gives the capture back: a sibling's release must not end another's drag.
+    drag_.Release(*this);
+    return result;
+}
+
+bool TDWindow::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    lastX_ = x;
+    lastY_ = y;
+    if (result && GCaptureControl == this)
+        drag_.Move(*this, shift, x, y);
+    return result;
+}
+
+bool TDWindow::EscClose()
+{
+    const bool closed = TDControl::EscClose();
+    if (closed || !EscExit)
+        return closed;
+    if (OnEscClose)
+        OnEscClose();
+    SetVisible(false);
+    return true;
+}
+
+void TDWindow::PaintFace(TDXDrawCanvas& canvas)
+{
+    if (Images == nullptr)
+        return;
+    TDXTexture* face = Images->GetImage(FaceIndex);
+    if (face == nullptr)
+        return;
+    const int32_t x = ToScreenX(Add32(Left, OffSetX)), y = ToScreenY(Add32(Top, OffSetY));
+    TDXTexture* surface = canvas.Texture();
+    if (SliceFlag)
+        DrawSlice9(canvas, x, y, 0, face);
+    else if (OverSpread)
+        surface->StretchDrawClip({x, y, Add32(x, Width), Add32(y, Height)}, face->GetClientRect(), face, true,
+                                 ClipRect);
+    else if (Scale != 1.0)
+        surface->ZoomDrawClip({x, y, Add32(x, face->GetWidth()), Add32(y, face->GetHeight())}, face, Scale, true,
+                              ClipRect);
+    else
+        surface->DrawClip(x, y, face->GetClientRect(), face, true, ClipRect);
+}
+
+void TDWindow::PaintChildren(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    for (size_t i = 0; i < Children.size(); ++i) {
+        TDControl* c = Children[i];
+        if (!c->Visible)
+            continue;
+        if (c->PercentXYFlag)
+            ApplyPercentPos(*this, *c);
+        c->DirectPaint(canvas, clip);
+    }
+}
+
+void TDWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    // 1. the library, the clip rectangles
+    ResolveImages();
+    UpdateClipRect();
+    // 2. the translucent background
+    if (HaveBGColor)
+        canvas.FillRectAlphaClip(SurfaceRect(), DFBackColor, HBackAlpha, ClipRect);
+    // 3. the face, unless the screen paints it
+    if (OnDirectPaint)
+        OnDirectPaint(this, canvas);
+    else
+        PaintFace(canvas);
+    // 4. animation layers and children
+    DrawAniImage(canvas);
+    PaintChildren(canvas, clip);
+    // 5. the end event and the design frame
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    PaintDesignOverlay(canvas);
+}
+
+// ---- published properties --------------------------------------------------------------
+
+const TPropertyTable& TDWindow::ClassProperties()
+{
+    using props::ColorField;
+    using props::Field;
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        Field<&TDWindow::EscExit>("EscExit", "EscExit"),
+        Field<&TDWindow::HideMain>("HideMain", "HideMain"),
+        Field<&TDWindow::HideLast>("HideLast", "HideLast"),
+        Field<&TDControl::Floating>("Floating", "Floating"),
+        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
+        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
+                                                                     "drops the resolved image library"),
+        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
+        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
+                             [](const TPropertyHost& h) -> TPropValue {
+                                 return int64_t(static_cast<const TDWindow&>(h).Downed() ? 1 : 0);
+                             },
+                             [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},
+        props::Setter<&TDWindow::IsCenter, &TDWindow::SetCenter>("IsCenter", "IsCenter", "centres in the parent"),
+        Field<&TDWindow::HaveBGColor>("HaveBGColor", "HaveBGColor"),
+        Field<&TDWindow::HBackAlpha>("HBackAlpha", "HBackAlpha"),
+        ColorField<&TDControl::DFBackColor>("DFBackColor", "DFBackColor"),
+        Field<&TDControl::IsClip>("IsClip", "IsClip"),
+        CodeProperty(C::GUI0200),
+        CodeProperty(C::GUI0400),
+        CodeProperty(C::GUI0410),
+        CodeProperty(C::GUI0450),
+        CodeProperty(C::GUI0460),
+        CodeProperty(C::GUI0461),
+        CodeProperty(C::GUI0601),
+        props::Setter<&TDWindow::IsCenter, &TDWindow::SetCenter>("GUI3000", "IsCenter", "centres in the parent"),
+        CodeProperty(C::GUI3010),
+        CodeProperty(C::GUI3011),
+        CodeProperty(C::GUI9000),
+        CodeProperty(C::GUI9001),
+    };
+    static const TPropertyTable table("TDWindow", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

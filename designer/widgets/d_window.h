@@ -1,0 +1,59 @@
+#pragma once
+// TDWindow: the container of the toolkit. Every dialog, panel and grouping frame of a screen is a
+// window: a face image (plain, stretched, zoomed or nine-sliced) or a translucent colour, the
+// animation layers, and its children. A window comes to the front when shown or pressed, may be
+// centred in its parent, may close on Esc and is dragged freely.
+
+#include <cstdint>
+
+#include "designer/widgets/d_control.h"
+#include "designer/widgets/design_mode.h"
+
+namespace uiforge {
+
+class TDWindow : public TDControl {
+public:
+    explicit TDWindow(TComponent* owner);
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+    bool IsWindowClass() const override { return true; }
+
+    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool EscClose() override;
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+    // Showing brings the window to the front of its siblings (also when it was visible already).
+    void SetVisible(bool value) override;
+    // GUI3000: centres the window in its parent, except inside the designer's grouping windows.
+    void SetCenter(bool value);
+
+    bool Downed() const { return drag_.Downed; }
+    int32_t LastX() const { return lastX_; }
+    int32_t LastY() const { return lastY_; }
+
+    bool EscExit = false;
+    bool IsCenter = false;
+    bool HideMain = false;
+    bool HideLast = false;
+    bool HaveBGColor = false;
+    uint8_t HBackAlpha = 255;
+
+protected:
+    // The face image at (x, y) by the control's draw mode, clipped to ClipRect.
+    void PaintFace(TDXDrawCanvas& canvas);
+    void PaintChildren(TDXDrawCanvas& canvas, const TRect& clip);
+
+private:
+    TDesignDrag drag_ {TDragRule::Free};
+    int32_t lastX_ = 0;
+    int32_t lastY_ = 0;
+};
+
+// The visibility setter shared by the window-like widgets: the change is told to the children,
+// the mouse focus follows, the value is stored.
+void SetWindowVisible(TDControl& control, bool value);
+
+} // namespace uiforge

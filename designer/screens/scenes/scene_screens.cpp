@@ -1,0 +1,30 @@
+#include "designer/screens/scenes/scene_screens.h"
+
+#include "designer/app/gui_manager.h"
+#include "designer/screens/scenes/login_scene.h"
+#include "designer/screens/scenes/msg_dlg.h"
+
+#include <algorithm>
+
+namespace uiforge {
+
+namespace {
+
+template<class T> void AddOnce(TScreenRegistry& registry, const char* className, const char* group)
+{
+    const auto& entries = registry.Entries();
+    if (std::any_of(entries.begin(), entries.end(), [&](const TScreenEntry& e) { return e.ClassName == className; }))
+        return;
+    registry.Add({className, group, [](TDControl* container) { return std::make_unique<T>(container); }});
+}
+
+} // namespace
+
+void RegisterSceneScreens(TScreenRegistry& registry)
+{
+    AddOnce<TLoginScene_13_800>(registry, "TLoginScene_13_800", "");
+    AddOnce<TLoginScene_13_1024>(registry, "TLoginScene_13_1024", "");
+    AddOnce<TDMsgDlg>(registry, "TDMsgDlg", "FGUITEMP4");
+}
+
+} // namespace uiforge

@@ -18,12 +18,15 @@
 #include "designer/render/hge_utils.h"
 #include "designer/render/soft_engine.h"
 #include "designer/widgets/d_bottom_windows.h"
+#include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
+#include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_win_manager.h"
 #include "designer/widgets/d_window.h"
@@ -180,6 +183,11 @@ struct TScene {
                     };
                 }
             }
+            Add<TDPageControl>(window, 150, 196, 120, 20, 3)->SetTabCount(3);
+            Add<TDSelChrInfo>(window, 8, 196, 70, 20, 3);
+            Add<TDBloodCell>(window, 90, 196, 20, 20, 3)->BackCallHPMP =
+                [](int64_t& a, int64_t& b, int64_t& c, int64_t& d) { return a = 1, b = 2, c = 1, d = 3, true; };
+            Add<TDBlood>(window, 114, 196, 30, 10, 3)->FMax = 2;
             Manager->AddWindow(window, true);
         }
     }

@@ -23,6 +23,10 @@ constexpr std::array kHandlers {
     TKindFieldHandlers {ControlKinds::BotWindow, &WriteBotWindowFields, &ApplyBotWindowFields},
     TKindFieldHandlers {ControlKinds::BotBelWindow, &WriteBotBelWindowFields, &ApplyBotBelWindowFields},
     TKindFieldHandlers {ControlKinds::WindowSlice, &WriteWindowSliceFields, &ApplyWindowSliceFields},
+    TKindFieldHandlers {ControlKinds::PageControl, &WritePageControlFields, &ApplyPageControlFields},
+    TKindFieldHandlers {ControlKinds::BloodCell, &WriteBloodCellFields, &ApplyBloodCellFields},
+    TKindFieldHandlers {ControlKinds::Blood, &WriteBloodFields, &ApplyBloodFields},
+    TKindFieldHandlers {ControlKinds::SelChrInfo, &WriteSelChrInfoFields, &ApplySelChrInfoFields},
 };
 
 } // namespace

@@ -51,5 +51,13 @@ void WriteGridFields(const TDControl& control, TLayoutRecord& record);
 void ApplyGridFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteCheckBoxFields(const TDControl& control, TLayoutRecord& record);
 void ApplyCheckBoxFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WritePageControlFields(const TDControl& control, TLayoutRecord& record);
+void ApplyPageControlFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteBloodCellFields(const TDControl& control, TLayoutRecord& record);
+void ApplyBloodCellFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteBloodFields(const TDControl& control, TLayoutRecord& record);
+void ApplyBloodFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteSelChrInfoFields(const TDControl& control, TLayoutRecord& record);
+void ApplySelChrInfoFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 
 } // namespace uiforge

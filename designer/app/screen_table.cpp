@@ -7,9 +7,12 @@
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
+#include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/d_window_slice.h"
@@ -36,6 +39,10 @@ TWidgetClasses::TWidgetClasses()
     Add("TDImage", [](TComponent* owner) -> TDControl* { return CreateControl<TDImage>(owner); });
     Add("TDCheckBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDCheckBox>(owner); });
     Add("TDGrid", [](TComponent* owner) -> TDControl* { return CreateControl<TDGrid>(owner); });
+    Add("TDPageControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDPageControl>(owner); });
+    Add("TDSelChrInfo", [](TComponent* owner) -> TDControl* { return CreateControl<TDSelChrInfo>(owner); });
+    Add("TDBloodCell", [](TComponent* owner) -> TDControl* { return CreateControl<TDBloodCell>(owner); });
+    Add("TDBlood", [](TComponent* owner) -> TDControl* { return CreateControl<TDBlood>(owner); });
 }
 
 TWidgetClasses& TWidgetClasses::Instance()

@@ -1,0 +1,445 @@
+#include "designer/widgets/d_blood.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/image_source.h"
+#include "designer/widgets/property_codes.h"
+#include "designer/widgets/property_table.h"
+#include "designer/widgets/val_unit.h"
+
+namespace uiforge {
+
+namespace {
+
+// The part of `source` that fits the picture.
+TRect FitTo(const TRect& source, int32_t w, int32_t h)
+{
+    return {std::clamp(source.Left, 0, w), std::clamp(source.Top, 0, h), std::clamp(source.Right, 0, w),
+            std::clamp(source.Bottom, 0, h)};
+}
+
+} // namespace
+
+int32_t BloodCrop(int64_t value, int64_t max, int32_t iw, int32_t ih, bool horizontal)
+{
+    if (max == 0)
+        return 0;
+    const double v = static_cast<double>(value), m = static_cast<double>(max);
+    const double crop = horizontal ? v / m * iw : ih / m * (m - v);
+    // Values come from the game's callback: far-off ones stay inside the coordinate range.
+    if (!(crop > 0))
+        return 0;
+    if (crop >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::nearbyint(crop));
+}
+
+// ---- shared behaviour -------------------------------------------------------------------------
+
+TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
+{
+    EnableFocus = true;
+    Floating = false;
+    ClickSound = TClickSound::csNone;
+    // The drag bounds are the surface size at creation; later changes do not move them.
+    FDragMaxX = GScreenWidth;
+    FDragMaxY = GScreenHeight;
+}
+
+bool TBloodWidget::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+        return false;
+    if (!FreePending() && !IsBackground && GCaptureControl == nullptr) {
+        Downed = true;
+        CaptureMouse();
+    }
+    FDownX = x;
+    FDownY = y;
+    return true;
+}
+
+bool TBloodWidget::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    if (GCaptureControl != this)
+        return result;
+    Downed = HitTest(x, y);
+    const bool design = GDesignMode;
+    if (!((Floating && (shift & ssLeft) != 0) || design) || (x == FDownX && y == FDownY))
+        return result;
+    const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
+    if (design) {
+        SetLeft(Add32(Left, dx));
+        SetTop(Add32(Top, dy));
+        FDownX = x;
+        FDownY = y;
+        return result;
+    }
+    if (int64_t(FDragMinX) + 5 < x && x < int64_t(FDragMaxX) - 5) {
+        SetLeft(Add32(Left, dx));
+        FDownX = x;
+    }
+    if (int64_t(FDragMinY) + 5 < y && y < int64_t(FDragMaxY) - 5) {
+        SetTop(Add32(Top, dy));
+        FDownY = y;
+    }
+    return result;
+}
+
+bool TBloodWidget::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool handled = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    if (GCaptureControl == this)
+        ReleaseMouse();
+    if (handled && !IsBackground && Downed && HitTest(x, y) && OnClick) {
+        Downed = false;
+        OnClick(this, x, y);
+    }
+    Downed = false;
+    return handled;
+}
+
+void TBloodWidget::DrawCropped(TDXDrawCanvas& canvas, TDXTexture* face, const TRect& part, int32_t crop,
+                               bool horizontal)
+{
+    if (face == nullptr)
+        return;
+    TRect source = part;
+    if (horizontal)
+        source.Right = std::min(source.Right, Add32(source.Left, crop));
+    else
+        source.Top = Add32(source.Top, crop);
+    source = FitTo(source, face->GetWidth(), face->GetHeight());
+    if (source.Left >= source.Right || source.Top >= source.Bottom)
+        return;
+    canvas.Draw(Add32(ToScreenX(Left), source.Left), Add32(ToScreenY(Top), source.Top), source, face, true);
+}
+
+void TBloodWidget::DrawAniImage(TDXDrawCanvas& canvas)
+{
+    bool haveTick = false;
+    uint32_t now = 0;
+    TImageVal* layers[] = {ImageVal.get(), ImageVal1.get(), ImageVal2.get()};
+    for (int n = 0; n < 3; ++n) {
+        TImageVal* layer = layers[n];
+        if (layer->ImageIdx < 0)
+            continue;
+        if (!haveTick) {
+            now = ToolkitTick();
+            haveTick = true;
+        }
+        if (layer->ImageTime < 0 || now - layer->LastTick >= static_cast<uint32_t>(layer->ImageTime)) {
+            layer->Frame = layer->Frame + 1 >= layer->ImageCount ? 0 : layer->Frame + 1;
+            layer->LastTick = now;
+        }
+        TImageSource* lib = GetImageLib(static_cast<int32_t>(layer->ImageLib));
+        if (lib == nullptr)
+            continue;
+        int32_t px = 0, py = 0;
+        TDXTexture* image = lib->GetCachedImage(Add32(layer->ImageIdx, layer->Frame), px, py);
+        if (image == nullptr)
+            continue;
+        int32_t x = ToScreenX(Add32(Add32(Add32(layer->ALeft, Left), layer->OffSetX), px));
+        int32_t y = ToScreenY(Add32(Add32(Add32(layer->BTop, Top), layer->OffSetY), py));
+        TRect source = image->GetClientRect();
+        // The first layer follows the HP crop, the second the MP crop: the frame is cut where
+        // the liquid ends, and a top cut moves it down so that what remains keeps its place.
+        const bool follow = (n == 0 && boFollowHP) || (n == 1 && boFollowMP);
+        if (follow) {
+            const int32_t crop = n == 0 ? HPCrop() : MPCrop();
+            if (bohorizontal) {
+                source.Right = std::min(source.Right, crop);
+            } else {
+                source.Top = std::min(crop, source.Bottom);
+                y = Add32(y, source.Top);
+            }
+        }
+        const int32_t blend = layer->Blend ? BlendOfDrawMode(layer->DrawMode) : BLEND_TRANSPARENT;
+        canvas.TDXCanvas::Draw(image, x, y, source, blend, 0xFFFFFFFF, false, false);
+    }
+}
+
+// ---- the bar --------------------------------------------------------------------------------
+
+TDBlood::TDBlood(TComponent* owner) : TBloodWidget(owner)
+{
+    ControlKind = ControlKinds::Blood;
+}
+
+void TDBlood::SetboFixBottom(bool value)
+{
+    if (DParentType == TDParentControl::dpBottom)
+        boFixBottom = value;
+}
+
+void TDBlood::SetboFixRight(bool value)
+{
+    if (DParentType == TDParentControl::dpBottom)
+        boFixRight = value;
+}
+
+void TDBlood::SetDParentType(TDParentControl value)
+{
+    DParentType = value;
+    if (value != TDParentControl::dpBottom) {
+        boFixBottom = false;
+        boFixRight = false;
+    }
+}
+
+void TDBlood::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    ResolveImages();
+    UpdateClipRect();
+    if (OnDirectPaint) {
+        OnDirectPaint(this, canvas);
+    } else {
+        TDXTexture* face = Images != nullptr ? Images->GetImage(FaceIndex) : nullptr;
+        const int32_t iw = face != nullptr ? face->GetWidth() : Width;
+        const int32_t ih = face != nullptr ? face->GetHeight() : Height;
+        FCrop1 = BloodCrop(FValue, FMax, iw, ih, bohorizontal);
+        FCrop2 = FCrop1;
+        DrawCropped(canvas, face, {0, 0, iw, ih}, FCrop1, bohorizontal);
+    }
+    DrawAniImage(canvas);
+    for (size_t i = 0; i < Children.size(); ++i) {
+        if (Children[i]->Visible)
+            Children[i]->DirectPaint(canvas, clip);
+    }
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    PaintDesignOverlay(canvas);
+}
+
+// ---- the orb --------------------------------------------------------------------------------
+
+TDBloodCell::TDBloodCell(TComponent* owner) : TBloodWidget(owner)
+{
+    ControlKind = ControlKinds::BloodCell;
+}
+
+TDBlood* TDBloodCell::LWin() const
+{
+    return static_cast<TDBlood*>(lWin_.Get());
+}
+
+TDBlood* TDBloodCell::RWin() const
+{
+    return static_cast<TDBlood*>(rWin_.Get());
+}
+
+void TDBloodCell::SetLWin(TDBlood* bar)
+{
+    lWin_ = bar;
+}
+
+void TDBloodCell::SetRWin(TDBlood* bar)
+{
+    rWin_ = bar;
+}
+
+void TDBloodCell::Setbohorizontal(bool value)
+{
+    bohorizontal = value;
+    for (TDControl* w : {MWin(), static_cast<TDControl*>(LWin()), static_cast<TDControl*>(RWin())}) {
+        if (w == nullptr)
+            continue;
+        const TRect r = w->GetBoundsRect();
+        w->SetWidth(Sub32(r.Bottom, r.Top));
+        w->SetHeight(Sub32(r.Right, r.Left));
+        w->SetTop(r.Left);
+        w->SetLeft(r.Top);
+    }
+}
+
+bool TDBloodCell::UsableMiddle(TRect& m) const
+{
+    TDControl* mid = MWin();
+    if (mid == nullptr || !mid->Visible || !mid->GameVisible)
+        return false;
+    const TRect s = mid->SurfaceRect();
+    const int32_t ox = ToScreenX(Left), oy = ToScreenY(Top);
+    m = {Sub32(s.Left, ox), Sub32(s.Top, oy), Sub32(s.Right, ox), Sub32(s.Bottom, oy)};
+    if (bohorizontal)
+        return m.Top >= 0 && m.Bottom <= Height;
+    return m.Left >= 0 && m.Right <= Width;
+}
+
+void TDBloodCell::PaintValues(TDXDrawCanvas& canvas)
+{
+    int64_t hp = 0, maxHp = 0, mp = 0, maxMp = 0;
+    BackCallHPMP(hp, maxHp, mp, maxMp);
+    if (TDBlood* bar = LWin()) {
+        bar->FValue = static_cast<int32_t>(hp);
+        bar->FMax = static_cast<int32_t>(maxHp);
+    }
+    if (TDBlood* bar = RWin()) {
+        bar->FValue = static_cast<int32_t>(mp);
+        bar->FMax = static_cast<int32_t>(maxMp);
+    }
+    TDXTexture* face = Images != nullptr ? Images->GetImage(FaceIndex) : nullptr;
+    if (boStopDPChg) {
+        if (face != nullptr)
+            canvas.Draw(ToScreenX(Left), ToScreenY(Top), face->GetClientRect(), face, true);
+        return;
+    }
+    const int32_t iw = face != nullptr ? face->GetWidth() : Width;
+    const int32_t ih = face != nullptr ? face->GetHeight() : Height;
+    const bool h = bohorizontal;
+    switch (ShowType) {
+    case TBloodCellType::bsHP:
+        FHPCrop = BloodCrop(hp, maxHp, iw, ih, h);
+        FMPCrop = FHPCrop;
+        DrawCropped(canvas, face, {0, 0, iw, ih}, FHPCrop, h);
+        return;
+    case TBloodCellType::bsMP: return;
+    case TBloodCellType::bsHPMP: break;
+    }
+    TRect m;
+    const bool middle = UsableMiddle(m);
+    FHPCrop = BloodCrop(hp, maxHp, iw, ih, h);
+    FMPCrop = BloodCrop(mp, maxMp, iw, ih, h);
+    if (!h) {
+        const int32_t hpEnd = middle ? m.Left : iw / 2, mpStart = middle ? m.Right : iw / 2;
+        DrawCropped(canvas, face, {0, 0, hpEnd, ih}, FHPCrop, false);
+        DrawCropped(canvas, face, {mpStart, 0, iw, ih}, FMPCrop, false);
+    } else {
+        const int32_t hpEnd = middle ? m.Top : ih / 2, mpStart = middle ? m.Bottom : ih / 2;
+        DrawCropped(canvas, face, {0, 0, iw, hpEnd}, FHPCrop, true);
+        DrawCropped(canvas, face, {0, mpStart, iw, ih}, FMPCrop, true);
+    }
+    if (middle && face != nullptr) {
+        // The part under the separator shows whole.
+        if (h) {
+            m.Left = std::clamp(m.Left, 0, Width);
+            m.Right = std::clamp(m.Right, 0, Width);
+        } else {
+            m.Top = std::clamp(m.Top, 0, Height);
+            m.Bottom = std::clamp(m.Bottom, 0, Height);
+        }
+        const TRect source = FitTo(m, face->GetWidth(), face->GetHeight());
+        if (source.Left < source.Right && source.Top < source.Bottom)
+            canvas.Draw(Add32(ToScreenX(Left), source.Left), Add32(ToScreenY(Top), source.Top), source, face, true);
+    }
+}
+
+void TDBloodCell::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    ResolveImages();
+    UpdateClipRect();
+    FHPCrop = 0;
+    FMPCrop = 0;
+    if (OnDirectPaint)
+        OnDirectPaint(this, canvas);
+    else if (BackCallHPMP)
+        PaintValues(canvas);
+    DrawAniImage(canvas);
+    for (size_t i = 0; i < Children.size(); ++i) {
+        if (Children[i]->Visible)
+            Children[i]->DirectPaint(canvas, clip);
+    }
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    PaintDesignOverlay(canvas);
+}
+
+// ---- published properties --------------------------------------------------------------------
+
+namespace {
+
+template<auto Member> TPropertyDescriptor Plain(std::string_view name, std::string_view field)
+{
+    return props::Field<Member>(name, field);
+}
+
+TPropertyDescriptor OrbDirection(std::string_view name)
+{
+    return TPropertyDescriptor {name,
+                                TPropKind::Boolean,
+                                "Boolean",
+                                nullptr,
+                                "bohorizontal",
+                                "turns the attached windows a quarter",
+                                &props::GetField<&TBloodWidget::bohorizontal>,
+                                [](TPropertyHost& h, const TPropValue& v) {
+                                    bool b = false;
+                                    if (!props::FromValue(v, b))
+                                        return false;
+                                    static_cast<TDBloodCell&>(h).Setbohorizontal(b);
+                                    return true;
+                                },
+                                nullptr};
+}
+
+} // namespace
+
+const TPropertyTable& TDBloodCell::ClassProperties()
+{
+    using props::Field;
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        Field<&TDBloodCell::ShowType>("ShowType", "ShowType"),
+        Field<&TDControl::Floating>("Floating", "Floating"),
+        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
+        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
+                                                                     "drops the resolved image library"),
+        Field<&TBloodWidget::boFollowHP>("boFollowHP", "boFollowHP"),
+        Field<&TBloodWidget::boFollowMP>("boFollowMP", "boFollowMP"),
+        OrbDirection("bohorizontal"),
+        Field<&TDBloodCell::boStopDPChg>("boStopDPChg", "boStopDPChg"),
+        CodeProperty(C::GUI0200),
+        CodeProperty(C::GUI0400),
+        CodeProperty(C::GUI0410),
+        CodeProperty(C::GUI0450),
+        CodeProperty(C::GUI0460),
+        Plain<&TBloodWidget::boFollowHP>("GUI1100", "boFollowHP"),
+        Plain<&TBloodWidget::boFollowMP>("GUI1110", "boFollowMP"),
+        OrbDirection("GUI1111"),
+        Plain<&TDBloodCell::boStopDPChg>("GUI1114", "boStopDPChg"),
+        Plain<&TDBloodCell::boStopDPChg>("GUI1115", "boStopDPChg"),
+        CodeProperty(C::GUI1120),
+        CodeProperty(C::GUI1121),
+        CodeProperty(C::GUI1122),
+        CodeProperty(C::GUI1123),
+        CodeProperty(C::GUI1124),
+        CodeProperty(C::GUI1125),
+        CodeProperty(C::GUI1126),
+        CodeProperty(C::GUI1127),
+        CodeProperty(C::GUI1128),
+        CodeProperty(C::GUI1129),
+    };
+    static const TPropertyTable table("TDBloodCell", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+const TPropertyTable& TDBlood::ClassProperties()
+{
+    using C = TPropCode;
+    static const TPropertyDescriptor own[] = {
+        Plain<&TBloodWidget::bohorizontal>("GUI1111", "bohorizontal"),
+        Plain<&TBloodWidget::boFollowHP>("GUI1112", "boFollowHP"),
+        Plain<&TBloodWidget::boFollowMP>("GUI1113", "boFollowMP"),
+        props::Setter<&TDBlood::boFixBottom, &TDBlood::SetboFixBottom>("GUI1210", "boFixBottom",
+                                                                       "stored only while bound to the main bar"),
+        props::Setter<&TDBlood::boFixRight, &TDBlood::SetboFixRight>("GUI1220", "boFixRight",
+                                                                     "stored only while bound to the main bar"),
+        props::Setter<&TDBlood::DParentType, &TDBlood::SetDParentType>(
+            "GUI1230", "DParentType", "any binding but the main bar clears both fixed distances"),
+        CodeProperty(C::GUI0200),
+        CodeProperty(C::GUI0400),
+        CodeProperty(C::GUI0410),
+    };
+    static const TPropertyTable table("TDBlood", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

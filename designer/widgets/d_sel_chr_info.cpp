@@ -1,0 +1,196 @@
+#include "designer/widgets/d_sel_chr_info.h"
+
+#include "designer/render/dx_canvas.h"
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/property_table.h"
+#include "designer/widgets/val_unit.h"
+
+namespace uiforge {
+
+// ---- the figures' settings objects ----------------------------------------------------------
+
+TImageVal& TAniImage_ChrInfo::Layer(int index) const
+{
+    return cell_.Layer(female_, index);
+}
+
+bool& TAniImage_ChrInfo::PlayStone() const
+{
+    return female_ ? cell_.FemalePlayStone : cell_.MalePlayStone;
+}
+
+namespace {
+
+template<int Index> TPropertyHost* FigureLayer(TPropertyHost& h)
+{
+    return &static_cast<TAniImage_ChrInfo&>(h).Layer(Index);
+}
+
+template<int Index> TPropertyDescriptor FigureLayerProperty(std::string_view name)
+{
+    return TPropertyDescriptor {name,    TPropKind::Object, "TImageVal",        nullptr, name, {},
+                                nullptr, nullptr,           &FigureLayer<Index>};
+}
+
+TPropertyDescriptor PlayStoneProperty()
+{
+    return TPropertyDescriptor {"boPlayStone",
+                                TPropKind::Boolean,
+                                "Boolean",
+                                nullptr,
+                                "boPlayStone",
+                                {},
+                                [](const TPropertyHost& h) -> TPropValue {
+                                    return int64_t(static_cast<const TAniImage_ChrInfo&>(h).PlayStone() ? 1 : 0);
+                                },
+                                [](TPropertyHost& h, const TPropValue& v) {
+                                    bool b = false;
+                                    if (!props::FromValue(v, b))
+                                        return false;
+                                    static_cast<TAniImage_ChrInfo&>(h).PlayStone() = b;
+                                    return true;
+                                },
+                                nullptr};
+}
+
+std::span<const TPropertyDescriptor> FigureProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        FigureLayerProperty<0>("ImageVal1_ChrInfo"),
+        FigureLayerProperty<1>("ImageVal2_ChrInfo"),
+        FigureLayerProperty<2>("ImageVal3_ChrInfo"),
+        FigureLayerProperty<3>("ImageVal4_ChrInfo"),
+        PlayStoneProperty(),
+    };
+    return own;
+}
+
+template<class Info, std::unique_ptr<Info> TDSelChrInfo::*Member> TPropertyHost* FigureOf(TPropertyHost& h)
+{
+    return (static_cast<TDSelChrInfo&>(h).*Member).get();
+}
+
+} // namespace
+
+const TPropertyTable& TAniImage_ChrInfo::ClassProperties()
+{
+    static const TPropertyTable table("TAniImage_ChrInfo", nullptr, FigureProperties());
+    return table;
+}
+
+const TPropertyTable& TAniImage1_ChrInfo::ClassProperties()
+{
+    static const TPropertyTable table("TAniImage1_ChrInfo", nullptr, FigureProperties());
+    return table;
+}
+
+// ---- the cell ---------------------------------------------------------------------------------
+
+TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
+{
+    ControlKind = ControlKinds::SelChrInfo;
+    SetWidth(70);
+    SetHeight(20);
+    IsClip = false;
+    for (auto& layer : MaleLayers)
+        layer = std::make_unique<TImageVal>(this);
+    MaleInfo = std::make_unique<TAniImage_ChrInfo>(*this, false);
+    for (auto& layer : FemaleLayers)
+        layer = std::make_unique<TImageVal>(this);
+    FemaleInfo = std::make_unique<TAniImage1_ChrInfo>(*this);
+}
+
+TDSelChrInfo::~TDSelChrInfo() = default;
+
+bool TDSelChrInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+        return false;
+    drag_.Press(*this, x, y);
+    Pressed = Pressed || drag_.Downed;
+    return true;
+}
+
+bool TDSelChrInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    drag_.Release(*this);
+    Pressed = false;
+    return result;
+}
+
+bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    const bool result = TDControl::MouseMove(shift, x, y);
+    LastX = x;
+    LastY = y;
+    if (result && GCaptureControl == this) {
+        drag_.Move(*this, shift, x, y);
+        Pressed = drag_.Downed;
+    }
+    return result;
+}
+
+void TDSelChrInfo::SetVisible(bool value)
+{
+    if (value != Visible) {
+        VisibleChanged(value);
+        if (value && MouseFocus)
+            SetMouseFocus();
+        else if (GMouseFocusControl == this)
+            ClearMouseFocus();
+    }
+    Visible = value;
+}
+
+void TDSelChrInfo::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
+{
+    TDispatchScope scope;
+    if (OnDirectPaint)
+        OnDirectPaint(this, canvas);
+    UpdateClipRect();
+    // Only the frame, so that the designer can place the figure; no veil, children or layers.
+    if (GDesignMode) {
+        const TRect r = SurfaceRect();
+        canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom,
+                         GSelectedControl == this ? GSelectedFrameColor : GFrameColor);
+    }
+}
+
+const TPropertyTable& TDSelChrInfo::ClassProperties()
+{
+    static const TPropertyDescriptor own[] = {
+        TPropertyDescriptor {"Visible", TPropKind::Boolean, "Boolean", nullptr, "Visible",
+                             "takes or gives up the mouse focus", &props::GetField<&TDControl::Visible>,
+                             [](TPropertyHost& h, const TPropValue& v) {
+                                 bool b = false;
+                                 if (!props::FromValue(v, b))
+                                     return false;
+                                 static_cast<TDSelChrInfo&>(h).SetVisible(b);
+                                 return true;
+                             },
+                             nullptr},
+        TPropertyDescriptor {"GUI0201",
+                             TPropKind::Object,
+                             "TAniImage_ChrInfo",
+                             nullptr,
+                             "MaleInfo",
+                             {},
+                             nullptr,
+                             nullptr,
+                             &FigureOf<TAniImage_ChrInfo, &TDSelChrInfo::MaleInfo>},
+        TPropertyDescriptor {"GUI0202",
+                             TPropKind::Object,
+                             "TAniImage1_ChrInfo",
+                             nullptr,
+                             "FemaleInfo",
+                             {},
+                             nullptr,
+                             nullptr,
+                             &FigureOf<TAniImage1_ChrInfo, &TDSelChrInfo::FemaleInfo>},
+    };
+    static const TPropertyTable table("TDSelChrInfo", &TDControl::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

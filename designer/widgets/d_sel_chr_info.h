@@ -1,0 +1,75 @@
+#pragma once
+// TDSelChrInfo: the place of a character figure on the character-selection screens and the
+// animation settings of that figure, four layers for a male and four for a female figure, each
+// with a flag for the petrification animation. It draws nothing of its own (the screen paints the
+// figure through OnDirectPaint); in design mode it shows its frame so that it can be placed.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "designer/widgets/d_control.h"
+#include "designer/widgets/design_mode.h"
+
+namespace uiforge {
+
+class TDSelChrInfo;
+
+// The settings of one figure as the inspector shows them (GUI0201 the male, GUI0202 the female
+// figure): the figure's four layers (character, weapon, petrification, light pillar) and its
+// petrification flag, all fields of the cell.
+class TAniImage_ChrInfo : public TPropertyHost {
+public:
+    TAniImage_ChrInfo(TDSelChrInfo& cell, bool female) : cell_(cell), female_(female) {}
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    TImageVal& Layer(int index) const;
+    bool& PlayStone() const;
+
+private:
+    TDSelChrInfo& cell_;
+    bool female_;
+};
+
+class TAniImage1_ChrInfo : public TAniImage_ChrInfo {
+public:
+    explicit TAniImage1_ChrInfo(TDSelChrInfo& cell) : TAniImage_ChrInfo(cell, true) {}
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+};
+
+class TDSelChrInfo : public TDControl {
+public:
+    static constexpr int kLayerCount = 4;
+
+    explicit TDSelChrInfo(TComponent* owner);
+    ~TDSelChrInfo() override;
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    void SetVisible(bool value) override;
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+    // Layer 0..3 of a figure.
+    TImageVal& Layer(bool female, int index) { return *(female ? FemaleLayers : MaleLayers)[index & 3]; }
+
+    bool Pressed = false;
+    int32_t LastX = 0;
+    int32_t LastY = 0;
+    bool MalePlayStone = true;
+    std::array<std::unique_ptr<TImageVal>, kLayerCount> MaleLayers;
+    std::unique_ptr<TAniImage_ChrInfo> MaleInfo;
+    bool FemalePlayStone = true;
+    std::array<std::unique_ptr<TImageVal>, kLayerCount> FemaleLayers;
+    std::unique_ptr<TAniImage1_ChrInfo> FemaleInfo;
+
+private:
+    TDesignDrag drag_ {TDragRule::Free};
+};
+
+} // namespace uiforge

@@ -7,6 +7,7 @@
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
 #include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/image_source.h"
 #include "designer/widgets/property_codes.h"
 #include "designer/widgets/property_table.h"
@@ -225,6 +226,16 @@ TDBloodCell::TDBloodCell(TComponent* owner) : TBloodWidget(owner)
     ControlKind = ControlKinds::BloodCell;
 }
 
+TDWindow* TDBloodCell::MWin() const
+{
+    return static_cast<TDWindow*>(mWin_.Get());
+}
+
+void TDBloodCell::SetMWin(TDWindow* window)
+{
+    mWin_ = window;
+}
+
 TDBlood* TDBloodCell::LWin() const
 {
     return static_cast<TDBlood*>(lWin_.Get());
@@ -248,7 +259,8 @@ void TDBloodCell::SetRWin(TDBlood* bar)
 void TDBloodCell::Setbohorizontal(bool value)
 {
     bohorizontal = value;
-    for (TDControl* w : {MWin(), static_cast<TDControl*>(LWin()), static_cast<TDControl*>(RWin())}) {
+    for (TDControl* w :
+         {static_cast<TDControl*>(MWin()), static_cast<TDControl*>(LWin()), static_cast<TDControl*>(RWin())}) {
         if (w == nullptr)
             continue;
         const TRect r = w->GetBoundsRect();

@@ -11,6 +11,8 @@
 
 namespace uiforge {
 
+class TDWindow;
+
 // Supplies HP, maximum HP, MP and maximum MP (the result is not used).
 using TBackCallHPMP = std::function<bool(int64_t& hp, int64_t& maxHp, int64_t& mp, int64_t& maxMp)>;
 
@@ -93,10 +95,10 @@ public:
     // swap, and so do left and top).
     void Setbohorizontal(bool value);
 
-    TDControl* MWin() const { return mWin_.Get(); }
+    TDWindow* MWin() const;
     TDBlood* LWin() const;
     TDBlood* RWin() const;
-    void SetMWin(TDControl* window) { mWin_ = window; }
+    void SetMWin(TDWindow* window);
     void SetLWin(TDBlood* bar);
     void SetRWin(TDBlood* bar);
 

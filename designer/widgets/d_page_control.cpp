@@ -66,7 +66,7 @@ void TDPageControl::CreatePages()
 {
     pages_.reserve(TabCount);
     for (int32_t i = 0; i < TabCount; ++i) {
-        TDControl* page = CreateControl<TDControl>(this);
+        TDWindow* page = CreateControl<TDWindow>(this);
         page->Name = Name + "_" + std::to_string(i);
         page->SetLeft(PanelX);
         page->SetTop(PanelY);
@@ -78,16 +78,16 @@ void TDPageControl::CreatePages()
     ShowPage(0);
 }
 
-TDControl* TDPageControl::GetPage(int32_t index) const
+TDWindow* TDPageControl::GetPage(int32_t index) const
 {
     if (index < 0 || index >= static_cast<int32_t>(pages_.size()))
         return nullptr;
-    return pages_[static_cast<size_t>(index)].Get();
+    return static_cast<TDWindow*>(pages_[static_cast<size_t>(index)].Get());
 }
 
 void TDPageControl::ShowPage(int32_t index)
 {
-    TDControl* shown = GetPage(index);
+    TDWindow* shown = GetPage(index);
     if (shown == nullptr)
         return;
     for (const TControlRef& ref : pages_) {
@@ -228,14 +228,7 @@ bool TDPageControl::EscClose()
 
 void TDPageControl::SetVisible(bool value)
 {
-    if (value != Visible) {
-        VisibleChanged(value);
-        if (value && MouseFocus)
-            SetMouseFocus();
-        else if (GMouseFocusControl == this)
-            ClearMouseFocus();
-    }
-    Visible = value;
+    SetWindowVisible(*this, value);
 }
 
 // ---- painting -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/design_mode.h"
 
 namespace uiforge {
@@ -35,7 +36,7 @@ public:
     // Ignored when equal to the current count, 0 or above 10; otherwise the pages are made anew.
     void SetTabCount(uint8_t value);
     // The page of a tab; nullptr outside 0 .. TabCount - 1.
-    TDControl* GetPage(int32_t index) const;
+    TDWindow* GetPage(int32_t index) const;
     // Hides every page and shows the one of `index` (ignored outside the tabs); TabIndex stays.
     void ShowPage(int32_t index);
     // Selects a tab and shows its page, as a press on its tab does (the layout manager ends every

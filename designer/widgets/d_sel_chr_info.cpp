@@ -2,87 +2,26 @@
 
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
 
 namespace uiforge {
 
-// ---- the figures' settings objects ----------------------------------------------------------
-
-TImageVal& TAniImage_ChrInfo::Layer(int index) const
-{
-    return cell_.Layer(female_, index);
-}
-
-bool& TAniImage_ChrInfo::PlayStone() const
-{
-    return female_ ? cell_.FemalePlayStone : cell_.MalePlayStone;
-}
-
 namespace {
-
-template<int Index> TPropertyHost* FigureLayer(TPropertyHost& h)
-{
-    return &static_cast<TAniImage_ChrInfo&>(h).Layer(Index);
-}
-
-template<int Index> TPropertyDescriptor FigureLayerProperty(std::string_view name)
-{
-    return TPropertyDescriptor {name,    TPropKind::Object, "TImageVal",        nullptr, name, {},
-                                nullptr, nullptr,           &FigureLayer<Index>};
-}
-
-TPropertyDescriptor PlayStoneProperty()
-{
-    return TPropertyDescriptor {"boPlayStone",
-                                TPropKind::Boolean,
-                                "Boolean",
-                                nullptr,
-                                "boPlayStone",
-                                {},
-                                [](const TPropertyHost& h) -> TPropValue {
-                                    return int64_t(static_cast<const TAniImage_ChrInfo&>(h).PlayStone() ? 1 : 0);
-                                },
-                                [](TPropertyHost& h, const TPropValue& v) {
-                                    bool b = false;
-                                    if (!props::FromValue(v, b))
-                                        return false;
-                                    static_cast<TAniImage_ChrInfo&>(h).PlayStone() = b;
-                                    return true;
-                                },
-                                nullptr};
-}
-
-std::span<const TPropertyDescriptor> FigureProperties()
-{
-    static const TPropertyDescriptor own[] = {
-        FigureLayerProperty<0>("ImageVal1_ChrInfo"),
-        FigureLayerProperty<1>("ImageVal2_ChrInfo"),
-        FigureLayerProperty<2>("ImageVal3_ChrInfo"),
-        FigureLayerProperty<3>("ImageVal4_ChrInfo"),
-        PlayStoneProperty(),
-    };
-    return own;
-}
 
 template<class Info, std::unique_ptr<Info> TDSelChrInfo::*Member> TPropertyHost* FigureOf(TPropertyHost& h)
 {
     return (static_cast<TDSelChrInfo&>(h).*Member).get();
 }
 
+std::array<TImageVal*, TDSelChrInfo::kLayerCount>
+LayersOf(const std::array<std::unique_ptr<TImageVal>, TDSelChrInfo::kLayerCount>& layers)
+{
+    return {layers[0].get(), layers[1].get(), layers[2].get(), layers[3].get()};
+}
+
 } // namespace
-
-const TPropertyTable& TAniImage_ChrInfo::ClassProperties()
-{
-    static const TPropertyTable table("TAniImage_ChrInfo", nullptr, FigureProperties());
-    return table;
-}
-
-const TPropertyTable& TAniImage1_ChrInfo::ClassProperties()
-{
-    static const TPropertyTable table("TAniImage1_ChrInfo", nullptr, FigureProperties());
-    return table;
-}
 
 // ---- the cell ---------------------------------------------------------------------------------
 
@@ -94,10 +33,10 @@ TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
     IsClip = false;
     for (auto& layer : MaleLayers)
         layer = std::make_unique<TImageVal>(this);
-    MaleInfo = std::make_unique<TAniImage_ChrInfo>(*this, false);
+    MaleInfo = std::make_unique<TAniImage_ChrInfo>(LayersOf(MaleLayers), MalePlayStone);
     for (auto& layer : FemaleLayers)
         layer = std::make_unique<TImageVal>(this);
-    FemaleInfo = std::make_unique<TAniImage1_ChrInfo>(*this);
+    FemaleInfo = std::make_unique<TAniImage1_ChrInfo>(LayersOf(FemaleLayers), FemalePlayStone);
 }
 
 TDSelChrInfo::~TDSelChrInfo() = default;
@@ -133,14 +72,7 @@ bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 void TDSelChrInfo::SetVisible(bool value)
 {
-    if (value != Visible) {
-        VisibleChanged(value);
-        if (value && MouseFocus)
-            SetMouseFocus();
-        else if (GMouseFocusControl == this)
-            ClearMouseFocus();
-    }
-    Visible = value;
+    SetWindowVisible(*this, value);
 }
 
 void TDSelChrInfo::DirectPaint(TDXDrawCanvas& canvas, const TRect&)

@@ -10,34 +10,9 @@
 
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/design_mode.h"
+#include "designer/widgets/val_unit.h"
 
 namespace uiforge {
-
-class TDSelChrInfo;
-
-// The settings of one figure as the inspector shows them (GUI0201 the male, GUI0202 the female
-// figure): the figure's four layers (character, weapon, petrification, light pillar) and its
-// petrification flag, all fields of the cell.
-class TAniImage_ChrInfo : public TPropertyHost {
-public:
-    TAniImage_ChrInfo(TDSelChrInfo& cell, bool female) : cell_(cell), female_(female) {}
-    static const TPropertyTable& ClassProperties();
-    const TPropertyTable& Properties() const override { return ClassProperties(); }
-
-    TImageVal& Layer(int index) const;
-    bool& PlayStone() const;
-
-private:
-    TDSelChrInfo& cell_;
-    bool female_;
-};
-
-class TAniImage1_ChrInfo : public TAniImage_ChrInfo {
-public:
-    explicit TAniImage1_ChrInfo(TDSelChrInfo& cell) : TAniImage_ChrInfo(cell, true) {}
-    static const TPropertyTable& ClassProperties();
-    const TPropertyTable& Properties() const override { return ClassProperties(); }
-};
 
 class TDSelChrInfo : public TDControl {
 public:

@@ -10,6 +10,7 @@
 #include "designer/app/kind_fields.h"
 #include "designer/app/layout_record.h"
 #include "designer/widgets/d_blood.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
 #include "widget_harness.h"
@@ -149,7 +150,7 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     AddWave(*mpOnly->ImageVal);
     MakeOrb(desk, 52, 4, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     TDBloodCell* split = MakeOrb(desk, 76, 4, TBloodCellType::bsHPMP, 3, 4, 1, 4);
-    auto* middle = Make(split, "middle", 6, -4, 8, 30);
+    auto* middle = Make<TDWindow>(split, "middle", 6, -4, 8, 30);
     middle->FaceIndex = -1;
     split->SetMWin(middle);
     MakeOrb(desk, 100, 4, TBloodCellType::bsHP, 1, 4, 0, 0)->boStopDPChg = true;
@@ -159,12 +160,12 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     MakeOrb(desk, 28, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4)->bohorizontal = true;
     TDBloodCell* hsplit = MakeOrb(desk, 52, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     hsplit->bohorizontal = true;
-    auto* hmiddle = Make(hsplit, "hmiddle", -4, 8, 30, 4);
+    auto* hmiddle = Make<TDWindow>(hsplit, "hmiddle", -4, 8, 30, 4);
     hmiddle->FaceIndex = -1;
     hsplit->SetMWin(hmiddle);
     // A separator hidden in the game does not split.
     TDBloodCell* unused = MakeOrb(desk, 76, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4);
-    auto* off = Make(unused, "off", 2, 0, 4, 20);
+    auto* off = Make<TDWindow>(unused, "off", 2, 0, 4, 20);
     off->FaceIndex = -1;
     off->GameVisible = false;
     unused->SetMWin(off);
@@ -211,7 +212,7 @@ TEST_F(BloodTest, HorizontalTurnsTheAttachedWindows)
     TDControl* desk = MakeDesk();
     TDBloodCell* orb = MakeOrb(desk, 0, 0, TBloodCellType::bsHPMP, 1, 1, 1, 1);
     auto* left = Make<TDBlood>(desk, "l", 5, 60, 40, 10);
-    auto* middle = Make(desk, "m", 1, 2, 3, 4);
+    auto* middle = Make<TDWindow>(desk, "m", 1, 2, 3, 4);
     orb->SetLWin(left);
     orb->SetMWin(middle);
     ASSERT_TRUE(SetProperty(*orb, "GUI1111", int64_t(1)));

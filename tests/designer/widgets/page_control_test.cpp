@@ -397,6 +397,18 @@ TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
     EXPECT_EQ(fresh->TabName[0], "\xBC\xD7");
     EXPECT_EQ(fresh->TabType, TTabType::tpTop);
 
+    // Restoring the defaults of a window brings its page control back to the first tab.
+    TDControl* window = Make(nullptr, "win", 0, 0, 100, 100);
+    auto* inner = CreateControl<TDPageControl>(window);
+    inner->Name = "inner";
+    inner->SetTabCount(4);
+    manager.Register(window);
+    manager.Register(inner);
+    inner->SwitchToTab(3);
+    manager.RestoreDefaults(window);
+    EXPECT_EQ(inner->TabIndex, 0);
+    EXPECT_EQ(Shown(*inner), (std::vector<bool> {true, false, false, false}));
+
     // Only the first ten captions have room in the record.
     source->TabName.assign(12, "t");
     source->TabName[9] = "ten";

@@ -1,8 +1,10 @@
 #include "designer/screens/scenes/scene_screens.h"
 
 #include "designer/app/gui_manager.h"
+#include "designer/screens/scenes/bottom_dlg.h"
 #include "designer/screens/scenes/login_scene.h"
 #include "designer/screens/scenes/msg_dlg.h"
+#include "designer/screens/scenes/sel_chr_scene.h"
 
 #include <algorithm>
 
@@ -24,6 +26,9 @@ void RegisterSceneScreens(TScreenRegistry& registry)
 {
     AddOnce<TLoginScene_13_800>(registry, "TLoginScene_13_800", "");
     AddOnce<TLoginScene_13_1024>(registry, "TLoginScene_13_1024", "");
+    AddOnce<TSelChrScene_13_800>(registry, "TSelChrScene_13_800", "");
+    AddOnce<TSelChrScene_13_1024>(registry, "TSelChrScene_13_1024", "");
+    AddOnce<TBottomDlg>(registry, "TBottomDlg", "");
     AddOnce<TDMsgDlg>(registry, "TDMsgDlg", "FGUITEMP4");
 }
 

@@ -4,9 +4,11 @@
 #include "designer/app/gui_manager.h"
 #include "designer/screens/scenes/login_scene.h"
 #include "designer/screens/scenes/scene_screens.h"
+#include "designer/screens/scenes/sel_chr_scene.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/d_window.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +75,8 @@ TEST_F(ScenesTest, EveryScreenMatchesItsManifestAndRegistersEachControl)
         const char* screen;
         std::size_t controls;
     } const screens[] = {
-        {"TLoginScene_13_1024", 35},
-        {"TLoginScene_13_800", 35},
-        {"TDMsgDlg", 10},
+        {"TLoginScene_13_1024", 35},  {"TLoginScene_13_800", 35},  {"TDMsgDlg", 10},
+        {"TSelChrScene_13_1024", 55}, {"TSelChrScene_13_800", 55}, {"TBottomDlg", 71},
     };
     for (const auto& s : screens) {
         const TScreen* screen = m->Screen(s.screen);
@@ -206,4 +207,101 @@ TEST_F(ScenesTest, CentredDialogsReturnToTheCentreAtEveryLoadUnlessTurnedOff)
         EXPECT_EQ(Find(*m, "DLogIn_13_1024")->Left, c.left) << c.centred;
         EXPECT_EQ(Find(*m, "DLogIn_13_1024")->Top, c.top) << c.centred;
     }
+}
+
+TEST_F(ScenesTest, CharacterSelectionDefaultsAndTagsAfterRegistration)
+{
+    auto m = Built();
+    struct {
+        const char* name;
+        int32_t defaultTag, liveTag;
+        bool pressed;
+    } const cases[] = {
+        {"DccWarrior_13_1024", 1, 1, false}, {"DccWarrior_13_800", 0, 1, true},  {"DccMale_13_1024", 1, 1, false},
+        {"DccMale_13_800", 1, 1, true},      {"DccWizzard_13_800", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        auto* b = FindAs<TDButton>(*m, c.name);
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(m->FindDefaultRecord(c.name)->Tag(), c.defaultTag) << c.name;
+        EXPECT_EQ(b->Tag, c.liveTag) << c.name;
+        EXPECT_EQ(b->Pressed, c.pressed) << c.name;
+    }
+    for (const char* suffix : {"_1024", "_800"}) {
+        for (int job = 0; job < 3; ++job) {
+            const std::string name = "SelChrInfo_" + std::to_string(job) + suffix;
+            EXPECT_EQ(m->FindDefaultRecord(name)->Tag(), 0) << name;
+            EXPECT_EQ(Find(*m, name)->Tag, job) << name;
+        }
+    }
+    EXPECT_TRUE(FindAs<TDButton>(*m, "DscSelect1_13_1024")->Pressed);
+    EXPECT_FALSE(FindAs<TDButton>(*m, "DscSelect2_13_800")->Pressed);
+
+    // Restoring the defaults gives the Tags of the default records.
+    m->RestoreDefaults(Find(*m, "DSelChrBG_13_800"));
+    EXPECT_EQ(Find(*m, "DccWarrior_13_800")->Tag, 0);
+    EXPECT_EQ(Find(*m, "DccMale_13_800")->Tag, 1);
+
+    // The holders' default figures: k = 2 x job + sex.
+    auto* wizard = FindAs<TDSelChrInfo>(*m, "SelChrInfo_1_1024");
+    ASSERT_NE(wizard, nullptr);
+    const TImageVal& effect = wizard->Layer(true, 1);
+    EXPECT_EQ(effect.ImageIdx, 320 + 20 * 3);
+    EXPECT_EQ(effect.ImageCount, 12);
+    EXPECT_EQ(effect.ImageTime, 130);
+    EXPECT_TRUE(effect.Blend);
+    EXPECT_EQ(effect.ImageLib, TImageLib::wzl_nselect);
+    EXPECT_EQ(effect.ALeft, 174);
+    EXPECT_EQ(effect.BTop, 180);
+    EXPECT_EQ(wizard->Layer(false, 2).ImageIdx, 40 * 2 + 20);
+    EXPECT_EQ(wizard->Layer(false, 3).ImageIdx, 480);
+    EXPECT_TRUE(wizard->MalePlayStone);
+    EXPECT_TRUE(wizard->FemalePlayStone);
+
+    // The recover dialog keeps five sample characters.
+    auto* scene = dynamic_cast<TSelChrScene*>(m->Screen("TSelChrScene_13_1024"));
+    ASSERT_NE(scene, nullptr);
+    const auto& chars = scene->RecoverDialog()->DeletedChars();
+    ASSERT_EQ(chars.size(), 5u);
+    EXPECT_EQ(chars[4].Name, common::Utf8ToGbk("角色名4"));
+    for (const TDelChr& c : chars) {
+        EXPECT_LE(std::stoi(c.Job), 2);
+        EXPECT_LE(std::stoi(c.Sex), 1);
+        EXPECT_LE(std::stoi(c.Level), 98);
+    }
+}
+
+TEST_F(ScenesTest, CreateDialogRadioGroupsAndSlotSelection)
+{
+    auto m = Built();
+    auto* scene = dynamic_cast<TSelChrScene*>(m->Screen("TSelChrScene_13_1024"));
+    ASSERT_NE(scene, nullptr);
+    const auto pressed = [&](const char* name) { return FindAs<TDButton>(*m, name)->Pressed; };
+    scene->SelectControl(Find(*m, "DccWizzard_13_1024"));
+    EXPECT_TRUE(pressed("DccWizzard_13_1024"));
+    EXPECT_FALSE(pressed("DccWarrior_13_1024"));
+    scene->SelectControl(Find(*m, "DccFemale_13_1024"));
+    EXPECT_TRUE(pressed("DccFemale_13_1024"));
+    EXPECT_TRUE(pressed("DccWizzard_13_1024")); // the other group keeps its choice
+    scene->SelectControl(Find(*m, "DccCk_13_1024")); // not a member of the job group
+    EXPECT_TRUE(pressed("DccWizzard_13_1024"));
+    EXPECT_FALSE(pressed("DccCk_13_1024"));
+    scene->SelectControl(Find(*m, "DccOk_13_1024"));
+    EXPECT_TRUE(pressed("DccFemale_13_1024"));
+
+    // The select buttons swap the pressed state and the slots' states.
+    auto* select2 = FindAs<TDButton>(*m, "DscSelect2_13_1024");
+    ASSERT_TRUE(select2->OnClick);
+    select2->OnClick(select2, 0, 0);
+    EXPECT_TRUE(pressed("DscSelect2_13_1024"));
+    EXPECT_FALSE(pressed("DscSelect1_13_1024"));
+    EXPECT_TRUE(scene->Preview().Slot(1).Reviving);
+    EXPECT_FALSE(scene->Preview().Slot(0).Selected);
+
+    // A click on the wizard holder turns both slots into wizards.
+    TDControl* holder = Find(*m, "SelChrInfo_1_1024");
+    ASSERT_TRUE(holder->OnMouseUp);
+    holder->OnMouseUp(holder, TMouseButton::mbLeft, 0, 0, 0);
+    EXPECT_EQ(scene->Preview().Slot(0).Job, 1);
+    EXPECT_EQ(scene->Preview().Slot(1).Job, 1);
 }

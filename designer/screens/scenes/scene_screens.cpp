@@ -32,4 +32,13 @@ void RegisterSceneScreens(TScreenRegistry& registry)
     AddOnce<TDMsgDlg>(registry, "TDMsgDlg", "FGUITEMP4");
 }
 
+std::vector<TPreviewPicture> ScenePreviewPictures()
+{
+    std::vector<TPreviewPicture> out;
+    // Digits 0 to 9 are pictures 30 to 39, "-" is 40; the belt numbers 1 to 6 are 31 to 36.
+    for (int32_t index = 30; index <= 40; ++index)
+        out.push_back({TImageLib::wzl_Prguse, index, 8, 10});
+    return out;
+}
+
 } // namespace uiforge

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace uiforge;
 
 namespace {
@@ -304,4 +306,15 @@ TEST_F(ScenesTest, CreateDialogRadioGroupsAndSlotSelection)
     holder->OnMouseUp(holder, TMouseButton::mbLeft, 0, 0, 0);
     EXPECT_EQ(scene->Preview().Slot(0).Job, 1);
     EXPECT_EQ(scene->Preview().Slot(1).Job, 1);
+}
+
+TEST_F(ScenesTest, PreviewPicturesCoverTheDigitsAndBeltNumbers)
+{
+    std::set<int32_t> indexes;
+    for (const TPreviewPicture& p : ScenePreviewPictures()) {
+        EXPECT_EQ(p.Library, TImageLib::wzl_Prguse);
+        indexes.insert(p.Index);
+    }
+    for (int32_t i = 30; i <= 40; ++i)
+        EXPECT_TRUE(indexes.count(i)) << i;
 }

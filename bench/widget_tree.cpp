@@ -1,7 +1,9 @@
-// A tree of 2,130 controls (10 top windows, nested 4 deep: window, 4 groups, 7 panels each, 6
+// A tree of 2,530 controls (10 top windows, nested 4 deep: window, 4 groups, 7 panels each, 6
 // leaves each; of each panel's leaves one is a captioned push button and one a scroll bar with its
-// three parts, which add 840 controls; each group also holds an image, a check box and a grid) on a 1024 x 768 surface: full paint of a frame, hit testing of 10,000 pointer
-// positions through the window manager, and a design-mode drag (press, 100 moves, release).
+// three parts, which add 840 controls; besides, every widget class at least once per window, 690
+// controls: the "controls" counter reports the count) on a 1024 x 768 surface: full paint of a
+// frame, hit testing of 10,000 pointer positions through the window manager, and a design-mode
+// drag (press, 100 moves, release).
 // The paint benchmark also paints the same frame through an engine that draws nothing and
 // reports the time spent outside the engine's own drawing as a share of the frame.
 

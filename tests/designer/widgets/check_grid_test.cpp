@@ -304,6 +304,37 @@ TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
     calls = 0;
     PaintFrame();
     EXPECT_EQ(calls, 0);
+
+    // Extreme sizes from a layout file paint (design mode, frames included) and hit-test without
+    // overflowing; only a positive step has cells.
+    GDesignMode = true;
+    struct TCase {
+        int32_t ColWidth, Coloffset, RowHeight, Rowoffset;
+        bool HasCells;
+    };
+    const TCase cases[] = {
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX, true},
+        {INT_MIN, INT_MIN, 9, 3, false},
+        {INT_MAX, INT_MIN, 9, 3, false},
+        {12, 4, INT_MIN, INT_MAX, false},
+    };
+    for (const TCase& c : cases) {
+        grid->ColCount = 300;
+        grid->RowCount = 300;
+        grid->ColWidth = c.ColWidth;
+        grid->Coloffset = c.Coloffset;
+        grid->RowHeight = c.RowHeight;
+        grid->Rowoffset = c.Rowoffset;
+        calls = 0;
+        PaintFrame();
+        EXPECT_EQ(calls, c.HasCells ? 256 * 256 : 0) << c.ColWidth << "," << c.Coloffset;
+        int32_t col = -1, row = -1;
+        EXPECT_EQ(grid->GetCell(5, 5, col, row), c.HasCells) << c.ColWidth << "," << c.Coloffset;
+        if (c.HasCells) {
+            EXPECT_EQ(col, 0);
+            EXPECT_EQ(row, 0);
+        }
+    }
 }
 
 TEST_F(CheckGridTest, DesignModeDragMovesBoxesAndImagesButNotGrids)

@@ -105,6 +105,18 @@ void TTableScreen::BuildControls(TGuiManager& manager)
     AfterBuild(manager);
 }
 
+void TTableScreen::Adopt(const TScreen& part)
+{
+    std::function<void(TDControl*)> walk = [&](TDControl* c) {
+        Keep(c, false);
+        for (TComponent* owned : c->Components())
+            if (auto* child = dynamic_cast<TDControl*>(owned))
+                walk(child);
+    };
+    for (TDControl* top : part.CollectRoots())
+        walk(top);
+}
+
 void PresetClose(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_common);

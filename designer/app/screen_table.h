@@ -68,6 +68,8 @@ public:
 protected:
     // Settings made after registration (handlers, corrections of loaded values).
     virtual void AfterBuild(TGuiManager& /*manager*/) {}
+    // Makes the controls of a part this screen built (a scene's dialog) known by name here too.
+    void Adopt(const TScreen& part);
 
 private:
     std::vector<TScreenRow> rows_;

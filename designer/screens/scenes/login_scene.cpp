@@ -77,8 +77,11 @@ void TLoginScene::AfterBuild(TGuiManager& manager)
         dialogs_.push_back(std::make_unique<TDChgPwDlg_13_800>(bg));
         dialogs_.push_back(std::make_unique<TSelSrvDlg_13_800>(bg));
     }
-    for (auto& dialog : dialogs_)
+    for (auto& dialog : dialogs_) {
         dialog->BuildControls(manager);
+        // The scene answers for every control under its background, its dialogs' included.
+        Adopt(*dialog);
+    }
 }
 
 } // namespace uiforge

@@ -212,6 +212,10 @@ void TSelChrScene::AfterBuild(TGuiManager& manager)
     change_->BuildControls(manager);
     holders_ = std::make_unique<TTableScreen>(bg, HolderRows(variant_));
     holders_->BuildControls(manager);
+    // The scene answers for every control under its background, its dialogs' included.
+    for (const TScreen* part : {static_cast<TScreen*>(create_.get()), static_cast<TScreen*>(recover_.get()),
+                                static_cast<TScreen*>(change_.get()), static_cast<TScreen*>(holders_.get())})
+        Adopt(*part);
 
     // After registration: handlers, the pressed first slot, the holders' tags.
     for (std::string_view slot : {"DJChr1", "DJChr2"})

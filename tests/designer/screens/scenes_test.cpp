@@ -279,6 +279,11 @@ TEST_F(ScenesTest, CreateDialogRadioGroupsAndSlotSelection)
     auto* scene = dynamic_cast<TSelChrScene*>(m->Screen("TSelChrScene_13_1024"));
     ASSERT_NE(scene, nullptr);
     const auto pressed = [&](const char* name) { return FindAs<TDButton>(*m, name)->Pressed; };
+    // The designer finds the owning screen by the selected control's parent: the scene answers for
+    // its dialogs' windows.
+    TDControl* wizard = Find(*m, "DccWizzard_13_1024");
+    EXPECT_EQ(scene->Control(wizard->DParent->Name), wizard->DParent);
+    EXPECT_NE(m->Screen("TLoginScene_13_800")->Control("DSelSrv1_13_800"), nullptr);
     scene->SelectControl(Find(*m, "DccWizzard_13_1024"));
     EXPECT_TRUE(pressed("DccWizzard_13_1024"));
     EXPECT_FALSE(pressed("DccWarrior_13_1024"));

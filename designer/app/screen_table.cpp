@@ -1,6 +1,9 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
+#include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_memo.h"
+#include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
@@ -28,6 +31,9 @@ TWidgetClasses::TWidgetClasses()
     Add("TDLabel", [](TComponent* owner) -> TDControl* { return CreateControl<TDLabel>(owner); });
     Add("TDEdit", [](TComponent* owner) -> TDControl* { return CreateControl<TDEdit>(owner); });
     Add("TDUpDown", [](TComponent* owner) -> TDControl* { return CreateControl<TDUpDown>(owner); });
+    Add("TDComboBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDComboBox>(owner); });
+    Add("TDMemo", [](TComponent* owner) -> TDControl* { return CreateControl<TDMemo>(owner); });
+    Add("TDMemoNotice", [](TComponent* owner) -> TDControl* { return CreateControl<TDMemoNotice>(owner); });
     Add("TDWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDWindow>(owner); });
     Add("TDProgressBar", [](TComponent* owner) -> TDControl* { return CreateControl<TDProgressBar>(owner); });
     Add("TDPopUpMemu", [](TComponent* owner) -> TDControl* { return CreateControl<TDPopUpMemu>(owner); });

@@ -382,10 +382,17 @@ void TGuiManager::FreeScreens()
 
 void TGuiManager::PlaceInBottomSlot(TDControl* control, uint8_t slotByte)
 {
+    // A record is applied more than once (defaults, then the loaded file): a control keeps one
+    // slot, so a second application neither doubles it nor pushes the other windows along.
+    const uint8_t held = BottomSlotNumber(control);
     if (slotByte >= 1 && slotByte <= 4) {
+        if (held != 0)
+            bottomSlots_[held - 1] = TControlRef();
         bottomSlots_[slotByte - 1] = control;
         return;
     }
+    if (held != 0)
+        return;
     for (TControlRef& slot : bottomSlots_) {
         if (!slot) {
             slot = control;

@@ -168,7 +168,8 @@ public:
     // The four places of the centred row of bottom parts, for the bottom bar's handlers.
     std::span<TControlRef, 4> BottomSlots() { return bottomSlots_; }
     // A centred bottom-bar window: slot n (1 to 4) of the record's slot byte, replacing its
-    // occupant; any other byte takes the first empty slot, or none when all four are taken.
+    // occupant (the control leaves any slot it held); any other byte takes the first empty slot,
+    // or none when all four are taken, unless the control holds a slot already.
     void PlaceInBottomSlot(TDControl* control, uint8_t slotByte);
     // 1 + the index of the slot that holds the control; 0 when none does.
     uint8_t BottomSlotNumber(const TDControl* control) const;

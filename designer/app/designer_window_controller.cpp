@@ -216,6 +216,7 @@ TMenuResult TDesignerWindowController::TogglePreview()
     if (!r.ok)
         return r;
     preview_ = !preview_;
+    manager_.SetPreviewState(!preview_);
     GDesignMode = !preview_;
     return r;
 }

@@ -66,7 +66,12 @@ TWidgetClasses::TFactory TWidgetClasses::Find(std::string_view name) const
 void TTableScreen::BuildControls(TGuiManager& manager)
 {
     for (const TScreenRow& row : rows_) {
-        TDControl* owner = row.Parent.empty() ? Container() : Control(row.Parent);
+        bool top = row.Parent.empty();
+        TDControl* owner = top ? Container() : Control(row.Parent);
+        if (owner == nullptr && !top) {
+            owner = OuterContainer(row.Parent);
+            top = owner != nullptr;
+        }
         if (owner == nullptr)
             throw std::logic_error("screen row " + std::string(row.Name) + ": parent " + std::string(row.Parent) +
                                    " is not built before it");
@@ -81,6 +86,9 @@ void TTableScreen::BuildControls(TGuiManager& manager)
                 throw std::logic_error("screen row " + std::string(row.Name) + ": unknown class " +
                                        std::string(row.Class));
             c = make(owner);
+            if (c == nullptr)
+                throw std::logic_error("screen row " + std::string(row.Name) + ": " + std::string(row.Class) +
+                                       " gives no control under " + owner->Name);
         }
         c->ShowName = common::Utf8ToGbk(row.ShowName);
         c->Name = std::string(row.Name);
@@ -105,7 +113,7 @@ void TTableScreen::BuildControls(TGuiManager& manager)
             c->SetCaption(common::Utf8ToGbk(row.Caption));
         if (row.Other != nullptr)
             row.Other(*c);
-        Keep(c, row.Parent.empty());
+        Keep(c, top);
         manager.Register(c);
     }
     AfterBuild(manager);

@@ -70,6 +70,8 @@ protected:
     virtual void AfterBuild(TGuiManager& /*manager*/) {}
     // Makes the controls of a part this screen built (a scene's dialog) known by name here too.
     void Adopt(const TScreen& part);
+    // A parent outside the screen (a second container) by Name; its children are top controls.
+    virtual TDControl* OuterContainer(std::string_view /*name*/) const { return nullptr; }
 
 private:
     std::vector<TScreenRow> rows_;

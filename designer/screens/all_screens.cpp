@@ -1,6 +1,7 @@
 #include "designer/screens/all_screens.h"
 
 #include "designer/app/gui_manager.h"
+#include "designer/screens/character/character_screens.h"
 #include "designer/screens/scenes/scene_screens.h"
 
 namespace uiforge {
@@ -9,6 +10,7 @@ void RegisterAllScreens(TScreenRegistry& registry)
 {
     // Each screen folder adds its screens here; the build order is the layout manager's.
     RegisterSceneScreens(registry);
+    RegisterCharacterScreens(registry);
 }
 
 } // namespace uiforge

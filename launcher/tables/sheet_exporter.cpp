@@ -4,6 +4,10 @@
 #include "launcher/tables/cell_readings.h"
 #include "launcher/tables/json_text.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
+
 namespace launchsmith {
 
 namespace {
@@ -18,6 +22,18 @@ std::string Dump(const Json& json)
 bool IsEmptyText(const TSheetCell& cell)
 {
     return cell.kind == TSheetCell::Kind::Empty || (cell.kind == TSheetCell::Kind::Text && cell.sText.empty());
+}
+
+// Asks for huge pages behind the unused room of a large buffer: first touching it then costs far
+// fewer page faults. Only advice; the system may decline it.
+void AdviseHugePages(std::string& buffer)
+{
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    const auto at = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t begin = (at + buffer.size() + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (at + buffer.capacity()) & ~(kHugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // Appends one data row's object; `lossy` is set when a written text has characters GBK lacks.
@@ -143,8 +159,10 @@ TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet)
             ++rowsWritten;
             // Once a few rows show their size, room for the whole sheet is taken at once: growing
             // a large document step by step copies it over and over.
-            if (rowsWritten == kRowsToEstimate)
+            if (rowsWritten == kRowsToEstimate) {
                 document.reserve(document.size() / row * (sheet.Rows() + 1) * 11 / 10);
+                AdviseHugePages(document);
+            }
         }
         if (lossy)
             result.LossyRows.push_back(row);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -185,6 +186,8 @@ public:
     bool Built() const { return built_; }
     bool Loaded() const { return loaded_flag_; }
     TDControl* BottomSlot(int i) const { return bottomSlots_[i].Get(); }
+    // The four places of the centred row of bottom parts, for the bottom bar's handlers.
+    std::span<TControlRef, 4> BottomSlots() { return bottomSlots_; }
 
     // The image libraries the controls draw from, 1 to 17; set by the program.
     std::function<TImageSource*(int32_t)> ImageLibraries;

@@ -9,16 +9,20 @@
 #include "designer/widgets/d_memo.h"
 #include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_bottom_windows.h"
-#include "designer/widgets/d_popup_memu.h"
-#include "designer/widgets/d_progress_bar.h"
-#include "designer/widgets/d_window.h"
-#include "designer/widgets/d_window_slice.h"
+#include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
 #include "designer/widgets/d_blood.h"
+#include "designer/widgets/d_label.h"
 #include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_popup_memu.h"
+#include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_sel_chr_info.h"
+#include "designer/widgets/d_up_down.h"
+#include "designer/widgets/d_window.h"
+#include "designer/widgets/d_window_slice.h"
 
 #include <stdexcept>
 
@@ -75,13 +79,21 @@ void TTableScreen::BuildControls(TGuiManager& manager)
         if (owner == nullptr)
             throw std::logic_error("screen row " + std::string(row.Name) + ": parent " + std::string(row.Parent) +
                                    " is not built before it");
-        TWidgetClasses::TFactory make = TWidgetClasses::Instance().Find(row.Class);
-        if (make == nullptr)
-            throw std::logic_error("screen row " + std::string(row.Name) + ": unknown class " + std::string(row.Class));
-        TDControl* c = make(owner);
-        if (c == nullptr)
-            throw std::logic_error("screen row " + std::string(row.Name) + ": " + std::string(row.Class) +
-                                   " gives no control under " + owner->Name);
+        TDControl* c = nullptr;
+        if (row.Made) {
+            c = row.Made(*owner);
+            if (c == nullptr)
+                throw std::logic_error("screen row " + std::string(row.Name) + ": its owner made no such control");
+        } else {
+            TWidgetClasses::TFactory make = TWidgetClasses::Instance().Find(row.Class);
+            if (make == nullptr)
+                throw std::logic_error("screen row " + std::string(row.Name) + ": unknown class " +
+                                       std::string(row.Class));
+            c = make(owner);
+            if (c == nullptr)
+                throw std::logic_error("screen row " + std::string(row.Name) + ": " + std::string(row.Class) +
+                                       " gives no control under " + owner->Name);
+        }
         c->ShowName = common::Utf8ToGbk(row.ShowName);
         c->Name = std::string(row.Name);
         if (row.Preset != nullptr)
@@ -109,6 +121,18 @@ void TTableScreen::BuildControls(TGuiManager& manager)
         manager.Register(c);
     }
     AfterBuild(manager);
+}
+
+void TTableScreen::Adopt(const TScreen& part)
+{
+    std::function<void(TDControl*)> walk = [&](TDControl* c) {
+        Keep(c, false);
+        for (TComponent* owned : c->Components())
+            if (auto* child = dynamic_cast<TDControl*>(owned))
+                walk(child);
+    };
+    for (TDControl* top : part.CollectRoots())
+        walk(top);
 }
 
 void PresetClose(TDControl& c)

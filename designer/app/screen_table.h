@@ -26,8 +26,8 @@ struct TCoord {
     int32_t Resolve(const TDControl& owner) const { return kind == Kind::Rule ? rule(owner) : value; }
 };
 
-// A bundle of settings defined once and named by rows.
-using TPreset = void (*)(TDControl& control);
+// A bundle of settings defined once and named by rows; a twin screen's rows may capture its data.
+using TPreset = std::function<void(TDControl& control)>;
 
 struct TScreenRow {
     std::string_view Name;
@@ -41,6 +41,9 @@ struct TScreenRow {
     std::string_view Caption; // UTF-8; empty keeps the widget's caption
     TPreset Preset = nullptr;
     TPreset Other = nullptr; // further settings, before registration
+    // A control its owner made itself (a bottom window's panels, a scroll bar's buttons): the row
+    // configures and registers that one instead of making a new control of its class.
+    std::function<TDControl*(TDControl& owner)> Made;
 };
 
 // Widget classes the builder can make, by class name.
@@ -65,6 +68,8 @@ public:
 protected:
     // Settings made after registration (handlers, corrections of loaded values).
     virtual void AfterBuild(TGuiManager& /*manager*/) {}
+    // Makes the controls of a part this screen built (a scene's dialog) known by name here too.
+    void Adopt(const TScreen& part);
     // A parent outside the screen (a second container) by Name; its children are top controls.
     virtual TDControl* OuterContainer(std::string_view /*name*/) const { return nullptr; }
 

@@ -14,6 +14,7 @@
 #include "designer/app/picture_needs.h"
 #include "designer/render/default_palette.h"
 #include "designer/screens/all_screens.h"
+#include "designer/screens/scenes/scene_screens.h"
 #include "designer/widgets/d_control.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
@@ -304,6 +305,9 @@ uiforge::TPictureNeeds ScreenPictureNeeds()
         manager.BuildAllScreens();
         needs = PicturesNamedBy(manager);
     }
+    // Pictures that only the scenes' preview painters draw (level digits, belt numbers).
+    for (const TPreviewPicture& p : ScenePreviewPictures())
+        needs.try_emplace({int32_t(p.Library), p.Index}, TPictureSize {p.Width, p.Height});
     ResetToolkitGlobals();
     return needs;
 }

@@ -1,0 +1,86 @@
+#include "designer/screens/scenes/msg_dlg.h"
+
+#include "designer/screens/scenes/scene_rows.h"
+#include "designer/widgets/d_edit.h"
+#include "designer/widgets/d_window.h"
+
+namespace uiforge {
+
+using namespace scenes;
+
+namespace {
+
+int32_t OwnerWidthLess70(const TDControl& owner)
+{
+    return owner.Width - 70;
+}
+
+TScreenRow Row(std::string_view name, std::string_view cls, std::string_view parent, std::string_view showName)
+{
+    TScreenRow row;
+    row.Name = name;
+    row.Class = cls;
+    row.Parent = parent;
+    row.ShowName = showName;
+    return row;
+}
+
+TScreenRow DialogButton(std::string_view name, std::string_view parent, std::string_view showName, int32_t left,
+                        int32_t top, std::string_view caption)
+{
+    TScreenRow row = Row(name, "TDButton", parent, showName);
+    row.Preset = PresetDialogButton;
+    Bounds(row, left, top, 80, 34);
+    row.Caption = caption;
+    return row;
+}
+
+std::vector<TScreenRow> Rows()
+{
+    std::vector<TScreenRow> rows;
+    TScreenRow box = Row("DMsgDlg1", "TDWindow", "", "系统弹窗窗口");
+    Image(box, TImageLib::wzl_ui_n, 130);
+    Bounds(box, 467, 300, 432, 202);
+    rows.push_back(box);
+
+    TScreenRow marker = Row("DMsgLb", "TDWindow", "DMsgDlg1", "控制文本位置");
+    Bounds(marker, 40, 50, 10, 10);
+    rows.push_back(marker);
+
+    // One row of four: script yes/no, then system OK/cancel, 90 pixels apart.
+    rows.push_back(DialogButton("DMsgDlgYes1", "DMsgDlg1", "是-脚本", 40, 126, "确定"));
+    rows.push_back(DialogButton("DMsgDlgNo1", "DMsgDlg1", "否-脚本", 130, 126, "取消"));
+    rows.push_back(DialogButton("DMsgDlgOk1", "DMsgDlg1", "确定-系统", 220, 126, "确定"));
+    rows.push_back(DialogButton("DMsgDlgCancel1", "DMsgDlg1", "取消-系统", 310, 126, "取消"));
+
+    TScreenRow edit = Row("EdDlgEdit1", "TDEdit", "DMsgDlg1", "输入栏");
+    Bounds(edit, TCoord::Val(35), TCoord::Val(100), TCoord::By(OwnerWidthLess70), TCoord::Val(16));
+    edit.Other = [](TDControl& c) {
+        auto& e = As<TDEdit>(c);
+        e.DFBackColor = 0xFFFFFF;
+        e.SetboTransparent(false);
+        e.MaxLength = 30;
+        e.FrameColor = 0x000000;
+        e.CaretColor = 0x000000;
+        e.DFColor = 0x000000;
+    };
+    rows.push_back(edit);
+
+    TScreenRow notice = Row("DMsgDlg2", "TDWindow", "", "游戏公告");
+    Image(notice, TImageLib::wzl_ui_n, 980);
+    Bounds(notice, 100, 190, 300, 389);
+    rows.push_back(notice);
+
+    TScreenRow marker2 = Row("DMsg2", "TDWindow", "DMsgDlg2", "控制文本位置");
+    Bounds(marker2, 42, 50, 10, 10);
+    rows.push_back(marker2);
+
+    rows.push_back(DialogButton("DMsgDlgOk2", "DMsgDlg2", "同意按钮", 110, 310, "确定"));
+    return rows;
+}
+
+} // namespace
+
+TDMsgDlg::TDMsgDlg(TDControl* container) : TTableScreen(container, Rows()) {}
+
+} // namespace uiforge

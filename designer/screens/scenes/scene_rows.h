@@ -1,0 +1,70 @@
+#pragma once
+// Helpers for the tables of the scene screens: names with a resolution suffix, centring rules over
+// the surface or the owner, and the few presets the scenes share.
+#include "designer/app/screen_table.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace uiforge::scenes {
+
+// "DLogIn" + "_13_1024": the text lives as long as the program, as table rows keep views of it.
+std::string_view Suffixed(std::string_view base, std::string_view suffix);
+
+// (surface size - n) div 2; div truncates toward zero as in the client.
+template<int32_t N> int32_t CentreOnScreenX(const TDControl& /*owner*/)
+{
+    return (GScreenWidth - N) / 2;
+}
+template<int32_t N> int32_t CentreOnScreenY(const TDControl& /*owner*/)
+{
+    return (GScreenHeight - N) / 2;
+}
+// (owner size - n) div 2.
+template<int32_t N> int32_t CentreInOwnerX(const TDControl& owner)
+{
+    return (owner.Width - N) / 2;
+}
+template<int32_t N> int32_t CentreInOwnerY(const TDControl& owner)
+{
+    return (owner.Height - N) / 2;
+}
+
+// A row's bounds in one call.
+inline void Bounds(TScreenRow& row, TCoord l, TCoord t, TCoord w, TCoord h)
+{
+    row.L = l;
+    row.T = t;
+    row.W = w;
+    row.H = h;
+}
+inline void Bounds(TScreenRow& row, int32_t l, int32_t t, int32_t w, int32_t h)
+{
+    Bounds(row, TCoord::Val(l), TCoord::Val(t), TCoord::Val(w), TCoord::Val(h));
+}
+inline void Image(TScreenRow& row, TImageLib lib, int32_t face, int32_t move = -1, int32_t down = -1, int32_t ena = -1)
+{
+    row.SetImage = true;
+    row.ImageLib = lib;
+    row.Face = face;
+    row.Move = move;
+    row.Down = down;
+    row.Ena = ena;
+}
+
+} // namespace uiforge::scenes
+
+namespace uiforge::scenes {
+
+// The row's control as its widget class; a table naming the wrong class is a build error.
+template<class T> T& As(TDControl& control)
+{
+    auto* typed = dynamic_cast<T*>(&control);
+    if (typed == nullptr)
+        throw std::logic_error("screen row " + control.Name + " is not of the class its settings need");
+    return *typed;
+}
+
+} // namespace uiforge::scenes

@@ -29,13 +29,28 @@ TDButton::TDButton(TComponent* owner) : TDControl(owner)
     Drag.CreatedHeight = GScreenHeight;
 }
 
+bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
+                  const TOnClickSound& onClickSound, const TOnClickEx& onClick)
+{
+    drag.Release(control);
+    if (!accepted || !control.Enabled) {
+        pressed = false;
+        return false;
+    }
+    if (!control.IsBackground && pressed && control.HitTest(x, y)) {
+        pressed = false;
+        if (onClickSound)
+            onClickSound(&control, control.ClickSound);
+        if (onClick)
+            onClick(&control, x, y);
+    }
+    pressed = false;
+    return true;
+}
+
 bool TDButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
-        return false;
-    Drag.Press(*this, x, y);
-    Pressed = Pressed || Drag.Downed;
-    return true;
+    return PressWithDrag(*this, Drag, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
@@ -43,31 +58,16 @@ bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    if (result && GCaptureControl == this) {
+    if (result && GCaptureControl == this)
         Drag.OnGUIMove = OnGUIMove;
-        Drag.Move(*this, shift, x, y);
-        Pressed = Drag.Downed;
-    }
+    MoveWithDrag(*this, Drag, Pressed, result, shift, x, y);
     return result;
 }
 
 bool TDButton::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    Drag.Release(*this);
-    if (!result || !Enabled) {
-        Pressed = false;
-        return false;
-    }
-    if (!IsBackground && Pressed && HitTest(x, y)) {
-        Pressed = false;
-        if (OnClickSound)
-            OnClickSound(this, ClickSound);
-        if (OnClick)
-            OnClick(this, x, y);
-    }
-    Pressed = false;
-    return true;
+    return ReleaseClick(*this, Drag, Pressed, result, x, y, OnClickSound, OnClick);
 }
 
 void TDButton::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)

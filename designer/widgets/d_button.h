@@ -16,6 +16,12 @@ using TOnClickSound = std::function<void(TDControl* sender, TClickSound sound)>;
 // Canvas text is UTF-16; captions are GBK.
 std::u16string GbkToU16(std::string_view gbk);
 
+// Mouse-up of the clickable widgets (buttons, labels, images): ends the drag; a release over the
+// pressed control plays the click sound and fires the click. False when the base refused the
+// release (`accepted`) or the control is disabled.
+bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
+                  const TOnClickSound& onClickSound, const TOnClickEx& onClick);
+
 class TDButton : public TDControl {
 public:
     explicit TDButton(TComponent* owner);

@@ -8,6 +8,7 @@
 #include "designer/render/dx_texture.h"
 #include "designer/render/hge_utils.h"
 #include "designer/widgets/d_win_manager.h"
+#include "designer/widgets/design_mode.h"
 #include "designer/widgets/image_source.h"
 #include "designer/widgets/property_codes.h"
 #include "designer/widgets/val_unit.h"
@@ -1008,6 +1009,24 @@ std::string GetClipboardText(const std::string& prefix)
     } catch (const std::exception& e) {
         HandleApplicationException(prefix + e.what());
         return {};
+    }
+}
+
+bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y)
+{
+    if (!accepted || !control.Enabled)
+        return false;
+    drag.Press(control, x, y);
+    pressed = pressed || drag.Downed;
+    return true;
+}
+
+void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
+                  int32_t y)
+{
+    if (accepted && GCaptureControl == &control) {
+        drag.Move(control, shift, x, y);
+        pressed = drag.Downed;
     }
 }
 

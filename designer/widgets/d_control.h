@@ -302,6 +302,17 @@ template<class T> T* CreateControl(TComponent* owner)
 // frees it when the outermost dispatch ends.
 void FreeControl(TDControl* control);
 
+class TDesignDrag;
+
+// Mouse steps shared by the widgets that hold a design drag and a pressed flag. After the base
+// MouseDown answered `accepted`: an enabled control arms the drag and keeps `pressed` when the
+// drag took the press; false where the press goes no further.
+bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y);
+// After the base MouseMove answered `accepted`: while the control holds the capture, one drag
+// step, and `pressed` follows the pointer.
+void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
+                  int32_t y);
+
 // Marks an event dispatch: controls freed inside it are freed when the outermost scope ends.
 class TDispatchScope {
 public:

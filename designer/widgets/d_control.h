@@ -277,6 +277,14 @@ protected:
     // The three animation layers: a layer whose ImageIdx is below `firstIndex` is off; `shift`
     // moves every layer right and down.
     void DrawLayers(TDXDrawCanvas& canvas, int32_t firstIndex, int32_t shift);
+    // One clock reading serves the three layers of a paint, taken at the first layer that shows.
+    struct TLayerClock {
+        bool Read = false;
+        uint32_t Now = 0;
+    };
+    // Advances a showing layer's frame when its time is due and answers the frame's texture and
+    // screen spot (`shift` added); nullptr when its library or frame is missing.
+    TDXTexture* StepLayer(TImageVal& layer, TLayerClock& clock, int32_t shift, int32_t& x, int32_t& y);
 
 private:
     friend void FreeControl(TDControl* control);

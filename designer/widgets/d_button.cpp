@@ -20,6 +20,31 @@ std::u16string GbkToU16(std::string_view gbk)
     return out;
 }
 
+TCaptionFace::TCaptionFace(std::string_view text, TFontType font)
+    : Text(text),
+      Small(font == TFontType::ftSize9),
+      Type(static_cast<int32_t>(font)),
+      Wide(Small ? GbkToU16(text) : std::u16string())
+{}
+
+int32_t TCaptionFace::Width(TDXDrawCanvas& canvas) const
+{
+    return Small ? canvas.TextWidth(Wide) : OutlinedTextWidth(Text, Type);
+}
+
+int32_t TCaptionFace::Height(TDXDrawCanvas& canvas) const
+{
+    return Small ? canvas.TextHeight(Wide) : OutlinedTextHeight(Text, Type);
+}
+
+void TCaptionFace::Draw(TDXDrawCanvas& canvas, int32_t x, int32_t y, uint32_t color, const TRect& clip) const
+{
+    if (Small)
+        canvas.TextOutClip(x, y, Wide, color, clip);
+    else
+        OutlinedTextOut(Text, x, y, color, clip, Type);
+}
+
 TDButton::TDButton(TComponent* owner) : TDControl(owner)
 {
     ControlKind = ControlKinds::Button;
@@ -123,13 +148,11 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
 {
     if (Caption.empty())
         return;
-    const bool small = FontType == TFontType::ftSize9;
-    if (!small && !HaveOutlinedText())
+    if (FontType != TFontType::ftSize9 && !HaveOutlinedText())
         return;
-    const int32_t type = static_cast<int32_t>(FontType);
-    const std::u16string wide = small ? GbkToU16(Caption) : std::u16string();
-    const int32_t tw = small ? canvas.TextWidth(wide) : OutlinedTextWidth(Caption, type);
-    const int32_t th = small ? canvas.TextHeight(wide) : OutlinedTextHeight(Caption, type);
+    const TCaptionFace face(Caption, FontType);
+    const int32_t tw = face.Width(canvas);
+    const int32_t th = face.Height(canvas);
     int32_t x = 0;
     switch (CapAlignment) {
     case TAlignment::taLeftJustify: x = ToScreenX(Left) + GUI0630; break;
@@ -147,10 +170,7 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
     } else if (!IsMouseOut) {
         color = DFMoveColor;
     }
-    if (small)
-        canvas.TextOutClip(x, y, wide, color, ClipRect);
-    else
-        OutlinedTextOut(Caption, x, y, color, ClipRect, type);
+    face.Draw(canvas, x, y, color, ClipRect);
 }
 
 // ---- published properties --------------------------------------------------------------

@@ -144,19 +144,16 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         for (std::string_view line : SplitLabelLines(text, MaxLength)) {
             if (DrawBackRct)
                 canvas.FillRectAlphaClip(GetScreenRect(), DFBackColor, BackAlpha, ClipRect);
-            const std::u16string wide = small ? GbkToU16(line) : std::u16string();
-            const int32_t lw = small ? canvas.TextWidth(wide) : OutlinedTextWidth(line, type);
-            const int32_t lh = small ? canvas.TextHeight(wide) : OutlinedTextHeight(line, type);
+            const TCaptionFace face(line, FontType);
+            const int32_t lw = face.Width(canvas);
+            const int32_t lh = face.Height(canvas);
             int32_t x = ToScreenX(Left + OffSetX);
             if (CapAlignment == TAlignment::taRightJustify)
                 x += Width - lw;
             else if (CapAlignment == TAlignment::taCenter)
                 x += (Width - lw) / 2;
             const int32_t y = ToScreenY(Top + OffSetY) + (Height - lh) / 2 + offset;
-            if (small)
-                canvas.TextOutClip(x, y, wide, color, ClipRect);
-            else
-                OutlinedTextOut(line, x, y, color, ClipRect, type);
+            face.Draw(canvas, x, y, color, ClipRect);
             offset += step;
         }
     }

@@ -18,6 +18,7 @@ usage: ./run.sh [PROGRAM [ARGS...]]
 Builds the suite (Release, in build/release) after installing what is missing, then starts
 PROGRAM (default: MicroDepot) with ARGS, in its own working folder:
   MicroDepot        sample-client/ (a sample game-client folder, written once)
+  UiForge           run/UiForge/, on the sample client's designer library set
   other programs    run/PROGRAM/
 Programs: LaunchSmith, LaunchSmithCocos, MicroDepot, UiForge (those that are built).
 Tools (build/release/tools/): make-sample-client, microdepot-serve, microdepot-bench-set,
@@ -64,6 +65,19 @@ if [[ "$want" == MicroDepot ]]; then
   # sample client folder, written once. Without a display it runs offscreen and prints its log.
   [[ -f sample-client/Config.ini ]] || "$BUILD/tools/make-sample-client" sample-client
   workdir=sample-client
+elif [[ "$want" == UiForge ]]; then
+  # UiForge reads GUI_Config.ini and JpkList.txt from its working folder: those of the sample
+  # client's designer library set, copied once (the settings window saves into the copy). The
+  # sample client is written again when the tool is newer (new screens name new pictures).
+  # Without a display the designer window opens by itself, offscreen.
+  if [[ ! -f sample-client/UiForge/GUI_Config.ini || "$BUILD/tools/make-sample-client" -nt sample-client/UiForge/GUI_Config.ini ]]; then
+    "$BUILD/tools/make-sample-client" sample-client
+  fi
+  workdir=run/UiForge
+  mkdir -p "$workdir"
+  for f in GUI_Config.ini JpkList.txt; do
+    [[ -f "$workdir/$f" ]] || cp -p "sample-client/UiForge/$f" "$workdir/$f"
+  done
 else
   workdir=run/$want
   mkdir -p "$workdir"

@@ -23,10 +23,12 @@
 #include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
+#include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/d_up_down.h"
@@ -160,6 +162,9 @@ struct TScene {
                 Add<TDImage>(group, 110, 4, 24, 24, 3)->ImageVal1->ImageIdx = 3;
                 Add<TDCheckBox>(group, 110, 30, 24, 24, 3)->Caption = "On";
                 Add<TDGrid>(group, 96, 60, 40, 36, 3)->ColWidth = 8;
+                Add<TDComboBox>(group, 4, 80, 60, 16, 3)->SetItem({"one", "two"});
+                Add<TDMemo>(group, 70, 70, 60, 28, 3)->Lines().Add("memo text that wraps");
+                Add<TDMemoNotice>(group, 4, 64, 60, 14, 3)->Lines().Add("notice");
                 for (int p = 0; p < 7; ++p) {
                     TDControl* panel = Add(group, 4 + (p % 3) * 44, 4 + (p / 3) * 30, 60, 40, 2);
                     for (int l = 0; l < 4; ++l)

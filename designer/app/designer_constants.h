@@ -9,6 +9,8 @@ namespace uiforge {
 inline constexpr std::string_view kDesignerConfigFileName = "GUI_Config.ini";
 inline constexpr std::string_view kDesignerJpkListFileName = "JpkList.txt";
 inline constexpr std::string_view kDefaultGuiPassword = "Kq3Zt.QWX";
+// The second brand's default pass phrase (command-line switch "/RhoV2").
+inline constexpr std::string_view kRhoGuiPassword = "Pv8Rn.QWX";
 inline constexpr std::string_view kDefaultResourcesDir = "Resources";
 inline constexpr std::string_view kDefaultLayoutFile = ".\\Game583.JUI";
 

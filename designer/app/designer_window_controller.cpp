@@ -153,6 +153,41 @@ bool TDesignerWindowController::InspectorLists(const TDControl& control, std::st
     return !Contains(control.Name, "FGUITEMP") && control.Name != "DBottom";
 }
 
+void TDesignerWindowController::ShowControlChain(TDControl* control)
+{
+    // The page containers whose screens bring a page into view, each with its screen.
+    static constexpr std::pair<std::string_view, std::string_view> kPageOwners[] = {
+        {"DGuildPage_TE", "TDGuildDlg_TE"},
+        {"StatePageControl", "TDStateDlg"},
+        {"UserControl", "TDUserStateEx"},
+        {"DAuction", "TDPaiMai"},
+        {"DShopPageCtrl", "TDShop_TE"},
+        {"DGameConfig", "TDGameConfig"},
+        {"DJobPage", "TDGameConfig"},
+        {"DProtectPage", "TDGameConfig"},
+        {"HeroStatePageControl", "TDHeroState"},
+        {"UHeroStatePageControl", "TDUHeroState"},
+    };
+    std::vector<TDControl*> chain;
+    for (TDControl* link = control; link != nullptr; link = link->DParent) {
+        chain.push_back(link);
+        if (link->DParent == nullptr || link->DParent == manager_.Background())
+            break;
+    }
+    chain.back()->SetVisible(true);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        TDControl* link = *it;
+        if (link->DParent == nullptr)
+            continue;
+        for (const auto& [container, screenClass] : kPageOwners)
+            if (link->DParent->Name == container) {
+                if (TScreen* screen = manager_.Screen(screenClass))
+                    screen->SelectControl(link);
+                break;
+            }
+    }
+}
+
 void TDesignerWindowController::TreeClicked(TDesignTreeNode* node)
 {
     if (manager_.Tree().Roots().empty())
@@ -187,10 +222,7 @@ void TDesignerWindowController::TreeClicked(TDesignTreeNode* node)
     if (c == nullptr)
         return;
     // The top window below the background comes into view, then the parent and the control.
-    TDControl* top = c;
-    while (top->DParent != nullptr && top->DParent != manager_.Background())
-        top = top->DParent;
-    top->SetVisible(true);
+    ShowControlChain(c);
     if (c->DParent != nullptr && c->DParent->Name != "DBackground")
         c->DParent->SetVisible(true);
     c->SetVisible(true);
@@ -216,6 +248,7 @@ TMenuResult TDesignerWindowController::TogglePreview()
     if (!r.ok)
         return r;
     preview_ = !preview_;
+    manager_.SetPreviewState(!preview_);
     GDesignMode = !preview_;
     return r;
 }

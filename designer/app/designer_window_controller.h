@@ -48,6 +48,9 @@ public:
 
     // The tree's click: hides the other screens, shows the chain and selects the control.
     void TreeClicked(TDesignTreeNode* node);
+    // Shows the top window of the control's chain and lets the screens that own page containers
+    // on the way down bring the page holding each link into view.
+    void ShowControlChain(TDControl* control);
 
     TMenuResult TogglePreview();
     bool PreviewOn() const { return preview_; }

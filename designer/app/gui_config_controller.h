@@ -22,7 +22,7 @@ struct TBrandDefault {
 };
 inline constexpr std::array<TBrandDefault, 2> kBrandDefaults = {{
     {"/583V2", kDefaultGuiPassword},
-    {"/RhoV2", "Pv8Rn.QWX"},
+    {"/RhoV2", kRhoGuiPassword},
 }};
 
 // The launchers keep the layout pass phrase in a field of this many bytes (GBK).

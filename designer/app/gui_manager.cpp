@@ -1,13 +1,24 @@
 #include "designer/app/gui_manager.h"
 
+#include "common/text_codec.h"
 #include "designer/app/kind_fields.h"
+#include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_bottom_windows.h"
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_win_manager.h"
+#include "designer/widgets/outlined_text.h"
+#include "designer/widgets/property_table.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
 namespace uiforge {
+
+int32_t ScreenWidth = 800;
+int32_t ScreenHeight = 600;
 
 // ---- names -----------------------------------------------------------------------------------
 
@@ -189,6 +200,60 @@ const std::vector<TBuildStep>& BuildSteps()
 
 constexpr const char* kModelControls[] = {"DSNoDress", "DFSNoDress", "DNoDressUS1", "DFNoDressUS1", "DRankUser"};
 
+TLayoutImageLayer LayerOf(const TImageVal& v)
+{
+    TLayoutImageLayer l;
+    l.ALeft = v.ALeft;
+    l.BTop = v.BTop;
+    l.ImageIdx = v.ImageIdx;
+    l.ImageCount = v.ImageCount;
+    l.OffSetX = v.OffSetX;
+    l.OffSetY = v.OffSetY;
+    l.ImageTime = v.ImageTime;
+    l.Blend = v.Blend;
+    l.DrawMode = uint8_t(v.DrawMode);
+    l.ImageLib = uint8_t(v.ImageLib);
+    return l;
+}
+
+void ApplyLayer(const TLayoutImageLayer& l, TImageVal& v)
+{
+    v.ALeft = l.ALeft;
+    v.BTop = l.BTop;
+    v.ImageIdx = l.ImageIdx;
+    v.ImageCount = l.ImageCount;
+    v.OffSetX = l.OffSetX;
+    v.OffSetY = l.OffSetY;
+    v.ImageTime = l.ImageTime;
+    v.Blend = l.Blend;
+    v.DrawMode = CheckedEnum<TDrawMode>(l.DrawMode, TDrawMode::HGE_Add, "DrawMode");
+    v.ImageLib = CheckedEnum<TImageLib>(l.ImageLib, TImageLib::csNone, "ImageLib");
+}
+
+TLayoutSizeGrid GridOf(const TSizeGrid& g)
+{
+    return TLayoutSizeGrid {g.LImage,  g.CImage,  g.RImage,  g.LCImage, int32_t(g.CColor),
+                            g.RCImage, g.DLImage, g.DCImage, g.DRImage};
+}
+
+void ApplyGrid(const TLayoutSizeGrid& l, TSizeGrid& g)
+{
+    g.LImage = l.LImage;
+    g.CImage = l.CImage;
+    g.RImage = l.RImage;
+    g.LCImage = l.LCImage;
+    g.CColor = uint32_t(l.CColor);
+    g.RCImage = l.RCImage;
+    g.DLImage = l.DLImage;
+    g.DCImage = l.DCImage;
+    g.DRImage = l.DRImage;
+}
+
+bool IsBottomPartKind(uint8_t kind)
+{
+    return kind == ControlKinds::ChatBotGrid || kind == ControlKinds::BotWindow || kind == ControlKinds::BotBelWindow;
+}
+
 } // namespace
 
 TGuiManager::TGuiManager(const TScreenRegistry& registry) : registry_(registry)
@@ -205,6 +270,8 @@ TGuiManager::~TGuiManager()
 
 void TGuiManager::SetupBackground()
 {
+    if (WindowManager != nullptr)
+        WindowManager->ClearAll();
     background_->Name = "DBackground";
     background_->ShowName = "DBackground";
     background_->Left = background_->Top = 0;
@@ -213,12 +280,14 @@ void TGuiManager::SetupBackground()
     background_->SetWidth(GScreenWidth);
     background_->SetHeight(GScreenHeight);
     background_->IsBackground = true;
+    if (WindowManager != nullptr)
+        WindowManager->AddWindow(background_, true);
 }
 
 void TGuiManager::Register(TDControl* control)
 {
     auto record = std::make_unique<TLayoutRecord>();
-    RecordFromControl(*control, *record);
+    FillRecord(*control, *record);
     AddDefaultRecord(std::move(record));
     ApplyRecord(control, true, false);
 }
@@ -250,7 +319,20 @@ void TGuiManager::RecordFromControl(const TDControl& c, TLayoutRecord& r)
     r.SetDFMoveColor(int32_t(c.DFMoveColor));
     r.SetDFDownColor(int32_t(c.DFDownColor));
     r.SetDFBackColor(int32_t(c.DFBackColor));
+    const TImageVal* layers[TLayoutRecord::kLayerCount] = {c.ImageVal.get(), c.ImageVal1.get(), c.ImageVal2.get()};
+    for (int i = 0; i < TLayoutRecord::kLayerCount; ++i)
+        if (layers[i] != nullptr)
+            r.SetLayer(i, LayerOf(*layers[i]));
+    if (c.SizeGrid)
+        r.SetSizeGrid(GridOf(*c.SizeGrid));
     WriteKindFields(c, r);
+}
+
+void TGuiManager::FillRecord(const TDControl& c, TLayoutRecord& r) const
+{
+    RecordFromControl(c, r);
+    if (IsBottomPartKind(c.ControlKind) && r.IsCenter())
+        r.SetBottomSlot(BottomSlotNumber(&c));
 }
 
 bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsOnly)
@@ -294,6 +376,13 @@ bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsO
     control->Floating = r->Floating();
     if (control->GameVisible)
         control->SetVisible(true);
+    TImageVal* layers[TLayoutRecord::kLayerCount] = {control->ImageVal.get(), control->ImageVal1.get(),
+                                                     control->ImageVal2.get()};
+    for (int i = 0; i < TLayoutRecord::kLayerCount; ++i)
+        if (layers[i] != nullptr)
+            ApplyLayer(r->Layer(i), *layers[i]);
+    if (control->SizeGrid)
+        ApplyGrid(r->SizeGrid(), *control->SizeGrid);
     HookControl(control);
     ApplyKindFields(*control, *r, *this);
     return true;
@@ -311,8 +400,12 @@ void TGuiManager::RestoreDefaults(TDControl* window)
 {
     if (window == nullptr)
         window = background_;
+    TDPageControl* pages = nullptr;
     std::function<void(TComponent*, int)> walk = [&](TComponent* c, int depth) {
-        if (auto* control = dynamic_cast<TDControl*>(c); control != nullptr && FindDefaultRecord(control->Name))
+        auto* control = dynamic_cast<TDControl*>(c);
+        if (pages == nullptr)
+            pages = dynamic_cast<TDPageControl*>(control);
+        if (control != nullptr && FindDefaultRecord(control->Name))
             ApplyRecord(control, false, true);
         if (depth == 4)
             return;
@@ -321,6 +414,8 @@ void TGuiManager::RestoreDefaults(TDControl* window)
             walk(child, depth + 1);
     };
     walk(window, 0);
+    if (pages != nullptr)
+        pages->SwitchToTab(0);
 }
 
 void TGuiManager::BuildAllScreens()
@@ -339,7 +434,7 @@ void TGuiManager::BuildAllScreens()
         TDControl* container = background_;
         if (*step.group != '\0') {
             auto* group = CreateControl<TDControl>(background_);
-            group->ShowName = step.groupShowName;
+            group->ShowName = common::Utf8ToGbk(step.groupShowName);
             group->Name = step.group;
             group->SetLeft(0);
             group->SetTop(0);
@@ -380,28 +475,6 @@ void TGuiManager::FreeScreens()
     built_ = false;
 }
 
-void TGuiManager::PlaceInBottomSlot(TDControl* control, uint8_t slotByte)
-{
-    if (slotByte >= 1 && slotByte <= 4) {
-        bottomSlots_[slotByte - 1] = control;
-        return;
-    }
-    for (TControlRef& slot : bottomSlots_) {
-        if (!slot) {
-            slot = control;
-            return;
-        }
-    }
-}
-
-uint8_t TGuiManager::BottomSlotNumber(const TDControl* control) const
-{
-    for (uint8_t i = 0; i < 4; ++i)
-        if (control != nullptr && bottomSlots_[i].Get() == control)
-            return uint8_t(i + 1);
-    return 0;
-}
-
 TScreen* TGuiManager::Screen(std::string_view className) const
 {
     for (std::size_t i = 0; i < screens_.size(); ++i)
@@ -427,16 +500,129 @@ void TGuiManager::SetLoadedRecords(std::vector<TLayoutRecord> records)
 
 void TGuiManager::CollectTree(TDControl* control, std::vector<TLayoutRecord>& out) const
 {
-    TLayoutRecord r;
-    RecordFromControl(*control, r);
-    const uint8_t kind = r.ControlKind();
-    if (kind >= ControlKinds::ChatBotGrid && kind <= ControlKinds::BotBelWindow && r.IsCenter())
-        r.SetBottomSlot(BottomSlotNumber(control));
-    out.push_back(std::move(r));
-    const std::vector<TComponent*> owned = control->Components();
+    CollectLevels(control, true, -1, out);
+}
+
+void TGuiManager::CollectLevels(TDControl* root, bool recordRoot, int levels, std::vector<TLayoutRecord>& out) const
+{
+    if (recordRoot) {
+        TLayoutRecord r;
+        FillRecord(*root, r);
+        out.push_back(std::move(r));
+    }
+    if (levels == 0)
+        return;
+    const std::vector<TComponent*> owned = root->Components();
     for (TComponent* c : owned)
         if (auto* child = dynamic_cast<TDControl*>(c))
-            CollectTree(child, out);
+            CollectLevels(child, true, levels < 0 ? -1 : levels - 1, out);
+}
+
+namespace {
+
+// One root of the fixed collect order: a control of a screen (by class and Name) or a grouping
+// window; `each` takes every window that root owns instead of the root itself.
+struct TCollectRoot {
+    const char* screen; // empty: `name` is a grouping window
+    const char* name;
+    bool recordRoot;
+    int levels; // -1: the whole subtree
+    enum { One, Each, TabPages } what = One;
+};
+
+// The order in which a save walks the screens; screens outside it come after, whole.
+const std::vector<TCollectRoot>& CollectOrder()
+{
+    static const std::vector<TCollectRoot> order = {
+        {"TLoginScene_13_800", "DLogInBG_13_800", true, 2},
+        {"TLoginScene_13_1024", "DLogInBG_13_1024", true, 2},
+        {"TSelChrScene_13_800", "DSelChrBG_13_800", true, 2},
+        {"TSelChrScene_13_1024", "DSelChrBG_13_1024", true, 2},
+        {"TBottomDlg", "DBottom", true, 1},
+        {"TBottomDlg", "DBottom_LPan", false, 2},
+        {"TBottomDlg", "DBottom_RPan", false, 2},
+        {"TBottomDlg", "DBotGrid", false, 1},
+        {"TBottomDlg", "DBotDChatMove", true, 0},
+        {"TBottomDlg", "DBotDChatUp", true, 0},
+        {"TBottomDlg", "DBotDChatDown", true, 0},
+        {"TBottomDlg", "DBeltBg", false, 1},
+        {"TDBagDlg", "DBagDlg", false, 2},
+        {"TDStateDlg", "DStateWin", true, 1},
+        {"TDStateDlg", "StatePageControl", false, 1},
+        {"TDStateDlg", "StatePageControl", false, 3, TCollectRoot::TabPages},
+        {"TDStateDlg", "DSWBrxa", true, 1},
+        {"TDStateDlg", "DSWBrxaEx", true, 1},
+        {"TDStateDlg", "DKeySelDlg", true, 1},
+        {"TDUserStateEx", "DUserState1", true, 1},
+        {"TDUserStateEx", "UserControl", false, 1},
+        {"TDUserStateEx", "UserControl", false, 1, TCollectRoot::TabPages},
+        {"TDUserStateEx", "DSWBrxaUS1", true, 1},
+        {"TDUserStateEx", "DSWBrxaUS1Ex", true, 1},
+        {"TDRank", "DRank", true, -1},
+        {"", "FGUITEMP8", true, -1, TCollectRoot::Each},
+        {"", "FGUITEMP1", false, 3},
+        {"", "FGUITEMP3", false, 2},
+        {"", "FGUITEMP4", false, 2},
+        {"", "FGUITEMP5", false, 5},
+        {"", "FGUITEMP6", false, 4},
+        {"TDStorage", "DStorage", true, 1},
+        {"", "FGUITEMP7", true, -1, TCollectRoot::Each},
+        {"TDAbility", "DAdjustAbility", true, -1},
+        {"", "FGUITEMP100", true, -1, TCollectRoot::Each},
+        {"", "FGUITEMP200", true, -1, TCollectRoot::Each},
+        {"TDSocial", "DSocial_TE", true, -1},
+        {"TDSocial", "DApplyWin_TE", true, -1},
+        {"TDSocial", "DInviteWin_TE", true, -1},
+        {"TDGameConfig", "DGameConfig", true, -1},
+    };
+    return order;
+}
+
+bool InCollectOrder(std::string_view screenClass)
+{
+    for (const TBuildStep& step : BuildSteps())
+        for (const char* cls : step.screens)
+            if (screenClass == cls)
+                return true;
+    return false;
+}
+
+std::vector<TDControl*> OwnedControls(TDControl* c)
+{
+    std::vector<TDControl*> out;
+    for (TComponent* owned : c->Components())
+        if (auto* child = dynamic_cast<TDControl*>(owned))
+            out.push_back(child);
+    return out;
+}
+
+} // namespace
+
+void TGuiManager::CollectFixedRoots(std::vector<TLayoutRecord>& out) const
+{
+    for (const TCollectRoot& root : CollectOrder()) {
+        TDControl* c = nullptr;
+        if (*root.screen == '\0') {
+            c = GroupWindow(root.name);
+        } else if (const TScreen* screen = Screen(root.screen)) {
+            c = screen->Control(root.name);
+        }
+        if (c == nullptr)
+            continue; // a screen not built here
+        switch (root.what) {
+        case TCollectRoot::One: CollectLevels(c, root.recordRoot, root.levels, out); break;
+        case TCollectRoot::Each:
+            for (TDControl* child : OwnedControls(c))
+                CollectLevels(child, root.recordRoot, root.levels, out);
+            break;
+        case TCollectRoot::TabPages:
+            if (auto* pageControl = dynamic_cast<TDPageControl*>(c))
+                for (int32_t tab = 0; tab < int32_t(pageControl->TabCount); ++tab)
+                    if (TDControl* page = pageControl->GetPage(tab))
+                        CollectLevels(page, root.recordRoot, root.levels, out);
+            break;
+        }
+    }
 }
 
 TCollectStatus TGuiManager::CollectAllRecords()
@@ -445,15 +631,89 @@ TCollectStatus TGuiManager::CollectAllRecords()
         return TCollectStatus::NotBuilt;
     std::vector<TLayoutRecord> out;
     try {
-        for (const auto& screen : screens_)
-            for (TDControl* root : screen->CollectRoots())
-                CollectTree(root, out);
+        CollectFixedRoots(out);
+        for (std::size_t i = 0; i < screens_.size(); ++i)
+            if (!InCollectOrder(screenClasses_[i]))
+                for (TDControl* root : screens_[i]->CollectRoots())
+                    CollectTree(root, out);
     } catch (const std::exception&) {
         // Half a layout is worse than the old one: keep the records as they were.
         return TCollectStatus::Failed;
     }
     SetLoadedRecords(std::move(out));
     return TCollectStatus::Collected;
+}
+
+// ---- bottom bar and preview -------------------------------------------------------------------
+
+void TGuiManager::PlaceInBottomSlot(TDControl* control, uint8_t slotByte)
+{
+    // A part is in one slot at most: applying its record again must not place it twice.
+    const uint8_t current = BottomSlotNumber(control);
+    if (slotByte >= 1 && slotByte <= 4) {
+        if (current != 0)
+            bottomSlots_[current - 1] = TControlRef();
+        bottomSlots_[slotByte - 1] = control;
+        return;
+    }
+    if (current != 0)
+        return;
+    for (TControlRef& slot : bottomSlots_)
+        if (!slot) {
+            slot = control;
+            return;
+        }
+}
+
+uint8_t TGuiManager::BottomSlotNumber(const TDControl* control) const
+{
+    for (uint8_t i = 0; i < 4; ++i)
+        if (control != nullptr && bottomSlots_[i].Get() == control)
+            return uint8_t(i + 1);
+    return 0;
+}
+
+void TGuiManager::SetPreviewState(bool design)
+{
+    TScreen* bottom = Screen("TBottomDlg");
+    auto* chat = bottom != nullptr ? dynamic_cast<TDChatBotGrid*>(bottom->Control("DBotGrid")) : nullptr;
+    if (chat == nullptr)
+        return;
+    if (!design) {
+        // The game-mode height drag may not go below the height the layout gives.
+        chat->MinChgH = chat->Height;
+        chat->HomeLeft = chat->Left;
+        chat->HomeTop = chat->Top;
+        return;
+    }
+    if (chat->BackMChgTop)
+        chat->BackMChgTop(chat->Top - chat->HomeTop, true);
+    chat->SetHeight(chat->MinChgH);
+    chat->SetLeft(chat->HomeLeft);
+    chat->SetTop(chat->HomeTop);
+}
+
+void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& r, int32_t x, int32_t y)
+{
+    const std::string caption = r.Caption();
+    if (caption.empty())
+        return;
+    const uint32_t color = uint32_t(r.DFColor());
+    const uint8_t fontType = r.FontType();
+    const bool imageFont = (fontType == 1 || fontType == 2) && HaveOutlinedText();
+    const std::u16string wide = imageFont ? std::u16string() : GbkToU16(caption);
+    const int32_t w = imageFont ? OutlinedTextWidth(caption, fontType) : canvas.TextWidth(wide);
+    const int32_t h = imageFont ? OutlinedTextHeight(caption, fontType) : canvas.TextHeight(wide);
+    int32_t left = x + r.Left() + r.OffSetX();
+    if (r.LabelCapAlignment() == 1)
+        left += r.Width() - w;
+    else if (r.LabelCapAlignment() == 2)
+        left += (r.Width() - w) / 2;
+    const int32_t top = y + r.Top() + r.OffSetY() + (r.Height() - h) / 2;
+    if (imageFont)
+        OutlinedTextOut(caption, left, top, color, TRect {0, 0, GScreenWidth, GScreenHeight}, fontType);
+    else
+        canvas.TextOut(left, top, wide, color);
 }
 
 TSaveOutcome TGuiManager::SaveLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk,

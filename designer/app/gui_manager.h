@@ -6,6 +6,8 @@
 #include "designer/app/layout_record.h"
 #include "designer/widgets/d_control.h"
 
+#include <optional>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,13 @@ namespace uiforge {
 
 class TGuiManager;
 class TScreen;
+class TDXDrawCanvas;
+class TDWinManager;
+
+// The preview surface size that the screens' size-dependent defaults read: 800 x 600 at start,
+// the render panel's size once the designer window exists.
+extern int32_t ScreenWidth;
+extern int32_t ScreenHeight;
 
 // One node of the designer's control tree (the Qt view mirrors it).
 struct TDesignTreeNode {
@@ -71,7 +80,8 @@ public:
     virtual void BuildControls(TGuiManager& manager) = 0;
     // Brings the page or tab that shows the control into view; nothing on most screens.
     virtual void SelectControl(TDControl* /*control*/) {}
-    // The top controls whose subtrees a save collects, in order.
+    // The top controls whose subtrees a save collects, in order (screens outside the fixed
+    // collect order only).
     virtual std::vector<TDControl*> CollectRoots() const;
 
     TDControl* Container() const { return container_; }
@@ -156,6 +166,17 @@ public:
     TDControl* GetLoginDialogWindow() const;
 
     void SelectControlInTree(TDControl* sender);
+
+    // Preview mode on (design false) remembers the chat box's height and place; off puts it back.
+    void SetPreviewState(bool design);
+    // A record's caption as a screen's preview shows it, at (x, y) plus the record's position.
+    static void DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& record, int32_t x, int32_t y);
+
+    // Bottom-bar parts laid out side by side: slot byte 1 to 4 takes that slot (replacing its
+    // occupant), anything else the first free one (none when all four are taken).
+    void PlaceInBottomSlot(TDControl* control, uint8_t slotByte);
+    // 1 + the slot that holds the control, or 0.
+    uint8_t BottomSlotNumber(const TDControl* control) const;
     TDControl* Background() const { return background_; }
     TDesignTree& Tree() { return tree_; }
     const std::vector<std::unique_ptr<TScreen>>& Screens() const { return screens_; }
@@ -164,19 +185,21 @@ public:
     bool Built() const { return built_; }
     bool Loaded() const { return loaded_flag_; }
     TDControl* BottomSlot(int i) const { return bottomSlots_[i].Get(); }
-    // A centred bottom-bar window: slot n (1 to 4) of the record's slot byte, replacing its
-    // occupant; any other byte takes the first empty slot, or none when all four are taken.
-    void PlaceInBottomSlot(TDControl* control, uint8_t slotByte);
-    // 1 + the index of the slot that holds the control; 0 when none does.
-    uint8_t BottomSlotNumber(const TDControl* control) const;
 
     // The image libraries the controls draw from, 1 to 17; set by the program.
     std::function<TImageSource*(int32_t)> ImageLibraries;
+    // The window manager that paints the background window (none: nothing is painted).
+    TDWinManager* WindowManager = nullptr;
     // Called after a tree node was selected by a click on the preview.
     std::function<void(TDesignTreeNode*)> OnTreeSelect;
 
 private:
+    // RecordFromControl plus what only the manager knows (the bottom-bar slot).
+    void FillRecord(const TDControl& control, TLayoutRecord& record) const;
     void CollectTree(TDControl* control, std::vector<TLayoutRecord>& out) const;
+    // A record of the root when asked, then `levels` levels of what it owns, depth first.
+    void CollectLevels(TDControl* root, bool recordRoot, int levels, std::vector<TLayoutRecord>& out) const;
+    void CollectFixedRoots(std::vector<TLayoutRecord>& out) const;
     static TSaveOutcome WriteRecords(const std::filesystem::path& path, const std::vector<TLayoutRecord>& records,
                                      std::string_view passPhraseGbk, std::string_view packageListGbk);
 

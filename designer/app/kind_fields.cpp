@@ -18,6 +18,7 @@ constexpr std::array kHandlers {
     TKindFieldHandlers {ControlKinds::Grid, &WriteGridFields, &ApplyGridFields},
     TKindFieldHandlers {ControlKinds::CheckBox, &WriteCheckBoxFields, &ApplyCheckBoxFields},
     TKindFieldHandlers {ControlKinds::Edit, &WriteEditFields, &ApplyEditFields},
+    TKindFieldHandlers {ControlKinds::ComboBox, &WriteComboBoxFields, &ApplyComboBoxFields},
     TKindFieldHandlers {ControlKinds::Window, &WriteWindowFields, &ApplyWindowFields},
     TKindFieldHandlers {ControlKinds::ChatBotGrid, &WriteChatBotGridFields, &ApplyChatBotGridFields},
     TKindFieldHandlers {ControlKinds::BotWindow, &WriteBotWindowFields, &ApplyBotWindowFields},

@@ -35,6 +35,8 @@ void WriteLabelFields(const TDControl& control, TLayoutRecord& record);
 void ApplyLabelFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteEditFields(const TDControl& control, TLayoutRecord& record);
 void ApplyEditFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+void WriteComboBoxFields(const TDControl& control, TLayoutRecord& record);
+void ApplyComboBoxFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteWindowFields(const TDControl& control, TLayoutRecord& record);
 void ApplyWindowFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteChatBotGridFields(const TDControl& control, TLayoutRecord& record);

@@ -1,6 +1,9 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
+#include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_memo.h"
+#include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
@@ -20,6 +23,9 @@ namespace uiforge {
 TWidgetClasses::TWidgetClasses()
 {
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
+    Add("TDComboBox", [](TComponent* owner) -> TDControl* { return CreateControl<TDComboBox>(owner); });
+    Add("TDMemo", [](TComponent* owner) -> TDControl* { return CreateControl<TDMemo>(owner); });
+    Add("TDMemoNotice", [](TComponent* owner) -> TDControl* { return CreateControl<TDMemoNotice>(owner); });
     Add("TDWindow", [](TComponent* owner) -> TDControl* { return CreateControl<TDWindow>(owner); });
     Add("TDProgressBar", [](TComponent* owner) -> TDControl* { return CreateControl<TDProgressBar>(owner); });
     Add("TDPopUpMemu", [](TComponent* owner) -> TDControl* { return CreateControl<TDPopUpMemu>(owner); });
@@ -52,7 +58,12 @@ TWidgetClasses::TFactory TWidgetClasses::Find(std::string_view name) const
 void TTableScreen::BuildControls(TGuiManager& manager)
 {
     for (const TScreenRow& row : rows_) {
-        TDControl* owner = row.Parent.empty() ? Container() : Control(row.Parent);
+        bool top = row.Parent.empty();
+        TDControl* owner = top ? Container() : Control(row.Parent);
+        if (owner == nullptr && !top) {
+            owner = OuterContainer(row.Parent);
+            top = owner != nullptr;
+        }
         if (owner == nullptr)
             throw std::logic_error("screen row " + std::string(row.Name) + ": parent " + std::string(row.Parent) +
                                    " is not built before it");
@@ -60,6 +71,9 @@ void TTableScreen::BuildControls(TGuiManager& manager)
         if (make == nullptr)
             throw std::logic_error("screen row " + std::string(row.Name) + ": unknown class " + std::string(row.Class));
         TDControl* c = make(owner);
+        if (c == nullptr)
+            throw std::logic_error("screen row " + std::string(row.Name) + ": " + std::string(row.Class) +
+                                   " gives no control under " + owner->Name);
         c->ShowName = common::Utf8ToGbk(row.ShowName);
         c->Name = std::string(row.Name);
         if (row.Preset != nullptr)
@@ -83,7 +97,7 @@ void TTableScreen::BuildControls(TGuiManager& manager)
             c->SetCaption(common::Utf8ToGbk(row.Caption));
         if (row.Other != nullptr)
             row.Other(*c);
-        Keep(c, row.Parent.empty());
+        Keep(c, top);
         manager.Register(c);
     }
     AfterBuild(manager);

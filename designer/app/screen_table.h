@@ -65,6 +65,8 @@ public:
 protected:
     // Settings made after registration (handlers, corrections of loaded values).
     virtual void AfterBuild(TGuiManager& /*manager*/) {}
+    // A parent outside the screen (a second container) by Name; its children are top controls.
+    virtual TDControl* OuterContainer(std::string_view /*name*/) const { return nullptr; }
 
 private:
     std::vector<TScreenRow> rows_;

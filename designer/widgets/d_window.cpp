@@ -37,6 +37,11 @@ TDWindow::TDWindow(TComponent* owner) : TDControl(owner)
 void TDWindow::SetVisible(bool value)
 {
     SetWindowVisible(*this, value);
+    if (!value && AutoFree) {
+        RemoveChild(DParent, this);
+        FreeControl(this);
+        return;
+    }
     if (DParent != nullptr)
         BringChildToFront(DParent, this);
 }
@@ -176,7 +181,7 @@ const TPropertyTable& TDWindow::ClassProperties()
                                  return int64_t(static_cast<const TDWindow&>(h).Downed() ? 1 : 0);
                              },
                              [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},
-        props::Setter<&TDWindow::IsCenter, &TDWindow::SetCenter>("IsCenter", "IsCenter", "centres in the parent"),
+        Field<&TDWindow::IsCenter>("IsCenter", "IsCenter"),
         Field<&TDWindow::HaveBGColor>("HaveBGColor", "HaveBGColor"),
         Field<&TDWindow::HBackAlpha>("HBackAlpha", "HBackAlpha"),
         ColorField<&TDControl::DFBackColor>("DFBackColor", "DFBackColor"),

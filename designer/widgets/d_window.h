@@ -25,9 +25,11 @@ public:
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
-    // Showing brings the window to the front of its siblings (also when it was visible already).
+    // Showing brings the window to the front of its siblings (also when it was visible already);
+    // hiding an auto-free window takes it out of its parent and frees it.
     void SetVisible(bool value) override;
-    // GUI3000: centres the window in its parent, except inside the designer's grouping windows.
+    // GUI3000: centres the window in its parent, except inside the designer's grouping windows
+    // (IsCenter itself is a plain field).
     void SetCenter(bool value);
 
     bool Downed() const { return drag_.Downed; }

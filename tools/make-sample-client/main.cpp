@@ -10,7 +10,11 @@
 #include "common/cipher_keys.h"
 #include "common/text_lines.h"
 #include "resource_server/server_constants.h"
+#include "designer/app/gui_manager.h"
+#include "designer/app/picture_needs.h"
 #include "designer/render/default_palette.h"
+#include "designer/screens/all_screens.h"
+#include "designer/widgets/d_control.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/picture_rows.h"
@@ -24,6 +28,7 @@
 #include <exception>
 #include <stdexcept>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -282,11 +287,57 @@ fixtures::JpkImage JpkBits(int bits, const Picture& p, const std::string& path, 
 
 // --- Designer library set ----------------------------------------------------------------
 
+// Every picture the registered screens name, by library value: built headless at the preview's
+// size, so a screen added later is covered without a list here.
+uiforge::TPictureNeeds ScreenPictureNeeds()
+{
+    using namespace uiforge;
+    ResetToolkitGlobals();
+    GScreenWidth = ScreenWidth = 1024;
+    GScreenHeight = ScreenHeight = 768;
+    TScreenRegistry registry;
+    RegisterAllScreens(registry);
+    TPictureNeeds needs;
+    {
+        TGuiManager manager(registry);
+        manager.SetupBackground();
+        manager.BuildAllScreens();
+        needs = PicturesNamedBy(manager);
+    }
+    ResetToolkitGlobals();
+    return needs;
+}
+
+// A picture of the size a screen draws it, told apart by colour and number (deterministic).
+Picture ScreenPicture(int32_t lib, int32_t index, const uiforge::TPictureSize& size)
+{
+    const uint32_t h = uint32_t(lib) * 2654435761u ^ uint32_t(index) * 40503u;
+    const Rgba face {uint8_t(60 + h % 140), uint8_t(60 + (h >> 8) % 140), uint8_t(60 + (h >> 16) % 140), 255};
+    return Button(size.Width, size.Height, std::to_string(index), face);
+}
+
+// Puts each needed picture of `lib` at its index, growing the list with empty entries.
+template<class Image, class Make>
+void PlaceNeeds(std::vector<Image>& images, const uiforge::TPictureNeeds& needs, int32_t lib, Make make)
+{
+    for (const auto& [key, size] : needs) {
+        if (key.first != lib)
+            continue;
+        const auto index = std::size_t(key.second);
+        if (images.size() <= index) {
+            Image empty;
+            empty.Empty = true;
+            images.resize(index + 1, empty);
+        }
+        images[index] = make(ScreenPicture(lib, key.second, size), key.second);
+    }
+}
+
 // The designer's six package slots (Data\NewopUI.jpk, Data\NewUI1..5.jpk) and its WZL slot files,
 // with pictures in every layout the designer decodes, plus the designer's working folder
 // UiForge/ with GUI_Config.ini (ImageLibrary = DIR) and the JpkList.txt that unlocks the packages.
 // MicroDepot's lists do not name these files.
-void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data)
+void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data, const uiforge::TPictureNeeds& needs)
 {
     const char* packages[] = {"NewopUI", "NewUI1", "NewUI2", "NewUI3", "NewUI4", "NewUI5"};
     const char* labels[] = {"NEWOPUI", "NEWUI1", "NEWUI2", "NEWUI3", "NEWUI4", "NEWUI5"};
@@ -305,6 +356,9 @@ void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data)
             JpkBits(8, Button(57, 22, "GO", kGreen), res + "go.png", false, true),
             JpkBits(8, Coin(23), res + "coin.png", true, slot != 4),
         };
+        PlaceNeeds(pkg.Images, needs, slot + 1, [&](const Picture& p, int32_t index) {
+            return JpkBits(32, p, res + "screen" + std::to_string(index) + ".png", false, true);
+        });
         const fs::path file = data / (std::string(packages[slot]) + ".jpk");
         fixtures::WriteJpk(file, pkg);
         jpkList.push_back(file.string() + "|" + pkg.Password);
@@ -312,7 +366,8 @@ void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data)
 
     const char* wzlSlots[] = {"Prguse2", "Prguse3", "NewopUI", "UI_Common", "UI_n",
                               "UI1",     "UI2",     "UI3",     "nselect",   "ChrSel"};
-    for (const char* name : wzlSlots) {
+    for (std::size_t n = 0; n < std::size(wzlSlots); ++n) {
+        const char* name = wzlSlots[n];
         fixtures::WzlLibrary lib;
         lib.Title = std::string("Sample ") + name;
         fixtures::WzlImage alphaOdd = WzlAlpha(Smiley(39), -19, -19);
@@ -324,6 +379,8 @@ void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data)
             Wzl16(Button(61, 24, "WZL", kGrey), false, 0, 0), // raw, odd width
             Wzl16(Banner(90, 30, "UI"), true, 0, 0),          WzlAlpha(Sword(24, 48), -12, -44), alphaOdd, coin, potion,
         };
+        // Library values: 8 is Prguse2, the first of these files.
+        PlaceNeeds(lib.Images, needs, int32_t(n) + 8, [](const Picture& p, int32_t) { return Wzl16(p, true, 0, 0); });
         fixtures::WriteWzl(data / (std::string(name) + ".wzl"), lib);
     }
 
@@ -431,6 +488,9 @@ int main(int argc, char** argv)
             WzlAlpha(Smiley(40), -20, -20),
             Wzl16(Sword(23, 48), false, -11, -44),
         };
+        // Prguse.wzl is also the designer's library value 7.
+        const uiforge::TPictureNeeds needs = ScreenPictureNeeds();
+        PlaceNeeds(prguse.Images, needs, 7, [](const Picture& p, int32_t) { return Wzl16(p, true, 0, 0); });
         fixtures::WriteWzl(data / "Prguse.wzl", prguse);
 
         fixtures::WzlLibrary items;
@@ -457,7 +517,7 @@ int main(int argc, char** argv)
                         Jpk32(Coin(24), "", true, false)};
         fixtures::WriteJpk(data / "Icons.jpk", icons);
 
-        WriteDesignerLibrarySet(dir, data);
+        WriteDesignerLibrarySet(dir, data, needs);
 
         fixtures::WriteBytes(maps / "0.map", MapFile(40, 30, 0));
         fixtures::WriteBytes(maps / "3.map", MapFile(20, 20, 7));
@@ -497,8 +557,9 @@ int main(int argc, char** argv)
                     "  Map: 0.map, 3.map   Wav: click.wav, chime.wav\n"
                     "  Designer library set: Data/NewopUI.jpk, NewUI1..5.jpk and ten WZL slot files, opened\n"
                     "    by UiForge started in %s/UiForge (GUI_Config.ini, JpkList.txt)\n"
-                    "  Config.ini: Port %d, SearchDir %s (the micro-client password is in the file)\n",
-                    dir.c_str(), dir.c_str(), int(microdepot::kDefaultPort), dir.c_str());
+                    "  Config.ini: Port %d, SearchDir %s (the micro-client password is in the file)\n"
+                    "  %zu pictures named by the registered screens, each at its library and index\n",
+                    dir.c_str(), dir.c_str(), int(microdepot::kDefaultPort), dir.c_str(), needs.size());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-sample-client: %s\n", e.what());

@@ -1,5 +1,6 @@
 #include "designer/app/gui_manager.h"
 #include "designer/app/screen_table.h"
+#include "designer/widgets/d_bottom_windows.h"
 
 #include "tests/fixtures/file_util.h"
 
@@ -73,6 +74,20 @@ public:
         rows[1].ShowName = "模型";
         return rows;
     }
+};
+
+// A screen outside the fixed collect order whose collection can be made to fail.
+class TBrokenScreen : public TTableScreen {
+public:
+    explicit TBrokenScreen(TDControl* container) : TTableScreen(container, Rows()) {}
+    static std::vector<TScreenRow> Rows()
+    {
+        std::vector<TScreenRow> rows(1);
+        rows[0].Name = "DBrokenWin";
+        rows[0].Class = "TDControl";
+        rows[0].ShowName = "坏";
+        return rows;
+    }
     std::vector<TDControl*> CollectRoots() const override
     {
         if (failCollect)
@@ -89,7 +104,7 @@ protected:
         ResetToolkitGlobals();
         GScreenWidth = 1024;
         GScreenHeight = 768;
-        TSideScreen::failCollect = false;
+        TBrokenScreen::failCollect = false;
         registry.Add({"TDialogScreen", "", [](TDControl* c) { return std::make_unique<TDialogScreen>(c); }});
         registry.Add({"TDPaiMai", "", [](TDControl* c) { return std::make_unique<TSideScreen>(c); }});
         dir = fixtures::FreshTempDir("gui_manager");
@@ -219,13 +234,14 @@ TEST_F(GuiManagerTest, SaveLoadSaveGivesTheSameBytes)
 TEST_F(GuiManagerTest, FailedCollectionKeepsTheOldFileAndRecords)
 {
     const std::filesystem::path file = dir / "keep.jui";
+    registry.Add({"TDBroken", "", [](TDControl* c) { return std::make_unique<TBrokenScreen>(c); }});
     auto m = Built();
     ASSERT_EQ(m->SaveLayoutFile(file, "pass", "").status, LayoutSaveStatus::Saved);
     const std::string before = ReadAll(file);
     const std::vector<TLayoutRecord> recordsBefore = m->LoadedRecords().Copy();
 
     m->Screen("TDialogScreen")->Control("DTestWin")->SetLeft(1);
-    TSideScreen::failCollect = true;
+    TBrokenScreen::failCollect = true;
     TSaveOutcome out = m->SaveLayoutFile(file, "pass", "");
     EXPECT_NE(out.status, LayoutSaveStatus::Saved);
     EXPECT_FALSE(out.message.empty());
@@ -289,4 +305,204 @@ TEST_F(GuiManagerTest, ImageLibraryHookPassesOnlyOneToSeventeen)
     EXPECT_EQ(asked, (std::vector<int32_t> {1, 17}));
 }
 
+// ---- collect order, record fields, bottom bar, preview, captions --------------------------------
+
+// A screen from (Name, parent) pairs; an empty parent is the container.
+class TPlainScreen : public TTableScreen {
+public:
+    TPlainScreen(TDControl* container, std::vector<std::pair<const char*, const char*>> names)
+        : TTableScreen(container, RowsOf(names))
+    {}
+    static std::vector<TScreenRow> RowsOf(const std::vector<std::pair<const char*, const char*>>& names)
+    {
+        std::vector<TScreenRow> rows;
+        for (const auto& [name, parent] : names) {
+            TScreenRow row;
+            row.Name = name;
+            row.Class = "TDControl";
+            row.Parent = parent;
+            row.ShowName = name;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TScreenEntry PlainEntry(const char* cls, std::vector<std::pair<const char*, const char*>> names)
+{
+    return {cls, "", [names](TDControl* c) { return std::make_unique<TPlainScreen>(c, names); }};
+}
+
+std::vector<std::string> NamesOf(const TRecordList& list)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < list.Size(); ++i)
+        out.push_back(list.At(i).Name());
+    return out;
+}
+
+TEST_F(GuiManagerTest, CollectWalksTheFixedRootsToTheirDepthsThenTheOtherScreens)
+{
+    TScreenRegistry fixed;
+    fixed.Add(
+        PlainEntry("TDStorage", {{"DStorage", ""}, {"DStorageGrid", "DStorage"}, {"DStorageCell", "DStorageGrid"}}));
+    fixed.Add(PlainEntry("TDRank", {{"DRank", ""}, {"DRankA", "DRank"}, {"DRankB", "DRankA"}}));
+    fixed.Add(PlainEntry("TDDeal", {{"DDeal", ""}, {"DDealBtn", "DDeal"}, {"DDealIcon", "DDealBtn"}}));
+    fixed.Add({"TDialogScreen", "", [](TDControl* c) { return std::make_unique<TDialogScreen>(c); }});
+    TGuiManager m(fixed);
+    m.SetupBackground();
+    m.BuildAllScreens();
+    ASSERT_EQ(m.CollectAllRecords(), TCollectStatus::Collected);
+    // The rank window whole, the trade group two levels below itself (the group gets no record),
+    // the storage window and one level, then the screen outside the order whole.
+    EXPECT_EQ(NamesOf(m.LoadedRecords()),
+              (std::vector<std::string> {"DRank", "DRankA", "DRankB", "DDeal", "DDealBtn", "DStorage", "DStorageGrid",
+                                         "DTestWin", "DTestOk", "DTestText"}));
+}
+
+TEST_F(GuiManagerTest, AnimationLayersAndSizeGridMakeTheRoundTrip)
+{
+    TComponent owner(nullptr);
+    TDControl* source = CreateControl<TDControl>(&owner);
+    source->Name = "DLayers";
+    TImageVal* layers[] = {source->ImageVal.get(), source->ImageVal1.get(), source->ImageVal2.get()};
+    for (int i = 0; i < 3; ++i) {
+        TImageVal& v = *layers[i];
+        v.ALeft = 3 + i;
+        v.BTop = -4 - i;
+        v.ImageIdx = 100 * i;
+        v.ImageCount = 5;
+        v.OffSetX = 7;
+        v.OffSetY = -8;
+        v.ImageTime = 120;
+        v.Blend = i == 1;
+        v.DrawMode = TDrawMode::HGE_SrcAlpha;
+        v.ImageLib = TImageLib(11 + i);
+    }
+    TSizeGrid& g = *source->SizeGrid;
+    g.LImage = 1510;
+    g.CImage = 1511;
+    g.RImage = 1512;
+    g.LCImage = 1513;
+    g.CColor = 0xF8FCF8;
+    g.RCImage = 1514;
+    g.DLImage = 1515;
+    g.DCImage = 1516;
+    g.DRImage = 1517;
+
+    TLayoutRecord written;
+    TGuiManager::RecordFromControl(*source, written);
+    EXPECT_EQ(written.Layer(1).Blend, true);
+    EXPECT_EQ(written.Layer(2).ImageLib, 13);
+    EXPECT_EQ(written.SizeGrid().DRImage, 1517);
+
+    TGuiManager m(registry);
+    m.AddDefaultRecord(std::make_unique<TLayoutRecord>(written));
+    TDControl* fresh = CreateControl<TDControl>(&owner);
+    fresh->Name = "DLayers";
+    ASSERT_TRUE(m.ApplyRecord(fresh, false, true));
+    TLayoutRecord again;
+    TGuiManager::RecordFromControl(*fresh, again);
+    EXPECT_EQ(again, written);
+    EXPECT_EQ(fresh->ImageVal2->ImageLib, TImageLib(13));
+    EXPECT_EQ(fresh->SizeGrid->CColor, 0xF8FCF8u);
+
+    // A draw mode or library byte no build knows falls back instead of reaching the painter.
+    TLayoutRecord foreign = written;
+    TLayoutImageLayer bad = foreign.Layer(0);
+    bad.DrawMode = 200;
+    bad.ImageLib = 99;
+    foreign.SetLayer(0, bad);
+    TGuiManager other(registry);
+    other.AddDefaultRecord(std::make_unique<TLayoutRecord>(foreign));
+    ASSERT_TRUE(other.ApplyRecord(fresh, false, true));
+    EXPECT_EQ(fresh->ImageVal->DrawMode, TDrawMode::HGE_Add);
+    EXPECT_EQ(fresh->ImageVal->ImageLib, TImageLib::csNone);
+}
+
+TEST_F(GuiManagerTest, BottomSlotsTakeTheirNumberOrTheFirstFreeOne)
+{
+    TGuiManager m(registry);
+    TComponent owner(nullptr);
+    std::vector<TDControl*> parts;
+    for (int i = 0; i < 6; ++i)
+        parts.push_back(CreateControl<TDControl>(&owner));
+    struct TCase {
+        const char* what;
+        int part;
+        uint8_t slotByte;
+        std::vector<int> expected; // part in slot 1..4, -1 empty
+    };
+    const std::vector<TCase> cases = {
+        {"slot 0 fills the first free", 0, 0, {0, -1, -1, -1}},
+        {"slot 2 is taken as named", 1, 2, {0, 1, -1, -1}},
+        {"slot 2 again replaces its occupant", 2, 2, {0, 2, -1, -1}},
+        {"a part placed again keeps its one slot", 0, 0, {0, 2, -1, -1}},
+        {"a number moves a part out of its old slot", 0, 4, {-1, 2, -1, 0}},
+        {"out-of-range numbers fill the first free", 3, 9, {3, 2, -1, 0}},
+        {"the last free slot", 4, 0, {3, 2, 4, 0}},
+        {"a fifth part is not placed", 5, 0, {3, 2, 4, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.PlaceInBottomSlot(parts[std::size_t(c.part)], c.slotByte);
+        for (int slot = 0; slot < 4; ++slot) {
+            const int want = c.expected[std::size_t(slot)];
+            EXPECT_EQ(m.BottomSlot(slot), want < 0 ? nullptr : parts[std::size_t(want)]) << "slot " << slot + 1;
+        }
+    }
+    EXPECT_EQ(m.BottomSlotNumber(parts[0]), 4);
+    EXPECT_EQ(m.BottomSlotNumber(parts[5]), 0);
+}
+
+// The bottom bar with its chat box, whose BackMChgTop (the bar's shift of the chat parts) is
+// recorded.
+std::vector<TScreenRow> ChatRows()
+{
+    std::vector<TScreenRow> rows = TPlainScreen::RowsOf({{"DBottom", ""}, {"DBotGrid", "DBottom"}});
+    rows[1].Class = "TDChatBotGrid";
+    return rows;
+}
+
+class TChatScreen : public TTableScreen {
+public:
+    explicit TChatScreen(TDControl* container) : TTableScreen(container, ChatRows()) {}
+    void AfterBuild(TGuiManager&) override
+    {
+        static_cast<TDChatBotGrid*>(Control("DBotGrid"))->BackMChgTop = [this](int32_t delta, bool children) {
+            shifts.emplace_back(delta, children);
+        };
+    }
+    std::vector<std::pair<int32_t, bool>> shifts;
+};
+
+TEST_F(GuiManagerTest, LeavingThePreviewPutsTheChatBoxBack)
+{
+    TScreenRegistry bottom;
+    bottom.Add({"TBottomDlg", "", [](TDControl* c) { return std::make_unique<TChatScreen>(c); }});
+    TGuiManager m(bottom);
+    m.SetupBackground();
+    m.BuildAllScreens();
+    auto* screen = static_cast<TChatScreen*>(m.Screen("TBottomDlg"));
+    auto* chat = static_cast<TDChatBotGrid*>(screen->Control("DBotGrid"));
+    chat->SetLeft(200);
+    chat->SetTop(600);
+    chat->SetHeight(167);
+
+    m.SetPreviewState(false); // preview on: the place and height are remembered
+    EXPECT_EQ(chat->MinChgH, 167);
+    chat->SetTop(550); // grown upwards in game mode
+    chat->SetHeight(217);
+    chat->SetLeft(230);
+    m.SetPreviewState(true);
+    EXPECT_EQ(screen->shifts, (std::vector<std::pair<int32_t, bool>> {{-50, true}}));
+    EXPECT_EQ(chat->Height, 167);
+    EXPECT_EQ(chat->Left, 200);
+    EXPECT_EQ(chat->Top, 600);
+
+    // Without a bottom bar nothing happens.
+    TGuiManager empty(registry);
+    empty.SetPreviewState(false);
+    empty.SetPreviewState(true);
+}
 } // namespace

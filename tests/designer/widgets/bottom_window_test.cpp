@@ -5,7 +5,9 @@
 
 #include <climits>
 
+#include "designer/render/dx_canvas.h"
 #include "designer/widgets/d_bottom_windows.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/d_window_slice.h"
 #include "designer/widgets/property_table.h"
 #include "widget_harness.h"
@@ -394,7 +396,34 @@ TEST_F(BottomWindowTest, PaintsTheBarsWidgetsAndSliceWindows)
     ExpectGolden("bottom_windows_design");
 }
 
-TEST_F(BottomWindowTest, ExtremeSliceMarginsAndSizesPaintWithoutHarm)
+// OnDirectPaint takes the face's place on windows, panels, bars and slice windows; the chat box
+// calls it and draws its frame nevertheless; the end event follows the children.
+TEST_F(BottomWindowTest, PaintHandlersReplaceTheFaceOrPrecedeTheFrame)
+{
+    TDControl* desk = MakeDesk();
+    const auto at = [&](int32_t x, int32_t y) { return Engine->CopyFrame()[size_t(y * Engine->Width() + x)]; };
+    std::vector<TDControl*> widgets = {
+        Make<TDWindow>(desk, "window", 0, 0, 30, 30),
+        Make<TDBotWindow>(desk, "panel", 40, 0, 30, 30),
+        Make<TDWindowSlice>(desk, "slice", 80, 0, 30, 30),
+        Make<TDChatBotGrid>(desk, "chat", 120, 0, 30, 30),
+    };
+    for (TDControl* w : widgets) {
+        w->FaceIndex = 1;
+        w->SizeGrid->LImage = w->SizeGrid->RImage = w->SizeGrid->DRImage = 1;
+        w->OnDirectPaint = [this](TDControl* c, TDXDrawCanvas&) { Log.push_back(c->Name + ":paint"); };
+        w->OnEndDirectPaint = [this](TDControl* c, TDXDrawCanvas&) { Log.push_back(c->Name + ":end"); };
+    }
+    PaintFrame();
+    EXPECT_EQ(Log, (std::vector<std::string> {"window:paint", "window:end", "panel:paint", "panel:end", "slice:paint",
+                                              "slice:end", "chat:paint", "chat:end"}));
+    EXPECT_EQ(at(5, 5), kBackdrop);
+    EXPECT_EQ(at(45, 5), kBackdrop);
+    EXPECT_EQ(at(85, 5), kBackdrop);
+    EXPECT_EQ(at(125, 5), 0xFFF08020u) << "the chat box's top-left corner";
+}
+
+TEST_F(BottomWindowTest, ExtremeMarginsSizesAndOffsetsPaintWithoutHarm)
 {
     TDControl* desk = MakeDesk();
     const int32_t values[] = {INT32_MIN, -1000, -1, 0, 1, 1000, INT32_MAX};
@@ -409,9 +438,20 @@ TEST_F(BottomWindowTest, ExtremeSliceMarginsAndSizesPaintWithoutHarm)
         auto* chat = Make<TDChatBotGrid>(desk, "chat", 60, 10, v, neg);
         chat->SizeGrid->LImage = chat->SizeGrid->RImage = chat->SizeGrid->DRImage = 2;
         chat->SizeGrid->CImage = chat->SizeGrid->LCImage = 2;
+        auto* win = Make<TDWindow>(desk, "win", v, 70, neg, 40);
+        win->FaceIndex = 2;
+        win->SliceFlag = true;
+        win->SliceL = v;
+        win->SliceB = neg;
+        win->OffSetX = v;
+        auto* zoomed = Make<TDWindow>(desk, "zoomed", 100, 70, 40, 40);
+        zoomed->FaceIndex = 0;
+        zoomed->Scale = double(v);
         PaintFrame();
         FreeControl(w);
         FreeControl(chat);
+        FreeControl(win);
+        FreeControl(zoomed);
     }
     SUCCEED() << "no crash and no sanitizer report";
 }

@@ -61,6 +61,11 @@ TEST_F(WindowTest, DefaultsAndCentring)
         EXPECT_EQ(child->Left, c.Left) << c.ParentName;
         EXPECT_EQ(child->Top, c.Top) << c.ParentName;
     }
+    // The plain field does not re-centre.
+    auto* parent = Make<TDWindow>(desk, "main", 0, 0, 200, 200);
+    auto* child = Make<TDWindow>(parent, "child", 7, 9, 20, 20);
+    EXPECT_TRUE(SetProperty(*child, "IsCenter", int64_t(1)));
+    EXPECT_EQ(child->Left, 7);
 }
 
 TEST_F(WindowTest, PressAndShowBringToFrontByStyle)
@@ -92,6 +97,12 @@ TEST_F(WindowTest, PressAndShowBringToFrontByStyle)
     b->SetVisible(false);
     EXPECT_EQ(GMouseFocusControl, nullptr);
     EXPECT_FALSE(b->Visible);
+    // An auto-free window is freed when hidden.
+    TControlRef ref(a);
+    a->AutoFree = true;
+    a->SetVisible(false);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ChildNames(desk), (std::vector<std::string> {"bottom", "b", "top"}));
 }
 
 TEST_F(WindowTest, EscClosesTheInnermostWindowOnly)

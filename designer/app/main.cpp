@@ -1,0 +1,124 @@
+// UiForge: the designer of the game client's interface. It starts with its settings window
+// (GUI_Config.ini and JpkList.txt are read from the current folder; the layout files live in
+// NewUI beside the program), then opens the designer window on the layout of the client version.
+//
+//   UiForge [RESOURCES_DIR [/583V2|/RhoV2]]
+//
+// Without a display it runs on Qt's offscreen platform: message boxes become lines on standard
+// error (questions are answered No), and the designer window opens by itself once the layout is
+// ready. It stays up until closed (Ctrl-C or a termination request).
+#include "common/paths.h"
+#include "designer/app/designer_settings.h"
+#include "designer/app/gui_config_controller.h"
+#include "designer/app/gui_manager.h"
+#include "designer/app/ui/gui_config_form.h"
+#include "designer/app/ui/main_form.h"
+#include "designer/screens/all_screens.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void OnQuitSignal(int)
+{
+    gQuitSignal = 1;
+}
+
+bool HasDisplay()
+{
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Boxes nobody can answer without a display: printed, and every question answered No.
+uiforge::TDesignerPrompter PrintingPrompter()
+{
+    uiforge::TDesignerPrompter p;
+    p.Info = [](const std::string& text, const std::string& caption) {
+        std::cerr << "[" << caption << "] " << text << std::endl;
+    };
+    p.Error = p.Info;
+    p.Ask = [](const std::string& text, const std::string& caption) {
+        std::cerr << "[" << caption << "] " << text << " -> No" << std::endl;
+        return false;
+    };
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool headless = !HasDisplay();
+    if (headless && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    QFont font = app.font();
+    font.setFamilies({"Noto Sans CJK SC", font.family()});
+    app.setFont(font);
+
+    namespace fs = std::filesystem;
+    using namespace uiforge;
+    const fs::path workDir = fs::current_path();
+    const fs::path programFolder = common::ProgramFolder();
+
+    // Qt has taken its own options out of the arguments: what is left is ours.
+    std::vector<std::string> args;
+    for (const QString& a : QCoreApplication::arguments())
+        args.push_back(a.toStdString());
+
+    TDesignerSettings settings;
+    settings.ExePath = args.empty() ? std::string() : args[0];
+    settings.ExeName = fs::path(settings.ExePath).filename().string();
+    settings.ExeFolder = programFolder.string() + "/";
+    ApplyCommandLine(settings, args);
+    TDesignerPrompter prompter = headless ? PrintingPrompter() : TDesignerPrompter::QtBoxes(nullptr);
+    LoadDesignerConfig(settings, workDir, [&](std::string_view text, std::string_view caption) {
+        prompter.Info(std::string(text), std::string(caption));
+    });
+    TJpkPasswordList passwords;
+    passwords.Load(workDir);
+
+    RegisterAllScreens(TScreenRegistry::Instance());
+
+    TfrmGUIConfig form(settings, passwords, TScreenRegistry::Instance(), programFolder, workDir, prompter);
+    if (headless) {
+        // Nobody can press "打开GUI主界面": open the designer once the layout is ready.
+        QObject::connect(form.Timer1, &QTimer::timeout, &form, [&form] {
+            QTimer::singleShot(0, &form, [&form] {
+                form.btnGuiEditClick();
+                if (form.Designer() != nullptr && form.Designer()->isVisible())
+                    std::cout << "UiForge: designer window open on " << form.Controller()->LayoutPath().string() << " ("
+                              << form.Designer()->Manager().DefaultRecords().Size() << " controls)" << std::endl;
+            });
+        });
+    }
+    form.show();
+
+    // Ctrl-C and a termination request close the windows.
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+    QTimer quitCheck;
+    QObject::connect(&quitCheck, &QTimer::timeout, &form, [] {
+        if (gQuitSignal)
+            QCoreApplication::quit();
+    });
+    quitCheck.start(100);
+
+    return app.exec();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The message and question boxes of the designer's windows; tests put their own answers in.
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace uiforge {
+
+struct TDesignerPrompter {
+    // Texts and captions are UTF-8.
+    std::function<void(const std::string& text, const std::string& caption)> Info;
+    std::function<void(const std::string& text, const std::string& caption)> Error;
+    // Yes/No with No as the default button; true for Yes.
+    std::function<bool(const std::string& text, const std::string& caption)> Ask;
+
+    // Qt's message boxes owned by `parent`.
+    static TDesignerPrompter QtBoxes(QWidget* parent);
+};
+
+} // namespace uiforge

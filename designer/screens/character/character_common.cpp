@@ -1,0 +1,106 @@
+#include "designer/screens/character/character_common.h"
+
+#include "designer/render/dx_canvas.h"
+#include "designer/render/dx_texture.h"
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/d_label.h"
+#include "designer/widgets/image_source.h"
+
+#include <charconv>
+
+namespace uiforge::character {
+
+void SetGreyCaption(TDControl& c)
+{
+    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xC0C0C0;
+}
+
+void SetWhiteCaption(TDControl& c)
+{
+    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xFFFFFF;
+}
+
+void SetCaptionCentred(TDControl& c)
+{
+    if (auto* label = dynamic_cast<TDLabel*>(&c))
+        label->CapAlignment = TAlignment::taCenter;
+    else if (auto* button = dynamic_cast<TDButton*>(&c))
+        button->CapAlignment = TAlignment::taCenter;
+}
+
+void SetHiddenInGame(TDControl& c)
+{
+    c.GameVisible = false;
+}
+
+void PresetNameLabel(TDControl& c)
+{
+    c.DFColor = 0xC0C0C0;
+    c.DFMoveColor = 0xFFFFFF;
+    c.DFDownColor = 0x0000FF;
+}
+
+void PresetValueName(TDControl& c)
+{
+    SetGreyCaption(c);
+    if (auto* b = dynamic_cast<TDButton*>(&c)) {
+        b->ShowCaption = true;
+        b->CapAlignment = TAlignment::taLeftJustify;
+        b->CaptionShift = 0;
+    }
+}
+
+void PresetValue(TDControl& c)
+{
+    SetGreyCaption(c);
+}
+
+void DrawFace(TDControl& control, TDXDrawCanvas& canvas, int32_t index, int32_t shiftX)
+{
+    control.ResolveImages();
+    if (control.Images == nullptr)
+        return;
+    TDXTexture* texture = control.Images->GetImage(index);
+    if (texture == nullptr)
+        return;
+    canvas.Draw(control.ToScreenX(control.Left + control.OffSetX) + shiftX,
+                control.ToScreenY(control.Top + control.OffSetY), texture->GetClientRect(), texture, true);
+}
+
+void PaintModel(TDControl* sender, TDXDrawCanvas& canvas)
+{
+    if (sender == nullptr)
+        return;
+    sender->ResolveImages();
+    if (sender->Images == nullptr)
+        return;
+    // Tag is the preview frame; a click or a loaded record can push it past the second frame.
+    // Summed wide: a Tag from a layout file may be any 32-bit value.
+    int64_t frame = int64_t(sender->FaceIndex) + sender->Tag;
+    if (sender->Tag < 0 || frame > int64_t(sender->FaceIndex) + 1) {
+        sender->Tag = 0;
+        frame = sender->FaceIndex;
+    }
+    DrawFace(*sender, canvas, int32_t(frame), sender->Tag == 1 ? 2 : 0);
+}
+
+void InstallModelPainter(TDControl* window)
+{
+    if (window == nullptr)
+        return;
+    window->OnDirectPaint = PaintModel;
+    window->ControlStyle = TDControlStyle::dsBottom;
+}
+
+int PageNumberOfName(std::string_view name)
+{
+    const std::size_t bar = name.find('_');
+    std::string_view text = bar == std::string_view::npos ? name : name.substr(bar + 1);
+    int value = -1;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return -1;
+    return value;
+}
+
+} // namespace uiforge::character

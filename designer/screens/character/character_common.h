@@ -1,0 +1,41 @@
+#pragma once
+// What the character, equipment and hero screens share: their presets, the model painter of the
+// character-model windows and the page number that a page's Name carries.
+#include "designer/app/screen_table.h"
+
+#include <string_view>
+
+namespace uiforge {
+class TDXDrawCanvas;
+}
+
+namespace uiforge::character {
+
+// A label in grey that turns white under the pointer and red when pressed.
+void PresetNameLabel(TDControl& c);
+// The name half of a name/value pair: a left-aligned grey caption that does not move when pressed.
+void PresetValueName(TDControl& c);
+// The value half: a grey label.
+void PresetValue(TDControl& c);
+// Grey label caption in every state.
+void SetGreyCaption(TDControl& c);
+// A label that is white in every state.
+void SetWhiteCaption(TDControl& c);
+void SetCaptionCentred(TDControl& c);
+void SetHiddenInGame(TDControl& c);
+
+// The model painter: alternates between the window's face and the next picture (drawn 2 px to the
+// right) by the window's Tag; any other Tag falls back to the face and is reset.
+void PaintModel(TDControl* sender, TDXDrawCanvas& canvas);
+// The model painter and bottom style on a model window, after its registration.
+void InstallModelPainter(TDControl* window);
+
+// The number after the first "_" of a Name (the whole Name when there is none); -1 when that is
+// not a whole number.
+int PageNumberOfName(std::string_view name);
+
+// Draws the control's face picture whole and transparent at its own place; nothing when the
+// library or the picture is missing.
+void DrawFace(TDControl& control, TDXDrawCanvas& canvas, int32_t index, int32_t shiftX);
+
+} // namespace uiforge::character

@@ -1,0 +1,30 @@
+#pragma once
+// TDStateDlg: the player's character window (six pages on a left tab strip, ten custom buttons,
+// the model windows), its zodiac and jewellery boxes and the skill hot-key dialog.
+#include "designer/app/screen_table.h"
+
+namespace uiforge {
+
+class TDStateDlg : public TTableScreen {
+public:
+    // The window and the hot-key dialog go to the background, the two boxes to boxContainer.
+    explicit TDStateDlg(TDControl* boxContainer);
+    void BuildControls(TGuiManager& manager) override;
+    void SelectControl(TDControl* control) override;
+    void PrevPage();
+    void NextPage();
+    // The window's painter: its face, then the guild-rank label follows the equipment page.
+    void PaintStateWindow(TDControl* sender, TDXDrawCanvas& canvas);
+
+protected:
+    void AfterBuild(TGuiManager& manager) override;
+    TDControl* OuterContainer(std::string_view name) const override;
+
+private:
+    TDControl* background_ = nullptr;
+    TControlRef pages_;
+    TControlRef guildRank_;
+    TControlRef hotKeys_[16];
+};
+
+} // namespace uiforge

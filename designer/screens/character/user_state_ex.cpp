@@ -1,0 +1,296 @@
+#include "designer/screens/character/user_state_ex.h"
+
+#include "designer/screens/character/character_common.h"
+#include "designer/screens/character/widget_ops.h"
+#include "designer/screens/character/row_builder.h"
+#include "designer/widgets/d_button.h"
+
+namespace uiforge {
+
+using namespace character;
+
+namespace {
+
+struct TSlot {
+    const char* Name;
+    const char* FashionName; // empty: no fashion twin
+    const char* ShowName;
+    int32_t L, T, W, H;
+    int Tag;
+};
+
+constexpr TSlot kSlots[] = {
+    {"DWeaponUS1", "DFWeaponUS1", "武器", 67, 82, 50, 85, 1},
+    {"DDressUS1", "DFDressUS1", "衣服", 126, 117, 47, 116, 0},
+    {"DHelmetUS1", "DFHelmetUS1", "头盔", 135, 94, 25, 22, 4},
+    {"DFaceUS1", "", "面巾", 136, 107, 25, 22, 55},
+    {"DDunPaiUS1", "DFDunPaiUS1", "盾牌", 174, 124, 40, 70, 16},
+    {"DNecklaceUS1", "DFNecklaceUS1", "项链", 248, 133, 35, 35, 3},
+    {"DLightUS1", "DFLightUS1", "蜡烛", 6, 133, 35, 35, 2},
+    {"DArmRingRUS1", "DFArmRingRUS1", "右手镯", 6, 178, 35, 35, 6},
+    {"DArmRingLUS1", "DFArmRingLUS1", "左手镯", 248, 178, 35, 35, 5},
+    {"DRingRUS1", "DFRingRUS1", "右戒指", 6, 223, 35, 35, 8},
+    {"DRingLUS1", "DFRingLUS1", "左戒指", 248, 223, 35, 35, 7},
+    {"DBujukUS1", "DFBujukUS1", "护身符", 6, 268, 35, 35, 9},
+    {"DBeltUS1", "DFBeltUS1", "腰带", 55, 268, 35, 35, 10},
+    {"DBootsUS1", "DFBootsUS1", "靴子", 103, 268, 35, 35, 11},
+    {"DCharmUS1", "DFCharmUS1", "宝石", 151, 268, 35, 35, 12},
+    {"DDrumUS1", "", "军鼓", 199, 268, 35, 35, 14},
+    {"DHorseUS1", "", "马牌", 248, 268, 35, 35, 15},
+};
+
+void SetupUserPages(TDControl& c)
+{
+    SetupLeftTabs(c, {31, 0, 288, 311, 43, 43, 3, 6, {"装备", "时装", "称号"}});
+}
+
+template<int I> int32_t CustomLeft(const TDControl& page)
+{
+    return page.Left + page.Width + 10;
+}
+template<int I> int32_t CustomTop(const TDControl& page)
+{
+    return 35 * I + page.Top;
+}
+template<int... I> void AddCustomButtons(std::vector<TScreenRow>& rows, std::integer_sequence<int, I...>)
+{
+    (rows.push_back([&] {
+        R r(Format("US1Hum_DButton_%d", I), "TDButton", "UserControl_0", Format("自定义按钮(%d)", I + 1));
+        r.Img(TImageLib::wzl_ui_common, 35, 36, 37, -1).Cap(Format("自定义(%d)", I + 1));
+        r.row.L = TCoord::By(CustomLeft<I>);
+        r.row.T = TCoord::By(CustomTop<I>);
+        r.Size(80, 35).Set([](TDControl& c) {
+            if (auto* b = dynamic_cast<TDButton*>(&c))
+                b->ShowCaption = true;
+            c.GameVisible = false;
+        });
+        return TScreenRow(r);
+    }()),
+     ...);
+}
+
+int32_t UserLeft(const TDControl&)
+{
+    return ScreenWidth - 366 - 366;
+}
+
+void FloatingEscExit(TDControl& c)
+{
+    c.Floating = true;
+    SetEscExit(c);
+}
+
+void HiddenArrow(TDControl& c)
+{
+    c.Visible = false;
+    c.GameVisible = false;
+}
+
+void TitleSmall(TDControl& c)
+{
+    SetCaptionCentred(c);
+    c.OffSetX = 8;
+}
+
+void CentredNameLabel(TDControl& c)
+{
+    PresetNameLabel(c);
+    SetCaptionCentred(c);
+}
+
+std::vector<TScreenRow> UserRows()
+{
+    std::vector<TScreenRow> rows;
+    auto add = [&](const R& r) { rows.push_back(r); };
+
+    R win("DUserState1", "TDWindow", "DBackground", "查看装备窗口");
+    win.Img(TImageLib::wzl_ui_n, 890).Size(366, 430).Set(FloatingEscExit);
+    win.row.L = TCoord::By(UserLeft);
+    win.row.T = TCoord::Val(0);
+    add(win);
+    add(R("UserControl", "TDPageControl", "DUserState1", "切换状态栏")
+            .Img(TImageLib::wzl_ui_n, 930)
+            .At(25, 104, 26, 313)
+            .Set(SetupUserPages));
+    add(R("DUserState1TitleSmall", "TDLabel", "DUserState1", "称号")
+            .At(170, 31, 24, 16)
+            .Cap("称号[文本偏移X调整称号图标与名字的间隔]")
+            .Set(TitleSmall));
+    add(R("DUserState1ChrName", "TDLabel", "DUserState1", "角色名称")
+            .At(92, 56, 180, 16)
+            .Cap("角色名")
+            .Set(CentredNameLabel));
+    add(R("DLGuildRank2", "TDLabel", "DUserState1", "行会信息")
+            .At(115, 115, 180, 16)
+            .Cap("天下第一(霜隼堡)")
+            .Pre(PresetNameLabel));
+    add(R("DPrevPageUS1", "TDButton", "DUserState1", "上一页")
+            .Img(TImageLib::wzl_Prguse, 373, 373, 373, -1)
+            .At(7, 128, 24, 23)
+            .Set(HiddenArrow));
+    add(R("DNextPageUS1", "TDButton", "DUserState1", "下一页")
+            .Img(TImageLib::wzl_Prguse, 372, 372, 372, -1)
+            .At(7, 187, 24, 23)
+            .Set(HiddenArrow));
+    add(R("DCloseUS1", "TDButton", "DUserState1", "关闭")
+            .Img(TImageLib::wzl_ui_common, 3, 4, 5, -1)
+            .At(317, 26, 25, 25));
+
+    add(R("UserControl_0", "TDPageControl.Page0", "UserControl", "装备面板")
+            .Img(TImageLib::wzl_ui_n, 891)
+            .At(31, 0, 288, 311));
+    AddCustomButtons(rows, std::make_integer_sequence<int, 10>());
+    add(R("DNoDressUS1", "TDWindow", "UserControl_0", "装备裸模")
+            .Img(TImageLib::Jpk_NewopUI, 2490)
+            .At(103, 98, 80, 145));
+    for (const TSlot& s : kSlots)
+        add(R(s.Name, "TDButton", "UserControl_0", s.ShowName).At(s.L, s.T, s.W, s.H).Set(TagPreset(s.Tag)));
+    add(R("BSWBrxaUS1", "TDButton", "UserControl_0", "生肖盒")
+            .Img(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
+            .At(248, 88, 35, 30));
+    add(R("BSWBrxaUS1Ex", "TDButton", "UserControl_0", "首饰盒")
+            .Img(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
+            .At(248, 50, 35, 30));
+
+    add(R("UserControl_1", "TDPageControl.Page1", "UserControl", "时装面板")
+            .Img(TImageLib::wzl_ui_n, 891)
+            .At(31, 0, 288, 311));
+    add(R("DFNoDressUS1", "TDWindow", "UserControl_1", "时装裸模")
+            .Img(TImageLib::Jpk_NewopUI, 2490)
+            .At(103, 98, 80, 145));
+    for (const TSlot& s : kSlots)
+        if (*s.FashionName != '\0')
+            add(R(s.FashionName, "TDButton", "UserControl_1", s.ShowName).At(s.L, s.T, s.W, s.H).Set(TagPreset(s.Tag)));
+
+    add(R("UserControl_2", "TDPageControl.Page2", "UserControl", "称号面板")
+            .Img(TImageLib::wzl_ui_n, 896)
+            .At(31, 0, 288, 311));
+    add(R("DTitlePageUpUS1", "TDButton", "UserControl_2", "上一页")
+            .Img(TImageLib::wzl_ui_n, 923, 923, 924, -1)
+            .At(121, 127, 22, 37));
+    add(R("DTitlePageDownUS1", "TDButton", "UserControl_2", "下一页")
+            .Img(TImageLib::wzl_ui_n, 925, 925, 926, -1)
+            .At(121, 171, 22, 37));
+    add(R("DMyTitleUS1", "TDButton", "UserControl_2", "激活称号").At(68, 16, 32, 32).Set(TagPreset(6)));
+    for (int k = 1; k <= 6; ++k)
+        add(R(Format("DTitle%dUS1", k), "TDButton", "UserControl_2", Format("称号%d", k))
+                .At(22, 83 + 45 * (k - 1), 32, 32)
+                .Set(k == 6 ? [](TDControl& c) {
+                    c.Tag = 5;
+                    c.GameVisible = false;
+                }
+                            : TagPreset(k - 1)));
+    add(R("DTitleUS1Desc", "TDWindow", "UserControl_2", "称号描述位置").At(150, 90, 10, 10));
+
+    add(R("DSWBrxaUS1", "TDWindow", "FGUITEMP2", "生肖盒(网络玩家)")
+            .Img(TImageLib::Jpk_NewopUI, 220)
+            .At(557, 96, 262, 250)
+            .Set(FloatingEscExit));
+    add(R("DSWBrxaUS1Name", "TDLabel", "DSWBrxaUS1", "角色名(网络玩家)")
+            .At(37, 27, 187, 16)
+            .Cap("角色名(网络玩家)")
+            .Set(CentredNameLabel));
+    add(R("DSWBrxaUS1Close", "TDButton", "DSWBrxaUS1", "关闭")
+            .Img(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
+            .At(236, 9, 16, 23));
+    for (int k = 1; k <= 12; ++k)
+        add(R(Format("DBGodBless%dUS1", k), "TDButton", "DSWBrxaUS1", Format("生肖%d", k))
+                .At(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
+                .Set(TagPreset(29 + k)));
+
+    add(R("DSWBrxaUS1Ex", "TDWindow", "FGUITEMP2", "首饰盒(网络玩家)")
+            .Img(TImageLib::Jpk_NewopUI, 235)
+            .At(640, 470, 211, 184)
+            .Set(FloatingEscExit));
+    add(R("DSWBrxaUS1NameEx", "TDLabel", "DSWBrxaUS1Ex", "角色名")
+            .At(64, 11, 87, 16)
+            .Cap("角色名")
+            .Set(CentredNameLabel));
+    add(R("DSWBrxaUS1CloseEx", "TDButton", "DSWBrxaUS1Ex", "关闭")
+            .Img(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
+            .At(178, 17, 16, 23));
+    for (int k = 1; k <= 6; ++k)
+        add(R(Format("DBGodBless%dUS1Ex", k), "TDButton", "DSWBrxaUS1Ex", Format("首饰盒%d", k))
+                .At(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+    return rows;
+}
+
+} // namespace
+
+TDUserStateEx::TDUserStateEx(TDControl* boxContainer) : TTableScreen(boxContainer, UserRows()) {}
+
+TDControl* TDUserStateEx::OuterContainer(std::string_view name) const
+{
+    if (name == "DBackground")
+        return background_;
+    if (Container() != nullptr && name == Container()->Name)
+        return Container();
+    return nullptr;
+}
+
+void TDUserStateEx::BuildControls(TGuiManager& manager)
+{
+    background_ = manager.Background();
+    TTableScreen::BuildControls(manager);
+}
+
+void TDUserStateEx::AfterBuild(TGuiManager&)
+{
+    pages_ = Control("UserControl");
+    guildLabel_ = Control("DLGuildRank2");
+    model_ = Control("DNoDressUS1");
+    fashionModel_ = Control("DFNoDressUS1");
+    ShowTab(pages_.Get(), 0);
+    if (TDControl* w = Control("DUserState1"))
+        w->OnEndDirectPaint = [this](TDControl*, TDXDrawCanvas&) { SyncGuildLabel(); };
+    if (TDControl* b = Control("DPrevPageUS1"))
+        b->OnClick = [this](TDControl*, int32_t, int32_t) { PrevPage(); };
+    if (TDControl* b = Control("DNextPageUS1"))
+        b->OnClick = [this](TDControl*, int32_t, int32_t) { NextPage(); };
+    InstallModelPainter(model_.Get());
+    InstallModelPainter(fashionModel_.Get());
+}
+
+void TDUserStateEx::SelectControl(TDControl* control)
+{
+    TDControl* pc = pages_.Get();
+    if (control == nullptr || pc == nullptr || control->DParent != pc)
+        return;
+    const int n = PageNumberOfName(control->Name);
+    if (n >= 0 && n < TabCountOf(pc) && n != TabIndexOf(pc)) {
+        ShowTab(pc, n);
+        SyncGuildLabel();
+    }
+}
+
+void TDUserStateEx::PrevPage()
+{
+    TDControl* pc = pages_.Get();
+    int i = TabIndexOf(pc) - 1;
+    if (i < 0)
+        i = TabCountOf(pc) - 1;
+    ShowTab(pc, i);
+}
+
+void TDUserStateEx::NextPage()
+{
+    TDControl* pc = pages_.Get();
+    int i = TabIndexOf(pc) + 1;
+    if (i > TabCountOf(pc) - 1)
+        i = 0;
+    ShowTab(pc, i);
+}
+
+void TDUserStateEx::SyncGuildLabel()
+{
+    TDControl* page0 = PageAt(pages_.Get(), 0);
+    if (page0 != nullptr && guildLabel_)
+        guildLabel_.Get()->Visible = page0->Visible;
+}
+
+TDControl* TDUserStateEx::GetModelWindow() const
+{
+    return TabIndexOf(pages_.Get()) == 1 ? fashionModel_.Get() : model_.Get();
+}
+
+} // namespace uiforge

@@ -1,0 +1,33 @@
+#pragma once
+// TDUserStateEx: the window that shows another player's equipment (three pages), with that
+// player's zodiac and jewellery boxes.
+#include "designer/app/screen_table.h"
+
+namespace uiforge {
+
+class TDUserStateEx : public TTableScreen {
+public:
+    // The window goes to the background, the two boxes to boxContainer.
+    explicit TDUserStateEx(TDControl* boxContainer);
+    void BuildControls(TGuiManager& manager) override;
+    void SelectControl(TDControl* control) override;
+    void PrevPage();
+    void NextPage();
+    // The window's after-paint handler: the guild label follows the equipment page.
+    void SyncGuildLabel();
+    // The model window of the page in view: the fashion one while tab 1 is active.
+    TDControl* GetModelWindow() const;
+
+protected:
+    void AfterBuild(TGuiManager& manager) override;
+    TDControl* OuterContainer(std::string_view name) const override;
+
+private:
+    TDControl* background_ = nullptr;
+    TControlRef pages_;
+    TControlRef guildLabel_;
+    TControlRef model_;
+    TControlRef fashionModel_;
+};
+
+} // namespace uiforge

@@ -1,0 +1,70 @@
+#pragma once
+// TDComboBox: a drop-down selector on the edit field. The closed field shows the selected item
+// and an arrow image; a click opens a list of at most ShowCount rows under the field, scrolled by
+// a child scroll bar. The list is open exactly while the combo holds the mouse focus.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "designer/widgets/d_edit.h"
+
+namespace uiforge {
+
+class TDUpDown;
+
+class TDComboBox : public TDEdit {
+public:
+    explicit TDComboBox(TComponent* owner);
+    ~TDComboBox() override;
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    bool HitTest(int32_t x, int32_t y) override;
+    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+    // The items (GBK), each with a small integer in its object slot.
+    const std::vector<std::string>& Item() const { return item_; }
+    int32_t ItemObject(int32_t index) const;
+    void SetItem(const std::vector<std::string>& items);
+    void AddItem(const std::string& text, int32_t object = 0);
+    // The items as one text, one per line (CR LF), as the inspector edits them.
+    std::string GetItemText() const;
+    void SetItemText(const std::string& text);
+
+    int32_t GetItemIndex();
+    void SetItemIndex(int32_t value);
+    int32_t ItemIndex = -1;
+
+    void SetShowCount(int32_t value);
+    void SetShowHeight(int32_t value);
+    int32_t ShowCount = 5;
+    int32_t ShowHeight = 18;
+
+    // Fired when a click selects a different item; typing never reaches it (the combo is
+    // read-only, and the edit's own change event stays apart).
+    TOnClick OnChange;
+
+    bool ListOpen() const { return GMouseFocusControl == this; }
+    TDUpDown* UpDown() const { return FUpDown; }
+
+    int32_t FListHeight = 0;
+    int32_t FListWidth = 0;
+    int32_t FHoverX = 0;
+    int32_t FHoverY = 0;
+
+private:
+    int32_t Count() const { return static_cast<int32_t>(item_.size()); }
+    // The mouse focus passes to the parent; the scroll bar hides.
+    void CloseList();
+    void UpdateListHeight();
+
+    TDUpDown* FUpDown = nullptr;
+    std::vector<std::string> item_;
+    std::vector<int32_t> objects_;
+};
+
+} // namespace uiforge

@@ -1,0 +1,169 @@
+#pragma once
+// TDMemo: the multi-line text widget. Its lines are visual lines of word-wrapped paragraphs; each
+// carries a line-end mark (13: ends its paragraph, 0: the paragraph goes on). The caret and the
+// selection anchor are a line and a column counted in wide characters of the stored line. An
+// optional scroll bar of the same screen follows the top line.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "designer/widgets/d_edit.h"
+
+namespace uiforge {
+
+class TDMemo;
+class TDUpDown;
+
+// The memo's lines. Stored texts hold no CR or LF, and an empty text is kept as one TAB, so an
+// empty line reads as "" while its stored length is 1. Texts at this interface are GBK.
+class TDMemoStringList {
+public:
+    static constexpr int32_t kHardEnd = 13;
+    static constexpr int32_t kSoftEnd = 0;
+
+    explicit TDMemoStringList(TDMemo* memo) : DMemo(memo) {}
+
+    int32_t Count() const { return static_cast<int32_t>(lines_.size()); }
+    // AddObject (s, 13), then the memo wraps that paragraph with the caret at its end.
+    void Add(const std::string& gbk);
+    void AddObject(const std::string& gbk, int32_t mark);
+    void InsertObject(int32_t index, const std::string& gbk, int32_t mark);
+    void Put(int32_t index, const std::string& gbk);
+    // The stored text without TABs; empty for an index out of range.
+    std::string Get(int32_t index) const;
+    int32_t Objects(int32_t index) const;
+    void SetObjects(int32_t index, int32_t mark);
+    void Delete(int32_t index);
+    void Assign(const TDMemoStringList& source);
+    void Clear();
+    // Every line with one CR after each hard-ended line.
+    std::string GetText() const;
+    // One text line per paragraph, CR LF line ends; false when the file cannot be written.
+    bool SaveToFile(const std::string& fileName) const;
+    // Clear, then each text line of the file becomes one paragraph; a missing file leaves it empty.
+    void LoadFromFile(const std::string& fileName);
+
+    // The lines as the memo edits them: wide characters, TAB for empty.
+    const std::u16string& Stored(int32_t index) const { return lines_[static_cast<size_t>(index)].Text; }
+    void PutStored(int32_t index, std::u16string text);
+    void InsertStored(int32_t index, std::u16string text, int32_t mark);
+
+    TDMemo* DMemo;
+
+private:
+    struct TLine {
+        std::u16string Text;
+        int32_t Mark = 0;
+    };
+    static std::u16string Clean(std::u16string text);
+
+    std::vector<TLine> lines_;
+};
+
+class TDMemo : public TDCustomEdit {
+public:
+    static constexpr int32_t kLineHeight = 14;
+    // A paragraph wraps so that no line is wider than Width - kWrapMargin.
+    static constexpr int32_t kWrapMargin = 20;
+
+    explicit TDMemo(TComponent* owner);
+    ~TDMemo() override;
+
+    static const TPropertyTable& ClassProperties();
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+    TDMemoStringList& Lines() { return *lines_; }
+    const TDMemoStringList& Lines() const { return *lines_; }
+    // All lines as GBK bytes, with one CR after each hard-ended line.
+    std::string Text() const { return lines_->GetText(); }
+
+    void SetUpDown(TDUpDown* value);
+    TDUpDown* UpDown() const;
+
+    bool KeyPress(char& key) override;
+    bool KeyDown(uint16_t& key, TShiftState shift) override;
+    bool KeyUp(uint16_t& key, TShiftState shift) override;
+    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool VisibleChanged(bool visible) override;
+    bool HasSelection() const override;
+    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
+
+    void Reflow(int32_t line, int32_t pos);
+    void CollapseSelection(bool scroll);
+    void MoveCaret(uint16_t key);
+    bool DeleteSelection();
+    std::string GetSelText();
+    void Changed();
+    int32_t VisibleLines() const { return (Height - 1) / kLineHeight; }
+
+    TOnClick OnChange;
+    uint32_t FrameColor = 0;
+    uint32_t Color = 0; // background, black
+    uint32_t FBlinkTick = 0;
+    bool FCaretShown = false;
+    int32_t FTopLine = 0;
+    int32_t FCaretCol = 0;
+    int32_t FCaretLine = 0;
+    int32_t FAnchorCol = 0;
+    int32_t FAnchorLine = 0;
+    uint32_t FScrollTick = 0;
+    std::string FDBCSBuffer;
+    bool FDBCSPending = false;
+    int32_t FDBCSCount = 0;
+    bool boTransparent = false;
+    int32_t MaxLength = 0;
+    bool FMouseSelecting = false;
+    bool FShiftSelecting = false;
+
+protected:
+    // The clipboard prefixes of cut, copy and paste.
+    struct TClipPrefixes {
+        const char* Cut;
+        const char* Copy;
+        const char* Paste;
+    };
+    virtual TClipPrefixes ClipPrefixes() const;
+    // Whether Enter may split a line / a completed character may be typed (the memo's byte limit).
+    virtual bool AcceptEnter();
+    virtual bool AcceptChar(char16_t c, bool doubleByte);
+    // Decides what of a pasted segment goes in: the segment (maybe cut), or nothing to end the
+    // paste. It may type the segment itself instead (set `inserted` when that changed the text).
+    virtual std::optional<std::u16string> LimitPasteSegment(size_t index, std::u16string segment, bool& inserted);
+    virtual void AfterPaste() {}
+
+    void Paste();
+    void CapCaretLine();
+    // Pixel width of stored characters [from, to) of a line; TABs take no room.
+    int32_t StoredWidth(int32_t line, int32_t from, int32_t to) const;
+    static int32_t TextWidth(std::u16string_view text);
+    int32_t StoredLength(int32_t line) const;
+    // The line's text as edited: an empty line's TAB placeholder is no character of the text.
+    std::u16string Editable(int32_t line) const;
+    int32_t ColumnFromX(int32_t line, int32_t x) const;
+    void ClickToCaret(int32_t x, int32_t y);
+    void DragToCaret(int32_t x, int32_t y);
+    void PaintScrollState();
+    void ResetDbcs();
+
+    // Not owned: another control of the screen, which may go first.
+    TControlRef FUpDown;
+
+private:
+    // A typed character goes into the caret line (or the first line) and the paragraph rewraps.
+    void InsertTyped(char16_t c);
+    void SplitLine();
+    // Ends Backspace or Delete when a line became empty; the key passes on.
+    void RemoveEmptiedLine();
+    bool Backspace();
+    bool DeleteForward();
+
+    std::unique_ptr<TDMemoStringList> lines_;
+};
+
+} // namespace uiforge

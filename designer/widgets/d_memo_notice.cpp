@@ -1,0 +1,183 @@
+#include "designer/widgets/d_memo_notice.h"
+
+#include <algorithm>
+
+#include "designer/render/dx_canvas.h"
+#include "designer/widgets/property_table.h"
+
+namespace uiforge {
+
+namespace {
+
+// Where the notice draws its lines inside its rectangle.
+constexpr int32_t kTextLeft = 10;
+constexpr int32_t kTextTop = 5;
+
+} // namespace
+
+TDMemoNotice::TDMemoNotice(TComponent* owner) : TDMemo(owner) {}
+
+std::u16string TDMemoNotice::NoticeText() const
+{
+    const TDMemoStringList& l = Lines();
+    int32_t last = l.Count() - 1;
+    if (MaxLine > 0)
+        last = std::min<int32_t>(last, MaxLine - 1);
+    std::u16string text;
+    for (int32_t i = 0; i <= last; ++i) {
+        const std::u16string& s = l.Stored(i);
+        if (s == u"\t") {
+            text += u'\r';
+            continue;
+        }
+        text += s;
+        if (i == last || i + 1 >= l.Count())
+            continue;
+        const std::u16string& next = l.Stored(i + 1);
+        if (TextWidth(s + next.substr(0, 1)) < Width - kWrapMargin)
+            text += u'\r';
+    }
+    return text;
+}
+
+std::u16string TDMemoNotice::LimitedNoticeText() const
+{
+    std::u16string text = NoticeText();
+    if (MaxLength > 0 && text.size() > static_cast<size_t>(MaxLength))
+        text.resize(static_cast<size_t>(MaxLength));
+    return text;
+}
+
+void TDMemoNotice::Enter()
+{
+    TDMemo::Enter();
+    FEnterText = LimitedNoticeText();
+}
+
+void TDMemoNotice::Leave()
+{
+    FLeaveText = LimitedNoticeText();
+    FChanged = FEnterText != FLeaveText;
+    if (GFocusedControl == this)
+        GFocusedControl = nullptr;
+    TDMemo::Leave();
+}
+
+TDMemo::TClipPrefixes TDMemoNotice::ClipPrefixes() const
+{
+    return {"Clip [exception] 10 ", "Clip [exception] 11 ", "Clip [exception] 12 "};
+}
+
+bool TDMemoNotice::AcceptEnter()
+{
+    if (MaxLength > 0 && NoticeText().size() >= static_cast<size_t>(MaxLength))
+        return false;
+    return MaxLine == 0 || Lines().Count() < MaxLine;
+}
+
+bool TDMemoNotice::AcceptChar(char16_t c, bool)
+{
+    if (MaxLength > 0 && NoticeText().size() + 1 > static_cast<size_t>(MaxLength))
+        return false;
+    if (MaxLine == 0)
+        return true;
+    TDMemoStringList& l = Lines();
+    if (l.Count() > MaxLine)
+        return false;
+    if (l.Count() == MaxLine) {
+        // The last allowed line is full: it no longer ends its paragraph, and nothing more fits.
+        const int32_t last = MaxLine - 1;
+        if (TextWidth(l.Stored(last)) + TextWidth(std::u16string(1, c)) >= Width - kWrapMargin) {
+            if (l.Objects(last) == TDMemoStringList::kHardEnd)
+                l.SetObjects(last, TDMemoStringList::kSoftEnd);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::u16string> TDMemoNotice::LimitPasteSegment(size_t index, std::u16string segment, bool&)
+{
+    if (MaxLine > 0) {
+        const int32_t count = Lines().Count();
+        if (index == 0 ? count > MaxLine : count + 1 > MaxLine)
+            return std::nullopt;
+    }
+    if (MaxLength > 0) {
+        const size_t length = NoticeText().size();
+        if (length + segment.size() > static_cast<size_t>(MaxLength)) {
+            const size_t room = length < static_cast<size_t>(MaxLength) ? MaxLength - length : 0;
+            segment.resize(std::min(room, segment.size()));
+            if (segment.empty())
+                return std::nullopt;
+        }
+    }
+    return segment;
+}
+
+void TDMemoNotice::AfterPaste()
+{
+    TDMemoStringList& l = Lines();
+    if (MaxLine == 0 || l.Count() <= MaxLine)
+        return;
+    while (l.Count() > MaxLine)
+        l.Delete(l.Count() - 1);
+    FCaretLine = MaxLine - 1;
+    FCaretCol = StoredLength(FCaretLine);
+    FTopLine = 0;
+    l.SetObjects(FCaretLine, TDMemoStringList::kSoftEnd);
+    CollapseSelection(false);
+}
+
+void TDMemoNotice::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+{
+    TDispatchScope scope;
+    // 1. Clip rectangles.
+    UpdateClipRect();
+    const int32_t left = ToScreenX(Left), top = ToScreenY(Top);
+    // 2. Background and frame.
+    if (!boTransparent) {
+        canvas.FillRectAlpha(TRect {left, top, left + Width, top + Height}, Color, 0xFF);
+        canvas.FrameRect(left, top, left + Width, top + Height, FrameColor);
+    }
+    // 3. Blink, top and caret line, scroll bar.
+    PaintScrollState();
+    const TDMemoStringList& l = Lines();
+    const int32_t visible = VisibleLines();
+    // 4. Only a transparent notice shows its lines, and never a selection.
+    if (boTransparent) {
+        for (int32_t i = FTopLine; i < l.Count() && i < FTopLine + visible; ++i)
+            canvas.TextOutClip(left + kTextLeft, top + kTextTop + (i - FTopLine) * kLineHeight, GbkToWide(l.Get(i)),
+                               DFColor, clip);
+    }
+    // 5. The caret, in the text colour.
+    if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && GFocusedControl == this &&
+        Enabled) {
+        const std::u16string shown = GbkToWide(l.Get(FCaretLine));
+        const size_t col = static_cast<size_t>(std::clamp<int32_t>(FCaretCol, 0, int32_t(shown.size())));
+        const int32_t x = left + kTextLeft + EditTextWidth(std::u16string_view(shown).substr(0, col));
+        const int32_t y = top + kTextTop + (FCaretLine - FTopLine) * kLineHeight;
+        canvas.FrameRect(x, y, x + 1, y + 12, DFColor);
+    }
+    // 6. Children, then the design overlay.
+    for (size_t i = 0; i < Children.size(); ++i) {
+        if (Children[i]->Visible)
+            Children[i]->DirectPaint(canvas, clip);
+    }
+    if (GDesignMode)
+        PaintDesignOverlay(canvas);
+}
+
+const TPropertyTable& TDMemoNotice::ClassProperties()
+{
+    using props::ColorField;
+    using props::Field;
+    static const TPropertyDescriptor own[] = {
+        ColorField<&TDControl::DFColor>("DFColor", "DFColor"),
+        Field<&TDMemoNotice::MaxLine>("MaxLine", "MaxLine"),
+    };
+    static const TPropertyTable table("TDMemoNotice", &TDMemo::ClassProperties(), own);
+    return table;
+}
+
+} // namespace uiforge

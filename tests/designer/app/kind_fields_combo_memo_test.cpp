@@ -1,0 +1,65 @@
+// Layout-record fields of combo boxes (kind 11) and memos (kind 13): the combo keeps only its
+// transparency at byte 1806; a memo has no kind fields.
+
+#include <gtest/gtest.h>
+
+#include "designer/app/gui_manager.h"
+#include "designer/app/kind_fields.h"
+#include "designer/app/layout_record.h"
+#include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_memo_notice.h"
+
+namespace uiforge {
+namespace {
+
+class KindFieldsComboMemo : public ::testing::Test {
+protected:
+    void SetUp() override { ResetToolkitGlobals(); }
+    void TearDown() override { ResetToolkitGlobals(); }
+
+    TScreenRegistry registry_;
+    TGuiManager manager_ {registry_};
+};
+
+TEST_F(KindFieldsComboMemo, ComboRoundTripsItsTransparencyOnly)
+{
+    auto* source = CreateControl<TDComboBox>(nullptr);
+    source->SetboTransparent(false);
+    source->FrameColor = 0x123456;
+    TLayoutRecord written;
+    TGuiManager::RecordFromControl(*source, written);
+    EXPECT_EQ(written.ControlKind(), 11);
+    EXPECT_EQ(written.U8At(1806), 1);
+    // The frame colour is not stored for combos: 588 keeps DFDownColor.
+    EXPECT_EQ(written.I32At(588), int32_t(source->DFDownColor));
+
+    auto* fresh = CreateControl<TDComboBox>(nullptr);
+    ApplyKindFields(*fresh, written, manager_);
+    EXPECT_FALSE(fresh->boTransparent);
+    EXPECT_FALSE(fresh->boFrameTransparent);
+    TLayoutRecord again;
+    TGuiManager::RecordFromControl(*fresh, again);
+    EXPECT_TRUE(again == written);
+
+    // Byte 0 makes it transparent, any other value opaque.
+    for (const auto& [byte, transparent] : {std::pair {0, true}, std::pair {7, false}}) {
+        TLayoutRecord r = written;
+        r.SetU8At(1806, uint8_t(byte));
+        ApplyKindFields(*fresh, r, manager_);
+        EXPECT_EQ(fresh->boTransparent, transparent) << byte;
+        EXPECT_EQ(fresh->boFrameTransparent, transparent) << byte;
+    }
+    FreeControl(source);
+    FreeControl(fresh);
+}
+
+TEST_F(KindFieldsComboMemo, MemosHaveNoKindFields)
+{
+    EXPECT_EQ(FindKindFieldHandlers(13), nullptr);
+    auto* notice = CreateControl<TDMemoNotice>(nullptr);
+    EXPECT_EQ(notice->ControlKind, 13);
+    FreeControl(notice);
+}
+
+} // namespace
+} // namespace uiforge

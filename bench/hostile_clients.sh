@@ -18,27 +18,17 @@ WRK_CONNECTIONS=${WRK_CONNECTIONS:-32}
 IDLE_COUNT=${IDLE_COUNT:-20000}
 SLOW_COUNT=${SLOW_COUNT:-2000}
 
+source "$ROOT/bench/ports.bash"
+
 missing=()
 command -v wrk >/dev/null 2>&1 || missing+=(wrk)
 command -v curl >/dev/null 2>&1 || missing+=(curl)
 command -v ss >/dev/null 2>&1 || missing+=(iproute2)
 command -v python3 >/dev/null 2>&1 || missing+=(python3)
 if ((${#missing[@]})); then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO=sudo
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  install_packages "${missing[@]}"
 fi
-source "$ROOT/bench/ports.bash"
-
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+trap stop_started EXIT
 
 rm -rf "$WORK"
 mkdir -p "$WORK"

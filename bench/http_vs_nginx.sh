@@ -18,6 +18,8 @@ MD_THREADS=${MD_THREADS:-}
 CONNECTIONS=${CONNECTIONS:-32 256}
 MIXES=${MIXES:-large small}
 
+source "$ROOT/bench/ports.bash"
+
 missing=()
 command -v nginx >/dev/null 2>&1 || [ -x /usr/sbin/nginx ] || missing+=(nginx-light)
 command -v wrk >/dev/null 2>&1 || missing+=(wrk)
@@ -25,24 +27,12 @@ command -v curl >/dev/null 2>&1 || missing+=(curl)
 command -v cmp >/dev/null 2>&1 || missing+=(diffutils)
 command -v ss >/dev/null 2>&1 || missing+=(iproute2)
 if ((${#missing[@]})); then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO=sudo
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  install_packages "${missing[@]}"
   # The package starts a default site on port 80; the benchmark runs its own instance.
   $SUDO systemctl disable --now nginx >/dev/null 2>&1 || $SUDO service nginx stop >/dev/null 2>&1 || true
 fi
 NGINX=$(command -v nginx || echo /usr/sbin/nginx)
-source "$ROOT/bench/ports.bash"
-
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+trap stop_started EXIT
 
 # One resource set, its answers exported as files, and the two URL mixes.
 rm -rf "$WORK"

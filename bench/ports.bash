@@ -1,4 +1,21 @@
-# Port helpers of the comparison scripts (sourced).
+# Helpers of the comparison scripts (sourced): packages, started processes, ports.
+
+# Installs the Debian packages named; sets SUDO for the caller's further root commands.
+install_packages() {
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; fi
+  echo "Installing: $*"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "$@"
+}
+
+# The processes a script starts go into pids; stop_started (its EXIT trap) ends and reaps them.
+pids=()
+stop_started() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
 
 # A TCP port on which nothing listens now.
 free_port() {

@@ -124,30 +124,16 @@ void TBloodWidget::DrawCropped(TDXDrawCanvas& canvas, TDXTexture* face, const TR
 
 void TBloodWidget::DrawAniImage(TDXDrawCanvas& canvas)
 {
-    bool haveTick = false;
-    uint32_t now = 0;
+    TLayerClock clock;
     TImageVal* layers[] = {ImageVal.get(), ImageVal1.get(), ImageVal2.get()};
     for (int n = 0; n < 3; ++n) {
         TImageVal* layer = layers[n];
         if (layer->ImageIdx < 0)
             continue;
-        if (!haveTick) {
-            now = ToolkitTick();
-            haveTick = true;
-        }
-        if (layer->ImageTime < 0 || now - layer->LastTick >= static_cast<uint32_t>(layer->ImageTime)) {
-            layer->Frame = layer->Frame + 1 >= layer->ImageCount ? 0 : layer->Frame + 1;
-            layer->LastTick = now;
-        }
-        TImageSource* lib = GetImageLib(static_cast<int32_t>(layer->ImageLib));
-        if (lib == nullptr)
-            continue;
-        int32_t px = 0, py = 0;
-        TDXTexture* image = lib->GetCachedImage(Add32(layer->ImageIdx, layer->Frame), px, py);
+        int32_t x = 0, y = 0;
+        TDXTexture* image = StepLayer(*layer, clock, 0, x, y);
         if (image == nullptr)
             continue;
-        int32_t x = ToScreenX(Add32(Add32(Add32(layer->ALeft, Left), layer->OffSetX), px));
-        int32_t y = ToScreenY(Add32(Add32(Add32(layer->BTop, Top), layer->OffSetY), py));
         TRect source = image->GetClientRect();
         // The first layer follows the HP crop, the second the MP crop: the frame is cut where
         // the liquid ends, and a top cut moves it down so that what remains keeps its place.

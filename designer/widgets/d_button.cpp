@@ -20,6 +20,31 @@ std::u16string GbkToU16(std::string_view gbk)
     return out;
 }
 
+TCaptionFace::TCaptionFace(std::string_view text, TFontType font)
+    : Text(text),
+      Small(font == TFontType::ftSize9),
+      Type(static_cast<int32_t>(font)),
+      Wide(Small ? GbkToU16(text) : std::u16string())
+{}
+
+int32_t TCaptionFace::Width(TDXDrawCanvas& canvas) const
+{
+    return Small ? canvas.TextWidth(Wide) : OutlinedTextWidth(Text, Type);
+}
+
+int32_t TCaptionFace::Height(TDXDrawCanvas& canvas) const
+{
+    return Small ? canvas.TextHeight(Wide) : OutlinedTextHeight(Text, Type);
+}
+
+void TCaptionFace::Draw(TDXDrawCanvas& canvas, int32_t x, int32_t y, uint32_t color, const TRect& clip) const
+{
+    if (Small)
+        canvas.TextOutClip(x, y, Wide, color, clip);
+    else
+        OutlinedTextOut(Text, x, y, color, clip, Type);
+}
+
 TDButton::TDButton(TComponent* owner) : TDControl(owner)
 {
     ControlKind = ControlKinds::Button;
@@ -29,13 +54,28 @@ TDButton::TDButton(TComponent* owner) : TDControl(owner)
     Drag.CreatedHeight = GScreenHeight;
 }
 
+bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
+                  const TOnClickSound& onClickSound, const TOnClickEx& onClick)
+{
+    drag.Release(control);
+    if (!accepted || !control.Enabled) {
+        pressed = false;
+        return false;
+    }
+    if (!control.IsBackground && pressed && control.HitTest(x, y)) {
+        pressed = false;
+        if (onClickSound)
+            onClickSound(&control, control.ClickSound);
+        if (onClick)
+            onClick(&control, x, y);
+    }
+    pressed = false;
+    return true;
+}
+
 bool TDButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
-        return false;
-    Drag.Press(*this, x, y);
-    Pressed = Pressed || Drag.Downed;
-    return true;
+    return PressWithDrag(*this, Drag, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
@@ -43,31 +83,16 @@ bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    if (result && GCaptureControl == this) {
+    if (result && GCaptureControl == this)
         Drag.OnGUIMove = OnGUIMove;
-        Drag.Move(*this, shift, x, y);
-        Pressed = Drag.Downed;
-    }
+    MoveWithDrag(*this, Drag, Pressed, result, shift, x, y);
     return result;
 }
 
 bool TDButton::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    Drag.Release(*this);
-    if (!result || !Enabled) {
-        Pressed = false;
-        return false;
-    }
-    if (!IsBackground && Pressed && HitTest(x, y)) {
-        Pressed = false;
-        if (OnClickSound)
-            OnClickSound(this, ClickSound);
-        if (OnClick)
-            OnClick(this, x, y);
-    }
-    Pressed = false;
-    return true;
+    return ReleaseClick(*this, Drag, Pressed, result, x, y, OnClickSound, OnClick);
 }
 
 void TDButton::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
@@ -123,13 +148,11 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
 {
     if (Caption.empty())
         return;
-    const bool small = FontType == TFontType::ftSize9;
-    if (!small && !HaveOutlinedText())
+    if (FontType != TFontType::ftSize9 && !HaveOutlinedText())
         return;
-    const int32_t type = static_cast<int32_t>(FontType);
-    const std::u16string wide = small ? GbkToU16(Caption) : std::u16string();
-    const int32_t tw = small ? canvas.TextWidth(wide) : OutlinedTextWidth(Caption, type);
-    const int32_t th = small ? canvas.TextHeight(wide) : OutlinedTextHeight(Caption, type);
+    const TCaptionFace face(Caption, FontType);
+    const int32_t tw = face.Width(canvas);
+    const int32_t th = face.Height(canvas);
     int32_t x = 0;
     switch (CapAlignment) {
     case TAlignment::taLeftJustify: x = ToScreenX(Left) + GUI0630; break;
@@ -147,10 +170,7 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
     } else if (!IsMouseOut) {
         color = DFMoveColor;
     }
-    if (small)
-        canvas.TextOutClip(x, y, wide, color, ClipRect);
-    else
-        OutlinedTextOut(Caption, x, y, color, ClipRect, type);
+    face.Draw(canvas, x, y, color, ClipRect);
 }
 
 // ---- published properties --------------------------------------------------------------

@@ -16,6 +16,25 @@ using TOnClickSound = std::function<void(TDControl* sender, TClickSound sound)>;
 // Canvas text is UTF-16; captions are GBK.
 std::u16string GbkToU16(std::string_view gbk);
 
+// A GBK caption in the canvas font (size 9) or in the outlined face of its font type.
+struct TCaptionFace {
+    TCaptionFace(std::string_view text, TFontType font);
+    int32_t Width(TDXDrawCanvas& canvas) const;
+    int32_t Height(TDXDrawCanvas& canvas) const;
+    void Draw(TDXDrawCanvas& canvas, int32_t x, int32_t y, uint32_t color, const TRect& clip) const;
+
+    std::string_view Text;
+    bool Small;
+    int32_t Type;
+    std::u16string Wide; // the canvas font's text; empty for the outlined face
+};
+
+// Mouse-up of the clickable widgets (buttons, labels, images): ends the drag; a release over the
+// pressed control plays the click sound and fires the click. False when the base refused the
+// release (`accepted`) or the control is disabled.
+bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
+                  const TOnClickSound& onClickSound, const TOnClickEx& onClick);
+
 class TDButton : public TDControl {
 public:
     explicit TDButton(TComponent* owner);

@@ -120,10 +120,7 @@ void TDCheckBox::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
                     color = DFDownColor;
                 else if (IsMouseOut)
                     color = DFColor;
-                if (FontType == TFontType::ftSize9)
-                    canvas.TextOutClip(x, y, GbkToU16(Caption), color, ClipRect);
-                else
-                    OutlinedTextOut(Caption, x, y, color, ClipRect, static_cast<int32_t>(FontType));
+                TCaptionFace(Caption, FontType).Draw(canvas, x, y, color, ClipRect);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "designer/render/dx_texture.h"
 #include "designer/render/hge_utils.h"
 #include "designer/widgets/d_win_manager.h"
+#include "designer/widgets/design_mode.h"
 #include "designer/widgets/image_source.h"
 #include "designer/widgets/property_codes.h"
 #include "designer/widgets/val_unit.h"
@@ -885,31 +886,38 @@ void TDControl::DrawAniImage(TDXDrawCanvas& canvas)
     DrawLayers(canvas, 0, 0);
 }
 
+TDXTexture* TDControl::StepLayer(TImageVal& layer, TLayerClock& clock, int32_t shift, int32_t& x, int32_t& y)
+{
+    if (!clock.Read) {
+        clock.Now = ToolkitTick();
+        clock.Read = true;
+    }
+    if (layer.ImageTime < 0 || clock.Now - layer.LastTick >= static_cast<uint32_t>(layer.ImageTime)) {
+        layer.Frame = layer.Frame + 1 >= layer.ImageCount ? 0 : layer.Frame + 1;
+        layer.LastTick = clock.Now;
+    }
+    TImageSource* lib = GetImageLib(static_cast<int32_t>(layer.ImageLib));
+    if (lib == nullptr)
+        return nullptr;
+    int32_t px = 0, py = 0;
+    TDXTexture* image = lib->GetCachedImage(Add32(layer.ImageIdx, layer.Frame), px, py);
+    if (image == nullptr)
+        return nullptr;
+    x = ToScreenX(Add32(Add32(Add32(Add32(layer.ALeft, Left), layer.OffSetX), px), shift));
+    y = ToScreenY(Add32(Add32(Add32(Add32(layer.BTop, Top), layer.OffSetY), py), shift));
+    return image;
+}
+
 void TDControl::DrawLayers(TDXDrawCanvas& canvas, int32_t firstIndex, int32_t shift)
 {
-    bool haveTick = false;
-    uint32_t now = 0;
+    TLayerClock clock;
     for (TImageVal* layer : {ImageVal.get(), ImageVal1.get(), ImageVal2.get()}) {
         if (layer->ImageIdx < firstIndex)
             continue;
-        // One clock reading serves the three layers of a paint.
-        if (!haveTick) {
-            now = ToolkitTick();
-            haveTick = true;
-        }
-        if (layer->ImageTime < 0 || now - layer->LastTick >= static_cast<uint32_t>(layer->ImageTime)) {
-            layer->Frame = layer->Frame + 1 >= layer->ImageCount ? 0 : layer->Frame + 1;
-            layer->LastTick = now;
-        }
-        TImageSource* lib = GetImageLib(static_cast<int32_t>(layer->ImageLib));
-        if (lib == nullptr)
-            continue;
-        int32_t px = 0, py = 0;
-        TDXTexture* image = lib->GetCachedImage(Add32(layer->ImageIdx, layer->Frame), px, py);
+        int32_t x = 0, y = 0;
+        TDXTexture* image = StepLayer(*layer, clock, shift, x, y);
         if (image == nullptr)
             continue;
-        const int32_t x = ToScreenX(Add32(Add32(Add32(Add32(layer->ALeft, Left), layer->OffSetX), px), shift));
-        const int32_t y = ToScreenY(Add32(Add32(Add32(Add32(layer->BTop, Top), layer->OffSetY), py), shift));
         const int32_t blend = layer->Blend ? BlendOfDrawMode(layer->DrawMode) : BLEND_TRANSPARENT;
         canvas.TDXCanvas::Draw(image, x, y, image->GetClientRect(), blend, 0xFFFFFFFF, false, false);
     }
@@ -1008,6 +1016,24 @@ std::string GetClipboardText(const std::string& prefix)
     } catch (const std::exception& e) {
         HandleApplicationException(prefix + e.what());
         return {};
+    }
+}
+
+bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y)
+{
+    if (!accepted || !control.Enabled)
+        return false;
+    drag.Press(control, x, y);
+    pressed = pressed || drag.Downed;
+    return true;
+}
+
+void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
+                  int32_t y)
+{
+    if (accepted && GCaptureControl == &control) {
+        drag.Move(control, shift, x, y);
+        pressed = drag.Downed;
     }
 }
 

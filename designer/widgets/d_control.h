@@ -277,6 +277,14 @@ protected:
     // The three animation layers: a layer whose ImageIdx is below `firstIndex` is off; `shift`
     // moves every layer right and down.
     void DrawLayers(TDXDrawCanvas& canvas, int32_t firstIndex, int32_t shift);
+    // One clock reading serves the three layers of a paint, taken at the first layer that shows.
+    struct TLayerClock {
+        bool Read = false;
+        uint32_t Now = 0;
+    };
+    // Advances a showing layer's frame when its time is due and answers the frame's texture and
+    // screen spot (`shift` added); nullptr when its library or frame is missing.
+    TDXTexture* StepLayer(TImageVal& layer, TLayerClock& clock, int32_t shift, int32_t& x, int32_t& y);
 
 private:
     friend void FreeControl(TDControl* control);
@@ -301,6 +309,17 @@ template<class T> T* CreateControl(TComponent* owner)
 // Frees a control now, or, while an event dispatch runs, takes it out of the tree at once and
 // frees it when the outermost dispatch ends.
 void FreeControl(TDControl* control);
+
+class TDesignDrag;
+
+// Mouse steps shared by the widgets that hold a design drag and a pressed flag. After the base
+// MouseDown answered `accepted`: an enabled control arms the drag and keeps `pressed` when the
+// drag took the press; false where the press goes no further.
+bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y);
+// After the base MouseMove answered `accepted`: while the control holds the capture, one drag
+// step, and `pressed` follows the pointer.
+void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
+                  int32_t y);
 
 // Marks an event dispatch: controls freed inside it are freed when the outermost scope ends.
 class TDispatchScope {

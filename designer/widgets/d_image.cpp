@@ -78,43 +78,26 @@ void TDImage::SetArtCharHeight(int32_t value)
 
 // ---- input ------------------------------------------------------------------------------------
 
+// A disabled image still answers the base's result: it takes the mouse without reacting.
 bool TDImage::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseDown(button, shift, x, y);
-    if (!result || !Enabled)
-        return result;
-    drag_.Press(*this, x, y);
-    Pressed = Pressed || drag_.Downed;
-    return true;
+    PressWithDrag(*this, drag_, Pressed, result, x, y);
+    return result;
 }
 
 bool TDImage::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    if (result && GCaptureControl == this) {
-        drag_.Move(*this, shift, x, y);
-        Pressed = drag_.Downed;
-    }
+    MoveWithDrag(*this, drag_, Pressed, result, shift, x, y);
     return result;
 }
 
 bool TDImage::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    drag_.Release(*this);
-    if (!result || !Enabled) {
-        Pressed = false;
-        return result;
-    }
-    if (!IsBackground && Pressed && HitTest(x, y)) {
-        Pressed = false;
-        if (OnClickSound)
-            OnClickSound(this, ClickSound);
-        if (OnClick)
-            OnClick(this, x, y);
-    }
-    Pressed = false;
-    return true;
+    ReleaseClick(*this, drag_, Pressed, result, x, y, OnClickSound, OnClick);
+    return result;
 }
 
 bool TDImage::EscClose()

@@ -101,40 +101,20 @@ std::string TDLabel::GetDisplayText() const
 
 bool TDLabel::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
-        return false;
-    drag_.Press(*this, x, y);
-    Pressed = Pressed || drag_.Downed;
-    return true;
+    return PressWithDrag(*this, drag_, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDLabel::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    if (result && GCaptureControl == this) {
-        drag_.Move(*this, shift, x, y);
-        Pressed = drag_.Downed;
-    }
+    MoveWithDrag(*this, drag_, Pressed, result, shift, x, y);
     return result;
 }
 
 bool TDLabel::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    drag_.Release(*this);
-    if (!result || !Enabled) {
-        Pressed = false;
-        return false;
-    }
-    if (!IsBackground && Pressed && HitTest(x, y)) {
-        Pressed = false;
-        if (OnClickSound)
-            OnClickSound(this, ClickSound);
-        if (OnClick)
-            OnClick(this, x, y);
-    }
-    Pressed = false;
-    return true;
+    return ReleaseClick(*this, drag_, Pressed, result, x, y, OnClickSound, OnClick);
 }
 
 void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
@@ -164,19 +144,16 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         for (std::string_view line : SplitLabelLines(text, MaxLength)) {
             if (DrawBackRct)
                 canvas.FillRectAlphaClip(GetScreenRect(), DFBackColor, BackAlpha, ClipRect);
-            const std::u16string wide = small ? GbkToU16(line) : std::u16string();
-            const int32_t lw = small ? canvas.TextWidth(wide) : OutlinedTextWidth(line, type);
-            const int32_t lh = small ? canvas.TextHeight(wide) : OutlinedTextHeight(line, type);
+            const TCaptionFace face(line, FontType);
+            const int32_t lw = face.Width(canvas);
+            const int32_t lh = face.Height(canvas);
             int32_t x = ToScreenX(Left + OffSetX);
             if (CapAlignment == TAlignment::taRightJustify)
                 x += Width - lw;
             else if (CapAlignment == TAlignment::taCenter)
                 x += (Width - lw) / 2;
             const int32_t y = ToScreenY(Top + OffSetY) + (Height - lh) / 2 + offset;
-            if (small)
-                canvas.TextOutClip(x, y, wide, color, ClipRect);
-            else
-                OutlinedTextOut(line, x, y, color, ClipRect, type);
+            face.Draw(canvas, x, y, color, ClipRect);
             offset += step;
         }
     }

@@ -181,10 +181,8 @@ int32_t TDPageControl::TabAt(int32_t x, int32_t y) const
 
 bool TDPageControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+    if (!PressWithDrag(*this, drag_, Downed, TDControl::MouseDown(button, shift, x, y), x, y))
         return false;
-    drag_.Press(*this, x, y);
-    Downed = Downed || drag_.Downed;
     if (OnMouseDown) {
         // A screen that handles the press itself chooses the tab.
         OnMouseDown(this, button, shift, x, y);
@@ -207,10 +205,7 @@ bool TDPageControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    if (result && GCaptureControl == this) {
-        drag_.Move(*this, shift, x, y);
-        Downed = drag_.Downed;
-    }
+    MoveWithDrag(*this, drag_, Downed, result, shift, x, y);
     return result;
 }
 

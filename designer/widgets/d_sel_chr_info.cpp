@@ -43,11 +43,7 @@ TDSelChrInfo::~TDSelChrInfo() = default;
 
 bool TDSelChrInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
-        return false;
-    drag_.Press(*this, x, y);
-    Pressed = Pressed || drag_.Downed;
-    return true;
+    return PressWithDrag(*this, drag_, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDSelChrInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
@@ -63,10 +59,7 @@ bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    if (result && GCaptureControl == this) {
-        drag_.Move(*this, shift, x, y);
-        Pressed = drag_.Downed;
-    }
+    MoveWithDrag(*this, drag_, Pressed, result, shift, x, y);
     return result;
 }
 

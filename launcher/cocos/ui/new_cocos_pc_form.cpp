@@ -297,20 +297,12 @@ void TNewCocosPCForm::ShowPages()
     EditGameList2->setText(Q(p.GameList2));
     EditGateLoginKey->setText(Q(p.GateLoginKey));
     EditLoginJSkin->setText(Q(p.LoginJSkin));
-    ComboBoxScreenMode->setCurrentIndex(p.ScreenMode);
-    SpinEditScreenMinWidth->setValue(p.ScreenMinWidth);
-    SpinEditScreenMaxWidth->setValue(p.ScreenMaxWidth);
-    SpinEditClientMaxCount->setValue(p.ClientMaxCount);
+    ShowScreen(ScreenWidgets(), p);
     CheckBoxWindowMode->setChecked(p.WindowMode);
     CheckBoxOpenDoor->setChecked(p.OpenDoor);
     CheckBoxSplashForm->setChecked(p.SplashForm);
     CheckBoxDarkStartBtn->setChecked(p.DarkStartBtn);
-    RzGroupBoxOpenCross->setChecked(p.Fun[kFunListCache]);
-    EditCrossServerHost->setText(Q(p.CrossServerHost));
-    SpinEditCrossServerPort->setValue(p.CrossServerPort);
-    EditCrossServerHost2->setText(Q(p.CrossServerHost2));
-    SpinEditCrossServerPort2->setValue(p.CrossServerPort2);
-    CheckBoxForceCross->setChecked(p.Fun[kFunForceListCache]);
+    ShowListCache(ListCacheWidgets(), p);
     const QPixmap icon(QString::fromStdString(model_->ProgramFile(kLauncherIconName).string()));
     if (!icon.isNull())
         ImageIcon->setPixmap(icon.scaled(ImageIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -378,6 +370,17 @@ void TNewCocosPCForm::SyncButtons()
     ButtonLaunchSmith->setEnabled(model_->GenerateButtonEnabled());
 }
 
+TScreenWidgets TNewCocosPCForm::ScreenWidgets() const
+{
+    return {ComboBoxScreenMode, SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount};
+}
+
+TListCacheWidgets TNewCocosPCForm::ListCacheWidgets() const
+{
+    return {RzGroupBoxOpenCross,     CheckBoxForceCross,   EditCrossServerHost,
+            SpinEditCrossServerPort, EditCrossServerHost2, SpinEditCrossServerPort2};
+}
+
 TSettingsPage TNewCocosPCForm::ShownLauncherPage() const
 {
     TSettingsPage p = model_->LauncherPage();
@@ -386,22 +389,14 @@ TSettingsPage TNewCocosPCForm::ShownLauncherPage() const
     p.GameList2 = U(EditGameList2->text());
     p.GateLoginKey = U(EditGateLoginKey->text());
     p.LoginJSkin = U(EditLoginJSkin->text());
-    p.ScreenMode = ComboBoxScreenMode->currentIndex();
-    p.ScreenMinWidth = SpinEditScreenMinWidth->value();
-    p.ScreenMaxWidth = SpinEditScreenMaxWidth->value();
-    p.ClientMaxCount = SpinEditClientMaxCount->value();
+    ReadScreen(ScreenWidgets(), p);
     p.WindowMode = CheckBoxWindowMode->isChecked();
     p.OpenDoor = CheckBoxOpenDoor->isChecked();
     p.SplashForm = CheckBoxSplashForm->isChecked();
     p.DarkStartBtn = CheckBoxDarkStartBtn->isChecked();
     p.Fun[kFunRealName] = CheckBoxRealnameAuth->isChecked();
     p.Fun[kFunWhiteList] = CheckBoxWhiteList->isChecked();
-    p.Fun[kFunListCache] = RzGroupBoxOpenCross->isChecked();
-    p.Fun[kFunForceListCache] = CheckBoxForceCross->isChecked();
-    p.CrossServerHost = U(EditCrossServerHost->text());
-    p.CrossServerPort = SpinEditCrossServerPort->value();
-    p.CrossServerHost2 = U(EditCrossServerHost2->text());
-    p.CrossServerPort2 = SpinEditCrossServerPort2->value();
+    ReadListCache(ListCacheWidgets(), p);
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "launcher/configurator/start_thread.h"
 #include "launcher/configurator/ui/qt_cross_socket.h"
 #include "launcher/configurator/ui/qt_prompter.h"
+#include "launcher/configurator/ui/settings_widgets.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -92,6 +93,8 @@ private:
     void ConnectHandlers();
     void SyncButtons();
     TSettingsPage ShownLauncherPage() const;
+    TScreenWidgets ScreenWidgets() const;
+    TListCacheWidgets ListCacheWidgets() const;
     TCocosListPage ShownListPage() const;
 
     MakerState& state_;

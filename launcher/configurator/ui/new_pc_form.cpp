@@ -641,10 +641,7 @@ void TNewPCForm::ShowModel()
     EditGameUIPack->setText(Q(p.GameUIPack));
     EditWClientPass->setText(Q(p.WClientPass));
     EditClientExpendFlag->setText(Q(p.ClientExtendFlag));
-    ComboBoxScreenMode->setCurrentIndex(p.ScreenMode);
-    SpinEditScreenMinWidth->setValue(p.ScreenMinWidth);
-    SpinEditScreenMaxWidth->setValue(p.ScreenMaxWidth);
-    SpinEditClientMaxCount->setValue(p.ClientMaxCount);
+    ShowScreen(ScreenWidgets(), p);
     StartupChecks[0]->setChecked(p.WindowMode);
     StartupChecks[1]->setChecked(p.OpenDoor);
     StartupChecks[2]->setChecked(p.SplashForm);
@@ -654,12 +651,7 @@ void TNewPCForm::ShowModel()
     CheckBoxMiBao->setChecked(p.Fun[kFunResetQuestion]);
     CheckBoxRealnameAuth->setChecked(m.RealnameChecked);
     CheckBoxWhiteList->setChecked(p.Fun[kFunWhiteList]);
-    RzGroupBoxOpenCross->setChecked(p.Fun[kFunListCache]);
-    CheckBoxForceCross->setChecked(p.Fun[kFunForceListCache]);
-    EditCrossServerHost->setText(Q(p.CrossServerHost));
-    SpinEditCrossServerPort->setValue(p.CrossServerPort);
-    EditCrossServerHost2->setText(Q(p.CrossServerHost2));
-    SpinEditCrossServerPort2->setValue(p.CrossServerPort2);
+    ShowListCache(ListCacheWidgets(), p);
     LoadIcon();
     Memo2->setPlainText(Q(m.SdkBackendText));
     ShowListForms();
@@ -691,10 +683,7 @@ void TNewPCForm::ReadSettingsPage()
     p.GameUIPack = U(EditGameUIPack->text());
     p.WClientPass = U(EditWClientPass->text());
     p.ClientExtendFlag = U(EditClientExpendFlag->text());
-    p.ScreenMode = ComboBoxScreenMode->currentIndex();
-    p.ScreenMinWidth = SpinEditScreenMinWidth->value();
-    p.ScreenMaxWidth = SpinEditScreenMaxWidth->value();
-    p.ClientMaxCount = SpinEditClientMaxCount->value();
+    ReadScreen(ScreenWidgets(), p);
     p.WindowMode = StartupChecks[0]->isChecked();
     p.OpenDoor = StartupChecks[1]->isChecked();
     p.SplashForm = StartupChecks[2]->isChecked();
@@ -703,12 +692,18 @@ void TNewPCForm::ReadSettingsPage()
     p.Fun[kFunResetPassword] = CheckBoxPassWord->isChecked();
     p.Fun[kFunResetQuestion] = CheckBoxMiBao->isChecked();
     p.Fun[kFunWhiteList] = CheckBoxWhiteList->isChecked();
-    p.Fun[kFunListCache] = RzGroupBoxOpenCross->isChecked();
-    p.Fun[kFunForceListCache] = CheckBoxForceCross->isChecked();
-    p.CrossServerHost = U(EditCrossServerHost->text());
-    p.CrossServerPort = SpinEditCrossServerPort->value();
-    p.CrossServerHost2 = U(EditCrossServerHost2->text());
-    p.CrossServerPort2 = SpinEditCrossServerPort2->value();
+    ReadListCache(ListCacheWidgets(), p);
+}
+
+TScreenWidgets TNewPCForm::ScreenWidgets() const
+{
+    return {ComboBoxScreenMode, SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount};
+}
+
+TListCacheWidgets TNewPCForm::ListCacheWidgets() const
+{
+    return {RzGroupBoxOpenCross,     CheckBoxForceCross,   EditCrossServerHost,
+            SpinEditCrossServerPort, EditCrossServerHost2, SpinEditCrossServerPort2};
 }
 
 void TNewPCForm::ReadListForms()

@@ -9,6 +9,7 @@
 #include "launcher/configurator/new_pc_model.h"
 #include "launcher/configurator/ui/qt_cross_socket.h"
 #include "launcher/configurator/ui/qt_prompter.h"
+#include "launcher/configurator/ui/settings_widgets.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -162,6 +163,8 @@ private:
     QWidget* BuildPatchPage();
     void ShowModel();
     void ReadSettingsPage();
+    TScreenWidgets ScreenWidgets() const;
+    TListCacheWidgets ListCacheWidgets() const;
     void ReadListForms();
     void ShowListForms();
     void RebuildTree();

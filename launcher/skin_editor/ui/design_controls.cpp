@@ -106,6 +106,34 @@ void TakeSize(QWidget& w, const TQtPicturePtr& picture, bool growOnly)
         w.resize(want);
 }
 
+// The surface and the controls take their mouse the same way: only the left button selects and
+// drags; the right one is left to the surface's menu.
+template<class T> void ForwardPress(T& target, QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    target.MouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+template<class T> void ForwardMove(T& target, QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    target.MouseMove(event->modifiers(), at.x(), at.y());
+}
+
+template<class T> void ForwardRelease(T& target, QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    target.MouseUp(event->button(), event->modifiers(), at.x(), at.y());
+}
+
 } // namespace
 
 // ---- TDControlCanvas ----
@@ -194,25 +222,17 @@ void TDControlCanvas::paintEvent(QPaintEvent*)
 
 void TDControlCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    MouseDown(event->button(), event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    ForwardPress(*this, event);
 }
 
 void TDControlCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    MouseMove(event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    ForwardMove(*this, event);
 }
 
 void TDControlCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    MouseUp(event->button(), event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    ForwardRelease(*this, event);
 }
 
 void TDControlCanvas::enterEvent(QEnterEvent*)
@@ -373,26 +393,17 @@ void TDControl::paintEvent(QPaintEvent*)
 
 void TDControl::mousePressEvent(QMouseEvent* event)
 {
-    // Only the left button selects and drags; the right one opens the surface's menu.
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    MouseDown(event->button(), event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    ForwardPress(*this, event);
 }
 
 void TDControl::mouseMoveEvent(QMouseEvent* event)
 {
-    MouseMove(event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    ForwardMove(*this, event);
 }
 
 void TDControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    MouseUp(event->button(), event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    ForwardRelease(*this, event);
 }
 
 void TDControl::enterEvent(QEnterEvent*)

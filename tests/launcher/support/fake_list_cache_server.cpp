@@ -1,4 +1,5 @@
 #include "tests/launcher/support/fake_list_cache_server.h"
+#include "tests/launcher/support/loopback_server.h"
 
 #include <utility>
 
@@ -15,10 +16,7 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 using error_code = boost::system::error_code;
 
-struct FakeListCacheServer::Impl {
-    asio::io_context io;
-    tcp::acceptor acceptor {io};
-    std::thread thread;
+struct FakeListCacheServer::Impl : LoopbackServerCore {
     mutable std::mutex lock;
     Handler handler;
     std::vector<std::string> requests;
@@ -111,21 +109,14 @@ struct FakeListCacheServer::Impl {
 
 FakeListCacheServer::FakeListCacheServer() : impl_(std::make_unique<Impl>())
 {
-    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
-    impl_->acceptor.open(endpoint.protocol());
-    impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
-    impl_->acceptor.bind(endpoint);
-    impl_->acceptor.listen();
-    port_ = impl_->acceptor.local_endpoint().port();
+    port_ = impl_->Listen();
     impl_->Accept();
-    impl_->thread = std::thread([this] { impl_->io.run(); });
+    impl_->Start();
 }
 
 FakeListCacheServer::~FakeListCacheServer()
 {
-    impl_->io.stop();
-    if (impl_->thread.joinable())
-        impl_->thread.join();
+    impl_->Stop();
 }
 
 std::string FakeListCacheServer::Address() const

@@ -1,4 +1,5 @@
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/support/loopback_server.h"
 
 #include <utility>
 
@@ -18,10 +19,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-struct FakeUpdateServer::Impl {
-    asio::io_context io;
-    tcp::acceptor acceptor {io};
-    std::thread thread;
+struct FakeUpdateServer::Impl : LoopbackServerCore {
     mutable std::mutex lock;
     std::map<std::string, Route> routes;
     std::map<std::string, int> hits;
@@ -120,21 +118,14 @@ struct FakeUpdateServer::Impl {
 
 FakeUpdateServer::FakeUpdateServer() : impl_(std::make_unique<Impl>())
 {
-    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
-    impl_->acceptor.open(endpoint.protocol());
-    impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
-    impl_->acceptor.bind(endpoint);
-    impl_->acceptor.listen();
-    port_ = impl_->acceptor.local_endpoint().port();
+    port_ = impl_->Listen();
     impl_->Accept();
-    impl_->thread = std::thread([this] { impl_->io.run(); });
+    impl_->Start();
 }
 
 FakeUpdateServer::~FakeUpdateServer()
 {
-    impl_->io.stop();
-    if (impl_->thread.joinable())
-        impl_->thread.join();
+    impl_->Stop();
 }
 
 std::string FakeUpdateServer::Url(const std::string& path) const

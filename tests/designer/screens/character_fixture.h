@@ -94,7 +94,7 @@ private:
     do {                                                                                                               \
         const std::string missing = MissingClass({__VA_ARGS__});                                                       \
         if (!missing.empty())                                                                                          \
-            GTEST_SKIP() << "needs " << missing;                                                                       \
+            GTEST_FAIL() << "widget class not registered: " << missing;                                                \
     } while (false)
 
 } // namespace uiforge::test

@@ -14,7 +14,7 @@ protected:
         CharacterScreenFixture::SetUp();
         const std::string missing = MissingClass({"TDHeroState", "TDUHeroState"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         Build({"TDHeroState", "TDUHeroState"});
     }
     void SelectInTree(const char* screen, const char* pageControl, std::string_view name)

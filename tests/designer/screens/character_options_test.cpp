@@ -19,7 +19,7 @@ protected:
         CharacterScreenFixture::SetUp();
         const std::string missing = MissingClass({"TDGameConfig"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         Build({"TDGameConfig"});
         Dlg = Screen<TDGameConfig>("TDGameConfig");
     }

@@ -19,7 +19,7 @@ protected:
         CharacterScreenFixture::SetUp();
         const std::string missing = MissingClass({"TDStateDlg"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         Build({"TDStateDlg"});
         Dlg = Screen<TDStateDlg>("TDStateDlg");
     }
@@ -230,7 +230,7 @@ protected:
         CharacterScreenFixture::SetUp();
         const std::string missing = MissingClass({"TDUserStateEx"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         Build({"TDUserStateEx"});
         Win = Screen<TDUserStateEx>("TDUserStateEx");
     }

@@ -17,7 +17,7 @@ protected:
         const std::string missing =
             MissingClass({"TDWindow", "TDLabel", "TDEdit", "TDButton", "TDCheckBox", "TDComboBox", "TDGrid"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         auction = Build("TDPaiMai");
         ASSERT_NE(auction, nullptr);
     }

@@ -14,7 +14,7 @@ protected:
         ItemsScreenTest::SetUp();
         const std::string missing = MissingClass({"TDWindow", "TDGrid", "TDButton", "TDLabel"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         bags = dynamic_cast<TDBagDlg*>(Build("TDBagDlg"));
         ASSERT_NE(bags, nullptr);
     }

@@ -29,7 +29,7 @@ protected:
         GScreenHeight = 768;
         for (const char* cls : {"TDWindow", "TDWindowSlice", "TDGrid", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
-                GTEST_SKIP() << "needs " << cls;
+                GTEST_FAIL() << "widget class not registered: " << cls;
         const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
         ASSERT_TRUE(fs::exists(tool)) << tool;
         dir = fixtures::FreshTempDir("items-frames");

@@ -14,7 +14,7 @@ protected:
         ItemsScreenTest::SetUp();
         const std::string missing = MissingClass({"TDWindow", "TDLabel", "TDEdit", "TDButton", "TDCheckBox"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
     }
 };
 

@@ -15,7 +15,7 @@ protected:
         const std::string missing = MissingClass(
             {"TDWindow", "TDPageControl", "TDLabel", "TDEdit", "TDButton", "TDCheckBox", "TDComboBox", "TDMemoNotice"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         guild = Build("TDGuildDlg_TE");
         ASSERT_NE(guild, nullptr);
         pages = dynamic_cast<TDPageControl*>(guild->Control("DGuildPage_TE"));

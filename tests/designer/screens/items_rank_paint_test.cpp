@@ -54,7 +54,7 @@ protected:
         GScreenHeight = 768;
         for (const char* cls : {"TDWindow", "TDPageControl", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
-                GTEST_SKIP() << "needs " << cls;
+                GTEST_FAIL() << "widget class not registered: " << cls;
         registry.Add({"TDUserStateEx", "", [](TDControl* c) { return std::make_unique<TEquipmentStandIn>(c); }});
         TScreenRegistry all;
         RegisterItemsSocialScreens(all);

@@ -14,7 +14,7 @@ protected:
         ItemsScreenTest::SetUp();
         const std::string missing = MissingClass({"TDWindow", "TDButton", "TDLabel"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         rank = Build("TDRank");
         ASSERT_NE(rank, nullptr);
     }

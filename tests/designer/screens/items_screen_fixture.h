@@ -67,5 +67,5 @@ protected:
     do {                                                                                                               \
         const std::string missing = MissingClass({__VA_ARGS__});                                                       \
         if (!missing.empty())                                                                                          \
-            GTEST_SKIP() << "needs " << missing;                                                                       \
+            GTEST_FAIL() << "widget class not registered: " << missing;                                                \
     } while (0)

@@ -15,7 +15,7 @@ protected:
         const std::string missing =
             MissingClass({"TDWindow", "TDImage", "TDPageControl", "TDButton", "TDLabel", "TDEdit"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         shop = Build("TDShop_TE");
         ASSERT_NE(shop, nullptr);
         pages = dynamic_cast<TDPageControl*>(shop->Control("DShopPageCtrl"));

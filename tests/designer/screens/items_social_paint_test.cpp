@@ -17,7 +17,7 @@ protected:
         GScreenHeight = 768;
         for (const char* cls : {"TDWindow", "TDImage", "TDPageControl", "TDButton", "TDLabel", "TDCheckBox"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
-                GTEST_SKIP() << "needs " << cls;
+                GTEST_FAIL() << "widget class not registered: " << cls;
         TScreenRegistry all;
         RegisterItemsSocialScreens(all);
         for (const TScreenEntry& e : all.Entries())

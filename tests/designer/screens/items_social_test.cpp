@@ -17,7 +17,7 @@ protected:
         const std::string missing =
             MissingClass({"TDWindow", "TDImage", "TDPageControl", "TDButton", "TDLabel", "TDCheckBox"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         social = dynamic_cast<TDSocial*>(Build("TDSocial"));
         ASSERT_NE(social, nullptr);
     }

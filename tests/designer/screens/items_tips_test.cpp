@@ -18,7 +18,7 @@ public:
         ItemsScreenTest::SetUp();
         const std::string missing = MissingClass({"TDWindowSlice", "TDButton", "TDLabel"});
         if (!missing.empty())
-            GTEST_SKIP() << "needs " << missing;
+            GTEST_FAIL() << "widget class not registered: " << missing;
         tips = dynamic_cast<TDItemTips*>(Build("TDItemTips"));
         ASSERT_NE(tips, nullptr);
     }

@@ -23,6 +23,7 @@
 #include "resource_server/http/index_throttle.h"
 #include "resource_server/http/request_handler.h"
 #include "resource_server/request_token.h"
+#include "resource_server/server_config.h"
 #include "resource_server/server_constants.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
@@ -179,6 +180,11 @@ int main(int argc, char** argv)
         std::string error;
         if (!lists.SaveAll(&error))
             throw std::runtime_error("cannot write the lists: " + error);
+        // The server reads the set from its SearchDir: the set folder itself.
+        TServerConfig config;
+        config.SearchDir = setDir.string();
+        if (!SaveServerConfig(setDir / std::string(kConfigFileName), config, &error))
+            throw std::runtime_error("cannot write Config.ini: " + error);
 
         // Load the set as the server does (SearchDir = the set folder).
         TLoadReport report;

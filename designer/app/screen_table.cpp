@@ -1,21 +1,17 @@
 #include "designer/app/screen_table.h"
 
 #include "common/text_codec.h"
-#include "designer/widgets/d_button.h"
-#include "designer/widgets/d_edit.h"
-#include "designer/widgets/d_label.h"
-#include "designer/widgets/d_up_down.h"
-#include "designer/widgets/d_combo_box.h"
-#include "designer/widgets/d_memo.h"
-#include "designer/widgets/d_memo_notice.h"
+#include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
-#include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_memo.h"
+#include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
@@ -25,11 +21,42 @@
 #include "designer/widgets/d_window_slice.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace uiforge {
 
+namespace {
+
+// Parts a control makes itself, named by rows so that they are registered after their maker;
+// none (and so a clear build error) when the row's parent is not such a control.
+template<int Part> TDControl* ScrollBarPart(TComponent* owner)
+{
+    auto* bar = dynamic_cast<TDUpDown*>(owner);
+    if (bar == nullptr)
+        return nullptr;
+    return Part == 0 ? bar->MoveButton() : Part == 1 ? bar->UpButton() : bar->DownButton();
+}
+
+template<int Index> TDControl* PageOf(TComponent* owner)
+{
+    auto* pages = dynamic_cast<TDPageControl*>(owner);
+    return pages != nullptr ? pages->GetPage(Index) : nullptr;
+}
+
+template<int... Index> void AddPages(TWidgetClasses& classes, std::integer_sequence<int, Index...>)
+{
+    (classes.Add("TDPageControl.Page" + std::to_string(Index), &PageOf<Index>), ...);
+}
+
+} // namespace
+
 TWidgetClasses::TWidgetClasses()
 {
+    Add("TDUpDown.Move", &ScrollBarPart<0>);
+    Add("TDUpDown.Up", &ScrollBarPart<1>);
+    Add("TDUpDown.Down", &ScrollBarPart<2>);
+    AddPages(*this, std::make_integer_sequence<int, 10>());
     Add("TDControl", [](TComponent* owner) -> TDControl* { return CreateControl<TDControl>(owner); });
     Add("TDButton", [](TComponent* owner) -> TDControl* { return CreateControl<TDButton>(owner); });
     Add("TDLabel", [](TComponent* owner) -> TDControl* { return CreateControl<TDLabel>(owner); });

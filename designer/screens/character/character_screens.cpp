@@ -24,7 +24,6 @@ template<class T> TScreenEntry Entry(const char* cls, const char* group)
 
 void RegisterCharacterScreens(TScreenRegistry& registry)
 {
-    character::AddCharacterWidgetClasses();
     struct TNeeds {
         TScreenEntry Entry;
         std::vector<const char*> Classes; // beyond the button, label, edit and scroll bar

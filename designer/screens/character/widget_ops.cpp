@@ -107,42 +107,4 @@ void SetGridCells(TDControl& c, int32_t colCount, int32_t rowCount, int32_t colW
     }
 }
 
-namespace {
-template<class T> void AddClass(TWidgetClasses& classes, const char* name)
-{
-    if (classes.Find(name) == nullptr)
-        classes.Add(name, [](TComponent* owner) -> TDControl* { return CreateControl<T>(owner); });
-}
-TDControl* UpDownPart(TComponent* owner, int part)
-{
-    auto* bar = dynamic_cast<TDUpDown*>(owner);
-    if (bar == nullptr)
-        return nullptr;
-    return part == 0 ? bar->MoveButton() : part == 1 ? bar->UpButton() : bar->DownButton();
-}
-} // namespace
-
-void AddCharacterWidgetClasses()
-{
-    // Classes the shared table may not hold yet; a class it holds is left as it is.
-    TWidgetClasses& classes = TWidgetClasses::Instance();
-    AddClass<TDButton>(classes, "TDButton");
-    AddClass<TDLabel>(classes, "TDLabel");
-    AddClass<TDEdit>(classes, "TDEdit");
-    AddClass<TDUpDown>(classes, "TDUpDown");
-    // The parts a scroll bar makes itself, registered after it: slider, up and down button.
-    classes.Add("TDUpDown.Move", [](TComponent* owner) { return UpDownPart(owner, 0); });
-    classes.Add("TDUpDown.Up", [](TComponent* owner) { return UpDownPart(owner, 1); });
-    classes.Add("TDUpDown.Down", [](TComponent* owner) { return UpDownPart(owner, 2); });
-    // The pages a page control makes when its tab count is set.
-    classes.Add("TDPageControl.Page0", FetchPage<0>);
-    classes.Add("TDPageControl.Page1", FetchPage<1>);
-    classes.Add("TDPageControl.Page2", FetchPage<2>);
-    classes.Add("TDPageControl.Page3", FetchPage<3>);
-    classes.Add("TDPageControl.Page4", FetchPage<4>);
-    classes.Add("TDPageControl.Page5", FetchPage<5>);
-    AddClass<TDComboBox>(classes, "TDComboBox");
-    AddClass<TDMemo>(classes, "TDMemo");
-}
-
 } // namespace uiforge::character

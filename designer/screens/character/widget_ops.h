@@ -26,11 +26,6 @@ int TabIndexOf(TDControl* pageControl);
 int TabCountOf(TDControl* pageControl);
 // TabIndex := index and the page shown, when the index names a page.
 void ShowTab(TDControl* pageControl, int index);
-// Factory of the widget-class table: page `index` of the owner, which must be a page control.
-template<int Index> TDControl* FetchPage(TComponent* owner)
-{
-    return PageAt(dynamic_cast<TDControl*>(owner), Index);
-}
 
 // Window settings.
 void SetEscExit(TDControl& window);
@@ -42,8 +37,5 @@ void SetMemoFrameColor(TDControl& memo, uint32_t color);
 void SetProgressCallback(TDControl& bar, std::function<bool(int64_t& value, int64_t& max)> callback);
 // Grid cells.
 void SetGridCells(TDControl& grid, int32_t colCount, int32_t rowCount, int32_t colWidth, int32_t rowHeight);
-
-// Widget-class table entries for the classes the character screens make, added once.
-void AddCharacterWidgetClasses();
 
 } // namespace uiforge::character

@@ -36,8 +36,6 @@ template<class T> void AddScreen(TScreenRegistry& registry, const char* classNam
 
 void RegisterItemsSocialScreens(TScreenRegistry& registry)
 {
-    AddScrollBarPartClasses();
-    AddPageClasses();
     AddScreen<TDSocial>(registry, "TDSocial", "");
     AddScreen<TDItemTips>(registry, "TDItemTips", "FGUITEMP100");
     AddScreen<TDBagDlg>(registry, "TDBagDlg", "");

@@ -69,12 +69,4 @@ std::vector<TScreenRow> Rows()
 
 TDPrivateChat::TDPrivateChat(TDControl* container) : TTableScreen(container, Rows()) {}
 
-void AddScrollBarPartClasses()
-{
-    TWidgetClasses& classes = TWidgetClasses::Instance();
-    classes.Add("TDUpDown.Move", [](TComponent* owner) -> TDControl* { return AsUpDown(owner).MoveButton(); });
-    classes.Add("TDUpDown.Up", [](TComponent* owner) -> TDControl* { return AsUpDown(owner).UpButton(); });
-    classes.Add("TDUpDown.Down", [](TComponent* owner) -> TDControl* { return AsUpDown(owner).DownButton(); });
-}
-
 } // namespace uiforge

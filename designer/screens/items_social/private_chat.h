@@ -10,8 +10,4 @@ public:
     explicit TDPrivateChat(TDControl* container);
 };
 
-// Adds the widget "classes" that hand out the parts a scroll bar makes itself, so that a table
-// can name, place and register them: "TDUpDown.Move", "TDUpDown.Up", "TDUpDown.Down".
-void AddScrollBarPartClasses();
-
 } // namespace uiforge

@@ -489,28 +489,4 @@ void TDSocial::SubPageClick(TDControl* sender)
             page->SetVisible(sender != nullptr && Control(kSubButtons[i]) == sender);
 }
 
-template<int Index> TDControl* PageOf(TComponent* owner)
-{
-    auto* pc = dynamic_cast<TDPageControl*>(owner);
-    TDControl* page = pc != nullptr ? pc->GetPage(Index) : nullptr;
-    if (page == nullptr)
-        throw std::logic_error("page " + std::to_string(Index) + " of a page control that does not have it");
-    return page;
-}
-
-void AddPageClasses()
-{
-    TWidgetClasses& classes = TWidgetClasses::Instance();
-    classes.Add("TDPageControl.Page0", &PageOf<0>);
-    classes.Add("TDPageControl.Page1", &PageOf<1>);
-    classes.Add("TDPageControl.Page2", &PageOf<2>);
-    classes.Add("TDPageControl.Page3", &PageOf<3>);
-    classes.Add("TDPageControl.Page4", &PageOf<4>);
-    classes.Add("TDPageControl.Page5", &PageOf<5>);
-    classes.Add("TDPageControl.Page6", &PageOf<6>);
-    classes.Add("TDPageControl.Page7", &PageOf<7>);
-    classes.Add("TDPageControl.Page8", &PageOf<8>);
-    classes.Add("TDPageControl.Page9", &PageOf<9>);
-}
-
 } // namespace uiforge

@@ -16,8 +16,4 @@ protected:
     void AfterBuild(TGuiManager& manager) override;
 };
 
-// Adds the widget "classes" that hand out the pages a page control makes itself, so that a table
-// can name and register them: "TDPageControl.Page0" to "TDPageControl.Page9".
-void AddPageClasses();
-
 } // namespace uiforge

@@ -94,8 +94,18 @@ TWidgetClasses::TFactory TWidgetClasses::Find(std::string_view name) const
     return it == factories_.end() ? nullptr : it->second;
 }
 
+TDControl* TTableScreen::OuterContainer(std::string_view name) const
+{
+    if (name == "DBackground")
+        return background_;
+    if (Container() != nullptr && name == Container()->Name)
+        return Container();
+    return nullptr;
+}
+
 void TTableScreen::BuildControls(TGuiManager& manager)
 {
+    background_ = manager.Background();
     for (const TScreenRow& row : rows_) {
         bool top = row.Parent.empty();
         TDControl* owner = top ? Container() : Control(row.Parent);

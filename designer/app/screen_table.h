@@ -70,11 +70,14 @@ protected:
     virtual void AfterBuild(TGuiManager& /*manager*/) {}
     // Makes the controls of a part this screen built (a scene's dialog) known by name here too.
     void Adopt(const TScreen& part);
-    // A parent outside the screen (a second container) by Name; its children are top controls.
-    virtual TDControl* OuterContainer(std::string_view /*name*/) const { return nullptr; }
 
 private:
+    // A parent outside the screen by Name: the background window ("DBackground") or the screen's
+    // own container, for screens whose windows live in two places; their children are top controls.
+    TDControl* OuterContainer(std::string_view name) const;
+
     std::vector<TScreenRow> rows_;
+    TDControl* background_ = nullptr;
 };
 
 // Shared presets.

@@ -996,27 +996,34 @@ const TPropertyTable& TDControl::ClassProperties()
 
 // ---- clipboard --------------------------------------------------------------------------
 
-void SetClipboardText(const std::string& text, const std::string& prefix)
+bool SetClipboardText(const std::string& text, const std::string& prefix)
 {
     if (GClipboardPort == nullptr)
-        return;
+        return false;
     try {
         GClipboardPort->SetText(text);
+        return true;
     } catch (const std::exception& e) {
         HandleApplicationException(prefix + e.what());
+        return false;
+    }
+}
+
+std::optional<std::string> ReadClipboardText(const std::string& prefix)
+{
+    if (GClipboardPort == nullptr)
+        return std::nullopt;
+    try {
+        return GClipboardPort->GetText();
+    } catch (const std::exception& e) {
+        HandleApplicationException(prefix + e.what());
+        return std::nullopt;
     }
 }
 
 std::string GetClipboardText(const std::string& prefix)
 {
-    if (GClipboardPort == nullptr)
-        return {};
-    try {
-        return GClipboardPort->GetText();
-    } catch (const std::exception& e) {
-        HandleApplicationException(prefix + e.what());
-        return {};
-    }
+    return ReadClipboardText(prefix).value_or(std::string());
 }
 
 bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y)

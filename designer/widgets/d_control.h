@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -357,8 +358,11 @@ extern TClipboardPort* GClipboardPort;
 void ResetToolkitGlobals();
 
 // Clipboard of the edit widgets: platform errors go to the application's exception handler with
-// the caller's prefix; a failed read yields an empty text.
-void SetClipboardText(const std::string& text, const std::string& prefix);
+// the caller's prefix. The copy tells whether the text reached the clipboard (a cut whose copy
+// failed must not delete), the read gives nothing when it failed (a paste that cannot read must not
+// delete the selection it would replace); GetClipboardText gives an empty text then.
+bool SetClipboardText(const std::string& text, const std::string& prefix);
+std::optional<std::string> ReadClipboardText(const std::string& prefix);
 std::string GetClipboardText(const std::string& prefix);
 
 } // namespace uiforge

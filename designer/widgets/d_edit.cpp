@@ -23,35 +23,6 @@ constexpr uint32_t kBlinkMs = 500;
 constexpr uint32_t kSelectionColor = 0xC9C66931;
 constexpr int32_t kSelectionBlend = 123;
 
-// Like SetClipboardText, but tells whether the copy reached the clipboard: a cut whose copy
-// failed must not delete the text.
-bool CopyToClipboard(const std::string& text, const std::string& prefix)
-{
-    if (GClipboardPort == nullptr)
-        return false;
-    try {
-        GClipboardPort->SetText(text);
-        return true;
-    } catch (const std::exception& e) {
-        HandleApplicationException(prefix + e.what());
-        return false;
-    }
-}
-
-// The clipboard's text, or nothing when reading failed: a paste that cannot read must not delete
-// the selection it would have replaced.
-std::optional<std::string> ReadClipboard(const std::string& prefix)
-{
-    if (GClipboardPort == nullptr)
-        return std::nullopt;
-    try {
-        return GClipboardPort->GetText();
-    } catch (const std::exception& e) {
-        HandleApplicationException(prefix + e.what());
-        return std::nullopt;
-    }
-}
-
 bool IsDigit(uint8_t c)
 {
     return c >= '0' && c <= '9';
@@ -419,7 +390,7 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
         if (key == 'X') {
             // Read-only means no change by any key: a cut only copies.
             if (PasswordChar == 0 && HasSelection()) {
-                if (CopyToClipboard(GetSelText(), "Clip [exception] 1 ") && !ReadOnly && DeleteSelection())
+                if (SetClipboardText(GetSelText(), "Clip [exception] 1 ") && !ReadOnly && DeleteSelection())
                     Changed();
             }
         } else if (key == 'C') {
@@ -427,7 +398,7 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
                 SetClipboardText(GetSelText(), "Clip [exception] 2 ");
         } else if (key == 'V') {
             if (PasswordChar == 0 && !ReadOnly) {
-                const std::optional<std::string> text = ReadClipboard("Clip [exception] 3 ");
+                const std::optional<std::string> text = ReadClipboardText("Clip [exception] 3 ");
                 if (text)
                     DeleteSelection();
                 for (char ch : text.value_or(std::string())) {

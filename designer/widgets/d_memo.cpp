@@ -44,31 +44,6 @@ std::u16string WithoutTabs(std::u16string_view s)
     return out;
 }
 
-bool CopyToClipboard(const std::string& text, const std::string& prefix)
-{
-    if (GClipboardPort == nullptr)
-        return false;
-    try {
-        GClipboardPort->SetText(text);
-        return true;
-    } catch (const std::exception& e) {
-        HandleApplicationException(prefix + e.what());
-        return false;
-    }
-}
-
-std::optional<std::string> ReadClipboard(const std::string& prefix)
-{
-    if (GClipboardPort == nullptr)
-        return std::nullopt;
-    try {
-        return GClipboardPort->GetText();
-    } catch (const std::exception& e) {
-        HandleApplicationException(prefix + e.what());
-        return std::nullopt;
-    }
-}
-
 // The clipboard text cut at CR, each segment without LF; leading and repeated CRs give no
 // segments. Any length is split.
 std::vector<std::string> SplitAtCr(const std::string& text)
@@ -530,7 +505,7 @@ bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
             if (!ReadOnly) {
                 const std::string text = GetSelText();
                 // The text leaves the memo only once the clipboard holds it.
-                if (!text.empty() && CopyToClipboard(text, prefixes.Cut)) {
+                if (!text.empty() && SetClipboardText(text, prefixes.Cut)) {
                     DeleteSelection();
                     Changed();
                 }
@@ -538,7 +513,7 @@ bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
         } else if (key == 'C') {
             const std::string text = GetSelText();
             if (!text.empty())
-                CopyToClipboard(text, prefixes.Copy);
+                SetClipboardText(text, prefixes.Copy);
         } else if (!ReadOnly) {
             Paste();
         }
@@ -688,7 +663,7 @@ std::optional<std::u16string> TDMemo::LimitPasteSegment(size_t, std::u16string s
 
 void TDMemo::Paste()
 {
-    const std::optional<std::string> clip = ReadClipboard(ClipPrefixes().Paste);
+    const std::optional<std::string> clip = ReadClipboardText(ClipPrefixes().Paste);
     if (!clip)
         return;
     DeleteSelection();

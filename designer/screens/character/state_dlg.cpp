@@ -331,21 +331,6 @@ std::vector<TScreenRow> StateRows()
 
 TDStateDlg::TDStateDlg(TDControl* boxContainer) : TTableScreen(boxContainer, StateRows()) {}
 
-TDControl* TDStateDlg::OuterContainer(std::string_view name) const
-{
-    if (name == "DBackground")
-        return background_;
-    if (Container() != nullptr && name == Container()->Name)
-        return Container();
-    return nullptr;
-}
-
-void TDStateDlg::BuildControls(TGuiManager& manager)
-{
-    background_ = manager.Background();
-    TTableScreen::BuildControls(manager);
-}
-
 void TDStateDlg::AfterBuild(TGuiManager&)
 {
     pages_ = Control("StatePageControl");

@@ -9,7 +9,6 @@ class TDStateDlg : public TTableScreen {
 public:
     // The window and the hot-key dialog go to the background, the two boxes to boxContainer.
     explicit TDStateDlg(TDControl* boxContainer);
-    void BuildControls(TGuiManager& manager) override;
     void SelectControl(TDControl* control) override;
     void PrevPage();
     void NextPage();
@@ -18,10 +17,8 @@ public:
 
 protected:
     void AfterBuild(TGuiManager& manager) override;
-    TDControl* OuterContainer(std::string_view name) const override;
 
 private:
-    TDControl* background_ = nullptr;
     TControlRef pages_;
     TControlRef guildRank_;
     TControlRef hotKeys_[16];

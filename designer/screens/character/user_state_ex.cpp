@@ -219,21 +219,6 @@ std::vector<TScreenRow> UserRows()
 
 TDUserStateEx::TDUserStateEx(TDControl* boxContainer) : TTableScreen(boxContainer, UserRows()) {}
 
-TDControl* TDUserStateEx::OuterContainer(std::string_view name) const
-{
-    if (name == "DBackground")
-        return background_;
-    if (Container() != nullptr && name == Container()->Name)
-        return Container();
-    return nullptr;
-}
-
-void TDUserStateEx::BuildControls(TGuiManager& manager)
-{
-    background_ = manager.Background();
-    TTableScreen::BuildControls(manager);
-}
-
 void TDUserStateEx::AfterBuild(TGuiManager&)
 {
     pages_ = Control("UserControl");

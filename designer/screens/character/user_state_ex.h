@@ -9,7 +9,6 @@ class TDUserStateEx : public TTableScreen {
 public:
     // The window goes to the background, the two boxes to boxContainer.
     explicit TDUserStateEx(TDControl* boxContainer);
-    void BuildControls(TGuiManager& manager) override;
     void SelectControl(TDControl* control) override;
     void PrevPage();
     void NextPage();
@@ -20,10 +19,8 @@ public:
 
 protected:
     void AfterBuild(TGuiManager& manager) override;
-    TDControl* OuterContainer(std::string_view name) const override;
 
 private:
-    TDControl* background_ = nullptr;
     TControlRef pages_;
     TControlRef guildLabel_;
     TControlRef model_;

@@ -7,19 +7,24 @@ function setup(thread)
   threadCount = threadCount + 1
 end
 
-local urls = {}
+-- The requests are formatted once, so that the load generator spends its time on the wire.
+local formatted = {}
+local count = 0
 local position = 0
 
 function init(args)
   for line in io.lines(os.getenv("URLS_FILE")) do
-    if #line > 0 then urls[#urls + 1] = line end
+    if #line > 0 then
+      count = count + 1
+      formatted[count] = wrk.format("GET", line)
+    end
   end
-  position = ((id or 0) * 7919) % #urls
+  position = ((id or 0) * 7919) % count
 end
 
 function request()
-  position = position % #urls + 1
-  return wrk.format("GET", urls[position])
+  position = position % count + 1
+  return formatted[position]
 end
 
 function done(summary, latency, requests)

@@ -4,16 +4,18 @@
 # drives both with wrk on two mixes:
 #   large: single images, image lists, headers, maps and sounds (55 KB per answer on average);
 #   small: single images under 2 KB, library headers and refused index-table requests.
+# The servers run on their own processors and the load generator on the others, so that what is
+# measured is what the servers can answer, not how fast the load generator can ask: the servers
+# get 3 of every 8 processors (SERVER_CPU_COUNT, at least 1), wrk the rest with one thread each.
 # Expects the tools built in $BUILD (bench.sh does that). DURATION sets the seconds per run,
-# ROUNDS the rounds per mix and connection count; MD_THREADS="8 32" adds MicroDepot runs with
-# those request-thread counts beside its default (two per core).
+# ROUNDS the rounds per mix and connection count; MD_THREADS="3 6" adds MicroDepot runs with
+# those request-thread counts beside its default (one per processor it may run on).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build/bench}
 WORK=$BUILD/http-bench
 DURATION=${DURATION:-8}
 ROUNDS=${ROUNDS:-3}
-WRK_THREADS=${WRK_THREADS:-4}
 MD_THREADS=${MD_THREADS:-}
 CONNECTIONS=${CONNECTIONS:-32 256}
 MIXES=${MIXES:-large small}
@@ -26,6 +28,7 @@ command -v wrk >/dev/null 2>&1 || missing+=(wrk)
 command -v curl >/dev/null 2>&1 || missing+=(curl)
 command -v cmp >/dev/null 2>&1 || missing+=(diffutils)
 command -v ss >/dev/null 2>&1 || missing+=(iproute2)
+command -v taskset >/dev/null 2>&1 || missing+=(util-linux)
 if ((${#missing[@]})); then
   install_packages "${missing[@]}"
   # The package starts a default site on port 80; the benchmark runs its own instance.
@@ -39,17 +42,35 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 "$BUILD/tools/microdepot-bench-set" "$WORK/set" "$WORK/export" "$WORK/urls-large.txt" "$WORK/urls-small.txt"
 
-CORES=$(nproc)
+# The processors this script may use, split between the servers and the load generator.
+cpus=()
+IFS=, read -ra ranges <<<"$(awk '/^Cpus_allowed_list/ { print $2 }' /proc/self/status)"
+for range in "${ranges[@]}"; do
+  if [[ $range == *-* ]]; then cpus+=($(seq "${range%-*}" "${range#*-}")); else cpus+=("$range"); fi
+done
+CORES=${#cpus[@]}
+SERVER_CPU_COUNT=${SERVER_CPU_COUNT:-$(( (CORES * 3 + 7) / 8 ))}
+((SERVER_CPU_COUNT >= 1)) || SERVER_CPU_COUNT=1
+if ((CORES > SERVER_CPU_COUNT)); then
+  SERVER_CPUS=$(IFS=,; echo "${cpus[*]:0:SERVER_CPU_COUNT}")
+  CLIENT_CPUS=$(IFS=,; echo "${cpus[*]:SERVER_CPU_COUNT}")
+  WRK_THREADS=${WRK_THREADS:-$((CORES - SERVER_CPU_COUNT))}
+else # one processor: everything shares it
+  SERVER_CPUS=${cpus[0]}
+  CLIENT_CPUS=${cpus[0]}
+  WRK_THREADS=${WRK_THREADS:-1}
+fi
 declare -A PORT
 names=(MicroDepot nginx)
 PORT[MicroDepot]=$(free_port)
-"$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot]}" --quiet &
+taskset -c "$SERVER_CPUS" "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot]}" --quiet &
 pids+=($!)
 wait_own_port "${PORT[MicroDepot]}" "$!"
 for t in $MD_THREADS; do
   names+=("MicroDepot-$t")
   PORT[MicroDepot-$t]=$(free_port)
-  "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot-$t]}" --threads "$t" --quiet &
+  taskset -c "$SERVER_CPUS" "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot-$t]}" \
+    --threads "$t" --quiet &
   pids+=($!)
   wait_own_port "${PORT[MicroDepot-$t]}" "$!"
 done
@@ -57,7 +78,7 @@ done
 PORT[nginx]=$(free_port)
 mkdir -p "$WORK/nginx/logs"
 cat > "$WORK/nginx/nginx.conf" <<CONF
-worker_processes auto;
+worker_processes $SERVER_CPU_COUNT;
 user root root;
 pid $WORK/nginx/nginx.pid;
 error_log $WORK/nginx/logs/error.log warn;
@@ -84,7 +105,7 @@ http {
   }
 }
 CONF
-"$NGINX" -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -g "daemon off;" &
+taskset -c "$SERVER_CPUS" "$NGINX" -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -g "daemon off;" &
 pids+=($!)
 wait_own_port "${PORT[nginx]}" "$!"
 
@@ -135,7 +156,7 @@ declare -A RPS MBS P99
 run() {  # name mix connections round
   local out port=${PORT[$1]}
   [[ $2 == small ]] && prime_index_keys
-  out=$(URLS_FILE="$WORK/urls-$2.txt" wrk -t "$WRK_THREADS" -c "$3" -d "${DURATION}s" --timeout 10s \
+  out=$(URLS_FILE="$WORK/urls-$2.txt" taskset -c "$CLIENT_CPUS" wrk -t "$WRK_THREADS" -c "$3" -d "${DURATION}s" --timeout 10s \
         -s "$ROOT/bench/http_mix.lua" "http://127.0.0.1:$port/" | grep '^RESULT')
   local requests duration bytes p99 errors refused key="$1,$2,$3,$4"
   requests=$(sed -E 's/.*requests=([0-9]+).*/\1/' <<<"$out")
@@ -157,7 +178,8 @@ median() {  # name mix connections
 }
 
 echo "$CORES cores, load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "MicroDepot with its default request threads, nginx with $CORES workers; wrk with $WRK_THREADS threads;"
+echo "servers on processors $SERVER_CPUS: MicroDepot with its default request threads, nginx with" \
+  "$SERVER_CPU_COUNT workers; wrk with $WRK_THREADS threads on processors $CLIENT_CPUS;"
 echo "$ROUNDS rounds of ${DURATION}s; the servers take turns within each round (the machine is shared)"
 for mix in $MIXES; do
   for c in $CONNECTIONS; do

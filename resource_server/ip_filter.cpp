@@ -115,7 +115,9 @@ bool TIPAddrFilter::IsBlockedIP(std::string_view peer) const
 
 bool TIPAddrFilter::IsBlockedAddress(uint32_t address) const
 {
-    std::shared_ptr<const TSnapshot> s = snapshot_.Load();
+    // Asked at every request on every request thread: each thread reads through its own copy.
+    thread_local TSnapshotCell<TSnapshot>::TReaderCopy copy;
+    const TSnapshot* s = snapshot_.Peek(copy);
     if (s->addresses.count(address))
         return true;
     // Ranges are merged and sorted: only the last one starting at or below the address can hold it.

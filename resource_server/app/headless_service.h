@@ -16,7 +16,7 @@ struct THeadlessOptions {
     std::optional<std::uint16_t> Port; // first port (0: any free one); none: Config.ini's Port
     std::optional<std::uint16_t> Count; // none: Config.ini's Count
     std::uint16_t MaxBandwidth = 0; // megabytes per second; 0: no limit
-    int Threads = 0; // request threads; 0: the transport's default (two per core)
+    int Threads = 0; // request threads; 0: the transport's default (one per usable processor)
     std::string BindAddress = "0.0.0.0";
 };
 

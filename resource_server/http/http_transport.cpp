@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 
@@ -31,6 +32,7 @@
 #include "resource_server/http/bandwidth_limiter.h"
 #include "resource_server/http/error_page.h"
 #include "resource_server/http/peer_table.h"
+#include "resource_server/http/read_epoch.h"
 
 namespace microdepot {
 namespace {
@@ -171,6 +173,8 @@ struct SharedState {
 class Pollable {
 public:
     virtual ~Pollable() = default;
+    // First pass over a round's events: take in what has arrived, act on nothing yet.
+    virtual void Prefetch(std::uint32_t) {}
     virtual void OnEvents(std::uint32_t events) = 0;
 };
 
@@ -218,6 +222,13 @@ public:
         return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) == 0;
     }
     void Unwatch(int fd) { ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr); }
+    bool Rewatch(int fd, Pollable* target, std::uint32_t events)
+    {
+        epoll_event ev {};
+        ev.events = events;
+        ev.data.ptr = target;
+        return ::epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &ev) == 0;
+    }
 
     // From any thread: a new connection for this loop.
     void Hand(int fd, std::string peer, std::string addressKey)
@@ -288,6 +299,9 @@ private:
     std::int64_t nextSweepMs_ = 0;
 };
 
+// What a connection's socket is watched for, besides room to write while an answer waits for it.
+constexpr std::uint32_t kReadEvents = EPOLLIN | EPOLLRDHUP | EPOLLET;
+
 class Session final : public Pollable {
 public:
     Session(int fd, Worker& worker, std::string peer, std::string addressKey)
@@ -307,7 +321,7 @@ public:
     {
         const int one = 1;
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (!worker_.Watch(fd_, this, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET))
+        if (!worker_.Watch(fd_, this, kReadEvents))
             return false;
         StartRequest();
         // A client usually sends its request with the connection: look before waiting.
@@ -315,17 +329,25 @@ public:
         return true;
     }
 
-    void OnEvents(std::uint32_t events) override
+    void Prefetch(std::uint32_t events) override
     {
         if (closed_)
             return;
-        if (events & (EPOLLIN | EPOLLRDHUP | EPOLLERR | EPOLLHUP))
-            readReady_ = true;
-        if (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
-            writeReady_ = true;
+        NoteEvents(events);
+        if (waiting_ == Waiting::Read && readReady_ && !prefetched_ && !ended_) {
+            if (Receive() == Received::Bytes)
+                prefetched_ = true;
+        }
+    }
+
+    // The events were noted in the first pass, whose read may since have emptied the socket.
+    void OnEvents(std::uint32_t) override
+    {
+        if (closed_)
+            return;
         switch (waiting_) {
         case Waiting::Read:
-            if (readReady_)
+            if (readReady_ || prefetched_ || ended_)
                 ReadSome();
             break;
         case Waiting::Write:
@@ -393,14 +415,21 @@ private:
         return buffer_.size() == 0 || OnBytes();
     }
 
-    // Reads what the socket holds into the buffer and feeds the parser; waits when it needs more.
-    void ReadSome()
+    void NoteEvents(std::uint32_t events)
     {
-        while (!closed_) {
-            if (!readReady_) {
-                waiting_ = Waiting::Read;
-                return;
-            }
+        if (events & (EPOLLIN | EPOLLRDHUP | EPOLLERR | EPOLLHUP))
+            readReady_ = true;
+        if (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
+            writeReady_ = true;
+    }
+
+    enum class Received { Bytes, Nothing, Ended };
+
+    // One read from the socket into the buffer. `Ended`: the peer is done or the connection
+    // failed (remembered; acted on once the buffered bytes are parsed).
+    Received Receive()
+    {
+        for (;;) {
             const auto space = buffer_.prepare(kReadChunk);
             const ssize_t n = ::recv(fd_, space.data(), space.size(), 0);
             if (n > 0) {
@@ -413,20 +442,43 @@ private:
                     if (firstRequest_)
                         SetDeadline(Limits().ReadTimeout);
                 }
-                waiting_ = Waiting::None;
-                if (!OnBytes())
-                    return; // answered, refused or closed: the next step was taken there
-                continue;
+                return Received::Bytes;
             }
-            if (n == 0)
-                return Close(); // the peer is done; a request cut short is no request
-            if (errno == EINTR)
+            if (n < 0 && errno == EINTR)
                 continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                 readReady_ = false;
-                continue;
+                return Received::Nothing;
             }
-            return Close();
+            ended_ = true;
+            return Received::Ended;
+        }
+    }
+
+    // Feeds the parser what the buffer holds and reads what the socket holds; waits when it
+    // needs more.
+    void ReadSome()
+    {
+        if (prefetched_) {
+            prefetched_ = false;
+            waiting_ = Waiting::None;
+            if (!OnBytes())
+                return; // answered, refused or closed: the next step was taken there
+        }
+        while (!closed_) {
+            if (ended_)
+                return Close(); // the peer is done; a request cut short is no request
+            if (!readReady_) {
+                waiting_ = Waiting::Read;
+                return;
+            }
+            if (Receive() != Received::Bytes)
+                continue;
+            // Requests read now are answered after looks at files made from here on.
+            TReadEpoch::Advance();
+            waiting_ = Waiting::None;
+            if (!OnBytes())
+                return;
         }
     }
 
@@ -682,6 +734,11 @@ private:
                     continue;
                 if (errno == EAGAIN || errno == EWOULDBLOCK) {
                     writeReady_ = false;
+                    // Room in the socket is waited for only while an answer waits for it: most
+                    // answers fit at once, and the peer's acknowledgements then wake no one.
+                    if (!watchingWrite_ && !worker_.Rewatch(fd_, this, kReadEvents | EPOLLOUT))
+                        return Close();
+                    watchingWrite_ = true;
                     continue;
                 }
                 return Close();
@@ -702,6 +759,11 @@ private:
         if (closed_)
             return;
         deadlineMs_ = 0;
+        if (watchingWrite_) {
+            if (!worker_.Rewatch(fd_, this, kReadEvents))
+                return Close();
+            watchingWrite_ = false;
+        }
         OnWritten();
     }
 
@@ -795,6 +857,9 @@ private:
     Waiting waiting_ = Waiting::None;
     std::size_t drained_ = 0;
     bool readReady_ = true; // the socket may hold bytes
+    bool watchingWrite_ = false; // the event loop reports room in the socket
+    bool prefetched_ = false; // bytes read in a round's first pass, not parsed yet
+    bool ended_ = false; // the peer is done or the connection failed
     bool writeReady_ = true; // the socket may take bytes
     bool closed_ = false;
     bool firstRequest_ = true;
@@ -847,6 +912,12 @@ void Worker::Run()
         const std::int64_t now = SteadyMs();
         const int timeout = deferred_.empty() ? static_cast<int>(std::clamp<std::int64_t>(untilMs - now, 0, 1000)) : 0;
         const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
+        // Every request of the round is read before any is answered, so that the answers' looks
+        // at files on disk, made in the new read epoch, come after all of them arrived.
+        for (int i = 0; i < n; ++i)
+            static_cast<Pollable*>(events[i].data.ptr)->Prefetch(events[i].events);
+        if (n > 0)
+            TReadEpoch::Advance();
         for (int i = 0; i < n; ++i)
             static_cast<Pollable*>(events[i].data.ptr)->OnEvents(events[i].events);
         // Pipelined requests: each one waiting now, once per round.
@@ -1082,6 +1153,16 @@ THttpTransport::~THttpTransport()
 
 namespace {
 
+// Processors the process may run on (its affinity mask, which a container or taskset narrows).
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // A listening socket on address:port; the error text when there is none.
 int OpenListener(const sockaddr_storage& address, socklen_t length, std::string& error)
 {
@@ -1129,8 +1210,7 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
         impl.SpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         int threads = shared.Options.Threads;
         if (threads <= 0)
-            threads = THttpTransportOptions::kThreadsPerCore *
-                      static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            threads = UsableProcessors();
         const auto& limits = shared.Options.Limits;
         const auto shortest =
             std::min({limits.FirstRequestTimeout, limits.ReadTimeout, limits.WriteTimeout, kDrainTime});

@@ -50,8 +50,8 @@ enum class TRefusal {
 struct THttpTransportOptions {
     std::string BindAddress = "0.0.0.0"; // any host
     std::string Root = "wclientdat"; // URL root handed to the handler
-    // Request threads, each with its own event loop; 0: kThreadsPerCore per core.
-    static constexpr int kThreadsPerCore = 2; // measured fastest beside other busy processes
+    // Request threads, each with its own event loop; 0: one per processor the process may run
+    // on (measured fastest: more threads than processors only add switches between them).
     int Threads = 0;
     // Times a request thread with nothing to do yields and looks again before it sleeps.
     int IdleSpins = 0;

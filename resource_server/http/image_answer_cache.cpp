@@ -13,6 +13,7 @@
 #include "common/image_records.h"
 #include "common/kv_images.h"
 #include "common/text_helpers.h"
+#include "resource_server/http/read_epoch.h"
 
 namespace microdepot {
 namespace {
@@ -47,6 +48,36 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path)
     return FileIdentity::Of(st);
 }
 
+// Files a thread found unchanged in its present read epoch, by file serial: within one epoch a
+// file is looked at once per thread, not at every request.
+constexpr std::size_t kLookMemos = 64;
+struct LookMemo {
+    std::uint64_t Serial = 0;
+    std::uint64_t Epoch = 0;
+};
+thread_local std::array<LookMemo, kLookMemos> tLooks;
+
+bool LookedThisEpoch(std::uint64_t serial)
+{
+    const std::uint64_t epoch = TReadEpoch::Current();
+    const LookMemo& memo = tLooks[serial % kLookMemos];
+    return epoch != 0 && memo.Serial == serial && memo.Epoch == epoch;
+}
+
+void RememberLook(std::uint64_t serial)
+{
+    if (const std::uint64_t epoch = TReadEpoch::Current())
+        tLooks[serial % kLookMemos] = {serial, epoch};
+}
+
+// Serials of the files looked at, unique for the life of the process: two per library (its data
+// file and the index file its header is read from).
+std::uint64_t NextSerialPair()
+{
+    static std::atomic<std::uint64_t> next {1};
+    return next.fetch_add(2, std::memory_order_relaxed);
+}
+
 struct Entry {
     std::atomic<std::uint8_t> State {kUnknown};
     std::uint32_t Size = 0; // stored bytes after the record
@@ -65,6 +96,7 @@ struct TImageAnswerCache::Library {
     const char* Map = nullptr;
     std::uint64_t MapSize = 0;
     FileIdentity Identity; // of the file when it was mapped
+    std::uint64_t Serial = NextSerialPair(); // the data file; Serial + 1 the header's index file
     std::atomic<bool> Changed {false};
     std::size_t ImageCount = 0;
     std::unique_ptr<std::atomic<Chunk*>[]> Chunks;
@@ -91,9 +123,13 @@ struct TImageAnswerCache::Library {
     {
         if (!Map || Changed.load(std::memory_order_relaxed))
             return false;
-        struct stat st {};
-        if (::fstat(Fd, &st) == 0 && FileIdentity::Of(st) == Identity)
+        if (LookedThisEpoch(Serial))
             return true;
+        struct stat st {};
+        if (::fstat(Fd, &st) == 0 && FileIdentity::Of(st) == Identity) {
+            RememberLook(Serial);
+            return true;
+        }
         Changed.store(true, std::memory_order_relaxed);
         return false;
     }
@@ -207,6 +243,8 @@ void TImageAnswerCache::Append(const THold& hold, const common::TKVImages& lib, 
         if (library->HeaderFromIndexFile) {
             if (lib.IndexFileName().empty())
                 return byStore();
+            if (library->HeaderState.load(std::memory_order_acquire) == kReady && LookedThisEpoch(library->Serial + 1))
+                return body.AppendView(library->Header);
             now = IdentityOfPath(lib.IndexFileName());
             if (!now)
                 return byStore();
@@ -229,6 +267,8 @@ void TImageAnswerCache::Append(const THold& hold, const common::TKVImages& lib, 
         }
         if (state != kReady || (now && !(*now == library->HeaderIdentity)))
             return byStore();
+        if (now)
+            RememberLook(library->Serial + 1);
         body.AppendView(library->Header);
         return;
     }

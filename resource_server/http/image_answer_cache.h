@@ -24,7 +24,8 @@ namespace microdepot {
 //
 // The mapping is of the very file the store reads (its descriptor, duplicated). Once that file
 // changes on disk (size or times), the store answers every later request of the library, since
-// its answers follow the file. Only the kernel reads the mapped bytes (while sending them): a
+// its answers follow the file. A request thread that keeps a read epoch (see TReadEpoch) looks at
+// a file once per epoch; any other thread looks at every request. Only the kernel reads the mapped bytes (while sending them): a
 // file cut short during a send makes that send fail and the connection close, and never faults
 // the process.
 //

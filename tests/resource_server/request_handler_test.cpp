@@ -9,6 +9,7 @@
 
 #include "common/kv_images.h"
 #include "common/zlib_util.h"
+#include "resource_server/http/read_epoch.h"
 #include "resource_server/open_game_lib.h"
 #include "resource_server/request_token.h"
 #include "tests/fixtures/file_util.h"
@@ -412,6 +413,39 @@ TEST(ImageAnswers, FollowTheStoreWhenTheOpenFileIsRewrittenOrCut)
     // Cut short: the last images are gone for the store as well.
     fixtures::WriteBytes(wzl, original.substr(0, original.size() / 2));
     check("after the file was cut short");
+    fs::remove_all(dir);
+}
+
+// An event-loop thread looks at the files once per read epoch: every change made before the
+// epoch moved on shows in the answers, as the store's own do.
+TEST(ImageAnswers, OnAThreadWithAReadEpochFollowTheStoreFromTheNextEpoch)
+{
+    const fs::path dir = fixtures::FreshTempDir("mc-image-epoch");
+    const fs::path wzl = dir / "Hum.wzl";
+    fixtures::WriteWzl(wzl, SixImages('a', 0));
+    const TResourceSnapshot store = HumStore(wzl);
+    std::thread loop([&] {
+        PlainHandler handler(store);
+        auto check = [&](const std::string& when) {
+            TReadEpoch::Advance();
+            for (int round = 0; round < 3; ++round) {
+                for (const char* name : {"0", "3", "5", "header"}) {
+                    const McResponse response = handler.Get(Url(std::string("d|hum.wzl|") + name, "1.html"));
+                    EXPECT_EQ(response.Body.Flatten(), store->GetDataImageBuff("\\d\\hum.wzl", name))
+                        << when << " " << name << ", round " << round;
+                }
+            }
+        };
+        check("as loaded");
+        const std::string original = fixtures::BuildWzl(SixImages('a', 0)).Wzl;
+        fixtures::WriteBytes(wzl, fixtures::BuildWzl(SixImages('z', 11)).Wzl);
+        check("after the file was rewritten in place");
+        fixtures::WriteBytes(dir / "Hum.wzx", fixtures::BuildWzl(SixImages('q', 3)).Wzx);
+        check("after the index file was rewritten");
+        fixtures::WriteBytes(wzl, original.substr(0, original.size() / 2));
+        check("after the file was cut short");
+    });
+    loop.join();
     fs::remove_all(dir);
 }
 

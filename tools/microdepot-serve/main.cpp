@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     CLI::Option* countOption =
         app.add_option("--count", count, "number of consecutive ports (default: Config.ini's Count)")
             ->check(CLI::Range(1, 65535));
-    app.add_option("--threads", options.Threads, "request threads (0: two per core)")
+    app.add_option("--threads", options.Threads, "request threads (0: one per usable processor)")
         ->check(CLI::Range(0, 1024))
         ->capture_default_str();
     app.add_option("--max-bandwidth", options.MaxBandwidth, "limit of all answers in MB/s (0: none)")

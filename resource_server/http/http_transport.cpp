@@ -50,8 +50,10 @@ constexpr std::int64_t kPeerRecordIntervalMs = 1'000;
 constexpr std::chrono::milliseconds kDrainTime {1'000};
 constexpr std::size_t kDrainMaxBytes = 256 * 1024;
 // Large pieces that lie in a file go out with sendfile, so their bytes never pass through
-// user space; smaller pieces are gathered with the others into one sendmsg.
-constexpr std::size_t kSendfileMinBytes = 16 * 1024;
+// user space; smaller pieces are gathered with the others into one sendmsg. Below this size a
+// sendfile of its own costs more than the copy it saves, and splits the answer into more packets
+// (measured on answers of many images).
+constexpr std::size_t kSendfileMinBytes = 64 * 1024;
 constexpr std::size_t kMaxIov = 64;
 
 std::int64_t SteadyMs()

@@ -72,7 +72,7 @@ std::size_t Convert(const fs::path& folder, TCfgTool& tool)
     if (!sheet.Open(folder / map.sFileName))
         throw std::runtime_error("cannot open the workbook");
     const TSheetDocument document = ExportSheet(map, sheet);
-    if (!tool.WriteCfgData(document.sDocument, map.sLabel))
+    if (!tool.WriteCfgData(document, map.sLabel))
         throw std::runtime_error("cannot write the table");
     return document.sDocument.size();
 }

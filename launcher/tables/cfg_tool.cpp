@@ -100,7 +100,7 @@ void TCfgTool::ExportTable(const TTableMap& map)
     }
     for (const std::uint32_t row : document.LossyRows)
         Log(FormatText(kLogCharactersLost, {map.sLabel, std::to_string(row + 1)}));
-    WriteCfgData(document.sDocument, map.sLabel);
+    WriteCfgData(document, map.sLabel);
 }
 
 void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding)
@@ -118,6 +118,16 @@ void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedP
 
 bool TCfgTool::WriteCfgData(std::string_view document, std::string_view label)
 {
+    return SaveCfgData([&] { return CompressAsGbk(document, kCfgDataZlibLevel); }, label);
+}
+
+bool TCfgTool::WriteCfgData(const TSheetDocument& document, std::string_view label)
+{
+    return SaveCfgData([&] { return document.sFileBytes; }, label);
+}
+
+bool TCfgTool::SaveCfgData(const std::function<std::string()>& compress, std::string_view label)
+{
     const fs::path folder = common::ResolvePath(state_.WorkDir(), state_.GProgramDir) / kClientDataFolderName;
     std::string error;
     std::error_code ec;
@@ -125,7 +135,7 @@ bool TCfgTool::WriteCfgData(std::string_view document, std::string_view label)
     if (ec) {
         error = ec.message();
     } else {
-        const std::string bytes = CompressAsGbk(document, kCfgDataZlibLevel);
+        const std::string bytes = compress();
         if (common::SaveFileAtomic(folder / std::string(label), bytes, common::FileAccess::Normal, &error)) {
             Log(FormatText(kLogExported, {label}));
             return true;

@@ -3,6 +3,8 @@
 // text files into the data tables of the program folder's "cfgData") and the file writer.
 #include "common/text_codec.h"
 #include "launcher/configurator/maker_state.h"
+#include "launcher/tables/gbk_stream.h"
+#include "launcher/tables/sheet_exporter.h"
 #include "launcher/tables/table_maps.h"
 
 #include <functional>
@@ -32,8 +34,11 @@ public:
     // Writes the document, in GBK and zlib-compressed at level 2, to "cfgData/<label>" of the program
     // folder through a temporary file. Logs the outcome; false when it could not be written.
     bool WriteCfgData(std::string_view document, std::string_view label);
+    // A spreadsheet's document, whose file bytes are already made.
+    bool WriteCfgData(const TSheetDocument& document, std::string_view label);
 
 private:
+    bool SaveCfgData(const std::function<std::string()>& compress, std::string_view label);
     void ExportTable(const TTableMap& map);
     void ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding);
     void Log(const std::string& line) const;
@@ -42,9 +47,6 @@ private:
     TCfgToolHooks hooks_;
     std::string sEnvirDataDir;
 };
-
-// Compression level of the data-table files.
-inline constexpr int kCfgDataZlibLevel = 2;
 
 // "%s" and "%d" of a message pattern replaced by the arguments in order.
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);

@@ -2,11 +2,17 @@
 
 #include "common/digests.h"
 #include "launcher/tables/cell_readings.h"
+#include "launcher/tables/gbk_stream.h"
 #include "launcher/tables/json_text.h"
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 namespace launchsmith {
 
@@ -98,7 +104,6 @@ namespace {
 
 constexpr std::string_view kVerHead = ",\"Ver\":\"";
 constexpr std::size_t kVerLength = 32;
-constexpr std::uint32_t kRowsToEstimate = 64;
 constexpr std::string_view kValueHead = "\",\"Value\":";
 
 // The document up to its "Value", with room for the digest; answers where the digest goes.
@@ -113,66 +118,228 @@ std::size_t BeginDocument(std::string& document, std::string_view label)
     return verAt;
 }
 
-// Fills in the digest of the value text (from `valueAt` to the end) and closes the document.
-void EndDocument(std::string& document, std::size_t verAt, std::size_t valueAt)
+// Data rows are written in chunks of this many rows; a sheet of more than one chunk is written by
+// several threads, each chunk on its own, and the chunks joined in order.
+constexpr std::size_t kChunkRows = 2048;
+constexpr unsigned kMaxWriters = 4;
+
+struct TRowChunk {
+    std::string sText; // the chunk's row objects, separated by commas
+    std::string sGbk; // the same in GBK
+    std::vector<std::uint32_t> LossyRows;
+};
+
+void WriteChunk(const TTableMap& map, const TXlsSheet& sheet, const std::uint32_t* rows, std::size_t count,
+                TRowChunk& chunk)
 {
-    const std::string ver = common::BufferMD5Hex(std::string_view(document).substr(valueAt));
-    document.replace(verAt, kVerLength, ver);
-    document += '}';
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != 0)
+            chunk.sText += ',';
+        bool lossy = false;
+        AppendRowObject(chunk.sText, map, sheet, rows[i], lossy);
+        if (lossy)
+            chunk.LossyRows.push_back(rows[i]);
+    }
+    chunk.sGbk.reserve(chunk.sText.size());
+    AppendGbk(chunk.sText, chunk.sGbk);
 }
 
-} // namespace
-
-TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet)
+// The data rows: from row 0 to the row that ends the table, comment rows left out.
+std::vector<std::uint32_t> DataRows(const TXlsSheet& sheet, std::vector<std::string>* firstCells)
 {
-    TSheetDocument result;
-    // The rows go straight into the document, which is large for big sheets: no second copy.
-    std::string& document = result.sDocument;
-    const std::size_t verAt = BeginDocument(document, map.sLabel);
-    const std::size_t valueAt = document.size();
-    Json pairs = Json::object(); // the key/value shape
-    document += '[';
-    bool firstRow = true;
-    std::uint32_t rowsWritten = 0;
-
+    std::vector<std::uint32_t> rows;
     // Past the last row every cell is empty, which ends the table.
     for (std::uint64_t nextRow = 0; nextRow <= sheet.Rows(); ++nextRow) {
         const auto row = static_cast<std::uint32_t>(nextRow);
-        const std::string first = CellText(sheet.Cell(row, 0));
+        std::string first = CellText(sheet.Cell(row, 0));
         const int kind = CheckRow(first);
         if (kind == kEndOfTable)
             break;
         if (kind == kCommentRow)
             continue;
+        rows.push_back(row);
+        if (firstCells)
+            firstCells->push_back(std::move(first));
+    }
+    return rows;
+}
 
-        bool lossy = false;
-        if (map.Shape == TTableShape::KeyValues) {
-            const std::string key(TrimControl(first));
-            const std::string value(TrimControl(CellText(sheet.Cell(row, 1))));
-            lossy = !FitsGbk(key) || !FitsGbk(value);
-            pairs[key] = value; // a repeated key keeps its place and takes the later value
-        } else {
-            if (!firstRow)
-                document += ',';
-            AppendRowObject(document, map, sheet, row, lossy);
-            firstRow = false;
-            ++rowsWritten;
-            // Once a few rows show their size, room for the whole sheet is taken at once: growing
-            // a large document step by step copies it over and over.
-            if (rowsWritten == kRowsToEstimate) {
-                document.reserve(document.size() / row * (sheet.Rows() + 1) * 11 / 10);
-                AdviseHugePages(document);
-            }
+// The "Value" array of a table of rows and the document's closing brace: the text is joined to
+// the document and digested, its GBK form compressed as the tail of the file, while the later
+// rows are still being written.
+void WriteRows(const TTableMap& map, const TXlsSheet& sheet, TSheetDocument& result, common::MD5Context& digest,
+               TSplitDeflater& file, unsigned writers)
+{
+    const std::vector<std::uint32_t> rows = DataRows(sheet, nullptr);
+    const std::size_t chunkCount = std::max<std::size_t>(1, (rows.size() + kChunkRows - 1) / kChunkRows);
+    std::vector<TRowChunk> chunks(chunkCount);
+    auto write = [&](std::size_t k) {
+        const std::size_t begin = k * kChunkRows;
+        const std::size_t count = std::min(rows.size() - std::min(rows.size(), begin), kChunkRows);
+        WriteChunk(map, sheet, rows.data() + begin, count, chunks[k]);
+    };
+
+    if (chunkCount == 1 || writers <= 1) {
+        // One thread does it all, in order.
+        std::string& document = result.sDocument;
+        auto append = [&](std::string_view text, std::string_view gbk) {
+            document += text;
+            common::MD5Update(digest, text.data(), text.size());
+            file.FeedTail(gbk);
+        };
+        append("[", "[");
+        for (std::size_t k = 0; k < chunkCount; ++k) {
+            write(k);
+            if (k != 0 && !chunks[k].sText.empty())
+                append(",", ",");
+            append(chunks[k].sText, chunks[k].sGbk);
+            result.LossyRows.insert(result.LossyRows.end(), chunks[k].LossyRows.begin(), chunks[k].LossyRows.end());
+            chunks[k] = TRowChunk();
         }
-        if (lossy)
-            result.LossyRows.push_back(row);
+        document += ']';
+        common::MD5Update(digest, "]", 1);
+        file.FeedTail("]}");
+        return;
     }
 
-    if (map.Shape == TTableShape::KeyValues)
-        document.replace(valueAt, std::string::npos, Dump(pairs));
-    else
-        document += ']';
-    EndDocument(document, verAt, valueAt);
+    // Writers take the chunks in order. This thread joins each finished chunk to the document and
+    // digests it, a second one compresses its GBK form; whichever is done with a chunk last gives
+    // its memory back.
+    std::mutex lock;
+    std::condition_variable finished;
+    std::vector<char> done(chunkCount, 0);
+    std::vector<std::atomic<int>> users(chunkCount);
+    for (auto& u : users)
+        u.store(2, std::memory_order_relaxed);
+    auto waitFor = [&](std::size_t k) {
+        std::unique_lock guard(lock);
+        finished.wait(guard, [&] { return done[k] != 0; });
+    };
+    auto release = [&](std::size_t k) {
+        if (users[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
+            chunks[k] = TRowChunk();
+    };
+    // A failure on any thread is kept and raised here once every thread has ended.
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    auto fail = [&] {
+        std::lock_guard guard(failureLock);
+        if (!failure)
+            failure = std::current_exception();
+    };
+    std::atomic<std::size_t> next {0};
+    std::vector<std::thread> threads;
+    const unsigned writerCount = std::min<unsigned>(writers, static_cast<unsigned>(chunkCount));
+    for (unsigned t = 0; t < writerCount; ++t) {
+        threads.emplace_back([&] {
+            for (std::size_t k; (k = next.fetch_add(1)) < chunkCount;) {
+                try {
+                    write(k);
+                } catch (...) {
+                    fail();
+                }
+                std::lock_guard guard(lock);
+                done[k] = 1;
+                finished.notify_all();
+            }
+        });
+    }
+    threads.emplace_back([&] {
+        std::size_t k = 0;
+        try {
+            file.FeedTail("[");
+            for (; k < chunkCount; ++k) {
+                waitFor(k);
+                if (k != 0 && !chunks[k].sText.empty())
+                    file.FeedTail(",");
+                file.FeedTail(chunks[k].sGbk);
+                release(k);
+            }
+            file.FeedTail("]}");
+        } catch (...) {
+            fail();
+            for (; k < chunkCount; ++k) // nothing more is read of these here
+                release(k);
+        }
+    });
+
+    try {
+        std::string& document = result.sDocument;
+        auto append = [&](std::string_view text) {
+            document += text;
+            common::MD5Update(digest, text.data(), text.size());
+        };
+        append("[");
+        for (std::size_t k = 0; k < chunkCount; ++k) {
+            waitFor(k);
+            const TRowChunk& chunk = chunks[k];
+            if (k == 0) {
+                // Room for the whole sheet at once, judged by the first chunk: growing a large
+                // document step by step copies it over and over.
+                document.reserve(document.size() + chunk.sText.size() * chunkCount * 11 / 10 + 16);
+                AdviseHugePages(document);
+            }
+            if (k != 0 && !chunk.sText.empty())
+                append(",");
+            append(chunk.sText);
+            result.LossyRows.insert(result.LossyRows.end(), chunk.LossyRows.begin(), chunk.LossyRows.end());
+            release(k);
+        }
+        append("]");
+    } catch (...) {
+        fail();
+    }
+    for (auto& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet, unsigned writers)
+{
+    if (writers == 0)
+        writers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWriters);
+    TSheetDocument result;
+    // The rows go straight into the document, which is large for big sheets: no second copy.
+    std::string& document = result.sDocument;
+    const std::size_t verAt = BeginDocument(document, map.sLabel);
+    const std::size_t valueAt = document.size();
+
+    // The digest of the "Value" text is taken, and the file's tail compressed, as the text is
+    // written; the head, which holds the digest, is compressed last.
+    common::MD5Context digest;
+    common::MD5Init(digest);
+    TSplitDeflater file(kCfgDataZlibLevel);
+    if (map.Shape == TTableShape::KeyValues) {
+        std::vector<std::string> keys;
+        const std::vector<std::uint32_t> rows = DataRows(sheet, &keys);
+        Json pairs = Json::object();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string key(TrimControl(keys[i]));
+            const std::string value(TrimControl(CellText(sheet.Cell(rows[i], 1))));
+            if (!FitsGbk(key) || !FitsGbk(value))
+                result.LossyRows.push_back(rows[i]);
+            pairs[key] = value; // a repeated key keeps its place and takes the later value
+        }
+        const std::string text = Dump(pairs);
+        document += text;
+        common::MD5Update(digest, text.data(), text.size());
+        std::string tail;
+        AppendGbk(text, tail);
+        tail += '}';
+        file.FeedTail(tail);
+    } else {
+        WriteRows(map, sheet, result, digest, file, writers);
+    }
+    common::MD5Digest value {};
+    common::MD5Final(digest, value.data());
+    document.replace(verAt, kVerLength, common::MD5DigestToHex(value));
+    std::string head;
+    AppendGbk(std::string_view(document).substr(0, valueAt), head);
+    document += '}';
+    result.sFileBytes = file.Finish(head);
     return result;
 }
 

@@ -13,11 +13,14 @@ namespace launchsmith {
 
 struct TSheetDocument {
     std::string sDocument; // {"LableName":...,"Ver":...,"Value":...}
+    std::string sFileBytes; // the data-table file: the document in GBK, zlib-compressed
     std::vector<std::uint32_t> LossyRows; // rows (from 0) with characters that GBK cannot hold
 };
 
 // The document: "LableName", "Ver" (MD5 of the UTF-8 bytes of the "Value" text, lower-case hex) and
-// "Value", compact, in this order.
-TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet);
+// "Value", compact, in this order; and the data-table file's bytes. A large sheet's rows are
+// written by up to `writers` threads (0: as many as the machine has cores, up to four); the
+// document and the file are the same for any number.
+TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet, unsigned writers = 0);
 
 } // namespace launchsmith

@@ -179,41 +179,21 @@ void WriteRows(const TTableMap& map, const TXlsSheet& sheet, TSheetDocument& res
         WriteChunk(map, sheet, rows.data() + begin, count, chunks[k]);
     };
 
-    if (chunkCount == 1 || writers <= 1) {
-        // One thread does it all, in order.
-        std::string& document = result.sDocument;
-        auto append = [&](std::string_view text, std::string_view gbk) {
-            document += text;
-            common::MD5Update(digest, text.data(), text.size());
-            file.FeedTail(gbk);
-        };
-        append("[", "[");
-        for (std::size_t k = 0; k < chunkCount; ++k) {
-            write(k);
-            if (k != 0 && !chunks[k].sText.empty())
-                append(",", ",");
-            append(chunks[k].sText, chunks[k].sGbk);
-            result.LossyRows.insert(result.LossyRows.end(), chunks[k].LossyRows.begin(), chunks[k].LossyRows.end());
-            chunks[k] = TRowChunk();
-        }
-        document += ']';
-        common::MD5Update(digest, "]", 1);
-        file.FeedTail("]}");
-        return;
-    }
-
     // Writers take the chunks in order. This thread joins each finished chunk to the document and
     // digests it, a second one compresses its GBK form; whichever is done with a chunk last gives
     // its memory back.
     std::mutex lock;
     std::condition_variable finished;
     std::vector<char> done(chunkCount, 0);
+    bool abandoned = false; // no more chunks will be written
     std::vector<std::atomic<int>> users(chunkCount);
     for (auto& u : users)
         u.store(2, std::memory_order_relaxed);
+    // False when the chunk will never be written.
     auto waitFor = [&](std::size_t k) {
         std::unique_lock guard(lock);
-        finished.wait(guard, [&] { return done[k] != 0; });
+        finished.wait(guard, [&] { return done[k] != 0 || abandoned; });
+        return done[k] != 0;
     };
     auto release = [&](std::size_t k) {
         if (users[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
@@ -229,39 +209,60 @@ void WriteRows(const TTableMap& map, const TXlsSheet& sheet, TSheetDocument& res
     };
     std::atomic<std::size_t> next {0};
     std::vector<std::thread> threads;
-    const unsigned writerCount = std::min<unsigned>(writers, static_cast<unsigned>(chunkCount));
-    for (unsigned t = 0; t < writerCount; ++t) {
-        threads.emplace_back([&] {
-            for (std::size_t k; (k = next.fetch_add(1)) < chunkCount;) {
-                try {
-                    write(k);
-                } catch (...) {
-                    fail();
+    // Ends every thread started so far and raises the failure.
+    auto finish = [&] {
+        for (auto& thread : threads)
+            thread.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    };
+    auto abandon = [&] {
+        fail();
+        next.store(chunkCount);
+        std::lock_guard guard(lock);
+        abandoned = true;
+        finished.notify_all();
+    };
+    const unsigned writerCount = std::clamp<unsigned>(writers, 1, static_cast<unsigned>(chunkCount));
+    try {
+        for (unsigned t = 0; t < writerCount; ++t) {
+            threads.emplace_back([&] {
+                for (std::size_t k; (k = next.fetch_add(1)) < chunkCount;) {
+                    try {
+                        write(k);
+                    } catch (...) {
+                        fail();
+                    }
+                    std::lock_guard guard(lock);
+                    done[k] = 1;
+                    finished.notify_all();
                 }
-                std::lock_guard guard(lock);
-                done[k] = 1;
-                finished.notify_all();
+            });
+        }
+        threads.emplace_back([&] {
+            std::size_t k = 0;
+            try {
+                file.FeedTail("[");
+                for (; k < chunkCount; ++k) {
+                    if (!waitFor(k))
+                        break;
+                    if (k != 0 && !chunks[k].sText.empty())
+                        file.FeedTail(",");
+                    file.FeedTail(chunks[k].sGbk);
+                    release(k);
+                }
+                file.FeedTail("]}");
+            } catch (...) {
+                fail();
+                for (; k < chunkCount; ++k) // nothing more is read of these here
+                    release(k);
             }
         });
+    } catch (...) {
+        // A thread the system would not start: the ones started stop at the next chunk.
+        abandon();
+        finish();
     }
-    threads.emplace_back([&] {
-        std::size_t k = 0;
-        try {
-            file.FeedTail("[");
-            for (; k < chunkCount; ++k) {
-                waitFor(k);
-                if (k != 0 && !chunks[k].sText.empty())
-                    file.FeedTail(",");
-                file.FeedTail(chunks[k].sGbk);
-                release(k);
-            }
-            file.FeedTail("]}");
-        } catch (...) {
-            fail();
-            for (; k < chunkCount; ++k) // nothing more is read of these here
-                release(k);
-        }
-    });
 
     try {
         std::string& document = result.sDocument;
@@ -271,7 +272,8 @@ void WriteRows(const TTableMap& map, const TXlsSheet& sheet, TSheetDocument& res
         };
         append("[");
         for (std::size_t k = 0; k < chunkCount; ++k) {
-            waitFor(k);
+            if (!waitFor(k))
+                break;
             const TRowChunk& chunk = chunks[k];
             if (k == 0) {
                 // Room for the whole sheet at once, judged by the first chunk: growing a large
@@ -287,12 +289,9 @@ void WriteRows(const TTableMap& map, const TXlsSheet& sheet, TSheetDocument& res
         }
         append("]");
     } catch (...) {
-        fail();
+        abandon();
     }
-    for (auto& thread : threads)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    finish();
 }
 
 } // namespace

@@ -49,15 +49,15 @@ struct TBuildLoginDeps {
     MakerState& State;
     THttpRequests& Requests;
     TStartThread& Downloads;
-    std::string UpdateBaseUrl;
-    TGeneratorModule Module;
-    std::function<std::int64_t()> TickMs;
-    std::function<std::int64_t()> UnixSeconds;
-    std::function<std::int32_t()> Random; // 0..kMaxLauncherRandom
-    std::function<void(std::string_view)> ShowStatus;
-    std::function<void(std::int64_t position, std::int64_t total)> ShowProgress;
-    std::function<void(std::string_view text, std::string_view caption)> ShowMessage;
-    TChooseOutputFile ChooseOutput;
+    std::string UpdateBaseUrl {};
+    TGeneratorModule Module {};
+    std::function<std::int64_t()> TickMs {};
+    std::function<std::int64_t()> UnixSeconds {};
+    std::function<std::int32_t()> Random {}; // 0..kMaxLauncherRandom
+    std::function<void(std::string_view)> ShowStatus {};
+    std::function<void(std::int64_t position, std::int64_t total)> ShowProgress {};
+    std::function<void(std::string_view text, std::string_view caption)> ShowMessage {};
+    TChooseOutputFile ChooseOutput {};
 };
 
 class TBuildLoginController {

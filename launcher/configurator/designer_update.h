@@ -38,12 +38,12 @@ struct TDesignerUpdateDeps {
     THttpRequests& Requests;
     TStartThread& Downloads;
     IPrompter& Prompter;
-    std::string UpdateBaseUrl; // e.g. "http://host:port", no trailing "/"
-    std::function<std::int64_t()> UnixSeconds; // the local clock, for the cache-busting query
-    std::function<std::string()> LocalStamp; // local time as "yyyyMMddHHmmss"
-    std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> RunAndWait;
-    std::function<void(std::string_view)> ShowStatus; // the status pane
-    std::function<void(std::int64_t position, std::int64_t total)> ShowProgress;
+    std::string UpdateBaseUrl {}; // e.g. "http://host:port", no trailing "/"
+    std::function<std::int64_t()> UnixSeconds {}; // the local clock, for the cache-busting query
+    std::function<std::string()> LocalStamp {}; // local time as "yyyyMMddHHmmss"
+    std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> RunAndWait {};
+    std::function<void(std::string_view)> ShowStatus {}; // the status pane
+    std::function<void(std::int64_t position, std::int64_t total)> ShowProgress {};
 };
 
 class TDesignerUpdate {

@@ -30,20 +30,20 @@ struct TCoord {
 using TPreset = std::function<void(TDControl& control)>;
 
 struct TScreenRow {
-    std::string_view Name;
-    std::string_view Class; // a registered widget class
-    std::string_view Parent; // empty: the screen's container
-    std::string_view ShowName; // UTF-8
+    std::string_view Name {};
+    std::string_view Class {}; // a registered widget class
+    std::string_view Parent {}; // empty: the screen's container
+    std::string_view ShowName {}; // UTF-8
     bool SetImage = false; // false: the widget's image defaults stay
     TImageLib ImageLib = TImageLib::csNone;
     int32_t Face = -1, Move = -1, Down = -1, Ena = -1;
-    TCoord L, T, W, H;
-    std::string_view Caption; // UTF-8; empty keeps the widget's caption
+    TCoord L {}, T {}, W {}, H {};
+    std::string_view Caption {}; // UTF-8; empty keeps the widget's caption
     TPreset Preset = nullptr;
     TPreset Other = nullptr; // further settings, before registration
     // A control its owner made itself (a bottom window's panels, a scroll bar's buttons): the row
     // configures and registers that one instead of making a new control of its class.
-    std::function<TDControl*(TDControl& owner)> Made;
+    std::function<TDControl*(TDControl& owner)> Made {};
 };
 
 // Widget classes the builder can make, by class name.

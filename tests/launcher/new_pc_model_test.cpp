@@ -219,8 +219,9 @@ TEST(NewPCModel, AppSecretIsReadOrReportedWithTheFieldsLeftEmpty)
         EXPECT_EQ(s.state.GLauncherConfig.nAppId, c.appId);
         EXPECT_EQ(s.state.GLauncherConfig.sAppKey, c.appKey);
         EXPECT_EQ(s.informed.size(), c.ok ? 0u : 1u);
-        if (!c.ok && !s.informed.empty())
+        if (!c.ok && !s.informed.empty()) {
             EXPECT_EQ(s.informed[0].rfind(kMsgAppSecretUnreadable, 0), 0u);
+        }
     }
 }
 

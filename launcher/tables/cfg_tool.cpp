@@ -118,15 +118,15 @@ void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedP
 
 bool TCfgTool::WriteCfgData(std::string_view document, std::string_view label)
 {
-    return SaveCfgData([&] { return CompressAsGbk(document, kCfgDataZlibLevel); }, label);
+    return SaveCfgData(CompressAsGbk(document, kCfgDataZlibLevel), label);
 }
 
 bool TCfgTool::WriteCfgData(const TSheetDocument& document, std::string_view label)
 {
-    return SaveCfgData([&] { return document.sFileBytes; }, label);
+    return SaveCfgData(document.sFileBytes, label);
 }
 
-bool TCfgTool::SaveCfgData(const std::function<std::string()>& compress, std::string_view label)
+bool TCfgTool::SaveCfgData(std::string_view bytes, std::string_view label)
 {
     const fs::path folder = common::ResolvePath(state_.WorkDir(), state_.GProgramDir) / kClientDataFolderName;
     std::string error;
@@ -134,12 +134,9 @@ bool TCfgTool::SaveCfgData(const std::function<std::string()>& compress, std::st
     fs::create_directories(folder, ec);
     if (ec) {
         error = ec.message();
-    } else {
-        const std::string bytes = compress();
-        if (common::SaveFileAtomic(folder / std::string(label), bytes, common::FileAccess::Normal, &error)) {
-            Log(FormatText(kLogExported, {label}));
-            return true;
-        }
+    } else if (common::SaveFileAtomic(folder / std::string(label), bytes, common::FileAccess::Normal, &error)) {
+        Log(FormatText(kLogExported, {label}));
+        return true;
     }
     Log(FormatText(kLogExportFailed, {label, error}));
     return false;

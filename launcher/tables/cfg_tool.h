@@ -38,7 +38,8 @@ public:
     bool WriteCfgData(const TSheetDocument& document, std::string_view label);
 
 private:
-    bool SaveCfgData(const std::function<std::string()>& compress, std::string_view label);
+    // The file's bytes to "cfgData/<label>"; logs the outcome.
+    bool SaveCfgData(std::string_view bytes, std::string_view label);
     void ExportTable(const TTableMap& map);
     void ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding);
     void Log(const std::string& line) const;

@@ -98,10 +98,6 @@ void AppendRowObject(std::string& out, const TTableMap& map, const TXlsSheet& sh
     out += '}';
 }
 
-} // namespace
-
-namespace {
-
 constexpr std::string_view kVerHead = ",\"Ver\":\"";
 constexpr std::size_t kVerLength = 32;
 constexpr std::string_view kValueHead = "\",\"Value\":";

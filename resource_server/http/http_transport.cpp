@@ -216,21 +216,10 @@ public:
 
     SharedState& Shared;
 
-    bool Watch(int fd, Pollable* target, std::uint32_t events)
-    {
-        epoll_event ev {};
-        ev.events = events;
-        ev.data.ptr = target;
-        return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) == 0;
-    }
+    bool Watch(int fd, Pollable* target, std::uint32_t events) { return Control(EPOLL_CTL_ADD, fd, target, events); }
+    // Changes what an already watched descriptor is watched for.
+    bool Rewatch(int fd, Pollable* target, std::uint32_t events) { return Control(EPOLL_CTL_MOD, fd, target, events); }
     void Unwatch(int fd) { ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr); }
-    bool Rewatch(int fd, Pollable* target, std::uint32_t events)
-    {
-        epoll_event ev {};
-        ev.events = events;
-        ev.data.ptr = target;
-        return ::epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &ev) == 0;
-    }
 
     // From any thread: a new connection for this loop.
     void Hand(int fd, std::string peer, std::string addressKey)
@@ -267,6 +256,13 @@ public:
     void Run();
 
 private:
+    bool Control(int operation, int fd, Pollable* target, std::uint32_t events)
+    {
+        epoll_event ev {};
+        ev.events = events;
+        ev.data.ptr = target;
+        return ::epoll_ctl(epoll_, operation, fd, &ev) == 0;
+    }
     void OnEvents(std::uint32_t) override
     {
         std::uint64_t count;

@@ -209,4 +209,18 @@ protected:
     std::unique_ptr<TDXDrawCanvas> Canvas;
 };
 
+// The canvas as a member of another fixture: started when a test draws, stopped by its owner.
+struct TCanvasHost : CanvasFixture {
+    void TestBody() override {}
+    using CanvasFixture::Canvas;
+    using CanvasFixture::Engine;
+    using CanvasFixture::MakeTexture;
+    using CanvasFixture::Start;
+    void Stop()
+    {
+        if (Engine)
+            TearDown();
+    }
+};
+
 } // namespace uiforge::test

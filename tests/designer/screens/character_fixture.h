@@ -8,7 +8,7 @@
 #include "designer/screens/character/character_screens.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_control.h"
-#include "tests/designer/screens/character_manifest.h"
+#include "tests/designer/screens/screen_manifest.h"
 
 #include <initializer_list>
 #include <memory>

@@ -18,19 +18,6 @@ namespace {
 
 class CharacterFrames : public CharacterScreenFixture {
 protected:
-    struct TCanvasHost : CanvasFixture {
-        void TestBody() override {}
-        using CanvasFixture::Canvas;
-        using CanvasFixture::Engine;
-        using CanvasFixture::Start;
-        void Stop()
-        {
-            if (Engine)
-                TearDown();
-        }
-        using CanvasFixture::MakeTexture;
-    };
-
     void TearDown() override
     {
         samples_.Close();

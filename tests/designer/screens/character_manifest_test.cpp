@@ -12,7 +12,8 @@ TEST_P(CharacterManifest, BuiltScreenMatchesItsManifest)
 {
     SKIP_WITHOUT_CLASSES(GetParam());
     Build({GetParam()});
-    EXPECT_TRUE(charmanifest::MatchesManifest(*Manager->Screen(GetParam()), GetParam()));
+    EXPECT_TRUE(manifest::MatchesManifest(
+        manifest::ScreenManifest(*Manager->Screen(GetParam()), manifest::kSpacedLine, /*namedOnly=*/true), GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CharacterManifest,

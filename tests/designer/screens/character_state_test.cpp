@@ -137,7 +137,8 @@ protected:
             return;
         canvas_.Start(1024, 768);
         for (int index : {2490, 2491})
-            images_.Entries[index].Texture = canvas_.Texture(8, 8);
+            images_.Entries[index].Texture =
+                canvas_.MakeTexture(8, 8, D3DFMT_A8R8G8B8, [](int, int) { return 0xFFFFFFFFu; });
         Manager->ImageLibraries = [this](int32_t) -> TImageSource* { return &images_; };
     }
     void TearDown() override
@@ -153,21 +154,7 @@ protected:
         return canvas_.Engine->Quads.empty() ? -1 : int(canvas_.Engine->Quads.back().v[0].x);
     }
 
-    struct TCanvasHost : CanvasFixture {
-        void TestBody() override {}
-        using CanvasFixture::Canvas;
-        using CanvasFixture::Engine;
-        using CanvasFixture::Start;
-        void Stop()
-        {
-            if (Engine)
-                TearDown();
-        }
-        std::unique_ptr<TDXImageTexture> Texture(int w, int h)
-        {
-            return MakeTexture(w, h, D3DFMT_A8R8G8B8, [](int, int) { return 0xFFFFFFFFu; });
-        }
-    } canvas_;
+    TCanvasHost canvas_;
     TTestImages images_;
 };
 

@@ -24,9 +24,9 @@ protected:
 TEST_F(BagsTest, ManifestMatchesTheThreeTables)
 {
     // The scene window and the three bags, each built by its own variant.
-    const auto built = uiforge::testing::BuiltManifest(
-        *manager, std::vector<const TScreen*> {bags, bags->Bag40(), bags->Bag80(), bags->Bag120()});
-    EXPECT_EQ(uiforge::testing::CompareManifest(uiforge::testing::ReadManifest("TDBagDlg"), built), "");
+    const auto built =
+        uiforge::manifest::RegisteredManifest(*manager, {bags, bags->Bag40(), bags->Bag80(), bags->Bag120()});
+    EXPECT_TRUE(uiforge::manifest::MatchesManifest(built, "TDBagDlg"));
     // A fresh layout holds a record for each of the 32 controls.
     EXPECT_EQ(built.size(), 32u);
 }

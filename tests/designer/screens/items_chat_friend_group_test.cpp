@@ -4,7 +4,7 @@
 #include "tests/designer/screens/items_screen_fixture.h"
 
 using namespace uiforge;
-using uiforge::testing::BuiltManifest;
+using uiforge::manifest::RegisteredManifest;
 using uiforge::testing::ItemsScreenTest;
 
 namespace {
@@ -87,7 +87,7 @@ TEST_F(ChatFriendGroupTest, ScrollBarPartsAreNamedAndRegistered)
     }
     // Exactly the three parts the bar made: the build made no new ones.
     EXPECT_EQ(bar->Children.size(), 3u);
-    EXPECT_EQ(BuiltManifest(*manager, *chat).size(), 9u);
+    EXPECT_EQ(RegisteredManifest(*manager, {chat}).size(), 9u);
 }
 
 } // namespace

@@ -1,19 +1,12 @@
 // Frames of the bag and the item tooltip drawn with the sample client's libraries and compared,
 // pixel for pixel, with the PNG files in tests/golden (UIFORGE_UPDATE_GOLDEN=1 rewrites them).
-#include "designer/app/designer_settings.h"
-#include "designer/app/image_library_set.h"
-#include "designer/app/library_image_source.h"
 #include "designer/screens/items_social/item_tips.h"
 #include "tests/designer/render/canvas_fixture.h"
 #include "tests/designer/render/golden_compare.h"
 #include "tests/designer/screens/items_screen_fixture.h"
-#include "tests/fixtures/file_util.h"
-
-#include <cstdlib>
-#include <filesystem>
+#include "tests/designer/screens/sample_libraries.h"
 
 using namespace uiforge;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,26 +23,14 @@ protected:
         for (const char* cls : {"TDWindow", "TDWindowSlice", "TDGrid", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
-        const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
-        ASSERT_TRUE(fs::exists(tool)) << tool;
-        dir = fixtures::FreshTempDir("items-frames");
-        ASSERT_EQ(std::system((tool.string() + " " + dir.string() + " > /dev/null").c_str()), 0);
-        LoadDesignerConfig(settings, dir / "UiForge", nullptr);
-        passwords.Load(dir / "UiForge");
-        libraries = std::make_unique<TImageLibrarySet>(settings, passwords);
-        libraries->CreateImageLibraries();
-        libraries->InitImageLibraries();
-        sources = std::make_unique<TLibraryImageSources>(*libraries);
+        ASSERT_TRUE(samples.Open("items-frames"));
     }
     void TearDown() override
     {
         manager.reset();
-        sources.reset();
-        libraries.reset();
+        samples.Close();
         ResetToolkitGlobals();
         CanvasFixture::TearDown();
-        if (!dir.empty())
-            fs::remove_all(dir);
     }
     TScreen* Build(const char* screenClass)
     {
@@ -59,7 +40,7 @@ protected:
             if (e.ClassName == screenClass)
                 registry.Add(e);
         manager = std::make_unique<TGuiManager>(registry);
-        manager->ImageLibraries = [this](int32_t n) { return sources->Source(n); };
+        manager->ImageLibraries = [this](int32_t n) { return samples.Source(n); };
         manager->SetupBackground();
         manager->BuildAllScreens();
         return manager->Screen(screenClass);
@@ -72,11 +53,7 @@ protected:
         Engine->EndScene();
     }
 
-    fs::path dir;
-    TDesignerSettings settings;
-    TJpkPasswordList passwords;
-    std::unique_ptr<TImageLibrarySet> libraries;
-    std::unique_ptr<TLibraryImageSources> sources;
+    uiforge::test::SampleLibraries samples;
     TScreenRegistry registry;
     std::unique_ptr<TGuiManager> manager;
 };

@@ -4,7 +4,7 @@
 #include "designer/app/gui_manager.h"
 #include "designer/app/screen_table.h"
 #include "designer/screens/items_social/items_social_screens.h"
-#include "tests/designer/screens/items_manifest.h"
+#include "tests/designer/screens/screen_manifest.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,8 @@ protected:
     {
         TScreen* screen = manager->Screen(screenClass);
         ASSERT_NE(screen, nullptr);
-        const auto expected = ReadManifest(screenClass);
-        ASSERT_FALSE(expected.empty()) << "no manifest for " << screenClass;
-        EXPECT_EQ(CompareManifest(expected, BuiltManifest(*manager, *screen)), "");
+        // Fails on a missing or empty manifest too.
+        EXPECT_TRUE(manifest::MatchesManifest(manifest::RegisteredManifest(*manager, {screen}), screenClass));
     }
 
     TScreenRegistry registry;

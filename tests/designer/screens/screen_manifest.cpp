@@ -11,19 +11,21 @@ namespace uiforge::manifest {
 
 namespace {
 
-std::string ImageLibName(TImageLib lib)
+std::string ImageLibName(TImageLib lib, const LineFormat& format)
 {
     const TEnumNames& names = EnumNamesOf<TImageLib>();
     const auto ordinal = uint8_t(lib);
-    return ordinal < names.Count ? std::string(names.Names[ordinal]) : "#" + std::to_string(ordinal);
+    return ordinal < names.Count ? std::string(names.Names[ordinal])
+                                 : std::string(format.unnamedLib) + std::to_string(ordinal);
 }
 
-void Walk(const TDControl& control, std::vector<std::string>& out)
+void Walk(const TDControl& control, const LineFormat& format, bool namedOnly, std::vector<std::string>& out)
 {
-    out.push_back(ManifestLine(control));
+    out.push_back(ManifestLine(control, format));
     for (const TComponent* c : control.Components())
-        if (const auto* child = dynamic_cast<const TDControl*>(c))
-            Walk(*child, out);
+        if (const auto* child = dynamic_cast<const TDControl*>(c);
+            child != nullptr && (!namedOnly || !child->Name.empty()))
+            Walk(*child, format, namedOnly, out);
 }
 
 std::filesystem::path ManifestPath(std::string_view name)
@@ -33,36 +35,49 @@ std::filesystem::path ManifestPath(std::string_view name)
 
 } // namespace
 
-std::string ManifestLine(const TDControl& c)
+std::string ManifestLine(const TDControl& c, const LineFormat& format)
 {
-    std::string line = c.Name;
-    line += " | ";
-    line += c.Properties().ClassName();
-    line += " | ";
-    line += c.DParent != nullptr ? c.DParent->Name : std::string("-");
-    line += " | ";
-    line += common::GbkToUtf8(c.ShowName);
-    line += " | " + std::to_string(c.Left) + " " + std::to_string(c.Top) + " " + std::to_string(c.Width) + " " +
-            std::to_string(c.Height);
-    line += " | " + ImageLibName(c.ImageLib) + " " + std::to_string(c.FaceIndex) + "/" + std::to_string(c.MoveIndex) +
-            "/" + std::to_string(c.DownIndex) + "/" + std::to_string(c.EnaIndex);
-    line += " | ";
+    const std::string field(format.field);
+    const std::string bounds(format.bounds);
+    std::string line = c.Name + field + std::string(c.Properties().ClassName()) + field;
+    line += c.DParent != nullptr ? c.DParent->Name : std::string(format.noParent);
+    line += field;
+    if (format.showName)
+        line += common::GbkToUtf8(c.ShowName) + field;
+    line += std::to_string(c.Left) + bounds + std::to_string(c.Top) + bounds + std::to_string(c.Width) + bounds +
+            std::to_string(c.Height) + field;
+    line += ImageLibName(c.ImageLib, format) + " " + std::to_string(c.FaceIndex) + "/" + std::to_string(c.MoveIndex) +
+            "/" + std::to_string(c.DownIndex) + "/" + std::to_string(c.EnaIndex) + field;
     line += common::GbkToUtf8(c.Caption);
     return line;
 }
 
-std::vector<std::string> ControlManifest(const TDControl& root)
+std::vector<std::string> ControlManifest(const TDControl& root, const LineFormat& format, bool namedOnly)
 {
     std::vector<std::string> out;
-    Walk(root, out);
+    Walk(root, format, namedOnly, out);
     return out;
 }
 
-std::vector<std::string> ScreenManifest(const TScreen& screen)
+std::vector<std::string> ScreenManifest(const TScreen& screen, const LineFormat& format, bool namedOnly)
 {
     std::vector<std::string> out;
     for (const TDControl* top : screen.CollectRoots())
-        Walk(*top, out);
+        Walk(*top, format, namedOnly, out);
+    return out;
+}
+
+std::vector<std::string> RegisteredManifest(const TGuiManager& manager, const std::vector<const TScreen*>& screens,
+                                            const LineFormat& format)
+{
+    std::vector<std::string> out;
+    const TRecordList& records = manager.DefaultRecords();
+    for (std::size_t i = 0; i < records.Size(); ++i)
+        for (const TScreen* screen : screens)
+            if (const TDControl* c = screen->Control(records.At(i).Name())) {
+                out.push_back(ManifestLine(*c, format));
+                break;
+            }
     return out;
 }
 
@@ -84,7 +99,7 @@ std::vector<std::string> ReadManifest(std::string_view name)
 ::testing::AssertionResult MatchesManifest(const std::vector<std::string>& actual, std::string_view name)
 {
     const std::vector<std::string> expected = ReadManifest(name);
-    if (actual == expected)
+    if (!expected.empty() && actual == expected)
         return ::testing::AssertionSuccess();
 
     const std::filesystem::path dir = std::filesystem::path(SUITE_BINARY_DIR) / "screens";

@@ -1,8 +1,6 @@
 // The single-line edit field: typing GBK text byte by byte, caret and selection by whole
 // characters, clipboard, class filters, numeric clamps, read-only, and its painting.
 
-#include <stdexcept>
-
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/property_table.h"
 #include "widget_harness.h"
@@ -15,39 +13,15 @@ const std::string kZhong = "\xD6\xD0"; // 中
 const std::string kWen = "\xCE\xC4"; // 文
 const std::string kFullSpace = "\xA1\xA1";
 
-class TFakeClipboard : public TClipboardPort {
-public:
-    void SetText(const std::string& text) override
-    {
-        if (Fail)
-            throw std::runtime_error("busy");
-        Text = text;
-    }
-    std::string GetText() override
-    {
-        if (Fail)
-            throw std::runtime_error("busy");
-        return Text;
-    }
-    std::string Text;
-    bool Fail = false;
-};
-
-class EditTest : public WidgetFixture {
+class EditTest : public ClipboardFixture {
 protected:
     void SetUp() override
     {
-        WidgetFixture::SetUp();
-        GClipboardPort = &Clipboard;
+        ClipboardFixture::SetUp();
         Edit = Make<TDEdit>(nullptr, "Edit", 10, 10, 80, 24);
         Edit->OnChange = [this](TDControl*) { ++Changes; };
         Manager->AddWindow(Edit, true);
         Edit->SetFocused();
-    }
-    void TearDown() override
-    {
-        GClipboardPort = nullptr;
-        WidgetFixture::TearDown();
     }
 
     // Plays a key script: "<L>", "<R>", "<SL>", "<SR>" (with Shift), "<SU>" (Shift released),
@@ -86,7 +60,6 @@ protected:
         }
     }
 
-    TFakeClipboard Clipboard;
     TDEdit* Edit = nullptr;
     int Changes = 0;
 };

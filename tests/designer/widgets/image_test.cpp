@@ -157,31 +157,12 @@ TEST_F(ImageTest, ClicksAndEscThroughTheHost)
 {
     TDImage* image = MakeImage("img", 20, 20, 1);
     image->ClickSound = TClickSound::csStone;
-    image->OnClick = [this](TDControl*, int32_t x, int32_t y) {
-        Log.push_back("Click(" + std::to_string(x) + "," + std::to_string(y) + ")");
-    };
-    image->OnClickSound = [this](TDControl*, TClickSound s) { Log.push_back("Sound(" + std::to_string(int(s)) + ")"); };
-    PaintFrame();
-    struct TCase {
-        int32_t UpX, UpY;
-        bool Enabled;
-        std::vector<std::string> Expected;
-    };
-    const TCase cases[] = {
-        {25, 25, true, {"Sound(1)", "Click(25,25)"}},
-        {100, 100, true, {}},
-        {25, 25, false, {}},
-    };
-    for (const TCase& c : cases) {
-        Log.clear();
-        image->Enabled = c.Enabled;
-        Router->MousePressed(TMouseButton::mbLeft, ssLeft, 22, 22, false);
-        EXPECT_EQ(image->Pressed, c.Enabled);
-        Router->MouseReleased(TMouseButton::mbLeft, 0, c.UpX, c.UpY);
-        EXPECT_EQ(Log, c.Expected) << c.UpX << " " << c.Enabled;
-        EXPECT_EQ(GCaptureControl, nullptr);
-        EXPECT_FALSE(image->Pressed);
-    }
+    ExpectHostClicks(image, 22, 22,
+                     {
+                         {25, 25, true, {"Sound(1)", "Click(25,25)"}},
+                         {100, 100, true, {}},
+                         {25, 25, false, {}},
+                     });
 
     // Esc hides an image with EscExit and tells the screen; one without it stays.
     image->Enabled = true;

@@ -116,31 +116,12 @@ TEST_F(LabelTest, ClicksThroughTheHost)
     auto* l = Make<TDLabel>(desk, "l", 20, 20, 40, 14);
     l->Caption = "Click";
     l->ClickSound = TClickSound::csNorm;
-    l->OnClick = [this](TDControl*, int32_t x, int32_t y) {
-        Log.push_back("Click(" + std::to_string(x) + "," + std::to_string(y) + ")");
-    };
-    l->OnClickSound = [this](TDControl*, TClickSound s) { Log.push_back("Sound(" + std::to_string(int(s)) + ")"); };
-    PaintFrame();
-    struct TCase {
-        int32_t UpX, UpY;
-        bool Enabled;
-        std::vector<std::string> Expected;
-    };
-    const TCase cases[] = {
-        {30, 25, true, {"Sound(3)", "Click(30,25)"}},
-        {100, 100, true, {}},
-        {30, 25, false, {}},
-    };
-    for (const TCase& c : cases) {
-        Log.clear();
-        l->Enabled = c.Enabled;
-        Router->MousePressed(TMouseButton::mbLeft, ssLeft, 25, 25, false);
-        EXPECT_EQ(l->Pressed, c.Enabled);
-        Router->MouseReleased(TMouseButton::mbLeft, 0, c.UpX, c.UpY);
-        EXPECT_EQ(Log, c.Expected) << c.UpX;
-        EXPECT_EQ(GCaptureControl, nullptr);
-        EXPECT_FALSE(l->Pressed);
-    }
+    ExpectHostClicks(l, 25, 25,
+                     {
+                         {30, 25, true, {"Sound(3)", "Click(30,25)"}},
+                         {100, 100, true, {}},
+                         {30, 25, false, {}},
+                     });
 }
 
 TEST_F(LabelTest, PublishedProperties)

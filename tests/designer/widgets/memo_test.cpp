@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "designer/widgets/d_memo.h"
 #include "designer/widgets/d_memo_notice.h"
@@ -21,41 +20,17 @@ const std::string kZhong = "\xD6\xD0"; // 中
 const std::string kWen = "\xCE\xC4"; // 文
 const std::string kZi = "\xD7\xD6"; // 字
 
-class TFakeClipboard : public TClipboardPort {
-public:
-    void SetText(const std::string& text) override
-    {
-        if (Fail)
-            throw std::runtime_error("busy");
-        Text = text;
-    }
-    std::string GetText() override
-    {
-        if (Fail)
-            throw std::runtime_error("busy");
-        return Text;
-    }
-    std::string Text;
-    bool Fail = false;
-};
-
-class MemoTest : public WidgetFixture {
+class MemoTest : public ClipboardFixture {
 protected:
     void SetUp() override
     {
-        WidgetFixture::SetUp();
-        GClipboardPort = &Clipboard;
+        ClipboardFixture::SetUp();
         Desk = Make(nullptr, "desk", 0, 0, 160, 120);
         Manager->AddWindow(Desk, true);
         // 100 wide: lines wrap at 80 pixels, 13 single-byte characters; 5 lines visible.
         Memo = Make<TDMemo>(Desk, "memo", 10, 10, 100, 71);
         Memo->OnChange = [this](TDControl*) { ++Changes; };
         Memo->SetFocused();
-    }
-    void TearDown() override
-    {
-        GClipboardPort = nullptr;
-        WidgetFixture::TearDown();
     }
 
     // "<L>", "<R>", "<U>", "<D>" (arrows), "<SL>", "<SR>", "<SU>", "<SD>" (with Shift), "<CR>",
@@ -90,7 +65,6 @@ protected:
         }
     }
 
-    TFakeClipboard Clipboard;
     TDControl* Desk = nullptr;
     TDMemo* Memo = nullptr;
     int Changes = 0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,34 @@ protected:
         c->OnLeave = [this, n](TDControl*) { Log.push_back(n + ":Leave"); };
     }
 
+    // A left press at the widget's point and a release at (UpX, UpY), with the widget enabled or
+    // not, and what it logs: its click sound and click.
+    struct TClickCase {
+        int32_t UpX, UpY;
+        bool Enabled;
+        std::vector<std::string> Expected;
+    };
+    // Plays the cases through the host on a clickable widget (label, image): it shows pressed only
+    // while enabled, logs each case's sound and click, and lets go of the capture on release.
+    template<class T> void ExpectHostClicks(T* c, int32_t x, int32_t y, const std::vector<TClickCase>& cases)
+    {
+        c->OnClick = [this](TDControl*, int32_t cx, int32_t cy) {
+            Log.push_back("Click(" + std::to_string(cx) + "," + std::to_string(cy) + ")");
+        };
+        c->OnClickSound = [this](TDControl*, TClickSound s) { Log.push_back("Sound(" + std::to_string(int(s)) + ")"); };
+        PaintFrame();
+        for (const TClickCase& k : cases) {
+            Log.clear();
+            c->Enabled = k.Enabled;
+            Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
+            EXPECT_EQ(c->Pressed, k.Enabled);
+            Router->MouseReleased(TMouseButton::mbLeft, 0, k.UpX, k.UpY);
+            EXPECT_EQ(Log, k.Expected) << k.UpX << " " << k.Enabled;
+            EXPECT_EQ(GCaptureControl, nullptr);
+            EXPECT_FALSE(c->Pressed);
+        }
+    }
+
     // One frame: clear, the window manager's paint of the whole surface, present.
     void PaintFrame()
     {
@@ -259,6 +288,42 @@ protected:
     std::unique_ptr<TInputRouter> Router;
     std::unique_ptr<TComponent> Root;
     std::vector<std::string> Log;
+};
+
+// A clipboard in memory that can be made to fail, as a busy system clipboard does.
+class TFakeClipboard : public TClipboardPort {
+public:
+    void SetText(const std::string& text) override
+    {
+        if (Fail)
+            throw std::runtime_error("busy");
+        Text = text;
+    }
+    std::string GetText() override
+    {
+        if (Fail)
+            throw std::runtime_error("busy");
+        return Text;
+    }
+    std::string Text;
+    bool Fail = false;
+};
+
+// The widget fixture with the fake clipboard installed, for the text fields' key scripts.
+class ClipboardFixture : public WidgetFixture {
+protected:
+    void SetUp() override
+    {
+        WidgetFixture::SetUp();
+        GClipboardPort = &Clipboard;
+    }
+    void TearDown() override
+    {
+        GClipboardPort = nullptr;
+        WidgetFixture::TearDown();
+    }
+
+    TFakeClipboard Clipboard;
 };
 
 } // namespace uiforge::test

@@ -200,36 +200,6 @@ const std::vector<TBuildStep>& BuildSteps()
 
 constexpr const char* kModelControls[] = {"DSNoDress", "DFSNoDress", "DNoDressUS1", "DFNoDressUS1", "DRankUser"};
 
-TLayoutImageLayer LayerOf(const TImageVal& v)
-{
-    TLayoutImageLayer l;
-    l.ALeft = v.ALeft;
-    l.BTop = v.BTop;
-    l.ImageIdx = v.ImageIdx;
-    l.ImageCount = v.ImageCount;
-    l.OffSetX = v.OffSetX;
-    l.OffSetY = v.OffSetY;
-    l.ImageTime = v.ImageTime;
-    l.Blend = v.Blend;
-    l.DrawMode = uint8_t(v.DrawMode);
-    l.ImageLib = uint8_t(v.ImageLib);
-    return l;
-}
-
-void ApplyLayer(const TLayoutImageLayer& l, TImageVal& v)
-{
-    v.ALeft = l.ALeft;
-    v.BTop = l.BTop;
-    v.ImageIdx = l.ImageIdx;
-    v.ImageCount = l.ImageCount;
-    v.OffSetX = l.OffSetX;
-    v.OffSetY = l.OffSetY;
-    v.ImageTime = l.ImageTime;
-    v.Blend = l.Blend;
-    v.DrawMode = CheckedEnum<TDrawMode>(l.DrawMode, TDrawMode::HGE_Add, "DrawMode");
-    v.ImageLib = CheckedEnum<TImageLib>(l.ImageLib, TImageLib::csNone, "ImageLib");
-}
-
 TLayoutSizeGrid GridOf(const TSizeGrid& g)
 {
     return TLayoutSizeGrid {g.LImage,  g.CImage,  g.RImage,  g.LCImage, int32_t(g.CColor),

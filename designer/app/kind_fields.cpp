@@ -5,6 +5,7 @@
 #include "designer/app/layout_record.h"
 #include "designer/widgets/control_kinds.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/val_unit.h"
 
 namespace uiforge {
 
@@ -50,6 +51,36 @@ void ApplyKindFields(TDControl& control, const TLayoutRecord& record, TGuiManage
 {
     if (const TKindFieldHandlers* h = FindKindFieldHandlers(control.ControlKind))
         h->Apply(control, record, manager);
+}
+
+TLayoutImageLayer LayerOf(const TImageVal& v)
+{
+    TLayoutImageLayer l;
+    l.ALeft = v.ALeft;
+    l.BTop = v.BTop;
+    l.ImageIdx = v.ImageIdx;
+    l.ImageCount = v.ImageCount;
+    l.OffSetX = v.OffSetX;
+    l.OffSetY = v.OffSetY;
+    l.ImageTime = v.ImageTime;
+    l.Blend = v.Blend;
+    l.DrawMode = uint8_t(v.DrawMode);
+    l.ImageLib = uint8_t(v.ImageLib);
+    return l;
+}
+
+void ApplyLayer(const TLayoutImageLayer& l, TImageVal& v)
+{
+    v.ALeft = l.ALeft;
+    v.BTop = l.BTop;
+    v.ImageIdx = l.ImageIdx;
+    v.ImageCount = l.ImageCount;
+    v.OffSetX = l.OffSetX;
+    v.OffSetY = l.OffSetY;
+    v.ImageTime = l.ImageTime;
+    v.Blend = l.Blend;
+    v.DrawMode = CheckedEnum<TDrawMode>(l.DrawMode, TDrawMode::HGE_Add, "DrawMode");
+    v.ImageLib = CheckedEnum<TImageLib>(l.ImageLib, TImageLib::csNone, "ImageLib");
 }
 
 } // namespace uiforge

@@ -10,6 +10,8 @@ namespace uiforge {
 class TDControl;
 class TGuiManager;
 class TLayoutRecord;
+class TImageVal;
+struct TLayoutImageLayer;
 
 using TWriteKindFields = void (*)(const TDControl& control, TLayoutRecord& record);
 using TApplyKindFields = void (*)(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
@@ -61,5 +63,10 @@ void WriteBloodFields(const TDControl& control, TLayoutRecord& record);
 void ApplyBloodFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
 void WriteSelChrInfoFields(const TDControl& control, TLayoutRecord& record);
 void ApplySelChrInfoFields(TDControl& control, const TLayoutRecord& record, TGuiManager& manager);
+
+// One animation layer as a record stores it (the common layers and the figure layers alike);
+// applying checks the enum bytes.
+TLayoutImageLayer LayerOf(const TImageVal& v);
+void ApplyLayer(const TLayoutImageLayer& l, TImageVal& v);
 
 } // namespace uiforge

@@ -11,36 +11,6 @@ namespace {
 // of each figure is its petrification flag, every other block's flag is 1.
 constexpr int kStoneBlock = 2;
 
-TLayoutImageLayer ToRecordLayer(const TImageVal& v)
-{
-    TLayoutImageLayer l;
-    l.ALeft = v.ALeft;
-    l.BTop = v.BTop;
-    l.ImageIdx = v.ImageIdx;
-    l.ImageCount = v.ImageCount;
-    l.OffSetX = v.OffSetX;
-    l.OffSetY = v.OffSetY;
-    l.ImageTime = v.ImageTime;
-    l.Blend = v.Blend;
-    l.DrawMode = uint8_t(v.DrawMode);
-    l.ImageLib = uint8_t(v.ImageLib);
-    return l;
-}
-
-void FromRecordLayer(const TLayoutImageLayer& l, TImageVal& v)
-{
-    v.ALeft = l.ALeft;
-    v.BTop = l.BTop;
-    v.ImageIdx = l.ImageIdx;
-    v.ImageCount = l.ImageCount;
-    v.OffSetX = l.OffSetX;
-    v.OffSetY = l.OffSetY;
-    v.ImageTime = l.ImageTime;
-    v.Blend = l.Blend;
-    v.DrawMode = CheckedEnum<TDrawMode>(l.DrawMode, TDrawMode::HGE_Add, "DrawMode");
-    v.ImageLib = CheckedEnum<TImageLib>(l.ImageLib, TImageLib::csNone, "ImageLib");
-}
-
 } // namespace
 
 void WriteSelChrInfoFields(const TDControl& control, TLayoutRecord& record)
@@ -54,8 +24,7 @@ void WriteSelChrInfoFields(const TDControl& control, TLayoutRecord& record)
         for (int i = 0; i < TDSelChrInfo::kLayerCount; ++i) {
             const uint8_t flag = i == kStoneBlock ? uint8_t(stone ? 1 : 0) : uint8_t(1);
             record.SetChrBlock(figure * TDSelChrInfo::kLayerCount + i,
-                               ToRecordLayer(*(female ? c->FemaleLayers : c->MaleLayers)[static_cast<size_t>(i)]),
-                               flag);
+                               LayerOf(*(female ? c->FemaleLayers : c->MaleLayers)[static_cast<size_t>(i)]), flag);
         }
     }
 }
@@ -68,7 +37,7 @@ void ApplySelChrInfoFields(TDControl& control, const TLayoutRecord& record, TGui
     for (int figure = 0; figure < 2; ++figure) {
         const bool female = figure == 1;
         for (int i = 0; i < TDSelChrInfo::kLayerCount; ++i)
-            FromRecordLayer(record.ChrLayer(figure * TDSelChrInfo::kLayerCount + i), c->Layer(female, i));
+            ApplyLayer(record.ChrLayer(figure * TDSelChrInfo::kLayerCount + i), c->Layer(female, i));
     }
     c->MalePlayStone = record.MaleboPlayStone();
     c->FemalePlayStone = record.FemaleboPlayStone();

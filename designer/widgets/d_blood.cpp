@@ -195,14 +195,7 @@ void TDBlood::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         FCrop2 = FCrop1;
         DrawCropped(canvas, face, {0, 0, iw, ih}, FCrop1, bohorizontal);
     }
-    DrawAniImage(canvas);
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
-    if (OnEndDirectPaint)
-        OnEndDirectPaint(this, canvas);
-    PaintDesignOverlay(canvas);
+    PaintTail(canvas, clip);
 }
 
 // ---- the orb --------------------------------------------------------------------------------
@@ -339,14 +332,7 @@ void TDBloodCell::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         OnDirectPaint(this, canvas);
     else if (BackCallHPMP)
         PaintValues(canvas);
-    DrawAniImage(canvas);
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
-    if (OnEndDirectPaint)
-        OnEndDirectPaint(this, canvas);
-    PaintDesignOverlay(canvas);
+    PaintTail(canvas, clip);
 }
 
 // ---- published properties --------------------------------------------------------------------

@@ -139,18 +139,6 @@ void TDBarWindowBase::PanelDragStep(TShiftState shift, int32_t x, int32_t y)
     }
 }
 
-void TDBarWindowBase::PaintChildren(TDXDrawCanvas& canvas, const TRect& clip)
-{
-    DrawAniImage(canvas);
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
-    if (OnEndDirectPaint)
-        OnEndDirectPaint(this, canvas);
-    PaintDesignOverlay(canvas);
-}
-
 void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace)
 {
     TDispatchScope scope;
@@ -163,7 +151,7 @@ void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool
             canvas.Draw(ToScreenX(Add32(Left, OffSetX)), ToScreenY(Add32(Top, OffSetY)), face->GetClientRect(), face,
                         true);
     }
-    PaintChildren(canvas, clip);
+    PaintTail(canvas, clip);
 }
 
 // ---- panel ----------------------------------------------------------------------------------
@@ -405,7 +393,7 @@ void TDChatBotGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     if (OnDirectPaint)
         OnDirectPaint(this, canvas);
     PaintFrame(canvas);
-    PaintChildren(canvas, clip);
+    PaintTail(canvas, clip);
 }
 
 // ---- published properties --------------------------------------------------------------

@@ -59,7 +59,6 @@ protected:
     // The face at the drawing position plus the image offset, the animation layers, the children,
     // the end event and the design frame.
     void PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace);
-    void PaintChildren(TDXDrawCanvas& canvas, const TRect& clip);
 
     bool downed_ = false;
 };

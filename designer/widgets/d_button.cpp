@@ -133,10 +133,7 @@ void TDButton::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         }
     }
     DrawAniImage(canvas);
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
+    PaintChildren(canvas, clip);
     if (ShowCaption)
         PaintCaption(canvas);
     if (OnEndDirectPaint)
@@ -159,18 +156,11 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
     case TAlignment::taRightJustify: x = ToScreenX(Left + Width - tw) + GUI0630; break;
     case TAlignment::taCenter: x = ToScreenX(Left) + (Width - tw) / 2 + GUI0630; break;
     }
+    const bool down = Pressed || StayDown;
     int32_t y = ToScreenY(Top) + (Height - th) / 2;
-    uint32_t color = DFColor;
-    if (!Enabled) {
-        color = DFEnabledColor;
+    if (!Enabled || down)
         y += CaptionShift;
-    } else if (Pressed || StayDown) {
-        color = DFDownColor;
-        y += CaptionShift;
-    } else if (!IsMouseOut) {
-        color = DFMoveColor;
-    }
-    face.Draw(canvas, x, y, color, ClipRect);
+    face.Draw(canvas, x, y, StateColor(down), ClipRect);
 }
 
 // ---- published properties --------------------------------------------------------------

@@ -113,14 +113,7 @@ void TDCheckBox::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
                 const int32_t x = Add32(Add32(Add32(ToScreenX(Left), box->GetWidth()), FontSpace), OffsetLeft);
                 const int32_t y =
                     Add32(Sub32(Add32(ToScreenY(Top), box->GetHeight() / 2), CaptionHeight / 2), OffsetTop);
-                uint32_t color = DFMoveColor;
-                if (!Enabled)
-                    color = DFEnabledColor;
-                else if (Checked)
-                    color = DFDownColor;
-                else if (IsMouseOut)
-                    color = DFColor;
-                TCaptionFace(Caption, FontType).Draw(canvas, x, y, color, ClipRect);
+                TCaptionFace(Caption, FontType).Draw(canvas, x, y, StateColor(Checked), ClipRect);
             }
         }
     }

@@ -862,13 +862,30 @@ void TDControl::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
             canvas.Draw(ToScreenX(Left), ToScreenY(Top), face->GetClientRect(), face, true);
     }
     PaintDesignOverlay(canvas);
-    for (int32_t i = 0; i < static_cast<int32_t>(Children.size()); ++i) {
-        TDControl* c = Children[static_cast<size_t>(i)];
-        if (c->Visible)
-            c->DirectPaint(canvas, clip);
-    }
+    PaintChildren(canvas, clip);
     if (OnPostDirectPaint)
         OnPostDirectPaint(this, canvas);
+}
+
+void TDControl::PaintChildren(TDXDrawCanvas& canvas, const TRect& clip, bool placePercent)
+{
+    for (size_t i = 0; i < Children.size(); ++i) {
+        TDControl* c = Children[i];
+        if (!c->Visible)
+            continue;
+        if (placePercent && c->PercentXYFlag)
+            ApplyPercentPos(*this, *c);
+        c->DirectPaint(canvas, clip);
+    }
+}
+
+void TDControl::PaintTail(TDXDrawCanvas& canvas, const TRect& clip, bool placePercent)
+{
+    DrawAniImage(canvas);
+    PaintChildren(canvas, clip, placePercent);
+    if (OnEndDirectPaint)
+        OnEndDirectPaint(this, canvas);
+    PaintDesignOverlay(canvas);
 }
 
 void TDControl::PaintDesignOverlay(TDXDrawCanvas& canvas)

@@ -165,6 +165,11 @@ public:
     bool CanTakeMouse() const;
     // Usable for keys: visible, enabled and not hidden by a parent.
     bool UsableForKeys() const { return Visible && Enabled && !HiddenByParent; }
+    // The caption colour of the stateful widgets: disabled, else down, else hovered, else plain.
+    uint32_t StateColor(bool down) const
+    {
+        return !Enabled ? DFEnabledColor : down ? DFDownColor : !IsMouseOut ? DFMoveColor : DFColor;
+    }
     bool InDesignMode() const;
 
     // ---- drawing helpers ----
@@ -275,6 +280,12 @@ public:
     uint32_t CreateTick = 0;
 
 protected:
+    // Paints the visible children in order; `placePercent` first places the children that keep a
+    // percentage position in this control.
+    void PaintChildren(TDXDrawCanvas& canvas, const TRect& clip, bool placePercent = false);
+    // The end of most widgets' paint: the animation layers, the children, the end handler and the
+    // design overlay.
+    void PaintTail(TDXDrawCanvas& canvas, const TRect& clip, bool placePercent = false);
     // The three animation layers: a layer whose ImageIdx is below `firstIndex` is off; `shift`
     // moves every layer right and down.
     void DrawLayers(TDXDrawCanvas& canvas, int32_t firstIndex, int32_t shift);

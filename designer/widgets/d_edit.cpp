@@ -42,6 +42,24 @@ int64_t ParseInt64(const std::string& s)
 
 } // namespace
 
+bool IsAsciiAlnum(uint8_t c)
+{
+    return IsDigit(c) || IsLetter(c);
+}
+
+bool EditRefusesByte(TDEditClass editClass, uint8_t c, bool asciiOnly)
+{
+    return (editClass == TDEditClass::deInteger && !IsDigit(c)) || (asciiOnly && (c <= 32 || c > 126)) ||
+           (editClass == TDEditClass::deEnglishAndInt && !IsAsciiAlnum(c)) ||
+           (editClass == TDEditClass::deCDKey && !IsAsciiAlnum(c) && c != '_') || c < 32 || c > 254;
+}
+
+bool EditRefusesPair(TDEditClass editClass, uint8_t lead, uint8_t trail)
+{
+    return (editClass == TDEditClass::deStandard && !IsStandardGbkChar(lead, trail)) ||
+           (editClass == TDEditClass::deChinese && !IsChineseGbkChar(lead, trail));
+}
+
 template<> const TEnumNames& EnumNamesOf<TDEditClass>()
 {
     static const TEnumNames names {"TDEditClass", kEditClassNames, 7};
@@ -326,11 +344,7 @@ bool TDEdit::KeyPress(char& key)
         return true;
     }
     // Class filters.
-    const bool refused = (EditClass == TDEditClass::deInteger && !IsDigit(c)) ||
-                         ((EditClass == TDEditClass::deMonoCase || PasswordChar != 0) && (c <= 32 || c > 126)) ||
-                         (EditClass == TDEditClass::deEnglishAndInt && !IsDigit(c) && !IsLetter(c)) ||
-                         (EditClass == TDEditClass::deCDKey && !IsDigit(c) && !IsLetter(c) && c != '_');
-    if (refused || c < 32 || c > 254) {
+    if (EditRefusesByte(EditClass, c, EditClass == TDEditClass::deMonoCase || PasswordChar != 0)) {
         key = 0;
         return true;
     }
@@ -344,8 +358,7 @@ bool TDEdit::KeyPress(char& key)
             if (pair.size() != 2)
                 return key = 0, true;
             const uint8_t lead = uint8_t(pair[0]), trail = uint8_t(pair[1]);
-            if ((EditClass == TDEditClass::deStandard && !IsStandardGbkChar(lead, trail)) ||
-                (EditClass == TDEditClass::deChinese && !IsChineseGbkChar(lead, trail)))
+            if (EditRefusesPair(EditClass, lead, trail))
                 return key = 0, true;
             DeleteSelection();
             if (MaxLength > 0 && Length() >= MaxLength)
@@ -361,7 +374,7 @@ bool TDEdit::KeyPress(char& key)
         return true;
     }
     if (EditClass == TDEditClass::deChinese || (c == ' ' && CloseSpace) ||
-        (EditClass == TDEditClass::deStandard && !IsDigit(c) && !IsLetter(c))) {
+        (EditClass == TDEditClass::deStandard && !IsAsciiAlnum(c))) {
         key = 0;
         return true;
     }

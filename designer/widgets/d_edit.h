@@ -15,6 +15,14 @@ namespace uiforge {
 enum class TDEditClass : uint8_t { deNone, deInteger, deMonoCase, deChinese, deStandard, deEnglishAndInt, deCDKey };
 template<> const TEnumNames& EnumNamesOf<TDEditClass>();
 
+// The typing filters the edit fields and memos share. A single byte is refused outside 32..254
+// or by its class; `asciiOnly` (mono-case and masked fields) also refuses all but printable ASCII
+// past the space. A double-byte pair is refused when a standard or Chinese field does not take it.
+bool EditRefusesByte(TDEditClass editClass, uint8_t c, bool asciiOnly);
+bool EditRefusesPair(TDEditClass editClass, uint8_t lead, uint8_t trail);
+// The single bytes a standard field takes.
+bool IsAsciiAlnum(uint8_t c);
+
 // Pixel width of a wide text as the edit fields measure it for caret and scrolling. The host sets
 // it to its canvas's measure; without one, the client's 9-point font metrics apply (6 pixels per
 // single-byte character, 12 per double-byte one).

@@ -146,10 +146,7 @@ void TDGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
             }
         }
     }
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
+    PaintChildren(canvas, clip);
     PaintDesignOverlay(canvas);
 }
 

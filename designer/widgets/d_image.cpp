@@ -174,14 +174,7 @@ void TDImage::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
             DrawPicture(canvas, last, ToScreenX(Add32(Left, px)), ToScreenY(Add32(Top, py)));
         }
     }
-    for (size_t i = 0; i < Children.size(); ++i) {
-        TDControl* child = Children[i];
-        if (!child->Visible)
-            continue;
-        if (child->PercentXYFlag)
-            ApplyPercentPos(*this, *child);
-        child->DirectPaint(canvas, clip);
-    }
+    PaintChildren(canvas, clip, true);
     if (OnEndDirectPaint)
         OnEndDirectPaint(this, canvas);
     DrawAniImage(canvas);

@@ -124,15 +124,7 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     if (OnDirectPaint) {
         OnDirectPaint(this, canvas);
     } else if (!Caption.empty()) {
-        uint32_t color = DFColor;
-        if (!FixedColor) {
-            if (!Enabled)
-                color = DFEnabledColor;
-            else if (Pressed)
-                color = DFDownColor;
-            else if (!IsMouseOut)
-                color = DFMoveColor;
-        }
+        const uint32_t color = FixedColor ? DFColor : StateColor(Pressed);
         const bool small = FontType == TFontType::ftSize9;
         const int32_t type = static_cast<int32_t>(FontType);
         const std::string text = GetDisplayText();
@@ -157,10 +149,7 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
             offset += step;
         }
     }
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
+    PaintChildren(canvas, clip);
     if (OnEndDirectPaint)
         OnEndDirectPaint(this, canvas);
     PaintDesignOverlay(canvas);

@@ -24,15 +24,6 @@ constexpr uint32_t kSelectionColor = 0xC9C66931;
 constexpr int32_t kSelectionBlend = 123;
 constexpr char16_t kTab = u'\t';
 
-bool IsDigit(uint8_t c)
-{
-    return c >= '0' && c <= '9';
-}
-bool IsLetter(uint8_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 std::u16string WithoutTabs(std::u16string_view s)
 {
     std::u16string out;
@@ -792,11 +783,7 @@ bool TDMemo::KeyPress(char& key)
         return true;
     }
     // 2. Class filters.
-    const bool refused = (EditClass == TDEditClass::deInteger && !IsDigit(c)) ||
-                         (EditClass == TDEditClass::deMonoCase && (c <= 32 || c > 126)) ||
-                         (EditClass == TDEditClass::deEnglishAndInt && !IsDigit(c) && !IsLetter(c)) ||
-                         (EditClass == TDEditClass::deCDKey && !IsDigit(c) && !IsLetter(c) && c != '_');
-    if (refused || c < 32 || c > 254) {
+    if (EditRefusesByte(EditClass, c, EditClass == TDEditClass::deMonoCase)) {
         key = 0;
         return true;
     }
@@ -812,8 +799,7 @@ bool TDMemo::KeyPress(char& key)
             if (pair.size() != 2)
                 return true;
             const uint8_t lead = uint8_t(pair[0]), trail = uint8_t(pair[1]);
-            if ((EditClass == TDEditClass::deStandard && !IsStandardGbkChar(lead, trail)) ||
-                (EditClass == TDEditClass::deChinese && !IsChineseGbkChar(lead, trail)))
+            if (EditRefusesPair(EditClass, lead, trail))
                 return true;
             const bool fullWidthSpace = lead == 0xA1 && trail == 0xA1;
             const std::u16string wide = fullWidthSpace ? std::u16string(u" ") : GbkToWide(pair);
@@ -829,7 +815,7 @@ bool TDMemo::KeyPress(char& key)
     }
     // 4. A single-byte character.
     key = 0;
-    if (EditClass == TDEditClass::deStandard && !IsDigit(c) && !IsLetter(c))
+    if (EditClass == TDEditClass::deStandard && !IsAsciiAlnum(c))
         return true;
     DeleteSelection();
     if (!AcceptChar(static_cast<char16_t>(c), false))
@@ -1012,10 +998,7 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         canvas.FrameRect(x, y, x + 1, y + 12, 0xFFFFFF);
     }
     // 8. Children, then the design overlay.
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
+    PaintChildren(canvas, clip);
     if (GDesignMode)
         PaintDesignOverlay(canvas);
 }

@@ -160,10 +160,7 @@ void TDMemoNotice::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         canvas.FrameRect(x, y, x + 1, y + 12, DFColor);
     }
     // 6. Children, then the design overlay.
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
+    PaintChildren(canvas, clip);
     if (GDesignMode)
         PaintDesignOverlay(canvas);
 }

@@ -244,14 +244,7 @@ void TDPageControl::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         if (ShowTabName && !TabName.empty())
             PaintTabNames(canvas);
     }
-    DrawAniImage(canvas);
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
-    if (OnEndDirectPaint)
-        OnEndDirectPaint(this, canvas);
-    PaintDesignOverlay(canvas);
+    PaintTail(canvas, clip);
 }
 
 void TDPageControl::PaintTabNames(TDXDrawCanvas&)

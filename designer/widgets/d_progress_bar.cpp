@@ -28,17 +28,7 @@ void TDProgressBar::SetVisible(bool value)
 
 bool TDProgressBar::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
-        return false;
-    if (FreePending())
-        return true;
-    if (!IsBackground && (GCaptureControl == nullptr || GCaptureControl == this)) {
-        drag_.Downed = true;
-        CaptureMouse();
-    }
-    drag_.SpotX = x;
-    drag_.SpotY = y;
-    return true;
+    return PressWindowDrag(*this, drag_, TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDProgressBar::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
@@ -60,13 +50,7 @@ bool TDProgressBar::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDProgressBar::EscClose()
 {
-    const bool closed = TDControl::EscClose();
-    if (closed || !EscExit)
-        return closed;
-    if (OnEscClose)
-        OnEscClose();
-    SetVisible(false);
-    return true;
+    return EscCloseWindow(*this, EscExit);
 }
 
 TRect TDProgressBar::BarSource(TScrollBarKind kind, int32_t iw, int32_t ih, int64_t value, int64_t max)
@@ -102,14 +86,7 @@ void TDProgressBar::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
                 canvas.Draw(ToScreenX(Left), ToScreenY(Add32(Top, s.Top)), s, face, true);
         }
     }
-    DrawAniImage(canvas);
-    for (size_t i = 0; i < Children.size(); ++i) {
-        if (Children[i]->Visible)
-            Children[i]->DirectPaint(canvas, clip);
-    }
-    if (OnEndDirectPaint)
-        OnEndDirectPaint(this, canvas);
-    PaintDesignOverlay(canvas);
+    PaintTail(canvas, clip);
 }
 
 // ---- published properties --------------------------------------------------------------

@@ -25,6 +25,33 @@ void SetWindowVisible(TDControl& control, bool value)
     control.Visible = value;
 }
 
+bool PressWindowDrag(TDControl& control, TDesignDrag& drag, bool accepted, int32_t x, int32_t y)
+{
+    if (!accepted || !control.Enabled)
+        return false;
+    // A handler of the press freed the control.
+    if (control.FreePending())
+        return true;
+    if (!control.IsBackground && (GCaptureControl == nullptr || GCaptureControl == &control)) {
+        drag.Downed = true;
+        control.CaptureMouse();
+    }
+    drag.SpotX = x;
+    drag.SpotY = y;
+    return true;
+}
+
+bool EscCloseWindow(TDControl& control, bool escExit)
+{
+    const bool closed = control.TDControl::EscClose();
+    if (closed || !escExit)
+        return closed;
+    if (control.OnEscClose)
+        control.OnEscClose();
+    control.SetVisible(false);
+    return true;
+}
+
 TDWindow::TDWindow(TComponent* owner) : TDControl(owner)
 {
     ControlKind = ControlKinds::Window;
@@ -57,19 +84,10 @@ void TDWindow::SetCenter(bool value)
 
 bool TDWindow::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+    if (!PressWindowDrag(*this, drag_, TDControl::MouseDown(button, shift, x, y), x, y))
         return false;
-    // A handler of the press freed the window.
-    if (FreePending())
-        return true;
-    if (!IsBackground && (GCaptureControl == nullptr || GCaptureControl == this)) {
-        drag_.Downed = true;
-        CaptureMouse();
-    }
-    if (DParent != nullptr)
+    if (!FreePending() && DParent != nullptr)
         BringChildToFront(DParent, this);
-    drag_.SpotX = x;
-    drag_.SpotY = y;
     return true;
 }
 
@@ -93,13 +111,7 @@ bool TDWindow::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDWindow::EscClose()
 {
-    const bool closed = TDControl::EscClose();
-    if (closed || !EscExit)
-        return closed;
-    if (OnEscClose)
-        OnEscClose();
-    SetVisible(false);
-    return true;
+    return EscCloseWindow(*this, EscExit);
 }
 
 void TDWindow::PaintFace(TDXDrawCanvas& canvas)
@@ -123,18 +135,6 @@ void TDWindow::PaintFace(TDXDrawCanvas& canvas)
         surface->DrawClip(x, y, face->GetClientRect(), face, true, ClipRect);
 }
 
-void TDWindow::PaintChildren(TDXDrawCanvas& canvas, const TRect& clip)
-{
-    for (size_t i = 0; i < Children.size(); ++i) {
-        TDControl* c = Children[i];
-        if (!c->Visible)
-            continue;
-        if (c->PercentXYFlag)
-            ApplyPercentPos(*this, *c);
-        c->DirectPaint(canvas, clip);
-    }
-}
-
 void TDWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
     TDispatchScope scope;
@@ -149,13 +149,8 @@ void TDWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         OnDirectPaint(this, canvas);
     else
         PaintFace(canvas);
-    // 4. animation layers and children
-    DrawAniImage(canvas);
-    PaintChildren(canvas, clip);
-    // 5. the end event and the design frame
-    if (OnEndDirectPaint)
-        OnEndDirectPaint(this, canvas);
-    PaintDesignOverlay(canvas);
+    // 4. animation layers, children (placed by percentage), the end event and the design frame
+    PaintTail(canvas, clip, true);
 }
 
 // ---- published properties --------------------------------------------------------------

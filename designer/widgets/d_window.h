@@ -46,7 +46,6 @@ public:
 protected:
     // The face image at (x, y) by the control's draw mode, clipped to ClipRect.
     void PaintFace(TDXDrawCanvas& canvas);
-    void PaintChildren(TDXDrawCanvas& canvas, const TRect& clip);
 
 private:
     TDesignDrag drag_ {TDragRule::Free};
@@ -57,5 +56,12 @@ private:
 // The visibility setter shared by the window-like widgets: the change is told to the children,
 // the mouse focus follows, the value is stored.
 void SetWindowVisible(TDControl& control, bool value);
+// The press of the window-like widgets after the base MouseDown answered `accepted`: an enabled
+// control that no handler freed takes the capture unless it is a background or another control
+// holds it, and anchors its drag at the pointer. False where the press goes no further.
+bool PressWindowDrag(TDControl& control, TDesignDrag& drag, bool accepted, int32_t x, int32_t y);
+// Esc on the window-like widgets: when no child closed, an EscExit control runs its handler and
+// hides itself.
+bool EscCloseWindow(TDControl& control, bool escExit);
 
 } // namespace uiforge

@@ -170,6 +170,39 @@ TEST_F(MemoTest, Paste)
     EXPECT_TRUE(Memo->HasSelection());
 }
 
+TEST_F(MemoTest, ClassFiltersTyping)
+{
+    // The memo shares the edit field's filters, but a password character does not restrict it
+    // and a Chinese memo still takes single bytes.
+    struct TCase {
+        const char* Name;
+        TDEditClass Class;
+        char PasswordChar;
+        std::string Script;
+        std::string Text;
+        int32_t Col;
+    };
+    const TCase cases[] = {
+        {"integer", TDEditClass::deInteger, 0, "1a2" + kZhong, "12\r", 2},
+        {"mono case", TDEditClass::deMonoCase, 0, "a b" + kZhong, "ab\r", 2},
+        {"english and digits", TDEditClass::deEnglishAndInt, 0, "a-1" + kZhong, "a1\r", 2},
+        {"cd key", TDEditClass::deCDKey, 0, "A_b-9", "A_b9\r", 4},
+        {"standard", TDEditClass::deStandard, 0, "a1-!" + kZhong, "a1" + kZhong + "\r", 3},
+        {"chinese", TDEditClass::deChinese, 0, "a" + kZhong, "a" + kZhong + "\r", 2},
+        {"password character", TDEditClass::deNone, '*', "a b" + kZhong, "a b" + kZhong + "\r", 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Memo->EditClass = c.Class;
+        Memo->PasswordChar = c.PasswordChar;
+        Memo->Lines().Clear();
+        Play(c.Script);
+        EXPECT_EQ(Memo->Text(), c.Text);
+        EXPECT_EQ(Memo->FCaretCol, c.Col);
+        EXPECT_FALSE(Memo->FDBCSPending);
+    }
+}
+
 TEST_F(MemoTest, DoubleByteCharactersWrapWhole)
 {
     // 6 + 6 x 12 = 78 pixels fit the 80 of a line; the seventh double-byte character moves on.

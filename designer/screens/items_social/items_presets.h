@@ -1,6 +1,6 @@
 #pragma once
 // Settings bundles shared by the screens of the items and social folder.
-#include "designer/app/screen_table.h"
+#include "designer/screens/screen_rows.h"
 #include "designer/widgets/d_control.h"
 
 #include <cstdint>
@@ -9,65 +9,6 @@
 namespace uiforge {
 
 class TDButton;
-
-// One row of a control table, written as a chain: Row(name, class, parent, label).Box(...)...
-class TRow {
-public:
-    TRow(std::string_view name, std::string_view cls, std::string_view parent, std::string_view showName)
-    {
-        row_.Name = name;
-        row_.Class = cls;
-        row_.Parent = parent;
-        row_.ShowName = showName;
-    }
-    TRow& Image(TImageLib lib, int32_t face, int32_t move = -1, int32_t down = -1, int32_t ena = -1)
-    {
-        row_.SetImage = true;
-        row_.ImageLib = lib;
-        row_.Face = face;
-        row_.Move = move;
-        row_.Down = down;
-        row_.Ena = ena;
-        return *this;
-    }
-    TRow& Box(int32_t l, int32_t t, int32_t w, int32_t h)
-    {
-        row_.L = TCoord::Val(l);
-        row_.T = TCoord::Val(t);
-        row_.W = TCoord::Val(w);
-        row_.H = TCoord::Val(h);
-        return *this;
-    }
-    TRow& Left(TCoord l)
-    {
-        row_.L = l;
-        return *this;
-    }
-    TRow& Top(TCoord t)
-    {
-        row_.T = t;
-        return *this;
-    }
-    TRow& Caption(std::string_view utf8)
-    {
-        row_.Caption = utf8;
-        return *this;
-    }
-    TRow& Preset(TPreset preset)
-    {
-        row_.Preset = preset;
-        return *this;
-    }
-    TRow& Other(TPreset settings)
-    {
-        row_.Other = settings;
-        return *this;
-    }
-    operator TScreenRow() const { return row_; } // NOLINT: rows read as table entries
-
-private:
-    TScreenRow row_;
-};
 
 // The control as a button; a row of the wrong class is a fault of the table (std::logic_error).
 TDButton& AsButton(TDControl& control);

@@ -1,12 +1,14 @@
 #include "designer/screens/character/character_common.h"
 
 #include "designer/render/dx_canvas.h"
+#include "designer/screens/character/row_builder.h"
 #include "designer/render/dx_texture.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_label.h"
 #include "designer/widgets/image_source.h"
 
 #include <charconv>
+#include <utility>
 
 namespace uiforge::character {
 
@@ -33,11 +35,62 @@ void SetHiddenInGame(TDControl& c)
     c.GameVisible = false;
 }
 
+void HiddenArrow(TDControl& c)
+{
+    c.Visible = false;
+    c.GameVisible = false;
+}
+
+void TitleSmall(TDControl& c)
+{
+    SetCaptionCentred(c);
+    c.OffSetX = 8; // the gap between the title icon and the name
+}
+
+namespace {
+
+int32_t CustomLeft(const TDControl& page)
+{
+    return page.Left + page.Width + 10;
+}
+template<int I> int32_t CustomTop(const TDControl& page)
+{
+    return 35 * I + page.Top;
+}
+template<int... I>
+void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std::string_view page,
+                      std::integer_sequence<int, I...>)
+{
+    (rows.push_back(TRow(Format(nameFormat, I), "TDButton", page, Format("自定义按钮(%d)", I + 1))
+                        .Image(TImageLib::wzl_ui_common, 35, 36, 37, -1)
+                        .Caption(Format("自定义(%d)", I + 1))
+                        .Box(TCoord::By(CustomLeft), TCoord::By(CustomTop<I>), TCoord::Val(80), TCoord::Val(35))
+                        .Other([](TDControl& c) {
+                            if (auto* b = dynamic_cast<TDButton*>(&c))
+                                b->ShowCaption = true;
+                            c.GameVisible = false;
+                        })),
+     ...);
+}
+
+} // namespace
+
+void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std::string_view page)
+{
+    AddCustomButtons(rows, nameFormat, page, std::make_integer_sequence<int, 10>());
+}
+
 void PresetNameLabel(TDControl& c)
 {
     c.DFColor = 0xC0C0C0;
     c.DFMoveColor = 0xFFFFFF;
     c.DFDownColor = 0x0000FF;
+}
+
+void CentredNameLabel(TDControl& c)
+{
+    PresetNameLabel(c);
+    SetCaptionCentred(c);
 }
 
 void PresetValueName(TDControl& c)

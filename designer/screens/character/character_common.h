@@ -4,6 +4,7 @@
 #include "designer/app/screen_table.h"
 
 #include <string_view>
+#include <vector>
 
 namespace uiforge {
 class TDXDrawCanvas;
@@ -23,6 +24,16 @@ void SetGreyCaption(TDControl& c);
 void SetWhiteCaption(TDControl& c);
 void SetCaptionCentred(TDControl& c);
 void SetHiddenInGame(TDControl& c);
+// The arrows of the state windows: hidden, in the game too.
+void HiddenArrow(TDControl& c);
+// The small title label: centred, shifted by the gap between the title icon and the name.
+void TitleSmall(TDControl& c);
+// A name label with its caption centred.
+void CentredNameLabel(TDControl& c);
+
+// The ten custom buttons of an equipment page, stacked right of it and hidden in the game; their
+// Names by nameFormat with 0 to 9.
+void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std::string_view page);
 
 // The model painter: alternates between the window's face and the next picture (drawn 2 px to the
 // right) by the window's Tag; any other Tag falls back to the face and is reset.

@@ -60,11 +60,6 @@ void SetupViewPages(TDControl& c)
     SetupLeftTabs(c, {36, -11, 168, 234, 45, 31, 2, 16, {"装备", "时装"}});
 }
 
-void CentredNameLabel(TDControl& c)
-{
-    PresetNameLabel(c);
-    SetCaptionCentred(c);
-}
 void HiddenValueName(TDControl& c)
 {
     PresetValueName(c);

@@ -58,33 +58,6 @@ void SetupStatePages(TDControl& c)
     SetupLeftTabs(c, {31, 0, 288, 311, 43, 43, 6, 6, {"装备", "时装", "状态", "属性", "称号", "技能"}});
 }
 
-template<int I> int32_t CustomLeft(const TDControl& page)
-{
-    return page.Left + page.Width + 10;
-}
-template<int I> int32_t CustomTop(const TDControl& page)
-{
-    return 35 * I + page.Top;
-}
-template<int... I>
-void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std::string_view page,
-                      std::integer_sequence<int, I...>)
-{
-    (rows.push_back([&] {
-        TRow r(Format(nameFormat, I), "TDButton", page, Format("自定义按钮(%d)", I + 1));
-        r.Image(TImageLib::wzl_ui_common, 35, 36, 37, -1).Caption(Format("自定义(%d)", I + 1));
-        r.Left(TCoord::By(CustomLeft<I>));
-        r.Top(TCoord::By(CustomTop<I>));
-        r.Size(80, 35).Other([](TDControl& c) {
-            if (auto* b = dynamic_cast<TDButton*>(&c))
-                b->ShowCaption = true;
-            c.GameVisible = false;
-        });
-        return TScreenRow(r);
-    }()),
-     ...);
-}
-
 int32_t CentreStateLeft(const TDControl&)
 {
     return (ScreenWidth - 366) / 2;
@@ -100,24 +73,6 @@ int32_t CentreKeyLeft(const TDControl&)
 int32_t CentreKeyTop(const TDControl&)
 {
     return (ScreenHeight - 202) / 2;
-}
-
-void HiddenArrow(TDControl& c)
-{
-    c.Visible = false;
-    c.GameVisible = false;
-}
-
-void TitleSmall(TDControl& c)
-{
-    SetCaptionCentred(c);
-    c.OffSetX = 8; // the gap between the title icon and the name
-}
-
-void CentredNameLabel(TDControl& c)
-{
-    PresetNameLabel(c);
-    SetCaptionCentred(c);
 }
 
 void SkillPageInfo(TDControl& c)
@@ -179,7 +134,7 @@ std::vector<TScreenRow> StateRows()
     add(TRow("StatePageControl_0", "TDPageControl.Page0", "StatePageControl", "装备面板")
             .Image(TImageLib::wzl_ui_n, 891)
             .Box(31, 0, 288, 311));
-    AddCustomButtons(rows, "Hum_DButton_%d", "StatePageControl_0", std::make_integer_sequence<int, 10>());
+    AddCustomButtons(rows, "Hum_DButton_%d", "StatePageControl_0");
     add(TRow("DSNoDress", "TDWindow", "StatePageControl_0", "装备裸模")
             .Image(TImageLib::Jpk_NewopUI, 2490)
             .Box(103, 98, 80, 145));
@@ -388,20 +343,12 @@ void TDStateDlg::SelectControl(TDControl* control)
 
 void TDStateDlg::PrevPage()
 {
-    TDControl* pc = pages_.Get();
-    int i = TabIndexOf(pc) - 1;
-    if (i < 0)
-        i = TabCountOf(pc) - 1;
-    ShowTab(pc, i);
+    ShowPrevTab(pages_.Get());
 }
 
 void TDStateDlg::NextPage()
 {
-    TDControl* pc = pages_.Get();
-    int i = TabIndexOf(pc) + 1;
-    if (i > TabCountOf(pc) - 1)
-        i = 0;
-    ShowTab(pc, i);
+    ShowNextTab(pages_.Get());
 }
 
 void TDStateDlg::PaintStateWindow(TDControl* sender, TDXDrawCanvas& canvas)

@@ -44,31 +44,6 @@ void SetupUserPages(TDControl& c)
     SetupLeftTabs(c, {31, 0, 288, 311, 43, 43, 3, 6, {"装备", "时装", "称号"}});
 }
 
-template<int I> int32_t CustomLeft(const TDControl& page)
-{
-    return page.Left + page.Width + 10;
-}
-template<int I> int32_t CustomTop(const TDControl& page)
-{
-    return 35 * I + page.Top;
-}
-template<int... I> void AddCustomButtons(std::vector<TScreenRow>& rows, std::integer_sequence<int, I...>)
-{
-    (rows.push_back([&] {
-        TRow r(Format("US1Hum_DButton_%d", I), "TDButton", "UserControl_0", Format("自定义按钮(%d)", I + 1));
-        r.Image(TImageLib::wzl_ui_common, 35, 36, 37, -1).Caption(Format("自定义(%d)", I + 1));
-        r.Left(TCoord::By(CustomLeft<I>));
-        r.Top(TCoord::By(CustomTop<I>));
-        r.Size(80, 35).Other([](TDControl& c) {
-            if (auto* b = dynamic_cast<TDButton*>(&c))
-                b->ShowCaption = true;
-            c.GameVisible = false;
-        });
-        return TScreenRow(r);
-    }()),
-     ...);
-}
-
 int32_t UserLeft(const TDControl&)
 {
     return ScreenWidth - 366 - 366;
@@ -78,24 +53,6 @@ void FloatingEscExit(TDControl& c)
 {
     c.Floating = true;
     SetEscExit(c);
-}
-
-void HiddenArrow(TDControl& c)
-{
-    c.Visible = false;
-    c.GameVisible = false;
-}
-
-void TitleSmall(TDControl& c)
-{
-    SetCaptionCentred(c);
-    c.OffSetX = 8;
-}
-
-void CentredNameLabel(TDControl& c)
-{
-    PresetNameLabel(c);
-    SetCaptionCentred(c);
 }
 
 std::vector<TScreenRow> UserRows()
@@ -139,7 +96,7 @@ std::vector<TScreenRow> UserRows()
     add(TRow("UserControl_0", "TDPageControl.Page0", "UserControl", "装备面板")
             .Image(TImageLib::wzl_ui_n, 891)
             .Box(31, 0, 288, 311));
-    AddCustomButtons(rows, std::make_integer_sequence<int, 10>());
+    AddCustomButtons(rows, "US1Hum_DButton_%d", "UserControl_0");
     add(TRow("DNoDressUS1", "TDWindow", "UserControl_0", "装备裸模")
             .Image(TImageLib::Jpk_NewopUI, 2490)
             .Box(103, 98, 80, 145));
@@ -252,20 +209,12 @@ void TDUserStateEx::SelectControl(TDControl* control)
 
 void TDUserStateEx::PrevPage()
 {
-    TDControl* pc = pages_.Get();
-    int i = TabIndexOf(pc) - 1;
-    if (i < 0)
-        i = TabCountOf(pc) - 1;
-    ShowTab(pc, i);
+    ShowPrevTab(pages_.Get());
 }
 
 void TDUserStateEx::NextPage()
 {
-    TDControl* pc = pages_.Get();
-    int i = TabIndexOf(pc) + 1;
-    if (i > TabCountOf(pc) - 1)
-        i = 0;
-    ShowTab(pc, i);
+    ShowNextTab(pages_.Get());
 }
 
 void TDUserStateEx::SyncGuildLabel()

@@ -19,6 +19,18 @@ inline std::string_view Suffixed(std::string_view base, std::string_view suffix)
     return Keep(std::move(name));
 }
 
+// A row of a scene's dialog: its name and its parent (none when empty) carry the scene's suffix.
+inline TScreenRow SuffixedRow(std::string_view suffix, std::string_view name, std::string_view cls,
+                              std::string_view parent, std::string_view showName)
+{
+    TScreenRow row;
+    row.Name = Suffixed(name, suffix);
+    row.Class = cls;
+    row.Parent = parent.empty() ? std::string_view() : Suffixed(parent, suffix);
+    row.ShowName = showName;
+    return row;
+}
+
 // (surface size - n) div 2; div truncates toward zero as in the client.
 template<int32_t N> int32_t CentreOnScreenX(const TDControl& /*owner*/)
 {

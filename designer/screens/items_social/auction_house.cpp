@@ -33,19 +33,15 @@ void Grey(TDControl& c)
 {
     SetColours(c, 0xC0C0C0);
 }
-void Centred(TDControl& c)
-{
-    SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
-}
 void WhiteCentred(TDControl& c)
 {
     White(c);
-    Centred(c);
+    CentredCaption(c);
 }
 void GreyCentred(TDControl& c)
 {
     Grey(c);
-    Centred(c);
+    CentredCaption(c);
 }
 void Stretched(TDControl& c)
 {
@@ -59,31 +55,11 @@ void Opaque(TDControl& c)
         SetPublished(c, "boTransparent", 0);
 }
 
-TDComboBox& AsCombo(TDControl& c)
-{
-    auto* combo = dynamic_cast<TDComboBox*>(&c);
-    if (combo == nullptr)
-        throw std::logic_error("control " + c.Name + " is not a combo box");
-    return *combo;
-}
-
 void PresetColumnTitle(TDControl& c)
 {
     c.SetWidth(60);
     c.SetHeight(12);
     SetColours(c, 0xC0DCC0);
-}
-void PresetSmallButton(TDControl& c)
-{
-    TDButton& b = AsButton(c);
-    b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = 1431;
-    b.MoveIndex = 1432;
-    b.DownIndex = 1433;
-    b.SetWidth(58);
-    b.SetHeight(35);
-    b.ShowCaption = true;
-    SetColours(b, 0xFFFFFF);
 }
 void PresetTab(TDControl& c)
 {

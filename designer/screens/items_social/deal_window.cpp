@@ -11,7 +11,7 @@ namespace {
 void CentredWhite(TDControl& c)
 {
     SetColours(c, 0xFFFFFF);
-    SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
+    CentredCaption(c);
 }
 
 void HiddenInGame(TDControl& c)

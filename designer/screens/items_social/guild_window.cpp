@@ -42,26 +42,11 @@ void PageControlSettings(TDControl& c)
 // A header filter: one entry, shown.
 void FilterBox(TDControl& c, int32_t textOffset, std::string_view entryUtf8)
 {
-    auto* combo = dynamic_cast<TDComboBox*>(&c);
-    if (combo == nullptr)
-        throw std::logic_error("control " + c.Name + " is not a combo box");
-    combo->DFColor = 0xFFFFFF;
-    combo->OffSetX = textOffset;
-    combo->AddItem(common::Utf8ToGbk(entryUtf8));
-    combo->SetItemIndex(0);
-}
-
-void PresetSearchButton(TDControl& c)
-{
-    TDButton& b = AsButton(c);
-    b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = 1431;
-    b.MoveIndex = 1432;
-    b.DownIndex = 1433;
-    b.SetWidth(58);
-    b.SetHeight(35);
-    b.ShowCaption = true;
-    SetColours(b, 0xFFFFFF);
+    TDComboBox& combo = AsCombo(c);
+    combo.DFColor = 0xFFFFFF;
+    combo.OffSetX = textOffset;
+    combo.AddItem(common::Utf8ToGbk(entryUtf8));
+    combo.SetItemIndex(0);
 }
 
 void Stretched(TDControl& c)
@@ -197,7 +182,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow("DGuildMemberSerachBtn_TE", "TDButton", bottom, "搜索")
                        .Box(233, 13, 58, 35)
                        .Caption("搜索")
-                       .Preset(&PresetSearchButton));
+                       .Preset(&PresetSmallButton));
     rows.push_back(Command("DGuildMemberRankClick_TE", bottom, "编辑封号", 320, 15, &PresetCommandButton<0xC3E3F5>));
     rows.push_back(Command("DGuildMemberJoinClick_TE", bottom, "申请列表", 410, 15, &PresetCommandButton<0xC3E3F5>));
     rows.push_back(Command("DGuildMemberFree_TE", bottom, "解散行会", 500, 15, &PresetCommandButton<0xC3E3F5>));
@@ -240,7 +225,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow("DSearchGuild", "TDButton", lbottom, "搜索")
                        .Box(148, 15, 58, 35)
                        .Caption("搜索")
-                       .Preset(&PresetSearchButton));
+                       .Preset(&PresetSmallButton));
     rows.push_back(
         TRow("DSearchGuildEdit", "TDEdit", lbottom, "请输入行会名").Box(40, 22, 100, 20).Other([](TDControl& c) {
             OpaqueEdit(c);

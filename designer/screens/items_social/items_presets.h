@@ -9,9 +9,13 @@
 namespace uiforge {
 
 class TDButton;
+class TDComboBox;
+class TDLabel;
 
 // The control as a button; a row of the wrong class is a fault of the table (std::logic_error).
 TDButton& AsButton(TDControl& control);
+TDLabel& AsLabel(TDControl& control);
+TDComboBox& AsCombo(TDControl& control);
 void SetColours(TDControl& control, uint32_t colour); // DFColor, DFMoveColor and DFDownColor
 // A caption stored straight into the field (no setter), from UTF-8.
 void StoreCaption(TDControl& control, std::string_view utf8);
@@ -34,5 +38,11 @@ template<int Cols, int ColWidth, int Rows, int RowHeight> void GridCells(TDContr
     SetGridCells(grid, Cols, ColWidth, Rows, RowHeight);
 }
 void ShowButtonCaption(TDControl& control);
+// Caption centred through the published setting, on any class that has one.
+void CentredCaption(TDControl& control);
+// A label's caption centred.
+void CentredLabel(TDControl& control);
+// The small white-captioned button of Jpk_NewopUI 1431 to 1433, 58 x 35.
+void PresetSmallButton(TDControl& control);
 
 } // namespace uiforge

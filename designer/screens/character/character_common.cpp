@@ -80,6 +80,42 @@ void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std
     AddCustomButtons(rows, nameFormat, page, std::make_integer_sequence<int, 10>());
 }
 
+void AddTrinketBoxes(std::vector<TScreenRow>& rows, std::string_view parent, const TTrinketBox& zodiac,
+                     const TTrinketBox& jewellery, const TPreset& windowSettings)
+{
+    const TTrinketBox& z = zodiac;
+    rows.push_back(TRow(z.Name, "TDWindow", parent, z.ShowName)
+                       .Image(TImageLib::Jpk_NewopUI, 220)
+                       .Box(z.L, z.T, 262, 250)
+                       .Other(windowSettings));
+    rows.push_back(TRow(z.NameLabel, "TDLabel", z.Name, z.NameText)
+                       .Box(37, 27, 187, 16)
+                       .Caption(z.NameText)
+                       .Other(CentredNameLabel));
+    rows.push_back(
+        TRow(z.Close, "TDButton", z.Name, "关闭").Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1).Box(236, 9, 16, 23));
+    for (int k = 1; k <= 12; ++k)
+        rows.push_back(TRow(Format(z.SlotName, k), "TDButton", z.Name, Format("生肖%d", k))
+                           .Box(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
+                           .Other(TagPreset(29 + k)));
+
+    const TTrinketBox& j = jewellery;
+    rows.push_back(TRow(j.Name, "TDWindow", parent, j.ShowName)
+                       .Image(TImageLib::Jpk_NewopUI, 235)
+                       .Box(j.L, j.T, 211, 184)
+                       .Other(windowSettings));
+    rows.push_back(TRow(j.NameLabel, "TDLabel", j.Name, j.NameText)
+                       .Box(64, 11, 87, 16)
+                       .Caption(j.NameText)
+                       .Other(CentredNameLabel));
+    rows.push_back(TRow(j.Close, "TDButton", j.Name, "关闭")
+                       .Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
+                       .Box(178, 17, 16, 23));
+    for (int k = 1; k <= 6; ++k)
+        rows.push_back(TRow(Format(j.SlotName, k), "TDButton", j.Name, Format("首饰盒%d", k))
+                           .Box(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+}
+
 void PresetNameLabel(TDControl& c)
 {
     c.DFColor = 0xC0C0C0;

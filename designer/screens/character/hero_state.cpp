@@ -204,38 +204,14 @@ std::vector<TScreenRow> HeroRows(const THeroNames& n)
             .Image(TImageLib::wzl_Prguse3, 233, 233, 234)
             .Box(8, 39, 16, 23));
 
-    // The zodiac box.
-    const std::string_view box = name("DHSWBrxaWin", "DUHSWBrxaWin");
-    add(TRow(box, "TDWindow", "", name("生肖盒(英雄)", "生肖盒(网络英雄)"))
-            .Image(TImageLib::Jpk_NewopUI, 220)
-            .Box(n.View ? 530 : 30, 500, 262, 250));
-    add(TRow(name("DHSGodBlessName", "DUHSGodBlessName"), "TDLabel", box, "角色名")
-            .Box(37, 27, 187, 16)
-            .Caption("角色名")
-            .Other(CentredNameLabel));
-    add(TRow(name("DHSWBrxaClose", "DUHSWBrxaClose"), "TDButton", box, "关闭")
-            .Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .Box(236, 9, 16, 23));
-    for (int k = 1; k <= 12; ++k)
-        add(TRow(Format(n.View ? "DUHSGodBless%d" : "DHSGodBless%d", k), "TDButton", box, Format("生肖%d", k))
-                .Box(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
-                .Other(TagPreset(29 + k)));
-
-    // The jewellery box.
-    const std::string_view boxEx = name("DHSWBrxaWinEx", "DUHSWBrxaWinEx");
-    add(TRow(boxEx, "TDWindow", "", name("首饰盒(英雄)", "首饰盒(网络英雄)"))
-            .Image(TImageLib::Jpk_NewopUI, 235)
-            .Box(n.View ? 800 : 300, 500, 211, 184));
-    add(TRow(name("DBGodBlessNameEx", "DUBGodBlessNameEx"), "TDLabel", boxEx, "角色名")
-            .Box(64, 11, 87, 16)
-            .Caption("角色名")
-            .Other(CentredNameLabel));
-    add(TRow(name("DHSWBrxaCloseEx", "DUHSWBrxaCloseEx"), "TDButton", boxEx, "关闭")
-            .Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .Box(178, 17, 16, 23));
-    for (int k = 1; k <= 6; ++k)
-        add(TRow(Format(n.View ? "DUHSGodBless%dEx" : "DHSGodBless%dEx", k), "TDButton", boxEx, Format("首饰盒%d", k))
-                .Box(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+    AddTrinketBoxes(rows, "",
+                    {name("DHSWBrxaWin", "DUHSWBrxaWin"), name("生肖盒(英雄)", "生肖盒(网络英雄)"), n.View ? 530 : 30,
+                     500, name("DHSGodBlessName", "DUHSGodBlessName"), "角色名",
+                     name("DHSWBrxaClose", "DUHSWBrxaClose"), n.View ? "DUHSGodBless%d" : "DHSGodBless%d"},
+                    {name("DHSWBrxaWinEx", "DUHSWBrxaWinEx"), name("首饰盒(英雄)", "首饰盒(网络英雄)"),
+                     n.View ? 800 : 300, 500, name("DBGodBlessNameEx", "DUBGodBlessNameEx"), "角色名",
+                     name("DHSWBrxaCloseEx", "DUHSWBrxaCloseEx"), n.View ? "DUHSGodBless%dEx" : "DHSGodBless%dEx"},
+                    nullptr);
     return rows;
 }
 

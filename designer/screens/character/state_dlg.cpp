@@ -235,36 +235,11 @@ std::vector<TScreenRow> StateRows()
             .Caption("1/1")
             .Other(SkillPageInfo));
 
-    // The zodiac box.
-    add(TRow("DSWBrxa", "TDWindow", "FGUITEMP2", "生肖盒(主玩家)")
-            .Image(TImageLib::Jpk_NewopUI, 220)
-            .Box(118, 96, 262, 250));
-    add(TRow("DBGodBlessName", "TDLabel", "DSWBrxa", "角色名(主玩家)")
-            .Box(37, 27, 187, 16)
-            .Caption("角色名(主玩家)")
-            .Other(CentredNameLabel));
-    add(TRow("DSWBrxaClose", "TDButton", "DSWBrxa", "关闭")
-            .Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .Box(236, 9, 16, 23));
-    for (int k = 1; k <= 12; ++k)
-        add(TRow(Format("DBGodBless%d", k), "TDButton", "DSWBrxa", Format("生肖%d", k))
-                .Box(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
-                .Other(TagPreset(29 + k)));
-
-    // The jewellery box.
-    add(TRow("DSWBrxaEx", "TDWindow", "FGUITEMP2", "首饰盒(主玩家)")
-            .Image(TImageLib::Jpk_NewopUI, 235)
-            .Box(177, 470, 211, 184));
-    add(TRow("DBGodBlessNameEx", "TDLabel", "DSWBrxaEx", "角色名")
-            .Box(64, 11, 87, 16)
-            .Caption("角色名")
-            .Other(CentredNameLabel));
-    add(TRow("DSWBrxaCloseEx", "TDButton", "DSWBrxaEx", "关闭")
-            .Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .Box(178, 17, 16, 23));
-    for (int k = 1; k <= 6; ++k)
-        add(TRow(Format("DBGodBless%dEx", k), "TDButton", "DSWBrxaEx", Format("首饰盒%d", k))
-                .Box(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+    AddTrinketBoxes(
+        rows, "FGUITEMP2",
+        {"DSWBrxa", "生肖盒(主玩家)", 118, 96, "DBGodBlessName", "角色名(主玩家)", "DSWBrxaClose", "DBGodBless%d"},
+        {"DSWBrxaEx", "首饰盒(主玩家)", 177, 470, "DBGodBlessNameEx", "角色名", "DSWBrxaCloseEx", "DBGodBless%dEx"},
+        nullptr);
 
     // The skill hot-key dialog.
     TRow keys("DKeySelDlg", "TDWindow", "DBackground", "技能快捷键窗口");

@@ -141,36 +141,12 @@ std::vector<TScreenRow> UserRows()
                             : TagPreset(k - 1)));
     add(TRow("DTitleUS1Desc", "TDWindow", "UserControl_2", "称号描述位置").Box(150, 90, 10, 10));
 
-    add(TRow("DSWBrxaUS1", "TDWindow", "FGUITEMP2", "生肖盒(网络玩家)")
-            .Image(TImageLib::Jpk_NewopUI, 220)
-            .Box(557, 96, 262, 250)
-            .Other(FloatingEscExit));
-    add(TRow("DSWBrxaUS1Name", "TDLabel", "DSWBrxaUS1", "角色名(网络玩家)")
-            .Box(37, 27, 187, 16)
-            .Caption("角色名(网络玩家)")
-            .Other(CentredNameLabel));
-    add(TRow("DSWBrxaUS1Close", "TDButton", "DSWBrxaUS1", "关闭")
-            .Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .Box(236, 9, 16, 23));
-    for (int k = 1; k <= 12; ++k)
-        add(TRow(Format("DBGodBless%dUS1", k), "TDButton", "DSWBrxaUS1", Format("生肖%d", k))
-                .Box(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
-                .Other(TagPreset(29 + k)));
-
-    add(TRow("DSWBrxaUS1Ex", "TDWindow", "FGUITEMP2", "首饰盒(网络玩家)")
-            .Image(TImageLib::Jpk_NewopUI, 235)
-            .Box(640, 470, 211, 184)
-            .Other(FloatingEscExit));
-    add(TRow("DSWBrxaUS1NameEx", "TDLabel", "DSWBrxaUS1Ex", "角色名")
-            .Box(64, 11, 87, 16)
-            .Caption("角色名")
-            .Other(CentredNameLabel));
-    add(TRow("DSWBrxaUS1CloseEx", "TDButton", "DSWBrxaUS1Ex", "关闭")
-            .Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .Box(178, 17, 16, 23));
-    for (int k = 1; k <= 6; ++k)
-        add(TRow(Format("DBGodBless%dUS1Ex", k), "TDButton", "DSWBrxaUS1Ex", Format("首饰盒%d", k))
-                .Box(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+    AddTrinketBoxes(rows, "FGUITEMP2",
+                    {"DSWBrxaUS1", "生肖盒(网络玩家)", 557, 96, "DSWBrxaUS1Name", "角色名(网络玩家)", "DSWBrxaUS1Close",
+                     "DBGodBless%dUS1"},
+                    {"DSWBrxaUS1Ex", "首饰盒(网络玩家)", 640, 470, "DSWBrxaUS1NameEx", "角色名", "DSWBrxaUS1CloseEx",
+                     "DBGodBless%dUS1Ex"},
+                    FloatingEscExit);
     return rows;
 }
 

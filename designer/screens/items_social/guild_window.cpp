@@ -121,11 +121,10 @@ std::vector<TScreenRow> Rows()
     }));
     rows.push_back(Window("DGuildR5_TE", p0, "公告资源", 817, 424, 134, 81, 24));
     rows.push_back(Header("DGuildName_TE", p0, "行会名", 140, 40, 100, "行会名"));
-    rows.push_back(
-        TRow("DGuildMName_TE", "TDLabel", p0, "会长名").Box(415, 56, 100, 20).Caption("会长名").Other([](TDControl& c) {
-            SetColours(c, 0xAECADA);
-            SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
-        }));
+    rows.push_back(TRow("DGuildMName_TE", "TDLabel", p0, "会长名")
+                       .Box(415, 56, 100, 20)
+                       .Caption("会长名")
+                       .Other(&CentredColours<0xAECADA>));
     rows.push_back(
         TRow("DGuildNotice_TE", "TDMemoNotice", p0, "编辑公告").Box(370, 167, 220, 140).Other([](TDControl& c) {
             auto* memo = dynamic_cast<TDMemoNotice*>(&c);

@@ -40,6 +40,12 @@ template<int Cols, int ColWidth, int Rows, int RowHeight> void GridCells(TDContr
 void ShowButtonCaption(TDControl& control);
 // Caption centred through the published setting, on any class that has one.
 void CentredCaption(TDControl& control);
+// Centred caption in one colour (DFColor, DFMoveColor and DFDownColor).
+template<uint32_t Colour> void CentredColours(TDControl& control)
+{
+    SetColours(control, Colour);
+    CentredCaption(control);
+}
 // A label's caption centred.
 void CentredLabel(TDControl& control);
 // The small white-captioned button of Jpk_NewopUI 1431 to 1433, 58 x 35.

@@ -63,6 +63,19 @@ void PresetOptionBox(TDControl& c)
     c.SetHeight(22);
 }
 
+void SetCommonTab(TDControl& c, uint32_t colour, uint32_t downColour)
+{
+    TDButton& b = AsButton(c);
+    b.SetImageLib(TImageLib::wzl_ui_common);
+    b.FaceIndex = b.MoveIndex = 91;
+    b.DownIndex = 90;
+    b.SetWidth(60);
+    b.SetHeight(26);
+    b.ShowCaption = true;
+    b.DFColor = b.DFMoveColor = colour;
+    b.DFDownColor = downColour;
+}
+
 void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeight)
 {
     SetPublished(grid, "ColCount", cols);

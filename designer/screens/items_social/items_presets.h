@@ -31,6 +31,12 @@ template<uint32_t Colour> void Colours(TDControl& control)
 {
     SetColours(control, Colour);
 }
+// Tab button of wzl_ui_common 91/91/90, 60 x 26, caption shown in Colour (DownColour when pressed).
+void SetCommonTab(TDControl& control, uint32_t colour, uint32_t downColour);
+template<uint32_t Colour, uint32_t DownColour> void CommonTab(TDControl& control)
+{
+    SetCommonTab(control, Colour, DownColour);
+}
 // Columns and rows of an item grid, through its published settings.
 void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeight);
 template<int Cols, int ColWidth, int Rows, int RowHeight> void GridCells(TDControl& grid)

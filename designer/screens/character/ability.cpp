@@ -39,44 +39,47 @@ void PointsLabel(TDControl& c)
 std::vector<TScreenRow> AbilityRows()
 {
     std::vector<TScreenRow> rows;
-    auto add = [&](const R& r) { rows.push_back(r); };
-    add(R("DAdjustAbility", "TDWindow", "", "属性点分配")
-            .Img(TImageLib::Jpk_NewopUI, 194)
-            .At(0, 0, 332, 346)
-            .Set([](TDControl& c) { c.Floating = true; }));
-    add(R("DAdjustAbilClose", "TDButton", "DAdjustAbility", "关闭")
-            .Img(TImageLib::wzl_Prguse, -1, -1, 64)
-            .At(316, 1, 16, 23));
-    add(R("DAdjustAbilOk", "TDButton", "DAdjustAbility", "确定")
-            .Img(TImageLib::wzl_Prguse, 224, 224, 225)
-            .At(220, 298, 76, 32));
+    auto add = [&](const TRow& r) { rows.push_back(r); };
+    add(TRow("DAdjustAbility", "TDWindow", "", "属性点分配")
+            .Image(TImageLib::Jpk_NewopUI, 194)
+            .Box(0, 0, 332, 346)
+            .Other([](TDControl& c) { c.Floating = true; }));
+    add(TRow("DAdjustAbilClose", "TDButton", "DAdjustAbility", "关闭")
+            .Image(TImageLib::wzl_Prguse, -1, -1, 64)
+            .Box(316, 1, 16, 23));
+    add(TRow("DAdjustAbilOk", "TDButton", "DAdjustAbility", "确定")
+            .Image(TImageLib::wzl_Prguse, 224, 224, 225)
+            .Box(220, 298, 76, 32));
     for (int i = 0; i < 9; ++i) {
         const TAttribute& a = kAttributes[i];
-        add(R(Keep(std::string("DPlus") + a.Word), "TDButton", "DAdjustAbility",
-              Keep(std::string(a.ButtonWord) + "[+]"))
-                .Img(TImageLib::wzl_Prguse, 212, 212, 213)
-                .At(270, 100 + 20 * i, 16, 16));
-        add(R(Keep(std::string("DMinus") + a.Word), "TDButton", "DAdjustAbility",
-              Keep(std::string(a.ButtonWord) + "[-]"))
-                .Img(TImageLib::wzl_Prguse, 214, 214, 215)
-                .At(287, 100 + 20 * i, 16, 16));
+        add(TRow(Keep(std::string("DPlus") + a.Word), "TDButton", "DAdjustAbility",
+                 Keep(std::string(a.ButtonWord) + "[+]"))
+                .Image(TImageLib::wzl_Prguse, 212, 212, 213)
+                .Box(270, 100 + 20 * i, 16, 16));
+        add(TRow(Keep(std::string("DMinus") + a.Word), "TDButton", "DAdjustAbility",
+                 Keep(std::string(a.ButtonWord) + "[-]"))
+                .Image(TImageLib::wzl_Prguse, 214, 214, 215)
+                .Box(287, 100 + 20 * i, 16, 16));
     }
     constexpr const char* kHints[] = {"你当前还有剩余部分属性点未分配", "请根据自己的意向，调整自己的属性值。",
                                       "已分配的属性点数，不可以重新分配。", "分配时要小心选择。"};
     for (int h = 0; h < 4; ++h)
-        add(R(Format("DAdjustlbH%d", h + 1), "TDLabel", "DAdjustAbility", Format("提示%d", h + 1))
-                .At(30, 22 + 14 * h, 200, 12)
-                .Cap(kHints[h]));
+        add(TRow(Format("DAdjustlbH%d", h + 1), "TDLabel", "DAdjustAbility", Format("提示%d", h + 1))
+                .Box(30, 22 + 14 * h, 200, 12)
+                .Caption(kHints[h]));
     for (int i = 0; i < 9; ++i)
-        add(R(Format("DAdjustlb%d", i + 1), "TDLabel", "DAdjustAbility", kAttributes[i].ValueShowName)
-                .At(88, 101 + 20 * i, 80, 12)
-                .Cap(i <= 4 ? "1-10" : "100"));
-    add(R("DAdjustlb10", "TDLabel", "DAdjustAbility", "可分配点数").At(88, 281, 80, 12).Cap("100").Set(PointsLeft));
+        add(TRow(Format("DAdjustlb%d", i + 1), "TDLabel", "DAdjustAbility", kAttributes[i].ValueShowName)
+                .Box(88, 101 + 20 * i, 80, 12)
+                .Caption(i <= 4 ? "1-10" : "100"));
+    add(TRow("DAdjustlb10", "TDLabel", "DAdjustAbility", "可分配点数")
+            .Box(88, 281, 80, 12)
+            .Caption("100")
+            .Other(PointsLeft));
     for (int i = 0; i < 9; ++i)
-        add(R(Format("DAdjustlb%d", 11 + i), "TDLabel", "DAdjustAbility", kAttributes[i].PointsShowName)
-                .At(179, 101 + 20 * i, 80, 15)
-                .Cap("1/1")
-                .Set(PointsLabel));
+        add(TRow(Format("DAdjustlb%d", 11 + i), "TDLabel", "DAdjustAbility", kAttributes[i].PointsShowName)
+                .Box(179, 101 + 20 * i, 80, 15)
+                .Caption("1/1")
+                .Other(PointsLabel));
     return rows;
 }
 

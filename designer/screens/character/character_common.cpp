@@ -1,12 +1,14 @@
 #include "designer/screens/character/character_common.h"
 
 #include "designer/render/dx_canvas.h"
+#include "designer/screens/character/row_builder.h"
 #include "designer/render/dx_texture.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_label.h"
 #include "designer/widgets/image_source.h"
 
 #include <charconv>
+#include <utility>
 
 namespace uiforge::character {
 
@@ -33,11 +35,98 @@ void SetHiddenInGame(TDControl& c)
     c.GameVisible = false;
 }
 
+void HiddenArrow(TDControl& c)
+{
+    c.Visible = false;
+    c.GameVisible = false;
+}
+
+void TitleSmall(TDControl& c)
+{
+    SetCaptionCentred(c);
+    c.OffSetX = 8; // the gap between the title icon and the name
+}
+
+namespace {
+
+int32_t CustomLeft(const TDControl& page)
+{
+    return page.Left + page.Width + 10;
+}
+template<int I> int32_t CustomTop(const TDControl& page)
+{
+    return 35 * I + page.Top;
+}
+template<int... I>
+void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std::string_view page,
+                      std::integer_sequence<int, I...>)
+{
+    (rows.push_back(TRow(Format(nameFormat, I), "TDButton", page, Format("自定义按钮(%d)", I + 1))
+                        .Image(TImageLib::wzl_ui_common, 35, 36, 37, -1)
+                        .Caption(Format("自定义(%d)", I + 1))
+                        .Box(TCoord::By(CustomLeft), TCoord::By(CustomTop<I>), TCoord::Val(80), TCoord::Val(35))
+                        .Other([](TDControl& c) {
+                            if (auto* b = dynamic_cast<TDButton*>(&c))
+                                b->ShowCaption = true;
+                            c.GameVisible = false;
+                        })),
+     ...);
+}
+
+} // namespace
+
+void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std::string_view page)
+{
+    AddCustomButtons(rows, nameFormat, page, std::make_integer_sequence<int, 10>());
+}
+
+void AddTrinketBoxes(std::vector<TScreenRow>& rows, std::string_view parent, const TTrinketBox& zodiac,
+                     const TTrinketBox& jewellery, const TPreset& windowSettings)
+{
+    const TTrinketBox& z = zodiac;
+    rows.push_back(TRow(z.Name, "TDWindow", parent, z.ShowName)
+                       .Image(TImageLib::Jpk_NewopUI, 220)
+                       .Box(z.L, z.T, 262, 250)
+                       .Other(windowSettings));
+    rows.push_back(TRow(z.NameLabel, "TDLabel", z.Name, z.NameText)
+                       .Box(37, 27, 187, 16)
+                       .Caption(z.NameText)
+                       .Other(CentredNameLabel));
+    rows.push_back(
+        TRow(z.Close, "TDButton", z.Name, "关闭").Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1).Box(236, 9, 16, 23));
+    for (int k = 1; k <= 12; ++k)
+        rows.push_back(TRow(Format(z.SlotName, k), "TDButton", z.Name, Format("生肖%d", k))
+                           .Box(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
+                           .Other(TagPreset(29 + k)));
+
+    const TTrinketBox& j = jewellery;
+    rows.push_back(TRow(j.Name, "TDWindow", parent, j.ShowName)
+                       .Image(TImageLib::Jpk_NewopUI, 235)
+                       .Box(j.L, j.T, 211, 184)
+                       .Other(windowSettings));
+    rows.push_back(TRow(j.NameLabel, "TDLabel", j.Name, j.NameText)
+                       .Box(64, 11, 87, 16)
+                       .Caption(j.NameText)
+                       .Other(CentredNameLabel));
+    rows.push_back(TRow(j.Close, "TDButton", j.Name, "关闭")
+                       .Image(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
+                       .Box(178, 17, 16, 23));
+    for (int k = 1; k <= 6; ++k)
+        rows.push_back(TRow(Format(j.SlotName, k), "TDButton", j.Name, Format("首饰盒%d", k))
+                           .Box(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+}
+
 void PresetNameLabel(TDControl& c)
 {
     c.DFColor = 0xC0C0C0;
     c.DFMoveColor = 0xFFFFFF;
     c.DFDownColor = 0x0000FF;
+}
+
+void CentredNameLabel(TDControl& c)
+{
+    PresetNameLabel(c);
+    SetCaptionCentred(c);
 }
 
 void PresetValueName(TDControl& c)

@@ -112,95 +112,101 @@ void LightCaptionButton(TDControl& c)
 
 // ---- the makers as rows ----
 
-R Page(std::string_view name, std::string_view show)
+TRow Page(std::string_view name, std::string_view show)
 {
-    return R(name, "TDWindow", "DGameConfig", show).At(29, 95, 466, 238);
+    return TRow(name, "TDWindow", "DGameConfig", show).Box(29, 95, 466, 238);
 }
 
-R SubPage(std::string_view name, std::string_view parent, std::string_view show)
+TRow SubPage(std::string_view name, std::string_view parent, std::string_view show)
 {
-    return R(name, "TDWindow", parent, show).At(66, 0, 400, 238);
+    return TRow(name, "TDWindow", parent, show).Box(66, 0, 400, 238);
 }
 
-R MakeSubTab(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t, int tag)
+TRow MakeSubTab(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t, int tag)
 {
-    return R(name, "TDButton", parent, show)
-        .Img(TImageLib::wzl_ui_n, 1656, 1657, 1658)
-        .At(l, t, 66, 22)
-        .Cap(show)
-        .Pre(SubTab)
-        .Set(TagPreset(tag));
+    return TRow(name, "TDButton", parent, show)
+        .Image(TImageLib::wzl_ui_n, 1656, 1657, 1658)
+        .Box(l, t, 66, 22)
+        .Caption(show)
+        .Preset(SubTab)
+        .Other(TagPreset(tag));
 }
 
-R Check(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t,
-        std::string_view caption)
+TRow Check(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t,
+           std::string_view caption)
 {
-    return R(name, "TDCheckBox", parent, show)
-        .Img(TImageLib::wzl_ui_common, 28, 28, 30, 28)
-        .At(l, t, 20, 20)
-        .Cap(caption)
-        .Pre(CheckBox);
+    return TRow(name, "TDCheckBox", parent, show)
+        .Image(TImageLib::wzl_ui_common, 28, 28, 30, 28)
+        .Box(l, t, 20, 20)
+        .Caption(caption)
+        .Preset(CheckBox);
 }
-R Check(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t)
+TRow Check(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t)
 {
     return Check(name, parent, show, l, t, show);
 }
-R TaggedCheck(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t, int tag)
+TRow TaggedCheck(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t, int tag)
 {
-    return Check(name, parent, show, l, t).Set(TagPreset(tag));
+    return Check(name, parent, show, l, t).Other(TagPreset(tag));
 }
 
-R MakeEdit(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t, int32_t w,
-           int32_t h, int tag)
+TRow MakeEdit(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t, int32_t w,
+              int32_t h, int tag)
 {
-    return R(name, "TDEdit", parent, show).At(l, t, w, h).Pre(Edit).Set(TagPreset(tag));
+    return TRow(name, "TDEdit", parent, show).Box(l, t, w, h).Preset(Edit).Other(TagPreset(tag));
 }
 
-R KeyEdit(std::string_view name, std::string_view show, int32_t t, int tag, bool active)
+TRow KeyEdit(std::string_view name, std::string_view show, int32_t t, int tag, bool active)
 {
-    return R(name, "TDEdit", "DKeyPage", show)
-        .At(active ? 327 : 175, t, 100, 20)
-        .Pre(active ? Edit : KeyEditInactive)
-        .Set(TagPreset(tag));
+    return TRow(name, "TDEdit", "DKeyPage", show)
+        .Box(active ? 327 : 175, t, 100, 20)
+        .Preset(active ? Edit : KeyEditInactive)
+        .Other(TagPreset(tag));
 }
 
-R MakeLabel(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t)
+TRow MakeLabel(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t)
 {
-    return R(name, "TDLabel", parent, show).At(l, t, 20, 12).Cap(show).Pre(Label);
+    return TRow(name, "TDLabel", parent, show).Box(l, t, 20, 12).Caption(show).Preset(Label);
 }
 
-R MakeBoldLabel(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t,
-                std::string_view caption = {})
+TRow MakeBoldLabel(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t,
+                   std::string_view caption = {})
 {
-    return R(name, "TDLabel", parent, show).At(l, t, 20, 20).Cap(caption.empty() ? show : caption).Pre(BoldLabel);
+    return TRow(name, "TDLabel", parent, show)
+        .Box(l, t, 20, 20)
+        .Caption(caption.empty() ? show : caption)
+        .Preset(BoldLabel);
 }
 
-R Combo(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t, int32_t w, int tag)
+TRow Combo(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t, int32_t w,
+           int tag)
 {
-    return R(name, "TDComboBox", parent, show).At(l, t, w, 20).Pre(ComboBox).Set(TagPreset(tag));
+    return TRow(name, "TDComboBox", parent, show).Box(l, t, w, 20).Preset(ComboBox).Other(TagPreset(tag));
 }
 
-R ListBtn(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t)
+TRow ListBtn(std::string_view name, std::string_view parent, std::string_view show, int32_t l, int32_t t)
 {
-    return R(name, "TDButton", parent, show)
-        .Img(TImageLib::wzl_ui_common, 48, 49, 50)
-        .At(l, t, 58, 35)
-        .Cap(show)
-        .Pre(ListButton);
+    return TRow(name, "TDButton", parent, show)
+        .Image(TImageLib::wzl_ui_common, 48, 49, 50)
+        .Box(l, t, 58, 35)
+        .Caption(show)
+        .Preset(ListButton);
 }
 
 // A scroll bar and its three parts, registered right after it.
 void AddScrollBar(std::vector<TScreenRow>& rows, std::string_view name, std::string_view parent, std::string_view show,
                   int32_t l, int32_t t, int32_t h, const char* moveShow, const char* upShow, const char* downShow)
 {
-    rows.push_back(R(name, "TDUpDown", parent, show).Img(TImageLib::wzl_ui_common, 85).At(l, t, 16, h).Pre(ScrollBar));
-    rows.push_back(R(Keep(std::string(name) + "Move"), "TDUpDown.Move", name, moveShow)
-                       .Img(TImageLib::wzl_ui_common, 61)
-                       .Size(16, 43));
     rows.push_back(
-        R(Keep(std::string(name) + "Up"), "TDUpDown.Up", name, upShow).Img(TImageLib::wzl_ui_common, 64).Size(16, 10));
-    rows.push_back(R(Keep(std::string(name) + "Down"), "TDUpDown.Down", name, downShow)
-                       .Img(TImageLib::wzl_ui_common, 67)
+        TRow(name, "TDUpDown", parent, show).Image(TImageLib::wzl_ui_common, 85).Box(l, t, 16, h).Preset(ScrollBar));
+    rows.push_back(TRow(Keep(std::string(name) + "Move"), "TDUpDown.Move", name, moveShow)
+                       .Image(TImageLib::wzl_ui_common, 61)
+                       .Size(16, 43));
+    rows.push_back(TRow(Keep(std::string(name) + "Up"), "TDUpDown.Up", name, upShow)
+                       .Image(TImageLib::wzl_ui_common, 64)
+                       .Size(16, 10));
+    rows.push_back(TRow(Keep(std::string(name) + "Down"), "TDUpDown.Down", name, downShow)
+                       .Image(TImageLib::wzl_ui_common, 67)
                        .Size(16, 10));
 }
 
@@ -222,12 +228,8 @@ int32_t OwnerWidth(const TDControl& owner)
 void AddBasicPage(std::vector<TScreenRow>& rows)
 {
     rows.push_back(Page("DBasicPage", "基本界面"));
-    R bwin("bwin", "TDWindow", "DBasicPage", "界面");
-    bwin.row.L = TCoord::Val(0);
-    bwin.row.T = TCoord::Val(0);
-    bwin.row.W = TCoord::By(OwnerWidth);
-    bwin.row.H = TCoord::Val(280);
-    rows.push_back(bwin);
+    rows.push_back(TRow("bwin", "TDWindow", "DBasicPage", "界面")
+                       .Box(TCoord::Val(0), TCoord::Val(0), TCoord::By(OwnerWidth), TCoord::Val(280)));
     struct TBasic {
         const char* Name;
         const char* Show;
@@ -442,12 +444,12 @@ void AddFightPage(std::vector<TScreenRow>& rows)
     rows.push_back(MakeBoldLabel("flbl1", p, "秒", 175, 34));
     rows.push_back(Combo("fcbb1", p, "选择技能", 194, 34, 72, 0));
     rows.push_back(MakeBoldLabel("flbl2", p, "BOSS列表", 8, 58));
-    rows.push_back(R("fmemo", "TDMemo", p, "列表").At(8, 82, 220, 202).Pre(ListMemo));
+    rows.push_back(TRow("fmemo", "TDMemo", p, "列表").Box(8, 82, 220, 202).Preset(ListMemo));
     AddScrollBar(rows, "fud1", p, "滑块", 210, 82, 201, "滑块[中]", "滑块[上]", "滑块[下]");
     rows.push_back(MakeEdit("fedt2", p, "输入", 250, 82, 120, 20, 0));
     rows.push_back(ListBtn("fbtn1", p, "增加", 243, 108));
     rows.push_back(ListBtn("fbtn2", p, "删除", 303, 108));
-    rows.push_back(ListBtn("fbtn3", p, "保存", 243, 145).Set([](TDControl& c) {
+    rows.push_back(ListBtn("fbtn3", p, "保存", 243, 145).Other([](TDControl& c) {
         c.EnaIndex = 48;
         c.DFEnabledColor = 0x808080;
     }));
@@ -456,11 +458,11 @@ void AddFightPage(std::vector<TScreenRow>& rows)
 void AddItemPage(std::vector<TScreenRow>& rows)
 {
     const std::string_view p = "DItemPage";
-    rows.push_back(R(p, "TDWindow", "DGameConfig", "物品界面").At(29, 119, 466, 220));
+    rows.push_back(TRow(p, "TDWindow", "DGameConfig", "物品界面").Box(29, 119, 466, 220));
     for (auto [name, show, l] : {std::tuple {"ilbl1", "物品名称", 54}, std::tuple {"ilbl2", "极品提示", 184},
                                  std::tuple {"ilbl3", "自动捡取", 287}, std::tuple {"ilbl4", "显示名称", 390}})
-        rows.push_back(R(name, "TDLabel", p, show).At(l, -16, 20, 12).Cap(show).Pre(ColumnLabel));
-    rows.push_back(R("ilbl5", "TDLabel", p, "物品名").At(0, 8, 156, 24).Cap("物品名").Set([](TDControl& c) {
+        rows.push_back(TRow(name, "TDLabel", p, show).Box(l, -16, 20, 12).Caption(show).Preset(ColumnLabel));
+    rows.push_back(TRow("ilbl5", "TDLabel", p, "物品名").Box(0, 8, 156, 24).Caption("物品名").Other([](TDControl& c) {
         if (auto* l = dynamic_cast<TDLabel*>(&c)) {
             l->CapAlignment = TAlignment::taCenter;
             l->FixedColor = true;
@@ -470,19 +472,20 @@ void AddItemPage(std::vector<TScreenRow>& rows)
     }));
     for (auto [name, show, l] : {std::tuple {"ichk1", "极品勾选", 198}, std::tuple {"ichk2", "捡取勾选", 301},
                                  std::tuple {"ichk3", "显示勾选", 404}})
-        rows.push_back(R(name, "TDCheckBox", p, show).Img(TImageLib::wzl_ui_common, 28, 28, 30, 28).At(l, 8, 20, 20));
+        rows.push_back(
+            TRow(name, "TDCheckBox", p, show).Image(TImageLib::wzl_ui_common, 28, 28, 30, 28).Box(l, 8, 20, 20));
     rows.push_back(Combo("icbb1", p, "选择分类", 223, 188, 72, 0));
     rows.push_back(MakeEdit("iedt1", p, "输入", 306, 188, 76, 20, 0));
-    rows.push_back(R("ibtn1", "TDButton", p, "搜索")
-                       .Img(TImageLib::wzl_ui_common, 86, 87, 88)
-                       .At(395, 187, 48, 22)
-                       .Cap("搜索")
-                       .Pre(LightCaptionButton));
-    rows.push_back(R("ibtn2", "TDButton", p, "重载")
-                       .Img(TImageLib::wzl_ui_common, 54, 55, 56)
-                       .At(11, 181, 98, 35)
-                       .Cap("重载客户端配置")
-                       .Pre(LightCaptionButton));
+    rows.push_back(TRow("ibtn1", "TDButton", p, "搜索")
+                       .Image(TImageLib::wzl_ui_common, 86, 87, 88)
+                       .Box(395, 187, 48, 22)
+                       .Caption("搜索")
+                       .Preset(LightCaptionButton));
+    rows.push_back(TRow("ibtn2", "TDButton", p, "重载")
+                       .Image(TImageLib::wzl_ui_common, 54, 55, 56)
+                       .Box(11, 181, 98, 35)
+                       .Caption("重载客户端配置")
+                       .Preset(LightCaptionButton));
 }
 
 void AddAutoAttackPage(std::vector<TScreenRow>& rows)
@@ -510,18 +513,18 @@ void AddAutoAttackPage(std::vector<TScreenRow>& rows)
     rows.push_back(Check("achb6", p, "自动捡物", 259, 111));
     rows.push_back(Check("achb7", p, "自动打怪过滤", 259, 135));
     for (auto [name, caption, l] : {std::tuple {"abtn1", "挂机点设置", 226}, std::tuple {"abtn2", "开始挂机", 344}})
-        rows.push_back(R(name, "TDButton", p, caption)
-                           .Img(TImageLib::wzl_ui_common, 21, 22, 23)
-                           .At(l, 160, 98, 28)
-                           .Cap(caption)
-                           .Pre(ListButton));
+        rows.push_back(TRow(name, "TDButton", p, caption)
+                           .Image(TImageLib::wzl_ui_common, 21, 22, 23)
+                           .Box(l, 160, 98, 28)
+                           .Caption(caption)
+                           .Preset(ListButton));
     rows.push_back(MakeBoldLabel("albl6", p, "被人物攻击", 8, 188));
     rows.push_back(Check("achb8", p, "被人物攻击时使用", 8, 212));
     rows.push_back(Combo("acbb9", p, "被人物攻击时使用选择", 137, 212, 105, 0));
     rows.push_back(Check("achb9", p, "被人物攻击时自动还击", 8, 236));
     rows.push_back(Check("achb10", p, "自动施毒", 350, 87));
     rows.push_back(MakeBoldLabel("albl7", p, "打怪过滤列表", 8, 260, "打怪过滤列表(以下列表中怪物不攻击)"));
-    rows.push_back(R("amemo", "TDMemo", p, "列表").At(8, 284, 220, 202).Pre(ListMemo));
+    rows.push_back(TRow("amemo", "TDMemo", p, "列表").Box(8, 284, 220, 202).Preset(ListMemo));
     AddScrollBar(rows, "aud1", p, "滑块", 210, 284, 201, "滑块[中]", "滑块[上]", "滑块[下]");
     rows.push_back(ListBtn("abtn3", p, "增加", 243, 310));
     rows.push_back(ListBtn("abtn4", p, "删除", 303, 310));
@@ -552,7 +555,7 @@ void AddKeyPage(std::vector<TScreenRow>& rows)
 void AddHelpPage(std::vector<TScreenRow>& rows)
 {
     rows.push_back(Page("DHelpPage", "帮助界面"));
-    rows.push_back(R("hmemo", "TDMemo", "DHelpPage", "说明").At(0, 0, 466, 238).Set([](TDControl& c) {
+    rows.push_back(TRow("hmemo", "TDMemo", "DHelpPage", "说明").Box(0, 0, 466, 238).Other([](TDControl& c) {
         SetMemoTransparent(c, true);
         c.MouseFocus = false;
         c.DFColor = 0xC0C0C0;
@@ -564,22 +567,23 @@ void AddHelpPage(std::vector<TScreenRow>& rows)
 std::vector<TScreenRow> GameConfigRows()
 {
     std::vector<TScreenRow> rows;
-    R dialog("DGameConfig", "TDWindow", "", "内挂界面");
-    dialog.Img(TImageLib::wzl_ui_n, 10).Size(538, 357);
-    dialog.row.L = TCoord::By(DialogLeft);
-    dialog.row.T = TCoord::By(DialogTop);
+    TRow dialog("DGameConfig", "TDWindow", "", "内挂界面");
+    dialog.Image(TImageLib::wzl_ui_n, 10).Size(538, 357);
+    dialog.Left(TCoord::By(DialogLeft));
+    dialog.Top(TCoord::By(DialogTop));
     rows.push_back(dialog);
-    rows.push_back(R("DGameConfigClose", "TDButton", "DGameConfig", "关闭").At(494, 26, 25, 25).Pre(PresetClose));
+    rows.push_back(
+        TRow("DGameConfigClose", "TDButton", "DGameConfig", "关闭").Box(494, 26, 25, 25).Preset(PresetClose));
     AddScrollBar(rows, "DUDGameConfig", "DGameConfig", "内挂滑块", 494, 94, 239, "滑块(中)", "滑块(上)", "滑块(下)");
     static constexpr std::pair<const char*, const char*> kTabs[] = {
         {"DBBasicTab", "基本"}, {"DBJobTab", "职业"},        {"DBProtectTab", "保护"}, {"DBFightTab", "战斗"},
         {"DBItemTab", "物品"},  {"DBAutoAttackTab", "挂机"}, {"DBKeyTab", "按键"},     {"DBHelpTab", "帮助"},
     };
     for (int i = 0; i < 8; ++i)
-        rows.push_back(R(kTabs[i].first, "TDButton", "DGameConfig", kTabs[i].second)
-                           .At(23 + 62 * i, 58, 60, 26)
-                           .Cap(kTabs[i].second)
-                           .Pre(TabButton));
+        rows.push_back(TRow(kTabs[i].first, "TDButton", "DGameConfig", kTabs[i].second)
+                           .Box(23 + 62 * i, 58, 60, 26)
+                           .Caption(kTabs[i].second)
+                           .Preset(TabButton));
     AddBasicPage(rows);
     AddJobPage(rows);
     AddProtectPage(rows);

@@ -22,17 +22,17 @@ void HeroLabel(TDControl& c)
 std::vector<TScreenRow> LogoRows()
 {
     return {
-        R("DLogoBg", "TDWindow", "", "状态信息").Img(TImageLib::wzl_Prguse, 1204).At(10, 5, 176, 82),
-        R("DHeroName", "TDLabel", "DLogoBg", "英雄名").At(77, 6, 92, 14).Cap("英雄名").Pre(HeroLabel),
-        R("DHeroLv", "TDLabel", "DLogoBg", "英雄等级").At(1, 70, 23, 14).Cap("999").Pre(HeroLabel),
-        R("DHeroZC", "TDLabel", "DLogoBg", "忠诚").At(98, 61, 45, 14).Cap("999").Pre(HeroLabel),
-        R("DHeroLogo", "TDWindow", "DLogoBg", "头像").Img(TImageLib::wzl_Prguse3, 635).At(17, 18, 56, 54),
-        R("DHBarHPBG", "TDWindow", "DLogoBg", "HP背景").At(75, 25, 96, 6),
-        R("DHBarHP", "TDProgressBar", "DHBarHPBG", "HP").Img(TImageLib::wzl_Prguse3, 386).At(0, 0, 96, 6),
-        R("DHBarMPBG", "TDWindow", "DLogoBg", "MP背景").At(81, 37, 92, 6),
-        R("DHBarMP", "TDProgressBar", "DHBarMPBG", "MP").Img(TImageLib::wzl_Prguse3, 387).At(0, 0, 92, 6),
-        R("DHBarExpBG", "TDWindow", "DLogoBg", "经验背景").At(80, 50, 92, 6),
-        R("DHBarExp", "TDProgressBar", "DHBarExpBG", "经验").Img(TImageLib::wzl_Prguse3, 388).At(0, 0, 92, 6),
+        TRow("DLogoBg", "TDWindow", "", "状态信息").Image(TImageLib::wzl_Prguse, 1204).Box(10, 5, 176, 82),
+        TRow("DHeroName", "TDLabel", "DLogoBg", "英雄名").Box(77, 6, 92, 14).Caption("英雄名").Preset(HeroLabel),
+        TRow("DHeroLv", "TDLabel", "DLogoBg", "英雄等级").Box(1, 70, 23, 14).Caption("999").Preset(HeroLabel),
+        TRow("DHeroZC", "TDLabel", "DLogoBg", "忠诚").Box(98, 61, 45, 14).Caption("999").Preset(HeroLabel),
+        TRow("DHeroLogo", "TDWindow", "DLogoBg", "头像").Image(TImageLib::wzl_Prguse3, 635).Box(17, 18, 56, 54),
+        TRow("DHBarHPBG", "TDWindow", "DLogoBg", "HP背景").Box(75, 25, 96, 6),
+        TRow("DHBarHP", "TDProgressBar", "DHBarHPBG", "HP").Image(TImageLib::wzl_Prguse3, 386).Box(0, 0, 96, 6),
+        TRow("DHBarMPBG", "TDWindow", "DLogoBg", "MP背景").Box(81, 37, 92, 6),
+        TRow("DHBarMP", "TDProgressBar", "DHBarMPBG", "MP").Image(TImageLib::wzl_Prguse3, 387).Box(0, 0, 92, 6),
+        TRow("DHBarExpBG", "TDWindow", "DLogoBg", "经验背景").Box(80, 50, 92, 6),
+        TRow("DHBarExp", "TDProgressBar", "DHBarExpBG", "经验").Image(TImageLib::wzl_Prguse3, 388).Box(0, 0, 92, 6),
     };
 }
 
@@ -44,14 +44,14 @@ void HeroGrid(TDControl& c)
 std::vector<TScreenRow> BagRows()
 {
     return {
-        R("DHeroItemBag", "TDWindow", "", "背包")
-            .Img(TImageLib::wzl_Prguse3, 375)
-            .At(700, 100, 228, 158)
-            .Set([](TDControl& c) { c.Floating = true; }),
-        R("DHeroItemGrid", "TDGrid", "DHeroItemBag", "物品格子").At(15, 15, 180, 64).Set(HeroGrid),
-        R("HeroBagClose", "TDButton", "DHeroItemBag", "关闭")
-            .Img(TImageLib::wzl_Prguse3, 233, 233, 234)
-            .At(207, 0, 16, 23),
+        TRow("DHeroItemBag", "TDWindow", "", "背包")
+            .Image(TImageLib::wzl_Prguse3, 375)
+            .Box(700, 100, 228, 158)
+            .Other([](TDControl& c) { c.Floating = true; }),
+        TRow("DHeroItemGrid", "TDGrid", "DHeroItemBag", "物品格子").Box(15, 15, 180, 64).Other(HeroGrid),
+        TRow("HeroBagClose", "TDButton", "DHeroItemBag", "关闭")
+            .Image(TImageLib::wzl_Prguse3, 233, 233, 234)
+            .Box(207, 0, 16, 23),
     };
 }
 

@@ -60,11 +60,6 @@ void SetupViewPages(TDControl& c)
     SetupLeftTabs(c, {36, -11, 168, 234, 45, 31, 2, 16, {"装备", "时装"}});
 }
 
-void CentredNameLabel(TDControl& c)
-{
-    PresetNameLabel(c);
-    SetCaptionCentred(c);
-}
 void HiddenValueName(TDControl& c)
 {
     PresetValueName(c);
@@ -93,153 +88,130 @@ struct THeroNames {
 std::vector<TScreenRow> HeroRows(const THeroNames& n)
 {
     std::vector<TScreenRow> rows;
-    auto add = [&](const R& r) { rows.push_back(r); };
+    auto add = [&](const TRow& r) { rows.push_back(r); };
     auto name = [&](const char* own, const char* view) -> std::string_view { return n.View ? view : own; };
     const std::string_view pc = name("HeroStatePageControl", "UHeroStatePageControl");
     const std::string_view page0 = name("HeroStatePageControl_0", "UHeroStatePageControl_0");
     const std::string_view page1 = name("HeroStatePageControl_4", "UHeroStatePageControl_1");
     const std::string_view win = name("DHeroState", "DUHeroState");
 
-    add(R(win, "TDWindow", "", name("自身面板", "查看面板"))
-            .Img(TImageLib::wzl_Prguse, n.View ? 800 : 806)
-            .At(n.View ? 400 : 100, 100, 232, 362)
-            .Set([](TDControl& c) { c.Floating = true; }));
-    add(R(name("DHeroChrName", "DUHeroChrName"), "TDLabel", win, "英雄名")
-            .At(89, 21, 67, 16)
-            .Cap("英雄名")
-            .Set(CentredNameLabel));
-    add(R(pc, "TDPageControl", win, "切换状态栏")
-            .Img(TImageLib::wzl_Prguse, n.View ? 818 : 792)
-            .At(3, 64, 36, n.View ? 203 : 240)
-            .Set(n.View ? SetupViewPages : SetupHeroPages));
+    add(TRow(win, "TDWindow", "", name("自身面板", "查看面板"))
+            .Image(TImageLib::wzl_Prguse, n.View ? 800 : 806)
+            .Box(n.View ? 400 : 100, 100, 232, 362)
+            .Other([](TDControl& c) { c.Floating = true; }));
+    add(TRow(name("DHeroChrName", "DUHeroChrName"), "TDLabel", win, "英雄名")
+            .Box(89, 21, 67, 16)
+            .Caption("英雄名")
+            .Other(CentredNameLabel));
+    add(TRow(pc, "TDPageControl", win, "切换状态栏")
+            .Image(TImageLib::wzl_Prguse, n.View ? 818 : 792)
+            .Box(3, 64, 36, n.View ? 203 : 240)
+            .Other(n.View ? SetupViewPages : SetupHeroPages));
 
     // Tab 0: equipment.
-    add(R(page0, "TDPageControl.Page0", pc, "装备面板").Img(TImageLib::wzl_Prguse3, 380).At(36, -11, 168, 234));
-    add(R(name("DHSNoDress", "DUHSNoDress"), "TDWindow", page0, "装备裸模")
-            .Img(TImageLib::Jpk_NewopUI, 2490)
-            .At(40, 46, 80, 145));
-    add(R(name("DMasterName", "DUMasterName"), "TDLabel", page0, "主人名")
-            .At(2, 2, 168, 16)
-            .Cap("主人名")
-            .Set(CentredNameLabel));
+    add(TRow(page0, "TDPageControl.Page0", pc, "装备面板").Image(TImageLib::wzl_Prguse3, 380).Box(36, -11, 168, 234));
+    add(TRow(name("DHSNoDress", "DUHSNoDress"), "TDWindow", page0, "装备裸模")
+            .Image(TImageLib::Jpk_NewopUI, 2490)
+            .Box(40, 46, 80, 145));
+    add(TRow(name("DMasterName", "DUMasterName"), "TDLabel", page0, "主人名")
+            .Box(2, 2, 168, 16)
+            .Caption("主人名")
+            .Other(CentredNameLabel));
     for (const TSlot& s : kSlots)
-        add(R(Keep(std::string(n.SlotPrefix) + s.Key), "TDButton", page0, s.ShowName).At(s.L, s.T, s.W, s.H));
-    add(R(name("DHSWBrxa", "DUHSWBrxa"), "TDButton", page0, "生肖盒")
-            .Img(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
-            .At(130, 2, 35, 30));
-    add(R(name("DHSWBrxaEx", "DUHSWBrxaEx"), "TDButton", page0, "首饰盒")
-            .Img(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
-            .At(248, 50, 35, 30));
+        add(TRow(Keep(std::string(n.SlotPrefix) + s.Key), "TDButton", page0, s.ShowName).Box(s.L, s.T, s.W, s.H));
+    add(TRow(name("DHSWBrxa", "DUHSWBrxa"), "TDButton", page0, "生肖盒")
+            .Image(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
+            .Box(130, 2, 35, 30));
+    add(TRow(name("DHSWBrxaEx", "DUHSWBrxaEx"), "TDButton", page0, "首饰盒")
+            .Image(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
+            .Box(248, 50, 35, 30));
 
     // Tab 1: fashion.
-    add(R(page1, "TDPageControl.Page1", pc, "时装面板").Img(TImageLib::wzl_Prguse3, 380).At(36, -11, 168, 234));
+    add(TRow(page1, "TDPageControl.Page1", pc, "时装面板").Image(TImageLib::wzl_Prguse3, 380).Box(36, -11, 168, 234));
     if (!n.View)
-        add(R("HShowSZ", "TDCheckBox", page1, "时装外显")
-                .Img(TImageLib::Jpk_NewopUI, 228, 228, 229)
-                .At(93, 7, 18, 18)
-                .Cap("显示时装"));
-    add(R(name("DFHSNoDress", "DFUHSNoDress"), "TDWindow", page1, "时装裸模")
-            .Img(TImageLib::Jpk_NewopUI, 2490)
-            .At(40, 46, 80, 145));
+        add(TRow("HShowSZ", "TDCheckBox", page1, "时装外显")
+                .Image(TImageLib::Jpk_NewopUI, 228, 228, 229)
+                .Box(93, 7, 18, 18)
+                .Caption("显示时装"));
+    add(TRow(name("DFHSNoDress", "DFUHSNoDress"), "TDWindow", page1, "时装裸模")
+            .Image(TImageLib::Jpk_NewopUI, 2490)
+            .Box(40, 46, 80, 145));
     for (const TSlot& s : kSlots)
-        add(R(Keep(std::string(n.FashionSlotPrefix) + s.Key), "TDButton", page1, s.ShowName).At(s.L, s.T, s.W, s.H));
+        add(TRow(Keep(std::string(n.FashionSlotPrefix) + s.Key), "TDButton", page1, s.ShowName)
+                .Box(s.L, s.T, s.W, s.H));
 
     if (!n.View) {
         // Tab 2: state values, each value inside its name.
-        add(R("HeroStatePageControl_1", "TDPageControl.Page2", pc, "状态面板").At(36, -11, 168, 234));
+        add(TRow("HeroStatePageControl_1", "TDPageControl.Page2", pc, "状态面板").Box(36, -11, 168, 234));
         for (int k = 0; k < int(std::size(kLeftValues)); ++k) {
             const TValue& v = kLeftValues[k];
-            add(R(v.NameN, "TDButton", "HeroStatePageControl_1", Keep(std::string(v.Word) + "[描述]"))
-                    .At(35, 45 + 20 * k, 36, 16)
-                    .Cap(v.Word)
-                    .Pre(HiddenValueName));
-            add(R(v.NameV, "TDLabel", v.NameN, Keep(std::string(v.Word) + "[值]"))
-                    .At(35, 0, 36, 16)
-                    .Cap(v.Sample)
-                    .Pre(PresetValue));
+            add(TRow(v.NameN, "TDButton", "HeroStatePageControl_1", Keep(std::string(v.Word) + "[描述]"))
+                    .Box(35, 45 + 20 * k, 36, 16)
+                    .Caption(v.Word)
+                    .Preset(HiddenValueName));
+            add(TRow(v.NameV, "TDLabel", v.NameN, Keep(std::string(v.Word) + "[值]"))
+                    .Box(35, 0, 36, 16)
+                    .Caption(v.Sample)
+                    .Preset(PresetValue));
         }
         for (int k = 0; k < int(std::size(kRightValues)); ++k) {
             const TValue& v = kRightValues[k];
-            add(R(v.NameN, "TDButton", "HeroStatePageControl_1", Keep(std::string(v.Word) + "[描述]"))
-                    .At(200, -2 + 16 * k, 85, 16)
-                    .Cap(v.Word)
-                    .Pre(ShownValueName));
-            add(R(v.NameV, "TDLabel", v.NameN, Keep(std::string(v.Word) + "[值]"))
-                    .At(85, 0, 36, 16)
-                    .Cap(v.Sample)
-                    .Pre(PresetValue));
+            add(TRow(v.NameN, "TDButton", "HeroStatePageControl_1", Keep(std::string(v.Word) + "[描述]"))
+                    .Box(200, -2 + 16 * k, 85, 16)
+                    .Caption(v.Word)
+                    .Preset(ShownValueName));
+            add(TRow(v.NameV, "TDLabel", v.NameN, Keep(std::string(v.Word) + "[值]"))
+                    .Box(85, 0, 36, 16)
+                    .Caption(v.Sample)
+                    .Preset(PresetValue));
         }
 
         // Tab 3: attributes.
-        add(R("HeroStatePageControl_2", "TDPageControl.Page3", pc, "属性面板")
-                .Img(TImageLib::wzl_Prguse3, 32)
-                .At(36, -11, 168, 234));
-        add(R("HAttNameControlInfo", "TDLabel", "HeroStatePageControl_2", "属性[描述]")
-                .At(10, 2, 85, 12)
-                .Cap("属性[描述]")
-                .Set(SetWhiteCaption));
-        add(R("HAttValControlInfo", "TDLabel", "HeroStatePageControl_2", "属性[值]")
-                .At(85, 2, 36, 12)
-                .Cap("属性[值]")
-                .Set(SetWhiteCaption));
+        add(TRow("HeroStatePageControl_2", "TDPageControl.Page3", pc, "属性面板")
+                .Image(TImageLib::wzl_Prguse3, 32)
+                .Box(36, -11, 168, 234));
+        add(TRow("HAttNameControlInfo", "TDLabel", "HeroStatePageControl_2", "属性[描述]")
+                .Box(10, 2, 85, 12)
+                .Caption("属性[描述]")
+                .Other(SetWhiteCaption));
+        add(TRow("HAttValControlInfo", "TDLabel", "HeroStatePageControl_2", "属性[值]")
+                .Box(85, 2, 36, 12)
+                .Caption("属性[值]")
+                .Other(SetWhiteCaption));
 
         // Tab 4: skills.
-        add(R("HeroStatePageControl_3", "TDPageControl.Page4", pc, "技能面板")
-                .Img(TImageLib::wzl_Prguse3, 33)
-                .At(36, -11, 168, 234));
+        add(TRow("HeroStatePageControl_3", "TDPageControl.Page4", pc, "技能面板")
+                .Image(TImageLib::wzl_Prguse3, 33)
+                .Box(36, -11, 168, 234));
         constexpr int32_t kMagTops[] = {6, 43, 80, 118, 155, 192};
         for (int k = 1; k <= 6; ++k)
-            add(R(Format("DHStMag%d", k), "TDButton", "HeroStatePageControl_3", Format("技能%d", k))
-                    .At(7, kMagTops[k - 1], 32, 32)
-                    .Set(k == 6 ? SetHiddenInGame : nullptr));
-        add(R("DHStPageUp", "TDButton", "HeroStatePageControl_3", "上一页")
-                .Img(TImageLib::wzl_Prguse, 398, 398, 399, -1)
-                .At(174, 65, 12, 21));
-        add(R("DHStPageDown", "TDButton", "HeroStatePageControl_3", "下一页")
-                .Img(TImageLib::wzl_Prguse, 396, 396, 397, -1)
-                .At(174, 89, 12, 21));
-        add(R("DHStPageInfo", "TDLabel", "HeroStatePageControl_3", "技能页")
-                .At(130, 280, 20, 16)
-                .Cap("1/1")
-                .Set(SkillPageInfo));
+            add(TRow(Format("DHStMag%d", k), "TDButton", "HeroStatePageControl_3", Format("技能%d", k))
+                    .Box(7, kMagTops[k - 1], 32, 32)
+                    .Other(k == 6 ? SetHiddenInGame : nullptr));
+        add(TRow("DHStPageUp", "TDButton", "HeroStatePageControl_3", "上一页")
+                .Image(TImageLib::wzl_Prguse, 398, 398, 399, -1)
+                .Box(174, 65, 12, 21));
+        add(TRow("DHStPageDown", "TDButton", "HeroStatePageControl_3", "下一页")
+                .Image(TImageLib::wzl_Prguse, 396, 396, 397, -1)
+                .Box(174, 89, 12, 21));
+        add(TRow("DHStPageInfo", "TDLabel", "HeroStatePageControl_3", "技能页")
+                .Box(130, 280, 20, 16)
+                .Caption("1/1")
+                .Other(SkillPageInfo));
     }
 
-    add(R(name("HeroStateClose", "UHeroStateClose"), "TDButton", win, "关闭")
-            .Img(TImageLib::wzl_Prguse3, 233, 233, 234)
-            .At(8, 39, 16, 23));
+    add(TRow(name("HeroStateClose", "UHeroStateClose"), "TDButton", win, "关闭")
+            .Image(TImageLib::wzl_Prguse3, 233, 233, 234)
+            .Box(8, 39, 16, 23));
 
-    // The zodiac box.
-    const std::string_view box = name("DHSWBrxaWin", "DUHSWBrxaWin");
-    add(R(box, "TDWindow", "", name("生肖盒(英雄)", "生肖盒(网络英雄)"))
-            .Img(TImageLib::Jpk_NewopUI, 220)
-            .At(n.View ? 530 : 30, 500, 262, 250));
-    add(R(name("DHSGodBlessName", "DUHSGodBlessName"), "TDLabel", box, "角色名")
-            .At(37, 27, 187, 16)
-            .Cap("角色名")
-            .Set(CentredNameLabel));
-    add(R(name("DHSWBrxaClose", "DUHSWBrxaClose"), "TDButton", box, "关闭")
-            .Img(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .At(236, 9, 16, 23));
-    for (int k = 1; k <= 12; ++k)
-        add(R(Format(n.View ? "DUHSGodBless%d" : "DHSGodBless%d", k), "TDButton", box, Format("生肖%d", k))
-                .At(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
-                .Set(TagPreset(29 + k)));
-
-    // The jewellery box.
-    const std::string_view boxEx = name("DHSWBrxaWinEx", "DUHSWBrxaWinEx");
-    add(R(boxEx, "TDWindow", "", name("首饰盒(英雄)", "首饰盒(网络英雄)"))
-            .Img(TImageLib::Jpk_NewopUI, 235)
-            .At(n.View ? 800 : 300, 500, 211, 184));
-    add(R(name("DBGodBlessNameEx", "DUBGodBlessNameEx"), "TDLabel", boxEx, "角色名")
-            .At(64, 11, 87, 16)
-            .Cap("角色名")
-            .Set(CentredNameLabel));
-    add(R(name("DHSWBrxaCloseEx", "DUHSWBrxaCloseEx"), "TDButton", boxEx, "关闭")
-            .Img(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .At(178, 17, 16, 23));
-    for (int k = 1; k <= 6; ++k)
-        add(R(Format(n.View ? "DUHSGodBless%dEx" : "DHSGodBless%dEx", k), "TDButton", boxEx, Format("首饰盒%d", k))
-                .At(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+    AddTrinketBoxes(rows, "",
+                    {name("DHSWBrxaWin", "DUHSWBrxaWin"), name("生肖盒(英雄)", "生肖盒(网络英雄)"), n.View ? 530 : 30,
+                     500, name("DHSGodBlessName", "DUHSGodBlessName"), "角色名",
+                     name("DHSWBrxaClose", "DUHSWBrxaClose"), n.View ? "DUHSGodBless%d" : "DHSGodBless%d"},
+                    {name("DHSWBrxaWinEx", "DUHSWBrxaWinEx"), name("首饰盒(英雄)", "首饰盒(网络英雄)"),
+                     n.View ? 800 : 300, 500, name("DBGodBlessNameEx", "DUBGodBlessNameEx"), "角色名",
+                     name("DHSWBrxaCloseEx", "DUHSWBrxaCloseEx"), n.View ? "DUHSGodBless%dEx" : "DHSGodBless%dEx"},
+                    nullptr);
     return rows;
 }
 

@@ -2,19 +2,11 @@
 
 #include <array>
 #include <cstdio>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace uiforge::character {
-
-std::string_view Keep(std::string text)
-{
-    static std::deque<std::string> pool;
-    pool.push_back(std::move(text));
-    return pool.back();
-}
 
 std::string_view Format(const char* format, int value)
 {

@@ -58,33 +58,6 @@ void SetupStatePages(TDControl& c)
     SetupLeftTabs(c, {31, 0, 288, 311, 43, 43, 6, 6, {"装备", "时装", "状态", "属性", "称号", "技能"}});
 }
 
-template<int I> int32_t CustomLeft(const TDControl& page)
-{
-    return page.Left + page.Width + 10;
-}
-template<int I> int32_t CustomTop(const TDControl& page)
-{
-    return 35 * I + page.Top;
-}
-template<int... I>
-void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std::string_view page,
-                      std::integer_sequence<int, I...>)
-{
-    (rows.push_back([&] {
-        R r(Format(nameFormat, I), "TDButton", page, Format("自定义按钮(%d)", I + 1));
-        r.Img(TImageLib::wzl_ui_common, 35, 36, 37, -1).Cap(Format("自定义(%d)", I + 1));
-        r.row.L = TCoord::By(CustomLeft<I>);
-        r.row.T = TCoord::By(CustomTop<I>);
-        r.Size(80, 35).Set([](TDControl& c) {
-            if (auto* b = dynamic_cast<TDButton*>(&c))
-                b->ShowCaption = true;
-            c.GameVisible = false;
-        });
-        return TScreenRow(r);
-    }()),
-     ...);
-}
-
 int32_t CentreStateLeft(const TDControl&)
 {
     return (ScreenWidth - 366) / 2;
@@ -100,24 +73,6 @@ int32_t CentreKeyLeft(const TDControl&)
 int32_t CentreKeyTop(const TDControl&)
 {
     return (ScreenHeight - 202) / 2;
-}
-
-void HiddenArrow(TDControl& c)
-{
-    c.Visible = false;
-    c.GameVisible = false;
-}
-
-void TitleSmall(TDControl& c)
-{
-    SetCaptionCentred(c);
-    c.OffSetX = 8; // the gap between the title icon and the name
-}
-
-void CentredNameLabel(TDControl& c)
-{
-    PresetNameLabel(c);
-    SetCaptionCentred(c);
 }
 
 void SkillPageInfo(TDControl& c)
@@ -140,190 +95,178 @@ void GoldCaptionShown(TDControl& c)
 std::vector<TScreenRow> StateRows()
 {
     std::vector<TScreenRow> rows;
-    auto add = [&](const R& r) { rows.push_back(r); };
+    auto add = [&](const TRow& r) { rows.push_back(r); };
 
-    R win("DStateWin", "TDWindow", "DBackground", "人物面板");
-    win.Img(TImageLib::wzl_ui_n, 890);
-    win.row.L = TCoord::By(CentreStateLeft);
-    win.row.T = TCoord::By(CentreStateTop);
+    TRow win("DStateWin", "TDWindow", "DBackground", "人物面板");
+    win.Image(TImageLib::wzl_ui_n, 890);
+    win.Left(TCoord::By(CentreStateLeft));
+    win.Top(TCoord::By(CentreStateTop));
     add(win.Size(366, 430));
-    add(R("StatePageControl", "TDPageControl", "DStateWin", "切换状态栏")
-            .Img(TImageLib::wzl_ui_n, 930)
-            .At(25, 104, 26, 313)
-            .Set(SetupStatePages));
-    add(R("DStateTitleSmall", "TDLabel", "DStateWin", "称号")
-            .At(170, 31, 24, 16)
-            .Cap("称号[文本偏移X调整称号图标与名字的间隔]")
-            .Set(TitleSmall));
-    add(R("DStateChrName", "TDLabel", "DStateWin", "角色名").At(92, 56, 180, 16).Cap("角色名").Set(CentredNameLabel));
-    add(R("DLGuildRank1", "TDLabel", "DStateWin", "行会职位")
-            .At(115, 115, 180, 16)
-            .Cap("天下第一(霜隼堡)")
-            .Pre(PresetNameLabel));
-    add(R("DPrevPage", "TDButton", "DStateWin", "上一页")
-            .Img(TImageLib::wzl_Prguse, 373, 373, 373, -1)
-            .At(7, 128, 24, 23)
-            .Set(HiddenArrow));
-    add(R("DNextPage", "TDButton", "DStateWin", "下一页")
-            .Img(TImageLib::wzl_Prguse, 372, 372, 372, -1)
-            .At(7, 187, 24, 23)
-            .Set(HiddenArrow));
-    add(R("DCloseState", "TDButton", "DStateWin", "关闭")
-            .Img(TImageLib::wzl_ui_common, 3, 4, 5, -1)
-            .At(317, 26, 25, 25));
+    add(TRow("StatePageControl", "TDPageControl", "DStateWin", "切换状态栏")
+            .Image(TImageLib::wzl_ui_n, 930)
+            .Box(25, 104, 26, 313)
+            .Other(SetupStatePages));
+    add(TRow("DStateTitleSmall", "TDLabel", "DStateWin", "称号")
+            .Box(170, 31, 24, 16)
+            .Caption("称号[文本偏移X调整称号图标与名字的间隔]")
+            .Other(TitleSmall));
+    add(TRow("DStateChrName", "TDLabel", "DStateWin", "角色名")
+            .Box(92, 56, 180, 16)
+            .Caption("角色名")
+            .Other(CentredNameLabel));
+    add(TRow("DLGuildRank1", "TDLabel", "DStateWin", "行会职位")
+            .Box(115, 115, 180, 16)
+            .Caption("天下第一(霜隼堡)")
+            .Preset(PresetNameLabel));
+    add(TRow("DPrevPage", "TDButton", "DStateWin", "上一页")
+            .Image(TImageLib::wzl_Prguse, 373, 373, 373, -1)
+            .Box(7, 128, 24, 23)
+            .Other(HiddenArrow));
+    add(TRow("DNextPage", "TDButton", "DStateWin", "下一页")
+            .Image(TImageLib::wzl_Prguse, 372, 372, 372, -1)
+            .Box(7, 187, 24, 23)
+            .Other(HiddenArrow));
+    add(TRow("DCloseState", "TDButton", "DStateWin", "关闭")
+            .Image(TImageLib::wzl_ui_common, 3, 4, 5, -1)
+            .Box(317, 26, 25, 25));
 
     // Page 0: equipment.
-    add(R("StatePageControl_0", "TDPageControl.Page0", "StatePageControl", "装备面板")
-            .Img(TImageLib::wzl_ui_n, 891)
-            .At(31, 0, 288, 311));
-    AddCustomButtons(rows, "Hum_DButton_%d", "StatePageControl_0", std::make_integer_sequence<int, 10>());
-    add(R("DSNoDress", "TDWindow", "StatePageControl_0", "装备裸模")
-            .Img(TImageLib::Jpk_NewopUI, 2490)
-            .At(103, 98, 80, 145));
+    add(TRow("StatePageControl_0", "TDPageControl.Page0", "StatePageControl", "装备面板")
+            .Image(TImageLib::wzl_ui_n, 891)
+            .Box(31, 0, 288, 311));
+    AddCustomButtons(rows, "Hum_DButton_%d", "StatePageControl_0");
+    add(TRow("DSNoDress", "TDWindow", "StatePageControl_0", "装备裸模")
+            .Image(TImageLib::Jpk_NewopUI, 2490)
+            .Box(103, 98, 80, 145));
     for (const TSlot& s : kSlots)
-        add(R(Keep(std::string("DSW") + s.Key), "TDButton", "StatePageControl_0", s.ShowName)
-                .At(s.L, s.T, s.W, s.H)
-                .Set(s.Tag != 0 ? TagPreset(s.Tag) : nullptr));
-    add(R("BSWBrxa", "TDButton", "StatePageControl_0", "生肖盒")
-            .Img(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
-            .At(248, 88, 35, 30));
-    add(R("BSWBrxaEx", "TDButton", "StatePageControl_0", "首饰盒")
-            .Img(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
-            .At(248, 50, 35, 30));
+        add(TRow(Keep(std::string("DSW") + s.Key), "TDButton", "StatePageControl_0", s.ShowName)
+                .Box(s.L, s.T, s.W, s.H)
+                .Other(s.Tag != 0 ? TagPreset(s.Tag) : nullptr));
+    add(TRow("BSWBrxa", "TDButton", "StatePageControl_0", "生肖盒")
+            .Image(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
+            .Box(248, 88, 35, 30));
+    add(TRow("BSWBrxaEx", "TDButton", "StatePageControl_0", "首饰盒")
+            .Image(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
+            .Box(248, 50, 35, 30));
 
     // Page 1: fashion.
-    add(R("StatePageControl_1", "TDPageControl.Page1", "StatePageControl", "时装面板")
-            .Img(TImageLib::wzl_ui_n, 891)
-            .At(31, 0, 288, 311));
-    add(R("chbShowShiZhuang", "TDCheckBox", "StatePageControl_1", "时装外显")
-            .Img(TImageLib::Jpk_NewopUI, 228, 228, 229)
-            .At(214, 18, 18, 18)
-            .Cap("显示时装"));
-    add(R("DFSNoDress", "TDWindow", "StatePageControl_1", "时装裸模")
-            .Img(TImageLib::Jpk_NewopUI, 2490)
-            .At(103, 98, 80, 145));
+    add(TRow("StatePageControl_1", "TDPageControl.Page1", "StatePageControl", "时装面板")
+            .Image(TImageLib::wzl_ui_n, 891)
+            .Box(31, 0, 288, 311));
+    add(TRow("chbShowShiZhuang", "TDCheckBox", "StatePageControl_1", "时装外显")
+            .Image(TImageLib::Jpk_NewopUI, 228, 228, 229)
+            .Box(214, 18, 18, 18)
+            .Caption("显示时装"));
+    add(TRow("DFSNoDress", "TDWindow", "StatePageControl_1", "时装裸模")
+            .Image(TImageLib::Jpk_NewopUI, 2490)
+            .Box(103, 98, 80, 145));
     for (const char* key : kFashionKeys) {
         const TSlot& s = SlotOf(key);
-        add(R(Keep(std::string("DFSW") + s.Key), "TDButton", "StatePageControl_1", s.ShowName)
-                .At(s.L, s.T, s.W, s.H)
-                .Set(s.Tag != 0 ? TagPreset(s.Tag) : nullptr));
+        add(TRow(Keep(std::string("DFSW") + s.Key), "TDButton", "StatePageControl_1", s.ShowName)
+                .Box(s.L, s.T, s.W, s.H)
+                .Other(s.Tag != 0 ? TagPreset(s.Tag) : nullptr));
     }
 
     // Page 2: state values, each value inside its name.
-    add(R("StatePageControl_2", "TDPageControl.Page2", "StatePageControl", "状态面板").At(31, 0, 288, 311));
+    add(TRow("StatePageControl_2", "TDPageControl.Page2", "StatePageControl", "状态面板").Box(31, 0, 288, 311));
     for (int k = 0; k < int(std::size(kValues)); ++k) {
         const TValuePair& v = kValues[k];
         std::string_view nameN = Keep(std::string("PG2_") + v.Key + "N");
-        add(R(nameN, "TDButton", "StatePageControl_2", Keep(std::string(v.Word) + "[描述]"))
-                .At(68, 52 + 16 * k, 60, 16)
-                .Cap(v.Word)
-                .Pre(PresetValueName));
-        add(R(Keep(std::string("PG2_") + v.Key + "V"), "TDLabel", nameN, Keep(std::string(v.Word) + "[值]"))
-                .At(85, 0, 60, 16)
-                .Cap(v.Sample)
-                .Pre(PresetValue));
+        add(TRow(nameN, "TDButton", "StatePageControl_2", Keep(std::string(v.Word) + "[描述]"))
+                .Box(68, 52 + 16 * k, 60, 16)
+                .Caption(v.Word)
+                .Preset(PresetValueName));
+        add(TRow(Keep(std::string("PG2_") + v.Key + "V"), "TDLabel", nameN, Keep(std::string(v.Word) + "[值]"))
+                .Box(85, 0, 60, 16)
+                .Caption(v.Sample)
+                .Preset(PresetValue));
     }
 
     // Page 3: attributes.
-    add(R("StatePageControl_3", "TDPageControl.Page3", "StatePageControl", "属性面板").At(31, 0, 288, 311));
-    add(R("AttNameControlInfo", "TDLabel", "StatePageControl_3", "属性[描述]")
-            .At(54, 10, 36, 12)
-            .Cap("属性[描述]")
-            .Set(SetWhiteCaption));
-    add(R("AttValControlInfo", "TDLabel", "StatePageControl_3", "属性[值]")
-            .At(154, 10, 36, 12)
-            .Cap("属性[值]")
-            .Set(SetWhiteCaption));
+    add(TRow("StatePageControl_3", "TDPageControl.Page3", "StatePageControl", "属性面板").Box(31, 0, 288, 311));
+    add(TRow("AttNameControlInfo", "TDLabel", "StatePageControl_3", "属性[描述]")
+            .Box(54, 10, 36, 12)
+            .Caption("属性[描述]")
+            .Other(SetWhiteCaption));
+    add(TRow("AttValControlInfo", "TDLabel", "StatePageControl_3", "属性[值]")
+            .Box(154, 10, 36, 12)
+            .Caption("属性[值]")
+            .Other(SetWhiteCaption));
 
     // Page 4: titles.
-    add(R("StatePageControl_4", "TDPageControl.Page4", "StatePageControl", "称号面板")
-            .Img(TImageLib::wzl_ui_n, 896)
-            .At(31, 0, 288, 311));
-    add(R("DTitlePageUp", "TDButton", "StatePageControl_4", "上一页")
-            .Img(TImageLib::wzl_ui_n, 923, 923, 924, -1)
-            .At(121, 127, 22, 37));
-    add(R("DTitlePageDown", "TDButton", "StatePageControl_4", "下一页")
-            .Img(TImageLib::wzl_ui_n, 925, 925, 926, -1)
-            .At(121, 171, 22, 37));
-    add(R("DMyTitle", "TDButton", "StatePageControl_4", "激活称号").At(68, 16, 32, 32).Set(TagPreset(6)));
+    add(TRow("StatePageControl_4", "TDPageControl.Page4", "StatePageControl", "称号面板")
+            .Image(TImageLib::wzl_ui_n, 896)
+            .Box(31, 0, 288, 311));
+    add(TRow("DTitlePageUp", "TDButton", "StatePageControl_4", "上一页")
+            .Image(TImageLib::wzl_ui_n, 923, 923, 924, -1)
+            .Box(121, 127, 22, 37));
+    add(TRow("DTitlePageDown", "TDButton", "StatePageControl_4", "下一页")
+            .Image(TImageLib::wzl_ui_n, 925, 925, 926, -1)
+            .Box(121, 171, 22, 37));
+    add(TRow("DMyTitle", "TDButton", "StatePageControl_4", "激活称号").Box(68, 16, 32, 32).Other(TagPreset(6)));
     for (int k = 1; k <= 6; ++k)
-        add(R(Format("DTitle%d", k), "TDButton", "StatePageControl_4", Format("称号%d", k))
-                .At(22, 83 + 45 * (k - 1), 32, 32)
-                .Set(k == 6 ? [](TDControl& c) {
+        add(TRow(Format("DTitle%d", k), "TDButton", "StatePageControl_4", Format("称号%d", k))
+                .Box(22, 83 + 45 * (k - 1), 32, 32)
+                .Other(k == 6 ? [](TDControl& c) {
                     c.Tag = 5;
                     c.GameVisible = false;
                 }
                             : TagPreset(k - 1)));
-    add(R("DTitleDesc", "TDWindow", "StatePageControl_4", "称号描述位置").At(150, 90, 10, 10));
+    add(TRow("DTitleDesc", "TDWindow", "StatePageControl_4", "称号描述位置").Box(150, 90, 10, 10));
 
     // Page 5: skills.
-    add(R("StatePageControl_5", "TDPageControl.Page5", "StatePageControl", "技能面板")
-            .Img(TImageLib::wzl_ui_n, 897)
-            .At(31, 0, 288, 311));
+    add(TRow("StatePageControl_5", "TDPageControl.Page5", "StatePageControl", "技能面板")
+            .Image(TImageLib::wzl_ui_n, 897)
+            .Box(31, 0, 288, 311));
     for (int k = 1; k <= 6; ++k) {
         std::string_view name = Format("DStMag%d", k);
-        add(R(name, "TDButton", "StatePageControl_5", name).At(20, 20 + 44 * (k - 1), 32, 32).Set(TagPreset(k - 1)));
+        add(TRow(name, "TDButton", "StatePageControl_5", name)
+                .Box(20, 20 + 44 * (k - 1), 32, 32)
+                .Other(TagPreset(k - 1)));
     }
-    add(R("DStPageUp", "TDButton", "StatePageControl_5", "上一页")
-            .Img(TImageLib::wzl_ui_n, 916, 916, 917, -1)
-            .At(85, 277, 40, 23));
-    add(R("DStPageDown", "TDButton", "StatePageControl_5", "下一页")
-            .Img(TImageLib::wzl_ui_n, 919, 919, 918, -1)
-            .At(157, 277, 40, 23));
-    add(R("DStPageInfo", "TDLabel", "StatePageControl_5", "技能页").At(130, 280, 20, 16).Cap("1/1").Set(SkillPageInfo));
+    add(TRow("DStPageUp", "TDButton", "StatePageControl_5", "上一页")
+            .Image(TImageLib::wzl_ui_n, 916, 916, 917, -1)
+            .Box(85, 277, 40, 23));
+    add(TRow("DStPageDown", "TDButton", "StatePageControl_5", "下一页")
+            .Image(TImageLib::wzl_ui_n, 919, 919, 918, -1)
+            .Box(157, 277, 40, 23));
+    add(TRow("DStPageInfo", "TDLabel", "StatePageControl_5", "技能页")
+            .Box(130, 280, 20, 16)
+            .Caption("1/1")
+            .Other(SkillPageInfo));
 
-    // The zodiac box.
-    add(R("DSWBrxa", "TDWindow", "FGUITEMP2", "生肖盒(主玩家)").Img(TImageLib::Jpk_NewopUI, 220).At(118, 96, 262, 250));
-    add(R("DBGodBlessName", "TDLabel", "DSWBrxa", "角色名(主玩家)")
-            .At(37, 27, 187, 16)
-            .Cap("角色名(主玩家)")
-            .Set(CentredNameLabel));
-    add(R("DSWBrxaClose", "TDButton", "DSWBrxa", "关闭")
-            .Img(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .At(236, 9, 16, 23));
-    for (int k = 1; k <= 12; ++k)
-        add(R(Format("DBGodBless%d", k), "TDButton", "DSWBrxa", Format("生肖%d", k))
-                .At(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
-                .Set(TagPreset(29 + k)));
-
-    // The jewellery box.
-    add(R("DSWBrxaEx", "TDWindow", "FGUITEMP2", "首饰盒(主玩家)")
-            .Img(TImageLib::Jpk_NewopUI, 235)
-            .At(177, 470, 211, 184));
-    add(R("DBGodBlessNameEx", "TDLabel", "DSWBrxaEx", "角色名").At(64, 11, 87, 16).Cap("角色名").Set(CentredNameLabel));
-    add(R("DSWBrxaCloseEx", "TDButton", "DSWBrxaEx", "关闭")
-            .Img(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .At(178, 17, 16, 23));
-    for (int k = 1; k <= 6; ++k)
-        add(R(Format("DBGodBless%dEx", k), "TDButton", "DSWBrxaEx", Format("首饰盒%d", k))
-                .At(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+    AddTrinketBoxes(
+        rows, "FGUITEMP2",
+        {"DSWBrxa", "生肖盒(主玩家)", 118, 96, "DBGodBlessName", "角色名(主玩家)", "DSWBrxaClose", "DBGodBless%d"},
+        {"DSWBrxaEx", "首饰盒(主玩家)", 177, 470, "DBGodBlessNameEx", "角色名", "DSWBrxaCloseEx", "DBGodBless%dEx"},
+        nullptr);
 
     // The skill hot-key dialog.
-    R keys("DKeySelDlg", "TDWindow", "DBackground", "技能快捷键窗口");
-    keys.Img(TImageLib::wzl_ui_n, 790);
-    keys.row.L = TCoord::By(CentreKeyLeft);
-    keys.row.T = TCoord::By(CentreKeyTop);
+    TRow keys("DKeySelDlg", "TDWindow", "DBackground", "技能快捷键窗口");
+    keys.Image(TImageLib::wzl_ui_n, 790);
+    keys.Left(TCoord::By(CentreKeyLeft));
+    keys.Top(TCoord::By(CentreKeyTop));
     add(keys.Size(432, 202));
     for (int k = 1; k <= 8; ++k)
-        add(R(Format("DKsF%d", k), "TDButton", "DKeySelDlg", Format("F%d", k))
-                .Img(TImageLib::wzl_ui_n, -1, -1, 822 + k, -1)
-                .At(37 + 38 * (k - 1), 94, 38, 38));
+        add(TRow(Format("DKsF%d", k), "TDButton", "DKeySelDlg", Format("F%d", k))
+                .Image(TImageLib::wzl_ui_n, -1, -1, 822 + k, -1)
+                .Box(37 + 38 * (k - 1), 94, 38, 38));
     for (int k = 1; k <= 8; ++k)
-        add(R(Format("DKsConF%d", k), "TDButton", "DKeySelDlg", Format("CtrlF%d", k))
-                .Img(TImageLib::wzl_ui_n, -1, -1, 830 + k, -1)
-                .At(37 + 38 * (k - 1), 134, 38, 38));
-    add(R("DKsMagIcon", "TDButton", "DKeySelDlg", "技能图标位置").At(100, 53, 38, 38));
-    add(R("DKsKeyLabel", "TDLabel", "DKeySelDlg", "快捷键提示").At(245, 48, 120, 21).Cap("雷电术快捷键"));
-    add(R("DKsNone", "TDButton", "DKeySelDlg", "NONE")
-            .Img(TImageLib::wzl_ui_common, 48, 49, 50, -1)
-            .At(345, 97, 58, 35)
-            .Cap("NONE")
-            .Set(GoldCaptionShown));
-    add(R("DKsOk", "TDButton", "DKeySelDlg", "OK")
-            .Img(TImageLib::wzl_ui_common, 48, 49, 50, -1)
-            .At(345, 137, 58, 35)
-            .Cap("OK")
-            .Set(GoldCaptionShown));
+        add(TRow(Format("DKsConF%d", k), "TDButton", "DKeySelDlg", Format("CtrlF%d", k))
+                .Image(TImageLib::wzl_ui_n, -1, -1, 830 + k, -1)
+                .Box(37 + 38 * (k - 1), 134, 38, 38));
+    add(TRow("DKsMagIcon", "TDButton", "DKeySelDlg", "技能图标位置").Box(100, 53, 38, 38));
+    add(TRow("DKsKeyLabel", "TDLabel", "DKeySelDlg", "快捷键提示").Box(245, 48, 120, 21).Caption("雷电术快捷键"));
+    add(TRow("DKsNone", "TDButton", "DKeySelDlg", "NONE")
+            .Image(TImageLib::wzl_ui_common, 48, 49, 50, -1)
+            .Box(345, 97, 58, 35)
+            .Caption("NONE")
+            .Other(GoldCaptionShown));
+    add(TRow("DKsOk", "TDButton", "DKeySelDlg", "OK")
+            .Image(TImageLib::wzl_ui_common, 48, 49, 50, -1)
+            .Box(345, 137, 58, 35)
+            .Caption("OK")
+            .Other(GoldCaptionShown));
     return rows;
 }
 
@@ -375,20 +318,12 @@ void TDStateDlg::SelectControl(TDControl* control)
 
 void TDStateDlg::PrevPage()
 {
-    TDControl* pc = pages_.Get();
-    int i = TabIndexOf(pc) - 1;
-    if (i < 0)
-        i = TabCountOf(pc) - 1;
-    ShowTab(pc, i);
+    ShowPrevTab(pages_.Get());
 }
 
 void TDStateDlg::NextPage()
 {
-    TDControl* pc = pages_.Get();
-    int i = TabIndexOf(pc) + 1;
-    if (i > TabCountOf(pc) - 1)
-        i = 0;
-    ShowTab(pc, i);
+    ShowNextTab(pages_.Get());
 }
 
 void TDStateDlg::PaintStateWindow(TDControl* sender, TDXDrawCanvas& canvas)

@@ -44,31 +44,6 @@ void SetupUserPages(TDControl& c)
     SetupLeftTabs(c, {31, 0, 288, 311, 43, 43, 3, 6, {"装备", "时装", "称号"}});
 }
 
-template<int I> int32_t CustomLeft(const TDControl& page)
-{
-    return page.Left + page.Width + 10;
-}
-template<int I> int32_t CustomTop(const TDControl& page)
-{
-    return 35 * I + page.Top;
-}
-template<int... I> void AddCustomButtons(std::vector<TScreenRow>& rows, std::integer_sequence<int, I...>)
-{
-    (rows.push_back([&] {
-        R r(Format("US1Hum_DButton_%d", I), "TDButton", "UserControl_0", Format("自定义按钮(%d)", I + 1));
-        r.Img(TImageLib::wzl_ui_common, 35, 36, 37, -1).Cap(Format("自定义(%d)", I + 1));
-        r.row.L = TCoord::By(CustomLeft<I>);
-        r.row.T = TCoord::By(CustomTop<I>);
-        r.Size(80, 35).Set([](TDControl& c) {
-            if (auto* b = dynamic_cast<TDButton*>(&c))
-                b->ShowCaption = true;
-            c.GameVisible = false;
-        });
-        return TScreenRow(r);
-    }()),
-     ...);
-}
-
 int32_t UserLeft(const TDControl&)
 {
     return ScreenWidth - 366 - 366;
@@ -80,138 +55,98 @@ void FloatingEscExit(TDControl& c)
     SetEscExit(c);
 }
 
-void HiddenArrow(TDControl& c)
-{
-    c.Visible = false;
-    c.GameVisible = false;
-}
-
-void TitleSmall(TDControl& c)
-{
-    SetCaptionCentred(c);
-    c.OffSetX = 8;
-}
-
-void CentredNameLabel(TDControl& c)
-{
-    PresetNameLabel(c);
-    SetCaptionCentred(c);
-}
-
 std::vector<TScreenRow> UserRows()
 {
     std::vector<TScreenRow> rows;
-    auto add = [&](const R& r) { rows.push_back(r); };
+    auto add = [&](const TRow& r) { rows.push_back(r); };
 
-    R win("DUserState1", "TDWindow", "DBackground", "查看装备窗口");
-    win.Img(TImageLib::wzl_ui_n, 890).Size(366, 430).Set(FloatingEscExit);
-    win.row.L = TCoord::By(UserLeft);
-    win.row.T = TCoord::Val(0);
+    TRow win("DUserState1", "TDWindow", "DBackground", "查看装备窗口");
+    win.Image(TImageLib::wzl_ui_n, 890).Size(366, 430).Other(FloatingEscExit);
+    win.Left(TCoord::By(UserLeft));
+    win.Top(TCoord::Val(0));
     add(win);
-    add(R("UserControl", "TDPageControl", "DUserState1", "切换状态栏")
-            .Img(TImageLib::wzl_ui_n, 930)
-            .At(25, 104, 26, 313)
-            .Set(SetupUserPages));
-    add(R("DUserState1TitleSmall", "TDLabel", "DUserState1", "称号")
-            .At(170, 31, 24, 16)
-            .Cap("称号[文本偏移X调整称号图标与名字的间隔]")
-            .Set(TitleSmall));
-    add(R("DUserState1ChrName", "TDLabel", "DUserState1", "角色名称")
-            .At(92, 56, 180, 16)
-            .Cap("角色名")
-            .Set(CentredNameLabel));
-    add(R("DLGuildRank2", "TDLabel", "DUserState1", "行会信息")
-            .At(115, 115, 180, 16)
-            .Cap("天下第一(霜隼堡)")
-            .Pre(PresetNameLabel));
-    add(R("DPrevPageUS1", "TDButton", "DUserState1", "上一页")
-            .Img(TImageLib::wzl_Prguse, 373, 373, 373, -1)
-            .At(7, 128, 24, 23)
-            .Set(HiddenArrow));
-    add(R("DNextPageUS1", "TDButton", "DUserState1", "下一页")
-            .Img(TImageLib::wzl_Prguse, 372, 372, 372, -1)
-            .At(7, 187, 24, 23)
-            .Set(HiddenArrow));
-    add(R("DCloseUS1", "TDButton", "DUserState1", "关闭")
-            .Img(TImageLib::wzl_ui_common, 3, 4, 5, -1)
-            .At(317, 26, 25, 25));
+    add(TRow("UserControl", "TDPageControl", "DUserState1", "切换状态栏")
+            .Image(TImageLib::wzl_ui_n, 930)
+            .Box(25, 104, 26, 313)
+            .Other(SetupUserPages));
+    add(TRow("DUserState1TitleSmall", "TDLabel", "DUserState1", "称号")
+            .Box(170, 31, 24, 16)
+            .Caption("称号[文本偏移X调整称号图标与名字的间隔]")
+            .Other(TitleSmall));
+    add(TRow("DUserState1ChrName", "TDLabel", "DUserState1", "角色名称")
+            .Box(92, 56, 180, 16)
+            .Caption("角色名")
+            .Other(CentredNameLabel));
+    add(TRow("DLGuildRank2", "TDLabel", "DUserState1", "行会信息")
+            .Box(115, 115, 180, 16)
+            .Caption("天下第一(霜隼堡)")
+            .Preset(PresetNameLabel));
+    add(TRow("DPrevPageUS1", "TDButton", "DUserState1", "上一页")
+            .Image(TImageLib::wzl_Prguse, 373, 373, 373, -1)
+            .Box(7, 128, 24, 23)
+            .Other(HiddenArrow));
+    add(TRow("DNextPageUS1", "TDButton", "DUserState1", "下一页")
+            .Image(TImageLib::wzl_Prguse, 372, 372, 372, -1)
+            .Box(7, 187, 24, 23)
+            .Other(HiddenArrow));
+    add(TRow("DCloseUS1", "TDButton", "DUserState1", "关闭")
+            .Image(TImageLib::wzl_ui_common, 3, 4, 5, -1)
+            .Box(317, 26, 25, 25));
 
-    add(R("UserControl_0", "TDPageControl.Page0", "UserControl", "装备面板")
-            .Img(TImageLib::wzl_ui_n, 891)
-            .At(31, 0, 288, 311));
-    AddCustomButtons(rows, std::make_integer_sequence<int, 10>());
-    add(R("DNoDressUS1", "TDWindow", "UserControl_0", "装备裸模")
-            .Img(TImageLib::Jpk_NewopUI, 2490)
-            .At(103, 98, 80, 145));
+    add(TRow("UserControl_0", "TDPageControl.Page0", "UserControl", "装备面板")
+            .Image(TImageLib::wzl_ui_n, 891)
+            .Box(31, 0, 288, 311));
+    AddCustomButtons(rows, "US1Hum_DButton_%d", "UserControl_0");
+    add(TRow("DNoDressUS1", "TDWindow", "UserControl_0", "装备裸模")
+            .Image(TImageLib::Jpk_NewopUI, 2490)
+            .Box(103, 98, 80, 145));
     for (const TSlot& s : kSlots)
-        add(R(s.Name, "TDButton", "UserControl_0", s.ShowName).At(s.L, s.T, s.W, s.H).Set(TagPreset(s.Tag)));
-    add(R("BSWBrxaUS1", "TDButton", "UserControl_0", "生肖盒")
-            .Img(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
-            .At(248, 88, 35, 30));
-    add(R("BSWBrxaUS1Ex", "TDButton", "UserControl_0", "首饰盒")
-            .Img(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
-            .At(248, 50, 35, 30));
+        add(TRow(s.Name, "TDButton", "UserControl_0", s.ShowName).Box(s.L, s.T, s.W, s.H).Other(TagPreset(s.Tag)));
+    add(TRow("BSWBrxaUS1", "TDButton", "UserControl_0", "生肖盒")
+            .Image(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
+            .Box(248, 88, 35, 30));
+    add(TRow("BSWBrxaUS1Ex", "TDButton", "UserControl_0", "首饰盒")
+            .Image(TImageLib::Jpk_NewopUI, 221, 221, 222, 223)
+            .Box(248, 50, 35, 30));
 
-    add(R("UserControl_1", "TDPageControl.Page1", "UserControl", "时装面板")
-            .Img(TImageLib::wzl_ui_n, 891)
-            .At(31, 0, 288, 311));
-    add(R("DFNoDressUS1", "TDWindow", "UserControl_1", "时装裸模")
-            .Img(TImageLib::Jpk_NewopUI, 2490)
-            .At(103, 98, 80, 145));
+    add(TRow("UserControl_1", "TDPageControl.Page1", "UserControl", "时装面板")
+            .Image(TImageLib::wzl_ui_n, 891)
+            .Box(31, 0, 288, 311));
+    add(TRow("DFNoDressUS1", "TDWindow", "UserControl_1", "时装裸模")
+            .Image(TImageLib::Jpk_NewopUI, 2490)
+            .Box(103, 98, 80, 145));
     for (const TSlot& s : kSlots)
         if (*s.FashionName != '\0')
-            add(R(s.FashionName, "TDButton", "UserControl_1", s.ShowName).At(s.L, s.T, s.W, s.H).Set(TagPreset(s.Tag)));
+            add(TRow(s.FashionName, "TDButton", "UserControl_1", s.ShowName)
+                    .Box(s.L, s.T, s.W, s.H)
+                    .Other(TagPreset(s.Tag)));
 
-    add(R("UserControl_2", "TDPageControl.Page2", "UserControl", "称号面板")
-            .Img(TImageLib::wzl_ui_n, 896)
-            .At(31, 0, 288, 311));
-    add(R("DTitlePageUpUS1", "TDButton", "UserControl_2", "上一页")
-            .Img(TImageLib::wzl_ui_n, 923, 923, 924, -1)
-            .At(121, 127, 22, 37));
-    add(R("DTitlePageDownUS1", "TDButton", "UserControl_2", "下一页")
-            .Img(TImageLib::wzl_ui_n, 925, 925, 926, -1)
-            .At(121, 171, 22, 37));
-    add(R("DMyTitleUS1", "TDButton", "UserControl_2", "激活称号").At(68, 16, 32, 32).Set(TagPreset(6)));
+    add(TRow("UserControl_2", "TDPageControl.Page2", "UserControl", "称号面板")
+            .Image(TImageLib::wzl_ui_n, 896)
+            .Box(31, 0, 288, 311));
+    add(TRow("DTitlePageUpUS1", "TDButton", "UserControl_2", "上一页")
+            .Image(TImageLib::wzl_ui_n, 923, 923, 924, -1)
+            .Box(121, 127, 22, 37));
+    add(TRow("DTitlePageDownUS1", "TDButton", "UserControl_2", "下一页")
+            .Image(TImageLib::wzl_ui_n, 925, 925, 926, -1)
+            .Box(121, 171, 22, 37));
+    add(TRow("DMyTitleUS1", "TDButton", "UserControl_2", "激活称号").Box(68, 16, 32, 32).Other(TagPreset(6)));
     for (int k = 1; k <= 6; ++k)
-        add(R(Format("DTitle%dUS1", k), "TDButton", "UserControl_2", Format("称号%d", k))
-                .At(22, 83 + 45 * (k - 1), 32, 32)
-                .Set(k == 6 ? [](TDControl& c) {
+        add(TRow(Format("DTitle%dUS1", k), "TDButton", "UserControl_2", Format("称号%d", k))
+                .Box(22, 83 + 45 * (k - 1), 32, 32)
+                .Other(k == 6 ? [](TDControl& c) {
                     c.Tag = 5;
                     c.GameVisible = false;
                 }
                             : TagPreset(k - 1)));
-    add(R("DTitleUS1Desc", "TDWindow", "UserControl_2", "称号描述位置").At(150, 90, 10, 10));
+    add(TRow("DTitleUS1Desc", "TDWindow", "UserControl_2", "称号描述位置").Box(150, 90, 10, 10));
 
-    add(R("DSWBrxaUS1", "TDWindow", "FGUITEMP2", "生肖盒(网络玩家)")
-            .Img(TImageLib::Jpk_NewopUI, 220)
-            .At(557, 96, 262, 250)
-            .Set(FloatingEscExit));
-    add(R("DSWBrxaUS1Name", "TDLabel", "DSWBrxaUS1", "角色名(网络玩家)")
-            .At(37, 27, 187, 16)
-            .Cap("角色名(网络玩家)")
-            .Set(CentredNameLabel));
-    add(R("DSWBrxaUS1Close", "TDButton", "DSWBrxaUS1", "关闭")
-            .Img(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .At(236, 9, 16, 23));
-    for (int k = 1; k <= 12; ++k)
-        add(R(Format("DBGodBless%dUS1", k), "TDButton", "DSWBrxaUS1", Format("生肖%d", k))
-                .At(43 + 48 * ((k - 1) % 4), 47 + 48 * ((k - 1) / 4), 35, 35)
-                .Set(TagPreset(29 + k)));
-
-    add(R("DSWBrxaUS1Ex", "TDWindow", "FGUITEMP2", "首饰盒(网络玩家)")
-            .Img(TImageLib::Jpk_NewopUI, 235)
-            .At(640, 470, 211, 184)
-            .Set(FloatingEscExit));
-    add(R("DSWBrxaUS1NameEx", "TDLabel", "DSWBrxaUS1Ex", "角色名")
-            .At(64, 11, 87, 16)
-            .Cap("角色名")
-            .Set(CentredNameLabel));
-    add(R("DSWBrxaUS1CloseEx", "TDButton", "DSWBrxaUS1Ex", "关闭")
-            .Img(TImageLib::wzl_Prguse2, 148, 148, 149, -1)
-            .At(178, 17, 16, 23));
-    for (int k = 1; k <= 6; ++k)
-        add(R(Format("DBGodBless%dUS1Ex", k), "TDButton", "DSWBrxaUS1Ex", Format("首饰盒%d", k))
-                .At(43 + 44 * ((k - 1) % 3), 77 + 38 * ((k - 1) / 3), 35, 35));
+    AddTrinketBoxes(rows, "FGUITEMP2",
+                    {"DSWBrxaUS1", "生肖盒(网络玩家)", 557, 96, "DSWBrxaUS1Name", "角色名(网络玩家)", "DSWBrxaUS1Close",
+                     "DBGodBless%dUS1"},
+                    {"DSWBrxaUS1Ex", "首饰盒(网络玩家)", 640, 470, "DSWBrxaUS1NameEx", "角色名", "DSWBrxaUS1CloseEx",
+                     "DBGodBless%dUS1Ex"},
+                    FloatingEscExit);
     return rows;
 }
 
@@ -250,20 +185,12 @@ void TDUserStateEx::SelectControl(TDControl* control)
 
 void TDUserStateEx::PrevPage()
 {
-    TDControl* pc = pages_.Get();
-    int i = TabIndexOf(pc) - 1;
-    if (i < 0)
-        i = TabCountOf(pc) - 1;
-    ShowTab(pc, i);
+    ShowPrevTab(pages_.Get());
 }
 
 void TDUserStateEx::NextPage()
 {
-    TDControl* pc = pages_.Get();
-    int i = TabIndexOf(pc) + 1;
-    if (i > TabCountOf(pc) - 1)
-        i = 0;
-    ShowTab(pc, i);
+    ShowNextTab(pages_.Get());
 }
 
 void TDUserStateEx::SyncGuildLabel()

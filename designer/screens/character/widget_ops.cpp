@@ -66,6 +66,22 @@ void ShowTab(TDControl* control, int index)
     pc->ShowPage(index);
 }
 
+void ShowPrevTab(TDControl* pc)
+{
+    int i = TabIndexOf(pc) - 1;
+    if (i < 0)
+        i = TabCountOf(pc) - 1;
+    ShowTab(pc, i);
+}
+
+void ShowNextTab(TDControl* pc)
+{
+    int i = TabIndexOf(pc) + 1;
+    if (i > TabCountOf(pc) - 1)
+        i = 0;
+    ShowTab(pc, i);
+}
+
 void SetEscExit(TDControl& c)
 {
     if (auto* w = dynamic_cast<TDWindow*>(&c))

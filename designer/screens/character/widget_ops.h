@@ -26,6 +26,9 @@ int TabIndexOf(TDControl* pageControl);
 int TabCountOf(TDControl* pageControl);
 // TabIndex := index and the page shown, when the index names a page.
 void ShowTab(TDControl* pageControl, int index);
+// The page before or after the current one, wrapping round at the ends.
+void ShowPrevTab(TDControl* pageControl);
+void ShowNextTab(TDControl* pageControl);
 
 // Window settings.
 void SetEscExit(TDControl& window);

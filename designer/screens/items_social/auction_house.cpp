@@ -33,20 +33,6 @@ void Grey(TDControl& c)
 {
     SetColours(c, 0xC0C0C0);
 }
-void Centred(TDControl& c)
-{
-    SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
-}
-void WhiteCentred(TDControl& c)
-{
-    White(c);
-    Centred(c);
-}
-void GreyCentred(TDControl& c)
-{
-    Grey(c);
-    Centred(c);
-}
 void Stretched(TDControl& c)
 {
     c.OverSpread = true;
@@ -59,31 +45,11 @@ void Opaque(TDControl& c)
         SetPublished(c, "boTransparent", 0);
 }
 
-TDComboBox& AsCombo(TDControl& c)
-{
-    auto* combo = dynamic_cast<TDComboBox*>(&c);
-    if (combo == nullptr)
-        throw std::logic_error("control " + c.Name + " is not a combo box");
-    return *combo;
-}
-
 void PresetColumnTitle(TDControl& c)
 {
     c.SetWidth(60);
     c.SetHeight(12);
     SetColours(c, 0xC0DCC0);
-}
-void PresetSmallButton(TDControl& c)
-{
-    TDButton& b = AsButton(c);
-    b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = 1431;
-    b.MoveIndex = 1432;
-    b.DownIndex = 1433;
-    b.SetWidth(58);
-    b.SetHeight(35);
-    b.ShowCaption = true;
-    SetColours(b, 0xFFFFFF);
 }
 void PresetTab(TDControl& c)
 {
@@ -374,7 +340,8 @@ void MyListingsPage(std::vector<TScreenRow>& rows)
     rows.push_back(Window("DMyShelvesGridWBg", cell, "物品背景框位置", TImageLib::Jpk_NewopUI, 2044, 6, 25, 67, 68));
     rows.push_back(
         Window("DMyShelvesGridWEmp", "DMyShelvesGridWBg", "无物品资源", TImageLib::Jpk_NewopUI, 2054, 20, 20, 28, 28));
-    rows.push_back(Label("DMyShelvesGridWName", cell, "物品名位置", 59, 7, 80, 12, "超级金创药", &WhiteCentred));
+    rows.push_back(
+        Label("DMyShelvesGridWName", cell, "物品名位置", 59, 7, 80, 12, "超级金创药", &CentredColours<0xFFFFFF>));
     rows.push_back(Label("DMyShelvesGridWJoin", cell, "竞价位置", 75, 35, 100, 12, "竞  价:   100", &White));
     rows.push_back(Currency("DMyShelvesGridWJoinC", "DMyShelvesGridWJoin", 45, 1));
     rows.push_back(Label("DMyShelvesGridWLast", cell, "一口价位置", 75, 54, 100, 12, "一口价:   583", &White));
@@ -398,7 +365,7 @@ void PriceWindow(std::vector<TScreenRow>& rows, bool bid)
     rows.push_back(Button(bid ? "DAuctionOfferTitle" : "DAuctionLastPriceTitle", w, bid ? "竞拍" : "一口价", titleFace,
                           titleFace, titleFace, 71, 29, 276, 30));
     rows.push_back(Label(bid ? "DAuctionOfferItemName" : "DAuctionLastPriceItemName", w, "物品名", 62, 146, 68, 12,
-                         "屠龙", &WhiteCentred));
+                         "屠龙", &CentredColours<0xFFFFFF>));
     rows.push_back(ItemFrame(bid ? "DAuctionOfferItemBg" : "DAuctionLastPriceItemBg", w, "物品背景框", 62, 71));
     if (bid) {
         rows.push_back(Label("DAuctionOfferlbCount", w, "竞价数量", 182, 76, 180, 12, "竞价数量:    1", &White));
@@ -431,7 +398,7 @@ void ListingWindow(std::vector<TScreenRow>& rows)
     const std::string_view w = "DOnSale";
     rows.push_back(Window(w, "", "上架窗口", TImageLib::Jpk_NewopUI, 2055, 754, 0, 270, 381));
     rows.push_back(Label("DOnSaleTitle", w, "上架道具", 112, 29, 60, 12, "上架道具", &Grey));
-    rows.push_back(Label("DOnSaleItemName", w, "道具名", 105, 59, 60, 12, "屠龙", &WhiteCentred));
+    rows.push_back(Label("DOnSaleItemName", w, "道具名", 105, 59, 60, 12, "屠龙", &CentredColours<0xFFFFFF>));
     rows.push_back(ItemFrame("DOnSaleItemBg", w, "道具背景框", 104, 74));
     rows.push_back(Label("DOnSalelbMoneyType", w, "出售货币", 38, 152, 60, 12, "出售货币:", &Grey));
     rows.push_back(Label("DOnSalelbGuildDis", w, "行会折扣", 38, 183, 60, 12, "行会折扣:", &Grey));
@@ -482,7 +449,7 @@ void WithdrawWindow(std::vector<TScreenRow>& rows)
     };
     rows.push_back(Window(w, "", "下架窗口", TImageLib::Jpk_NewopUI, 2055, 754, 387, 270, 381));
     rows.push_back(Label("DCloseSaleTitle", w, "下架道具", 112, 29, 60, 12, "下架道具", &Grey));
-    rows.push_back(Label("DCloseSaleItemName", w, "道具名", 105, 59, 60, 12, "屠龙", &GreyCentred));
+    rows.push_back(Label("DCloseSaleItemName", w, "道具名", 105, 59, 60, 12, "屠龙", &CentredColours<0xC0C0C0>));
     rows.push_back(ItemFrame("DCloseSaleItemBg", w, "道具背景框", 104, 74));
     rows.push_back(Label("DCloseSaleState", w, "状态", 110, 147, 60, 12, "竞拍中", &Grey));
     rows.push_back(Label("DCloseSaleStateTime", w, "剩余时间", 28, 175, 100, 12, "竞拍中 01:59:59", &White));

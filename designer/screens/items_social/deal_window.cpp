@@ -8,12 +8,6 @@ namespace uiforge {
 
 namespace {
 
-void CentredWhite(TDControl& c)
-{
-    SetColours(c, 0xFFFFFF);
-    SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
-}
-
 void HiddenInGame(TDControl& c)
 {
     c.GameVisible = false;
@@ -49,7 +43,7 @@ void AddDealWindow(std::vector<TScreenRow>& rows, bool remote)
         TRow(remote ? "DDRChrName" : "DDChrName", "TDLabel", win, remote ? "角色名(网络玩家)" : "角色名(主玩家)")
             .Box(60, 14, 120, 16)
             .Caption(remote ? "角色名(网络玩家)" : "角色名(主玩家)")
-            .Other(&CentredWhite));
+            .Other(&CentredColours<0xFFFFFF>));
     rows.push_back(
         TRow(remote ? "DDRGoldNum" : "DDGoldNum", "TDLabel", win, remote ? "金币数量(网络玩家)" : "金币数量(主玩家)")
             .Left(TCoord::Val(67))

@@ -10,19 +10,6 @@ namespace {
 
 constexpr std::string_view kTabs[] = {"DBFriend", "DBTarget", "DBBlack"};
 
-void PresetTab(TDControl& c)
-{
-    TDButton& b = AsButton(c);
-    b.SetImageLib(TImageLib::wzl_ui_common);
-    b.FaceIndex = b.MoveIndex = 91;
-    b.DownIndex = 90;
-    b.SetWidth(60);
-    b.SetHeight(26);
-    b.ShowCaption = true;
-    b.DFColor = b.DFMoveColor = 0xB8D2E2;
-    b.DFDownColor = 0x86A8C9;
-}
-
 TScreenRow Action(std::string_view name, std::string_view text, int32_t l)
 {
     return TRow(name, "TDButton", "DFriend", text)
@@ -34,7 +21,10 @@ TScreenRow Action(std::string_view name, std::string_view text, int32_t l)
 
 TRow Tab(std::string_view name, std::string_view text, int32_t l)
 {
-    return TRow(name, "TDButton", "DFriend", text).Box(l, 50, 60, 26).Caption(text).Preset(&PresetTab);
+    return TRow(name, "TDButton", "DFriend", text)
+        .Box(l, 50, 60, 26)
+        .Caption(text)
+        .Preset(&CommonTab<0xB8D2E2, 0x86A8C9>);
 }
 
 std::vector<TScreenRow> Rows()

@@ -22,8 +22,7 @@ void PresetGuildClose(TDControl& c)
 
 void PresetHeaderLabel(TDControl& c)
 {
-    SetColours(c, 0xFFFFFF);
-    SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
+    CentredColours<0xFFFFFF>(c);
 }
 
 template<uint32_t Colour> void PresetCommandButton(TDControl& c)
@@ -131,11 +130,6 @@ std::vector<TScreenRow> SetRankRows()
     return rows;
 }
 
-void RowLabel(TDControl& c)
-{
-    SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
-}
-
 std::vector<TScreenRow> JoinRows()
 {
     const std::string_view p = "DGuildJoinDlg_TE";
@@ -168,15 +162,15 @@ std::vector<TScreenRow> JoinRows()
         TRow("DGuildJoinName_TE", "TDLabel", "DGuildJoinM_TE", "名字")
             .Box(0, 15, 130, 20)
             .Caption("名字")
-            .Other(&RowLabel),
+            .Other(&CentredCaption),
         TRow("DGuildJoinLevel_TE", "TDLabel", "DGuildJoinM_TE", "等级")
             .Box(130, 15, 130, 20)
             .Caption("等级")
-            .Other(&RowLabel),
+            .Other(&CentredCaption),
         TRow("DGuildJoinJob_TE", "TDLabel", "DGuildJoinM_TE", "职业")
             .Box(260, 15, 130, 20)
             .Caption("职业")
-            .Other(&RowLabel),
+            .Other(&CentredCaption),
         TRow("DGuildJoinOK_TE", "TDButton", "DGuildJoinM_TE", "同意")
             .Box(0, 10, 79, 30)
             .Left(TCoord::By(&RightAlignedInJoinRow))

@@ -42,26 +42,11 @@ void PageControlSettings(TDControl& c)
 // A header filter: one entry, shown.
 void FilterBox(TDControl& c, int32_t textOffset, std::string_view entryUtf8)
 {
-    auto* combo = dynamic_cast<TDComboBox*>(&c);
-    if (combo == nullptr)
-        throw std::logic_error("control " + c.Name + " is not a combo box");
-    combo->DFColor = 0xFFFFFF;
-    combo->OffSetX = textOffset;
-    combo->AddItem(common::Utf8ToGbk(entryUtf8));
-    combo->SetItemIndex(0);
-}
-
-void PresetSearchButton(TDControl& c)
-{
-    TDButton& b = AsButton(c);
-    b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = 1431;
-    b.MoveIndex = 1432;
-    b.DownIndex = 1433;
-    b.SetWidth(58);
-    b.SetHeight(35);
-    b.ShowCaption = true;
-    SetColours(b, 0xFFFFFF);
+    TDComboBox& combo = AsCombo(c);
+    combo.DFColor = 0xFFFFFF;
+    combo.OffSetX = textOffset;
+    combo.AddItem(common::Utf8ToGbk(entryUtf8));
+    combo.SetItemIndex(0);
 }
 
 void Stretched(TDControl& c)
@@ -136,11 +121,10 @@ std::vector<TScreenRow> Rows()
     }));
     rows.push_back(Window("DGuildR5_TE", p0, "公告资源", 817, 424, 134, 81, 24));
     rows.push_back(Header("DGuildName_TE", p0, "行会名", 140, 40, 100, "行会名"));
-    rows.push_back(
-        TRow("DGuildMName_TE", "TDLabel", p0, "会长名").Box(415, 56, 100, 20).Caption("会长名").Other([](TDControl& c) {
-            SetColours(c, 0xAECADA);
-            SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
-        }));
+    rows.push_back(TRow("DGuildMName_TE", "TDLabel", p0, "会长名")
+                       .Box(415, 56, 100, 20)
+                       .Caption("会长名")
+                       .Other(&CentredColours<0xAECADA>));
     rows.push_back(
         TRow("DGuildNotice_TE", "TDMemoNotice", p0, "编辑公告").Box(370, 167, 220, 140).Other([](TDControl& c) {
             auto* memo = dynamic_cast<TDMemoNotice*>(&c);
@@ -197,7 +181,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow("DGuildMemberSerachBtn_TE", "TDButton", bottom, "搜索")
                        .Box(233, 13, 58, 35)
                        .Caption("搜索")
-                       .Preset(&PresetSearchButton));
+                       .Preset(&PresetSmallButton));
     rows.push_back(Command("DGuildMemberRankClick_TE", bottom, "编辑封号", 320, 15, &PresetCommandButton<0xC3E3F5>));
     rows.push_back(Command("DGuildMemberJoinClick_TE", bottom, "申请列表", 410, 15, &PresetCommandButton<0xC3E3F5>));
     rows.push_back(Command("DGuildMemberFree_TE", bottom, "解散行会", 500, 15, &PresetCommandButton<0xC3E3F5>));
@@ -240,7 +224,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow("DSearchGuild", "TDButton", lbottom, "搜索")
                        .Box(148, 15, 58, 35)
                        .Caption("搜索")
-                       .Preset(&PresetSearchButton));
+                       .Preset(&PresetSmallButton));
     rows.push_back(
         TRow("DSearchGuildEdit", "TDEdit", lbottom, "请输入行会名").Box(40, 22, 100, 20).Other([](TDControl& c) {
             OpaqueEdit(c);

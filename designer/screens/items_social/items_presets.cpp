@@ -4,17 +4,36 @@
 #include "designer/app/screen_table.h"
 #include "designer/screens/items_social/published_setting.h"
 #include "designer/widgets/d_button.h"
+#include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_label.h"
 
 #include <stdexcept>
 
 namespace uiforge {
 
+namespace {
+template<class T> T& As(TDControl& c, const char* kind)
+{
+    auto* typed = dynamic_cast<T*>(&c);
+    if (typed == nullptr)
+        throw std::logic_error("control " + c.Name + " is not a " + kind);
+    return *typed;
+}
+} // namespace
+
 TDButton& AsButton(TDControl& c)
 {
-    auto* b = dynamic_cast<TDButton*>(&c);
-    if (b == nullptr)
-        throw std::logic_error("control " + c.Name + " is not a button");
-    return *b;
+    return As<TDButton>(c, "button");
+}
+
+TDLabel& AsLabel(TDControl& c)
+{
+    return As<TDLabel>(c, "label");
+}
+
+TDComboBox& AsCombo(TDControl& c)
+{
+    return As<TDComboBox>(c, "combo box");
 }
 
 void SetColours(TDControl& c, uint32_t colour)
@@ -44,6 +63,19 @@ void PresetOptionBox(TDControl& c)
     c.SetHeight(22);
 }
 
+void SetCommonTab(TDControl& c, uint32_t colour, uint32_t downColour)
+{
+    TDButton& b = AsButton(c);
+    b.SetImageLib(TImageLib::wzl_ui_common);
+    b.FaceIndex = b.MoveIndex = 91;
+    b.DownIndex = 90;
+    b.SetWidth(60);
+    b.SetHeight(26);
+    b.ShowCaption = true;
+    b.DFColor = b.DFMoveColor = colour;
+    b.DFDownColor = downColour;
+}
+
 void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeight)
 {
     SetPublished(grid, "ColCount", cols);
@@ -55,6 +87,29 @@ void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeig
 void ShowButtonCaption(TDControl& c)
 {
     AsButton(c).ShowCaption = true;
+}
+
+void CentredCaption(TDControl& c)
+{
+    SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
+}
+
+void CentredLabel(TDControl& c)
+{
+    AsLabel(c).CapAlignment = TAlignment::taCenter;
+}
+
+void PresetSmallButton(TDControl& c)
+{
+    TDButton& b = AsButton(c);
+    b.SetImageLib(TImageLib::Jpk_NewopUI);
+    b.FaceIndex = 1431;
+    b.MoveIndex = 1432;
+    b.DownIndex = 1433;
+    b.SetWidth(58);
+    b.SetHeight(35);
+    b.ShowCaption = true;
+    SetColours(b, 0xFFFFFF);
 }
 
 void PresetCloseButton(TDControl& c)

@@ -30,7 +30,7 @@ std::vector<TScreenRow> SellRows()
         TRow("DSellAction", "TDLabel", "DSellDlg", "操作标签")
             .Box(13, 15, 120, 16)
             .Caption("出售")
-            .Other([](TDControl& c) { SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter)); }),
+            .Other(&CentredCaption),
     };
 }
 

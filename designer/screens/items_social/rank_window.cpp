@@ -28,19 +28,6 @@ int32_t RankTop(const TDControl& /*owner*/)
     return (GScreenHeight - 388) / 3;
 }
 
-void PresetRankTab(TDControl& c)
-{
-    TDButton& b = AsButton(c);
-    b.SetImageLib(TImageLib::wzl_ui_common);
-    b.FaceIndex = b.MoveIndex = 91;
-    b.DownIndex = 90;
-    b.SetWidth(60);
-    b.SetHeight(26);
-    b.ShowCaption = true;
-    b.DFColor = b.DFMoveColor = 0xADC6D6;
-    b.DFDownColor = 0x4AA5EF;
-}
-
 void PresetColumnTitle(TDControl& c)
 {
     TDButton& b = AsButton(c);
@@ -98,7 +85,7 @@ std::vector<TScreenRow> Rows()
         TRow("DPlayerRankTab", "TDButton", "DRank", "个人榜")
             .Box(20, 58, 60, 26)
             .Caption("个人榜")
-            .Preset(&PresetRankTab)
+            .Preset(&CommonTab<0xADC6D6, 0x4AA5EF>)
             .Other([](TDControl& c) {
                 AsButton(c).Pressed = true;
                 c.Tag = 0;
@@ -106,7 +93,7 @@ std::vector<TScreenRow> Rows()
         TRow("DHeroRankTab", "TDButton", "DRank", "英雄榜")
             .Box(78, 58, 60, 26)
             .Caption("英雄榜")
-            .Preset(&PresetRankTab)
+            .Preset(&CommonTab<0xADC6D6, 0x4AA5EF>)
             .Other([](TDControl& c) { c.Tag = 1; }),
         TRow("DRankSort1", "TDWindow", "DRank", "信息").Image(TImageLib::wzl_ui_n, 863).Box(19, 86, 314, 249),
         Title("DRankSort1T_0", "序位[标]", 10, "序位"),

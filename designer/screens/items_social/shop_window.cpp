@@ -19,20 +19,9 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kMethods = {"DRCType1_TE", "DRCType2_TE", "DRCType3_TE"};
 
-TDLabel& AsLabel(TDControl& c)
-{
-    auto* l = dynamic_cast<TDLabel*>(&c);
-    if (l == nullptr)
-        throw std::logic_error("control " + c.Name + " is not a label");
-    return *l;
-}
-void Centred(TDControl& c)
-{
-    AsLabel(c).CapAlignment = TAlignment::taCenter;
-}
 void CentredCyan(TDControl& c)
 {
-    Centred(c);
+    CentredLabel(c);
     SetColours(c, 0x00FFFF);
 }
 void FixedGrey(TDControl& c)
@@ -125,7 +114,7 @@ std::vector<TScreenRow> Rows()
                     {"DShopItemLabel5", "折扣标签", 862}, {"DShopItemLabel6", "特购标签", 859}};
     for (const auto& b : kBadges)
         rows.push_back(Picture(b.Name, cell, b.Show, b.Face, 4, 0, 55, 38));
-    rows.push_back(TRow("DShopItemName_TE", "TDLabel", cell, "商品名").Box(0, 13, 238, 12).Other(&Centred));
+    rows.push_back(TRow("DShopItemName_TE", "TDLabel", cell, "商品名").Box(0, 13, 238, 12).Other(&CentredLabel));
     rows.push_back(Picture("DShopItemBkImg_TE", cell, "商品背景框", 845, 14, 42, 55, 56));
     rows.push_back(Page(1, "补给"));
     rows.push_back(Page(2, "强化"));
@@ -175,7 +164,7 @@ std::vector<TScreenRow> Rows()
                        .Other([](TDControl& c) { c.Floating = true; }));
     rows.push_back(Label("DBuyItemLabel_TE", buy, "道具购买", 0, 20, 205, 12, "道具购买", [](TDControl& c) {
         SetColours(c, 0xC0C0C0);
-        Centred(c);
+        CentredLabel(c);
     }));
     rows.push_back(Picture("DBuyItemLine_TE", buy, "图片", 851, 13, 38, 179, 2, &Stretched));
     rows.push_back(Picture("DBuyItemImg_TE", buy, "物品背景框", 845, 20, 50, 55, 56));

@@ -21,14 +21,6 @@ constexpr std::array<std::string_view, 4> kSubButtons = {"DBMyGroup_TE", "DBNear
 constexpr std::array<std::string_view, 4> kSubPages = {"DMyGroupPage_TE", "DNearGroupPage_TE", "DMyFriendPage_TE",
                                                        "DBlackPage_TE"};
 
-TDLabel& AsLabel(TDControl& c)
-{
-    auto* l = dynamic_cast<TDLabel*>(&c);
-    if (l == nullptr)
-        throw std::logic_error("control " + c.Name + " is not a label");
-    return *l;
-}
-
 void PresetListButton(TDControl& c)
 {
     TDButton& b = AsButton(c);

@@ -12,19 +12,6 @@ namespace uiforge {
 
 namespace {
 
-TDLabel& AsLabel(TDControl& c)
-{
-    auto* l = dynamic_cast<TDLabel*>(&c);
-    if (l == nullptr)
-        throw std::logic_error("control " + c.Name + " is not a label");
-    return *l;
-}
-
-void Centred(TDControl& c)
-{
-    AsLabel(c).CapAlignment = TAlignment::taCenter;
-}
-
 std::vector<TScreenRow> Rows()
 {
     return {
@@ -36,8 +23,11 @@ std::vector<TScreenRow> Rows()
         TRow("DStallCancel", "TDButton", "DStall", "取消按钮")
             .Image(TImageLib::Jpk_NewopUI, 186, 186, 187)
             .Box(119, 235, 52, 19),
-        TRow("DStalllbName", "TDLabel", "DStall", "物品名称").Box(87, 177, 96, 12).Caption("屠龙").Other(&Centred),
-        TRow("DStalllbPrice", "TDLabel", "DStall", "物品价格").Box(87, 207, 96, 12).Caption("1000元宝").Other(&Centred),
+        TRow("DStalllbName", "TDLabel", "DStall", "物品名称").Box(87, 177, 96, 12).Caption("屠龙").Other(&CentredLabel),
+        TRow("DStalllbPrice", "TDLabel", "DStall", "物品价格")
+            .Box(87, 207, 96, 12)
+            .Caption("1000元宝")
+            .Other(&CentredLabel),
         TRow("DStallClose", "TDButton", "DStall", "关闭按钮")
             .Image(TImageLib::wzl_Prguse, -1, -1, 64)
             .Box(190, 3, 16, 23),

@@ -7,11 +7,6 @@ namespace uiforge {
 
 namespace {
 
-void Centred(TDControl& c)
-{
-    SetPublished(c, "CapAlignment", static_cast<int64_t>(TAlignment::taCenter));
-}
-
 std::vector<TScreenRow> Rows()
 {
     return {
@@ -31,11 +26,11 @@ std::vector<TScreenRow> Rows()
         TRow("DUserStalllbName", "TDLabel", "DUserStall", "物品名称")
             .Box(87, 177, 96, 12)
             .Caption("木剑")
-            .Other(&Centred),
+            .Other(&CentredCaption),
         TRow("DUserStalllbPrice", "TDLabel", "DUserStall", "物品价格")
             .Box(87, 207, 96, 12)
             .Caption("1000金币")
-            .Other(&Centred),
+            .Other(&CentredCaption),
         TRow("DUserStallClose", "TDButton", "DUserStall", "关闭")
             .Image(TImageLib::wzl_Prguse, -1, -1, 64)
             .Box(190, 3, 16, 23),

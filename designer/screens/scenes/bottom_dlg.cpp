@@ -26,16 +26,6 @@ namespace {
 constexpr std::string_view kMapSample = "澜川省   333:333";
 constexpr std::string_view kLevelSample = "123";
 
-TScreenRow Row(std::string_view name, std::string_view cls, std::string_view parent, std::string_view showName)
-{
-    TScreenRow row;
-    row.Name = name;
-    row.Class = cls;
-    row.Parent = parent;
-    row.ShowName = showName;
-    return row;
-}
-
 int32_t BottomTop(const TDControl&)
 {
     return GScreenHeight - 249;
@@ -94,38 +84,38 @@ std::vector<TScreenRow> Rows()
 {
     std::vector<TScreenRow> rows;
     // ---- bottom window and left panel ----
-    TScreenRow bottom = Row("DBottom", "TDBottom", "", "主界面");
+    TScreenRow bottom = TRow("DBottom", "TDBottom", "", "主界面");
     Bounds(bottom, TCoord::Val(0), TCoord::By(BottomTop), TCoord::By(ScreenWidthRule), TCoord::Val(249));
     rows.push_back(bottom);
 
-    TScreenRow left = Row("DBottom_LPan", "TDBotWindow", "DBottom", "底部左侧UI");
+    TScreenRow left = TRow("DBottom_LPan", "TDBotWindow", "DBottom", "底部左侧UI");
     left.Made = MadeNamed("DBottom_LPan");
     Image(left, TImageLib::wzl_ui_n, 789);
     Bounds(left, 0, 7, 200, 243);
     left.Other = [](TDControl& c) { As<TDBotWindow>(c).boFixBottom = true; };
     rows.push_back(left);
 
-    TScreenRow hp = Row("DLabelHP", "TDLabel", "DBottom_LPan", "HP显示");
+    TScreenRow hp = TRow("DLabelHP", "TDLabel", "DBottom_LPan", "HP显示");
     Bounds(hp, TCoord::Val(41), TCoord::Val(206), TCoord::Keep(), TCoord::Val(16));
     hp.Caption = "HP/HP";
     rows.push_back(hp);
-    TScreenRow mp = Row("DLabelMP", "TDLabel", "DBottom_LPan", "MP显示");
+    TScreenRow mp = TRow("DLabelMP", "TDLabel", "DBottom_LPan", "MP显示");
     Bounds(mp, TCoord::Val(41), TCoord::Val(222), TCoord::Keep(), TCoord::Val(16));
     mp.Caption = "MP/MP";
     rows.push_back(mp);
 
-    TScreenRow cell1 = Row("DBloodCell1", "TDBloodCell", "DBottom_LPan", "红血球");
+    TScreenRow cell1 = TRow("DBloodCell1", "TDBloodCell", "DBottom_LPan", "红血球");
     Image(cell1, TImageLib::wzl_ui_n, 771);
     Bounds(cell1, 38, 76, 115, 115);
     cell1.Other = [](TDControl& c) { As<TDBloodCell>(c).ShowType = TBloodCellType::bsHP; };
     rows.push_back(cell1);
-    TScreenRow cell2 = Row("DBloodCell2", "TDBloodCell", "DBottom_LPan", "红蓝血球");
+    TScreenRow cell2 = TRow("DBloodCell2", "TDBloodCell", "DBottom_LPan", "红蓝血球");
     Image(cell2, TImageLib::wzl_ui_n, 772);
     Bounds(cell2, 38, 76, 115, 115);
     cell2.Other = [](TDControl& c) { As<TDBloodCell>(c).ShowType = TBloodCellType::bsHPMP; };
     rows.push_back(cell2);
 
-    TScreenRow lwin = Row("DBloodCell2_LWin", "TDBlood", "DBloodCell2", "血条");
+    TScreenRow lwin = TRow("DBloodCell2_LWin", "TDBlood", "DBloodCell2", "血条");
     Bounds(lwin, 0, 0, 55, 115);
     lwin.Other = [](TDControl& c) {
         auto& bar = As<TDBlood>(c);
@@ -133,7 +123,7 @@ std::vector<TScreenRow> Rows()
         As<TDBloodCell>(*c.DParent).SetLWin(&bar);
     };
     rows.push_back(lwin);
-    TScreenRow rwin = Row("DBloodCell2_RWin", "TDBlood", "DBloodCell2", "蓝条");
+    TScreenRow rwin = TRow("DBloodCell2_RWin", "TDBlood", "DBloodCell2", "蓝条");
     Bounds(rwin, 61, 0, 54, 115);
     rwin.Other = [](TDControl& c) {
         auto& bar = As<TDBlood>(c);
@@ -141,7 +131,7 @@ std::vector<TScreenRow> Rows()
         As<TDBloodCell>(*c.DParent).SetRWin(&bar);
     };
     rows.push_back(rwin);
-    TScreenRow mwin = Row("DBloodCell2_MPan", "TDWindow", "DBloodCell2", "隔断条");
+    TScreenRow mwin = TRow("DBloodCell2_MPan", "TDWindow", "DBloodCell2", "隔断条");
     Bounds(mwin, 55, 0, 6, 115);
     mwin.Other = [](TDControl& c) { As<TDBloodCell>(*c.DParent).SetMWin(&As<TDWindow>(c)); };
     rows.push_back(mwin);
@@ -153,7 +143,7 @@ std::vector<TScreenRow> Rows()
         {"cbChannelGuildOff", "允许行会聊天信息"},
         {"cbAutoSayOff", "自动喊话开关"}};
     for (int32_t n = 0; n < 5; ++n) {
-        TScreenRow row = Row(switches[n].first, "TDCheckBox", "DBottom_LPan", switches[n].second);
+        TScreenRow row = TRow(switches[n].first, "TDCheckBox", "DBottom_LPan", switches[n].second);
         Bounds(row, 173, 106 + 24 * n, 24, 23);
         const int32_t face = 713 + 3 * n;
         // The check box keeps its library without the setter.
@@ -166,12 +156,12 @@ std::vector<TScreenRow> Rows()
         rows.push_back(row);
     }
 
-    TScreenRow paimai = Row("DBPaiMai", "TDButton", "DBottom_LPan", "拍卖行");
+    TScreenRow paimai = TRow("DBPaiMai", "TDButton", "DBottom_LPan", "拍卖行");
     Image(paimai, TImageLib::Jpk_NewopUI, 2058, 2058, 2059, -1);
     Bounds(paimai, 172, 50, 32, 32);
     rows.push_back(paimai);
 
-    TScreenRow mapL = Row("DlbMapPosionL", "TDLabel", "DBottom_LPan", "左侧地图坐标标签");
+    TScreenRow mapL = TRow("DlbMapPosionL", "TDLabel", "DBottom_LPan", "左侧地图坐标标签");
     Bounds(mapL, 41, 190, 96, 12);
     mapL.Caption = kMapSample;
     mapL.Other = [](TDControl& c) {
@@ -182,7 +172,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(mapL);
 
     // ---- right panel ----
-    TScreenRow right = Row("DBottom_RPan", "TDBotWindow", "DBottom", "底部右侧UI");
+    TScreenRow right = TRow("DBottom_RPan", "TDBotWindow", "DBottom", "底部右侧UI");
     right.Made = MadeNamed("DBottom_RPan");
     Image(right, TImageLib::wzl_ui_n, 787);
     Bounds(right, TCoord::By(RightPanelLeft), TCoord::Val(12), TCoord::Val(190), TCoord::Val(238));
@@ -195,7 +185,7 @@ std::vector<TScreenRow> Rows()
 
     const auto centredLabel = [&](std::string_view name, std::string_view show, int32_t l, int32_t t, int32_t w,
                                   int32_t h, std::string_view caption) {
-        TScreenRow row = Row(name, "TDLabel", "DBottom_RPan", show);
+        TScreenRow row = TRow(name, "TDLabel", "DBottom_RPan", show);
         Bounds(row, l, t, w, h);
         row.Caption = caption;
         row.Other = [](TDControl& c) { As<TDLabel>(c).CapAlignment = TAlignment::taCenter; };
@@ -208,16 +198,16 @@ std::vector<TScreenRow> Rows()
     for (auto [bg, bgShow, bar, barShow, top] :
          {std::tuple {"DProBarBgExp", "经验条背景", "DProBarExp", "经验条", 176},
           std::tuple {"DProBarBgWet", "负重条背景", "DProBarWet", "负重条", 197}}) {
-        TScreenRow back = Row(bg, "TDWindow", "DBottom_RPan", bgShow);
+        TScreenRow back = TRow(bg, "TDWindow", "DBottom_RPan", bgShow);
         Bounds(back, 59, top, 76, 8);
         rows.push_back(back);
-        TScreenRow row = Row(bar, "TDProgressBar", bg, barShow);
+        TScreenRow row = TRow(bar, "TDProgressBar", bg, barShow);
         Image(row, TImageLib::wzl_ui_n, 776);
         Bounds(row, 0, 0, 76, 8);
         rows.push_back(row);
     }
 
-    TScreenRow time = Row("DLabelTime", "TDLabel", "DBottom_RPan", "时间显示");
+    TScreenRow time = TRow("DLabelTime", "TDLabel", "DBottom_RPan", "时间显示");
     Bounds(time, TCoord::Val(60), TCoord::Val(213), TCoord::Keep(), TCoord::Val(16));
     time.Caption = "时间显示";
     rows.push_back(time);
@@ -231,7 +221,7 @@ std::vector<TScreenRow> Rows()
                                       {"DMyMagic", "技能", 634, 113, 40},
                                       {"DOption", "设置", 636, 154, 34}};
     for (const TMenu& m : menus) {
-        TScreenRow row = Row(m.name, "TDButton", "DBottom_RPan", m.show);
+        TScreenRow row = TRow(m.name, "TDButton", "DBottom_RPan", m.show);
         row.Preset = MenuButton;
         Bounds(row, m.left, m.top, 28, 28);
         const int32_t move = m.move;
@@ -242,11 +232,11 @@ std::vector<TScreenRow> Rows()
         rows.push_back(row);
     }
 
-    TScreenRow shop = Row("DBotShop", "TDButton", "DBottom_RPan", "商城");
+    TScreenRow shop = TRow("DBotShop", "TDButton", "DBottom_RPan", "商城");
     Image(shop, TImageLib::wzl_ui_n, -1, -1, 646, -1);
     Bounds(shop, 140, 182, 50, 56);
     rows.push_back(shop);
-    TScreenRow stall = Row("DBStall", "TDButton", "DBottom_RPan", "摆摊");
+    TScreenRow stall = TRow("DBStall", "TDButton", "DBottom_RPan", "摆摊");
     Image(stall, TImageLib::Jpk_NewopUI, 18, 18, 19, -1);
     Bounds(stall, 0, 50, 32, 32);
     rows.push_back(stall);
@@ -254,18 +244,18 @@ std::vector<TScreenRow> Rows()
     for (auto [name, show, index, left] :
          {std::tuple {"DButtonRecallHero", "召唤英雄", 372, 119}, std::tuple {"DButtonHeroState", "英雄装备", 373, 143},
           std::tuple {"DButtonHeroBag", "英雄背包", 374, 166}}) {
-        TScreenRow row = Row(name, "TDButton", "DBottom_RPan", show);
+        TScreenRow row = TRow(name, "TDButton", "DBottom_RPan", show);
         Image(row, TImageLib::wzl_Prguse3, index, index, index, -1);
         Bounds(row, left, 102, 20, 16);
         row.Other = HiddenInGame;
         rows.push_back(row);
     }
 
-    TScreenRow powerBg = Row("DHeroEnergyPowerBg", "TDWindow", "DBottom_RPan", "英雄怒气值背景");
+    TScreenRow powerBg = TRow("DHeroEnergyPowerBg", "TDWindow", "DBottom_RPan", "英雄怒气值背景");
     Image(powerBg, TImageLib::wzl_ui_n, 1072);
     Bounds(powerBg, 0, 100, 20, 136);
     rows.push_back(powerBg);
-    TScreenRow power = Row("DHeroEnergyPower", "TDProgressBar", "DHeroEnergyPowerBg", "英雄怒气值");
+    TScreenRow power = TRow("DHeroEnergyPower", "TDProgressBar", "DHeroEnergyPowerBg", "英雄怒气值");
     Image(power, TImageLib::wzl_ui_n, 1070);
     Bounds(power, 0, 0, 20, 136);
     power.Other = [](TDControl& c) { As<TDProgressBar>(c).Kind = TScrollBarKind::sbVertical; };
@@ -274,21 +264,21 @@ std::vector<TScreenRow> Rows()
     static constexpr std::pair<int32_t, int32_t> funcs[] = {{73, 93}, {101, 82}, {130, 74}, {160, 71}};
     static constexpr std::string_view funcNames[] = {"DButtonFunc1", "DButtonFunc2", "DButtonFunc3", "DButtonFunc4"};
     for (int32_t n = 0; n < 4; ++n) {
-        TScreenRow row = Row(funcNames[n], "TDButton", "DBottom_RPan", funcNames[n]);
+        TScreenRow row = TRow(funcNames[n], "TDButton", "DBottom_RPan", funcNames[n]);
         Image(row, TImageLib::wzl_ui_n, -1, 638 + 2 * n, 639 + 2 * n, -1);
         Bounds(row, funcs[n].first, funcs[n].second, 20, 20);
         row.Other = HiddenInGame;
         rows.push_back(row);
     }
 
-    TScreenRow bright = Row("DButtonBright", "TDButton", "DBottom_RPan", "光亮");
+    TScreenRow bright = TRow("DButtonBright", "TDButton", "DBottom_RPan", "光亮");
     Image(bright, TImageLib::wzl_Prguse, 12, 12, 12, 12);
     Bounds(bright, 148, 80, 32, 54);
     bright.Other = HiddenInGame;
     rows.push_back(bright);
 
     // ---- chat box ----
-    TScreenRow grid = Row("DBotGrid", "TDChatBotGrid", "DBottom", "聊天框");
+    TScreenRow grid = TRow("DBotGrid", "TDChatBotGrid", "DBottom", "聊天框");
     grid.SetImage = true;
     grid.ImageLib = TImageLib::wzl_ui_n;
     Bounds(grid, 200, 82, 634, 167);
@@ -313,10 +303,10 @@ std::vector<TScreenRow> Rows()
     };
     rows.push_back(grid);
 
-    TScreenRow chat = Row("DChatDlg", "TDWindow", "DBotGrid", "聊天内容显示");
+    TScreenRow chat = TRow("DChatDlg", "TDWindow", "DBotGrid", "聊天内容显示");
     Bounds(chat, 5, 27, 625, 113);
     rows.push_back(chat);
-    TScreenRow input = Row("DEditChat", "TDEdit", "DBotGrid", "聊天输入框");
+    TScreenRow input = TRow("DEditChat", "TDEdit", "DBotGrid", "聊天输入框");
     Bounds(input, 6, 145, 625, 18);
     input.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
@@ -326,7 +316,7 @@ std::vector<TScreenRow> Rows()
     };
     rows.push_back(input);
 
-    TScreenRow scroller = Row("DBotDChat", "TDUpDown", "DBotGrid", "聊天框滑块");
+    TScreenRow scroller = TRow("DBotDChat", "TDUpDown", "DBotGrid", "聊天框滑块");
     Image(scroller, TImageLib::wzl_NewopUI, 20);
     Bounds(scroller, 624, 25, 16, 112);
     scroller.Other = [](TDControl& c) {
@@ -350,7 +340,7 @@ std::vector<TScreenRow> Rows()
                                       {"DBotDChatUp", "滑块(上)", 21, 10, &TDUpDown::UpButton},
                                       {"DBotDChatDown", "滑块(下)", 24, 10, &TDUpDown::DownButton}};
     for (const TPart& p : parts) {
-        TScreenRow row = Row(p.name, "TDButton", "DBotDChat", p.show);
+        TScreenRow row = TRow(p.name, "TDButton", "DBotDChat", p.show);
         auto part = p.part;
         row.Made = [part](TDControl& owner) -> TDControl* { return (As<TDUpDown>(owner).*part)(); };
         Image(row, TImageLib::wzl_NewopUI, p.face);
@@ -364,7 +354,7 @@ std::vector<TScreenRow> Rows()
         int32_t face, move, down, left;
     };
     const auto tab = [&](const TTab& t) {
-        TScreenRow row = Row(t.name, "TDButton", "DBotGrid", t.show);
+        TScreenRow row = TRow(t.name, "TDButton", "DBotGrid", t.show);
         Image(row, t.lib, t.face, t.move, t.down);
         row.Preset = ChatTab;
         Bounds(row, t.left, 5, 32, 19);
@@ -393,7 +383,7 @@ std::vector<TScreenRow> Rows()
         {"DBotAllianceApply", "结盟提示", 2068, 2069, 2069, 141, 46},
     };
     for (const TNotice& n : notices) {
-        TScreenRow row = Row(n.name, "TDButton", "DBotGrid", n.show);
+        TScreenRow row = TRow(n.name, "TDButton", "DBotGrid", n.show);
         Image(row, TImageLib::Jpk_NewopUI, n.face, n.move, n.down);
         row.Preset = NoticeButton;
         Bounds(row, n.left, -42, 43, n.height);
@@ -401,7 +391,7 @@ std::vector<TScreenRow> Rows()
     }
 
     tab({"DBotRank", "排行", TImageLib::wzl_ui_n, 697, 698, 699, 273});
-    TScreenRow plus = Row("DBotPlusAbil", "TDButton", "DBotGrid", "属性");
+    TScreenRow plus = TRow("DBotPlusAbil", "TDButton", "DBotGrid", "属性");
     Image(plus, TImageLib::wzl_Prguse, 218, 219, 220);
     Bounds(plus, 311, 8, 28, 13);
     rows.push_back(plus);
@@ -409,20 +399,20 @@ std::vector<TScreenRow> Rows()
     tab({"DBotLogout", "小退", TImageLib::wzl_ui_n, 674, 675, 677, 560});
 
     // ---- belt and right map label ----
-    TScreenRow belt = Row("DBeltBg", "TDBotBelWindow", "DBottom", "快捷栏背景");
+    TScreenRow belt = TRow("DBeltBg", "TDBotBelWindow", "DBottom", "快捷栏背景");
     Image(belt, TImageLib::wzl_ui_n, 788);
     Bounds(belt, 379, 35, 276, 48);
     rows.push_back(belt);
     static constexpr std::string_view beltNames[] = {"DBelt1", "DBelt2", "DBelt3", "DBelt4", "DBelt5", "DBelt6"};
     static constexpr std::string_view beltShows[] = {"快捷栏1", "快捷栏2", "快捷栏3", "快捷栏4", "快捷栏5", "快捷栏6"};
     for (int32_t n = 1; n <= 6; ++n) {
-        TScreenRow row = Row(beltNames[n - 1], "TDButton", "DBeltBg", beltShows[n - 1]);
+        TScreenRow row = TRow(beltNames[n - 1], "TDButton", "DBeltBg", beltShows[n - 1]);
         Bounds(row, 18 + 41 * (n - 1), 11, 34, 34);
         row.Other = [n](TDControl& c) { c.Tag = n - 1; };
         rows.push_back(row);
     }
 
-    TScreenRow mapR = Row("DlbMapPosionR", "TDLabel", "DBottom", "右侧地图坐标标签");
+    TScreenRow mapR = TRow("DlbMapPosionR", "TDLabel", "DBottom", "右侧地图坐标标签");
     Bounds(mapR, TCoord::By(RightMapLabelLeft), TCoord::Val(-493), TCoord::Val(96), TCoord::Val(12));
     mapR.Caption = kMapSample;
     mapR.Other = [](TDControl& c) { c.DFEnabledColor = 0xFFFFFF; };

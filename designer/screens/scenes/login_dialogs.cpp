@@ -13,18 +13,6 @@ using namespace scenes;
 
 namespace {
 
-// A row of a dialog: name with the scene's suffix, parent the dialog window unless top.
-TScreenRow Row(const TLoginVariant& v, std::string_view name, std::string_view cls, std::string_view parent,
-               std::string_view showName)
-{
-    TScreenRow row;
-    row.Name = Suffixed(name, v.Suffix);
-    row.Class = cls;
-    row.Parent = parent.empty() ? std::string_view() : Suffixed(parent, v.Suffix);
-    row.ShowName = showName;
-    return row;
-}
-
 void CentredWindow(TDControl& c)
 {
     As<TDWindow>(c).IsCenter = true;
@@ -66,16 +54,16 @@ void FormButton(TDControl& c, uint32_t moveColor, uint32_t downColor, uint32_t e
 std::vector<TScreenRow> LoginRows(const TLoginVariant& v)
 {
     std::vector<TScreenRow> rows;
-    TScreenRow win = Row(v, "DLogIn", "TDWindow", "", "登录窗口");
+    TScreenRow win = SuffixedRow(v.Suffix, "DLogIn", "TDWindow", "", "登录窗口");
     Image(win, TImageLib::wzl_ui_n, 245);
     Bounds(win, TCoord::By(CentreInOwnerX<218>), TCoord::Val(v.LoginTop), TCoord::Val(218), TCoord::Val(124));
     win.Other = CentredWindow;
     rows.push_back(win);
 
-    TScreenRow id = Row(v, "DLoginEdtID", "TDEdit", "DLogIn", "账号输入");
+    TScreenRow id = SuffixedRow(v.Suffix, "DLoginEdtID", "TDEdit", "DLogIn", "账号输入");
     Bounds(id, 26, 30, 170, 16);
     rows.push_back(id);
-    TScreenRow pw = Row(v, "DLoginEdtPw", "TDEdit", "DLogIn", "密码输入");
+    TScreenRow pw = SuffixedRow(v.Suffix, "DLoginEdtPw", "TDEdit", "DLogIn", "密码输入");
     Bounds(pw, 26, 94, 170, 16);
     pw.Other = PasswordEdit;
     rows.push_back(pw);
@@ -91,7 +79,7 @@ std::vector<TScreenRow> LoginRows(const TLoginVariant& v)
         {"DLoginClose", "退出", "退出", 62, 182},
     };
     for (const TButtonRow& b : buttons) {
-        TScreenRow row = Row(v, b.name, "TDButton", "DLogIn", b.showName);
+        TScreenRow row = SuffixedRow(v.Suffix, b.name, "TDButton", "DLogIn", b.showName);
         row.Preset = LoginButton;
         Bounds(row, b.left, b.top, 94, 38);
         row.Caption = b.caption;
@@ -103,20 +91,20 @@ std::vector<TScreenRow> LoginRows(const TLoginVariant& v)
 std::vector<TScreenRow> RegAcctRows(const TLoginVariant& v)
 {
     std::vector<TScreenRow> rows;
-    TScreenRow win = Row(v, "DRegAcct", "TDWindow", "", "注册账号窗口");
+    TScreenRow win = SuffixedRow(v.Suffix, "DRegAcct", "TDWindow", "", "注册账号窗口");
     Image(win, TImageLib::Jpk_NewopUI, 196);
     Bounds(win, TCoord::By(CentreInOwnerX<535>), TCoord::By(CentreInOwnerY<475>), TCoord::Val(535), TCoord::Val(475));
     win.Other = CentredWindow;
     rows.push_back(win);
 
-    TScreenRow close = Row(v, "DRegAcctClose", "TDButton", "DRegAcct", "关闭");
+    TScreenRow close = SuffixedRow(v.Suffix, "DRegAcctClose", "TDButton", "DRegAcct", "关闭");
     close.Preset = PresetClose;
     Bounds(close, 488, 25, 25, 25);
     rows.push_back(close);
 
     for (auto [name, showName, left] :
          {std::tuple {"DRegAcctOk", "确定", 153}, std::tuple {"DRegAcctCancel", "取消", 305}}) {
-        TScreenRow row = Row(v, name, "TDButton", "DRegAcct", showName);
+        TScreenRow row = SuffixedRow(v.Suffix, name, "TDButton", "DRegAcct", showName);
         Image(row, TImageLib::wzl_ui_common, 51, 52, 53);
         Bounds(row, left, 407, 80, 35);
         row.Caption = showName;
@@ -137,14 +125,14 @@ std::vector<TScreenRow> RegAcctRows(const TLoginVariant& v)
         {"DRegAcctEdtA2", "输入回答二", 119, 318, 139, false},
     };
     for (const TEditRow& e : edits) {
-        TScreenRow row = Row(v, e.name, "TDEdit", "DRegAcct", e.showName);
+        TScreenRow row = SuffixedRow(v.Suffix, e.name, "TDEdit", "DRegAcct", e.showName);
         Bounds(row, e.left, e.top, e.width, 15);
         if (e.password)
             row.Other = PasswordEdit;
         rows.push_back(row);
     }
 
-    TScreenRow tips = Row(v, "DTips", "TDWindow", "DRegAcct", "提示");
+    TScreenRow tips = SuffixedRow(v.Suffix, "DTips", "TDWindow", "DRegAcct", "提示");
     Bounds(tips, 282, 79, 207, 285);
     rows.push_back(tips);
     return rows;
@@ -153,20 +141,20 @@ std::vector<TScreenRow> RegAcctRows(const TLoginVariant& v)
 std::vector<TScreenRow> ChgPwRows(const TLoginVariant& v)
 {
     std::vector<TScreenRow> rows;
-    TScreenRow win = Row(v, "DChgPw", "TDWindow", "", "修改密码窗口");
+    TScreenRow win = SuffixedRow(v.Suffix, "DChgPw", "TDWindow", "", "修改密码窗口");
     Image(win, TImageLib::Jpk_NewopUI, 195);
     Bounds(win, TCoord::By(CentreInOwnerX<315>), TCoord::By(CentreInOwnerY<325>), TCoord::Val(315), TCoord::Val(325));
     win.Other = CentredWindow;
     rows.push_back(win);
 
-    TScreenRow close = Row(v, "DChgPwClose", "TDButton", "DChgPw", "关闭");
+    TScreenRow close = SuffixedRow(v.Suffix, "DChgPwClose", "TDButton", "DChgPw", "关闭");
     close.Preset = PresetClose;
     Bounds(close, 263, 33, 25, 25);
     rows.push_back(close);
 
     for (auto [name, showName, left] :
          {std::tuple {"DChgPwPost", "确定", 64}, std::tuple {"DChgPwCancel", "取消", 177}}) {
-        TScreenRow row = Row(v, name, "TDButton", "DChgPw", showName);
+        TScreenRow row = SuffixedRow(v.Suffix, name, "TDButton", "DChgPw", showName);
         Image(row, TImageLib::wzl_ui_common, 51, 52, 53);
         Bounds(row, left, 219, 80, 35);
         row.Caption = showName;
@@ -185,7 +173,7 @@ std::vector<TScreenRow> ChgPwRows(const TLoginVariant& v)
         {"DChgPwEdtNewPw2", "再次输入新密码", 169},
     };
     for (const TEditRow& e : edits) {
-        TScreenRow row = Row(v, e.name, "TDEdit", "DChgPw", e.showName);
+        TScreenRow row = SuffixedRow(v.Suffix, e.name, "TDEdit", "DChgPw", e.showName);
         Bounds(row, 112, e.top, 158, 20);
         rows.push_back(row);
     }
@@ -195,18 +183,18 @@ std::vector<TScreenRow> ChgPwRows(const TLoginVariant& v)
 std::vector<TScreenRow> SelSrvRows(const TLoginVariant& v)
 {
     std::vector<TScreenRow> rows;
-    TScreenRow win = Row(v, "DSelSrvDlg", "TDWindow", "", "选择服务器窗口");
+    TScreenRow win = SuffixedRow(v.Suffix, "DSelSrvDlg", "TDWindow", "", "选择服务器窗口");
     Image(win, TImageLib::wzl_ui_n, 253);
     Bounds(win, TCoord::By(CentreInOwnerX<300>), TCoord::By(CentreInOwnerY<419>), TCoord::Val(300), TCoord::Val(419));
     win.Other = CentredWindow;
     rows.push_back(win);
 
-    TScreenRow close = Row(v, "DSelSrvClose", "TDButton", "DSelSrvDlg", "关闭");
+    TScreenRow close = SuffixedRow(v.Suffix, "DSelSrvClose", "TDButton", "DSelSrvDlg", "关闭");
     close.Preset = PresetClose;
     Bounds(close, 253, 26, 25, 25);
     rows.push_back(close);
 
-    TScreenRow server = Row(v, "DSelSrv1", "TDButton", "DSelSrvDlg", "选择服务器1");
+    TScreenRow server = SuffixedRow(v.Suffix, "DSelSrv1", "TDButton", "DSelSrvDlg", "选择服务器1");
     Image(server, TImageLib::wzl_ui_n, 250, 251, 252);
     Bounds(server, 61, 187, 178, 44);
     server.Caption = "测试一区";

@@ -15,20 +15,10 @@ int32_t OwnerWidthLess70(const TDControl& owner)
     return owner.Width - 70;
 }
 
-TScreenRow Row(std::string_view name, std::string_view cls, std::string_view parent, std::string_view showName)
-{
-    TScreenRow row;
-    row.Name = name;
-    row.Class = cls;
-    row.Parent = parent;
-    row.ShowName = showName;
-    return row;
-}
-
 TScreenRow DialogButton(std::string_view name, std::string_view parent, std::string_view showName, int32_t left,
                         int32_t top, std::string_view caption)
 {
-    TScreenRow row = Row(name, "TDButton", parent, showName);
+    TScreenRow row = TRow(name, "TDButton", parent, showName);
     row.Preset = PresetDialogButton;
     Bounds(row, left, top, 80, 34);
     row.Caption = caption;
@@ -38,12 +28,12 @@ TScreenRow DialogButton(std::string_view name, std::string_view parent, std::str
 std::vector<TScreenRow> Rows()
 {
     std::vector<TScreenRow> rows;
-    TScreenRow box = Row("DMsgDlg1", "TDWindow", "", "系统弹窗窗口");
+    TScreenRow box = TRow("DMsgDlg1", "TDWindow", "", "系统弹窗窗口");
     Image(box, TImageLib::wzl_ui_n, 130);
     Bounds(box, 467, 300, 432, 202);
     rows.push_back(box);
 
-    TScreenRow marker = Row("DMsgLb", "TDWindow", "DMsgDlg1", "控制文本位置");
+    TScreenRow marker = TRow("DMsgLb", "TDWindow", "DMsgDlg1", "控制文本位置");
     Bounds(marker, 40, 50, 10, 10);
     rows.push_back(marker);
 
@@ -53,7 +43,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(DialogButton("DMsgDlgOk1", "DMsgDlg1", "确定-系统", 220, 126, "确定"));
     rows.push_back(DialogButton("DMsgDlgCancel1", "DMsgDlg1", "取消-系统", 310, 126, "取消"));
 
-    TScreenRow edit = Row("EdDlgEdit1", "TDEdit", "DMsgDlg1", "输入栏");
+    TScreenRow edit = TRow("EdDlgEdit1", "TDEdit", "DMsgDlg1", "输入栏");
     Bounds(edit, TCoord::Val(35), TCoord::Val(100), TCoord::By(OwnerWidthLess70), TCoord::Val(16));
     edit.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
@@ -66,12 +56,12 @@ std::vector<TScreenRow> Rows()
     };
     rows.push_back(edit);
 
-    TScreenRow notice = Row("DMsgDlg2", "TDWindow", "", "游戏公告");
+    TScreenRow notice = TRow("DMsgDlg2", "TDWindow", "", "游戏公告");
     Image(notice, TImageLib::wzl_ui_n, 980);
     Bounds(notice, 100, 190, 300, 389);
     rows.push_back(notice);
 
-    TScreenRow marker2 = Row("DMsg2", "TDWindow", "DMsgDlg2", "控制文本位置");
+    TScreenRow marker2 = TRow("DMsg2", "TDWindow", "DMsgDlg2", "控制文本位置");
     Bounds(marker2, 42, 50, 10, 10);
     rows.push_back(marker2);
 

@@ -1,17 +1,35 @@
 #pragma once
 // Helpers for the tables of the scene screens: names with a resolution suffix, centring rules over
 // the surface or the owner, and the few presets the scenes share.
-#include "designer/app/screen_table.h"
+#include "designer/screens/screen_rows.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace uiforge::scenes {
 
 // "DLogIn" + "_13_1024": the text lives as long as the program, as table rows keep views of it.
-std::string_view Suffixed(std::string_view base, std::string_view suffix);
+inline std::string_view Suffixed(std::string_view base, std::string_view suffix)
+{
+    std::string name(base);
+    name += suffix;
+    return Keep(std::move(name));
+}
+
+// A row of a scene's dialog: its name and its parent (none when empty) carry the scene's suffix.
+inline TScreenRow SuffixedRow(std::string_view suffix, std::string_view name, std::string_view cls,
+                              std::string_view parent, std::string_view showName)
+{
+    TScreenRow row;
+    row.Name = Suffixed(name, suffix);
+    row.Class = cls;
+    row.Parent = parent.empty() ? std::string_view() : Suffixed(parent, suffix);
+    row.ShowName = showName;
+    return row;
+}
 
 // (surface size - n) div 2; div truncates toward zero as in the client.
 template<int32_t N> int32_t CentreOnScreenX(const TDControl& /*owner*/)
@@ -31,32 +49,6 @@ template<int32_t N> int32_t CentreInOwnerY(const TDControl& owner)
 {
     return (owner.Height - N) / 2;
 }
-
-// A row's bounds in one call.
-inline void Bounds(TScreenRow& row, TCoord l, TCoord t, TCoord w, TCoord h)
-{
-    row.L = l;
-    row.T = t;
-    row.W = w;
-    row.H = h;
-}
-inline void Bounds(TScreenRow& row, int32_t l, int32_t t, int32_t w, int32_t h)
-{
-    Bounds(row, TCoord::Val(l), TCoord::Val(t), TCoord::Val(w), TCoord::Val(h));
-}
-inline void Image(TScreenRow& row, TImageLib lib, int32_t face, int32_t move = -1, int32_t down = -1, int32_t ena = -1)
-{
-    row.SetImage = true;
-    row.ImageLib = lib;
-    row.Face = face;
-    row.Move = move;
-    row.Down = down;
-    row.Ena = ena;
-}
-
-} // namespace uiforge::scenes
-
-namespace uiforge::scenes {
 
 // The row's control as its widget class; a table naming the wrong class is a build error.
 template<class T> T& As(TDControl& control)

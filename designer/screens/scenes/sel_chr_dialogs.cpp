@@ -16,17 +16,6 @@ using namespace scenes;
 
 namespace {
 
-TScreenRow Row(const TSelChrVariant& v, std::string_view name, std::string_view cls, std::string_view parent,
-               std::string_view showName)
-{
-    TScreenRow row;
-    row.Name = Suffixed(name, v.Suffix);
-    row.Class = cls;
-    row.Parent = parent.empty() ? std::string_view() : Suffixed(parent, v.Suffix);
-    row.ShowName = showName;
-    return row;
-}
-
 void Style(TDControl& c, TDControlStyle style)
 {
     c.ControlStyle = style;
@@ -47,7 +36,7 @@ void AddColumnLabels(std::vector<TScreenRow>& rows, const TSelChrVariant& v, std
     static constexpr std::tuple<std::string_view, std::string_view, int32_t> columns[] = {
         {"Name", "角色", 57}, {"Lv", "等级", 130}, {"Job", "职业", 180}, {"Sex", "性别", 228}};
     for (const auto& [suffix, text, left] : columns) {
-        TScreenRow row = Row(v, std::string(prefix) + std::string(suffix), "TDLabel", parent, text);
+        TScreenRow row = SuffixedRow(v.Suffix, std::string(prefix) + std::string(suffix), "TDLabel", parent, text);
         Bounds(row, left, 75, 48, 12);
         row.Caption = text;
         row.Other = ColumnLabel;
@@ -58,7 +47,7 @@ void AddColumnLabels(std::vector<TScreenRow>& rows, const TSelChrVariant& v, std
 std::vector<TScreenRow> CreateRows(const TSelChrVariant& v)
 {
     std::vector<TScreenRow> rows;
-    TScreenRow win = Row(v, "DCreateChr", "TDWindow", "", "创建角色窗口");
+    TScreenRow win = SuffixedRow(v.Suffix, "DCreateChr", "TDWindow", "", "创建角色窗口");
     Image(win, TImageLib::wzl_ui_n, 279);
     Bounds(win, v.CreateChr.L, v.CreateChr.T, 348, 435);
     win.Other = [](TDControl& c) { Style(c, TDControlStyle::dsTop); };
@@ -79,7 +68,7 @@ std::vector<TScreenRow> CreateRows(const TSelChrVariant& v)
         {"DccFemale", "女", 52, 53, 180, 275, false},
     };
     for (const TChoice& ch : choices) {
-        TScreenRow row = Row(v, ch.name, "TDButton", "DCreateChr", ch.showName);
+        TScreenRow row = SuffixedRow(v.Suffix, ch.name, "TDButton", "DCreateChr", ch.showName);
         Image(row, TImageLib::wzl_ui_n, ch.face, ch.moveDown, ch.moveDown, -1);
         Bounds(row, ch.left, ch.top, 48, 48);
         if (ch.tagOne)
@@ -87,17 +76,17 @@ std::vector<TScreenRow> CreateRows(const TSelChrVariant& v)
         rows.push_back(row);
     }
 
-    TScreenRow ok = Row(v, "DccOk", "TDButton", "DCreateChr", "确认");
+    TScreenRow ok = SuffixedRow(v.Suffix, "DccOk", "TDButton", "DCreateChr", "确认");
     Image(ok, TImageLib::wzl_ui_n, 273, 274, 275, -1);
     Bounds(ok, 111, 358, 126, 44);
     rows.push_back(ok);
 
-    TScreenRow close = Row(v, "DccClose", "TDButton", "DCreateChr", "关闭");
+    TScreenRow close = SuffixedRow(v.Suffix, "DccClose", "TDButton", "DCreateChr", "关闭");
     close.Preset = PresetClose;
     Bounds(close, 309, 14, 25, 25);
     rows.push_back(close);
 
-    TScreenRow name = Row(v, "DccEdtName", "TDEdit", "DCreateChr", "名称输入框");
+    TScreenRow name = SuffixedRow(v.Suffix, "DccEdtName", "TDEdit", "DCreateChr", "名称输入框");
     Bounds(name, 91, 124, 165, 16);
     name.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
@@ -112,23 +101,23 @@ std::vector<TScreenRow> CreateRows(const TSelChrVariant& v)
 std::vector<TScreenRow> RecoverRows(const TSelChrVariant& v)
 {
     std::vector<TScreenRow> rows;
-    TScreenRow win = Row(v, "DRcChr", "TDWindow", "", "恢复角色窗口");
+    TScreenRow win = SuffixedRow(v.Suffix, "DRcChr", "TDWindow", "", "恢复角色窗口");
     Image(win, TImageLib::wzl_ui_n, 290);
     Bounds(win, TCoord::By(CentreInOwnerX<300>), TCoord::By(CentreInOwnerY<421>), TCoord::Val(300), TCoord::Val(421));
     win.Other = [](TDControl& c) { Style(c, TDControlStyle::dsTop); };
     rows.push_back(win);
 
-    TScreenRow panel = Row(v, "DRcChrPanl", "TDWindow", "DRcChr", "被删除角色信息");
+    TScreenRow panel = SuffixedRow(v.Suffix, "DRcChrPanl", "TDWindow", "DRcChr", "被删除角色信息");
     Bounds(panel, 30, 95, 239, 245);
     panel.Other = [](TDControl& c) { Style(c, TDControlStyle::dsBottom); };
     rows.push_back(panel);
 
-    TScreenRow close = Row(v, "DRcChrClose", "TDButton", "DRcChr", "关闭");
+    TScreenRow close = SuffixedRow(v.Suffix, "DRcChrClose", "TDButton", "DRcChr", "关闭");
     close.Preset = PresetClose;
     Bounds(close, 254, 25, 25, 25);
     rows.push_back(close);
 
-    TScreenRow ok = Row(v, "DRcChrOK", "TDButton", "DRcChr", "恢复");
+    TScreenRow ok = SuffixedRow(v.Suffix, "DRcChrOK", "TDButton", "DRcChr", "恢复");
     Image(ok, TImageLib::wzl_ui_n, 311, 312, 313, -1);
     Bounds(ok, 110, 350, 94, 38);
     ok.Caption = "恢复";
@@ -142,13 +131,13 @@ std::vector<TScreenRow> RecoverRows(const TSelChrVariant& v)
 std::vector<TScreenRow> ChangeRows(const TSelChrVariant& v)
 {
     std::vector<TScreenRow> rows;
-    TScreenRow win = Row(v, "DCgChr", "TDWindow", "", "切换角色窗口");
+    TScreenRow win = SuffixedRow(v.Suffix, "DCgChr", "TDWindow", "", "切换角色窗口");
     Image(win, TImageLib::Jpk_NewopUI, 2503);
     Bounds(win, TCoord::By(CentreInOwnerX<349>), TCoord::By(CentreInOwnerY<419>), TCoord::Val(349), TCoord::Val(419));
     win.Other = [](TDControl& c) { Style(c, TDControlStyle::dsTop); };
     rows.push_back(win);
 
-    TScreenRow panel = Row(v, "DCgChrPanl", "TDWindow", "DCgChr", "可切换角色信息");
+    TScreenRow panel = SuffixedRow(v.Suffix, "DCgChrPanl", "TDWindow", "DCgChr", "可切换角色信息");
     Bounds(panel, 30, 95, 290, 245);
     panel.Other = [](TDControl& c) {
         Style(c, TDControlStyle::dsBottom);
@@ -158,14 +147,14 @@ std::vector<TScreenRow> ChangeRows(const TSelChrVariant& v)
     };
     rows.push_back(panel);
 
-    TScreenRow close = Row(v, "DCgChrClose", "TDButton", "DCgChr", "关闭");
+    TScreenRow close = SuffixedRow(v.Suffix, "DCgChrClose", "TDButton", "DCgChr", "关闭");
     close.Preset = PresetClose;
     Bounds(close, 305, 24, 25, 25);
     rows.push_back(close);
 
     for (auto [name, showName, left, caption] :
          {std::tuple {"DCgChrOK1", "切换1", 54, "角色①出战"}, std::tuple {"DCgChrOK2", "切换2", 200, "角色②出战"}}) {
-        TScreenRow row = Row(v, name, "TDButton", "DCgChr", showName);
+        TScreenRow row = SuffixedRow(v.Suffix, name, "TDButton", "DCgChr", showName);
         Image(row, TImageLib::wzl_ui_n, 311, 312, 313, -1);
         Bounds(row, left, 353, 94, 38);
         row.Caption = caption;

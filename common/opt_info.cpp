@@ -78,17 +78,20 @@ OptJson DecodeOptText(std::string_view text, std::string_view keyText)
     std::string cipher = Base64DecodeText(Utf8ToGbk(text), &ok);
     if (!ok)
         return Invalid("the parameter text is not Base64");
+    constexpr std::string_view kDoesNotDecipher = "the parameter text does not decipher";
     std::string plain = DesEcbDecrypt(cipher, keyText, &ok);
     if (!ok)
-        return Invalid("the parameter text does not decipher");
+        return Invalid(std::string(kDoesNotDecipher));
     OptJson r;
     const std::string json = GbkToUtf8(plain);
     if (!JsonDepthWithin(json))
         return Invalid("the parameter text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     try {
         r.json = Json::parse(json);
-    } catch (const nlohmann::json::exception& e) {
-        return Invalid(e.what());
+    } catch (const nlohmann::json::exception&) {
+        // Another key deciphers to bytes that are no JSON; the parser's account of them would
+        // only show the user those bytes.
+        return Invalid(std::string(kDoesNotDecipher));
     }
     if (!r.json.is_object())
         return Invalid("the parameter text is not a JSON object");

@@ -4,9 +4,14 @@
 # drives both with wrk on two mixes:
 #   large: single images, image lists, headers, maps and sounds (55 KB per answer on average);
 #   small: single images under 2 KB, library headers and refused index-table requests.
-# The servers run on their own processors and the load generator on the others, so that what is
-# measured is what the servers can answer, not how fast the load generator can ask: the servers
-# get 3 of every 8 processors (SERVER_CPU_COUNT, at least 1), wrk the rest with one thread each.
+# Two placements (PLACEMENT=pinned|shared|both, default both):
+#   pinned: the servers run on their own processors and the load generator on the others, so that
+#     what is measured is what the servers can answer, not how fast the load generator can ask: the
+#     servers get 3 of every 8 processors (SERVER_CPU_COUNT, at least 1), wrk the rest with one
+#     thread each;
+#   shared: as operators run them, both servers unpinned on their defaults (MicroDepot one request
+#     thread per processor, nginx "worker_processes auto") and wrk with WRK_SHARED_THREADS (4)
+#     threads on the same processors.
 # Expects the tools built in $BUILD (bench.sh does that). DURATION sets the seconds per run,
 # ROUNDS the rounds per mix and connection count; MD_THREADS="3 6" adds MicroDepot runs with
 # those request-thread counts beside its default (one per processor it may run on).
@@ -19,6 +24,13 @@ ROUNDS=${ROUNDS:-3}
 MD_THREADS=${MD_THREADS:-}
 CONNECTIONS=${CONNECTIONS:-32 256}
 MIXES=${MIXES:-large small}
+PLACEMENT=${PLACEMENT:-both}
+WRK_SHARED_THREADS=${WRK_SHARED_THREADS:-4}
+case $PLACEMENT in
+  pinned | shared) PLACEMENTS=$PLACEMENT ;;
+  both) PLACEMENTS="pinned shared" ;;
+  *) echo "PLACEMENT must be pinned, shared or both" >&2; exit 2 ;;
+esac
 
 source "$ROOT/bench/ports.bash"
 
@@ -62,23 +74,31 @@ else # one processor: everything shares it
 fi
 declare -A PORT
 names=(MicroDepot nginx)
-PORT[MicroDepot]=$(free_port)
-taskset -c "$SERVER_CPUS" "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot]}" --quiet &
-pids+=($!)
-wait_own_port "${PORT[MicroDepot]}" "$!"
-for t in $MD_THREADS; do
-  names+=("MicroDepot-$t")
-  PORT[MicroDepot-$t]=$(free_port)
-  taskset -c "$SERVER_CPUS" "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot-$t]}" \
-    --threads "$t" --quiet &
-  pids+=($!)
-  wait_own_port "${PORT[MicroDepot-$t]}" "$!"
-done
+for t in $MD_THREADS; do names+=("MicroDepot-$t"); done
 
-PORT[nginx]=$(free_port)
-mkdir -p "$WORK/nginx/logs"
-cat > "$WORK/nginx/nginx.conf" <<CONF
-worker_processes $SERVER_CPU_COUNT;
+# Starts both servers for a placement on fresh ports: pinned to SERVER_CPUS, or unpinned.
+start_servers() {  # placement
+  local pin=() workers=auto t
+  if [[ $1 == pinned ]]; then
+    pin=(taskset -c "$SERVER_CPUS")
+    workers=$SERVER_CPU_COUNT
+  fi
+  PORT[MicroDepot]=$(free_port)
+  "${pin[@]}" "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot]}" --quiet &
+  pids+=($!)
+  wait_own_port "${PORT[MicroDepot]}" "$!"
+  for t in $MD_THREADS; do
+    PORT[MicroDepot-$t]=$(free_port)
+    "${pin[@]}" "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "${PORT[MicroDepot-$t]}" \
+      --threads "$t" --quiet &
+    pids+=($!)
+    wait_own_port "${PORT[MicroDepot-$t]}" "$!"
+  done
+
+  PORT[nginx]=$(free_port)
+  mkdir -p "$WORK/nginx/logs"
+  cat > "$WORK/nginx/nginx.conf" <<CONF
+worker_processes $workers;
 user root root;
 pid $WORK/nginx/nginx.pid;
 error_log $WORK/nginx/logs/error.log warn;
@@ -105,9 +125,15 @@ http {
   }
 }
 CONF
-taskset -c "$SERVER_CPUS" "$NGINX" -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -g "daemon off;" &
-pids+=($!)
-wait_own_port "${PORT[nginx]}" "$!"
+  "${pin[@]}" "$NGINX" -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -g "daemon off;" &
+  pids+=($!)
+  wait_own_port "${PORT[nginx]}" "$!"
+}
+
+stop_servers() {
+  stop_started
+  pids=()
+}
 
 # Index-table keys: the first request of each key is granted, later ones refused for five
 # minutes. Each key's grant is spent on every MicroDepot before the small mix is compared or
@@ -123,6 +149,8 @@ prime_index_keys() {
     curl -s "${args[@]}"
   done
 }
+
+start_servers "${PLACEMENTS%% *}"
 
 # Byte identity (status and body) of a sample of answers of each mix: one curl per server
 # fetches the whole sample, each answer into a file of its own.
@@ -156,9 +184,9 @@ declare -A RPS MBS P99
 run() {  # name mix connections round
   local out port=${PORT[$1]}
   [[ $2 == small ]] && prime_index_keys
-  out=$(URLS_FILE="$WORK/urls-$2.txt" taskset -c "$CLIENT_CPUS" wrk -t "$WRK_THREADS" -c "$3" -d "${DURATION}s" --timeout 10s \
+  out=$(URLS_FILE="$WORK/urls-$2.txt" "${CLIENT_PIN[@]}" wrk -t "$CLIENT_THREADS" -c "$3" -d "${DURATION}s" --timeout 10s \
         -s "$ROOT/bench/http_mix.lua" "http://127.0.0.1:$port/" | grep '^RESULT')
-  local requests duration bytes p99 errors refused key="$1,$2,$3,$4"
+  local requests duration bytes p99 errors refused key="$PLACE,$1,$2,$3,$4"
   requests=$(sed -E 's/.*requests=([0-9]+).*/\1/' <<<"$out")
   duration=$(sed -E 's/.*duration_us=([0-9]+).*/\1/' <<<"$out")
   bytes=$(sed -E 's/.*bytes=([0-9]+).*/\1/' <<<"$out")
@@ -168,25 +196,40 @@ run() {  # name mix connections round
   RPS[$key]=$(awk -v r="$requests" -v d="$duration" 'BEGIN { printf "%.0f", r / (d / 1e6) }')
   MBS[$key]=$(awk -v b="$bytes" -v d="$duration" 'BEGIN { printf "%.1f", b / 1048576 / (d / 1e6) }')
   P99[$key]=$(awk -v p="$p99" 'BEGIN { printf "%.2f", p / 1000 }')
-  printf '  %-14s %-5s c=%-4s round %s %10s req/s %9s MB/s  p99 %8s ms  errors %s  4xx %s\n' "$1" "$2" "$3" "$4" \
+  printf '  %-6s %-14s %-5s c=%-4s round %s %10s req/s %9s MB/s  p99 %8s ms  errors %s  4xx %s\n' "$PLACE" "$1" "$2" "$3" "$4" \
     "${RPS[$key]}" "${MBS[$key]}" "${P99[$key]}" "$errors" "$refused"
 }
 # The median round by requests/s: "req/s MB/s p99".
-median() {  # name mix connections
-  for r in $(seq 1 "$ROUNDS"); do echo "${RPS[$1,$2,$3,$r]} ${MBS[$1,$2,$3,$r]} ${P99[$1,$2,$3,$r]}"; done |
+median() {  # placement name mix connections
+  for r in $(seq 1 "$ROUNDS"); do echo "${RPS[$1,$2,$3,$4,$r]} ${MBS[$1,$2,$3,$4,$r]} ${P99[$1,$2,$3,$4,$r]}"; done |
     sort -n | awk -v n="$ROUNDS" 'NR == int((n + 1) / 2)'
 }
 
 echo "$CORES cores, load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "servers on processors $SERVER_CPUS: MicroDepot with its default request threads, nginx with" \
-  "$SERVER_CPU_COUNT workers; wrk with $WRK_THREADS threads on processors $CLIENT_CPUS;"
 echo "$ROUNDS rounds of ${DURATION}s; the servers take turns within each round (the machine is shared)"
-for mix in $MIXES; do
-  for c in $CONNECTIONS; do
-    for r in $(seq 1 "$ROUNDS"); do
-      for name in "${names[@]}"; do run "$name" "$mix" "$c" "$r"; done
+first=1
+for PLACE in $PLACEMENTS; do
+  ((first)) || start_servers "$PLACE"
+  first=0
+  if [[ $PLACE == pinned ]]; then
+    CLIENT_PIN=(taskset -c "$CLIENT_CPUS")
+    CLIENT_THREADS=$WRK_THREADS
+    echo "pinned: servers on processors $SERVER_CPUS (MicroDepot with its default request threads, nginx with" \
+      "$SERVER_CPU_COUNT workers); wrk with $WRK_THREADS threads on processors $CLIENT_CPUS"
+  else
+    CLIENT_PIN=()
+    CLIENT_THREADS=$WRK_SHARED_THREADS
+    echo "shared: servers unpinned on their defaults (MicroDepot one request thread per processor, nginx" \
+      "worker_processes auto); wrk with $WRK_SHARED_THREADS threads on the same processors"
+  fi
+  for mix in $MIXES; do
+    for c in $CONNECTIONS; do
+      for r in $(seq 1 "$ROUNDS"); do
+        for name in "${names[@]}"; do run "$name" "$mix" "$c" "$r"; done
+      done
     done
   done
+  stop_servers
 done
 echo "load average after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -194,13 +237,15 @@ echo
 echo "Medians (requests/s, MB/s, p99 ms); ratio = server / nginx in requests/s"
 for mix in $MIXES; do
   for c in $CONNECTIONS; do
-    ng=$(median nginx "$mix" "$c")
-    for name in "${names[@]}"; do
-      [[ $name == nginx ]] && continue
-      md=$(median "$name" "$mix" "$c")
-      ratio=$(awk -v a="${md%% *}" -v b="${ng%% *}" 'BEGIN { printf "%.2f", a / b }')
-      printf '%-5s c=%-4s %-14s %-26s nginx %-26s ratio %s  p99 %s ms vs %s ms\n' "$mix" "$c" "$name" "$md" "$ng" \
-        "$ratio" "${md##* }" "${ng##* }"
+    for PLACE in $PLACEMENTS; do
+      ng=$(median "$PLACE" nginx "$mix" "$c")
+      for name in "${names[@]}"; do
+        [[ $name == nginx ]] && continue
+        md=$(median "$PLACE" "$name" "$mix" "$c")
+        ratio=$(awk -v a="${md%% *}" -v b="${ng%% *}" 'BEGIN { printf "%.2f", a / b }')
+        printf '%-6s %-5s c=%-4s %-14s %-26s nginx %-26s ratio %s  p99 %s ms vs %s ms\n' "$PLACE" "$mix" "$c" \
+          "$name" "$md" "$ng" "$ratio" "${md##* }" "${ng##* }"
+      done
     done
   done
 done

@@ -110,6 +110,21 @@ TEST(NewPCModel, PagesFetchAndGenerateFollowTheChannel)
     }
 }
 
+TEST(NewPCModel, BooleanModulesFromTheParameterEditorCountAsOne)
+{
+    // What "联运参数配置" writes: five Booleans, mixed here with the older number forms.
+    const std::vector<std::pair<Json, std::array<std::uint8_t, 8>>> cases {
+        {Json::array({true, false, false, true, false}), {1, 0, 0, 1, 0, 0, 0, 0}},
+        {Json::array({true, 1, "1", false, 2.0, nullptr}), {1, 1, 1, 0, 2, 0, 0, 0}},
+    };
+    for (const auto& [modules, expected] : cases) {
+        Startup s("newpc_bool_modules");
+        s.WriteOpt(1, "http://h/modlist/1", Json {{"gameid", "g1"}, {"modules", modules}});
+        s.Run();
+        EXPECT_EQ(s.state.GLauncherConfig.ModuleFlags, expected) << modules.dump();
+    }
+}
+
 TEST(NewPCModel, SdkSetUpFillsTheRecordAndTheFirstEightModules)
 {
     Startup s("newpc_sdk_record");

@@ -1050,7 +1050,7 @@ bool TNewPCForm::eventFilter(QObject* watched, QEvent* event)
         EditGateLoginKey->setText(Q(ShownListKey(state_.GLauncherConfig, listKeyPlain_)));
         return true;
     }
-    if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (Memo2 && watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         Memo2DblClick();
         return true;
     }

@@ -41,15 +41,12 @@ using clicks::Click;
 using clicks::Modal;
 using clicks::ModalWatch;
 using clicks::Row;
+using clicks::S;
+using clicks::TypeInto;
 
 std::string FileText(const fs::path& p)
 {
     return common::ReadWholeFile(p).value_or("");
-}
-
-QString S(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()));
 }
 
 // A program folder whose update server refuses every connection: the machine is offline.
@@ -86,23 +83,6 @@ void ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
 {
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-}
-
-void TypeInto(QLineEdit* e, const QString& text)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    // Chinese arrives through the input method, as from a real one.
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClicks(e, QString(c));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(e, &commit);
-        }
-    }
 }
 
 // The plain set-up's own settings, which a save needs.

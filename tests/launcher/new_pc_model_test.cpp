@@ -110,6 +110,16 @@ TEST(NewPCModel, PagesFetchAndGenerateFollowTheChannel)
     }
 }
 
+TEST(NewPCModel, AnUnreadableConfigIniIsNamedAtStartUpAndKeptAside)
+{
+    Startup s("newpc_bad_config");
+    fixtures::WriteBytes(s.dir / "Config.ini", "[Setup]\r\nJSkin=Default.JSkin\r\ngarbage line\r\n");
+    s.Run();
+    ASSERT_EQ(s.informed.size(), 1u);
+    EXPECT_NE(s.informed[0].find("Config.ini 第 3 行无法识别"), std::string::npos) << s.informed[0];
+    EXPECT_TRUE(fs::exists(s.dir / "Config.ini.bad"));
+}
+
 TEST(NewPCModel, BooleanModulesFromTheParameterEditorCountAsOne)
 {
     // What "联运参数配置" writes: five Booleans, mixed here with the older number forms.

@@ -14,6 +14,12 @@ inline constexpr std::string_view kMsgNoKernel = "内核更新异常，请联系
 inline constexpr std::string_view kMsgNoSkin = "缺少皮肤配置文件！";
 inline constexpr std::string_view kMsgNoUiPack = "缺少必备补丁文件！";
 inline constexpr std::string_view kMsgNoLayout = "缺少客户端GUI界面文件！";
+// The launchers keep the layout pass phrase in a 20-byte field; a longer one locks them out.
+inline constexpr std::string_view kMsgGuiPasswordTooLong =
+    "客户端GUI密码不能超过20个字节（一个汉字占两个字节），否则登录器无法读取界面文件！";
+// "生成独立包登陆器" with no kernel to choose (the update server gave no version list).
+inline constexpr std::string_view kMsgNoKernelList =
+    "没有可选的客户端内核：未能从更新服务器获取版本信息（请检查网络后点“刷新”），因此无法生成登录器！";
 inline constexpr std::string_view kMsgBuiltExe = "登录器生成完毕！";
 inline constexpr std::string_view kMsgBuiltExeAndDat = "登录器与登录器配置文件生成完毕！";
 inline constexpr std::string_view kMsgBuiltUpdate = "登录器头文件与内核文件生成完毕！";
@@ -167,6 +173,8 @@ inline constexpr std::string_view kCryptSuffixEncrypt = "_加密.txt";
 inline constexpr std::string_view kCryptSuffixDecrypt = "_解密.txt";
 inline constexpr std::string_view kCryptDialogTitle = "选择需要加密的游戏列表";
 inline constexpr std::string_view kCryptDialogFilter = "GameList|*.txt";
+inline constexpr std::string_view kCryptButtonCaption = "加密列表";
+inline constexpr std::string_view kMsgListCryptFailed = "游戏列表加密失败：";
 
 inline constexpr std::string_view kMsgGroupNameEmpty = "分组名称不能为空！";
 inline constexpr std::string_view kMsgGroupNameDuplicate = "分组名称不能重复！";
@@ -181,6 +189,8 @@ inline constexpr std::string_view kMsgFileExists = "文件已经存在！";
 inline constexpr std::string_view kMsgAppSecretInvalid = "66交易行PC专服应用密钥格式不正确！";
 inline constexpr std::string_view kMsgListSaveFailed = "区服列表保存失败！";
 inline constexpr std::string_view kMsgSaveSettingsFirst = "配置有更改请先保存！";
+// Closing the main window with unsaved settings or list changes.
+inline constexpr std::string_view kMsgSaveBeforeClose = "配置有更改尚未保存，是否保存？";
 
 // Form values the editor starts with.
 inline constexpr std::string_view kFormGroupName = "电信服务器组";
@@ -196,6 +206,13 @@ inline constexpr std::string_view kPatchDirItems[] = {"data", "map", "wav", "根
 inline constexpr int kPatchRootItem = 3;
 inline constexpr std::string_view kPatchRootDir = "\\";
 inline constexpr std::string_view kPatchRootDirAlt = "/";
+// Columns of the patch list: caption and width in pixels (0: the view's default).
+struct TPatchColumn {
+    std::string_view Caption;
+    int Width;
+};
+inline constexpr std::array<TPatchColumn, 5> kPatchColumns {
+    {{"文件名", 160}, {"存放目录", 60}, {"类型", 0}, {"MD5", 210}, {"下载地址", 280}}};
 
 // Status lines of the list fetch.
 inline constexpr std::string_view kStatusServerListFailed = "拉取区服列表缓存异常！code=88";

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libcrypto++-dev zlib1g-dev libzip-dev nlohmann-json3-dev libboost-dev
   libcurl4-openssl-dev libfreexl-dev libfreetype-dev xfonts-wqy libpng-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev

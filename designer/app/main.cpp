@@ -14,6 +14,7 @@
 #include "designer/app/ui/gui_config_form.h"
 #include "designer/app/ui/main_form.h"
 #include "designer/screens/all_screens.h"
+#include "common/ui/qt_translations.h"
 
 #include <QApplication>
 #include <QFont>
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QApplication app(argc, argv);
+    common::LoadQtTranslations(app);
     QFont font = app.font();
     font.setFamilies({"Noto Sans CJK SC", font.family()});
     app.setFont(font);

@@ -8,6 +8,7 @@
 #include "launcher/configurator/new_pc_model.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
+#include "common/ui/qt_translations.h"
 
 #include <QApplication>
 #include <QFont>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QApplication app(argc, argv);
+    common::LoadQtTranslations(app);
     QFont font = app.font();
     font.setFamilies({"Noto Sans CJK SC", font.family()});
     app.setFont(font);

@@ -3,6 +3,7 @@
 // Without a display it runs on Qt's offscreen platform.
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
+#include "common/ui/qt_translations.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     if (!HasDisplay() && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    common::LoadQtTranslations(app);
     QFont font("Segoe UI", 9);
     font.setFamilies({"Segoe UI", "Noto Sans CJK SC"});
     app.setFont(font);

@@ -9,6 +9,7 @@
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
+#include "launcher/configurator/module_flags.h"
 #include "launcher/launcher_texts.h"
 
 #include <algorithm>
@@ -19,19 +20,6 @@
 namespace launchsmith {
 
 namespace {
-
-std::uint8_t ModuleFlag(const nlohmann::json& v)
-{
-    if (v.is_boolean())
-        return v.get<bool>() ? 1 : 0;
-    if (v.is_number_integer())
-        return static_cast<std::uint8_t>(v.get<std::int64_t>());
-    if (v.is_number_unsigned())
-        return static_cast<std::uint8_t>(v.get<std::uint64_t>());
-    if (v.is_number_float())
-        return static_cast<std::uint8_t>(static_cast<std::int64_t>(v.get<double>()));
-    return 0;
-}
 
 std::string IdText(const nlohmann::json& obj, const char* key)
 {
@@ -69,12 +57,8 @@ void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, 
             rec.sSdkAgentId = FitRecordText(IdText(extra, "agentid"), R::kSdkIdLen);
             rec.sSdkPlaceId = FitRecordText(IdText(extra, "placeid"), R::kSdkIdLen);
             rec.sSdkPromoteId = FitRecordText(IdText(extra, "promoteid"), R::kSdkIdLen);
-            const auto modules = extra.find("modules");
-            if (modules != extra.end() && modules->is_array()) {
-                const std::size_t n = std::min(modules->size(), rec.ModuleFlags.size());
-                for (std::size_t i = 0; i < n; ++i)
-                    rec.ModuleFlags[i] = ModuleFlag((*modules)[i]);
-            }
+            if (const auto modules = extra.find("modules"); modules != extra.end())
+                ReadModuleFlags(*modules, rec.ModuleFlags);
         }
     }
     rec.sSdkHost = FitRecordText(statHost, R::kSdkHostLen);
@@ -200,7 +184,8 @@ void TCocosWindow::Start()
 {
     MakerState& state = deps_.State;
     TLauncherConfigRec& rec = state.GLauncherConfig;
-    LoadConfig(state);
+    if (auto problem = LoadConfig(state))
+        Message(*problem);
 
     common::IniFile ini;
     ini.Load(ProgramFile(kConfigFileName));

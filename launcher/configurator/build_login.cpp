@@ -193,6 +193,12 @@ void TBuildLoginController::GetVersionCallBack(const std::string& sMsg, std::int
     timer2_ = true;
 }
 
+void TBuildLoginController::Message(std::string_view text) const
+{
+    if (deps_.ShowMessage)
+        deps_.ShowMessage(text, kBuildCaption);
+}
+
 void TBuildLoginController::Timer2()
 {
     timer2_ = false;
@@ -211,10 +217,18 @@ void TBuildLoginController::Generate(bool makeUpdate)
 {
     if (!GenerateEnabled())
         return;
+    // Refused before anything is downloaded: the launcher could not open its own layout.
+    if (CheckedParts[kCheckLayout])
+        if (auto refusal = LayoutPassPhraseRefusal(deps_.State.GGuiPassword)) {
+            Message(*refusal);
+            return;
+        }
+    if (SelectedKernel < 0 || SelectedKernel >= static_cast<int>(GClientVersionList.size())) {
+        Message(kMsgNoKernelList);
+        return;
+    }
     makeUpdate_ = makeUpdate;
     deps_.Downloads.ClearQueue();
-    if (SelectedKernel < 0 || SelectedKernel >= static_cast<int>(GClientVersionList.size()))
-        return;
     const TClientVersionItem& item = GClientVersionList[static_cast<std::size_t>(SelectedKernel)];
     Request(item.URL + "?v=" + std::to_string(deps_.UnixSeconds()), item.name,
             [](TBuildLoginController& c, const std::string& msg, const std::string& params, std::int32_t err) {

@@ -106,6 +106,7 @@ private:
     void Request(std::string url, std::string params,
                  std::function<void(TBuildLoginController&, const std::string&, const std::string&, std::int32_t)>);
     void BuildLauncher();
+    void Message(std::string_view text) const;
     bool PlainMode() const { return deps_.State.GLauncherConfig.nChannel < 1; }
 
     TBuildLoginDeps deps_;

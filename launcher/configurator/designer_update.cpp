@@ -5,6 +5,7 @@
 #include "common/digests.h"
 #include "common/paths.h"
 #include "common/text_helpers.h"
+#include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,6 +103,7 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
         deps_.ShowStatus(kStatusVersionFailed);
+        StartUiForge(); // offline: the designer at hand, or why there is none
         return;
     }
     std::optional<Json> answer = ParseObject(sMsg);
@@ -198,8 +200,22 @@ void TDesignerUpdate::TimerUpgTimer()
 
 bool TDesignerUpdate::StartUiForge()
 {
-    return deps_.RunAndWait(ProgramDir() / std::string(kDesignerProgramName),
-                            {deps_.State.GLauncherConfig.sResourcesDir, std::string(kDesignerBrandSwitch)});
+    std::error_code ec;
+    std::filesystem::path program = ProgramDir() / std::string(kDesignerProgramName);
+    if (!std::filesystem::is_regular_file(program, ec)) {
+        if (deps_.SuiteDesigner.empty() || !std::filesystem::is_regular_file(deps_.SuiteDesigner, ec)) {
+            deps_.Prompter.Message(kMsgNoDesigner, kInfoCaption, TMessageIcon::Information);
+            return false;
+        }
+        program = deps_.SuiteDesigner;
+    }
+    // It runs in this program's working folder, so it reads and writes the program folder's settings.
+    if (!deps_.RunAndWait(program, {deps_.State.GLauncherConfig.sResourcesDir, std::string(kDesignerBrandSwitch)})) {
+        deps_.Prompter.Message(std::string(kMsgDesignerNotStarted) + program.string(), kInfoCaption,
+                               TMessageIcon::Information);
+        return false;
+    }
+    return true;
 }
 
 } // namespace launchsmith

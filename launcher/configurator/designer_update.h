@@ -29,6 +29,9 @@ inline constexpr std::string_view kStatusUpdatedAll = "更新完毕！";
 inline constexpr std::string_view kStatusDesignerRejected = "设计器下载校验失败，未替换原程序";
 inline constexpr std::string_view kAskPackDownload = "确认下载最新补丁包 ?";
 inline constexpr std::string_view kAskCaption = "确认信息";
+inline constexpr std::string_view kMsgNoDesigner =
+    "无法启动客户端GUI编辑器：未能从更新服务器下载，程序目录和本程序所在目录中也没有 UiForge。";
+inline constexpr std::string_view kMsgDesignerNotStarted = "无法启动客户端GUI编辑器：";
 
 // Edition folder of the version file: "SolePC", "Twin176PC", "TwinPC", or empty (no request).
 std::string DesignerEditionFolder(const TLauncherConfigRec& rec);
@@ -44,6 +47,9 @@ struct TDesignerUpdateDeps {
     std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> RunAndWait {};
     std::function<void(std::string_view)> ShowStatus {}; // the status pane
     std::function<void(std::int64_t position, std::int64_t total)> ShowProgress {};
+    // The suite's own designer, built beside this program; started when the program folder has
+    // none (nothing could be downloaded). Empty: none.
+    std::filesystem::path SuiteDesigner {};
 };
 
 class TDesignerUpdate {
@@ -61,7 +67,8 @@ public:
 
     void GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
     void GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
-    // Starts the designer for the saved record's resources folder and waits until it ends.
+    // Starts the designer for the saved record's resources folder and waits until it ends: the
+    // program folder's own, else the suite's. False, with a message saying why, when neither runs.
     bool StartUiForge();
 
     const std::string& UiForgesVersion() const { return m_sUiForgesVersion; }

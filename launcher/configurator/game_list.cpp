@@ -66,13 +66,13 @@ void ApplySetup(TGameListSettings& s, std::string_view key, std::string_view val
     else if (EqualsNoCase(key, kKeyCustomerServiceUrl))
         s.sGameCustomerServiceUrl = value;
     else if (EqualsNoCase(key, kKeyAutoRefresh))
-        s.boAutoRefresh = common::TextToInt64Def(value, 0) != 0;
+        s.boAutoRefresh = IntField(value, 0) != 0;
     else if (EqualsNoCase(key, kKeyRefreshTime))
         s.nRefreshTime = IntField(value, 360);
     else if (EqualsNoCase(key, kKeyRefreshUpgrade))
-        s.boRefreshUpgrade = common::TextToInt64Def(value, 0) != 0;
+        s.boRefreshUpgrade = IntField(value, 0) != 0;
     else if (EqualsNoCase(key, kKeyStartupUpgrade))
-        s.boStartupUpgrade = common::TextToInt64Def(value, 0) != 0;
+        s.boStartupUpgrade = IntField(value, 0) != 0;
     else if (EqualsNoCase(key, kKeyAutoSelection))
         s.sAutoSelection = value;
 }
@@ -413,9 +413,9 @@ std::string BuildSdkBackendText(const std::vector<std::string>& wclientLines, co
     return common::Cast256EncryptText(common::Utf8ToGbk(text), common::kDefaultListMarkerKey);
 }
 
-std::string DecodeSdkBackendText(std::string_view cipherText)
+std::string DecodeSdkBackendText(std::string_view cipherText, bool* ok)
 {
-    return common::GbkToUtf8(common::Cast256DecryptText(cipherText, common::kDefaultListMarkerKey));
+    return common::GbkToUtf8(common::Cast256DecryptText(cipherText, common::kDefaultListMarkerKey, ok));
 }
 
 TListCryptResult CryptGameListLines(const std::vector<std::string>& lines, std::string_view listKey)

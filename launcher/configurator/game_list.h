@@ -120,7 +120,7 @@ const std::vector<std::string>& DefaultGameListLines();
 // with CAST-256 under the list-marker key. DecodeSdkBackendText shows the plain form again.
 std::string BuildSdkBackendText(const std::vector<std::string>& wclientLines, const TGameListSettings& settings,
                                 const std::vector<TUpdateInfo>& patches);
-std::string DecodeSdkBackendText(std::string_view cipherText);
+std::string DecodeSdkBackendText(std::string_view cipherText, bool* ok = nullptr);
 
 // The crypt tool on the lines of a list file. Without a marker line every non-empty line is
 // enciphered (Rijndael, hex) and the marker goes first; from a marker line on, lines are

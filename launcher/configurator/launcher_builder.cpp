@@ -117,6 +117,13 @@ std::string BuildFileListText(const common::ResourceLists& lists, std::string_vi
     return text;
 }
 
+std::optional<std::string_view> LayoutPassPhraseRefusal(std::string_view passPhrase)
+{
+    if (common::Utf8ToGbk(passPhrase).size() > TLauncherConfigRec::kShortTextLen)
+        return kMsgGuiPasswordTooLong;
+    return std::nullopt;
+}
+
 TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& lists, TLauncherConfigRec& rec,
                            const TChooseOutputFile& chooseOutput)
 {
@@ -141,6 +148,9 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         layoutFile = ExistingFile(in.ProgramDir, kEditionLayoutFiles[static_cast<std::size_t>(rec.nUIVersion)]);
     if (!layoutFile)
         return Fail(TBuildStatus::InputMissing, std::string(kMsgNoLayout));
+    if (in.CheckedParts[kCheckLayout])
+        if (auto refusal = LayoutPassPhraseRefusal(in.GuiPassword))
+            return Fail(TBuildStatus::InputMissing, std::string(*refusal));
 
     // 2. The patch archive.
     std::string error;

@@ -80,6 +80,10 @@ struct TBuildResult {
 std::string BuildFileListText(const common::ResourceLists& lists, std::string_view resourcesDir,
                               const std::array<std::string_view, 4>& passPhrases = kDefaultFileListPassPhrases);
 
+// Why a layout pass phrase (UTF-8) cannot go into a launcher: longer than the record's field once
+// in GBK. Nothing when it fits.
+std::optional<std::string_view> LayoutPassPhraseRefusal(std::string_view passPhrase);
+
 // Builds a launcher from its inputs and completes `rec` (random number, brand word, part table,
 // layout pass phrase, magic) as the launcher will read it.
 TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& lists, TLauncherConfigRec& rec,

@@ -6,6 +6,10 @@
 namespace launchsmith {
 
 TListFetch::TListFetch(std::filesystem::path listFile, TModinfo& modinfo, TListFetchHooks hooks)
+    : TListFetch([file = std::move(listFile)] { return file; }, modinfo, std::move(hooks))
+{}
+
+TListFetch::TListFetch(std::function<std::filesystem::path()> listFile, TModinfo& modinfo, TListFetchHooks hooks)
     : listFile_(std::move(listFile)), modinfo_(modinfo), hooks_(std::move(hooks))
 {}
 
@@ -23,7 +27,7 @@ bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCo
         return false;
     }
     // Written beside the old copy and renamed over it, so a failed write keeps the operator's file.
-    if (!common::WriteTextLines(listFile_, common::SplitLines(sMsg), common::TextEncoding::Gbk,
+    if (!common::WriteTextLines(listFile_(), common::SplitLines(sMsg), common::TextEncoding::Gbk,
                                 common::FileAccess::Normal, &lastError_)) {
         Show(kStatusServerListFailed);
         return false;

@@ -22,6 +22,8 @@ class TListFetch {
 public:
     // `listFile`: the program folder's list file (GListFileName).
     TListFetch(std::filesystem::path listFile, TModinfo& modinfo, TListFetchHooks hooks);
+    // `listFile` asked at each fetch: the list file's name can change after start-up.
+    TListFetch(std::function<std::filesystem::path()> listFile, TModinfo& modinfo, TListFetchHooks hooks);
 
     // True when the list was taken (the caller then sets m_WaitCrossOK).
     bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode);
@@ -35,7 +37,7 @@ public:
 private:
     void Show(std::string_view text) const;
 
-    std::filesystem::path listFile_;
+    std::function<std::filesystem::path()> listFile_;
     TModinfo& modinfo_;
     TListFetchHooks hooks_;
     std::string lastError_;

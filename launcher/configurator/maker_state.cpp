@@ -95,10 +95,42 @@ void SetExtraCheckedBit(MakerState& state, int index)
     SetBit(state.GLauncherConfig.ExtraChecked, index, state.GExtraCheckedValues[static_cast<std::size_t>(index)] != 0);
 }
 
-void LoadConfig(MakerState& state)
+namespace {
+
+// The user's line about a Config.ini that could not be read whole; the file is kept aside first.
+std::optional<std::string> ConfigProblem(const std::filesystem::path& file, const common::IniFile& ini, bool loaded,
+                                         const std::string& error)
+{
+    constexpr std::size_t kMaxNamedLines = 10;
+    std::string line;
+    if (!loaded) {
+        line = file.string() + " 无法读取（" + error + "），已使用默认配置";
+    } else if (const std::vector<int>& lines = ini.UnreadLines(); !lines.empty()) {
+        std::string numbers;
+        for (std::size_t i = 0; i < lines.size() && i < kMaxNamedLines; ++i)
+            numbers += (i ? "、" : "") + std::to_string(lines[i]);
+        if (lines.size() > kMaxNamedLines)
+            numbers += "…";
+        line = file.string() + " 第 " + numbers + " 行无法识别，已忽略（共 " + std::to_string(lines.size()) + " 行）";
+    } else {
+        return std::nullopt;
+    }
+    std::filesystem::path bad = file;
+    bad += std::string(kConfigBadSuffix);
+    std::error_code ec;
+    if (std::filesystem::copy_file(file, bad, std::filesystem::copy_options::overwrite_existing, ec))
+        line += "；原文件已另存为 " + bad.filename().string();
+    return line;
+}
+
+} // namespace
+
+std::optional<std::string> LoadConfig(MakerState& state)
 {
     common::IniFile ini;
-    ini.Load(state.WorkDir() / kConfigFileName); // an unreadable file reads as a missing one
+    const std::filesystem::path file = state.WorkDir() / kConfigFileName;
+    std::string error;
+    const bool loaded = ini.Load(file, &error); // an unreadable file reads as a missing one
     TLauncherConfigRec& rec = state.GLauncherConfig;
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view def) { return ini.ReadString(kSetup, key, def); };
@@ -147,6 +179,7 @@ void LoadConfig(MakerState& state)
     rec.nGroupColor = static_cast<std::uint32_t>(integer("GroupColor", kDefaultGroupColor));
     rec.nListDownColor = static_cast<std::uint32_t>(integer("DownColor", kDefaultDownColor));
     rec.nListHotColor = static_cast<std::uint32_t>(integer("HotColor", kDefaultHotColor));
+    return ConfigProblem(file, ini, loaded, error);
 }
 
 bool SaveConfig(const MakerState& state, std::string* error)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,8 +103,11 @@ void SetCheckedBit(MakerState& state, int index);
 void SetExtraCheckedBit(MakerState& state, int index);
 
 // Reads [Setup] of Config.ini in the working folder; every missing key, or a missing file, gives
-// the key's default.
-void LoadConfig(MakerState& state);
+// the key's default. A file that cannot be read, or lines of it that are not settings, give one
+// line for the user naming the file and those lines; the file is then first copied beside itself
+// as "Config.ini.bad", since the next save rewrites it.
+std::optional<std::string> LoadConfig(MakerState& state);
+inline constexpr std::string_view kConfigBadSuffix = ".bad";
 // Writes every key of [Setup] in its fixed order, keeping whatever else the file holds. The file
 // holds passwords and secrets: it is created owner-only. False with `error` when it cannot be saved.
 bool SaveConfig(const MakerState& state, std::string* error = nullptr);

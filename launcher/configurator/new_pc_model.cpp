@@ -9,6 +9,7 @@
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/configurator/launcher_builder.h"
+#include "launcher/configurator/module_flags.h"
 #include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
@@ -108,17 +109,8 @@ void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt)
             rec.sSdkPlaceId = FitRecordText(text("placeid"), R::kSdkIdLen);
             rec.sSdkPromoteId = FitRecordText(text("promoteid"), R::kSdkIdLen);
             rec.ModuleFlags.fill(0);
-            if (auto it = extra.find("modules"); it != extra.end() && it->is_array()) {
-                for (std::size_t i = 0; i < rec.ModuleFlags.size() && i < it->size(); ++i) {
-                    const auto& v = (*it)[i];
-                    std::int64_t n = 0;
-                    if (v.is_number_integer())
-                        n = v.get<std::int64_t>();
-                    else if (v.is_string())
-                        n = common::TextToInt64Def(v.get<std::string>(), 0);
-                    rec.ModuleFlags[i] = static_cast<std::uint8_t>(n & 0xFF);
-                }
-            }
+            if (auto it = extra.find("modules"); it != extra.end())
+                ReadModuleFlags(*it, rec.ModuleFlags);
         }
     }
     rec.sGameListUrl1 = FitRecordText(opt.sdkAppid, R::kGameListUrlLen);
@@ -211,8 +203,9 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     if (!fs::exists(programDir / state_.GSkinFileName, ec) && hooks_.WriteDefaultSkin)
         hooks_.WriteDefaultSkin(programDir / state_.GSkinFileName);
 
-    // Steps 4 and 5.
-    LoadConfig(state_);
+    // Steps 4 and 5; a Config.ini that could not be read whole is named before anything saves over it.
+    if (auto problem = LoadConfig(state_))
+        Inform(*problem);
     LoadUiForgeConfig(state_);
     common::TOptInfoRec opt;
     const common::OptResult optResult = common::LoadOptInfo(programDir / common::kOptFileName, opt);
@@ -355,6 +348,18 @@ void TNewPCModel::ShowDroppedFileMd5(const std::vector<fs::path>& files)
     for (const auto& file : files)
         for (auto& line : DroppedFileMd5Lines(file))
             Md5Memo.push_back(std::move(line));
+}
+
+bool TNewPCModel::CryptGameList(const fs::path& file, const std::function<std::int64_t()>& nowMs)
+{
+    const TListCryptFileResult r = CryptGameListFile(file, ListKeyText(state_.GLauncherConfig.sGateLoginKey), nowMs);
+    if (!r.boOk) {
+        Inform(std::string(kMsgListCryptFailed) + r.sError);
+        return false;
+    }
+    Md5Memo.push_back(r.sLogLine);
+    Inform(r.sMessage);
+    return true;
 }
 
 std::optional<std::string_view> TNewPCModel::FileRulesRefusal() const

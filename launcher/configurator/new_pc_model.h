@@ -88,7 +88,7 @@ public:
     bool InfoModified() const { return boModValued; } // enables "保存配置"
     bool ListModified() const { return boModValued2; } // enables "保存列表" and "保存配置 "
 
-    // A fetched list enabled the generator (Part of the fetch's success).
+    // A list or module list arrived: "生成登录器" may be used from now on.
     void EnableGenerate() { LaunchSmithEnabled = true; }
 
     // "保存配置": checks the page (and the plain fields in plain set-up), stores, writes
@@ -99,6 +99,9 @@ public:
 
     // Page 5.
     void ShowDroppedFileMd5(const std::vector<std::filesystem::path>& files);
+    // "加密列表" on the chosen list file: the result is saved beside it, its line goes to page 5
+    // and the confirmation (or why it failed) is shown. `nowMs` is a millisecond clock.
+    bool CryptGameList(const std::filesystem::path& file, const std::function<std::int64_t()>& nowMs);
 
     // The refusals in front of the commands; nothing when the window may open.
     std::optional<std::string_view> FileRulesRefusal() const;

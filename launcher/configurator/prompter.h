@@ -8,6 +8,8 @@
 namespace launchsmith {
 
 enum class TMessageIcon { Information, Warning, Error, Question, None };
+// The answer to "save your changes?" when a window with unsaved changes is closed.
+enum class TSaveChoice { Save, Discard, Cancel };
 
 class IPrompter {
 public:
@@ -16,6 +18,11 @@ public:
     virtual void Message(std::string_view text, std::string_view caption, TMessageIcon icon) = 0;
     // Yes and No; true on Yes.
     virtual bool Ask(std::string_view text, std::string_view caption, TMessageIcon icon = TMessageIcon::Question) = 0;
+    // Save, Discard and Cancel. Prompters without a third button answer Yes as Save, No as Discard.
+    virtual TSaveChoice AskSave(std::string_view text, std::string_view caption)
+    {
+        return Ask(text, caption) ? TSaveChoice::Save : TSaveChoice::Discard;
+    }
     // A folder choice starting at `start`; nothing when cancelled.
     virtual std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) = 0;
 };

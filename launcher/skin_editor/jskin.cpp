@@ -181,9 +181,15 @@ void TJSkin::WriteImage(const std::filesystem::path& path)
 {
     const std::string body = BuildBody();
     header_ = ReadSkinHeader(common::ByteReader(body));
-    const std::string compressed = common::ZlibCompress(body, -1);
+    // A failed compression is an error like a failed write: the file on disk stays as it was.
+    std::string compressed;
+    try {
+        compressed = Compress ? Compress(body) : common::ZlibCompress(body, -1);
+    } catch (const std::exception& e) {
+        throw TSkinError(std::string(kMsgSkinWrite) + ": " + e.what());
+    }
     if (compressed.empty())
-        return;
+        throw TSkinError(std::string(kMsgSkinWrite) + ": compression failed");
     std::string error;
     if (!common::SaveFileAtomic(path, compressed, common::FileAccess::Normal, &error))
         throw TSkinError(std::string(kMsgSkinWrite) + ": " + error);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,8 +71,11 @@ public:
     void LoadImage(int index, const TImageBuffer& entry);
     // Releases every record and entry; the header and the decoded pictures stay.
     void Clear();
-    // Writes the skin to `path` through a temporary file; throws TSkinError when it cannot be written.
+    // Writes the skin to `path` through a temporary file; throws TSkinError when it cannot be
+    // compressed or written, and the file on disk is then unchanged.
     void WriteImage(const std::filesystem::path& path);
+    // The compressor WriteImage uses; empty: zlib at its default level.
+    std::function<std::string(std::string_view)> Compress;
     // The uncompressed body that WriteImage would write (header counts taken from the lists).
     std::string BuildBody() const;
 

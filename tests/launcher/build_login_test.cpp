@@ -151,8 +151,36 @@ TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     ASSERT_TRUE(PumpUntil([&] { return status.back() == "获取登陆器版本信息异常！"; }));
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
     EXPECT_TRUE(c.KernelEntries.empty());
-    c.Generate(false); // no kernel: nothing happens
+    // Offline, no kernel to choose: the operator is told why nothing can be generated.
+    c.Generate(false);
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
+    EXPECT_EQ(messages, std::vector<std::string> {std::string(kMsgNoKernelList)});
+    EXPECT_FALSE(downloads->GDownloadRunning());
+}
+
+TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
+{
+    server.Set("/client/BuildLogin/version.dat",
+               {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k") +
+                         R"(","suffix-sole-pc":["24.08.07.0"]})"});
+    server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k9","make":"kmake"})"});
+    // 26 bytes in GBK: the launcher would keep 20 and never open its layout.
+    state.GGuiPassword = "界面密码583界面密码583界面";
+    TBuildLoginController& c = Make();
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !c.KernelEntries.empty(); }));
+    c.Generate(false);
+    EXPECT_EQ(messages, std::vector<std::string> {std::string(kMsgGuiPasswordTooLong)});
+    EXPECT_EQ(server.Hits("/k24.08.07.0/version.dat"), 0);
+    // Without the layout part the pass phrase is not stored, so nothing is refused.
+    messages.clear();
+    c.CheckedParts[kCheckLayout] = false;
+    c.Generate(false);
+    ASSERT_TRUE(PumpUntil([&] { return server.Hits("/k24.08.07.0/version.dat") == 1; }));
+    EXPECT_TRUE(messages.empty());
+    // The assembly refuses it too, whoever calls it.
+    EXPECT_EQ(LayoutPassPhraseRefusal("界面密码583界面密码5"), std::nullopt); // 20 bytes fit
+    EXPECT_EQ(LayoutPassPhraseRefusal(state.GGuiPassword), kMsgGuiPasswordTooLong);
 }
 
 TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)

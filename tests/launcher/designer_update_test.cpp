@@ -47,7 +47,8 @@ struct TaskQueue {
 struct PromptAnswer : IPrompter {
     bool answer = true;
     int asked = 0;
-    void Message(std::string_view, std::string_view, TMessageIcon) override {}
+    std::vector<std::string> messages;
+    void Message(std::string_view text, std::string_view, TMessageIcon) override { messages.emplace_back(text); }
     bool Ask(std::string_view, std::string_view, TMessageIcon) override
     {
         ++asked;
@@ -196,6 +197,40 @@ TEST_F(DesignerUpdateTest, NoEditionFolderSendsNothingAndAFailedRequestIsShown)
     Pump();
     EXPECT_EQ(status.back(), "获取工具版本信息异常！");
     EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(DesignerUpdateTest, OfflineTheDesignerAtHandStartsOrTheOperatorIsToldWhyNot)
+{
+    server.Set("/tools/GUI/SolePC/version.dat", {500, "down"});
+    const fs::path suite = fixtures::FreshTempDir("designer-update-suite") / "UiForge";
+    // Neither in the program folder nor beside this program: said, nothing started.
+    Make().ButtonGUIEditorClick();
+    Pump();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(prompter.messages, std::vector<std::string> {std::string(kMsgNoDesigner)});
+    // The suite's own designer, built beside this program.
+    fixtures::WriteBytes(suite, "#!/bin/sh\n");
+    update.reset();
+    TDesignerUpdateDeps deps {state, requests, *thread, prompter, server.Url("")};
+    deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
+    deps.ShowStatus = [this](std::string_view s) { status.emplace_back(s); };
+    deps.ShowProgress = [](std::int64_t, std::int64_t) {};
+    deps.RunAndWait = [this](const fs::path& program, const std::vector<std::string>& args) {
+        runs.push_back(program.string() + " " + args.at(0));
+        return true;
+    };
+    deps.SuiteDesigner = suite;
+    update = std::make_unique<TDesignerUpdate>(std::move(deps));
+    update->ButtonGUIEditorClick();
+    Pump();
+    EXPECT_EQ(runs, std::vector<std::string> {suite.string() + " Res1"});
+    // A designer in the program folder comes first.
+    fixtures::WriteBytes(dir / "UiForge", "#!/bin/sh\n");
+    runs.clear();
+    update->ButtonGUIEditorClick();
+    Pump();
+    EXPECT_EQ(runs, std::vector<std::string> {(dir / "UiForge").string() + " Res1"});
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 TEST_F(DesignerUpdateTest, TheUiPackGoesUnderAStampedNameWhenTheFileExists)

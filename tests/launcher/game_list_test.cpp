@@ -124,6 +124,23 @@ TEST(GameList, SetupKeys)
     EXPECT_EQ(LoadGameList({"[Setup]"}, kKey).Settings.nRefreshTime, 0);
 }
 
+TEST(GameList, SetupSwitchesKeepTheLow32Bits)
+{
+    // The three switches read like the refresh time: 2^32 is off, 2^32 + 1 is on.
+    struct Case {
+        std::string value;
+        bool on;
+    };
+    for (const Case& c : {Case {"4294967296", false}, Case {"4294967297", true}, Case {"-4294967296", false},
+                          Case {"1", true}, Case {"x", false}}) {
+        const TGameList list =
+            LoadGameList({"[Setup]", "自动刷新=" + c.value, "刷新时强更=" + c.value, "启动时热更=" + c.value}, kKey);
+        EXPECT_EQ(list.Settings.boAutoRefresh, c.on) << c.value;
+        EXPECT_EQ(list.Settings.boRefreshUpgrade, c.on) << c.value;
+        EXPECT_EQ(list.Settings.boStartupUpgrade, c.on) << c.value;
+    }
+}
+
 TEST(GameList, UpgradeLines)
 {
     struct Case {

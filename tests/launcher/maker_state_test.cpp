@@ -49,7 +49,7 @@ TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
     fs::path d = fixtures::FreshTempDir("maker-defaults");
     MakerState s;
     s.SetWorkDir(d);
-    LoadConfig(s);
+    EXPECT_EQ(LoadConfig(s), std::nullopt); // a missing file is no problem
     const TLauncherConfigRec& rec = s.GLauncherConfig;
     EXPECT_EQ(Bytes(rec.Checked), std::string("\xE7\xFF\x62\x51\xFC\x1E\x50\x00", 8));
     EXPECT_EQ(Bytes(rec.ExtraChecked), std::string("\xC0\x00\x00\x00", 4));
@@ -121,6 +121,31 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
     LoadConfig(s);
     EXPECT_FALSE(s.GLauncherConfig.boWClientMode);
     fs::remove_all(d);
+}
+
+TEST(MakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
+{
+    fs::path d = fixtures::FreshTempDir("maker-bad-config");
+    const std::string garbled = "[Setup]\r\nJSkin=Mine.JSkin\r\n\x01\x02garbage\r\n; note\r\nno equals sign\r\n";
+    fixtures::WriteBytes(d / "Config.ini", garbled);
+    MakerState s;
+    s.SetWorkDir(d);
+    const std::optional<std::string> problem = LoadConfig(s);
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find((d / "Config.ini").string()), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("第 3、5 行"), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("Config.ini.bad"), std::string::npos) << *problem;
+    EXPECT_EQ(s.GSkinFileName, "Mine.JSkin"); // what could be read is used
+    // The copy beside it survives the save that rewrites the file.
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(*common::ReadWholeFile(d / "Config.ini.bad"), garbled);
+
+    // A clean file says nothing.
+    MakerState again;
+    again.SetWorkDir(d);
+    fs::remove(d / "Config.ini");
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(LoadConfig(again), std::nullopt);
 }
 
 TEST(MakerState, SetCheckedBitCopiesOneOption)

@@ -110,6 +110,31 @@ TEST(NewPCModel, PagesFetchAndGenerateFollowTheChannel)
     }
 }
 
+TEST(NewPCModel, AnUnreadableConfigIniIsNamedAtStartUpAndKeptAside)
+{
+    Startup s("newpc_bad_config");
+    fixtures::WriteBytes(s.dir / "Config.ini", "[Setup]\r\nJSkin=Default.JSkin\r\ngarbage line\r\n");
+    s.Run();
+    ASSERT_EQ(s.informed.size(), 1u);
+    EXPECT_NE(s.informed[0].find("Config.ini 第 3 行无法识别"), std::string::npos) << s.informed[0];
+    EXPECT_TRUE(fs::exists(s.dir / "Config.ini.bad"));
+}
+
+TEST(NewPCModel, BooleanModulesFromTheParameterEditorCountAsOne)
+{
+    // What "联运参数配置" writes: five Booleans, mixed here with the older number forms.
+    const std::vector<std::pair<Json, std::array<std::uint8_t, 8>>> cases {
+        {Json::array({true, false, false, true, false}), {1, 0, 0, 1, 0, 0, 0, 0}},
+        {Json::array({true, 1, "1", false, 2.0, nullptr}), {1, 1, 1, 0, 2, 0, 0, 0}},
+    };
+    for (const auto& [modules, expected] : cases) {
+        Startup s("newpc_bool_modules");
+        s.WriteOpt(1, "http://h/modlist/1", Json {{"gameid", "g1"}, {"modules", modules}});
+        s.Run();
+        EXPECT_EQ(s.state.GLauncherConfig.ModuleFlags, expected) << modules.dump();
+    }
+}
+
 TEST(NewPCModel, SdkSetUpFillsTheRecordAndTheFirstEightModules)
 {
     Startup s("newpc_sdk_record");

@@ -9,6 +9,7 @@
 #include "launcher/configurator/ui/write_juhe_params.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFormLayout>
@@ -430,6 +431,28 @@ void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
         SpinEditRefreshTime->blockSignals(false);
     }
     SyncButtons();
+}
+
+void TNewCocosPCForm::closeEvent(QCloseEvent* event)
+{
+    if (!model_->InfoModified() && !model_->ListModified()) {
+        event->accept();
+        return;
+    }
+    switch (prompter_->AskSave(kMsgSaveBeforeClose, kInfoCaption)) {
+    case TSaveChoice::Discard: event->accept(); return;
+    case TSaveChoice::Cancel: event->ignore(); return;
+    case TSaveChoice::Save: break;
+    }
+    if (model_->InfoModified())
+        ButtonSaveInfoClick();
+    if (model_->ListModified())
+        ButtonSaveUpgradeSettingsClick();
+    // A refused or failed save has said why; the window stays open with the changes.
+    if (model_->InfoModified() || model_->ListModified())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TNewCocosPCForm::BitBtn1Click()

@@ -86,6 +86,10 @@ public:
     QLabel* RzStatusPane1 = nullptr;
     QLabel* RzStatusPane3 = nullptr;
 
+protected:
+    // Unsaved launcher-tab or list-tab changes: save, discard or stay open.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildLauncherTab(QWidget* page);
     void BuildListTab(QWidget* page);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
@@ -115,6 +116,8 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     deps.ShowProgress = [this](std::int64_t position, std::int64_t total) {
         ProgressBar->setValue(total > 0 ? static_cast<int>(position * 100 / total) : 0);
     };
+    if (!options_.ExePath.empty())
+        deps.SuiteDesigner = options_.ExePath.parent_path() / std::string(kDesignerProgramName);
     designer_ = std::make_unique<TDesignerUpdate>(std::move(deps));
 
     TListFetchHooks fetchHooks;
@@ -123,7 +126,9 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
         model_->EnableGenerate();
         SyncButtons();
     };
-    listFetch_ = std::make_unique<TListFetch>(options_.ProgramDir / state_.GListFileName, modinfo_, fetchHooks);
+    // The list file in use at the time of the fetch: the plain set-up names it after list URL 1.
+    listFetch_ = std::make_unique<TListFetch>([this] { return options_.ProgramDir / state_.GListFileName; }, modinfo_,
+                                              fetchHooks);
 
     TListCacheHooks cacheHooks;
     cacheHooks.ShowStatus = [this](const std::string& text) { Status(text); };
@@ -151,9 +156,18 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     MemoFormat->setReadOnly(true);
     MemoFormat->setPlainText(JoinedLines(DefaultGameListLines()));
     PageControl->addTab(MemoFormat, Q(kMainPageCaptions[kPageFormat]));
+    auto* md5Page = new QWidget;
+    auto* md5Layout = new QVBoxLayout(md5Page);
     MemoMd5 = new QPlainTextEdit;
     MemoMd5->setReadOnly(true);
-    PageControl->addTab(MemoMd5, Q(kMainPageCaptions[kPageMd5]));
+    md5Layout->addWidget(MemoMd5, 1);
+    ButtonCryptGameList = new QPushButton(Q(kCryptButtonCaption));
+    connect(ButtonCryptGameList, &QPushButton::clicked, this, [this] { ButtonCryptGameListClick(); });
+    auto* cryptRow = new QHBoxLayout;
+    cryptRow->addStretch();
+    cryptRow->addWidget(ButtonCryptGameList);
+    md5Layout->addLayout(cryptRow);
+    PageControl->addTab(md5Page, Q(kMainPageCaptions[kPageMd5]));
     setCentralWidget(PageControl);
 
     StatusPaneProgress = new QLabel(Q(kPaneProgress));
@@ -464,6 +478,7 @@ QWidget* TNewPCForm::BuildSdkPage()
     layout->addWidget(wclient, 1, 0);
     Memo2 = new QPlainTextEdit;
     Memo2->setReadOnly(true);
+    Memo2->viewport()->installEventFilter(this); // a double-click shows the plain form
     layout->addWidget(Memo2, 0, 1, 2, 1);
     ButtonSaveUpgradeSettings = new QPushButton(Q("保存配置 "));
     connect(ButtonSaveUpgradeSettings, &QPushButton::clicked, this, [this] { ButtonSaveGameListClick(); });
@@ -485,6 +500,14 @@ QWidget* TNewPCForm::BuildListPage()
         ShowListForms();
         RebuildTree();
     });
+    // What the operator opens or closes stays so when the tree is drawn again.
+    auto keepExpanded = [](QTreeWidgetItem* item, bool expanded) {
+        if (auto* node = static_cast<TServerTreeNode*>(item->data(0, Qt::UserRole).value<void*>()))
+            node->Expanded = expanded;
+    };
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [keepExpanded](QTreeWidgetItem* i) { keepExpanded(i, true); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this,
+            [keepExpanded](QTreeWidgetItem* i) { keepExpanded(i, false); });
     layout->addWidget(TreeView1, 1);
 
     auto* right = new QVBoxLayout;
@@ -494,6 +517,9 @@ QWidget* TNewPCForm::BuildListPage()
         form->addRow(Q(label), e);
     };
     edit(EditGroupName, "区服分组名称：");
+    edit(EditGroupNameBak, "区服分组：");
+    EditGroupNameBak->setReadOnly(true);
+    EditGroupNameBak->setEnabled(false);
     CheckBoxExpand = new QCheckBox(Q("列表默认展开"));
     form->addRow(CheckBoxExpand);
     edit(EditShowName, "区服标题：");
@@ -564,8 +590,15 @@ QWidget* TNewPCForm::BuildPatchPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    ListViewUpgrade = new QTableWidget(0, 5);
+    ListViewUpgrade = new QTableWidget(0, static_cast<int>(kPatchColumns.size()));
     ListViewUpgrade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewUpgrade->setShowGrid(true);
+    for (int c = 0; c < static_cast<int>(kPatchColumns.size()); ++c) {
+        ListViewUpgrade->setHorizontalHeaderItem(c, new QTableWidgetItem(Q(kPatchColumns[c].Caption)));
+        if (kPatchColumns[c].Width > 0)
+            ListViewUpgrade->setColumnWidth(c, kPatchColumns[c].Width);
+    }
+    ListViewUpgrade->verticalHeader()->hide();
     ListViewUpgrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewUpgrade->horizontalHeader()->setStretchLastSection(true);
     connect(ListViewUpgrade, &QTableWidget::cellClicked, this, [this](int row) {
@@ -593,6 +626,10 @@ QWidget* TNewPCForm::BuildPatchPage()
     form->addRow(Q("文件名称："), EditDownName);
     form->addRow(Q("文件 MD5："), EditDownMD5);
     form->addRow(Q("下载地址："), EditDownUrl);
+    // Typing or choosing here counts as a change of the list even before a row is added.
+    for (QLineEdit* e : {EditDownName, EditDownMD5, EditDownUrl})
+        connect(e, &QLineEdit::textEdited, this, [this] { ListControlChanged(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ListControlChanged(); });
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     const std::array<std::pair<std::string_view, void (TServerListEditor::*)()>, 3> commands {{
@@ -720,6 +757,7 @@ void TNewPCForm::ReadListForms()
     e.Settings.Memo3 = SplitMemo(Memo3);
     e.Settings.Memo4 = U(Memo4->toPlainText());
     e.Server.EditGroupName = U(EditGroupName->text());
+    e.Server.EditGroupNameBak = U(EditGroupNameBak->text());
     e.Server.CheckBoxExpand = CheckBoxExpand->isChecked();
     e.Server.EditShowName = U(EditShowName->text());
     e.Server.EditServerName = U(EditServerName->text());
@@ -751,6 +789,7 @@ void TNewPCForm::ShowListForms()
     if (U(Memo4->toPlainText()) != e.Settings.Memo4)
         Memo4->setPlainText(Q(e.Settings.Memo4));
     EditGroupName->setText(Q(e.Server.EditGroupName));
+    EditGroupNameBak->setText(Q(e.Server.EditGroupNameBak));
     CheckBoxExpand->setChecked(e.Server.CheckBoxExpand);
     EditShowName->setText(Q(e.Server.EditShowName));
     EditServerName->setText(Q(e.Server.EditServerName));
@@ -807,7 +846,7 @@ void TNewPCForm::RebuildTree()
             if (child.get() == e.SelectNode())
                 TreeView1->setCurrentItem(ci);
         }
-        gi->setExpanded(true);
+        gi->setExpanded(group->Expanded);
         if (group.get() == e.SelectNode())
             TreeView1->setCurrentItem(gi);
     }
@@ -918,7 +957,7 @@ void TNewPCForm::ButtonGameConfigClick()
     TFrmGameConfigDlg dlg(state_, this);
     dlg.move(pos());
     dlg.Open();
-    if (dlg.result() == QDialog::Accepted) {
+    if (dlg.exec() == QDialog::Accepted) {
         model_->SetInfoModified();
         SyncButtons();
     }
@@ -963,6 +1002,34 @@ void TNewPCForm::ButtonBuildExtraOptClick()
     dlg.Open();
 }
 
+void TNewPCForm::ListControlChanged()
+{
+    if (showing_)
+        return;
+    model_->Editor.ControlChanged();
+    SyncButtons();
+}
+
+void TNewPCForm::Memo2DblClick()
+{
+    bool ok = false;
+    std::string plain = DecodeSdkBackendText(U(Memo2->toPlainText()), &ok);
+    if (ok)
+        Memo2->setPlainText(Q(plain));
+}
+
+void TNewPCForm::ButtonCryptGameListClick()
+{
+    QFileDialog dialog(this, Q(kCryptDialogTitle), QString::fromStdString(options_.ProgramDir.string()),
+                       QStringLiteral("GameList (*.txt)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    model_->CryptGameList(fs::path(dialog.selectedFiles().front().toStdString()), [] { return NowMs(); });
+    MemoMd5->setPlainText(JoinedLines(model_->Md5Memo));
+}
+
 void TNewPCForm::ButtonGUIEditorClick()
 {
     designer_->ButtonGUIEditorClick();
@@ -983,11 +1050,37 @@ bool TNewPCForm::eventFilter(QObject* watched, QEvent* event)
         EditGateLoginKey->setText(Q(ShownListKey(state_.GLauncherConfig, listKeyPlain_)));
         return true;
     }
+    if (Memo2 && watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        Memo2DblClick();
+        return true;
+    }
     if (watched == ImageIcon && event->type() == QEvent::MouseButtonRelease) {
         ImageIconClick();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TNewPCForm::closeEvent(QCloseEvent* event)
+{
+    if (!model_->InfoModified() && !model_->ListModified()) {
+        event->accept();
+        return;
+    }
+    switch (Prompter().AskSave(kMsgSaveBeforeClose, kInfoCaption)) {
+    case TSaveChoice::Discard: event->accept(); return;
+    case TSaveChoice::Cancel: event->ignore(); return;
+    case TSaveChoice::Save: break;
+    }
+    if (model_->InfoModified())
+        ButtonSaveInfoClick();
+    if (model_->ListModified())
+        ButtonSaveGameListClick();
+    // A refused or failed save has said why; the window stays open with the changes.
+    if (model_->InfoModified() || model_->ListModified())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TNewPCForm::dragEnterEvent(QDragEnterEvent* event)

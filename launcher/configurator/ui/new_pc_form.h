@@ -64,6 +64,7 @@ public:
     void ButtonLaunchSmithClick();
     void ButtonBuildExtraOptClick();
     void ButtonGUIEditorClick();
+    void ButtonCryptGameListClick();
     void ShowDroppedFileMd5(const std::vector<std::filesystem::path>& files);
 
     QTabWidget* PageControl = nullptr;
@@ -121,6 +122,7 @@ public:
     // Page 2.
     QTreeWidget* TreeView1 = nullptr;
     QLineEdit* EditGroupName = nullptr;
+    QLineEdit* EditGroupNameBak = nullptr;
     QCheckBox* CheckBoxExpand = nullptr;
     QLineEdit* EditShowName = nullptr;
     QLineEdit* EditServerName = nullptr;
@@ -143,6 +145,7 @@ public:
     // Page 4 and 5.
     QPlainTextEdit* MemoFormat = nullptr;
     QPlainTextEdit* MemoMd5 = nullptr;
+    QPushButton* ButtonCryptGameList = nullptr;
     // Status bar.
     QLabel* StatusPaneProgress = nullptr;
     QProgressBar* ProgressBar = nullptr;
@@ -155,6 +158,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Unsaved settings or list changes: save, discard or stay open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* BuildSettingsPage();
@@ -174,6 +179,8 @@ private:
     void Status(std::string_view text);
     void Inform(std::string_view text);
     void ImageIconClick();
+    void ListControlChanged();
+    void Memo2DblClick();
     void LoadIcon();
 
     MakerState& state_;

@@ -34,6 +34,23 @@ bool TQtPrompter::Ask(std::string_view text, std::string_view caption, TMessageI
     return box.exec() == QMessageBox::Yes;
 }
 
+TSaveChoice AskSaveBox(QWidget* parent, std::string_view text, std::string_view caption)
+{
+    QMessageBox box(QMessageBox::Question, Q(caption), Q(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: return TSaveChoice::Save;
+    case QMessageBox::Discard: return TSaveChoice::Discard;
+    default: return TSaveChoice::Cancel;
+    }
+}
+
+TSaveChoice TQtPrompter::AskSave(std::string_view text, std::string_view caption)
+{
+    return AskSaveBox(parent_, text, caption);
+}
+
 std::optional<std::string> TQtPrompter::ChooseFolder(std::string_view title, std::string_view start)
 {
     const QString dir = QFileDialog::getExistingDirectory(parent_, Q(title), Q(start));

@@ -5,12 +5,18 @@
 class QWidget;
 
 namespace launchsmith {
+// The Qt box behind AskSave, for windows that have no prompter of their own.
+TSaveChoice AskSaveBox(QWidget* parent, std::string_view text, std::string_view caption);
+} // namespace launchsmith
+
+namespace launchsmith {
 
 class TQtPrompter : public IPrompter {
 public:
     explicit TQtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
     void Message(std::string_view text, std::string_view caption, TMessageIcon icon) override;
     bool Ask(std::string_view text, std::string_view caption, TMessageIcon icon) override;
+    TSaveChoice AskSave(std::string_view text, std::string_view caption) override;
     std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "launcher/skin_editor/ui/main_form.h"
 
 #include "launcher/configurator/inspector_prop_names.h"
+#include "launcher/configurator/ui/qt_prompter.h"
 #include "launcher/skin_editor/default_skin_resource.h"
 #include "launcher/skin_editor/editor_texts.h"
 #include "launcher/skin_editor/skin_tables.h"
@@ -8,6 +9,7 @@
 
 #include "common/paths.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,6 +89,11 @@ TMainForm::TMainForm(TSkinEditorDeps deps, QWidget* owner) : QDialog(owner), dep
                 QMessageBox::critical(this, Q(caption), Q(text));
             else
                 QMessageBox::information(this, Q(caption), Q(text));
+        };
+    }
+    if (!deps_.AskSave) {
+        deps_.AskSave = [this](const std::string& text, const std::string& caption) {
+            return AskSaveBox(this, text, caption);
         };
     }
     BuildWindow();
@@ -342,8 +349,10 @@ void TMainForm::ShowJSkin()
             continue;
         control->ComType = rec.ComType;
         control->setGeometry(rec.Left, rec.Top, rec.Width, rec.Height);
-        // A face that sets the size wins over the record's size, as it does whenever it is drawn.
-        control->AdoptFaceSize();
+        // A face that sets the size wins over the record's size, as it does whenever it is drawn;
+        // an unticked element is never drawn and keeps the record's size.
+        if (rec.Checked)
+            control->AdoptFaceSize();
         control->Name = rec.sName;
         control->SetElementVisible(rec.Visible);
         control->SetChecked(rec.Checked);
@@ -365,6 +374,72 @@ void TMainForm::ShowJSkin()
     TreeView1->expandAll();
     fillingTree_ = false;
     KeepAside();
+    savedSignature_ = DesignSignature();
+}
+
+std::string TMainForm::DesignSignature() const
+{
+    const TDControlCanvas* surface = context_.SkinCanvas;
+    if (!surface)
+        return {};
+    std::string out;
+    auto add = [&out](const auto& value) {
+        if constexpr (std::is_convertible_v<decltype(value), std::string_view>)
+            out += value;
+        else
+            out += std::to_string(value);
+        out += '\x1F';
+    };
+    auto addPicture = [&](const TQtPicturePtr& p) { add(reinterpret_cast<std::uintptr_t>(p.get())); };
+    add(surface->x()), add(surface->y()), add(surface->width()), add(surface->height());
+    add(surface->isHidden() ? 0 : 1);
+    addPicture(surface->Picture());
+    for (const TDControl* c : context_.DControls) {
+        add(c->Name), add(c->Text.toStdString()), add(c->ComType);
+        add(c->x()), add(c->y()), add(c->width()), add(c->height());
+        add(c->ElementVisible() ? 1 : 0), add(c->MyEna() ? 1 : 0), add(c->Checked() ? 1 : 0);
+        if (auto* button = qobject_cast<const TDButton*>(c)) {
+            for (int state = psNormal; state <= psDisabled; ++state)
+                addPicture(button->Picture(state));
+        } else if (auto* bar = qobject_cast<const TDProgressBar*>(c)) {
+            addPicture(bar->Picture());
+        }
+        out += '\x1E';
+    }
+    return out;
+}
+
+bool TMainForm::Modified() const
+{
+    return DesignSignature() != savedSignature_;
+}
+
+bool TMainForm::MayClose()
+{
+    if (!Modified())
+        return true;
+    switch (deps_.AskSave(std::string(kMsgSaveBeforeClose), std::string(kCaptionInfo))) {
+    case TSaveChoice::Discard: return true;
+    case TSaveChoice::Cancel: return false;
+    case TSaveChoice::Save: break;
+    }
+    N4Click();
+    // A cancelled or failed save leaves the window open with the changes.
+    return !Modified();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (MayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::reject()
+{
+    if (MayClose())
+        QDialog::reject();
 }
 
 void TMainForm::KeepAside()
@@ -475,8 +550,10 @@ void TMainForm::N4Click()
         return;
     path->replace_extension(".JSkin");
     try {
-        if (SaveJSkin(*path))
+        if (SaveJSkin(*path)) {
+            savedSignature_ = DesignSignature();
             Message(std::string(kMsgSaved) + path->filename().string(), false);
+        }
     } catch (const TSkinError& e) {
         Message(std::string(kMsgSaveFailed) + e.what(), true);
     }
@@ -537,6 +614,8 @@ void TMainForm::TreeView1StateChange(QTreeWidgetItem* item)
         return;
     control->SetChecked(checked);
     control->SetOnSurface(checked);
+    if (checked)
+        control->AdoptFaceSize();
 }
 
 void TMainForm::TreeView2Click(QTreeWidgetItem* item)

@@ -1,6 +1,7 @@
 #pragma once
 // The skin editor window: the element list (a check tree), the design surface with its controls,
 // the property inspector, the file commands and advanced design.
+#include "launcher/configurator/prompter.h"
 #include "launcher/skin_editor/jskin.h"
 #include "launcher/skin_editor/ui/design_controls.h"
 #include "launcher/skin_editor/ui/designer_hook.h"
@@ -46,6 +47,8 @@ struct TSkinEditorDeps {
     std::function<std::optional<std::filesystem::path>(const std::filesystem::path& start)> ChooseSaveFile;
     std::function<std::optional<std::filesystem::path>()> ChoosePictureFile;
     std::function<void(const std::string& text, const std::string& caption, bool error)> Message;
+    // Save, discard or cancel, asked when the window closes with unsaved changes.
+    std::function<TSaveChoice(const std::string& text, const std::string& caption)> AskSave;
 };
 
 // The dependencies of the running program: the built-in default skin and placeholder, Qt's dialogs.
@@ -82,6 +85,8 @@ public:
     void HotKey(int id);
     // A click on a node of the element list.
     void TreeView2Click(QTreeWidgetItem* item);
+    // The skin shown differs from what was opened or last saved.
+    bool Modified() const;
 
     TJSkin* CurrentSkin() const { return currentSkin_->get(); }
     TEditorContext& Context() { return context_; }
@@ -102,8 +107,16 @@ public:
     QAction* N9 = nullptr; // "进入高级设计"
     QAction* N10 = nullptr; // "退出高级设计"
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override; // Esc closes the window like its close box
+
 private:
     void BuildWindow();
+    // What the surface and the controls show, as a text to compare; empty when nothing is shown.
+    std::string DesignSignature() const;
+    // Save, discard or cancel when the skin was changed; true when the window may close.
+    bool MayClose();
     std::filesystem::path ConfiguredSkinPath() const;
     std::unique_ptr<TJSkin> ReadSkin(const std::filesystem::path& path);
     void TreeView1StateChange(QTreeWidgetItem* item);
@@ -118,6 +131,7 @@ private:
     std::unique_ptr<TDesignerHook> designer_;
     std::unordered_map<QTreeWidgetItem*, QPointer<QWidget>> nodeData_;
     bool fillingTree_ = false;
+    std::string savedSignature_; // DesignSignature when the skin was shown or saved
     // What the design controls do not show, kept so that saving writes it back.
     std::vector<TCompInfo> asideRecords_;
     std::vector<TImageBuffer> asidePictures_;

@@ -2,6 +2,7 @@
 // pages follow the set-up.
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "tests/fixtures/file_util.h"
+#include "common/text_codec.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,6 +78,24 @@ TEST(NewPCForm, EditedSettingIsSavedAndFoundByTheNextWindow)
     EXPECT_EQ(form.EditGateLoginKey->text().toStdString(), "Key-1");
     EXPECT_EQ(state.GListFileName, "L1.txt");
     EXPECT_EQ(state.GLauncherConfig.nGroupColor, 0x0000FFu);
+}
+
+TEST(NewPCForm, TheTreeOpensTheGroupsTheListAsksFor)
+{
+    const fs::path dir = fixtures::FreshTempDir("newpc_form_expand");
+    // The last server of a group decides: A stays closed, B opens.
+    fixtures::WriteBytes(dir / "GameList.txt", common::Utf8ToGbk("[Server]\r\n1=A|a1|n|h|1|1|\r\n1=A|a2|n|h|1|0|\r\n"
+                                                                 "2=B|b1|n|h|1|1|\r\n"));
+    CollectingPrompter prompter;
+    MakerState state;
+    TNewPCForm form(state, Offline(dir, prompter));
+    ASSERT_EQ(form.TreeView1->topLevelItemCount(), 2);
+    EXPECT_FALSE(form.TreeView1->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(form.TreeView1->topLevelItem(1)->isExpanded());
+    // What the operator opens stays open when the tree is drawn again (a node click redraws it).
+    form.TreeView1->topLevelItem(0)->setExpanded(true);
+    form.SetTreeColor(0, 0x00FF0000);
+    EXPECT_TRUE(form.TreeView1->topLevelItem(0)->isExpanded());
 }
 
 TEST(NewPCForm, ATreeColourRepaintsTheTreeWithoutMarkingTheSettingsChanged)

@@ -391,6 +391,13 @@ TEST_F(SkinEditorTest, SaveKeepsRecordsAndPicturesThatNoControlShows)
     EXPECT_EQ(saved->GetImage(lcInputBox_2, 1)->Width(), 5);
     EXPECT_EQ(saved->GetImage(lcButLogin, 0)->Width(), 30);
     EXPECT_EQ(saved->GetImage(lcSelectGameBox_4, 3)->Width(), kPlaceholderWidth);
+    // Unticked newer buttons keep the table's 0 x 0, not their placeholder's size.
+    for (std::uint8_t kind : {lcButtonRegPassport, lcSelectGameBox_1, lcSelectGameBox_5}) {
+        const TCompInfo& rec = saved->Comp(saved->IndexOfKind(kind));
+        EXPECT_FALSE(rec.Checked);
+        EXPECT_EQ(rec.Width, 0) << int(kind);
+        EXPECT_EQ(rec.Height, 0) << int(kind);
+    }
 
     // Saved again, the skin keeps every record and picture.
     openPath = dir / "saved.JSkin";
@@ -434,6 +441,20 @@ TEST_F(SkinEditorTest, BrokenSkinIsRefusedWithAMessageAndTheShownSkinStays)
     f.N4Click();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_TRUE(messages[2].error);
+
+    // A compression that fails is reported too, and the file already there stays.
+    savePath = dir / "small.JSkin";
+    const std::string before = *common::ReadWholeFile(dir / "small.JSkin");
+    f.CurrentSkin()->Compress = [](std::string_view) -> std::string { throw std::runtime_error("deflate failed"); };
+    f.N4Click();
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_TRUE(messages[3].error);
+    EXPECT_EQ(messages[3].text, std::string(kMsgSaveFailed) + std::string(kMsgSkinWrite) + ": deflate failed");
+    f.CurrentSkin()->Compress = [](std::string_view) { return std::string(); };
+    f.N4Click();
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_TRUE(messages[4].error);
+    EXPECT_EQ(*common::ReadWholeFile(dir / "small.JSkin"), before);
 }
 
 TEST_F(SkinEditorTest, HotKeysMoveOnlyADesignControl)

@@ -1,0 +1,158 @@
+// The Cocos main window's commands clicked through the real widgets with the real boxes and
+// dialogs, offline (the update server and the module list refuse connections).
+#include "common/opt_info.h"
+#include "common/paths.h"
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/write_juhe_params.h"
+#include "launcher/launcher_texts.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace launchsmith {
+namespace {
+
+using clicks::Click;
+using clicks::Modal;
+using clicks::ModalWatch;
+using clicks::Row;
+using clicks::S;
+
+TEST(CocosFormClicks, EveryCommandOfTheWindow)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_clicks");
+    const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort());
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\n");
+    // A development module list: no fetch, and generating is allowed from the start.
+    ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Json {{"channel", 6},
+                                                            {"signkey", "form-key"},
+                                                            {"gamename", "测试服"},
+                                                            {"cpgameid", "88"},
+                                                            {"sdkAppid", "id"},
+                                                            {"sdkAppkey", "key"},
+                                                            {"modlist", closed + "/list-new-dev/modlist"},
+                                                            {"modlistPlanB", closed + "/b"},
+                                                            {"extraParams", Json::object()}}));
+    MakerState state;
+    state.SetWorkDir(dir);
+    state.GProgramDir = (dir / "").string();
+    auto startBox = std::make_unique<ModalWatch>(); // start-up must not stop on a box
+    TNewCocosPCForm form(state);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(startBox->Seen()) << startBox->Result().text.toStdString();
+    startBox.reset();
+    auto message = [](std::string_view text) {
+        return [text = std::string(text)](const Modal& m) { EXPECT_EQ(m.text.toStdString(), text); };
+    };
+    auto stepUp = [](QSpinBox* s) {
+        s->setFocus();
+        QTest::keyClick(s, Qt::Key_Up);
+    };
+
+    const std::vector<Row> rows {
+        {"保存配置 is enabled by a change of the client count",
+         [&] { form.PageControl->setCurrentIndex(0); },
+         [&] { stepUp(form.SpinEditClientMaxCount); },
+         {},
+         [&](const Modal&) { EXPECT_TRUE(form.ButtonSaveInfo->isEnabled()); }},
+        {"生成登录器 with unsaved settings",
+         {},
+         [&] { Click(form.ButtonLaunchSmith); },
+         ModalWatch::Close,
+         message(kMsgSaveSettingsFirst)},
+        {"通知缓存服务器同步列表 with unsaved settings",
+         {},
+         [&] { Click(form.BitBtn1); },
+         ModalWatch::Close,
+         message(kMsgSaveSettingsFirst)},
+        {"保存配置 writes Config.ini",
+         {},
+         [&] { Click(form.ButtonSaveInfo); },
+         {},
+         [&](const Modal&) {
+             EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+             EXPECT_NE(common::ReadWholeFile(dir / "Config.ini").value_or("").find("ClientMaxCount="),
+                       std::string::npos);
+         }},
+        {"通知缓存服务器同步列表 starts a synchronisation",
+         {},
+         [&] { Click(form.BitBtn1); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(form.RzStatusPane1->text(), S(kStatusPrepareSync)); }},
+        {"生成登录器 offline: the generator opens and says why nothing can be generated",
+         {},
+         [&] { Click(form.ButtonLaunchSmith); },
+         [](QWidget* w) {
+             auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+             ASSERT_NE(dlg, nullptr);
+             ASSERT_TRUE(clicks::WaitUntil([&] { return dlg->ButtonBuildLogin->isEnabled(); }));
+             EXPECT_EQ(dlg->RzStatusPane1->text(), S(kStatusTemplateVersionFailed));
+             ModalWatch box;
+             Click(dlg->ButtonBuildLogin);
+             EXPECT_EQ(box.Result().text, S(kMsgNoKernelList));
+             ModalWatch::Close(dlg);
+         },
+         [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},
+        {"登录器皮肤编辑 opens the skin editor",
+         {},
+         [&] { Click(form.ButtonSkinEditor); },
+         ModalWatch::Close,
+         [](const Modal& m) { EXPECT_EQ(m.className.toStdString(), "launchsmith::skin::TMainForm"); }},
+        {"联运参数配置 opens the parameters of Opt.txt",
+         {},
+         [&] { Click(form.ButtonBuildExtraOpt); },
+         [](QWidget* w) {
+             auto* dlg = qobject_cast<TFrmWriteJuheParams*>(w);
+             ASSERT_NE(dlg, nullptr);
+             EXPECT_EQ(dlg->RzEditGMChannel->text(), "6");
+         },
+         [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "联运附加参数配置"); }},
+        {"保存配置  of the list tab writes the list settings",
+         [&] {
+             form.PageControl->setCurrentIndex(1);
+             clicks::TypeInto(form.EditHome, "http://home.example");
+             EXPECT_TRUE(form.ButtonSaveUpgradeSettings->isEnabled());
+         },
+         [&] { Click(form.ButtonSaveUpgradeSettings); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_TRUE(m.text.startsWith(S("登陆器配置信息保存成功！"))) << m.text.toStdString();
+             EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
+             EXPECT_NE(common::ReadWholeFile(dir / "GameSettings.txt").value_or("").find("http://home.example"),
+                       std::string::npos);
+         }},
+        {"close with unsaved list settings: cancel keeps the window",
+         [&] { clicks::TypeInto(form.EditNotIces, "http://notice.example"); }, [&] { form.close(); },
+         ModalWatch::Press(QMessageBox::Cancel),
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
+             EXPECT_TRUE(form.isVisible());
+         }},
+        {"close, discard: the window closes and nothing is written",
+         {},
+         [&] { form.close(); },
+         ModalWatch::Press(QMessageBox::Discard),
+         [&](const Modal&) {
+             EXPECT_FALSE(form.isVisible());
+             EXPECT_EQ(common::ReadWholeFile(dir / "GameSettings.txt").value_or("").find("notice.example"),
+                       std::string::npos);
+         }},
+    };
+    clicks::RunRows(rows);
+}
+
+} // namespace
+} // namespace launchsmith

@@ -1,0 +1,239 @@
+#pragma once
+// What the click tables of the configurator windows share: finding a command by its caption or
+// object name, clicking it through the real widget, and answering the modal window it opens
+// (found through QApplication::activeModalWidget from a timer, as it runs in its own event loop).
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clicks {
+
+inline QString Plain(QString caption)
+{
+    caption.remove('&');
+    return caption.trimmed();
+}
+
+// The visible-or-not button of `root` whose caption (without "&" and outer blanks) is `caption`;
+// `index` picks among equal captions in creation order.
+template<class T = QAbstractButton> T* Button(QWidget* root, const QString& caption, int index = 0)
+{
+    for (T* b : root->findChildren<T*>())
+        if (Plain(b->text()) == Plain(caption) && index-- == 0)
+            return b;
+    return nullptr;
+}
+
+inline QAction* Action(QWidget* root, const QString& caption)
+{
+    for (QAction* a : root->findChildren<QAction*>())
+        if (Plain(a->text()) == Plain(caption))
+            return a;
+    return nullptr;
+}
+
+// Lets queued events and timers run for about `ms` milliseconds.
+inline void Pump(int ms = 20)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Waits (bounded, 20 s) until `done` holds, running events meanwhile.
+template<class F> bool WaitUntil(F done, int timeoutMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// What a modal window showed before it was answered.
+struct Modal {
+    bool seen = false;
+    QString title;
+    QString text; // a message box's text
+    QString className;
+};
+
+// Arms a watcher: the next modal window other than the one active now is recorded and handed to
+// `answer` (default: closed). The watcher polls from single-shot timers, so it also runs inside the
+// modal window's own event loop; it gives up after `timeoutMs`.
+class ModalWatch {
+public:
+    using Answer = std::function<void(QWidget*)>;
+    explicit ModalWatch(Answer answer = {}, int timeoutMs = 20000)
+        : state_(std::make_shared<State>()), answer_(std::move(answer)), timeoutMs_(timeoutMs)
+    {
+        state_->before = QApplication::activeModalWidget();
+        elapsed_.start();
+        Poll(state_, answer_, timeoutMs_, elapsed_);
+    }
+    ~ModalWatch() { state_->done = true; }
+    ModalWatch(const ModalWatch&) = delete;
+    ModalWatch& operator=(const ModalWatch&) = delete;
+    const Modal& Result() const { return state_->modal; }
+    bool Seen() const { return state_->modal.seen; }
+
+    // Closes a modal window as its close box would; a message box with the given button.
+    static void Close(QWidget* w)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            if (QAbstractButton* escape = box->escapeButton())
+                escape->click();
+            else
+                box->done(0);
+        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            dialog->close();
+            if (dialog->isVisible())
+                dialog->reject();
+        } else {
+            w->close();
+        }
+    }
+    static Answer Press(QMessageBox::StandardButton which)
+    {
+        return [which](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->button(which))
+                QTest::mouseClick(box->button(which), Qt::LeftButton);
+            else
+                Close(w);
+        };
+    }
+
+private:
+    struct State {
+        QPointer<QWidget> before;
+        Modal modal;
+        bool done = false;
+    };
+    static void Poll(std::shared_ptr<State> s, Answer answer, int timeoutMs, QElapsedTimer clock)
+    {
+        QTimer::singleShot(10, [s, answer, timeoutMs, clock] {
+            if (s->done)
+                return;
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && w != s->before && w->isVisible()) {
+                s->done = true;
+                s->modal.seen = true;
+                s->modal.title = w->windowTitle();
+                s->modal.className = w->metaObject()->className();
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    s->modal.text = box->text();
+                QPointer<QWidget> open(w);
+                if (answer)
+                    answer(w);
+                // An answer that failed half-way must not leave the test waiting on the window.
+                if (open && open->isVisible() && QApplication::activeModalWidget() == open)
+                    Close(open);
+                return;
+            }
+            if (clock.elapsed() > timeoutMs) {
+                s->done = true;
+                return;
+            }
+            Poll(s, answer, timeoutMs, clock);
+        });
+    }
+
+    std::shared_ptr<State> state_;
+    Answer answer_;
+    int timeoutMs_;
+    QElapsedTimer elapsed_;
+};
+
+inline QString S(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Replaces the edit's text by typing; Chinese arrives through the input method, as from a real one.
+inline void TypeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(e, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(e, &commit);
+        }
+    }
+}
+
+// A left click delivered to the widget by the toolkit's event router, also where the window
+// reaches beyond the virtual screen; a disabled widget ignores it, as it would a real one.
+inline void Click(QWidget* w)
+{
+    const QPoint at = w->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// One command of a window: how it is reached and what the user then sees.
+struct Row {
+    std::string command; // caption or name, for the failure message
+    std::function<void()> arrange; // state before the click (may be empty)
+    std::function<void()> click; // the click, key or double-click through the real widget
+    std::function<void(QWidget*)> answer; // answers the modal window it opens; empty: none expected
+    std::function<void(const Modal&)> check; // the effect
+};
+
+// Runs the rows in order. A row that expects a modal window fails when none opened; one that
+// expects none fails (after closing it) when one did.
+inline void RunRows(const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        if (row.arrange)
+            row.arrange();
+        ModalWatch watch(row.answer ? row.answer : ModalWatch::Answer(ModalWatch::Close));
+        row.click();
+        if (row.answer) {
+            EXPECT_TRUE(WaitUntil([&] { return watch.Seen(); })) << "no modal window opened";
+        }
+        Pump(10);
+        const Modal seen = watch.Result();
+        if (!row.answer) {
+            EXPECT_FALSE(seen.seen) << "unexpected modal window: " << seen.title.toStdString() << " "
+                                    << seen.text.toStdString();
+        }
+        if (row.check)
+            row.check(seen);
+    }
+}
+
+} // namespace clicks

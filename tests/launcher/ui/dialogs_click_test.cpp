@@ -1,0 +1,271 @@
+// The dialogs the main windows open, each command clicked through the real widget with the real
+// boxes and file dialogs: the generator, the SDK parameter editor, the game options and the file
+// rules.
+#include "common/opt_info.h"
+#include "common/paths.h"
+#include "launcher/configurator/new_pc_model.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/file_rules_dlg.h"
+#include "launcher/configurator/ui/game_config_dlg.h"
+#include "launcher/configurator/ui/qt_prompter.h"
+#include "launcher/configurator/ui/write_juhe_params.h"
+#include "launcher/launcher_texts.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace launchsmith {
+namespace {
+
+using clicks::Button;
+using clicks::Click;
+using clicks::Modal;
+using clicks::ModalWatch;
+using clicks::Row;
+using clicks::S;
+
+ModalWatch::Answer ChoosePath(fs::path path)
+{
+    return [path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+        dialog->selectFile(QString::fromStdString(path.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+TEST(GeneratorClicks, EveryCommandOfTheGenerator)
+{
+    testsupport::FakeUpdateServer server;
+    server.Set("/client/BuildLogin/version.dat",
+               {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k") +
+                         R"(","suffix-sole-pc":["24.08.06.0","24.08.07.0"]})"});
+    server.Set("/k24.08.06.0/version.dat", {200, R"({"version":"k8","make":"kmake"})"});
+    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+    server.Set("/k/24.08.06.0/kmake", {200, "KERNEL"});
+    const fs::path dir = fixtures::FreshTempDir("generator_clicks");
+    fixtures::WriteBytes(dir / "Default.JSkin", "skin bytes");
+    fixtures::WriteBytes(dir / "NewopUI.Jpk", "ui pack");
+    fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout");
+    MakerState state;
+    state.SetWorkDir(dir);
+    state.GProgramDir = (dir / "").string();
+    state.GLauncherConfig.sGameName = "热血";
+    state.GLauncherConfig.sGameUIPack = "NewopUI.Jpk";
+    state.GLauncherConfig.sResourcesDir = "Resources";
+    state.GLauncherConfig.nUIVersion = 2;
+    THttpRequests requests(
+        [](std::function<void()> task) { QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection); });
+    TStartThread downloads(dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+    std::int64_t tick = 100000;
+    TBuildLoginDeps deps {state, requests, downloads, server.Url("")};
+    deps.TickMs = [&tick] { return tick; };
+    deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
+    deps.Random = [] { return 12345; };
+    TFormBuildLogin dlg(std::move(deps));
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(clicks::WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
+    std::unique_ptr<ModalWatch> after;
+    const fs::path output = dir / "out" / "launcher.exe";
+    fs::create_directories(output.parent_path());
+
+    const std::vector<Row> rows {
+        {"刷新 within 3 s is refused",
+         {},
+         [&] { Click(dlg.ButtonRefClient); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(dlg.RzStatusPane1->text(), S(kStatusRefreshTooFast)); }},
+        {"生成后台热更配置 is off in the plain set-up",
+         {},
+         [&] { Click(dlg.ButtonMakeUpdate); },
+         {},
+         [&](const Modal&) { EXPECT_FALSE(dlg.ButtonMakeUpdate->isEnabled()); }},
+        {"the kernel list chooses a kernel",
+         {},
+         [&] {
+             dlg.RzComboBox1->setFocus();
+             QTest::keyClick(dlg.RzComboBox1, Qt::Key_Up);
+         },
+         {},
+         [&](const Modal&) { EXPECT_EQ(dlg.Controller().SelectedKernel, 0); }},
+        {"生成独立包登陆器 with a layout pass phrase longer than its field",
+         [&] { state.GGuiPassword = "界面密码583界面密码583界面"; }, [&] { Click(dlg.ButtonBuildLogin); },
+         ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text, S(kMsgGuiPasswordTooLong));
+             EXPECT_EQ(server.Hits("/k24.08.06.0/version.dat"), 0);
+         }},
+        {"生成独立包登陆器 downloads, asks where and builds", [&] { state.GGuiPassword = "Kq3Zt.QWX"; },
+         [&] { Click(dlg.ButtonBuildLogin); },
+         [&](QWidget* w) {
+             after = std::make_unique<ModalWatch>(); // the confirmation after the save dialog
+             ChoosePath(output)(w);
+         },
+         [&](const Modal& m) {
+             EXPECT_EQ(m.className.toStdString(), "QFileDialog");
+             ASSERT_TRUE(after && after->Seen());
+             EXPECT_EQ(dlg.Controller().LastBuild().Status, TBuildStatus::Built)
+                 << dlg.Controller().LastBuild().sMessage;
+             EXPECT_TRUE(fs::exists(output));
+             EXPECT_EQ(dlg.RzComboBox1->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
+         }},
+    };
+    clicks::RunRows(rows);
+    dlg.close();
+}
+
+TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
+{
+    const fs::path dir = fixtures::FreshTempDir("juhe_clicks");
+    ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Json {{"uid", 7},
+                                                            {"channel", 1},
+                                                            {"extension", 3},
+                                                            {"gamelsturl", ""},
+                                                            {"signkey", "Sign1"},
+                                                            {"gamename", "游戏"},
+                                                            {"cpgameid", "7"},
+                                                            {"sdkAppid", "app-id"},
+                                                            {"sdkAppkey", "app-key"},
+                                                            {"sdkChannel", "ch"},
+                                                            {"modlist", "http://h/modlist/1"},
+                                                            {"modlistPlanB", "http://b/list"},
+                                                            {"extraParams", Json::object()}}));
+    TQtPrompter prompter;
+    TFrmWriteJuheParams dlg(dir / "Opt.txt", prompter);
+    ASSERT_TRUE(dlg.Load());
+    dlg.show();
+    const std::vector<Row> rows {
+        {"注册时绑定手机 ticks",
+         {},
+         [&] { Click(Button<QCheckBox>(&dlg, S("注册时绑定手机"))); },
+         {},
+         [&](const Modal&) { EXPECT_TRUE(dlg.Modules[1]->isChecked()); }},
+        {"写入联运配置(Opt.txt) writes the switches as Booleans",
+         [&] { clicks::TypeInto(dlg.RzEditExtraAgentID, "77"); },
+         [&] { Click(Button(&dlg, S("写入联运配置(Opt.txt)"))); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text.toStdString(), "联运配置已写入Opt.txt！");
+             const Json j = common::ReadOptJson(dir / "Opt.txt").json;
+             EXPECT_EQ(j["extraParams"]["modules"], Json::parse("[true,true,false,true,false]"));
+             EXPECT_EQ(j["extraParams"]["agentid"], "77");
+         }},
+        {"写入配置(Opt.txt) writes the SDK keys", [&] { clicks::TypeInto(dlg.RzEdit2, "app-2"); },
+         [&] { Click(Button(&dlg, S("写入配置(Opt.txt)"))); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text.toStdString(), "配置已写入Opt.txt！");
+             EXPECT_EQ(common::ReadOptJson(dir / "Opt.txt").json["sdkAppid"], "app-2");
+         }},
+    };
+    clicks::RunRows(rows);
+    dlg.close();
+
+    // The next start-up of LaunchSmith takes the Booleans as switched on and off.
+    MakerState state;
+    TNewPCModel model(state, {});
+    model.Startup(dir, dir / "LaunchSmith");
+    EXPECT_EQ(state.GLauncherConfig.ModuleFlags, (std::array<std::uint8_t, 8> {1, 1, 0, 1, 0, 0, 0, 0}));
+}
+
+TEST(GameConfigClicks, ConfirmKeepsTheChoiceAndTheCloseBoxDropsIt)
+{
+    MakerState state;
+    state.GCheckedValues.fill(0);
+    std::unique_ptr<TFrmGameConfigDlg> dlg;
+    auto open = [&] {
+        dlg = std::make_unique<TFrmGameConfigDlg>(state);
+        dlg->Open();
+        dlg->show();
+    };
+    const std::vector<Row> rows {
+        {"a ticked option and 确定",
+         open,
+         [&] {
+             Click(Button<QCheckBox>(dlg.get(), S("显示血条")));
+             Click(Button<QCheckBox>(dlg.get(), S("预留4")));
+             Click(Button(dlg.get(), S("确定(&O)")));
+         },
+         {},
+         [&](const Modal&) {
+             EXPECT_EQ(dlg->result(), QDialog::Accepted);
+             EXPECT_EQ(state.GCheckedValues[0], 1);
+             EXPECT_EQ(state.GExtraCheckedValues[31], 1);
+             EXPECT_EQ(state.GLauncherConfig.ExtraChecked[3] & 0x01, 0x01);
+         }},
+        {"reopened, unticked and closed by its close box: nothing changes",
+         open,
+         [&] {
+             EXPECT_TRUE(dlg->RzCheckGroupClientConfig[0]->isChecked());
+             Click(Button<QCheckBox>(dlg.get(), S("显示血条")));
+             dlg->close();
+         },
+         {},
+         [&](const Modal&) {
+             EXPECT_EQ(dlg->result(), QDialog::Rejected);
+             EXPECT_EQ(state.GCheckedValues[0], 1);
+         }},
+    };
+    clicks::RunRows(rows);
+}
+
+TEST(FileRulesClicks, ScanThroughTheFolderDialogThenSave)
+{
+    const fs::path root = fixtures::FreshTempDir("file_rules_clicks");
+    const fs::path client = root / "client";
+    fixtures::WriteBytes(client / "Resources" / "Data" / "Prguse.wzl", "x");
+    fs::create_directories(root / "work");
+    MakerState state;
+    state.SetWorkDir(root / "work");
+    TQtPrompter prompter;
+    TFrmFileRulesDlg dlg(state, prompter);
+    dlg.Rules().ResourcesDir = "Resources";
+    dlg.Prepare();
+    dlg.show();
+    const std::vector<Row> rows {
+        {"选择岚岐客户端自动读取, cancelled",
+         {},
+         [&] { Click(dlg.ButtonLoadFile); },
+         ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.title.toStdString(), "请选择岚岐根目录");
+             EXPECT_TRUE(dlg.MemoWzl->toPlainText().isEmpty());
+         }},
+        {"选择岚岐客户端自动读取 scans the chosen client",
+         {},
+         [&] { Click(dlg.ButtonLoadFile); },
+         [&](QWidget* w) {
+             auto* dialog = qobject_cast<QFileDialog*>(w);
+             ASSERT_NE(dialog, nullptr);
+             dialog->setDirectory(QString::fromStdString(client.string()));
+             dialog->selectFile(QString::fromStdString(client.string()));
+             static_cast<QDialog*>(dialog)->accept();
+         },
+         [&](const Modal&) { EXPECT_TRUE(dlg.MemoWzl->toPlainText().contains("Prguse.wzl")); }},
+        {"保存 writes the lists and closes",
+         {},
+         [&] { Click(dlg.ButtonSave); },
+         {},
+         [&](const Modal&) {
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+             EXPECT_NE(common::ReadWholeFile(root / "work" / "WzlList.txt").value_or("").find("Prguse.wzl"),
+                       std::string::npos);
+         }},
+    };
+    clicks::RunRows(rows);
+}
+
+} // namespace
+} // namespace launchsmith

@@ -1,0 +1,567 @@
+// The main window's commands, each clicked through the real widget with the real message boxes and
+// dialogs (answered from a timer), checked by what the user then sees: the window that opens, the
+// file that changes, the status text, the button that becomes enabled.
+#include "common/opt_info.h"
+#include "common/paths.h"
+#include "common/text_codec.h"
+#include "launcher/configurator/game_list.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/configurator/ui/write_juhe_params.h"
+#include "launcher/launcher_texts.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace launchsmith {
+namespace {
+
+using clicks::Button;
+using clicks::Click;
+using clicks::Modal;
+using clicks::ModalWatch;
+using clicks::Row;
+using clicks::S;
+using clicks::TypeInto;
+
+std::string FileText(const fs::path& p)
+{
+    return common::ReadWholeFile(p).value_or("");
+}
+
+// A program folder whose update server refuses every connection: the machine is offline.
+fs::path OfflineFolder(const char* name)
+{
+    const fs::path dir = fixtures::FreshTempDir(name);
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=http://127.0.0.1:" +
+                                                 std::to_string(testsupport::ClosedPort()) + "\r\n");
+    return dir;
+}
+
+std::unique_ptr<TNewPCForm> OpenWindow(MakerState& state, const fs::path& dir, bool offline = true)
+{
+    TNewPCFormOptions o;
+    o.ProgramDir = dir;
+    o.ExePath = dir / "LaunchSmith";
+    o.Offline = offline;
+    // No prompter: the real message boxes, which the rows answer.
+    ModalWatch startBox; // start-up must not stop on a box; one that opens is closed and fails below
+    auto form = std::make_unique<TNewPCForm>(state, o);
+    EXPECT_FALSE(startBox.Seen()) << startBox.Result().text.toStdString();
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    return form;
+}
+
+QTreeWidgetItem* TreeItem(QTreeWidget* tree, const QString& caption)
+{
+    const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+void ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+// The plain set-up's own settings, which a save needs.
+void FillPlainSettings(TNewPCForm& form, const std::string& listUrl = "http://h.example/lists/L1.txt")
+{
+    TypeInto(form.EditGameName, QString::fromUtf8("窗口游戏"));
+    TypeInto(form.EditGameList1, QString::fromStdString(listUrl));
+    TypeInto(form.EditGameList2, "http://h.example/lists/L2.txt");
+    TypeInto(form.EditGateLoginKey, "Key-1");
+    TypeInto(form.EditHomeHost, "h.example");
+    TypeInto(form.EditGameId, "12");
+}
+
+// Chooses `file` in the file dialog that is open and accepts it.
+ModalWatch::Answer ChooseFile(fs::path file)
+{
+    return [file](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_plain");
+    fixtures::WriteBytes(dir / "new.ico", "not really an icon");
+    MakerState state;
+    auto formPtr = OpenWindow(state, dir);
+    TNewPCForm& form = *formPtr;
+    QWidget* page0 = form.PageControl->widget(kPageSettings);
+    QWidget* page2 = form.PageControl->widget(kPageList);
+    QWidget* page3 = form.PageControl->widget(kPagePatch);
+    QWidget* page5 = form.PageControl->widget(kPageMd5);
+    auto page = [&](int index) { return [&form, index] { form.PageControl->setCurrentIndex(index); }; };
+    auto button = [](QWidget* root, const char* caption, int index = 0) {
+        QAbstractButton* b = Button(root, S(caption), index);
+        EXPECT_NE(b, nullptr) << caption;
+        return b;
+    };
+    auto message = [](std::string_view text) {
+        return [text = std::string(text)](const Modal& m) { EXPECT_EQ(m.text.toStdString(), text); };
+    };
+    auto saveDirty = [&] { return form.ButtonSaveInfo->isEnabled(); };
+    auto listDirty = [&] { return form.ButtonSaveGameList->isEnabled(); };
+    QTreeWidget* tree = form.TreeView1;
+    FillPlainSettings(form);
+    const std::string listFile = state.GListFileName;
+    std::unique_ptr<ModalWatch> after; // a box that follows a dialog a row answered
+
+    const std::vector<Row> rows {
+        // --- page 0 ---
+        {"内挂默认配置 opens the options; a change confirmed marks the settings changed", page(kPageSettings),
+         [&] { Click(button(page0, "内挂默认配置")); },
+         [](QWidget* w) {
+             QAbstractButton* item = Button<QCheckBox>(w, S("物品过滤"));
+             ASSERT_NE(item, nullptr);
+             Click(item);
+             Click(Button(w, S("确定(&O)")));
+         },
+         [&](const Modal& m) {
+             EXPECT_EQ(m.title.toStdString(), "内挂默认设置 (登录器第一次启动时内挂的各个选项默认是开启或关闭)");
+             EXPECT_TRUE(saveDirty());
+         }},
+        {"资源读取规则 with unsaved settings",
+         {},
+         [&] { Click(button(page0, "资源读取规则")); },
+         ModalWatch::Close,
+         message(kMsgSaveSettingsFirst)},
+        {"生成登录器 with unsaved settings",
+         {},
+         [&] { Click(button(page0, "生成登录器")); },
+         ModalWatch::Close,
+         message(kMsgSaveSettingsFirst)},
+        {"通知缓存服务器同步列表 is off while the list-cache servers are",
+         {},
+         [&] { Click(button(page0, "通知缓存服务器同步列表")); },
+         {},
+         [&](const Modal&) { EXPECT_FALSE(button(page0, "通知缓存服务器同步列表")->isEnabled()); }},
+        {"通知缓存服务器同步列表 with unsaved settings",
+         [&] {
+             form.RzGroupBoxOpenCross->setChecked(true);
+             TypeInto(form.EditCrossServerHost, "127.0.0.1");
+             TypeInto(form.EditCrossServerHost2, "127.0.0.1");
+             form.SpinEditCrossServerPort->setValue(testsupport::ClosedPort());
+             form.SpinEditCrossServerPort2->setValue(testsupport::ClosedPort());
+         },
+         [&] { Click(button(page0, "通知缓存服务器同步列表")); }, ModalWatch::Close, message(kMsgSaveSettingsFirst)},
+        {"保存配置 writes Config.ini",
+         {},
+         [&] { Click(button(page0, "保存配置")); },
+         {},
+         [&](const Modal&) {
+             EXPECT_FALSE(saveDirty());
+             EXPECT_EQ(state.GCheckedValues[9], 0); // "物品过滤" is on by default; the click turned it off
+             EXPECT_NE(FileText(dir / "Config.ini").find("Checked9=0"), std::string::npos);
+         }},
+        {"资源读取规则 opens the file rules",
+         {},
+         [&] { Click(button(page0, "资源读取规则")); },
+         ModalWatch::Close,
+         [](const Modal& m) { EXPECT_EQ(m.className.toStdString(), "launchsmith::TFrmFileRulesDlg"); }},
+        {"登录器皮肤编辑 opens the skin editor on the default skin",
+         {},
+         [&] { Click(button(page0, "登录器皮肤编辑")); },
+         ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.className.toStdString(), "launchsmith::skin::TMainForm");
+             EXPECT_TRUE(fs::exists(dir / "Default.JSkin"));
+         }},
+        {"联运参数配置 opens the SDK parameter editor",
+         {},
+         [&] { Click(button(page0, "联运参数配置")); },
+         ModalWatch::Close,
+         [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "联运附加参数配置"); }},
+        {"集成表格数据 is not offered in the plain set-up",
+         {},
+         [] {},
+         {},
+         [&](const Modal&) { EXPECT_FALSE(button(page0, "集成表格数据")->isVisible()); }},
+        {"生成登录器 offline: the generator says why nothing can be generated",
+         {},
+         [&] { Click(button(page0, "生成登录器")); },
+         [](QWidget* w) {
+             auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+             ASSERT_NE(dlg, nullptr);
+             ASSERT_TRUE(clicks::WaitUntil([&] {
+                 return dlg->RzStatusPane1->text() == S(kStatusTemplateVersionFailed) &&
+                        dlg->ButtonBuildLogin->isEnabled();
+             }));
+             EXPECT_EQ(dlg->RzComboBox1->count(), 0);
+             ModalWatch box;
+             Click(dlg->ButtonBuildLogin);
+             ASSERT_TRUE(clicks::WaitUntil([&] { return box.Seen(); }));
+             EXPECT_EQ(box.Result().text, S(kMsgNoKernelList));
+             ModalWatch::Close(dlg);
+         },
+         [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},
+        {"客户端GUI编辑 offline without a designer: says why",
+         {},
+         [&] { Click(button(page0, "客户端GUI编辑")); },
+         ModalWatch::Close,
+         message(kMsgNoDesigner)},
+        {"通知缓存服务器同步列表 starts a synchronisation",
+         {},
+         [&] { Click(button(page0, "通知缓存服务器同步列表")); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(form.StatusPane->text(), S(kStatusPrepareSync)); }},
+        {"the list-cache servers off again",
+         [&] { form.RzGroupBoxOpenCross->setChecked(false); },
+         [&] {
+             ModalWatch none;
+             form.ButtonSaveInfo->click();
+             EXPECT_FALSE(none.Seen());
+         },
+         {},
+         [&](const Modal&) { EXPECT_FALSE(saveDirty()); }},
+        {"更换图标 takes the chosen icon",
+         {},
+         [&] { Click(button(page0, "更换图标")); },
+         ChooseFile(dir / "new.ico"),
+         [&](const Modal&) { EXPECT_EQ(FileText(dir / "Login.ico"), "not really an icon"); }},
+        {"a click on the icon asks for one too; cancelled, nothing changes",
+         [&] { fixtures::WriteBytes(dir / "Login.ico", "kept"); }, [&] { Click(form.ImageIcon); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.className.toStdString(), "QFileDialog");
+             EXPECT_EQ(FileText(dir / "Login.ico"), "kept");
+         }},
+
+        // --- page 2: servers and groups ---
+        {"a server node shows its group and fields",
+         page(kPageList),
+         [&] { ClickTreeItem(tree, TreeItem(tree, S("热血岚岐7008"))); },
+         {},
+         [&](const Modal&) {
+             EXPECT_EQ(form.EditGroupNameBak->text(), S("电信服务器"));
+             EXPECT_TRUE(form.EditGroupNameBak->isVisible());
+             EXPECT_EQ(form.EditShowName->text(), S("热血岚岐7008"));
+             EXPECT_EQ(form.EditServerPort->text(), "7008");
+         }},
+        {"增加 with a server selected adds to the group shown",
+         [&] { TypeInto(form.EditShowName, S("新服")); },
+         [&] { Click(button(page2, "增加")); },
+         {},
+         [&](const Modal&) {
+             QTreeWidgetItem* added = TreeItem(tree, S("新服"));
+             ASSERT_NE(added, nullptr);
+             EXPECT_EQ(added->parent()->text(0), S("电信服务器"));
+             EXPECT_TRUE(listDirty());
+         }},
+        {"修改 renames the selected server",
+         [&] {
+             ClickTreeItem(tree, TreeItem(tree, S("新服")));
+             TypeInto(form.EditShowName, S("新服改"));
+         },
+         [&] { Click(button(page2, "修改")); },
+         {},
+         [&](const Modal&) {
+             EXPECT_NE(TreeItem(tree, S("新服改")), nullptr);
+             EXPECT_EQ(TreeItem(tree, S("新服")), nullptr);
+         }},
+        {"删分组 with a server selected does nothing",
+         {},
+         [&] { Click(button(page2, "删分组")); },
+         {},
+         [&](const Modal&) { EXPECT_NE(TreeItem(tree, S("电信服务器")), nullptr); }},
+        {"删除 removes the selected server",
+         {},
+         [&] { Click(button(page2, "删除")); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(TreeItem(tree, S("新服改")), nullptr); }},
+        {"加分组 appends a group",
+         [&] { TypeInto(form.EditGroupName, S("新分组")); },
+         [&] { Click(button(page2, "加分组")); },
+         {},
+         [&](const Modal&) {
+             ASSERT_NE(TreeItem(tree, S("新分组")), nullptr);
+             EXPECT_EQ(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), S("新分组"));
+         }},
+        {"加分组 with a name already there",
+         {},
+         [&] { Click(button(page2, "加分组")); },
+         ModalWatch::Close,
+         message(kMsgGroupNameDuplicate)},
+        {"改分组 renames the selected group",
+         [&] {
+             ClickTreeItem(tree, TreeItem(tree, S("新分组")));
+             TypeInto(form.EditGroupName, S("改名分组"));
+         },
+         [&] { Click(button(page2, "改分组")); },
+         {},
+         [&](const Modal&) { EXPECT_NE(TreeItem(tree, S("改名分组")), nullptr); }},
+        {"删分组 removes the selected group",
+         {},
+         [&] { Click(button(page2, "删分组")); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(TreeItem(tree, S("改名分组")), nullptr); }},
+        {"分组颜色 repaints the groups",
+         {},
+         [&] { Click(form.ColorBoxes[0]); },
+         [](QWidget* w) {
+             auto* dialog = qobject_cast<QColorDialog*>(w);
+             ASSERT_NE(dialog, nullptr);
+             dialog->setCurrentColor(QColor(0, 0, 255));
+             dialog->accept();
+         },
+         [&](const Modal&) { EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color(), QColor(0, 0, 255)); }},
+        {"保存列表 writes the list file",
+         {},
+         [&] { Click(button(page2, "保存列表")); },
+         ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_TRUE(m.text.startsWith(S(kMsgListSaved))) << m.text.toStdString();
+             EXPECT_FALSE(listDirty());
+             const std::string text = common::GbkToUtf8(FileText(dir / listFile));
+             EXPECT_NE(text.find("电信服务器|岚岐归来7000"), std::string::npos);
+         }},
+
+        // --- page 3: patches ---
+        {"typing a patch file name counts as a change",
+         page(kPagePatch),
+         [&] { TypeInto(form.EditDownName, "patch.zip"); },
+         {},
+         [&](const Modal&) { EXPECT_TRUE(listDirty()); }},
+        {"增加 adds a patch row",
+         [&] {
+             TypeInto(form.EditDownMD5, "0123456789abcdef0123456789abcdef");
+             TypeInto(form.EditDownUrl, "http://h/patch.zip");
+         },
+         [&] { Click(button(page3, "增加")); },
+         {},
+         [&](const Modal&) {
+             ASSERT_EQ(form.ListViewUpgrade->rowCount(), 1);
+             EXPECT_EQ(form.ListViewUpgrade->item(0, 0)->text(), "patch.zip");
+             EXPECT_EQ(form.ListViewUpgrade->item(0, 4)->text(), "http://h/patch.zip");
+         }},
+        {"增加 again with the same name",
+         {},
+         [&] { Click(button(page3, "增加")); },
+         ModalWatch::Close,
+         message(kMsgFileExists)},
+        {"a row click fills the fields",
+         [&] {
+             TypeInto(form.EditDownName, "other");
+             TypeInto(form.EditDownUrl, "x");
+         },
+         [&] {
+             QTableWidget* v = form.ListViewUpgrade;
+             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualItemRect(v->item(0, 0)).center());
+         },
+         {},
+         [&](const Modal&) {
+             EXPECT_EQ(form.EditDownName->text(), "patch.zip");
+             EXPECT_EQ(form.EditDownUrl->text(), "http://h/patch.zip");
+         }},
+        {"修改 rewrites the selected row",
+         [&] { TypeInto(form.EditDownUrl, "http://h/new.zip"); },
+         [&] { Click(button(page3, "修改")); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(form.ListViewUpgrade->item(0, 4)->text(), "http://h/new.zip"); }},
+        {"choosing a folder counts as a change",
+         [&] {
+             ModalWatch saved;
+             form.ButtonSaveGameList->click();
+             EXPECT_TRUE(saved.Seen());
+             EXPECT_FALSE(listDirty());
+         },
+         [&] {
+             form.ComboBox1->setFocus();
+             QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+         },
+         {},
+         [&](const Modal&) { EXPECT_TRUE(listDirty()); }},
+        {"删除 removes the selected row",
+         {},
+         [&] { Click(button(page3, "删除")); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(form.ListViewUpgrade->rowCount(), 0); }},
+
+        // --- page 5 ---
+        {"加密列表 enciphers the chosen list beside it", page(kPageMd5), [&] { Click(button(page5, "加密列表")); },
+         [&](QWidget* w) {
+             after = std::make_unique<ModalWatch>(); // the confirmation that follows the dialog
+             ChooseFile(dir / listFile)(w);
+         },
+         [&](const Modal& m) {
+             EXPECT_EQ(m.title, S(kCryptDialogTitle));
+             ASSERT_TRUE(after && after->Seen());
+             EXPECT_EQ(after->Result().text, S(kMsgListEncrypted));
+             const fs::path out = dir / (fs::path(listFile).stem().string() + "_加密.txt");
+             EXPECT_EQ(FileText(out).substr(0, kListMarkerLine.size()), kListMarkerLine);
+             EXPECT_TRUE(form.MemoMd5->toPlainText().contains(S(kCryptLogEncrypt)));
+         }},
+    };
+    clicks::RunRows(rows);
+
+    // The list fields of page 3 and the patch table as the user sees them.
+    QHeaderView* header = form.ListViewUpgrade->horizontalHeader();
+    const char* captions[] = {"文件名", "存放目录", "类型", "MD5", "下载地址"};
+    const int widths[] = {160, 60, -1, 210, 280};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(form.ListViewUpgrade->horizontalHeaderItem(c)->text(), S(captions[c]));
+        if (widths[c] > 0) {
+            EXPECT_EQ(header->sectionSize(c), widths[c]) << c;
+        }
+    }
+}
+
+TEST(NewPCFormClicks, CloseAsksOnlyWhileSomethingIsUnsaved)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_close");
+    MakerState state;
+    auto form = OpenWindow(state, dir);
+    FillPlainSettings(*form);
+    const std::vector<Row> rows {
+        {"close with a changed game name: cancel keeps the window",
+         [&] { TypeInto(form->EditGameName, S("改过的名字")); }, [&] { form->close(); },
+         ModalWatch::Press(QMessageBox::Cancel),
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
+             EXPECT_TRUE(form->isVisible());
+         }},
+        {"close, save: the settings are written and the window closes",
+         {},
+         [&] { form->close(); },
+         ModalWatch::Press(QMessageBox::Save),
+         [&](const Modal&) {
+             EXPECT_FALSE(form->isVisible());
+             EXPECT_NE(FileText(dir / "Config.ini").size(), 0u);
+         }},
+        {"shown again after the save, close asks nothing",
+         [&] { form->show(); },
+         [&] { form->close(); },
+         {},
+         [&](const Modal&) { EXPECT_FALSE(form->isVisible()); }},
+        {"close with a list change: discard closes",
+         [&] {
+             form->show();
+             form->PageControl->setCurrentIndex(kPagePatch);
+             TypeInto(form->EditDownName, "x");
+         },
+         [&] { form->close(); }, ModalWatch::Press(QMessageBox::Discard),
+         [&](const Modal&) { EXPECT_FALSE(form->isVisible()); }},
+    };
+    clicks::RunRows(rows);
+}
+
+TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_sdk");
+    // Channel 1 with a development module list: no fetch, and generating is allowed at once.
+    ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Json {{"uid", 7},
+                                                            {"channel", 1},
+                                                            {"extension", 3},
+                                                            {"gamelsturl", ""},
+                                                            {"signkey", "Sign1"},
+                                                            {"gamename", "游戏"},
+                                                            {"cpgameid", "7"},
+                                                            {"sdkAppid", "app-id"},
+                                                            {"sdkAppkey", "app-key"},
+                                                            {"sdkChannel", "ch"},
+                                                            {"modlist", "http://h/list-new-dev/m"},
+                                                            {"modlistPlanB", "http://b/list"},
+                                                            {"extraParams", Json::object()}}));
+    MakerState state;
+    auto formPtr = OpenWindow(state, dir);
+    TNewPCForm& form = *formPtr;
+    QWidget* page0 = form.PageControl->widget(kPageSettings);
+    QWidget* page1 = form.PageControl->widget(kPageSdk);
+    const std::vector<Row> rows {
+        {"集成表格数据 opens the table tool", [&] { form.PageControl->setCurrentIndex(kPageSettings); },
+         [&] { Click(Button(page0, S("集成表格数据"))); }, ModalWatch::Close,
+         [](const Modal& m) { EXPECT_EQ(m.className.toStdString(), "launchsmith::TCfgToolDlg"); }},
+        {"联运参数配置 opens the parameters of Opt.txt",
+         {},
+         [&] { Click(Button(page0, S("联运参数配置"))); },
+         [](QWidget* w) {
+             auto* dlg = qobject_cast<TFrmWriteJuheParams*>(w);
+             ASSERT_NE(dlg, nullptr);
+             EXPECT_EQ(dlg->RzEditGMChannel->text(), "1");
+             ModalWatch::Close(w);
+         },
+         {}},
+        {"a double-click on the list key shows its plain form",
+         {},
+         [&] { QTest::mouseDClick(form.EditGateLoginKey, Qt::LeftButton, {}, form.EditGateLoginKey->rect().center()); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(form.EditGateLoginKey->text(), "Sign1"); }},
+        {"a double-click on the back-end text shows its plain form",
+         [&] { form.PageControl->setCurrentIndex(kPageSdk); },
+         [&] {
+             QTest::mouseDClick(form.Memo2->viewport(), Qt::LeftButton, {}, form.Memo2->viewport()->rect().center());
+         },
+         {},
+         [&](const Modal&) { EXPECT_TRUE(form.Memo2->toPlainText().startsWith("[WClient]")); }},
+        {"a second double-click keeps the plain form",
+         {},
+         [&] {
+             QTest::mouseDClick(form.Memo2->viewport(), Qt::LeftButton, {}, form.Memo2->viewport()->rect().center());
+         },
+         {},
+         [&](const Modal&) { EXPECT_TRUE(form.Memo2->toPlainText().startsWith("[WClient]")); }},
+        {"保存配置  of the list settings writes the list file", [&] { TypeInto(form.EditHome, "http://home.example"); },
+         [&] { Click(form.ButtonSaveUpgradeSettings); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_TRUE(m.text.startsWith(S(kMsgListSaved)));
+             EXPECT_NE(FileText(dir / state.GListFileName).find("http://home.example"), std::string::npos);
+             EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
+         }},
+    };
+    clicks::RunRows(rows);
+    EXPECT_NE(Button(page1, S("保存配置")), nullptr);
+}
+
+TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
+{
+    testsupport::FakeUpdateServer server;
+    server.Set("/lists/L1.txt", {200, "[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"});
+    const fs::path dir = OfflineFolder("newpc_clicks_fetch");
+    {
+        MakerState state;
+        auto form = OpenWindow(state, dir);
+        FillPlainSettings(*form, server.Url("/lists/L1.txt"));
+        ModalWatch refusal;
+        Click(form->ButtonSaveInfo);
+        clicks::Pump(20);
+        ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+        ASSERT_FALSE(form->ButtonSaveInfo->isEnabled());
+    }
+    fs::remove(dir / "GameList.txt");
+    MakerState state;
+    ModalWatch anyBox; // the offline UI pack download must not stop on a box either
+    auto form = OpenWindow(state, dir, /*offline=*/false);
+    ASSERT_EQ(state.GListFileName, "L1.txt");
+    EXPECT_TRUE(clicks::WaitUntil([&] { return FileText(dir / "L1.txt").find("甲|乙|丙") != std::string::npos; }));
+    EXPECT_FALSE(fs::exists(dir / "GameList.txt"));
+    EXPECT_TRUE(form->ButtonLaunchSmith->isEnabled());
+}
+
+} // namespace
+} // namespace launchsmith

@@ -1,0 +1,171 @@
+// The skin editor's commands through its real menus, pop-up menu, hot keys and tree, with Qt's
+// own file dialogs and boxes answered from a timer.
+#include "launcher/configurator/inspector_prop_names.h"
+#include "launcher/skin_editor/editor_texts.h"
+#include "launcher/skin_editor/ui/main_form.h"
+
+#include "common/paths.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith::skin {
+namespace {
+
+using clicks::Modal;
+using clicks::ModalWatch;
+using clicks::Row;
+using clicks::S;
+
+// Opens the menu bar's "文件" menu with the mouse and clicks the item.
+void MenuClick(TMainForm& form, std::string_view item)
+{
+    auto* bar = form.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* file = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == S(kMenuFile))
+            file = a;
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+    QMenu* menu = file->menu();
+    ASSERT_TRUE(clicks::WaitUntil([&] { return menu->isVisible(); }, 2000));
+    QAction* target = clicks::Action(menu, S(item));
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
+}
+
+// Right-clicks the design panel and clicks the pop-up menu's item.
+void PopupClick(TMainForm& form, std::string_view item)
+{
+    const QPoint at(5, 5);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, form.Panel1->mapToGlobal(at));
+    QApplication::sendEvent(form.Panel1, &e);
+    ASSERT_TRUE(clicks::WaitUntil([&] { return form.PopupMenu1->isVisible(); }, 2000));
+    QAction* target = clicks::Action(form.PopupMenu1, S(item));
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(target).center());
+}
+
+ModalWatch::Answer ChoosePath(fs::path path)
+{
+    return [path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+        dialog->selectFile(QString::fromStdString(path.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+TEST(SkinEditorClicks, EveryCommandOfTheEditor)
+{
+    const fs::path dir = fixtures::FreshTempDir("skin_editor_clicks");
+    std::vector<std::string> props;
+    InitInspectorPropNames(props);
+    TMainForm form(DefaultSkinEditorDeps(dir, "Default.JSkin", props, nullptr));
+    ASSERT_TRUE(form.Prepare());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTreeWidget* tree = form.TreeView1;
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    // The login button's node: ticked, so that it is on the surface.
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (form.NodeObject(root->child(i)) && form.NodeObject(root->child(i)) != form.Context().SkinCanvas) {
+            node = root->child(i);
+            break;
+        }
+    ASSERT_NE(node, nullptr);
+    auto* control = qobject_cast<TDControl*>(form.NodeObject(node));
+    ASSERT_NE(control, nullptr);
+    std::unique_ptr<ModalWatch> after;
+    QPoint moved;
+
+    const std::vector<Row> rows {
+        {"ticking an element in the tree puts it on the surface",
+         {},
+         [&] {
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+             QTest::keyClick(tree, Qt::Key_Space); // ticks the selected node
+         },
+         {},
+         [&](const Modal&) {
+             EXPECT_TRUE(control->OnSurface());
+             EXPECT_EQ(form.Context().SelectedObject, control);
+         }},
+        {"Ctrl+Right moves the selected element by one pixel",
+         [&] { moved = control->pos(); },
+         [&] { QTest::keyClick(&form, Qt::Key_Right, Qt::ControlModifier); },
+         {},
+         [&](const Modal&) {
+             EXPECT_EQ(control->pos(), moved + QPoint(1, 0));
+             EXPECT_TRUE(form.Modified());
+         }},
+        {"进入高级设计 from the pop-up menu",
+         {},
+         [&] { PopupClick(form, kPopupEnterDesign); },
+         {},
+         [&](const Modal&) { EXPECT_NE(form.Designer(), nullptr); }},
+        {"退出高级设计 from the pop-up menu",
+         {},
+         [&] { PopupClick(form, kPopupLeaveDesign); },
+         {},
+         [&](const Modal&) { EXPECT_EQ(form.Designer(), nullptr); }},
+        {"打开皮肤, cancelled: the skin shown stays",
+         {},
+         [&] { MenuClick(form, kMenuOpen); },
+         ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.className.toStdString(), "QFileDialog");
+             EXPECT_EQ(control->pos(), moved + QPoint(1, 0));
+         }},
+        {"退出 with the moved element: cancel keeps the window",
+         {},
+         [&] { MenuClick(form, kMenuExit); },
+         ModalWatch::Press(QMessageBox::Cancel),
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
+             EXPECT_TRUE(form.isVisible());
+         }},
+        {"保存皮肤 writes the chosen file and says so",
+         {},
+         [&] { MenuClick(form, kMenuSave); },
+         [&](QWidget* w) {
+             after = std::make_unique<ModalWatch>();
+             ChoosePath(dir / "mine.JSkin")(w);
+         },
+         [&](const Modal&) {
+             ASSERT_TRUE(after && after->Seen());
+             EXPECT_TRUE(after->Result().text.startsWith(S(kMsgSaved)));
+             EXPECT_TRUE(fs::exists(dir / "mine.JSkin"));
+             EXPECT_FALSE(form.Modified());
+         }},
+        {"保存皮肤配置 from the pop-up menu asks for the file as well",
+         {},
+         [&] { PopupClick(form, kPopupSave); },
+         ModalWatch::Close,
+         [](const Modal& m) { EXPECT_EQ(m.className.toStdString(), "QFileDialog"); }},
+        {"读取皮肤配置 from the pop-up menu opens the chosen skin",
+         {},
+         [&] { PopupClick(form, kPopupOpen); },
+         ChoosePath(dir / "mine.JSkin"),
+         [&](const Modal&) { EXPECT_EQ(form.windowTitle().toStdString(), "登录器皮肤编辑器 (mine.JSkin)"); }},
+        {"退出 after the save closes without a question",
+         {},
+         [&] { MenuClick(form, kMenuExit); },
+         {},
+         [&](const Modal&) { EXPECT_FALSE(form.isVisible()); }},
+    };
+    clicks::RunRows(rows);
+}
+
+} // namespace
+} // namespace launchsmith::skin

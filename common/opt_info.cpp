@@ -3,7 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/base64.h"
 #include "common/des_ecb.h"
-#include "common/json_depth.h"
+#include "common/outside_json.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 
@@ -83,15 +83,11 @@ OptJson DecodeOptText(std::string_view text, std::string_view keyText)
         return Invalid("the parameter text does not decipher");
     OptJson r;
     const std::string json = GbkToUtf8(plain);
-    if (!JsonDepthWithin(json))
-        return Invalid("the parameter text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    try {
-        r.json = Json::parse(json);
-    } catch (const nlohmann::json::exception& e) {
-        return Invalid(e.what());
-    }
-    if (!r.json.is_object())
-        return Invalid("the parameter text is not a JSON object");
+    std::string error;
+    std::optional<Json> doc = ParseOutsideObject<Json>(json, &error);
+    if (!doc)
+        return Invalid("the parameter text: " + error);
+    r.json = std::move(*doc);
     r.status = OptStatus::Loaded;
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "common/block_ciphers.h"
 #include "common/cipher_keys.h"
+#include "common/outside_json.h"
 #include "common/symbol_text.h"
 #include "common/text_codec.h"
 
@@ -18,10 +19,7 @@ using Json = nlohmann::ordered_json;
 
 std::optional<Json> ParseObject(std::string_view text)
 {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        return std::nullopt;
-    return j;
+    return common::ParseOutsideObject<Json>(text);
 }
 
 // A member's value, or the zero value when it is missing or of another kind. Numbers sent as text
@@ -120,18 +118,14 @@ std::optional<Json> ParseLookAlike(std::string_view text)
 
 bool TModinfo::InitModinfo(std::string_view Source)
 {
-    if (Source.empty())
+    if (Source.empty() || Source.size() > common::kMaxOutsideJsonBytes)
         return false;
-    std::optional<Json> doc = ParseObject(Source);
-    if (!doc) {
-        // The look-alike form arrives as UTF-8 bytes that were read as GBK on the way in: take the
-        // bytes back when they are UTF-8, else the text as it stands.
-        const std::string bytes = common::Utf8ToGbk(Source);
-        if (bytes != Source && ValidUtf8(bytes))
-            doc = ParseLookAlike(bytes);
-        if (!doc)
-            doc = ParseLookAlike(Source);
-    }
+    // The bytes as they came: UTF-8 when they are valid UTF-8 (the look-alike form always is),
+    // else the servers' GBK. Which Chinese characters a document holds must not change the reading.
+    const std::string text = ValidUtf8(Source) ? std::string(Source) : common::GbkToUtf8(Source);
+    std::optional<Json> doc = ParseObject(text);
+    if (!doc)
+        doc = ParseLookAlike(text);
     if (!doc)
         return false;
     const Json& o = *doc;

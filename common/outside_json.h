@@ -21,7 +21,7 @@ std::string OutsideJsonSizeError(std::size_t size);
 std::string OutsideJsonDepthError();
 
 // The document in `text`, or nothing with the reason in `error` (too large, too deep, not JSON).
-template <class Json = nlohmann::ordered_json>
+template<class Json = nlohmann::ordered_json>
 std::optional<Json> ParseOutsideJson(std::string_view text, std::string* error = nullptr)
 {
     const auto fail = [&](std::string why) -> std::optional<Json> {
@@ -33,15 +33,15 @@ std::optional<Json> ParseOutsideJson(std::string_view text, std::string* error =
         return fail(OutsideJsonSizeError(text.size()));
     if (!JsonDepthWithin(text))
         return fail(OutsideJsonDepthError());
-    try {
-        return Json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return fail(e.what());
-    }
+    // Without exceptions: a peer may send thousands of broken documents, and each throw is slow.
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded())
+        return fail("the document is not valid JSON");
+    return j;
 }
 
 // The same, for a document that must be an object.
-template <class Json = nlohmann::ordered_json>
+template<class Json = nlohmann::ordered_json>
 std::optional<Json> ParseOutsideObject(std::string_view text, std::string* error = nullptr)
 {
     std::optional<Json> j = ParseOutsideJson<Json>(text, error);

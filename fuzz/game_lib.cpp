@@ -4,6 +4,7 @@
 // WzlList.txt, MapList.txt, the WZX index, the WZL data, the map; the rest is the JPK package.
 // Size cap: parts of at most 65535 bytes; the loader's own caps hold for the rest.
 #include "fuzz/fuzz_input.h"
+#include "common/kv_images.h"
 #include "resource_server/game_lib.h"
 #include "resource_server/game_lib_loader.h"
 

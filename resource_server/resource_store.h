@@ -76,6 +76,10 @@ public:
 private:
     friend class TResourceStoreBuilder;
 
+    // An image or header of a library that could not be read (the file was cut or changed while
+    // served): the report hears of each library once per store.
+    void NoteUnreadable(const common::TKVImages& lib) const;
+
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }

@@ -1,6 +1,7 @@
 #include "launcher/configurator/build_login.h"
 
 #include "common/ascii_case.h"
+#include "common/outside_json.h"
 #include "common/text_helpers.h"
 
 #include <nlohmann/json.hpp>

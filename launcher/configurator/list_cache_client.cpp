@@ -336,7 +336,10 @@ void TListCacheClient::ProcessFrames()
     work.swap(frameBuffer_);
     const std::uint64_t cleared = buffersCleared_;
     std::string_view rest = work;
-    std::optional<std::string> key; // read once per pass, on the first list frame
+    // The key is derived and scheduled once per pass, on the first list frame: a peer may send
+    // thousands of tiny frames, and each would otherwise pay for the whole key set-up.
+    std::optional<common::Cfb8Stream> decipher;
+    bool keyRead = false;
     while (rest.size() >= 2 && rest.find('!') != std::string_view::npos) {
         const common::Between b = common::ExtractBetweenView(rest, "#", "!");
         const std::string_view payload = b.inner;
@@ -349,10 +352,17 @@ void TListCacheClient::ProcessFrames()
         if (payload.size() == 3) {
             Deliver({}, common::TextToInt64DefLow32(payload, 0));
         } else {
-            if (!key)
-                key = ListKeyText(rec_.sGateLoginKey);
+            if (!keyRead) {
+                keyRead = true;
+                if (const std::string key = ListKeyText(rec_.sGateLoginKey); !key.empty())
+                    decipher.emplace(common::CipherKind::Cast256, key);
+            }
             bool ok = false;
-            const std::string plain = key->empty() ? std::string() : common::Cast256DecryptText(payload, *key, &ok);
+            std::string plain;
+            if (decipher) {
+                decipher->Reset();
+                plain = decipher->DecryptText(payload, &ok);
+            }
             // A list that cannot be deciphered is a failed answer, never an empty list.
             if (!ok || plain.empty())
                 Deliver({}, kHttpFailed);

@@ -19,9 +19,9 @@ TEST(OutsideJson, RefusesWhatWouldHarmAndSaysWhy)
         // Brackets in strings are text, escaped quotes included.
         {R"({"s":"\"[[[)" + std::string(500, '[') + R"("})", true, nullptr},
         {std::string(kMaxOutsideJsonBytes + 1, ' '), false, "bytes, more than"},
-        {"{\"a\":", true, "parse error"},
+        {"{\"a\":", true, "not valid JSON"},
         {"[1,2]", true, "not a JSON object"},
-        {"", false, "parse error"},
+        {"", false, "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));

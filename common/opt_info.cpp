@@ -78,15 +78,23 @@ OptJson DecodeOptText(std::string_view text, std::string_view keyText)
     std::string cipher = Base64DecodeText(Utf8ToGbk(text), &ok);
     if (!ok)
         return Invalid("the parameter text is not Base64");
+    constexpr std::string_view kDoesNotDecipher = "the parameter text does not decipher";
     std::string plain = DesEcbDecrypt(cipher, keyText, &ok);
     if (!ok)
-        return Invalid("the parameter text does not decipher");
+        return Invalid(std::string(kDoesNotDecipher));
     OptJson r;
     const std::string json = GbkToUtf8(plain);
     std::string error;
-    std::optional<Json> doc = ParseOutsideObject<Json>(json, &error);
-    if (!doc)
-        return Invalid("the parameter text: " + error);
+    std::optional<Json> doc = ParseOutsideJson<Json>(json, &error);
+    if (!doc) {
+        if (json.size() > kMaxOutsideJsonBytes || !JsonDepthWithin(json))
+            return Invalid("the parameter text: " + error);
+        // Another key deciphers to bytes that are no JSON; the parser's account of them would
+        // only show the user those bytes.
+        return Invalid(std::string(kDoesNotDecipher));
+    }
+    if (!doc->is_object())
+        return Invalid("the parameter text is not a JSON object");
     r.json = std::move(*doc);
     r.status = OptStatus::Loaded;
     return r;

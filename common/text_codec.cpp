@@ -145,8 +145,18 @@ std::string_view ByteOrderMark(TextEncoding encoding)
     return {};
 }
 
-bool IsValidUtf8(std::string_view b)
+namespace {
+
+// What a scan of a text as UTF-8 finds.
+struct Utf8Shape {
+    bool Valid = true;
+    std::size_t TwoByte = 0; // sequences of two bytes
+    std::size_t Longer = 0; // sequences of three or four bytes
+};
+
+Utf8Shape ScanUtf8(std::string_view b)
 {
+    Utf8Shape shape;
     std::size_t i = 0;
     while (i < b.size()) {
         const auto c = static_cast<unsigned char>(b[i]);
@@ -171,19 +181,31 @@ bool IsValidUtf8(std::string_view b)
             if (c == 0xF4)
                 hi = 0x8F; // above U+10FFFF
         } else {
-            return false;
+            shape.Valid = false;
+            return shape;
         }
-        if (b.size() - i < n)
-            return false;
-        const auto second = static_cast<unsigned char>(b[i + 1]);
-        if (second < lo || second > hi)
-            return false;
-        for (std::size_t k = 2; k < n; ++k)
-            if ((static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80)
-                return false;
+        bool wellFormed = b.size() - i >= n;
+        if (wellFormed) {
+            const auto second = static_cast<unsigned char>(b[i + 1]);
+            wellFormed = second >= lo && second <= hi;
+            for (std::size_t k = 2; wellFormed && k < n; ++k)
+                wellFormed = (static_cast<unsigned char>(b[i + k]) & 0xC0) == 0x80;
+        }
+        if (!wellFormed) {
+            shape.Valid = false;
+            return shape;
+        }
+        ++(n == 2 ? shape.TwoByte : shape.Longer);
         i += n;
     }
-    return true;
+    return shape;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view b)
+{
+    return ScanUtf8(b).Valid;
 }
 
 TextEncoding DetectByteOrderMark(std::string_view b)
@@ -198,8 +220,11 @@ TextEncoding DetectEncoding(std::string_view b)
 {
     if (const TextEncoding marked = DetectByteOrderMark(b); marked != TextEncoding::Gbk)
         return marked;
-    const bool ascii = std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && IsValidUtf8(b))
+    // Chinese in UTF-8 takes three bytes a character. The GBK pairs of short Chinese texts are
+    // often well-formed two-byte UTF-8 sequences, and almost never make longer ones: a text with
+    // any two-byte sequence, or with none longer, stays GBK.
+    const Utf8Shape shape = ScanUtf8(b);
+    if (shape.Valid && shape.Longer != 0 && shape.TwoByte == 0)
         return TextEncoding::Utf8;
     return TextEncoding::Gbk;
 }

@@ -16,9 +16,10 @@ std::string Utf16BeToUtf8(std::string_view utf16be);
 // Utf8: UTF-8 without a byte-order mark, as Linux editors save it.
 enum class TextEncoding { Gbk, Utf8Bom, Utf16LeBom, Utf16BeBom, Utf8 };
 
-// The byte-order mark decides; without one, text that is valid UTF-8 and not plain ASCII is
-// UTF-8, anything else GBK (the game's own files). Plain ASCII counts as GBK, so that a file
-// written back keeps the code page the game client reads.
+// The byte-order mark decides; without one, text is UTF-8 when it is valid UTF-8 whose
+// multi-byte sequences are all three or four bytes long (as Chinese is in UTF-8), anything else
+// GBK (the game's own files). Plain ASCII counts as GBK, so that a file written back keeps the
+// code page the game client reads.
 TextEncoding DetectEncoding(std::string_view bytes);
 // The byte-order mark alone; no mark means GBK (for callers that are told the encoding).
 TextEncoding DetectByteOrderMark(std::string_view bytes);

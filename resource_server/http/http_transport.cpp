@@ -222,13 +222,13 @@ public:
     void Unwatch(int fd) { ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr); }
 
     // From any thread: a new connection for this loop.
-    void Hand(int fd, std::string peer, std::string addressKey)
+    void Hand(int fd, std::string peer, std::string addressKey, bool blocked)
     {
         bool wasEmpty;
         {
             std::lock_guard lock(handLock_);
             wasEmpty = handed_.empty();
-            handed_.push_back({fd, std::move(peer), std::move(addressKey)});
+            handed_.push_back({fd, std::move(peer), std::move(addressKey), blocked});
         }
         if (wasEmpty)
             Wake();
@@ -241,7 +241,7 @@ public:
     }
 
     // This thread only.
-    void Adopt(int fd, std::string peer, std::string addressKey);
+    void Adopt(int fd, std::string peer, std::string addressKey, bool blocked);
     void Retire(Session* session) { retired_.push_back(session); }
     void Defer(Session* session) { deferred_.push_back(session); }
     void AddTimer(std::int64_t atNs, Session* session) { timers_.emplace(atNs, session); }
@@ -285,6 +285,7 @@ private:
         int Fd;
         std::string Peer;
         std::string AddressKey;
+        bool Blocked;
     };
     std::mutex handLock_;
     std::vector<Handed> handed_;
@@ -302,8 +303,8 @@ constexpr std::uint32_t kReadEvents = EPOLLIN | EPOLLRDHUP | EPOLLET;
 
 class Session final : public Pollable {
 public:
-    Session(int fd, Worker& worker, std::string peer, std::string addressKey)
-        : fd_(fd), worker_(worker), peer_(std::move(peer)), addressKey_(std::move(addressKey))
+    Session(int fd, Worker& worker, std::string peer, std::string addressKey, bool blocked)
+        : fd_(fd), worker_(worker), peer_(std::move(peer)), addressKey_(std::move(addressKey)), blocked_(blocked)
     {}
 
     ~Session() override
@@ -535,6 +536,8 @@ private:
         const std::string_view target(request.target().data(), request.target().size());
         if (target.size() > Limits().MaxRequestTargetBytes)
             return SendRefusal(414);
+        if (blocked_)
+            return SendBlocked();
         RecordPeer();
 
         response_.Reset();
@@ -587,6 +590,19 @@ private:
         text += ' ';
         text += ReasonPhrase(status);
         response_.Body.AppendCopy(BuildErrorPage(text));
+        Send();
+    }
+
+    // A peer on a block list: its first request gets the fixed refusal, without the handler or
+    // a log line, and the connection closes; nothing after that request is parsed.
+    void SendBlocked()
+    {
+        keepAlive_ = false;
+        head_ = false;
+        drainBeforeClose_ = true;
+        response_.Reset();
+        response_.Status = 403;
+        response_.Body.AppendView(worker_.Shared.Options.BlockedAnswer);
         Send();
     }
 
@@ -840,6 +856,7 @@ private:
     Worker& worker_;
     std::string peer_;
     std::string addressKey_;
+    bool blocked_ = false; // the peer is on a block list
     std::int64_t deadlineMs_ = 0; // steady milliseconds; 0: none
     std::int64_t lastRecordedMs_ = 0;
     beast::flat_buffer buffer_;
@@ -886,9 +903,9 @@ Worker::~Worker()
         ::close(epoll_);
 }
 
-void Worker::Adopt(int fd, std::string peer, std::string addressKey)
+void Worker::Adopt(int fd, std::string peer, std::string addressKey, bool blocked)
 {
-    auto session = std::make_unique<Session>(fd, *this, std::move(peer), std::move(addressKey));
+    auto session = std::make_unique<Session>(fd, *this, std::move(peer), std::move(addressKey), blocked);
     session->Slot = sessions_.size();
     Session* raw = session.get();
     sessions_.push_back(std::move(session));
@@ -937,7 +954,7 @@ void Worker::AdoptHanded()
         handed.swap(handed_);
     }
     for (auto& h : handed)
-        Adopt(h.Fd, std::move(h.Peer), std::move(h.AddressKey));
+        Adopt(h.Fd, std::move(h.Peer), std::move(h.AddressKey), h.Blocked);
 }
 
 void Worker::RunTimers()
@@ -1072,30 +1089,29 @@ struct THttpTransport::Impl {
             ::close(fd);
             return;
         }
-        if (Shared.Options.IsBlocked) {
-            bool blocked = false;
-            try {
-                blocked = Shared.Options.IsBlocked(peer);
-            } catch (...) {}
-            if (blocked) {
-                Refuse(TRefusal::Blocked);
-                ::close(fd);
-                return;
-            }
-        }
         if (const auto refusal =
                 Shared.Connections.TryAdd(key, Shared.MaxConnections, Shared.Options.Limits.MaxConnectionsPerAddress)) {
             Refuse(*refusal);
             ::close(fd);
             return;
         }
+        // A blocked peer still holds a place, so that the caps bound it like any other, until its
+        // first request has had its refusal (or the first-request deadline has passed).
+        bool blocked = false;
+        if (Shared.Options.IsBlocked) {
+            try {
+                blocked = Shared.Options.IsBlocked(peer);
+            } catch (...) {}
+            if (blocked)
+                Refuse(TRefusal::Blocked);
+        }
         Worker& target = *Workers[NextWorker++ % Workers.size()];
         if (&target == Workers.front().get()) {
-            target.Adopt(fd, std::move(peer), std::move(key));
+            target.Adopt(fd, std::move(peer), std::move(key), blocked);
             return;
         }
         // The session is made on its own thread, which alone touches that thread's sessions.
-        target.Hand(fd, std::move(peer), std::move(key));
+        target.Hand(fd, std::move(peer), std::move(key), blocked);
     }
 
     // Out of descriptors: the spare one is given up to take the waiting connections off the

@@ -39,7 +39,8 @@ struct THttpLimits {
     std::size_t MaxConnectionsPerAddress = 512;
 };
 
-// Why a connection was closed as soon as it was accepted.
+// Why a connection was refused at accept: closed at once, or (a blocked peer) answered its first
+// request with the fixed refusal and then closed.
 enum class TRefusal {
     Blocked, // the peer address is on a block list
     TotalCap, // MaxConnections (or the descriptor limit) reached
@@ -56,8 +57,11 @@ struct THttpTransportOptions {
     // Times a request thread with nothing to do yields and looks again before it sleeps.
     int IdleSpins = 0;
     THttpLimits Limits;
-    // Asked at accept for each peer (dotted IPv4 or IPv6 text); true closes the connection.
+    // Asked at accept for each peer (dotted IPv4 or IPv6 text). A blocked peer's first request
+    // is answered 403 with `BlockedAnswer` as its body, without the handler, and the connection
+    // closes.
     std::function<bool(std::string_view peer)> IsBlocked;
+    std::string BlockedAnswer;
     // Each peer's last request is recorded here when set, with the time of `PeerClockMs`
     // (empty: the steady clock in milliseconds).
     TPeerTable* Peers = nullptr;

@@ -46,6 +46,7 @@ TMcHttpServer::TMcHttpServer(const TRequestKey& key, TWindowLog windowLog, const
     transport.Limits = options_.Limits;
     if (filter)
         transport.IsBlocked = [filter](std::string_view peer) { return filter->IsBlockedIP(peer); };
+    transport.BlockedAnswer = std::string(texts::kAccessDenied);
     transport.Peers = &peers_;
     transport.PeerClockMs = options_.NowMs;
     // Blocked peers are refused quietly, as the handler refuses them; the caps are reported.

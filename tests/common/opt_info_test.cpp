@@ -185,3 +185,14 @@ TEST(OptInfo, PaddingOfOtherToolsAndOfThisSuite)
     }
     fs::remove_all(d);
 }
+
+TEST(OptInfo, AnotherKeySaysTheTextDoesNotDecipher)
+{
+    const auto json = Json::parse(R"({"gamename":"热血传奇","uid":12,"modules":[true,false]})");
+    for (int k = 0; k < 64; ++k) {
+        const OptJson r = DecodeOptText(EncodeOptText(json, "other key " + std::to_string(k)));
+        EXPECT_EQ(r.status, OptStatus::Invalid) << k;
+        // The deciphered bytes never reach the user's text.
+        EXPECT_EQ(r.error, "the parameter text does not decipher") << k;
+    }
+}

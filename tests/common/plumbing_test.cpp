@@ -57,7 +57,7 @@ TEST(TextCodec, ByteOrderMarksDecide)
     EXPECT_EQ(DetectEncoding("\xEF\xBB"), TextEncoding::Gbk); // a cut mark is no mark
 }
 
-TEST(TextCodec, UnmarkedTextIsUtf8OnlyWhenWellFormedAndNotAscii)
+TEST(TextCodec, UnmarkedTextIsUtf8OnlyWhenWellFormedWithLongSequencesOnly)
 {
     struct Case {
         std::string bytes;
@@ -75,7 +75,9 @@ TEST(TextCodec, UnmarkedTextIsUtf8OnlyWhenWellFormedAndNotAscii)
         {"\xED\xA0\x80", TextEncoding::Gbk}, // surrogate
         {"\xF4\x90\x80\x80", TextEncoding::Gbk}, // above U+10FFFF
         {"\xF0\x9F\x98\x80", TextEncoding::Utf8}, // U+1F600
-        {"\xC2\x80", TextEncoding::Utf8}, // smallest two-byte form
+        {"\xC2\x80", TextEncoding::Gbk}, // a two-byte form: a GBK pair is as likely
+        {"Title=\xD1\xAA\r\n", TextEncoding::Gbk}, // 血 in GBK, well-formed UTF-8
+        {"\xE7\x83\xAD\xC2\xB7", TextEncoding::Gbk}, // a two-byte form beside a longer one
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectEncoding(c.bytes), c.enc) << c.bytes;

@@ -294,3 +294,27 @@ TEST(MakerState, UiForgeConfig)
                                                   {"NewUI5.jpk", "Kq3Zt.QWX"}}));
     fs::remove_all(d);
 }
+
+TEST(MakerState, ShortChineseTextsSurviveASaveIntoAFreshFolder)
+{
+    // GBK bytes of one or two characters are often well-formed UTF-8: they stay GBK.
+    for (const std::string flag : {"血", "戏院"}) {
+        const fs::path d = fixtures::FreshTempDir("maker-short-text");
+        MakerState s;
+        s.SetWorkDir(d);
+        s.GLauncherConfig.sClientExtendFlag = flag;
+        ASSERT_TRUE(SaveConfig(s));
+        EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value().find("ClientExtendFlag=" + common::Utf8ToGbk(flag)),
+                  std::string::npos);
+        MakerState t;
+        t.SetWorkDir(d);
+        LoadConfig(t);
+        EXPECT_EQ(t.GLauncherConfig.sClientExtendFlag, flag);
+        ASSERT_TRUE(SaveConfig(t));
+        MakerState u;
+        u.SetWorkDir(d);
+        LoadConfig(u);
+        EXPECT_EQ(u.GLauncherConfig.sClientExtendFlag, flag);
+        fs::remove_all(d);
+    }
+}

@@ -458,19 +458,47 @@ TEST(TransportDeathTest, OutOfDescriptorsTheWaitingConnectionIsClosedAndServiceG
     EXPECT_EXIT(std::_Exit(RunOutOfDescriptors()), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(TransportTest, BlockedPeersAreClosedAtAccept)
+TEST_F(TransportTest, BlockedPeersGetOneRefusalAndAreClosed)
 {
     THttpTransportOptions options;
     options.BindAddress = "127.0.0.1";
     options.Threads = 2;
+    options.Limits.FirstRequestTimeout = 1s;
     options.IsBlocked = [](std::string_view peer) { return peer == "127.0.0.2"; };
-    THttpTransport transport(options, EchoHandler);
+    options.BlockedAnswer = "Access denied";
+    std::atomic<int> handled {0};
+    THttpTransport transport(options, [&handled](const McRequest& request, McResponse& response) {
+        ++handled;
+        EchoHandler(request, response);
+    });
     const auto port = transport.Start({0}).at(0).BoundPort;
-    EXPECT_FALSE(FetchOnce(port, GetRequest("/wclientdat/x"), "127.0.0.2"));
-    EXPECT_EQ(transport.Refused(TRefusal::Blocked), 1u);
+
+    // Two requests in one packet: the first is refused, the second never read.
+    TestConnection blocked(port, "127.0.0.2");
+    ASSERT_TRUE(blocked.Send(GetRequest("/wclientdat/x") + GetRequest("/wclientdat/y")));
+    const auto refusal = blocked.Read();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->Status, 403);
+    EXPECT_EQ(refusal->Body, "Access denied");
+    EXPECT_EQ(refusal->Field("connection"), "close");
+    EXPECT_FALSE(blocked.Read(10s)); // no second answer: the connection ends
+    EXPECT_TRUE(blocked.WaitClosed(10s));
+
+    // Outside the handler's root too.
+    const auto other = FetchOnce(port, GetRequest("/elsewhere"), "127.0.0.2");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->Status, 403);
+
+    // A blocked peer that sends nothing is closed by the first-request deadline.
+    TestConnection silent(port, "127.0.0.2");
+    EXPECT_TRUE(silent.WaitClosed(60s));
+
+    EXPECT_EQ(transport.Refused(TRefusal::Blocked), 3u);
+    EXPECT_EQ(handled.load(), 0);
     const auto answer = FetchOnce(port, GetRequest("/wclientdat/x"));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Status, 200);
+    EXPECT_EQ(handled.load(), 1);
 }
 
 TEST_F(TransportTest, NewConnectionGetsAShortTimeForItsFirstBytes)

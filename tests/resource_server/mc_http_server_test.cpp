@@ -215,7 +215,7 @@ TEST_F(ServerTest, OnlineListHoldsThePeersOfTheLastFiveMinutes)
     EXPECT_TRUE(server->OnlinePeers().empty());
 }
 
-TEST_F(ServerTest, BlockedPeersAreClosedBeforeTheyAreRead)
+TEST_F(ServerTest, BlockedPeersAreDeniedWithoutHandlerOrLog)
 {
     TIPAddrFilter filter(dir);
     ASSERT_EQ(filter.Add(TBlockList::Temporary, "127.0.0.2"), TFilterEdit::Done);
@@ -225,10 +225,16 @@ TEST_F(ServerTest, BlockedPeersAreClosedBeforeTheyAreRead)
     options.LogDir = dir / "Logs";
     server = std::make_unique<TMcHttpServer>(kKey, nullptr, &filter, options);
     const std::uint16_t port = OpenEphemeral();
-    EXPECT_FALSE(FetchOnce(port, GetRequest("/wclientdat/abc"), "127.0.0.2"));
+    const auto denied = FetchOnce(port, GetRequest("/wclientdat/abc"), "127.0.0.2");
+    ASSERT_TRUE(denied);
+    EXPECT_EQ(denied->Status, 403);
+    EXPECT_EQ(denied->Body, "Access denied");
+    EXPECT_EQ(denied->Field("connection"), "close");
     EXPECT_EQ(server->Transport().Refused(TRefusal::Blocked), 1u);
     EXPECT_TRUE(server->OnlinePeers().empty());
+    EXPECT_EQ(server->Counters().Errors.Read(), 0); // the malformed path was never looked at
     EXPECT_EQ(FetchOnce(port, GetRequest("/wclientdat/abc"))->Status, 403);
+    EXPECT_EQ(server->Counters().Errors.Read(), 1);
     server.reset();
 }
 

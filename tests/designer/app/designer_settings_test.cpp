@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/block_ciphers.h"
 #include "common/ini_file.h"
@@ -12,6 +13,7 @@
 #include "designer/render/jpk_key_text.h"
 #include "designer/render/soft_engine.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/gb2312_texts.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/picture_rows.h"
 #include "tests/fixtures/wzl_writer.h"
@@ -103,6 +105,37 @@ TEST_F(DesignerSettingsTest, SaveIsOwnerOnlyAndKeepsOtherLines)
     ASSERT_TRUE(ini.Load(Dir / "GUI_Config.ini"));
     EXPECT_EQ(ini.ReadString("Setup", "Extra", ""), "keep me");
     EXPECT_EQ(ini.ReadString("JPK_NewopUI", "FileName", ""), "NewopUI.jpk");
+}
+
+TEST_F(DesignerSettingsTest, ChinesePassPhrasesReadBackAsSaved)
+{
+    // Saved in GBK; a short GBK text is often well-formed UTF-8 and must not be read as such.
+    std::vector<std::string> phrases = fixtures::Gb2312Characters();
+    for (std::size_t length : {2, 3}) {
+        const auto runs = fixtures::RandomCommonTexts(500, length, 11 + static_cast<unsigned>(length));
+        phrases.insert(phrases.end(), runs.begin(), runs.end());
+    }
+    // Thousands of saves, each synced to disk: in memory where the system has such a folder.
+    fs::path folder = Dir;
+    if (fs::is_directory("/dev/shm")) {
+        folder = fs::path("/dev/shm") / ("suite-gui-phrases-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    auto prompt = [](std::string_view, std::string_view) {};
+    std::vector<std::string> changed;
+    for (const std::string& phrase : phrases) {
+        TDesignerSettings s;
+        LoadDesignerConfig(s, folder, prompt);
+        s.GUIPassword = phrase;
+        ASSERT_EQ(SaveDesignerConfig(s, folder), 0);
+        TDesignerSettings back;
+        LoadDesignerConfig(back, folder, prompt);
+        if (back.GUIPassword != phrase)
+            changed.push_back(phrase);
+    }
+    if (folder != Dir)
+        fs::remove_all(folder);
+    EXPECT_TRUE(changed.empty()) << changed.size() << " pass phrases change, the first: " << changed.front();
 }
 
 TEST_F(DesignerSettingsTest, JpkListPasswordsAreKeptEnciphered)

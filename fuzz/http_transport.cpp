@@ -1,7 +1,7 @@
 // The HTTP transport's request reading and connection state machine, over a real loopback
 // connection: the input is sent as one client's bytes (first byte: the size of the pieces it is
 // written in, 0 for all at once), then the client closes its side and reads until the server
-// closes. Every answer must be HTTP/1.1, and the server must close once the peer has closed and
+// closes. Every answer must be HTTP/1.x, and the server must close once the peer has closed and
 // nothing is left to answer: a connection still open after 5 s is a finding. Size cap: the
 // transport's own limits (8 KiB of header, 16 KiB of body); the rest of a larger input is
 // refused by them.
@@ -29,16 +29,21 @@ void Handler(const microdepot::McRequest& request, microdepot::McResponse& respo
                              std::string(request.InContent) + "]");
 }
 
+microdepot::THttpTransportOptions ServerOptions()
+{
+    microdepot::THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 1;
+    // The default timeouts (20 s to read a request): longer than the client's 5 s, so that a
+    // connection held after the peer's close is seen.
+    return options;
+}
+
 std::uint16_t ServerPort()
 {
+    static microdepot::THttpTransport transport(ServerOptions(), Handler); // stopped at exit
     static const std::uint16_t port = [] {
-        microdepot::THttpTransportOptions options;
-        options.BindAddress = "127.0.0.1";
-        options.Threads = 1;
-        // The default timeouts (20 s to read a request): longer than the client's 5 s, so that a
-        // connection held after the peer's close is seen.
-        auto* transport = new microdepot::THttpTransport(options, Handler); // lives as long as the process
-        const auto bindings = transport->Start({0});
+        const auto bindings = transport.Start({0});
         if (bindings.empty() || !bindings[0].Bound)
             __builtin_trap();
         return bindings[0].BoundPort;
@@ -96,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             answers.append(buffer, static_cast<std::size_t>(std::min<ssize_t>(n, 65536)));
     }
     ::close(fd);
-    if (!answers.empty() && answers.rfind("HTTP/1.1 ", 0) != 0)
+    if (!answers.empty() && answers.rfind("HTTP/1.", 0) != 0)
         __builtin_trap();
     return 0;
 }

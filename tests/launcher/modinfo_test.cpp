@@ -142,7 +142,8 @@ TEST(Modinfo, UpgradeSettingsAreDeciphered)
 TEST(Modinfo, TheReadingDoesNotDependOnWhichCharactersTheDocumentHolds)
 {
     // Fetched bytes as they came: UTF-8 (any Chinese text), GBK, or the look-alike form.
-    for (const char* name : {"电信一区", "热血模块", "岚岐网通二区", "ｗ"}) {
+    // "一十" and "沙省" in GBK are also well-formed UTF-8 (two-byte sequences).
+    for (const char* name : {"电信一区", "热血模块", "岚岐网通二区", "ｗ", "一十", "沙省"}) {
         SCOPED_TRACE(name);
         const std::string utf8 = std::string(R"({"resVer":"3","modData":[{"name":")") + name + R"("}]})";
         const std::string gbk = common::Utf8ToGbk(utf8);

@@ -2,6 +2,7 @@
 // picture, bounded by the picture's size) down to the textures. The first two bytes give the
 // length of the WZX index part, the rest is the WZL data file. Size cap: an index of at most
 // 65535 bytes; images 0..64 are decoded per input.
+// fuzz-max-len: 65536
 #include "designer/render/kv_base_images.h"
 #include "fuzz/designer_engine.h"
 #include "fuzz/fuzz_input.h"

@@ -3,6 +3,7 @@
 // then asked for every image and the header. The input is cut by 16-bit lengths: JpkList.txt,
 // WzlList.txt, MapList.txt, the WZX index, the WZL data, the map; the rest is the JPK package.
 // Size cap: parts of at most 65535 bytes; the loader's own caps hold for the rest.
+// fuzz-max-len: 262144
 #include "fuzz/fuzz_input.h"
 #include "common/kv_images.h"
 #include "resource_server/game_lib.h"

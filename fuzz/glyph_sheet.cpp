@@ -1,6 +1,7 @@
 // The designer's glyph sheet: the program's "Font" resource (a zlib-packed 32-bit BMP) unpacked
 // into the atlas font. The input stands in for the resource. Size cap: the unpacked sheet is
 // bounded by the reader (the full sheet's size plus 1 KiB).
+// fuzz-max-len: 65536
 #include "designer/render/dx_font.h"
 #include "designer/render/program_resources.h"
 #include "fuzz/designer_engine.h"

@@ -5,6 +5,7 @@
 // nothing is left to answer: a connection still open after 5 s is a finding. Size cap: the
 // transport's own limits (8 KiB of header, 16 KiB of body); the rest of a larger input is
 // refused by them.
+// fuzz-max-len: 32768
 #include "resource_server/http/http_transport.h"
 
 #include <arpa/inet.h>

@@ -5,6 +5,7 @@
 // bytes (0: all the rest), each one read followed by one work-timer tick; the connection closes
 // at the end.
 // Size cap: the client's own buffer cap (kMaxCrossBufferBytes); inputs stay far below.
+// fuzz-max-len: 65536
 #include "common/salted_text.h"
 #include "common/text_lines.h"
 #include "fuzz/fuzz_input.h"

@@ -1,6 +1,7 @@
 // Memo files: a text file loaded into the designer's memo (line ends CR LF, CR or LF; GBK text
 // wrapped into visual lines), then written out and read back. Size cap: the fuzzer's -max_len;
 // a memo holds what the file holds.
+// fuzz-max-len: 16384
 #include "designer/widgets/d_memo.h"
 #include "fuzz/designer_engine.h"
 #include "fuzz/fuzz_input.h"

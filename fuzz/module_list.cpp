@@ -3,6 +3,7 @@
 // characters (so that the second reading is reached with valid documents), the rest is the
 // document. Size cap: the reader refuses documents over kMaxOutsideJsonBytes and nesting deeper
 // than kMaxJsonDepth before parsing.
+// fuzz-max-len: 65536
 #include "common/client_text_keys.h"
 #include "common/text_codec.h"
 #include "fuzz/fuzz_input.h"

@@ -1,5 +1,6 @@
 // PNG pictures of skin files, decoded fully. Size cap: the decoder refuses sides over
 // kMaxPictureSide before it takes pixel memory; inputs are what the fuzzer makes (a few KiB).
+// fuzz-max-len: 16384
 #include "launcher/skin_editor/png_picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

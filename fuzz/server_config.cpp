@@ -1,5 +1,6 @@
 // MicroDepot's Config.ini layer: the settings read from the file and the problems it names.
 // Size cap: none beyond the fuzzer's -max_len; the INI reader takes the whole file.
+// fuzz-max-len: 8192
 #include "fuzz/fuzz_input.h"
 #include "resource_server/server_config.h"
 

@@ -3,6 +3,7 @@
 // text (CAST-256 Base64 under the list-marker key, read back to lines), 2 the crypt tool on the
 // lines (enciphering or deciphering, then the result read as a list). Size cap: the fuzzer's
 // -max_len; the readers take any number of lines.
+// fuzz-max-len: 16384
 #include "common/text_lines.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/seeds.h"

@@ -1,6 +1,7 @@
 // Skin files (.JSkin): the zlib body, its records and picture entries, each picture through the
 // PNG reader. Size cap: the reader's own (kMaxSkinFileBytes compressed, kMaxSkinBodyBytes
 // unpacked); the fuzzer's inputs stay far below.
+// fuzz-max-len: 65536
 #include "launcher/skin_editor/jskin.h"
 
 #include <exception>

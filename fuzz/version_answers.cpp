@@ -4,6 +4,7 @@
 // update server is a closed local port, so the downloads an answer asks for fail at once.
 // Size cap: answers over kMaxOutsideJsonBytes or nested deeper than kMaxJsonDepth are refused
 // before parsing.
+// fuzz-max-len: 65536
 #include "fuzz/fuzz_input.h"
 #include "launcher/configurator/build_login.h"
 #include "launcher/configurator/designer_update.h"

@@ -1,6 +1,7 @@
 // Spreadsheets (.xls) read through FreeXL: the first sheet and every cell of it. Size cap: the
 // input as the fuzzer makes it (default -max_len); rows and columns read are capped at 256 each
 // so that one input's run stays short.
+// fuzz-max-len: 65536
 #include "fuzz/fuzz_input.h"
 #include "launcher/tables/xls_sheet.h"
 

@@ -2,6 +2,7 @@
 // hold any bytes but "/" and NUL, also GBK and broken UTF-8), packed and read back with libzip.
 // Each file: a length byte and its name, a 16-bit length and its bytes; at most 16 files.
 // Size cap: 16 files of at most 65535 bytes.
+// fuzz-max-len: 65536
 #include "fuzz/fuzz_input.h"
 #include "launcher/configurator/zip_folder.h"
 

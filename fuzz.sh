@@ -33,7 +33,11 @@ run_target() {
   local t=$1 status=0
   local corpus="$BUILD/corpus/$t" crashes="$BUILD/crashes/$t"
   mkdir -p "$corpus" "$crashes" "tests/corpus/$t"
-  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
+  # A target may state its input size cap ("// fuzz-max-len: N"); without one libFuzzer takes the
+  # largest corpus file, and a stored stream of a megabyte would slow every mutation.
+  local cap
+  cap=$(grep -o 'fuzz-max-len: *[0-9]*' "fuzz/$t.cpp" | grep -o '[0-9]*$' || true)
+  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 ${cap:+-max_len=$cap} \
     -artifact_prefix="$crashes/" -print_final_stats=1 \
     "$corpus" "$BUILD/seeds/$t" "tests/corpus/$t" >"$BUILD/$t.log" 2>&1 || status=$?
   echo "$status" >"$BUILD/$t.status"

@@ -19,6 +19,13 @@ bool Fail(std::string* error, const std::string& what)
     return false;
 }
 
+// Temporary files of a save are this prefix and six characters chosen by mkstemp.
+std::string TempPrefix(const fs::path& path)
+{
+    return "." + path.filename().string() + ".";
+}
+constexpr std::size_t kTempSuffixLength = 6;
+
 mode_t CurrentUmask()
 {
     mode_t m = umask(0);
@@ -34,9 +41,7 @@ std::optional<std::string> WriteBeside(const fs::path& path, std::string_view by
     fs::path dir = path.parent_path();
     if (dir.empty())
         dir = ".";
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".XXXXXX";
+    std::string name = TempPrefix(path) + "XXXXXX";
     std::string tmpl = (dir / name).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0) {
@@ -116,6 +121,23 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
         }
     }
     return true;
+}
+
+void RemoveStaleSaveTemps(const fs::path& path)
+{
+    fs::path dir = path.parent_path();
+    if (dir.empty())
+        dir = ".";
+    const std::string prefix = TempPrefix(path);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTempSuffixLength && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec) && !it->is_symlink(ec)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
 }
 
 } // namespace common

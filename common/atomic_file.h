@@ -26,4 +26,8 @@ bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes, F
 bool SaveFilesAtomic(const std::vector<std::pair<std::filesystem::path, std::string_view>>& files,
                      FileAccess access = FileAccess::Normal, std::string* error = nullptr);
 
+// Removes the temporary files that a save of `path` leaves when the program is killed in the
+// middle of it (".<name>.XXXXXX" beside the file). For start-up, before this program saves it.
+void RemoveStaleSaveTemps(const std::filesystem::path& path);
+
 } // namespace common

@@ -3,7 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/base64.h"
 #include "common/des_ecb.h"
-#include "common/json_depth.h"
+#include "common/outside_json.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 
@@ -84,17 +84,18 @@ OptJson DecodeOptText(std::string_view text, std::string_view keyText)
         return Invalid(std::string(kDoesNotDecipher));
     OptJson r;
     const std::string json = GbkToUtf8(plain);
-    if (!JsonDepthWithin(json))
-        return Invalid("the parameter text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    try {
-        r.json = Json::parse(json);
-    } catch (const nlohmann::json::exception&) {
+    std::string error;
+    std::optional<Json> doc = ParseOutsideJson<Json>(json, &error);
+    if (!doc) {
+        if (json.size() > kMaxOutsideJsonBytes || !JsonDepthWithin(json))
+            return Invalid("the parameter text: " + error);
         // Another key deciphers to bytes that are no JSON; the parser's account of them would
         // only show the user those bytes.
         return Invalid(std::string(kDoesNotDecipher));
     }
-    if (!r.json.is_object())
+    if (!doc->is_object())
         return Invalid("the parameter text is not a JSON object");
+    r.json = std::move(*doc);
     r.status = OptStatus::Loaded;
     return r;
 }

@@ -9,6 +9,8 @@
 namespace fuzzing {
 
 inline constexpr std::string_view kSeedPassword = "fuzz-package-pass";
+// The list key of the list-cache and server-list targets (plain text, as ListKeyText gives it).
+inline constexpr std::string_view kSeedListKey = "fuzz-list-key";
 
 // The designer's layout pass phrase for the seeds (GBK bytes).
 const std::string& LayoutSeedPassPhrase();

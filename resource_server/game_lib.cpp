@@ -132,6 +132,11 @@ TResourceSnapshot LoadGameLib(const TResourceLists& lists, std::string_view sear
     auto cancelled = [&] { return report.Cancelled && report.Cancelled(); };
 
     TResourceStoreBuilder store;
+    // A library cut or replaced while served answers empty: the window names it once.
+    store.SetUnreadableReport([log = report.Log](const std::string& fileName) {
+        if (log)
+            log(texts::Fill(texts::kLogLibraryUnreadable, "%s", fileName));
+    });
     if (completed)
         *completed = false;
     auto finish = [&] {

@@ -149,6 +149,12 @@ void TIPAddrFilter::PublishLocked()
 
 bool TIPAddrFilter::LoadBlockIPList()
 {
+    {
+        // Saves of this list take the same lock: a temporary file found now is one that a killed
+        // save left behind.
+        std::lock_guard g(mutex_);
+        common::RemoveStaleSaveTemps(folder_ / kBlockIPListFile);
+    }
     bool ok = true;
     std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPListFile, ok);
     std::vector<TAddressEntry> list;
@@ -171,6 +177,12 @@ bool TIPAddrFilter::LoadBlockIPList()
 
 bool TIPAddrFilter::LoadBlockIPAreaList()
 {
+    {
+        // Saves of this list take the same lock: a temporary file found now is one that a killed
+        // save left behind.
+        std::lock_guard g(mutex_);
+        common::RemoveStaleSaveTemps(folder_ / kBlockIPAreaListFile);
+    }
     bool ok = true;
     std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPAreaListFile, ok);
     std::vector<TRangeEntry> list;

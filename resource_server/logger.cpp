@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -28,27 +29,32 @@ std::string FileName(std::string_view kind, const std::string& date, int n)
     return std::string(kind) + "_" + date + "_" + num + ".txt";
 }
 
-// Appends all of `bytes` to the file, creating it when missing.
-bool AppendToFile(const fs::path& path, const std::string& bytes)
+// Appends all of `bytes` to the file, creating it when missing; 0 or the error number. A write
+// cut short (a full disk) is taken back, so the file never ends in half a line and the retry
+// does not repeat a part.
+int AppendToFile(const fs::path& path, const std::string& bytes)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return errno;
+    const off_t start = ::lseek(fd, 0, SEEK_END);
     std::size_t done = 0;
-    bool ok = true;
+    int error = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = false;
+            error = n < 0 ? errno : ENOSPC;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0)
-        ok = false;
-    return ok;
+    if (error != 0 && done > 0 && start >= 0)
+        (void)::ftruncate(fd, start);
+    if (::close(fd) != 0 && error == 0)
+        error = errno != 0 ? errno : EIO;
+    return error;
 }
 
 } // namespace
@@ -69,6 +75,23 @@ TLogger::TLogger(std::shared_ptr<TLogClock> clock, std::uintmax_t maxBytesPerDay
 TLogger::~TLogger()
 {
     Stop();
+}
+
+void TLogger::SetTroubleReport(std::function<void(const std::string&)> report)
+{
+    std::lock_guard g(passMutex_);
+    report_ = std::move(report);
+}
+
+void TLogger::WriteFailed(const fs::path& file, int error)
+{
+    if (writeFailing_)
+        return;
+    writeFailing_ = true;
+    if (!report_)
+        return;
+    std::string line = texts::Fill(texts::kLogErrorLogUnwritable, "%s", file.string());
+    report_(texts::Fill(line, "%s", std::strerror(error)));
 }
 
 void TLogger::Initialize(const fs::path& logDir)
@@ -131,8 +154,10 @@ bool TLogger::WriteDebug(std::string_view line)
 bool TLogger::Enqueue(TQueue& q, std::string_view line)
 {
     std::lock_guard g(q.lock);
-    if (q.lines.size() >= kMaxQueuedLines)
+    if (q.lines.size() >= kMaxQueuedLines) {
+        ++q.queueDrops;
         return false;
+    }
     q.lines.emplace_back(line);
     return true;
 }
@@ -185,8 +210,11 @@ void TLogger::FlushQueue(TQueue& q)
             return true;
         }
         text += "\r\n";
-        if (!AppendToFile(q.file, text))
+        if (const int error = AppendToFile(q.file, text); error != 0) {
+            WriteFailed(q.file, error);
             return false;
+        }
+        writeFailing_ = false;
         q.dropped += dropped;
         lines.clear();
         q.size += text.size();
@@ -199,10 +227,15 @@ void TLogger::FlushQueue(TQueue& q)
     // Lines of an earlier failed pass go first, so the file keeps the order they were queued in.
     if (!q.pending.empty() && !writeGroup(q.pending))
         return;
+    std::uint64_t queueDrops = 0;
     {
         std::lock_guard g(q.lock);
         q.pending.swap(q.lines);
+        std::swap(queueDrops, q.queueDrops);
     }
+    // Written after the lines that filled the queue, where the dropped ones belonged.
+    if (queueDrops > 0)
+        q.pending.push_back(texts::Fill(texts::kLogQueueFullDropped, "%d", std::to_string(queueDrops)));
     if (!q.pending.empty())
         writeGroup(q.pending);
 }
@@ -234,7 +267,7 @@ void TLogger::ReportDropped(TQueue& q)
     line = texts::Fill(line, "%d", std::to_string(q.dropped));
     const std::string text = common::Utf8ToGbk(line) + "\r\n\r\n";
     // This one line may pass the cap: it is what tells the operator the cap was reached.
-    if (AppendToFile(q.file, text)) {
+    if (AppendToFile(q.file, text) == 0) {
         q.size += text.size();
         q.dayBytes += text.size();
         q.dropped = 0;

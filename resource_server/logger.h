@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,10 @@ public:
     TLogger(const TLogger&) = delete;
     TLogger& operator=(const TLogger&) = delete;
 
+    // Told once (from the logger's thread) when a file cannot be written, with a line for the
+    // operator; again only after writing has worked in between. Set before Start.
+    void SetTroubleReport(std::function<void(const std::string&)> report);
+
     // Creates the folder when missing and picks today's files.
     void Initialize(const std::filesystem::path& logDir);
     void Start();
@@ -73,6 +78,7 @@ private:
         std::string kind;
         std::mutex lock;
         std::vector<std::string> lines; // guarded by lock
+        std::uint64_t queueDrops = 0; // lines refused by a full queue, guarded by lock
         // Below: the pass's own, under passMutex_.
         std::vector<std::string> pending; // taken from the queue, not yet written
         std::filesystem::path file;
@@ -91,7 +97,12 @@ private:
     std::filesystem::path NextName(std::string_view kind, const std::string& date) const;
     void Run();
 
+    // A failed write: reported once per run of failures.
+    void WriteFailed(const std::filesystem::path& file, int error);
+
     std::shared_ptr<TLogClock> clock_;
+    std::function<void(const std::string&)> report_;
+    bool writeFailing_ = false; // under passMutex_
     std::uintmax_t maxBytesPerDay_;
     std::filesystem::path logDir_;
     TQueue error_;

@@ -48,8 +48,10 @@ bool TResourceStore::AppendDataImageBuff(std::string& out, std::string_view sFil
         return false;
     if (IsHeaderImageName(sImage)) {
         std::optional<std::string> header = lib->GetWClientHeader();
-        if (!header)
+        if (!header) {
+            NoteUnreadable(*lib);
             return false;
+        }
         out += *header;
         return true;
     }
@@ -57,8 +59,11 @@ bool TResourceStore::AppendDataImageBuff(std::string& out, std::string_view sFil
     if (index < 0 || index >= lib->ImageCount())
         return false;
     std::optional<common::TWClientImage> image = lib->GetWClientImage(index);
-    if (!image)
+    if (!image) {
+        // The index said the image is there: the file no longer holds it.
+        NoteUnreadable(*lib);
         return false;
+    }
     out += image->Record.ToBytes();
     out += image->Buffer;
     return true;
@@ -134,6 +139,23 @@ void TResourceStoreBuilder::AddWav(const std::string& key, TMcBuffer buffer)
     TMcBuffer& slot = store_->wavs_[key];
     store_->loadedBytes_ += static_cast<int64_t>(buffer.Buffer.size()) - static_cast<int64_t>(slot.Buffer.size());
     slot = std::move(buffer);
+}
+
+void TResourceStore::NoteUnreadable(const common::TKVImages& lib) const
+{
+    if (!unreadableReport_)
+        return;
+    {
+        std::lock_guard lock(unreadableLock_);
+        if (!unreadable_.insert(&lib).second)
+            return;
+    }
+    unreadableReport_(lib.FileName());
+}
+
+void TResourceStoreBuilder::SetUnreadableReport(std::function<void(const std::string& fileName)> report)
+{
+    store_->unreadableReport_ = std::move(report);
 }
 
 TResourceSnapshot TResourceStoreBuilder::Build()

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace common {
@@ -74,6 +76,10 @@ public:
 private:
     friend class TResourceStoreBuilder;
 
+    // An image or header of a library that could not be read (the file was cut or changed while
+    // served): the report hears of each library once per store.
+    void NoteUnreadable(const common::TKVImages& lib) const;
+
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
@@ -86,6 +92,9 @@ private:
     std::string indexesTables_;
     std::string compressedIndexesTables_;
     int64_t loadedBytes_ = 0;
+    std::function<void(const std::string& fileName)> unreadableReport_;
+    mutable std::mutex unreadableLock_;
+    mutable std::unordered_set<const common::TKVImages*> unreadable_; // reported, under the lock
 };
 
 using TResourceSnapshot = std::shared_ptr<const TResourceStore>;
@@ -100,6 +109,8 @@ public:
     void AddLib(const std::string& key, std::shared_ptr<const common::TKVImages> lib, bool indexed = true);
     void AddMap(const std::string& key, TMcBuffer buffer);
     void AddWav(const std::string& key, TMcBuffer buffer);
+    // Told (on a request thread) the file name of a library that became unreadable, once.
+    void SetUnreadableReport(std::function<void(const std::string& fileName)> report);
     int64_t LoadedBytes() const { return store_->loadedBytes_; }
     // Finishes the store (index table and its compressed form); the builder is empty afterwards.
     TResourceSnapshot Build();

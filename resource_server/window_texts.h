@@ -77,6 +77,12 @@ inline constexpr std::string_view kLogListUnreadable = "%s 读取失败，列表
 inline constexpr std::string_view kLogListFilesMissing = "%s：%d 个文件不存在，已跳过（首个：%s）";
 // The error log's line for the lines of a day over its byte cap.
 inline constexpr std::string_view kLogLinesDropped = "%s 错误日志已达每日上限 %d 字节，其后 %d 行未写入";
+// The error log's line for lines dropped while its queue was full.
+inline constexpr std::string_view kLogQueueFullDropped = "错误日志队列已满，%d 行未写入";
+// The window's line when the error log cannot be written (said once until writing works again).
+inline constexpr std::string_view kLogErrorLogUnwritable = "错误日志无法写入：%s（%s），服务继续运行";
+// A library that can no longer be read while served (its answers are empty until it is reloaded).
+inline constexpr std::string_view kLogLibraryUnreadable = "资源文件无法读取（已损坏或被改动），请重新加载：%s";
 inline constexpr std::string_view kLogFolderMissing = "客户端目录不存在：%s";
 inline constexpr std::string_view kLogNoPort = "没有可用端口，微端服务未启动（端口 %s）";
 

@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/block_ciphers.h"
 #include "common/ini_file.h"
+#include "common/outside_json.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
@@ -51,7 +52,7 @@ void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, 
     rec.sModListUrl = FitRecordText(opt.sModlist, R::kModListUrlLen);
     rec.sGameName = FitRecordText(opt.sGameName, R::kGameNameLen);
     if (opt.extraParams != "{}") {
-        const nlohmann::json extra = nlohmann::json::parse(opt.extraParams, nullptr, false);
+        const nlohmann::json extra = common::ParseOutsideJson<nlohmann::json>(opt.extraParams).value_or(nlohmann::json());
         if (extra.is_object()) {
             rec.sSdkGameId = FitRecordText(IdText(extra, "gameid"), R::kSdkIdLen);
             rec.sSdkAgentId = FitRecordText(IdText(extra, "agentid"), R::kSdkIdLen);

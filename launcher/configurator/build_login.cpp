@@ -1,6 +1,7 @@
 #include "launcher/configurator/build_login.h"
 
 #include "common/ascii_case.h"
+#include "common/outside_json.h"
 #include "common/text_helpers.h"
 
 #include <nlohmann/json.hpp>
@@ -107,9 +108,10 @@ void TBuildLoginController::GetVersionCallBack(const std::string& sMsg, std::int
         deps_.ShowStatus(kStatusTemplateVersionFailed);
         return;
     }
-    const Json doc = Json::parse(sMsg, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    const std::optional<Json> answer = common::ParseOutsideObject<Json>(sMsg);
+    if (!answer)
         return;
+    const Json& doc = *answer;
     const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
 
     // The launcher template.
@@ -243,9 +245,10 @@ void TBuildLoginController::GetClientVersionCallBack(const std::string& sMsg, co
         deps_.ShowStatus(kStatusClientVersionFailed);
         return;
     }
-    const Json doc = Json::parse(sMsg, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    const std::optional<Json> answer = common::ParseOutsideObject<Json>(sMsg);
+    if (!answer)
         return;
+    const Json& doc = *answer;
     const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
     m_sBuildClientVersion = Text(doc, "version");
     const std::string& templateBuild = m_sBuildLoginUpdate.empty() ? m_sBuildLoginBuild : m_sBuildLoginUpdate;

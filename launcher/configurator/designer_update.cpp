@@ -3,6 +3,7 @@
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
 #include "common/digests.h"
+#include "common/outside_json.h"
 #include "common/paths.h"
 #include "common/text_helpers.h"
 #include "launcher/launcher_texts.h"
@@ -16,10 +17,7 @@ using Json = nlohmann::ordered_json;
 
 std::optional<Json> ParseObject(std::string_view text)
 {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        return std::nullopt;
-    return j;
+    return common::ParseOutsideObject<Json>(text);
 }
 
 std::string TextMember(const Json& j, const char* key)

@@ -8,6 +8,7 @@
 #include "launcher/launcher_texts.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace launchsmith {
 
@@ -141,8 +142,7 @@ void TListCacheClient::ReconnectTimer()
     }
 
     waitCrossOK_ = false;
-    recvBuffer_.clear();
-    frameBuffer_.clear();
+    ClearBuffers();
     TListKind kind;
     std::string url;
     if (!rec_.sModListUrl.empty()) {
@@ -156,6 +156,7 @@ void TListCacheClient::ReconnectTimer()
         return;
     }
     auto request = std::make_unique<TServerList>(url, crossReqParams_, true);
+    request->boRawBody = kind == TListKind::ModList;
     request->Callback = [this, kind](TServerList& sender, const std::string& sMsg, const std::string& sParams,
                                      std::int32_t nErrorCode,
                                      bool) { ListCallBack(kind, sender, sMsg, sParams, nErrorCode); };
@@ -170,8 +171,7 @@ void TListCacheClient::ReconnectTimer()
 void TListCacheClient::AcceptRequest(std::unique_ptr<TServerList> request)
 {
     Slot(pendingKind_) = std::move(request);
-    recvBuffer_.clear();
-    frameBuffer_.clear();
+    ClearBuffers();
     connected_ = false;
     CheckCrossStatus();
 }
@@ -266,8 +266,7 @@ void TListCacheClient::OnDisconnect()
         ProcessFrames();
     const bool unfinished = frameBuffer_.find('#') != std::string::npos;
     connected_ = false;
-    recvBuffer_.clear();
-    frameBuffer_.clear();
+    ClearBuffers();
     Show(std::string(kStatusDisconnected));
     if (unfinished) {
         // The answer was cut off: fail it and try the next server.
@@ -290,8 +289,7 @@ void TListCacheClient::DropConnection()
 {
     socket_.Close();
     connected_ = false;
-    recvBuffer_.clear();
-    frameBuffer_.clear();
+    ClearBuffers();
 }
 
 void TListCacheClient::FailRequest()
@@ -321,40 +319,70 @@ void TListCacheClient::WorkTimer()
     Arm(work_, kWorkIntervalMs);
 }
 
+void TListCacheClient::ClearBuffers()
+{
+    recvBuffer_.clear();
+    frameBuffer_.clear();
+    ++buffersCleared_;
+}
+
 void TListCacheClient::ProcessFrames()
 {
     frameBuffer_ += recvBuffer_;
     recvBuffer_.clear();
-    while (frameBuffer_.size() >= 2 && frameBuffer_.find('!') != std::string::npos) {
-        const common::Between b = common::ExtractBetweenView(frameBuffer_, "#", "!");
-        const std::string payload(b.inner);
-        frameBuffer_ = std::string(b.rest);
+    // Frames are cut at a moving offset and the buffer is shortened once at the end, so that a
+    // buffer of many small frames costs its length and not its length times the frame count.
+    std::string work;
+    work.swap(frameBuffer_);
+    const std::uint64_t cleared = buffersCleared_;
+    std::string_view rest = work;
+    // The key is derived and scheduled once per pass, on the first list frame: a peer may send
+    // thousands of tiny frames, and each would otherwise pay for the whole key set-up.
+    std::optional<common::Cfb8Stream> decipher;
+    bool keyRead = false;
+    while (rest.size() >= 2 && rest.find('!') != std::string_view::npos) {
+        const common::Between b = common::ExtractBetweenView(rest, "#", "!");
+        const std::string_view payload = b.inner;
+        rest = b.rest;
         if (payload.empty()) {
-            if (frameBuffer_.find('!') == std::string::npos)
+            if (rest.find('!') == std::string_view::npos)
                 break;
             continue;
         }
         if (payload.size() == 3) {
             Deliver({}, common::TextToInt64DefLow32(payload, 0));
-            continue;
+        } else {
+            if (!keyRead) {
+                keyRead = true;
+                if (const std::string key = ListKeyText(rec_.sGateLoginKey); !key.empty())
+                    decipher.emplace(common::CipherKind::Cast256, key);
+            }
+            bool ok = false;
+            std::string plain;
+            if (decipher) {
+                decipher->Reset();
+                plain = decipher->DecryptText(payload, &ok);
+            }
+            // A list that cannot be deciphered is a failed answer, never an empty list.
+            if (!ok || plain.empty())
+                Deliver({}, kHttpFailed);
+            else
+                Deliver(plain, kHttpBodyArrived);
         }
-        bool ok = false;
-        const std::string key = ListKeyText(rec_.sGateLoginKey);
-        const std::string plain = key.empty() ? std::string() : common::Cast256DecryptText(payload, key, &ok);
-        // A list that cannot be deciphered is a failed answer, never an empty list.
-        if (!ok || plain.empty())
-            Deliver({}, kHttpFailed);
-        else
-            Deliver(common::GbkToUtf8(plain), kHttpBodyArrived);
+        // A callback that started a new exchange emptied the buffers: the rest belonged to the old one.
+        if (buffersCleared_ != cleared)
+            return;
     }
+    frameBuffer_.insert(0, rest);
 }
 
-void TListCacheClient::Deliver(const std::string& text, std::int32_t code)
+void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code)
 {
     for (const TListKind kind : {TListKind::ModList, TListKind::ServerList}) {
         TServerList* r = Slot(kind).get();
         if (r && r->Callback)
-            r->Callback(*r, text, r->RequestParams(), code, r->RequestRefreshUpg());
+            r->Callback(*r, r->boRawBody ? bytes : common::GbkToUtf8(bytes), r->RequestParams(), code,
+                        r->RequestRefreshUpg());
     }
 }
 

@@ -130,6 +130,7 @@ private:
     void CheckCrossStatus();
     void ConnectWaitTimer();
     void ProcessFrames();
+    void ClearBuffers();
     void Deliver(const std::string& text, std::int32_t code);
     void FailRequest();
     void DropConnection();
@@ -149,6 +150,7 @@ private:
     std::string crossServer_;
     std::string recvBuffer_; // GBK bytes as received
     std::string frameBuffer_;
+    std::uint64_t buffersCleared_ = 0; // counts ClearBuffers, so a pass sees a callback's reset
     bool connected_ = false;
     std::uint32_t connectTick_ = 0;
     std::unique_ptr<TServerList> modList_;

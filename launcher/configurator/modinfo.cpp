@@ -2,6 +2,7 @@
 
 #include "common/block_ciphers.h"
 #include "common/cipher_keys.h"
+#include "common/outside_json.h"
 #include "common/symbol_text.h"
 #include "common/text_codec.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace launchsmith {
 
@@ -18,10 +20,7 @@ using Json = nlohmann::ordered_json;
 
 std::optional<Json> ParseObject(std::string_view text)
 {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        return std::nullopt;
-    return j;
+    return common::ParseOutsideObject<Json>(text);
 }
 
 // A member's value, or the zero value when it is missing or of another kind. Numbers sent as text
@@ -73,22 +72,6 @@ bool Bool(const Json& o, const char* key)
     return it != o.end() && it->is_boolean() && it->get<bool>();
 }
 
-bool ValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 4;
-        if (n == 4 || s.size() - i <= n)
-            return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2)
-                return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 std::u16string ToU16(std::string_view utf8)
 {
     const std::string le = common::Utf8ToUtf16Le(utf8);
@@ -120,17 +103,30 @@ std::optional<Json> ParseLookAlike(std::string_view text)
 
 bool TModinfo::InitModinfo(std::string_view Source)
 {
-    if (Source.empty())
+    if (Source.empty() || Source.size() > common::kMaxOutsideJsonBytes)
         return false;
-    std::optional<Json> doc = ParseObject(Source);
-    if (!doc) {
-        // The look-alike form arrives as UTF-8 bytes that were read as GBK on the way in: take the
-        // bytes back when they are UTF-8, else the text as it stands.
-        const std::string bytes = common::Utf8ToGbk(Source);
-        if (bytes != Source && ValidUtf8(bytes))
-            doc = ParseLookAlike(bytes);
+    // The bytes as they came: UTF-8 (the look-alike form always is) or the servers' GBK. Chinese
+    // in UTF-8 takes three bytes a character, which GBK pairs almost never form; a text that is
+    // valid UTF-8 without such a sequence is read as GBK first and as UTF-8 when that fails.
+    // Which characters a document holds must not decide whether it loads.
+    const bool utf8 = common::IsValidUtf8(Source);
+    const bool longSequences =
+        utf8 && std::any_of(Source.begin(), Source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+    std::vector<std::string> readings;
+    if (longSequences) {
+        readings.emplace_back(Source);
+    } else {
+        readings.push_back(common::GbkToUtf8(Source));
+        if (utf8 && readings.back() != Source)
+            readings.emplace_back(Source);
+    }
+    std::optional<Json> doc;
+    for (const std::string& text : readings) {
+        doc = ParseObject(text);
         if (!doc)
-            doc = ParseLookAlike(Source);
+            doc = ParseLookAlike(text);
+        if (doc)
+            break;
     }
     if (!doc)
         return false;

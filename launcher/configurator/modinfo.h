@@ -40,7 +40,8 @@ struct TSubModItem {
 
 class TModinfo {
 public:
-    // Parses the document (UTF-8 text). True when a module was read; false for an empty or
+    // Parses the document, given as the bytes that were fetched (UTF-8, its look-alike form or
+    // GBK). True when a module was read; false for an empty or
     // unreadable text (nothing changes) and for a document without modules (the top-level values
     // are taken all the same).
     bool InitModinfo(std::string_view Source);

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/base64.h"
 #include "common/digests.h"
+#include "common/outside_json.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
@@ -96,7 +97,7 @@ void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt)
     TLauncherConfigRec& rec = state.GLauncherConfig;
     using R = TLauncherConfigRec;
     if (!opt.extraParams.empty() && opt.extraParams != "{}") {
-        const auto extra = nlohmann::json::parse(opt.extraParams, nullptr, false);
+        const auto extra = common::ParseOutsideJson<nlohmann::json>(opt.extraParams).value_or(nlohmann::json());
         if (extra.is_object()) {
             auto text = [&](const char* key) {
                 auto it = extra.find(key);
@@ -139,7 +140,7 @@ std::optional<TAppSecret> DecodeAppSecret(std::string_view secret, std::string* 
     const std::string bytes = common::Base64Decode(secret, &ok);
     if (!ok)
         return fail("not Base64");
-    const auto json = nlohmann::json::parse(common::GbkToUtf8(bytes), nullptr, false);
+    const auto json = common::ParseOutsideJson<nlohmann::json>(common::GbkToUtf8(bytes)).value_or(nlohmann::json());
     if (!json.is_object())
         return fail("not a JSON object");
     TAppSecret out;

@@ -25,7 +25,8 @@ class TServerList;
 inline constexpr std::int32_t kHttpBodyArrived = 0;
 inline constexpr std::int32_t kHttpFailed = 99;
 
-// Sender, body (UTF-8, read from GBK bytes), parameter text, error code, the caller's flag.
+// Sender, body (UTF-8, read from GBK bytes; the bytes as they came when the request's boRawBody is
+// set), parameter text, error code, the caller's flag.
 using TGameListCallBack = std::function<void(TServerList& Sender, const std::string& sMsg, const std::string& sParams,
                                              std::int32_t nErrorCode, bool boRefreshUpg)>;
 
@@ -49,6 +50,9 @@ public:
 
     // Assigned by the caller after creation and before the thread starts; empty after creation.
     TGameListCallBack Callback;
+    // Set for module lists: their reader tells UTF-8, its look-alike form and GBK apart, which a
+    // conversion on the way would make impossible.
+    bool boRawBody = false;
 
     // Starts the thread; the callback goes through `dispatcher`. A second call does nothing.
     void Resume(TUiDispatcher dispatcher, THttpTimeouts timeouts = {});

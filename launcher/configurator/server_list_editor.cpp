@@ -2,6 +2,7 @@
 
 #include "common/ascii_case.h"
 #include "common/base64.h"
+#include "common/outside_json.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
@@ -34,9 +35,10 @@ std::optional<TAppSecret> ParseAppSecret(std::string_view text)
     const std::string bytes = common::Base64Decode(text, &ok);
     if (!ok)
         return std::nullopt;
-    const auto j = nlohmann::ordered_json::parse(common::GbkToUtf8(bytes), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    const auto parsed = common::ParseOutsideObject<nlohmann::ordered_json>(common::GbkToUtf8(bytes));
+    if (!parsed)
         return std::nullopt;
+    const nlohmann::ordered_json& j = *parsed;
     TAppSecret s;
     if (const auto id = j.find("appId"); id != j.end()) {
         if (id->is_number_integer())

@@ -407,6 +407,7 @@ private:
         parser_->body_limit(Limits().MaxBodyBytes);
         parser_->eager(true);
         continueSent_ = false;
+        framingChecked_ = false;
         requestStarted_ = buffer_.size() != 0;
         // A new connection gets a short time for its first bytes; a request under way, or the
         // next one on a kept connection, the read timeout.
@@ -418,6 +419,10 @@ private:
     {
         if (events & (EPOLLIN | EPOLLRDHUP | EPOLLERR | EPOLLHUP))
             readReady_ = true;
+        // The peer's close comes as one edge, often with its last bytes: remembered, so that a
+        // short read does not pass for an empty socket and the end is read once they are answered.
+        if (events & (EPOLLRDHUP | EPOLLERR | EPOLLHUP))
+            hungUp_ = true;
         if (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
             writeReady_ = true;
     }
@@ -433,8 +438,9 @@ private:
             const ssize_t n = ::recv(fd_, space.data(), space.size(), 0);
             if (n > 0) {
                 buffer_.commit(static_cast<std::size_t>(n));
-                // A short read emptied the socket; the next bytes bring a new edge.
-                if (static_cast<std::size_t>(n) < space.size())
+                // A short read emptied the socket; the next bytes bring a new edge. After the
+                // peer's close no edge comes: the next read finds the end.
+                if (static_cast<std::size_t>(n) < space.size() && !hungUp_)
                     readReady_ = false;
                 if (!requestStarted_) {
                     requestStarted_ = true;
@@ -488,12 +494,19 @@ private:
             beast::error_code ec;
             const std::size_t used = parser_->put(buffer_.data(), ec);
             buffer_.consume(used);
-            if (ec == http::error::need_more)
-                break;
-            if (ec) {
+            if (ec && ec != http::error::need_more) {
                 OnParseError(ec);
                 return false;
             }
+            if (!framingChecked_ && parser_->is_header_done()) {
+                framingChecked_ = true;
+                if (!FramedByTheStandard(parser_->get())) {
+                    SendRefusal(400);
+                    return false;
+                }
+            }
+            if (ec == http::error::need_more)
+                break;
             if (parser_->is_done()) {
                 OnRequest();
                 return false;
@@ -514,6 +527,25 @@ private:
             }
         }
         return true;
+    }
+
+    // A request with a transfer coding must end its codings with "chunked" (RFC 9112, 6.3): any
+    // other body length is unknowable, and reading it by Content-Length would let a second
+    // request hide in the body of the first.
+    static bool FramedByTheStandard(const http::request<http::string_body>& request)
+    {
+        beast::string_view last;
+        bool any = false;
+        for (const auto& field : request.base()) {
+            if (field.name() != http::field::transfer_encoding)
+                continue;
+            any = true;
+            for (const auto& coding : http::token_list(field.value()))
+                last = coding;
+        }
+        if (!any)
+            return true;
+        return beast::iequals(last, "chunked");
     }
 
     void OnParseError(beast::error_code ec)
@@ -880,6 +912,8 @@ private:
     bool firstRequest_ = true;
     bool requestStarted_ = false;
     bool continueSent_ = false;
+    bool framingChecked_ = false; // the request's transfer codings were looked at
+    bool hungUp_ = false; // the peer has closed its side (or the connection failed)
     bool keepAlive_ = false;
     bool head_ = false;
     bool http10_ = false;
@@ -1141,6 +1175,16 @@ struct THttpTransport::Impl {
         for (auto& thread : Threads)
             thread.join();
         Threads.clear();
+        // Refusals since the last report (the accepting thread has ended): none goes untold.
+        for (std::size_t index = 0; index < Unreported.size(); ++index) {
+            const std::uint64_t count = std::exchange(Unreported[index], 0);
+            if (count == 0 || !Shared.Options.OnRefused)
+                continue;
+            LastReportMs[index] = SteadyMs();
+            try {
+                Shared.Options.OnRefused(static_cast<TRefusal>(index), count);
+            } catch (...) {}
+        }
         Listeners.clear();
         Workers.clear();
         Shared.Connections.Clear();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <iostream>
 
 #include "resource_server/ip_filter.h"
 #include "resource_server/window_texts.h"
@@ -22,6 +23,12 @@ TMcHttpServer::TMcHttpServer(const TRequestKey& key, TWindowLog windowLog, const
     : windowLog_(std::move(windowLog)), options_(std::move(options))
 {
     logger_ = std::make_unique<TLogger>(options_.LogClock ? options_.LogClock : SystemLogClock());
+    // A full disk must not stop the service, but the operator must learn that errors go unrecorded:
+    // in the window's log, and on standard error where no window is seen.
+    logger_->SetTroubleReport([this](const std::string& line) {
+        Log(line);
+        std::cerr << line << std::endl;
+    });
     logger_->Initialize(options_.LogDir);
     logger_->Start();
 

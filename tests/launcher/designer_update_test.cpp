@@ -233,6 +233,18 @@ TEST_F(DesignerUpdateTest, OfflineTheDesignerAtHandStartsOrTheOperatorIsToldWhyN
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
+TEST_F(DesignerUpdateTest, AVersionAnswerNestedTooDeepStartsNothingAndKeepsTheLocalCopy)
+{
+    // Once a stack overflow when the answer was written out as the local copy.
+    const std::string deep = R"({"version":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    fixtures::WriteBytes(dir / "version.dat", R"({"version":"1"})");
+    Make().GetGUIResVersionCallBack(deep, 0);
+    update->GetUiForgesVersionCallBack(deep, 0);
+    EXPECT_FALSE(thread->GDownloadRunning());
+    EXPECT_EQ(common::ReadWholeFile(dir / "version.dat").value_or(""), R"({"version":"1"})");
+    EXPECT_TRUE(runs.empty());
+}
+
 TEST_F(DesignerUpdateTest, TheUiPackGoesUnderAStampedNameWhenTheFileExists)
 {
     ServeVersion("1.0", "b/", "v9");

@@ -257,6 +257,44 @@ TEST(ListCacheClient, PayloadForms)
     }
 }
 
+TEST(ListCacheClient, ABufferOfManySmallFramesIsCutInOnePass)
+{
+    Harness h;
+    h.client->StartFetch();
+    h.ToOpen();
+    h.Connect();
+    // Just under the buffer cap: once seconds of copying the rest of the buffer per frame.
+    const std::size_t frames = kMaxCrossBufferBytes / 5 - 1;
+    std::string stream;
+    for (std::size_t i = 0; i < frames; ++i)
+        stream += "#200!";
+    stream += "#2";
+    h.client->OnRead(stream);
+    h.Run(kWorkIntervalMs);
+    ASSERT_EQ(h.fetched.size(), frames);
+    EXPECT_EQ(h.fetched.back().code, 200);
+    // The incomplete frame waits for its end.
+    h.client->OnRead("04!");
+    h.Run(kWorkIntervalMs);
+    ASSERT_EQ(h.fetched.size(), frames + 1);
+    EXPECT_EQ(h.fetched.back().code, 204);
+}
+
+TEST(ListCacheClient, AModuleListReachesItsReaderAsTheBytesCame)
+{
+    Harness h(PcListCacheEdition(), "http://sdk/api/modlist/game.json");
+    h.client->StartFetch();
+    h.ToOpen();
+    h.Connect();
+    ASSERT_NE(h.client->ModListRequest(), nullptr);
+    // UTF-8 bytes: read as GBK on the way they would turn into other characters.
+    const std::string utf8 = R"({"modData":[{"name":"电信一区"}]})";
+    h.client->OnRead("#" + common::Cast256EncryptText(utf8, kListKey) + "!");
+    h.Run(kWorkIntervalMs);
+    ASSERT_EQ(h.fetched.size(), 1u);
+    EXPECT_EQ(h.fetched[0], (Delivery {TListKind::ModList, utf8, 0}));
+}
+
 TEST(ListCacheClient, OversizedFrameIsCutOff)
 {
     Harness h;

@@ -138,3 +138,41 @@ TEST(Modinfo, UpgradeSettingsAreDeciphered)
     ASSERT_TRUE(m.InitModinfo(R"({"modData": [{"UpgradeSetting": ")" + secret + "\"}]}"));
     EXPECT_EQ(m.UpgradeSettings(), "[Setup]\r\n官方首页=h");
 }
+
+TEST(Modinfo, TheReadingDoesNotDependOnWhichCharactersTheDocumentHolds)
+{
+    // Fetched bytes as they came: UTF-8 (any Chinese text), GBK, or the look-alike form.
+    // "一十" and "沙省" in GBK are also well-formed UTF-8 (two-byte sequences).
+    for (const char* name : {"电信一区", "热血模块", "岚岐网通二区", "ｗ", "一十", "沙省"}) {
+        SCOPED_TRACE(name);
+        const std::string utf8 = std::string(R"({"resVer":"3","modData":[{"name":")") + name + R"("}]})";
+        const std::string gbk = common::Utf8ToGbk(utf8);
+        for (const std::string& bytes : {utf8, gbk}) {
+            TModinfo m;
+            ASSERT_TRUE(m.InitModinfo(bytes));
+            EXPECT_EQ(m.Name(), name);
+            EXPECT_EQ(m.ResVer(), "3");
+        }
+        // The look-alike form reads its characters back to their plain ones.
+        TModinfo m;
+        ASSERT_TRUE(m.InitModinfo(Disguise(utf8, 2)));
+        EXPECT_EQ(m.ResVer(), "3");
+    }
+}
+
+TEST(Modinfo, ADocumentNestedTooDeepIsRefusedWithoutHarm)
+{
+    TModinfo m;
+    ASSERT_TRUE(m.InitModinfo(kDocument));
+    for (std::size_t depth : {40000u, 100000u}) {
+        SCOPED_TRACE(depth);
+        const std::string deep = R"({"a":)" + std::string(depth, '[') + std::string(depth, ']') + R"(,"b":1})";
+        EXPECT_FALSE(m.InitModinfo(deep));
+        ExpectDocumentValues(m);
+    }
+    // Nesting within the limit is read as before.
+    const std::string nested =
+        R"({"resVer":"4","x":)" + std::string(90, '[') + std::string(90, ']') + R"(,"modData":[{"name":"n"}]})";
+    EXPECT_TRUE(m.InitModinfo(nested));
+    EXPECT_EQ(m.ResVer(), "4");
+}

@@ -30,11 +30,12 @@ TUiDispatcher RunAtOnce()
 
 // Sends one request and waits for its callback.
 std::optional<Answer> Fetch(const std::string& url, const std::string& params = "p", bool refresh = true,
-                            THttpTimeouts timeouts = {})
+                            THttpTimeouts timeouts = {}, bool rawBody = false)
 {
     THttpRequests requests(RunAtOnce(), timeouts);
     std::promise<Answer> promise;
     auto request = std::make_unique<TServerList>(url, params, refresh);
+    request->boRawBody = rawBody;
     request->Callback = [&](TServerList& sender, const std::string& msg, const std::string& p, std::int32_t code,
                             bool r) {
         promise.set_value({msg, p, code, r, &sender, std::this_thread::get_id()});
@@ -129,6 +130,17 @@ TEST(ServerList, BodyIsReadAsGbkAndParametersPassThrough)
     EXPECT_EQ(answer->params, "ListUpdate");
     EXPECT_FALSE(answer->refresh);
     EXPECT_NE(answer->thread, std::this_thread::get_id());
+}
+
+TEST(ServerList, ARawBodyRequestGetsTheBytesAsTheyCame)
+{
+    FakeUpdateServer server;
+    const std::string utf8 = R"({"modData":[{"name":"电信一区"}]})";
+    server.Set("/modlist", {200, utf8});
+    auto answer = Fetch(server.Url("/modlist"), "", true, {}, true);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->code, kHttpBodyArrived);
+    EXPECT_EQ(answer->msg, utf8);
 }
 
 TEST(ServerList, EmptyUrlGivesNoCallback)

@@ -190,6 +190,29 @@ TEST_F(LoaderFixture, AnUnreadableFileEndsTheLoadWithWhatWasLoaded)
     EXPECT_NE(LastLabel(), "微端资源加载完毕！");
 }
 
+TEST_F(LoaderFixture, ALibraryCutWhileServedIsNamedOnce)
+{
+    lib->Start();
+    lib->RequestLoad();
+    ASSERT_TRUE(lib->WaitIdle(kBound));
+    TResourceSnapshot s = lib->Snapshot();
+    ASSERT_FALSE(s->GetDataImageBuff("\\data\\p.jpk", "1").empty());
+    const fs::path file = root / "Data" / "P.jpk";
+    auto named = [&] {
+        std::lock_guard g(m);
+        return std::count_if(logs.begin(), logs.end(),
+                             [&](const std::string& l) { return l.find(file.string()) != std::string::npos; });
+    };
+    const auto before = named(); // the load's own lines
+    for (const std::uintmax_t size : {fs::file_size(file) / 2, std::uintmax_t {0}}) {
+        fs::resize_file(file, size);
+        for (const char* name : {"0", "1", "0"})
+            EXPECT_EQ(s->GetDataImageBuff("\\data\\p.jpk", name), "") << size << " " << name;
+    }
+    EXPECT_EQ(named(), before + 1);
+    EXPECT_TRUE(Logged("资源文件无法读取（已损坏或被改动），请重新加载：" + file.string()));
+}
+
 TEST_F(LoaderFixture, RequestsReadSnapshotsWhileLoadsAndUnloadsRun)
 {
     lib->Start();

@@ -75,6 +75,9 @@ public:
         FFd = -1;
     }
 
+    // Closes the sending side only (the server reads the end of the stream, answers can still come).
+    void ShutdownWrite() { ::shutdown(FFd, SHUT_WR); }
+
     // False when the peer has closed or reset the connection.
     bool Send(std::string_view data)
     {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <boost/asio.hpp>
+#include <mutex>
 #include <thread>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -567,6 +568,88 @@ TEST_F(TransportTest, PeersAreRecordedWithTheTimeOfTheirLastRequest)
     ASSERT_TRUE(FetchOnce(port, GetRequest("/other"), "127.0.0.2")); // any request counts
     EXPECT_EQ(peers.SeenSince(0), (std::vector<std::string> {"127.0.0.2", "127.0.0.1"}));
     EXPECT_EQ(peers.SeenSince(1'500), std::vector<std::string> {"127.0.0.2"});
+}
+
+TEST_F(TransportTest, APeerThatClosesWithItsLastRequestIsAnsweredAndClosedAtOnce)
+{
+    StartServer(); // the read timeout stays 20 s: a held connection would outlast the checks
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        TestConnection c(Port);
+        ASSERT_TRUE(c.Send(GetRequest("/wclientdat/first")));
+        ASSERT_TRUE(c.Read(10s));
+        // The last request and the close arrive together, as from a client that is done.
+        ASSERT_TRUE(c.Send(GetRequest("/wclientdat/last")));
+        c.ShutdownWrite();
+        const auto last = c.Read(10s);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->Body, "GET /wclientdat/last 127.0.0.1 []");
+        EXPECT_TRUE(c.WaitClosed(2s));
+    }
+    EXPECT_TRUE(WaitForConnections(*Transport, 0));
+}
+
+TEST_F(TransportTest, ATransferCodingOtherThanFinalChunkedIsRefusedAndTheConnectionClosed)
+{
+    StartServer();
+    for (const std::string coding : {"xchunked", "chunked, identity", "identity", "gzip", "chunked;x=1, gzip"}) {
+        for (const bool withLength : {true, false}) {
+            SCOPED_TRACE(coding + (withLength ? " with a length" : ""));
+            TestConnection c(Port);
+            // A second request in the same packet must never be answered.
+            ASSERT_TRUE(c.Send("POST /wclientdat HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: " + coding + "\r\n" +
+                               (withLength ? "Content-Length: 3\r\n" : "") + "\r\nabc" +
+                               GetRequest("/wclientdat/smuggled")));
+            const auto answer = c.Read(10s);
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->Status, 400);
+            EXPECT_TRUE(c.WaitClosed(10s));
+        }
+    }
+    // Plain chunked framing is read as before.
+    TestConnection c(Port);
+    ASSERT_TRUE(c.Send("POST /wclientdat HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: gzip, Chunked\r\n\r\n"
+                       "3\r\nabc\r\n0\r\n\r\n"));
+    const auto answer = c.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Status, 200);
+    EXPECT_EQ(answer->Body, "POST /wclientdat 127.0.0.1 [abc]");
+}
+
+TEST_F(TransportTest, EveryRefusalIsCountedAndTheRestReportedAtStop)
+{
+    std::mutex lock;
+    std::uint64_t reported = 0;
+    int reports = 0;
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 1;
+    options.Limits.MaxConnectionsPerAddress = 1;
+    options.RefusalReportInterval = std::chrono::hours(1);
+    options.OnRefused = [&](TRefusal kind, std::uint64_t count) {
+        std::lock_guard g(lock);
+        if (kind == TRefusal::AddressCap) {
+            reported += count;
+            ++reports;
+        }
+    };
+    THttpTransport transport(options, EchoHandler);
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    TestConnection held(port);
+    ASSERT_TRUE(held.Send(GetRequest("/wclientdat/held")) && held.Read(10s));
+    for (int i = 0; i < 5; ++i) {
+        TestConnection refused(port);
+        EXPECT_TRUE(refused.WaitClosed(10s));
+    }
+    EXPECT_EQ(transport.Refused(TRefusal::AddressCap), 5u);
+    {
+        std::lock_guard g(lock);
+        EXPECT_EQ(reported, 1u); // the first at once, the others wait for the interval
+    }
+    transport.Stop();
+    std::lock_guard g(lock);
+    EXPECT_EQ(reported, 5u);
+    EXPECT_EQ(reports, 2);
 }
 
 TEST(PeerTable, KeepsTheMostRecentPeersWithinItsCap)

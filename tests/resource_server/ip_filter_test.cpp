@@ -122,6 +122,25 @@ TEST_F(IPFilterTest, BlockListLoadTable)
     EXPECT_EQ(File("BlockIPList.txt"), "");
 }
 
+TEST_F(IPFilterTest, LoadingRemovesTheTemporaryFilesOfKilledSaves)
+{
+    const std::vector<std::string> stale = {".BlockIPList.txt.a1B2c3", ".BlockIPAreaList.txt.zzzzzz"};
+    // Not a save's temporary file of these lists: kept.
+    const std::vector<std::string> kept = {".BlockIPList.txt.toolong7", ".BlockIPList.txt.", "BlockIPList.txt.a1B2c3",
+                                           ".Other.txt.a1B2c3"};
+    for (const auto& name : stale)
+        fixtures::WriteBytes(dir / name, "1.2.3.4\r\n");
+    for (const auto& name : kept)
+        fixtures::WriteBytes(dir / name, "x");
+    TIPAddrFilter f(dir);
+    EXPECT_TRUE(f.LoadBlockIPList());
+    EXPECT_TRUE(f.LoadBlockIPAreaList());
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
 TEST_F(IPFilterTest, RangeListLoadKeepsTextsAndOrdersBounds)
 {
     fixtures::WriteBytes(dir / "BlockIPAreaList.txt",

@@ -4,7 +4,10 @@
 #include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -104,7 +107,10 @@ TEST_F(LoggerTest, QueueHoldsAtMostTwoThousandLines)
     EXPECT_TRUE(log.WriteError("accepted again"));
     log.Flush();
     std::string text = Contents(log.ErrorFile());
-    EXPECT_NE(text.find("line 1999\r\n\r\naccepted again\r\n\r\n"), std::string::npos);
+    // The dropped line is counted after the lines that filled the queue.
+    EXPECT_NE(text.find("line 1999\r\n" + common::Utf8ToGbk("错误日志队列已满，1 行未写入") +
+                        "\r\n\r\naccepted again\r\n\r\n"),
+              std::string::npos);
     EXPECT_EQ(text.find("dropped"), std::string::npos);
     EXPECT_EQ(Contents(dir / "debug_20260105_001.txt"), "the debug queue is its own\r\n\r\n");
 }
@@ -210,6 +216,68 @@ TEST_F(LoggerTest, FailedWriteIsRetriedAtTheNextPassInOrder)
     clock->Advance(5s);
     log.Poll();
     EXPECT_EQ(Contents(file), "first\r\n\r\nsecond\r\n\r\n");
+}
+
+TEST_F(LoggerTest, AFullDiskIsReportedOnceAndDroppedLinesAreCountedWhenWritingWorksAgain)
+{
+    TLogger log(clock);
+    std::vector<std::string> reports;
+    log.SetTroubleReport([&](const std::string& line) { reports.push_back(line); });
+    log.Initialize(dir);
+    const fs::path file = log.ErrorFile();
+    fs::create_symlink("/dev/full", file); // every write: no space left on the device
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < 1500; ++i)
+            log.WriteError("pass " + std::to_string(pass) + " line " + std::to_string(i));
+        log.Flush();
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(file.string()), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(std::strerror(ENOSPC)), std::string::npos) << reports[0];
+
+    fs::remove(file); // space again
+    log.Flush();
+    const std::string text = Contents(file);
+    // The first pass's 1500 lines waited; 2000 more filled the queue and 1000 were refused by it.
+    EXPECT_EQ(text.rfind("pass 0 line 0\r\n", 0), 0u);
+    EXPECT_NE(text.find("pass 1 line 1499\r\n"), std::string::npos);
+    EXPECT_NE(text.find("pass 2 line 499\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("pass 2 line 500\r\n"), std::string::npos);
+    EXPECT_NE(text.find(common::Utf8ToGbk("错误日志队列已满，1000 行未写入") + "\r\n"), std::string::npos);
+    EXPECT_EQ(reports.size(), 1u);
+
+    // A later failure is said again.
+    fs::remove(file);
+    fs::create_symlink("/dev/full", file);
+    log.WriteError("again");
+    log.Flush();
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(LoggerTest, AWriteCutShortLeavesNoHalfLine)
+{
+    TLogger log(clock);
+    log.Initialize(dir);
+    log.WriteError("first pass");
+    log.Flush();
+    const fs::path file = log.ErrorFile();
+    const auto before = fs::file_size(file);
+
+    // A file size limit just past the current end: the next append stops in mid-line.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = before + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    log.WriteError("a line longer than the ten bytes left");
+    log.Flush();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(fs::file_size(file), before);
+
+    log.Flush();
+    EXPECT_EQ(Contents(file), "first pass\r\n\r\na line longer than the ten bytes left\r\n\r\n");
 }
 
 TEST_F(LoggerTest, StopWritesWhatIsQueued)

@@ -1,0 +1,66 @@
+// The version answers of the update server (version.dat): the designer update's two answers and
+// the generator's template and client answers. First byte: which answer (0..3); bit 2 sets the
+// generator's white-list switch, bit 3 the twin-client mode. The rest is the answer body. The
+// update server is a closed local port, so the downloads an answer asks for fail at once.
+// Size cap: answers over kMaxOutsideJsonBytes or nested deeper than kMaxJsonDepth are refused
+// before parsing.
+// fuzz-max-len: 65536
+#include "fuzz/fuzz_input.h"
+#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/designer_update.h"
+
+#include <chrono>
+
+namespace {
+
+struct NoPrompts final : launchsmith::IPrompter {
+    void Message(std::string_view, std::string_view, launchsmith::TMessageIcon) override {}
+    bool Ask(std::string_view, std::string_view, launchsmith::TMessageIcon) override { return false; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+constexpr const char* kClosedPort = "http://127.0.0.1:9";
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace launchsmith;
+    fuzzing::InputCursor in(data, size);
+    const std::uint8_t mode = in.Byte();
+    const std::string body(in.Rest());
+
+    MakerState state;
+    state.GProgramDir = fuzzing::ScratchFolder().string() + "/";
+    state.GLauncherConfig.Fun[kFunWhiteList] = (mode & 4) ? 1 : 0;
+    state.GLauncherConfig.nChannel = (mode & 8) ? 1 : 0;
+    state.GLauncherConfig.nUIVersion = 2;
+    THttpRequests requests([](std::function<void()> task) { task(); });
+    TStartThread downloads(fuzzing::ScratchFolder(),
+                           TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+    NoPrompts prompts;
+    if ((mode & 3) < 2) {
+        TDesignerUpdate update(
+            TDesignerUpdateDeps {state, requests, downloads, prompts, kClosedPort,
+                                 [] { return std::int64_t {1700000000}; }, [] { return std::string("20261213120000"); },
+                                 [](const std::filesystem::path&, const std::vector<std::string>&) { return true; },
+                                 [](std::string_view) {}, [](std::int64_t, std::int64_t) {}});
+        if (mode & 1)
+            update.GetGUIResVersionCallBack(body, 0);
+        else
+            update.GetUiForgesVersionCallBack(body, 0);
+    } else {
+        TBuildLoginController login(TBuildLoginDeps {
+            state, requests, downloads, kClosedPort, TGeneratorModule {}, [] { return std::int64_t {100000}; },
+            [] { return std::int64_t {1700000000}; }, [] { return 12345; }, [](std::string_view) {},
+            [](std::int64_t, std::int64_t) {}, [](std::string_view, std::string_view) {},
+            [](std::string_view) -> std::optional<std::filesystem::path> { return std::nullopt; }});
+        if (mode & 1)
+            login.GetClientVersionCallBack(body, "", 0);
+        else
+            login.GetVersionCallBack(body, 0);
+    }
+    requests.JoinAll();
+    (void)downloads.WaitForEnd(std::chrono::seconds(5));
+    return 0;
+}

@@ -105,14 +105,38 @@ TEST_F(CharacterInput, PageArrowsTurnPagesAndStaySelectable)
         }
 }
 
-// Choosing a page of the state window in the tree shows that page.
+// The tab that holds the page, -1 when none does.
+int32_t TabHolding(const TDControl* pages, const TDControl* page)
+{
+    const auto* pc = dynamic_cast<const TDPageControl*>(pages);
+    for (int32_t i = 0; pc != nullptr && i < pc->TabCount; ++i)
+        if (pc->GetPage(i) == page)
+            return i;
+    return -1;
+}
+
+// Choosing a page of a state window in the tree brings it up in its page control.
 TEST_F(CharacterInput, TreeSelectionOfAStatePageShowsIt)
 {
-    Select("StatePageControl_2");
-    EXPECT_EQ(TabOf(C("StatePageControl")), 2);
-    EXPECT_TRUE(C("DStateWin")->Visible);
-    Select("UserControl_1");
-    EXPECT_EQ(TabOf(C("UserControl")), 1);
+    const struct {
+        const char* page;
+        const char* pages;
+        const char* window;
+    } cases[] = {
+        {"StatePageControl_2", "StatePageControl", "DStateWin"},
+        {"UserControl_1", "UserControl", "DUserState1"},
+        {"HeroStatePageControl_1", "HeroStatePageControl", "DHeroState"},
+        {"UHeroStatePageControl_1", "UHeroStatePageControl", "DUHeroState"},
+        {"StatePageControl_0", "StatePageControl", "DStateWin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const int32_t tab = TabHolding(C(c.pages), C(c.page));
+        ASSERT_GE(tab, 0);
+        Select(c.page);
+        EXPECT_EQ(TabOf(C(c.pages)), tab);
+        EXPECT_TRUE(C(c.window)->Visible);
+    }
 }
 
 // The inspector shows the active tab as "Pressed = True" (its name for StayDown).

@@ -1,6 +1,7 @@
 // The item, trade and social screens as the user works them in the designer: clicks on the
 // preview and on the tree, through the host's input path (see host_harness.h).
 #include "designer/screens/items_social/item_tips.h"
+#include "designer/widgets/d_page_control.h"
 #include "tests/designer/screens/host_harness.h"
 
 namespace uiforge::test {
@@ -49,6 +50,29 @@ TEST_F(ItemsSocialInput, AuctionTabsShowTheirPagesAndTheSearchBox)
     EXPECT_TRUE(B("DWorldAuctionTab")->StayDown);
     for (const char* s : {"DSearchConfirm", "DSearchIcon", "DAuctionSearchEdit"})
         EXPECT_TRUE(C(s)->Visible) << s;
+}
+
+// Pages chosen in the tree come up in their page controls: the guild window's and the mall's.
+TEST_F(ItemsSocialInput, TreeSelectionOfAPageShowsIt)
+{
+    const struct {
+        const char* page;
+        const char* pages;
+        int32_t index;
+    } cases[] = {
+        {"DGuildPg2_TE", "DGuildPage_TE", 2},
+        {"DGuildPg1_TE", "DGuildPage_TE", 1},
+        {"DShopPageCtrl_3", "DShopPageCtrl", 3},
+        {"DShopPageCtrl_4", "DShopPageCtrl", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        Select(c.page);
+        const auto* pc = dynamic_cast<const TDPageControl*>(C(c.pages));
+        ASSERT_NE(pc, nullptr);
+        EXPECT_EQ(pc->TabIndex, c.index);
+        EXPECT_TRUE(C(c.page)->Visible);
+    }
 }
 
 // Choosing the ranking window itself in the tree releases both of its tabs.

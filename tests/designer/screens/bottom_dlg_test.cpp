@@ -195,3 +195,29 @@ TEST_F(BottomDlgTest, AnchoringValuesSurviveFrames)
     EXPECT_EQ(right->nFixBottom, 9);
     EXPECT_EQ(grid->AdaptiveWidth, 33);
 }
+
+// The anchoring texts belong to the parts of the bar's layout rules: a blood bar outside the
+// red-and-blue globe gets none, the globe's own bar does.
+TEST_F(BottomDlgTest, AnchoringTextsOnlyForTheGlobesBars)
+{
+    auto m = Built();
+    std::vector<std::string> texts;
+    bar->DrawMark = [&](const TPreviewText& t) { texts.push_back(common::GbkToUtf8(t.Gbk)); };
+    auto* stranger = CreateControl<TDBlood>(C("DBottom"));
+    auto* own = dynamic_cast<TDBlood*>(C("DBloodCell2_LWin"));
+    ASSERT_NE(own, nullptr);
+    const auto rightGapTexts = [&] {
+        std::size_t n = 0;
+        for (const std::string& t : texts)
+            n += t.starts_with("到屏幕右侧距离固定");
+        return n;
+    };
+    for (TDBlood* b : {stranger, own}) {
+        b->boFixRight = true;
+        GSelectedControl = b;
+        texts.clear();
+        Frame();
+        EXPECT_EQ(rightGapTexts(), b == own ? 1u : 0u) << b->Name;
+    }
+    GSelectedControl = nullptr;
+}

@@ -47,33 +47,29 @@ TEST_F(ScenesInput, BottomBarAnchoringEditsSurviveFrames)
     struct TEdit {
         const char* control;
         const char* path;
-        const char* value;
+        const char* typed;
+        int64_t held; // what the property holds afterwards
     };
     const TEdit edits[] = {
-        {"DBottom_RPan", "GUI1220", "True"}, // fixed right (listed in the inspector)
-        {"DBottom_RPan", "nFixRight", "37"},  {"DBottom_LPan", "GUI1210", "True"}, // fixed bottom
-        {"DBottom_LPan", "nFixBottom", "21"}, {"DBotGrid", "GUI1200", "wAdaptive"}, {"DBotGrid", "AdaptiveWidth", "55"},
+        {"DBottom_RPan", "GUI1220", "True", 1}, // fixed right
+        {"DBottom_RPan", "nFixRight", "37", 37},  {"DBottom_LPan", "GUI1210", "True", 1}, // fixed bottom
+        {"DBottom_LPan", "nFixBottom", "21", 21}, {"DBotGrid", "GUI1200", "wAdaptive", int64_t(TWidthType::wAdaptive)},
+        {"DBotGrid", "AdaptiveWidth", "55", 55},
     };
-    // The value as the inspector shows it: its row when listed, else the property's own text.
-    const auto shown = [](TDControl& c, std::string_view path) -> std::string {
-        for (const TInspectorRow& r : InspectorRows(c))
-            if (r.Path == path)
-                return r.Value;
+    const auto held = [](TDControl& c, std::string_view path) -> int64_t {
         const TPropertyDescriptor* d = FindProperty(c, path);
-        if (d == nullptr || d->Get == nullptr)
-            return "(none)";
-        return std::to_string(std::get<int64_t>(d->Get(c)));
+        return d != nullptr && d->Get != nullptr ? std::get<int64_t>(d->Get(c)) : -1;
     };
     for (const TEdit& e : edits) {
         SCOPED_TRACE(std::string(e.control) + "." + e.path);
         Select(e.control);
-        ASSERT_TRUE(SetInspectorValue(*C(e.control), e.path, e.value));
+        ASSERT_TRUE(SetInspectorValue(*C(e.control), e.path, e.typed));
     }
     Frame();
     Frame();
     for (const TEdit& e : edits) {
         SCOPED_TRACE(std::string(e.control) + "." + e.path);
-        EXPECT_EQ(shown(*C(e.control), e.path), e.value);
+        EXPECT_EQ(held(*C(e.control), e.path), e.held);
     }
 }
 

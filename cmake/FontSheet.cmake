@@ -9,7 +9,9 @@ add_custom_command(OUTPUT ${FONT_SHEET}
   COMMAND make-glyph-sheet ${FONT_SHEET}
   DEPENDS make-glyph-sheet
   COMMENT "Drawing the glyph sheet")
-file(WRITE ${FONT_SHEET_DIR}/font_sheet.S
+# Written only when the text changes (file(CONFIGURE) keeps an equal file untouched), so that a
+# configure run alone rebuilds and relinks nothing.
+string(CONCAT FONT_SHEET_ASM
 ".section .rodata\n"
 ".balign 16\n"
 ".global uiforge_font_sheet_begin\n"
@@ -18,7 +20,8 @@ file(WRITE ${FONT_SHEET_DIR}/font_sheet.S
 ".global uiforge_font_sheet_end\n"
 "uiforge_font_sheet_end:\n"
 ".section .note.GNU-stack,\"\",@progbits\n")
-file(WRITE ${FONT_SHEET_DIR}/font_sheet_resource.cpp
+file(CONFIGURE OUTPUT ${FONT_SHEET_DIR}/font_sheet.S CONTENT "${FONT_SHEET_ASM}" @ONLY)
+string(CONCAT FONT_SHEET_CPP
 "#include \"designer/render/program_resources.h\"\n"
 "extern \"C\" const char uiforge_font_sheet_begin[];\n"
 "extern \"C\" const char uiforge_font_sheet_end[];\n"
@@ -26,6 +29,7 @@ file(WRITE ${FONT_SHEET_DIR}/font_sheet_resource.cpp
 "const bool registered = (uiforge::RegisterProgramResource(uiforge::kFontResourceType, uiforge::kFontResourceName,\n"
 "    {uiforge_font_sheet_begin, static_cast<std::size_t>(uiforge_font_sheet_end - uiforge_font_sheet_begin)}), true);\n"
 "}\n")
+file(CONFIGURE OUTPUT ${FONT_SHEET_DIR}/font_sheet_resource.cpp CONTENT "${FONT_SHEET_CPP}" @ONLY)
 set_source_files_properties(${FONT_SHEET_DIR}/font_sheet.S PROPERTIES OBJECT_DEPENDS ${FONT_SHEET})
 add_library(uiforge_font_sheet OBJECT ${FONT_SHEET_DIR}/font_sheet.S ${FONT_SHEET_DIR}/font_sheet_resource.cpp)
 set_target_properties(uiforge_font_sheet PROPERTIES AUTOMOC OFF)

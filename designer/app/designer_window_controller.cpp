@@ -227,12 +227,23 @@ void TDesignerWindowController::TreeClicked(TDesignTreeNode* node)
         c->DParent->SetVisible(true);
     c->SetVisible(true);
     GSelectedControl = c;
+    // The screen that owns the control's parent reacts; a screen's top window (whose parent is
+    // the background or a grouping window) is answered for by its own screen.
+    TScreen* owner = nullptr;
     if (c->DParent != nullptr)
-        for (const auto& screen : manager_.Screens())
-            if (screen->Control(c->DParent->Name) == c->DParent) {
-                screen->SelectControl(c);
-                break;
-            }
+        owner = ScreenOwning(c->DParent);
+    if (owner == nullptr)
+        owner = ScreenOwning(c);
+    if (owner != nullptr)
+        owner->SelectControl(c);
+}
+
+TScreen* TDesignerWindowController::ScreenOwning(TDControl* control) const
+{
+    for (const auto& screen : manager_.Screens())
+        if (screen->Control(control->Name) == control)
+            return screen.get();
+    return nullptr;
 }
 
 TMenuResult TDesignerWindowController::MenuCheck() const

@@ -60,6 +60,7 @@ public:
 
 private:
     TMenuResult MenuCheck() const;
+    TScreen* ScreenOwning(TDControl* control) const;
 
     TGuiManager& manager_;
     std::size_t tip_ = 0;

@@ -78,12 +78,15 @@ TActionResult SaveSettingsForm(const TSettingsForm& form, TDesignerSettings& set
     next.GUIPassword = form.GUIPassword;
     next.PackageList[0] = {std::string(kNewopUiPackage), form.Packages[0].Password};
     for (int i = 1; i < kPackageSlotCount; ++i) {
-        for (int j = 0; j < i; ++j)
-            if (SameName(form.Packages[std::size_t(i)].Name, next.PackageList[std::size_t(j)].Name)) {
+        for (int j = 0; j < i; ++j) {
+            // A name without a password never entered the list, so it is no duplicate.
+            const TPackageEntry& earlier = next.PackageList[std::size_t(j)];
+            if (!earlier.Password.empty() && SameName(form.Packages[std::size_t(i)].Name, earlier.Name)) {
                 char text[96];
                 std::snprintf(text, sizeof text, std::string(kDuplicatePackageFormat).c_str(), i);
                 return {false, text};
             }
+        }
         next.PackageList[std::size_t(i)] = form.Packages[std::size_t(i)];
     }
     next.Normalise();

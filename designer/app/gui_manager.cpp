@@ -694,7 +694,10 @@ TSaveOutcome TGuiManager::SaveLayoutFile(const std::filesystem::path& path, std:
     case TCollectStatus::Failed: return {LayoutSaveStatus::WriteFailed, "收集控件失败，未保存，原文件保持不变"};
     case TCollectStatus::Collected: break;
     }
-    return WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
+    TSaveOutcome out = WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
+    if (out.status == LayoutSaveStatus::Saved)
+        modified_ = false;
+    return out;
 }
 
 TSaveOutcome TGuiManager::WriteLoadedRecords(const std::filesystem::path& path, std::string_view passPhraseGbk,
@@ -734,8 +737,15 @@ LayoutReadResult TGuiManager::LoadLayoutFile(const std::filesystem::path& path, 
     if (res.status == LayoutReadStatus::Loaded) {
         SetLoadedRecords(res.records);
         loaded_flag_ = true;
+        modified_ = false;
     }
     return res;
+}
+
+void TGuiManager::DesignKey(bool down, uint16_t key, TShiftState shift)
+{
+    for (const auto& screen : screens_)
+        screen->DesignKey(down, key, shift);
 }
 
 void TGuiManager::SelectControlInTree(TDControl* sender)

@@ -81,6 +81,8 @@ public:
     virtual void BuildControls(TGuiManager& manager) = 0;
     // Brings the page or tab that shows the control into view; nothing on most screens.
     virtual void SelectControl(TDControl* /*control*/) {}
+    // A key pressed (`down`) or released in the designer's tree or preview; nothing on most screens.
+    virtual void DesignKey(bool /*down*/, uint16_t /*key*/, TShiftState /*shift*/) {}
     // The top controls whose subtrees a save collects, in order (screens outside the fixed
     // collect order only).
     virtual std::vector<TDControl*> CollectRoots() const;
@@ -185,6 +187,9 @@ public:
     TDControl* GroupWindow(std::string_view name) const;
     bool Built() const { return built_; }
     bool Loaded() const { return loaded_flag_; }
+    // Whether the operator changed the layout since it was last loaded or saved.
+    bool Modified() const { return modified_; }
+    void MarkModified() { modified_ = true; }
     TDControl* BottomSlot(int i) const { return bottomSlots_[i].Get(); }
     // The four places of the centred row of bottom parts, for the bottom bar's handlers.
     std::span<TControlRef, 4> BottomSlots() { return bottomSlots_; }
@@ -195,6 +200,10 @@ public:
     TDWinManager* WindowManager = nullptr;
     // Called after a tree node was selected by a click on the preview.
     std::function<void(TDesignTreeNode*)> OnTreeSelect;
+    // The modifier keys held now, as the host's input saw them (none: no modifier is held).
+    std::function<TShiftState()> InputShift;
+    // Passes a key of the designer's tree or preview to every screen.
+    void DesignKey(bool down, uint16_t key, TShiftState shift);
 
 private:
     // RecordFromControl plus what only the manager knows (the bottom-bar slot).
@@ -217,6 +226,7 @@ private:
     TControlRef bottomSlots_[4];
     bool built_ = false;
     bool loaded_flag_ = false;
+    bool modified_ = false;
 };
 
 } // namespace uiforge

@@ -1,5 +1,7 @@
 #include "designer/app/image_library_set.h"
 
+#include "designer/app/library_image_source.h"
+
 #include <filesystem>
 
 #include "common/ascii_case.h"
@@ -136,6 +138,15 @@ void TImageLibrarySet::FreeImageLibraries()
     }
 }
 
+std::string TImageLibrarySet::LibraryFileName(int slot) const
+{
+    if (TKVBaseImages* lib = Library(slot); lib != nullptr && !lib->FileName().empty())
+        return lib->FileName();
+    if (slot >= 0 && slot < kFirstWzlSlot)
+        return "Data\\" + settings_.PackageList[std::size_t(slot)].Name;
+    return std::string(WzlSlotFileName(slot));
+}
+
 TKVBaseImages* TImageLibrarySet::Library(int slot) const
 {
     if (slot < 0 || slot >= kImageLibraryCount)
@@ -152,6 +163,31 @@ TKVBaseImages* TImageLibrarySet::Library(TImageLib lib) const
 int32_t TImageLibrarySet::PasswordIndex(int slot) const
 {
     return slot < 0 || slot >= kImageLibraryCount ? -1 : passwordIndex_[std::size_t(slot)];
+}
+
+std::vector<std::string> TLibraryImageSources::TakeMissingLibraryReports()
+{
+    std::vector<std::string> out;
+    for (int slot = 0; slot < kImageLibraryCount; ++slot) {
+        const std::set<int32_t>& indexes = missing_.Indexes[std::size_t(slot)];
+        if (missing_.Reported[std::size_t(slot)] || indexes.empty())
+            continue;
+        missing_.Reported[std::size_t(slot)] = true;
+        // A handful of numbers says enough; the count gives the rest.
+        constexpr std::size_t kListed = 12;
+        std::string list;
+        std::size_t n = 0;
+        for (int32_t index : indexes) {
+            if (n++ == kListed) {
+                list += " ...";
+                break;
+            }
+            list += (list.empty() ? "" : ", ") + std::to_string(index);
+        }
+        out.push_back("图片库缺失或无法读取：" + set_.LibraryFileName(slot) + "（当前界面有 " +
+                      std::to_string(indexes.size()) + " 张图片无法绘制：" + list + "）");
+    }
+    return out;
 }
 
 } // namespace uiforge

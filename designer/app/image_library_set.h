@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "designer/app/designer_settings.h"
 #include "designer/render/kv_base_images.h"
@@ -35,6 +36,8 @@ public:
     TKVBaseImages* Library(int slot) const;
     // The library of a TImageLib value; nil for csNone or a value out of range.
     TKVBaseImages* Library(TImageLib lib) const;
+    // The file a slot reads (as stored), or would read when it is not set up.
+    std::string LibraryFileName(int slot) const;
     // The JpkList.txt entry each slot was opened with (-1 when none).
     int32_t PasswordIndex(int slot) const;
 

@@ -29,6 +29,27 @@ const std::unordered_map<std::string, std::string>& Dictionary()
     return dict;
 }
 
+// The colour names the inspector offers for a colour property, with their values ($00BBGGRR).
+struct TColourName {
+    std::string_view Name;
+    uint32_t Value;
+};
+constexpr TColourName kColourNames[] = {
+    {"clBlack", 0x000000},      {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000},       {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
+};
+
+std::optional<uint32_t> ColourByName(std::string_view text)
+{
+    for (const TColourName& c : kColourNames)
+        if (SameNameIgnoringAsciiCase(c.Name, text))
+            return c.Value;
+    return std::nullopt;
+}
+
 bool IsModelWindow(const TDControl& c)
 {
     return c.Name == "DSNoDress" || c.Name == "DFSNoDress" || c.Name == "DNoDressUS1" || c.Name == "DFNoDressUS1";
@@ -107,6 +128,9 @@ void AddRows(TDControl& control, TPropertyHost& host, const std::string& prefix,
         if (d->Enum != nullptr)
             for (uint8_t i = 0; i < d->Enum->Count; ++i)
                 row.Choices.emplace_back(d->Enum->Names[i]);
+        if (d->Kind == TPropKind::Color)
+            for (const TColourName& c : kColourNames)
+                row.Choices.emplace_back(c.Name);
         if (d->Kind == TPropKind::Object) {
             TPropertyHost* object = d->Object != nullptr ? d->Object(host) : nullptr;
             row.Value = "(" + std::string(d->TypeName) + ")";
@@ -175,6 +199,9 @@ bool SetInspectorValue(TDControl& control, std::string_view path, std::string_vi
     case TPropKind::Integer:
     case TPropKind::Color: {
         std::optional<int64_t> n = ParseInteger(text);
+        if (!n && d->Kind == TPropKind::Color)
+            if (std::optional<uint32_t> named = ColourByName(text))
+                n = *named;
         if (SameNameIgnoringAsciiCase(name, "CWidth") || SameNameIgnoringAsciiCase(name, "DHeight"))
             n = n && *n >= 0 ? *n : 0;
         return n && d->Set(*owner, *n);

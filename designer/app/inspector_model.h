@@ -20,7 +20,9 @@ struct TInspectorRow {
     std::string Caption; // UTF-8: the dictionary's label, or the name
     std::string Value; // UTF-8
     TPropKind Kind = TPropKind::Integer;
-    std::vector<std::string> Choices; // enumerated properties: the value names by ordinal
+    // Enumerated properties: the value names by ordinal (chosen, never typed); colour properties:
+    // the colour names offered beside a typed number.
+    std::vector<std::string> Choices;
     int Depth = 0;
     bool HasChildren = false; // shown bold
     TNameColour Colour = TNameColour::Black;
@@ -35,7 +37,8 @@ std::string InspectorCaption(std::string_view name);
 
 // Applies a typed value (UTF-8) to a property of the control. Integers take any number; a width
 // or height that is not a number or is negative becomes 0; texts are stored as GBK; enumerated
-// values are taken by name or ordinal. False when the value is refused.
+// values are taken by name or ordinal; colours by number or by one of the offered colour names.
+// False when the value is refused.
 bool SetInspectorValue(TDControl& control, std::string_view path, std::string_view textUtf8);
 
 } // namespace uiforge

@@ -57,6 +57,10 @@ uiforge::TDesignerPrompter PrintingPrompter()
         std::cerr << "[" << caption << "] " << text << " -> No" << std::endl;
         return false;
     };
+    p.AskSave = [](const std::string& text, const std::string& caption) {
+        std::cerr << "[" << caption << "] " << text << " -> Discard" << std::endl;
+        return uiforge::TSaveChoice::Discard;
+    };
     return p;
 }
 
@@ -76,8 +80,10 @@ int main(int argc, char** argv)
 
     namespace fs = std::filesystem;
     using namespace uiforge;
+    // Everything the designer keeps (settings, NewUI/ layouts) lives in the folder it was started
+    // in, never beside the executable: a build folder may be deleted.
     const fs::path workDir = fs::current_path();
-    const fs::path programFolder = common::ProgramFolder();
+    const fs::path programFolder = workDir;
 
     // Qt has taken its own options out of the arguments: what is left is ours.
     std::vector<std::string> args;

@@ -443,8 +443,10 @@ void TDXDrawCanvas::LineTo(uint32_t color, float x, float y)
 
 void TDXDrawCanvas::FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color)
 {
-    Rectangle(SwapRedBlue(color & 0x00FFFFFFu) | kOpaque, false, float(left), float(top), float(Sub32(right, left)),
-              float(Sub32(bottom, top)), BLEND_ALPHABLEND);
+    // The outline runs through the last column and row inside the rectangle: Right and Bottom
+    // are outside it, as everywhere else.
+    Rectangle(SwapRedBlue(color & 0x00FFFFFFu) | kOpaque, false, float(left), float(top),
+              float(Sub32(Sub32(right, left), 1)), float(Sub32(Sub32(bottom, top), 1)), BLEND_ALPHABLEND);
 }
 
 void TDXDrawCanvas::FrameRectClip(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color,

@@ -77,6 +77,13 @@ public:
     virtual std::string GetText() = 0;
 };
 
+// The platform control's inherited font: kept with the control, never used by its drawing.
+struct TControlFont {
+    std::string Name; // GBK; empty: the host's default face
+    int32_t Size = 9; // points
+    uint32_t Color = 0x000000; // $00BBGGRR
+};
+
 class TDControl : public TComponent {
 public:
     explicit TDControl(TComponent* owner);
@@ -225,6 +232,7 @@ public:
     uint32_t DFEnabledColor = 0xC5D2BD;
     uint32_t DFDownColor = 0xFFFFFF;
     uint32_t DFBackColor = 0x000008;
+    TControlFont Font;
     std::unique_ptr<TBaseVal> BaseVal;
     int32_t OffSetX = 0;
     int32_t OffSetY = 0;

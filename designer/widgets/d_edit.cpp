@@ -126,6 +126,7 @@ TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
     DFColor = 0xFFFFFF;
     DFEnabledColor = 0xC0C0C0;
     FBlinkTick = ToolkitTick();
+    Font = {common::Utf8ToGbk("宋体"), 9, 0xFFFFFF};
 }
 
 void TDEdit::SetboTransparent(bool value)
@@ -601,11 +602,9 @@ bool TDEdit::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t 
 {
     FMouseSelecting = false;
     ReleaseMouse();
-    if (!TDControl::MouseUp(button, shift, x, y))
-        return false;
-    if (!IsBackground && HitTest(x, y) && OnClick)
-        OnClick(this, x, y);
-    return true;
+    // The click itself reaches OnClick through the window manager's Click, which the host sends
+    // for the same release: firing it here as well would report one click twice.
+    return TDControl::MouseUp(button, shift, x, y);
 }
 
 void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)

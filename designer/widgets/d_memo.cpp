@@ -204,6 +204,7 @@ TDMemo::TDMemo(TComponent* owner) : TDCustomEdit(owner), lines_(std::make_unique
     // Takes keys as soon as it is shown, like the edit field.
     HiddenByParent = false;
     FBlinkTick = ToolkitTick();
+    Font = {common::Utf8ToGbk("宋体"), 9, 0xFFFFFF};
     FScrollTick = FBlinkTick;
 }
 
@@ -902,10 +903,8 @@ bool TDMemo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t 
 {
     FMouseSelecting = false;
     ReleaseMouse();
-    const bool result = TDControl::MouseUp(button, shift, x, y);
-    if (result && !IsBackground && HitTest(x, y) && OnClick)
-        OnClick(this, x, y);
-    return result;
+    // OnClick comes from the window manager's Click for this release (see the edit field).
+    return TDControl::MouseUp(button, shift, x, y);
 }
 
 bool TDMemo::VisibleChanged(bool visible)

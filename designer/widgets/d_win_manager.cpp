@@ -194,8 +194,10 @@ bool TDWinManager::Click(int32_t x, int32_t y)
         if (i >= GModalWindows.size())
             continue;
         TDControl* w = GModalWindows[i];
-        if (!w->Visible)
+        if (!w->Visible) {
+            GModalWindows.erase(GModalWindows.begin() + std::ptrdiff_t(i));
             continue;
+        }
         if (w->Click(SX(w, x), SY(w, y)))
             return true;
         result = false;

@@ -4,8 +4,19 @@
 
 namespace uiforge {
 
+namespace {
+
+constexpr uint16_t kVkControl = 0x11;
+constexpr TShiftState kModifiers = ssShift | ssAlt | ssCtrl;
+
+} // namespace
+
 void TInputRouter::KeyPressed(uint16_t key, TShiftState shift, std::string_view gbkText)
 {
+    // As the platform reports it: pressing Ctrl holds Ctrl, releasing it does not.
+    if (key == kVkControl)
+        shift |= ssCtrl;
+    shift_ = shift & kModifiers;
     if (OnHotKey && OnHotKey(key, shift))
         return;
     // Text that arrives without a key (an input method's commit) has no key down.
@@ -19,11 +30,17 @@ void TInputRouter::KeyPressed(uint16_t key, TShiftState shift, std::string_view 
 
 void TInputRouter::KeyReleased(uint16_t key, TShiftState shift)
 {
+    if (key == kVkControl)
+        shift &= TShiftState(~ssCtrl);
+    shift_ = shift & kModifiers;
+    if (OnKeyUp)
+        OnKeyUp(key, shift);
     manager_.KeyUp(key, shift);
 }
 
 void TInputRouter::MousePressed(TMouseButton button, TShiftState shift, int32_t x, int32_t y, bool doubleClick)
 {
+    shift_ = shift & kModifiers;
     if (doubleClick) {
         inDoubleClick_ = true;
         manager_.DblClick(x, y);
@@ -36,6 +53,7 @@ void TInputRouter::MousePressed(TMouseButton button, TShiftState shift, int32_t 
 
 void TInputRouter::MouseReleased(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
+    shift_ = shift & kModifiers;
     const bool inside = x >= 0 && y >= 0 && x < width_ && y < height_;
     if (!inDoubleClick_ && button == TMouseButton::mbLeft && inside)
         manager_.Click(x, y);
@@ -45,6 +63,7 @@ void TInputRouter::MouseReleased(TMouseButton button, TShiftState shift, int32_t
 
 void TInputRouter::MouseMoved(TShiftState shift, int32_t x, int32_t y)
 {
+    shift_ = shift & kModifiers;
     manager_.MouseMove(shift, x, y);
 }
 

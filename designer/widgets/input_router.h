@@ -34,12 +34,18 @@ public:
 
     // Keys the program takes before the widgets (the designer's hot keys); true: taken.
     std::function<bool(uint16_t key, TShiftState shift)> OnHotKey;
+    // Told of every key release before the widgets.
+    std::function<void(uint16_t key, TShiftState shift)> OnKeyUp;
+
+    // The modifier keys as the last event had them (a Ctrl key press or release counts at once).
+    TShiftState Shift() const { return shift_; }
 
 private:
     TDWinManager& manager_;
     int32_t width_ = 0;
     int32_t height_ = 0;
     bool inDoubleClick_ = false;
+    TShiftState shift_ = 0;
 };
 
 } // namespace uiforge

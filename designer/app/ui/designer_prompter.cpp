@@ -20,6 +20,15 @@ TDesignerPrompter TDesignerPrompter::QtBoxes(QWidget* parent)
         return QMessageBox::question(owner.data(), QString::fromStdString(caption), QString::fromStdString(text),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
+    p.AskSave = [owner](const std::string& text, const std::string& caption) {
+        switch (QMessageBox::question(owner.data(), QString::fromStdString(caption), QString::fromStdString(text),
+                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                      QMessageBox::Save)) {
+        case QMessageBox::Save: return TSaveChoice::Save;
+        case QMessageBox::Discard: return TSaveChoice::Discard;
+        default: return TSaveChoice::Cancel;
+        }
+    };
     return p;
 }
 

@@ -3,6 +3,7 @@
 #include "designer/app/ui/main_form.h"
 #include "designer/widgets/widget_log.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -229,6 +230,29 @@ void TfrmGUIConfig::btnSaveGuiClick()
 {
     const TActionResult r = SaveSettingsForm(FormTexts(), settings_, configFolder_);
     Info(r.message, r.caption);
+}
+
+void TfrmGUIConfig::closeEvent(QCloseEvent* event)
+{
+    if (controller_ && designer_ && designer_->Manager().Modified() && prompter_.AskSave) {
+        switch (prompter_.AskSave("客户端GUI界面已修改，是否保存到界面文件？", "保存GUI界面")) {
+        case TSaveChoice::Cancel: event->ignore(); return;
+        case TSaveChoice::Discard: break;
+        case TSaveChoice::Save: {
+            const TActionResult r = controller_->SaveLayout();
+            if (!r.ok) {
+                // Not written: say why and stay open, so nothing is lost.
+                Info(r.message, r.caption);
+                event->ignore();
+                return;
+            }
+            break;
+        }
+        }
+    }
+    if (designer_)
+        designer_->close();
+    QWidget::closeEvent(event);
 }
 
 void TfrmGUIConfig::btnSaveGuiToFileClick()

@@ -67,6 +67,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Unsaved layout edits: save, discard or stay open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FillEdits();

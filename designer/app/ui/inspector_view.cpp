@@ -43,7 +43,8 @@ public:
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* box = new QComboBox(parent);
         box->addItems(choices);
-        box->setEditable(false);
+        // A colour takes a typed number as well as one of its names.
+        box->setEditable(index.siblingAtColumn(0).data(kKindRole).toInt() == int(TPropKind::Color));
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override

@@ -28,6 +28,8 @@ public:
 
     // After a value was applied to the control.
     std::function<void()> OnValueApplied;
+    // Whether the last value typed was taken.
+    bool LastAccepted() const { return lastAccepted_; }
 
 private:
     void Fill();

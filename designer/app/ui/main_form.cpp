@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QStatusBar>
@@ -108,6 +109,15 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
         }
     };
     controller_ = std::make_unique<TDesignerWindowController>(*manager_);
+    // Keys of the preview reach the screens before the widgets; the tree's come by the filter.
+    manager_->InputShift = [this] { return router_.Shift(); };
+    router_.OnHotKey = [this](uint16_t key, TShiftState shift) {
+        Guarded("Key", [&] { manager_->DesignKey(true, key, shift); });
+        return false;
+    };
+    router_.OnKeyUp = [this](uint16_t key, TShiftState shift) {
+        Guarded("Key", [&] { manager_->DesignKey(false, key, shift); });
+    };
 
     // The three columns and the status bar.
     auto* outer = new QVBoxLayout(this);
@@ -152,6 +162,9 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     auto* second = new QLabel(status);
     second->setFixedWidth(50);
     status->addWidget(second);
+    LibraryLabel = new QLabel(status);
+    LibraryLabel->setStyleSheet("color: red;");
+    status->addWidget(LibraryLabel, 1);
     outer->addWidget(status);
 
     // 3. The nudge keys act only while this window has the focus.
@@ -208,8 +221,13 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     connect(UI2, &QAction::triggered, this, [this] { MenuAction(&TDesignerWindowController::InitSelected); });
     connect(UI3, &QAction::triggered, this, [this] { MenuAction(&TDesignerWindowController::InitSelectedTree); });
 
+    TreeView->installEventFilter(this);
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeViewClick(item); });
-    ComponentInspector->OnValueApplied = [this] { DrawFrameNow(); };
+    ComponentInspector->OnValueApplied = [this] {
+        if (ComponentInspector->LastAccepted())
+            manager_->MarkModified();
+        DrawFrameNow();
+    };
 
     TimerRun = new QTimer(this);
     TimerRun->setInterval(10);
@@ -279,9 +297,23 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         controller_->TipClicked();
         return true;
     }
+    if (watched == TreeView && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        TShiftState shift = ShiftOf(key->modifiers(), Qt::NoButton);
+        // Pressing Ctrl holds it, releasing it does not, whatever the platform reports.
+        if (key->key() == Qt::Key_Control)
+            shift = down ? TShiftState(shift | ssCtrl) : TShiftState(shift & ~ssCtrl);
+        Guarded("Key", [&] { manager_->DesignKey(down, VirtualKeyOf(key->key()), shift); });
+    }
+    if (watched == Panel1 && event->type() == QEvent::MouseButtonPress)
+        pressGeometry_ = Geometry();
     if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease) {
         // A drag on the preview moved the selection: the inspector shows where it is now.
         QTimer::singleShot(0, this, [this] {
+            if (!pressGeometry_.empty() && pressGeometry_ != Geometry())
+                manager_->MarkModified();
+            pressGeometry_.clear();
             if (ComponentInspector->Instance() != GSelectedControl)
                 ComponentInspector->SetInstance(GSelectedControl);
             else
@@ -291,11 +323,27 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+std::vector<TRect> TMainForm::Geometry() const
+{
+    std::vector<TRect> out;
+    std::function<void(const TDesignTreeNode&)> walk = [&](const TDesignTreeNode& node) {
+        if (const TDControl* c = node.Control)
+            out.push_back(TRect {c->Left, c->Top, c->Width, c->Height});
+        for (const auto& child : node.Children)
+            walk(*child);
+    };
+    for (const auto& root : manager_->Tree().Roots())
+        walk(*root);
+    return out;
+}
+
 void TMainForm::TimerRunTimer()
 {
     const uint32_t now = tick_();
-    if (controller_->FrameDue(now))
+    if (controller_->FrameDue(now)) {
         render_->DrawFrame(winManager_);
+        ReportMissingLibraries();
+    }
     const QString tip = Qs(controller_->TipAt(now));
     if (TipLabel->text() != tip)
         TipLabel->setText(tip);
@@ -303,8 +351,19 @@ void TMainForm::TimerRunTimer()
 
 void TMainForm::DrawFrameNow()
 {
-    if (render_->Started())
+    if (render_->Started()) {
         render_->DrawFrame(winManager_);
+        ReportMissingLibraries();
+    }
+}
+
+void TMainForm::ReportMissingLibraries()
+{
+    for (const std::string& line : sources_->TakeMissingLibraryReports()) {
+        WidgetLog(line);
+        LibraryLabel->setText(Qs(line));
+        LibraryLabel->setToolTip(Qs(line));
+    }
 }
 
 void TMainForm::RebuildTree()
@@ -363,6 +422,7 @@ void TMainForm::MenuAction(TMenuResult (TDesignerWindowController::*action)())
                 prompter_.Info(r.message, "信息提示");
             return;
         }
+        manager_->MarkModified();
         ComponentInspector->SetInstance(nullptr);
         ComponentInspector->SetInstance(GSelectedControl);
         DrawFrameNow();
@@ -374,6 +434,7 @@ void TMainForm::Nudge(TNudgeKey key)
     Guarded("Nudge", [&] {
         if (!controller_->Nudge(key))
             return;
+        manager_->MarkModified();
         ComponentInspector->SetInstance(nullptr);
         ComponentInspector->SetInstance(GSelectedControl);
     });

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -63,6 +64,8 @@ public:
     QAction* UI2 = nullptr; // 初始化选中UI
     QAction* UI3 = nullptr; // 初始化选中UI及其子节点
     QTimer* TimerRun = nullptr;
+    // Which image library could not be read, said once per library.
+    QLabel* LibraryLabel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,6 +78,9 @@ private:
     void MenuAction(TMenuResult (TDesignerWindowController::*action)());
     void Nudge(TNudgeKey key);
     void CentrePanel();
+    void ReportMissingLibraries();
+    // Where every control stands, to tell whether a press and release on the preview moved one.
+    std::vector<TRect> Geometry() const;
 
     TDesignerPrompter prompter_;
     TTickSource tick_;
@@ -90,6 +96,7 @@ private:
     QWidget* middle_ = nullptr;
     bool firstActivation_ = true;
     bool renderFailed_ = false;
+    std::vector<TRect> pressGeometry_;
 };
 
 } // namespace uiforge

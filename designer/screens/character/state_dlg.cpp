@@ -285,14 +285,15 @@ void TDStateDlg::AfterBuild(TGuiManager&)
     }
     if (TDControl* w = Control("DStateWin"))
         w->OnDirectPaint = [this](TDControl* sender, TDXDrawCanvas& canvas) { PaintStateWindow(sender, canvas); };
-    if (TDControl* b = Control("DPrevPage"))
+    // The button's own click: the base click stays the designer's selection hook.
+    if (auto* b = dynamic_cast<TDButton*>(Control("DPrevPage")))
         b->OnClick = [this](TDControl*, int32_t, int32_t) { PrevPage(); };
-    if (TDControl* b = Control("DNextPage"))
+    if (auto* b = dynamic_cast<TDButton*>(Control("DNextPage")))
         b->OnClick = [this](TDControl*, int32_t, int32_t) { NextPage(); };
     InstallModelPainter(Control("DSNoDress"));
     InstallModelPainter(Control("DFSNoDress"));
     if (auto* f1 = dynamic_cast<TDButton*>(hotKeys_[0].Get()))
-        f1->Pressed = true;
+        f1->StayDown = true;
 }
 
 void TDStateDlg::SelectControl(TDControl* control)
@@ -305,7 +306,7 @@ void TDStateDlg::SelectControl(TDControl* control)
     if (hotKey) {
         for (const TControlRef& k : hotKeys_)
             if (auto* b = dynamic_cast<TDButton*>(k.Get()))
-                b->Pressed = b == control;
+                b->StayDown = b == control;
         return;
     }
     TDControl* pc = pages_.Get();

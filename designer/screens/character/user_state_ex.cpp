@@ -163,9 +163,10 @@ void TDUserStateEx::AfterBuild(TGuiManager&)
     ShowTab(pages_.Get(), 0);
     if (TDControl* w = Control("DUserState1"))
         w->OnEndDirectPaint = [this](TDControl*, TDXDrawCanvas&) { SyncGuildLabel(); };
-    if (TDControl* b = Control("DPrevPageUS1"))
+    // The button's own click: the base click stays the designer's selection hook.
+    if (auto* b = dynamic_cast<TDButton*>(Control("DPrevPageUS1")))
         b->OnClick = [this](TDControl*, int32_t, int32_t) { PrevPage(); };
-    if (TDControl* b = Control("DNextPageUS1"))
+    if (auto* b = dynamic_cast<TDButton*>(Control("DNextPageUS1")))
         b->OnClick = [this](TDControl*, int32_t, int32_t) { NextPage(); };
     InstallModelPainter(model_.Get());
     InstallModelPainter(fashionModel_.Get());

@@ -504,7 +504,7 @@ void TDPaiMai::AfterBuild(TGuiManager& /*manager*/)
         if (TDControl* c = Control(name))
             c->ControlStyle = TDControlStyle::dsBottom;
     if (auto* world = dynamic_cast<TDButton*>(Control(kTabs[0])))
-        world->Pressed = true;
+        world->StayDown = true;
     for (std::string_view name : {"DOnSaleCountEdit", "DAuctionPriceEdit", "DBuyPriceEdit"})
         if (auto* edit = dynamic_cast<TDEdit*>(Control(name)))
             edit->EditClass = TDEditClass::deInteger;
@@ -521,7 +521,7 @@ void TDPaiMai::SelectControl(TDControl* control)
         return;
     const auto pressed = [this](std::string_view tab) {
         auto* b = dynamic_cast<TDButton*>(Control(tab));
-        return b != nullptr && b->Pressed;
+        return b != nullptr && b->StayDown;
     };
     const auto show = [this](std::string_view name, bool visible) {
         if (TDControl* c = Control(name))
@@ -542,7 +542,7 @@ void TDPaiMai::SelectControl(TDControl* control)
     if (isTab) {
         for (std::string_view tab : kTabs)
             if (auto* b = dynamic_cast<TDButton*>(Control(tab)))
-                b->Pressed = b == control;
+                b->StayDown = b == control;
         show(kPages[0], pressed(kTabs[0]) || pressed(kTabs[1]));
         show(kPages[1], pressed(kTabs[2]));
         show(kPages[2], pressed(kTabs[3]));

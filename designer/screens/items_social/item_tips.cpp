@@ -357,8 +357,9 @@ std::string_view TDItemTips::SectionCaption(int value)
     return kSectionTable[value].Label;
 }
 
-void TDItemTips::AfterBuild(TGuiManager& /*manager*/)
+void TDItemTips::AfterBuild(TGuiManager& manager)
 {
+    CtrlHeld = [&manager] { return manager.InputShift && (manager.InputShift() & ssCtrl) != 0; };
     window_ = Control("DItemTipDlg");
     bg_ = Control("DItemTipBg");
     bgInfo_ = Control("DItemTipBg_1");
@@ -704,6 +705,17 @@ void TDItemTips::SectionGUIMove(TDControl* sender, int32_t& x, int32_t& y, int32
     MoveLaterSections(sender, dx, dy);
     spotX = x;
     spotY = y;
+}
+
+void TDItemTips::DesignKey(bool down, uint16_t /*key*/, TShiftState shift)
+{
+    if (window_ == nullptr || !window_->Visible)
+        return;
+    const TShiftState modifiers = shift & (ssShift | ssAlt | ssCtrl);
+    if (down && modifiers == ssCtrl)
+        BeginSectionDrag();
+    else if (!down && modifiers == 0)
+        EndSectionDrag();
 }
 
 void TDItemTips::BeginSectionDrag()

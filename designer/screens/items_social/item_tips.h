@@ -44,10 +44,13 @@ public:
     void SectionGUIMove(TDControl* sender, int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY);
     void RegroupSections();
 
-    // Gathering of the heads that move together while Ctrl is held (not wired to the tree).
+    // Gathering of the heads that move together while Ctrl is held: a key pressed with Ctrl
+    // alone gathers them, a key released with no modifier lets them go (while the tooltip shows).
+    void DesignKey(bool down, uint16_t key, TShiftState shift) override;
     void BeginSectionDrag();
     void EndSectionDrag() { DragGroupsGathered = false; }
-    // Whether Ctrl is held now; without it, later sections never move along.
+    // Whether Ctrl is held now (the host's input state by default); without it, later sections
+    // never move along.
     std::function<bool()> CtrlHeld;
 
     TDControl* HeadOfSection(int section) const;

@@ -87,7 +87,7 @@ std::vector<TScreenRow> Rows()
             .Caption("个人榜")
             .Preset(&CommonTab<0xADC6D6, 0x4AA5EF>)
             .Other([](TDControl& c) {
-                AsButton(c).Pressed = true;
+                AsButton(c).StayDown = true;
                 c.Tag = 0;
             }),
         TRow("DHeroRankTab", "TDButton", "DRank", "英雄榜")
@@ -210,9 +210,9 @@ void TDRank::SelectControl(TDControl* control)
     auto* player = dynamic_cast<TDButton*>(Control("DPlayerRankTab"));
     auto* hero = dynamic_cast<TDButton*>(Control("DHeroRankTab"));
     if (player != nullptr)
-        player->Pressed = control == player;
+        player->StayDown = control == player;
     if (hero != nullptr)
-        hero->Pressed = control == hero;
+        hero->StayDown = control == hero;
 }
 
 } // namespace uiforge

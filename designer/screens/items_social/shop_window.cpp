@@ -233,7 +233,7 @@ void TDShop_TE::AfterBuild(TGuiManager& /*manager*/)
         recharge->SetVisible(false);
     for (std::string_view name : {"DRCGoldType_TE", "DRCType1_TE"})
         if (auto* b = dynamic_cast<TDButton*>(Control(name)))
-            b->Pressed = true;
+            b->StayDown = true;
     if (TDControl* edit = Control("DRCNumEdt_TE"))
         edit->OnDirectPaint = &RateDirectPaint;
     if (TDControl* hint = Control("DRCHint_TE"))
@@ -272,7 +272,7 @@ void TDShop_TE::SelectControl(TDControl* control)
     if (isMethod)
         for (std::string_view m : kMethods)
             if (auto* b = dynamic_cast<TDButton*>(Control(m)))
-                b->Pressed = b == control;
+                b->StayDown = b == control;
 }
 
 } // namespace uiforge

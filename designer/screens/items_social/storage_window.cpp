@@ -43,7 +43,7 @@ TDStorage::TDStorage(TDControl* container) : TTableScreen(container, Rows()) {}
 void TDStorage::AfterBuild(TGuiManager& /*manager*/)
 {
     if (auto* first = dynamic_cast<TDButton*>(Control(kPages[0][0])))
-        first->Pressed = true;
+        first->StayDown = true;
 }
 
 void TDStorage::SelectControl(TDControl* control)
@@ -55,7 +55,7 @@ void TDStorage::SelectControl(TDControl* control)
         return;
     for (const auto& page : kPages)
         if (auto* b = dynamic_cast<TDButton*>(Control(page[0])))
-            b->Pressed = b == control;
+            b->StayDown = b == control;
 }
 
 } // namespace uiforge

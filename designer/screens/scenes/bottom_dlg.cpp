@@ -420,17 +420,6 @@ std::vector<TScreenRow> Rows()
     return rows;
 }
 
-// A part's fixed distances are the gaps it shows to the surface's right and bottom edges (0 while
-// the distance is not fixed); an adaptive chat box keeps its share of the surface width in percent.
-void KeepAnchorValues(TDBarWindowBase& part)
-{
-    const TRect r = part.SurfaceRect();
-    part.nFixRight = part.boFixRight ? GScreenWidth - r.Right : 0;
-    part.nFixBottom = part.boFixBottom ? GScreenHeight - r.Bottom : 0;
-    if (auto* grid = dynamic_cast<TDChatBotGrid*>(&part); grid != nullptr && grid->WidthType == TWidthType::wAdaptive)
-        grid->AdaptiveWidth = AdaptiveWidthPercent(grid->Width, GScreenWidth);
-}
-
 std::tm SystemLocalTime()
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -674,14 +663,15 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
         const TTextMeasure measure = MeasureMark ? MeasureMark : [](std::string_view) { return 0; };
         DrawMarks(canvas, CentredRowMarks(slots, GScreenWidth, GScreenHeight, measure, GFrameColor));
     }
-    // The anchoring values follow what the preview shows (the designer's surface is the reference).
-    for (const char* name : {"DBottom_LPan", "DBottom_RPan", "DBotGrid", "DBeltBg"})
-        if (auto* part = dynamic_cast<TDBarWindowBase*>(Control(name)))
-            KeepAnchorValues(*part);
     // 7. The anchoring texts of the selected part.
     TDControl* s = GSelectedControl;
     if (s == nullptr)
         return;
+    // Of the blood bars only the two of the red-and-blue globe take part in the layout rules.
+    auto* cell2 = dynamic_cast<TDBloodCell*>(Control("DBloodCell2"));
+    const auto IsCellBar = [cell2](const TDBlood* bar) {
+        return cell2 != nullptr && (bar == cell2->LWin() || bar == cell2->RWin());
+    };
     TAnchorSubject subject;
     subject.Surface = s->SurfaceRect();
     if (auto* panel = dynamic_cast<TDBotWindow*>(s)) {
@@ -697,7 +687,7 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
         subject.Anchored = b->DParentType == TDParentControl::dpBottom;
         subject.FixRight = b->boFixRight;
         subject.FixBottom = b->boFixBottom;
-    } else if (auto* bar = dynamic_cast<TDBlood*>(s)) {
+    } else if (auto* bar = dynamic_cast<TDBlood*>(s); bar != nullptr && IsCellBar(bar)) {
         subject.Anchored = true;
         subject.FixRight = bar->boFixRight;
         subject.FixBottom = bar->boFixBottom;

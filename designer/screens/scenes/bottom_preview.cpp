@@ -194,13 +194,6 @@ std::string ClockText(int hours, int minutes, int seconds)
     return buf;
 }
 
-int32_t AdaptiveWidthPercent(int32_t width, int32_t surfaceWidth)
-{
-    if (surfaceWidth <= 0)
-        return 0;
-    return int32_t(std::llround(double(width) * 100.0 / double(surfaceWidth)));
-}
-
 bool LevelCaptionNeedsReset(std::string_view caption)
 {
     int64_t value = 0;

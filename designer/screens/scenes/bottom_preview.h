@@ -79,8 +79,6 @@ void DrawImageDigits(TDXDrawCanvas& canvas, TImageSource* library, int32_t x, in
 void PaintBeltSlot(TDXDrawCanvas& canvas, TDButton& slot, TImageSource* prguse);
 // "HH:MM:SS".
 std::string ClockText(int hours, int minutes, int seconds);
-// An adaptive chat box's width as a share of the surface width, in percent, rounded.
-int32_t AdaptiveWidthPercent(int32_t width, int32_t surfaceWidth);
 // A level caption that does not read as an integer, or "-1111", becomes "123".
 bool LevelCaptionNeedsReset(std::string_view caption);
 

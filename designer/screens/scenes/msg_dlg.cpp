@@ -53,6 +53,8 @@ std::vector<TScreenRow> Rows()
         e.FrameColor = 0x000000;
         e.CaretColor = 0x000000;
         e.DFColor = 0x000000;
+        e.Font.Color = 0xF0FBFF;
+        e.Font.Size = 10;
     };
     rows.push_back(edit);
 

@@ -191,11 +191,11 @@ void TCreateChrDlg::AfterBuild(TGuiManager& /*manager*/)
     auto* warrior = dynamic_cast<TDButton*>(Control(Suffixed("DccWarrior", variant_.Suffix)));
     auto* male = dynamic_cast<TDButton*>(Control(Suffixed("DccMale", variant_.Suffix)));
     if (warrior != nullptr) {
-        warrior->Pressed = true;
+        warrior->StayDown = true;
         warrior->Tag = 1;
     }
     if (male != nullptr)
-        male->Pressed = true;
+        male->StayDown = true;
 }
 
 void TCreateChrDlg::SelectControl(TDControl* control)
@@ -210,7 +210,7 @@ void TCreateChrDlg::SelectControl(TDControl* control)
             return false;
         for (std::string_view n : names)
             if (auto* b = dynamic_cast<TDButton*>(Control(Suffixed(n, variant_.Suffix))))
-                b->Pressed = b == control;
+                b->StayDown = b == control;
         return true;
     };
     // The assassin button is no member of the job group and keeps its state.

@@ -88,6 +88,23 @@ TEST(GuiConfigVersions, CaptionsAndPaths)
     EXPECT_EQ(ClientVersionPath("/p", 2), std::filesystem::path("/p/NewUI/周年新界面.JUI"));
 }
 
+// A name without a password never enters the package list, so only named entries with a password
+// count as duplicates.
+TEST_F(GuiConfigTest, PackageNameWithoutPasswordIsNoDuplicate)
+{
+    TSettingsForm form = FormFromSettings(settings);
+    form.Packages[1] = {"X.jpk", ""};
+    form.Packages[2] = {"x.JPK", "p2"};
+    TActionResult r = SaveSettingsForm(form, settings, dir);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(PackageListText(settings).find("X.jpk"), std::string::npos);
+
+    form.Packages[3] = {"X.jpk", ""}; // after the one with a password: still refused
+    r = SaveSettingsForm(form, settings, dir);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "自定义NewUI3包名出现重复！");
+}
+
 TEST_F(GuiConfigTest, SettingsSaveValidatesIntoACopy)
 {
     TSettingsForm form = FormFromSettings(settings);

@@ -58,6 +58,8 @@ TEST_F(InspectorModelTest, RowsAreTheListedPropertiesWithTheirCaptions)
     const TInspectorRow* colour = Row(rows, "GUI0550");
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->Value, "$00ADD6EF");
+    ASSERT_FALSE(colour->Choices.empty());
+    EXPECT_EQ(colour->Choices.front(), "clBlack");
     // Properties outside the filter never show.
     for (const char* hidden : {"Name", "Tag", "Left", "Caption"})
         EXPECT_EQ(Row(rows, hidden), nullptr) << hidden;
@@ -85,6 +87,10 @@ TEST_F(InspectorModelTest, TypedValuesFollowTheInspectorsRules)
         // The face goes through its setter, which needs a library to size the control.
         {"GUI0410", "1510", true, [](const TDButton& b) { return b.FaceIndex == -1; }},
         {"GUI0550", "$0000FF", true, [](const TDButton& b) { return b.DFColor == 0xFFu; }},
+        // A colour takes one of the offered names too, in any letter case; other words are refused.
+        {"GUI0550", "clCream", true, [](const TDButton& b) { return b.DFColor == 0xF0FBFFu; }},
+        {"GUI0550", "CLNAVY", true, [](const TDButton& b) { return b.DFColor == 0x800000u; }},
+        {"GUI0550", "clNoSuch", false, [](const TDButton& b) { return b.DFColor == 0x800000u; }},
         {"GUI0400", "wzl_ui_common", true, [](const TDButton& b) { return b.ImageLib == TImageLib::wzl_ui_common; }},
         {"GUI0400", "no such library", false, [](const TDButton& b) { return b.ImageLib == TImageLib::wzl_ui_common; }},
         {"GUI0500", "确定", true, [](const TDButton& b) { return b.Caption == common::Utf8ToGbk("确定"); }},

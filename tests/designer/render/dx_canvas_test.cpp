@@ -206,12 +206,12 @@ TEST_F(CanvasTest, FillAndFrameClipTables)
     const struct {
         TRect r, clip;
         std::optional<TRect> fill; // x, y, x + w, y + h of the filled shape
-        std::optional<TRect> frame; // the outline's corners
+        std::optional<TRect> frame; // the outline's corners: the last column and row inside
     } rows[] = {
-        {{10, 10, 30, 30}, {0, 0, 100, 100}, TRect {10, 10, 30, 30}, TRect {10, 10, 30, 30}},
-        {{10, 10, 30, 30}, {15, 0, 25, 100}, TRect {15, 10, 25, 30}, TRect {15, 10, 25, 30}},
-        {{10, 10, 30, 30}, {0, 0, 20, 20}, TRect {10, 10, 20, 20}, TRect {10, 10, 20, 20}},
-        {{10, 10, 30, 30}, {12, 14, 16, 18}, TRect {12, 14, 16, 18}, TRect {12, 14, 16, 18}},
+        {{10, 10, 30, 30}, {0, 0, 100, 100}, TRect {10, 10, 30, 30}, TRect {10, 10, 29, 29}},
+        {{10, 10, 30, 30}, {15, 0, 25, 100}, TRect {15, 10, 25, 30}, TRect {15, 10, 24, 29}},
+        {{10, 10, 30, 30}, {0, 0, 20, 20}, TRect {10, 10, 20, 20}, TRect {10, 10, 19, 19}},
+        {{10, 10, 30, 30}, {12, 14, 16, 18}, TRect {12, 14, 16, 18}, TRect {12, 14, 15, 17}},
         {{10, 10, 30, 30}, {30, 0, 100, 100}, std::nullopt, std::nullopt},
         {{10, 10, 30, 30}, {0, 0, 10, 100}, std::nullopt, std::nullopt},
     };
@@ -264,7 +264,7 @@ TEST_F(CanvasTest, FrameFillAndLines)
 {
     Canvas->FrameRect(10, 10, 20, 20, 0xAA00FF00);
     ASSERT_EQ(Engine->Shapes.size(), 1u);
-    EXPECT_EQ(RectOf(Engine->Shapes[0]), (TRect {10, 10, 20, 20}));
+    EXPECT_EQ(RectOf(Engine->Shapes[0]), (TRect {10, 10, 19, 19}));
     EXPECT_EQ(Engine->Shapes[0].Colors[0], 0xFF00FF00u);
     EXPECT_EQ(Engine->Shapes[0].Blend, 2);
     Engine->ClearRecord();

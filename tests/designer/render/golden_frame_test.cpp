@@ -88,7 +88,7 @@ TEST_F(GoldenFrame, Stretch)
     Canvas->StretchDraw(TRect {70, 4, 82, 12}, TRect {0, 0, 24, 16}, Picture.get(), false);
     Canvas->TDXCanvas::StretchDraw(Picture.get(), 130, 4, 90, 34, TRect {0, 0, 24, 16}, 123, 0xFFFFFFFF); // mirrored
     const TRect clip {20, 60, 70, 100};
-    Canvas->FrameRect(clip.Left - 1, clip.Top - 1, clip.Right, clip.Bottom, 0x00FFFFFF);
+    Canvas->FrameRect(clip.Left - 1, clip.Top - 1, clip.Right + 1, clip.Bottom + 1, 0x00FFFFFF); // around the clip
     Canvas->Texture()->StretchDrawClip(*Canvas, TRect {4, 50, 84, 110}, TRect {0, 0, 24, 16}, Picture.get(), true,
                                        clip);
     Canvas->Texture()->ZoomDrawClip(*Canvas, TRect {90, 50, 106, 66}, Tile.get(), 2.5, true, TRect {95, 55, 150, 115});
@@ -101,7 +101,7 @@ TEST_F(GoldenFrame, Clip)
 {
     const TRect clips[] = {{10, 10, 40, 30}, {60, 5, 70, 60}, {90, 20, 150, 24}};
     for (const TRect& c : clips) {
-        Canvas->FrameRect(c.Left - 1, c.Top - 1, c.Right, c.Bottom, 0x0000FFFF);
+        Canvas->FrameRect(c.Left - 1, c.Top - 1, c.Right + 1, c.Bottom + 1, 0x0000FFFF);
         Canvas->Texture()->DrawClip(*Canvas, c.Left - 5, c.Top - 4, TRect {0, 0, 24, 16}, Picture.get(), true, c);
         Canvas->Texture()->DrawClipWithMode(*Canvas, c.Left + 8, c.Top + 6, TRect {0, 0, 16, 16}, Tile.get(), 102, c);
     }
@@ -121,7 +121,7 @@ TEST_F(GoldenFrame, TextQuirks)
     Canvas->TextOut(4, 4, u"AB--==\u2500\u2500Wi", 0x00FFFFFF);
     Canvas->TextOut(4, 20, u"-=-x\tA\u4E2D\u00A0", 0x0000FFFF);
     Canvas->TextOutAlpha(90, 4, u"WWW", 0x000000FF, 0x80);
-    Canvas->FrameRect(19, 39, 60, 50, 0x00FFFFFF);
+    Canvas->FrameRect(19, 39, 61, 51, 0x00FFFFFF);
     Canvas->TextOutClip(14, 38, u"AB-W", 0x0000FF00, TRect {20, 40, 60, 50});
     Canvas->FillRectAlpha(TRect {4, 56, 80, 76}, 0x00C0C0C0, 0xFF);
     Canvas->TextRect(TRect {4, 56, 80, 76}, u"AB", 0, 0);
@@ -129,7 +129,7 @@ TEST_F(GoldenFrame, TextQuirks)
     Canvas->TextRect(TRect {84, 56, 100, 64}, u"WWW", 0x00FFFFFF, 0);
     Canvas->TextRect(TRect {104, 56, 118, 70}, u"AB", 0x00FFFFFF, kTextAlignRight);
     Canvas->TextRect(TRect {120, 56, 156, 76}, u"AB", 0x00FFFFFF, kTextNoDraw);
-    Canvas->FrameRect(29, 84, 60, 100, 0x00FFFFFF);
+    Canvas->FrameRect(29, 84, 61, 101, 0x00FFFFFF);
     Canvas->TextRectClip(TRect {4, 80, 100, 104}, TRect {30, 85, 60, 100}, u"WABiW", 0x0000FFFF, 0);
     Canvas->TextOutVert(140, 20, 2, u"AiB", 0x00FF00FF);
     Canvas->TextOutVertAlpha(150, 20, -4, u"WW", 0x0000FF00, 0xA0);

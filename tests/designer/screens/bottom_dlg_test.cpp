@@ -175,32 +175,49 @@ TEST_F(BottomDlgTest, SampleValuesRunInBothGlobesAndTheClock)
     bar->PaintMapPosition(nullptr, *Canvas);
 }
 
-TEST_F(BottomDlgTest, AnchoringValuesFollowThePreviewOnATableOfPositions)
+// The frame only reads the anchoring values: what the operator set stays, wherever the part is.
+TEST_F(BottomDlgTest, AnchoringValuesSurviveFrames)
 {
     auto m = Built();
     auto* right = dynamic_cast<TDBotWindow*>(C("DBottom_RPan"));
     auto* grid = dynamic_cast<TDChatBotGrid*>(C("DBotGrid"));
     ASSERT_NE(right, nullptr);
     ASSERT_NE(grid, nullptr);
-    struct {
-        int32_t left, top;
-        bool fixRight;
-        int32_t nFixRight, nFixBottom;
-    } const cases[] = {
-        {834, 12, true, 0, -1}, // flush right; the panel's bottom one pixel below the surface
-        {800, 30, true, 34, -19},
-        {800, 30, false, 0, 0},
-    };
-    for (const auto& c : cases) {
-        right->SetLeft(c.left);
-        right->SetTop(c.top);
-        right->boFixRight = c.fixRight;
-        right->boFixBottom = c.fixRight;
-        Frame();
-        EXPECT_EQ(right->nFixRight, c.nFixRight) << c.left;
-        EXPECT_EQ(right->nFixBottom, c.fixRight ? c.nFixBottom : 0) << c.left;
-    }
+    right->boFixRight = right->boFixBottom = true;
+    right->nFixRight = 7;
+    right->nFixBottom = 9;
     grid->WidthType = TWidthType::wAdaptive;
+    grid->AdaptiveWidth = 33;
+    right->SetLeft(800);
     Frame();
-    EXPECT_EQ(grid->AdaptiveWidth, 62);
+    Frame();
+    EXPECT_EQ(right->nFixRight, 7);
+    EXPECT_EQ(right->nFixBottom, 9);
+    EXPECT_EQ(grid->AdaptiveWidth, 33);
+}
+
+// The anchoring texts belong to the parts of the bar's layout rules: a blood bar outside the
+// red-and-blue globe gets none, the globe's own bar does.
+TEST_F(BottomDlgTest, AnchoringTextsOnlyForTheGlobesBars)
+{
+    auto m = Built();
+    std::vector<std::string> texts;
+    bar->DrawMark = [&](const TPreviewText& t) { texts.push_back(common::GbkToUtf8(t.Gbk)); };
+    auto* stranger = CreateControl<TDBlood>(C("DBottom"));
+    auto* own = dynamic_cast<TDBlood*>(C("DBloodCell2_LWin"));
+    ASSERT_NE(own, nullptr);
+    const auto rightGapTexts = [&] {
+        std::size_t n = 0;
+        for (const std::string& t : texts)
+            n += t.starts_with("到屏幕右侧距离固定");
+        return n;
+    };
+    for (TDBlood* b : {stranger, own}) {
+        b->boFixRight = true;
+        GSelectedControl = b;
+        texts.clear();
+        Frame();
+        EXPECT_EQ(rightGapTexts(), b == own ? 1u : 0u) << b->Name;
+    }
+    GSelectedControl = nullptr;
 }

@@ -173,9 +173,6 @@ TEST(BottomPreview, ChatBoxWidthRuleTexts)
     EXPECT_EQ(WidthRuleText(TWidthType::wAdaptive, 1024, 1024), "自适应宽度: 屏幕宽度 * 1");
     EXPECT_EQ(WidthRuleText(TWidthType::wAdaptive, 634, 0), "自适应宽度: 屏幕宽度 * 0");
     EXPECT_EQ(WidthRuleText(TWidthType::wfix, 634, 1024), "固定宽度: 634");
-    EXPECT_EQ(AdaptiveWidthPercent(634, 1024), 62);
-    EXPECT_EQ(AdaptiveWidthPercent(1024, 1024), 100);
-    EXPECT_EQ(AdaptiveWidthPercent(634, 0), 0);
 
     // Centred on the chat box, the second line 20 pixels lower; Y kept within 40 .. h - 40.
     TAnchorSubject chat;

@@ -29,7 +29,7 @@ protected:
         std::string s;
         auto group = [&](std::initializer_list<const char*> tabs, std::initializer_list<const char*> pages) {
             for (const char* t : tabs)
-                s += Button("TDGameConfig", t)->Pressed ? 'T' : '.';
+                s += Button("TDGameConfig", t)->StayDown ? 'T' : '.';
             s += '/';
             for (const char* p : pages)
                 s += Find("TDGameConfig", p)->Visible ? 'P' : '.';

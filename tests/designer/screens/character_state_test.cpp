@@ -45,8 +45,8 @@ TEST_F(CharacterWindow, StartsOnTheEquipmentPageWithF1Pressed)
 {
     EXPECT_EQ(ShownPage(), 0);
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_EQ(Button("TDStateDlg", "DKsF" + std::to_string(k))->Pressed, k == 1);
-        EXPECT_FALSE(Button("TDStateDlg", "DKsConF" + std::to_string(k))->Pressed);
+        EXPECT_EQ(Button("TDStateDlg", "DKsF" + std::to_string(k))->StayDown, k == 1);
+        EXPECT_FALSE(Button("TDStateDlg", "DKsConF" + std::to_string(k))->StayDown);
     }
     EXPECT_EQ(Find("TDStateDlg", "DStateWin")->Left, 329);
     EXPECT_EQ(Find("TDStateDlg", "DStateWin")->Top, 169);
@@ -103,8 +103,8 @@ TEST_F(CharacterWindow, TreeSelectionShowsThePageAndPressesTheHotKey)
     controller.TreeClicked(Manager->Tree().FindByName("DSWRingL"));
     EXPECT_EQ(ShownPage(), 0);
     controller.TreeClicked(Manager->Tree().FindByName("DKsF5"));
-    EXPECT_TRUE(Button("TDStateDlg", "DKsF5")->Pressed);
-    EXPECT_FALSE(Button("TDStateDlg", "DKsF1")->Pressed);
+    EXPECT_TRUE(Button("TDStateDlg", "DKsF5")->StayDown);
+    EXPECT_FALSE(Button("TDStateDlg", "DKsF1")->StayDown);
 }
 
 TEST_F(CharacterWindow, AHotKeyButtonIsTheOnlyOnePressed)
@@ -112,8 +112,8 @@ TEST_F(CharacterWindow, AHotKeyButtonIsTheOnlyOnePressed)
     Dlg->SelectControl(Find("TDStateDlg", "DKsConF3"));
     Dlg->SelectControl(Find("TDStateDlg", "DKsConF3"));
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_FALSE(Button("TDStateDlg", "DKsF" + std::to_string(k))->Pressed);
-        EXPECT_EQ(Button("TDStateDlg", "DKsConF" + std::to_string(k))->Pressed, k == 3);
+        EXPECT_FALSE(Button("TDStateDlg", "DKsF" + std::to_string(k))->StayDown);
+        EXPECT_EQ(Button("TDStateDlg", "DKsConF" + std::to_string(k))->StayDown, k == 3);
     }
     EXPECT_EQ(ShownPage(), 0);
 }

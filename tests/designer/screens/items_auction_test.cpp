@@ -27,7 +27,7 @@ protected:
         std::string s;
         for (const char* tab : {"DWorldAuctionTab", "DGuildAuctionTab", "DMyMakingBidsTab", "DMyGroundingTab"}) {
             auto* b = dynamic_cast<TDButton*>(auction->Control(tab));
-            s += b != nullptr && b->Pressed ? '1' : '0';
+            s += b != nullptr && b->StayDown ? '1' : '0';
         }
         s += ' ';
         for (const char* page : {"DAuctionWold", "DMyMakingBids", "DMyGrounding"})

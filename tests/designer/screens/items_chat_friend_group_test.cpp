@@ -50,8 +50,8 @@ TEST_F(ChatFriendGroupTest, SelectingAFriendTabPressesItAlone)
     ASSERT_NE(screen, nullptr);
     auto tab = [&](const char* name) { return dynamic_cast<TDButton*>(screen->Control(name)); };
     ASSERT_NE(tab("DBFriend"), nullptr);
-    EXPECT_TRUE(tab("DBFriend")->Pressed);
-    EXPECT_FALSE(tab("DBTarget")->Pressed);
+    EXPECT_TRUE(tab("DBFriend")->StayDown);
+    EXPECT_FALSE(tab("DBTarget")->StayDown);
 
     struct Step {
         const char* select;
@@ -64,12 +64,12 @@ TEST_F(ChatFriendGroupTest, SelectingAFriendTabPressesItAlone)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.select);
         screen->SelectControl(screen->Control(s.select));
-        EXPECT_EQ(tab("DBFriend")->Pressed, s.friendPressed);
-        EXPECT_EQ(tab("DBTarget")->Pressed, s.targetPressed);
-        EXPECT_EQ(tab("DBBlack")->Pressed, s.blackPressed);
+        EXPECT_EQ(tab("DBFriend")->StayDown, s.friendPressed);
+        EXPECT_EQ(tab("DBTarget")->StayDown, s.targetPressed);
+        EXPECT_EQ(tab("DBBlack")->StayDown, s.blackPressed);
     }
     screen->SelectControl(nullptr);
-    EXPECT_TRUE(tab("DBFriend")->Pressed);
+    EXPECT_TRUE(tab("DBFriend")->StayDown);
 }
 
 TEST_F(ChatFriendGroupTest, ScrollBarPartsAreNamedAndRegistered)

@@ -42,7 +42,7 @@ TEST_F(RankTest, ColumnTitlesLoseTheirCaptionShiftAfterRegistration)
 TEST_F(RankTest, SelectionPressesTheChosenTab)
 {
     ASSERT_NE(Tab("DPlayerRankTab"), nullptr);
-    EXPECT_TRUE(Tab("DPlayerRankTab")->Pressed);
+    EXPECT_TRUE(Tab("DPlayerRankTab")->StayDown);
     struct Step {
         const char* select;
         bool player, hero;
@@ -55,8 +55,8 @@ TEST_F(RankTest, SelectionPressesTheChosenTab)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.select);
         rank->SelectControl(rank->Control(s.select));
-        EXPECT_EQ(Tab("DPlayerRankTab")->Pressed, s.player);
-        EXPECT_EQ(Tab("DHeroRankTab")->Pressed, s.hero);
+        EXPECT_EQ(Tab("DPlayerRankTab")->StayDown, s.player);
+        EXPECT_EQ(Tab("DHeroRankTab")->StayDown, s.hero);
     }
 }
 

@@ -32,7 +32,7 @@ protected:
     {
         std::string s;
         for (const char* m : {"DRCType1_TE", "DRCType2_TE", "DRCType3_TE"})
-            s += dynamic_cast<TDButton*>(shop->Control(m))->Pressed ? '1' : '0';
+            s += dynamic_cast<TDButton*>(shop->Control(m))->StayDown ? '1' : '0';
         return s;
     }
     TScreen* shop = nullptr;
@@ -48,7 +48,7 @@ TEST_F(ShopTest, SelectionSwitchesPagesAndRechargeMethods)
 {
     EXPECT_EQ(Shown(), "10000 0");
     EXPECT_EQ(Methods(), "100");
-    EXPECT_TRUE(dynamic_cast<TDButton*>(shop->Control("DRCGoldType_TE"))->Pressed);
+    EXPECT_TRUE(dynamic_cast<TDButton*>(shop->Control("DRCGoldType_TE"))->StayDown);
 
     struct Step {
         const char* select;

@@ -80,7 +80,7 @@ TEST_F(TradeStorageTest, StorageSelectionPressesOnePageButton)
         std::string state;
         for (int n = 1; n <= 5; ++n) {
             auto* b = dynamic_cast<TDButton*>(storage->Control("DBStoragePage" + std::to_string(n)));
-            state += b != nullptr && b->Pressed ? '1' : '0';
+            state += b != nullptr && b->StayDown ? '1' : '0';
         }
         return state;
     };

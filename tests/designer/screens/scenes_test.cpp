@@ -167,6 +167,8 @@ TEST_F(ScenesTest, MessageBoxes)
     EXPECT_EQ(edit->MaxLength, 30);
     EXPECT_EQ(edit->DFBackColor, 0xFFFFFFu);
     EXPECT_EQ(edit->CaretColor, 0u);
+    EXPECT_EQ(edit->Font.Color, 0xF0FBFFu);
+    EXPECT_EQ(edit->Font.Size, 10);
     // The two top windows hang under the grouping window's node; both markers share a label.
     TDesignTreeNode* group = m->Tree().FindByName("FGUITEMP4");
     ASSERT_NE(group, nullptr);
@@ -227,7 +229,7 @@ TEST_F(ScenesTest, CharacterSelectionDefaultsAndTagsAfterRegistration)
         ASSERT_NE(b, nullptr) << c.name;
         EXPECT_EQ(m->FindDefaultRecord(c.name)->Tag(), c.defaultTag) << c.name;
         EXPECT_EQ(b->Tag, c.liveTag) << c.name;
-        EXPECT_EQ(b->Pressed, c.pressed) << c.name;
+        EXPECT_EQ(b->StayDown, c.pressed) << c.name;
     }
     for (const char* suffix : {"_1024", "_800"}) {
         for (int job = 0; job < 3; ++job) {
@@ -236,8 +238,8 @@ TEST_F(ScenesTest, CharacterSelectionDefaultsAndTagsAfterRegistration)
             EXPECT_EQ(Find(*m, name)->Tag, job) << name;
         }
     }
-    EXPECT_TRUE(FindAs<TDButton>(*m, "DscSelect1_13_1024")->Pressed);
-    EXPECT_FALSE(FindAs<TDButton>(*m, "DscSelect2_13_800")->Pressed);
+    EXPECT_TRUE(FindAs<TDButton>(*m, "DscSelect1_13_1024")->StayDown);
+    EXPECT_FALSE(FindAs<TDButton>(*m, "DscSelect2_13_800")->StayDown);
 
     // Restoring the defaults gives the Tags of the default records.
     m->RestoreDefaults(Find(*m, "DSelChrBG_13_800"));
@@ -278,7 +280,7 @@ TEST_F(ScenesTest, CreateDialogRadioGroupsAndSlotSelection)
     auto m = Built();
     auto* scene = dynamic_cast<TSelChrScene*>(m->Screen("TSelChrScene_13_1024"));
     ASSERT_NE(scene, nullptr);
-    const auto pressed = [&](const char* name) { return FindAs<TDButton>(*m, name)->Pressed; };
+    const auto pressed = [&](const char* name) { return FindAs<TDButton>(*m, name)->StayDown; };
     // The designer finds the owning screen by the selected control's parent: the scene answers for
     // its dialogs' windows.
     TDControl* wizard = Find(*m, "DccWizzard_13_1024");

@@ -2,6 +2,7 @@
 // characters, clipboard, class filters, numeric clamps, read-only, and its painting.
 
 #include "designer/widgets/d_edit.h"
+#include "designer/widgets/d_memo.h"
 #include "designer/widgets/property_table.h"
 #include "widget_harness.h"
 
@@ -219,6 +220,28 @@ TEST_F(EditTest, MouseClickPlacesCaretAndDragSelects)
     Edit->MouseUp(TMouseButton::mbLeft, 0, 10 + 30, 20);
     EXPECT_FALSE(Edit->FMouseSelecting);
     EXPECT_EQ(Edit->GetSelText(), "bc" + kZhong);
+}
+
+// The host sends Click and then MouseUp for one release; the click reaches OnClick once, for the
+// edit field and the memo alike, and a right button (no Click) fires nothing.
+TEST_F(EditTest, OneClickThroughTheHostFiresOnClickOnce)
+{
+    auto* memo = Make<TDMemo>(nullptr, "memo", 10, 50, 100, 40);
+    Manager->AddWindow(memo, true);
+    PaintFrame();
+    for (TDControl* c : {static_cast<TDControl*>(Edit), static_cast<TDControl*>(memo)}) {
+        SCOPED_TRACE(c->Name);
+        int clicks = 0;
+        c->OnClick = [&clicks](TDControl*, int32_t, int32_t) { ++clicks; };
+        const int32_t x = c->Left + 5, y = c->Top + 5;
+        Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
+        Router->MouseReleased(TMouseButton::mbLeft, 0, x, y);
+        EXPECT_EQ(clicks, 1);
+        Router->MousePressed(TMouseButton::mbRight, ssRight, x, y, false);
+        Router->MouseReleased(TMouseButton::mbRight, 0, x, y);
+        EXPECT_EQ(clicks, 1);
+        c->OnClick = nullptr;
+    }
 }
 
 TEST_F(EditTest, PropertiesAndTransparencyLink)

@@ -169,6 +169,25 @@ TEST_F(FocusCaptureTest, ModalWindowTakesTheInputAndHiddenOnesLeaveTheList)
     EXPECT_EQ(Log, Events {"btn:MouseDown(65,10)"});
 }
 
+// A click walks every modal window from the top down; the hidden ones it meets leave the list,
+// those below a visible one that answered stay.
+TEST_F(FocusCaptureTest, ClickDropsTheHiddenModalWindowsItMeets)
+{
+    TDControl* low = Make(nullptr, "low", 0, 0, 10, 10);
+    TDControl* modal = Make(nullptr, "modal", 100, 80, 40, 30);
+    TDControl* hiddenMid = Make(nullptr, "mid", 0, 0, 10, 10);
+    TDControl* hiddenTop = Make(nullptr, "top", 0, 0, 10, 10);
+    hiddenMid->Visible = hiddenTop->Visible = false;
+    low->Visible = false;
+    GModalWindows = {low, modal, hiddenMid, hiddenTop};
+    PaintFrame(); // lays out the clip rectangles that hit tests read
+    Manager->Click(110, 90);
+    EXPECT_EQ(GModalWindows, (std::vector<TDControl*> {low, modal}));
+    modal->Visible = false;
+    Manager->Click(110, 90);
+    EXPECT_TRUE(GModalWindows.empty());
+}
+
 TEST_F(FocusCaptureTest, HiddenWindowStaysListedButIsNeitherPaintedNorOffered)
 {
     TDControl* hidden = Make(nullptr, "hidden", 0, 0, 160, 120);

@@ -1,7 +1,9 @@
 // The designer's two windows offscreen: the settings window's start-up writes and loads the
 // layout and opens the designer; in the designer a tree click selects a control, a value typed
 // into the inspector changes it, and the preview shows the change.
+#include "common/text_codec.h"
 #include "designer/app/gui_manager.h"
+#include "designer/app/layout_file.h"
 #include "designer/app/screen_table.h"
 #include "designer/app/ui/gui_config_form.h"
 #include "designer/app/ui/inspector_view.h"
@@ -193,6 +195,51 @@ TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)
     EXPECT_NE(messages.back().find("20"), std::string::npos);
 
     form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "settings_window.png").string()));
+}
+
+// An edit typed into the inspector is not lost on close: the settings window asks to save,
+// stays open on Cancel, and writes the layout file on Save; with nothing changed it just closes.
+TEST_F(DesignerWindowsTest, ClosingWithUnsavedEditsAsksToSave)
+{
+    std::vector<TSaveChoice> answers;
+    int asked = 0;
+    prompter.AskSave = [&](const std::string&, const std::string&) {
+        ++asked;
+        const TSaveChoice a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    TfrmGUIConfig form(settings, passwords, registry, dir, dir, prompter);
+    form.ShowDesigner = [](TMainForm&) {};
+    form.show();
+    form.Timer1Timer();
+    ASSERT_NE(form.Designer(), nullptr);
+    const fs::path file = dir / "NewUI" / "周年新界面.JUI";
+    const auto savedLeft = [&] {
+        for (const TLayoutRecord& r : ReadLayoutFile(file, common::Utf8ToGbk(settings.GUIPassword)).records)
+            if (r.Name() == "DTestWin")
+                return r.Left();
+        return -1;
+    };
+    ASSERT_EQ(savedLeft(), 100);
+
+    // Nothing changed: no question.
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(asked, 0);
+    form.show();
+
+    TMainForm& designer = *form.Designer();
+    TDControl* win = designer.Manager().Screen("TWindowScreen")->Control("DTestWin");
+    designer.SelectNode(designer.Manager().Tree().FindByControl(win));
+    ASSERT_TRUE(designer.ComponentInspector->EditValue("GUI0100.ALeft", "250"));
+
+    answers = {TSaveChoice::Cancel, TSaveChoice::Save};
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(savedLeft(), 100);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(savedLeft(), 250);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -251,6 +252,21 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          [&](const Modal& m) {
              EXPECT_EQ(m.className.toStdString(), "QFileDialog");
              EXPECT_EQ(FileText(dir / "Login.ico"), "kept");
+         }},
+        {"the UI pack label asks before downloading; No downloads nothing",
+         {},
+         [&] {
+             QLabel* link = nullptr;
+             for (QLabel* l : page0->findChildren<QLabel*>())
+                 if (l->text().contains("<a href"))
+                     link = l;
+             ASSERT_NE(link, nullptr);
+             QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(8, link->height() / 2));
+         },
+         ModalWatch::Press(QMessageBox::No),
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text, S(kAskPackDownload));
+             EXPECT_FALSE(fs::exists(dir / "NewopUI.Jpk"));
          }},
 
         // --- page 2: servers and groups ---

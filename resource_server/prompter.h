@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/prompt_types.h"
+
 namespace microdepot {
 
-enum class TMessageIcon { Information, Warning, Error, Question, None };
+using common::TMessageIcon;
 
 class IPrompter {
 public:

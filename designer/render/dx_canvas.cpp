@@ -310,24 +310,11 @@ void TDXCanvas::ClippedLine(uint32_t engineColor1, uint32_t engineColor2, float 
         return;
     }
     // A slanted line is cut to the clip rectangle as a segment.
-    double t0 = 0, t1 = 1;
-    const double dx = double(x2) - x1, dy = double(y2) - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - double(c.Left), double(c.Right) - x1, y1 - double(c.Top), double(c.Bottom) - y1};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return;
-            continue;
-        }
-        const double r = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-    }
-    if (t0 >= t1)
+    const auto cut = CutSegment(x1, y1, x2, y2, c.Left, c.Top, c.Right, c.Bottom);
+    if (!cut)
         return;
+    const double t0 = cut->T0, t1 = cut->T1;
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
     gCanvasEngine->RenderLine(LerpChannelColor(engineColor1, engineColor2, t0),
                               LerpChannelColor(engineColor1, engineColor2, t1), float(x1 + dx * t0),
                               float(y1 + dy * t0), float(x1 + dx * t1), float(y1 + dy * t1), blend);

@@ -1,5 +1,6 @@
 #include "designer/render/hge_utils.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/text_helpers.h"
@@ -126,6 +127,30 @@ int32_t IntMin(int32_t a, int32_t b)
 TColor4 MakeColor4(uint32_t color)
 {
     return TColor4 {{color, color, color, color}};
+}
+
+std::optional<TSegmentCut> CutSegment(double x1, double y1, double x2, double y2, double left, double top, double right,
+                                      double bottom)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+    }
+    if (t0 >= t1)
+        return std::nullopt;
+    return TSegmentCut {t0, t1};
 }
 
 } // namespace uiforge

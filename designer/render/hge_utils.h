@@ -2,6 +2,7 @@
 // Small render helpers: colour order, pixel formats, geometry constructors.
 
 #include <cstdint>
+#include <optional>
 
 #include "designer/render/hge_types.h"
 
@@ -48,5 +49,14 @@ TRect MakeRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 int32_t IntMax(int32_t a, int32_t b);
 int32_t IntMin(int32_t a, int32_t b);
 TColor4 MakeColor4(uint32_t color);
+
+// The part of the segment from (x1, y1) to (x2, y2) inside the box from (left, top) to (right, bottom),
+// as the fractions of the segment where it starts and ends; nothing when no part is inside.
+struct TSegmentCut {
+    double T0;
+    double T1;
+};
+std::optional<TSegmentCut> CutSegment(double x1, double y1, double x2, double y2, double left, double top, double right,
+                                      double bottom);
 
 } // namespace uiforge

@@ -334,24 +334,11 @@ void TSoftRasterizer::DrawLine(const TRasterTarget& target, const TBlendState& s
     // A line reaching far beyond the frame is first cut to a box just around it.
     const double reach = 4.0 * (target.Width + target.Height + 2);
     if (std::fabs(x1) > reach || std::fabs(y1) > reach || std::fabs(x2) > reach || std::fabs(y2) > reach) {
-        double t0 = 0, t1 = 1;
-        const double ddx = double(x2) - x1, ddy = double(y2) - y1;
-        const double p[4] = {-ddx, ddx, -ddy, ddy};
-        const double qv[4] = {x1 + 1.0, target.Width + 1.0 - x1, y1 + 1.0, target.Height + 1.0 - y1};
-        for (int k = 0; k < 4; ++k) {
-            if (p[k] == 0) {
-                if (qv[k] < 0)
-                    return;
-                continue;
-            }
-            const double r = qv[k] / p[k];
-            if (p[k] < 0)
-                t0 = std::max(t0, r);
-            else
-                t1 = std::min(t1, r);
-        }
-        if (t0 >= t1)
+        const auto cut = CutSegment(x1, y1, x2, y2, -1.0, -1.0, target.Width + 1.0, target.Height + 1.0);
+        if (!cut)
             return;
+        const double t0 = cut->T0, t1 = cut->T1;
+        const double ddx = double(x2) - x1, ddy = double(y2) - y1;
         const uint32_t c1 = LerpColor(color1, color2, t0), c2 = LerpColor(color1, color2, t1);
         DrawLine(target, state, c1, c2, float(x1 + ddx * t0), float(y1 + ddy * t0), float(x1 + ddx * t1),
                  float(y1 + ddy * t1));

@@ -100,7 +100,7 @@ public:
     // Windows, and images flagged as windows, can be brought to the front among their siblings.
     virtual bool IsWindowClass() const { return false; }
 
-    // ---- overridable operations (80 to 101) ----
+    // ---- what a widget class may override: input, focus, visibility, textures and painting ----
     virtual bool HitTest(int32_t x, int32_t y);
     virtual bool KeyPress(char& key);
     virtual bool KeyDown(uint16_t& key, TShiftState shift);

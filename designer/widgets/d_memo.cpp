@@ -949,9 +949,15 @@ void TDMemo::PaintScrollState()
     }
 }
 
+TDMemo::TPaintStyle TDMemo::PaintStyle() const
+{
+    return {2, 2, false, 0xFFFFFF, false};
+}
+
 void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
     TDispatchScope scope;
+    const TPaintStyle style = PaintStyle();
     // The mouse hit test reads the clip rectangles: without them the memo could never be clicked.
     UpdateClipRect();
     const int32_t left = ToScreenX(Left), top = ToScreenY(Top);
@@ -965,36 +971,46 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     const TDMemoStringList& l = *lines_;
     const int32_t count = l.Count();
     const int32_t visible = VisibleLines();
-    // 5. Selection bounds in order.
-    int32_t l0 = FAnchorLine, c0 = FAnchorCol, l1 = FCaretLine, c1 = FCaretCol;
-    if (l0 > l1 || (l0 == l1 && c0 > c1)) {
-        std::swap(l0, l1);
-        std::swap(c0, c1);
-    }
-    const bool selection = HasSelection() && !(l0 == l1 && c0 == c1);
-    // 6. The visible lines with their selected parts.
-    const int32_t x0 = left + 2;
-    for (int32_t i = FTopLine; i < count && i < FTopLine + visible; ++i) {
-        const int32_t y = top + 2 + (i - FTopLine) * kLineHeight;
-        if (selection && i >= l0 && i <= l1) {
-            const int32_t from = i == l0 ? c0 : 0;
-            const int32_t to = i == l1 ? c1 : StoredLength(i);
-            const int32_t bx = x0 + StoredWidth(i, 0, from);
-            const int32_t bw = StoredWidth(i, from, to);
-            if (bw > 0)
-                canvas.FillRect(TRect {bx, y - 1, bx + bw, y - 1 + 16},
-                                TColor4 {{kSelectionColor, kSelectionColor, kSelectionColor, kSelectionColor}},
-                                kSelectionBlend);
+    const int32_t x0 = left + style.TextLeft;
+    if (style.LinesOnlyWhenTransparent) {
+        // 5-6. The lines, without a selection.
+        if (boTransparent) {
+            for (int32_t i = FTopLine; i < count && i < FTopLine + visible; ++i)
+                canvas.TextOutClip(x0, top + style.TextTop + (i - FTopLine) * kLineHeight, GbkToWide(l.Get(i)), DFColor,
+                                   clip);
         }
-        canvas.TextOut(x0, y, GbkToWide(l.Get(i)), DFColor);
+    } else {
+        // 5. Selection bounds in order.
+        int32_t l0 = FAnchorLine, c0 = FAnchorCol, l1 = FCaretLine, c1 = FCaretCol;
+        if (l0 > l1 || (l0 == l1 && c0 > c1)) {
+            std::swap(l0, l1);
+            std::swap(c0, c1);
+        }
+        const bool selection = HasSelection() && !(l0 == l1 && c0 == c1);
+        // 6. The visible lines with their selected parts.
+        for (int32_t i = FTopLine; i < count && i < FTopLine + visible; ++i) {
+            const int32_t y = top + style.TextTop + (i - FTopLine) * kLineHeight;
+            if (selection && i >= l0 && i <= l1) {
+                const int32_t from = i == l0 ? c0 : 0;
+                const int32_t to = i == l1 ? c1 : StoredLength(i);
+                const int32_t bx = x0 + StoredWidth(i, 0, from);
+                const int32_t bw = StoredWidth(i, from, to);
+                if (bw > 0)
+                    canvas.FillRect(TRect {bx, y - 1, bx + bw, y - 1 + 16},
+                                    TColor4 {{kSelectionColor, kSelectionColor, kSelectionColor, kSelectionColor}},
+                                    kSelectionBlend);
+            }
+            canvas.TextOut(x0, y, GbkToWide(l.Get(i)), DFColor);
+        }
     }
     // 7. The caret.
-    if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && GFocusedControl == this) {
+    if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && GFocusedControl == this &&
+        (Enabled || !style.CaretOnlyWhenEnabled)) {
         const std::u16string shown = GbkToWide(l.Get(FCaretLine));
         const int32_t x = x0 + EditTextWidth(std::u16string_view(shown).substr(
                                    0, static_cast<size_t>(std::clamp<int32_t>(FCaretCol, 0, int32_t(shown.size())))));
-        const int32_t y = top + 2 + (FCaretLine - FTopLine) * kLineHeight;
-        canvas.FrameRect(x, y, x + 1, y + 12, 0xFFFFFF);
+        const int32_t y = top + style.TextTop + (FCaretLine - FTopLine) * kLineHeight;
+        canvas.FrameRect(x, y, x + 1, y + 12, style.CaretColor);
     }
     // 8. Children, then the design overlay.
     PaintChildren(canvas, clip);

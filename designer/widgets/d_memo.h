@@ -136,6 +136,16 @@ protected:
     // paste. It may type the segment itself instead (set `inserted` when that changed the text).
     virtual std::optional<std::u16string> LimitPasteSegment(size_t index, std::u16string segment, bool& inserted);
     virtual void AfterPaste() {}
+    // Where the lines start inside the rectangle and how the lines and the caret are drawn.
+    struct TPaintStyle {
+        int32_t TextLeft;
+        int32_t TextTop;
+        // The notice way: lines only when transparent, cut to the painted part, never a selection.
+        bool LinesOnlyWhenTransparent;
+        uint32_t CaretColor;
+        bool CaretOnlyWhenEnabled;
+    };
+    virtual TPaintStyle PaintStyle() const;
 
     void Paste();
     void CapCaretLine();

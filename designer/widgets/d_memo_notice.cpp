@@ -129,40 +129,9 @@ void TDMemoNotice::AfterPaste()
     CollapseSelection(false);
 }
 
-void TDMemoNotice::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
+TDMemo::TPaintStyle TDMemoNotice::PaintStyle() const
 {
-    TDispatchScope scope;
-    // 1. Clip rectangles.
-    UpdateClipRect();
-    const int32_t left = ToScreenX(Left), top = ToScreenY(Top);
-    // 2. Background and frame.
-    if (!boTransparent) {
-        canvas.FillRectAlpha(TRect {left, top, left + Width, top + Height}, Color, 0xFF);
-        canvas.FrameRect(left, top, left + Width, top + Height, FrameColor);
-    }
-    // 3. Blink, top and caret line, scroll bar.
-    PaintScrollState();
-    const TDMemoStringList& l = Lines();
-    const int32_t visible = VisibleLines();
-    // 4. Only a transparent notice shows its lines, and never a selection.
-    if (boTransparent) {
-        for (int32_t i = FTopLine; i < l.Count() && i < FTopLine + visible; ++i)
-            canvas.TextOutClip(left + kTextLeft, top + kTextTop + (i - FTopLine) * kLineHeight, GbkToWide(l.Get(i)),
-                               DFColor, clip);
-    }
-    // 5. The caret, in the text colour.
-    if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && GFocusedControl == this &&
-        Enabled) {
-        const std::u16string shown = GbkToWide(l.Get(FCaretLine));
-        const size_t col = static_cast<size_t>(std::clamp<int32_t>(FCaretCol, 0, int32_t(shown.size())));
-        const int32_t x = left + kTextLeft + EditTextWidth(std::u16string_view(shown).substr(0, col));
-        const int32_t y = top + kTextTop + (FCaretLine - FTopLine) * kLineHeight;
-        canvas.FrameRect(x, y, x + 1, y + 12, DFColor);
-    }
-    // 6. Children, then the design overlay.
-    PaintChildren(canvas, clip);
-    if (GDesignMode)
-        PaintDesignOverlay(canvas);
+    return {kTextLeft, kTextTop, true, DFColor, true};
 }
 
 const TPropertyTable& TDMemoNotice::ClassProperties()

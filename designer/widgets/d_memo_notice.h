@@ -19,7 +19,6 @@ public:
 
     void Enter() override;
     void Leave() override;
-    void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // The lines up to MaxLine; an empty line gives a CR, and a line that broke before it was full
     // is followed by one.
@@ -36,6 +35,7 @@ protected:
     bool AcceptChar(char16_t c, bool doubleByte) override;
     std::optional<std::u16string> LimitPasteSegment(size_t index, std::u16string segment, bool& inserted) override;
     void AfterPaste() override;
+    TPaintStyle PaintStyle() const override;
 
 private:
     // The notice text cut to MaxLength characters.

@@ -192,19 +192,21 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
 {
     std::error_code ec;
     programDir_ = programDir;
-    // Step 2.
+    // Where the program lives: its folder, path and name, and the working folder.
     state_.GProgramDir = (programDir / "").string();
     state_.GExePath = exePath.string();
     state_.GExeName = exePath.filename().string();
     state_.SetWorkDir(programDir);
 
-    // Step 3: the configuration is not read yet, so the skin name is still the default one.
+    // Write the icon and the default skin when missing; the configuration is not read yet, so the
+    // skin name is still the default one.
     if (!fs::exists(programDir / kLauncherIconName, ec))
         common::SaveFileAtomic(programDir / kLauncherIconName, DefaultLauncherIcon());
     if (!fs::exists(programDir / state_.GSkinFileName, ec) && hooks_.WriteDefaultSkin)
         hooks_.WriteDefaultSkin(programDir / state_.GSkinFileName);
 
-    // Steps 4 and 5; a Config.ini that could not be read whole is named before anything saves over it.
+    // Read the configuration and the setup (Opt.txt, or the plain setup without it); a Config.ini
+    // that could not be read whole is named before anything saves over it.
     if (auto problem = LoadConfig(state_))
         Inform(*problem);
     LoadUiForgeConfig(state_);
@@ -221,7 +223,7 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     }
     TLauncherConfigRec& rec = state_.GLauncherConfig;
 
-    // Step 8: the app secret; a text that cannot be read leaves the fields empty.
+    // The app id and key from the app secret; a text that cannot be read leaves the fields empty.
     if (!state_.GExchangeAppSecret.empty()) {
         std::string why;
         if (auto secret = DecodeAppSecret(state_.GExchangeAppSecret, &why)) {
@@ -233,19 +235,19 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
             Inform(std::string(kMsgAppSecretUnreadable) + why);
         }
     }
-    // Step 9.
+    // This launcher writes the second UI version.
     rec.nUIVersion = 2;
-    // Step 6 (after the record is complete, so that the page shows what will be saved).
+    // Fill the settings page (after the record is complete, so that the page shows what will be saved).
     Page = ShowSettings(state_);
 
-    // Step 10.
+    // A plain channel hides the SDK page; an SDK channel hides the list and patch pages.
     PageVisible.fill(true);
     if (rec.nChannel < 1)
         PageVisible[kPageSdk] = false;
     else
         PageVisible[kPageList] = PageVisible[kPagePatch] = false;
 
-    // Steps 11 to 13.
+    // Read the server list (an unreadable one is named and replaced by an empty list) and the SDK texts.
     std::string error;
     auto list = LoadGameListFile(programDir / state_.GListFileName, ListKeyText(rec.sGateLoginKey), &error);
     if (!list) {
@@ -256,21 +258,21 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     state_.GGameListSettings = list->Settings;
     Editor.Load(std::move(*list), state_.GExchangeAppSecret);
 
-    // Step 14.
+    // Fetch the game UI pack when the configuration names one that is not here.
     if (!rec.sGameUIPack.empty() && !fs::exists(programDir / rec.sGameUIPack, ec) && hooks_.StartUiPackDownload)
         hooks_.StartUiPackDownload();
 
-    // Step 15.
+    // Read the resource lists.
     state_.ResourceLists.LoadJpkListFile();
     for (int kind = 0; kind < 3; ++kind)
         state_.ResourceLists.LoadResListFile(kind);
 
-    // Step 16: the lines of Opt.txt, joined with nothing between them.
+    // Keep the lines of Opt.txt, joined with nothing between them.
     OptFile.clear();
     if (auto lines = common::ReadTextLines(programDir / common::kOptFileName))
         OptFile = lines->lines;
 
-    // Step 17.
+    // Start fetching the published list; the new-dev list is not fetched and allows generating at once.
     const bool newDev = rec.nChannel >= 1 && rec.sModListUrl.find("list-new-dev") != std::string::npos;
     FetchStarted = !newDev;
     if (newDev) {
@@ -282,17 +284,17 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
             hooks_.ShowStatus(rec.nChannel < 1 ? kStatusPrepareFetch : kStatusPrepareModFetch);
     }
 
-    // Step 18.
+    // Nothing loaded so far counts as an edit.
     ClearInfoModified();
     ClearListModified();
 
-    // Step 19.
+    // The real-name check follows the channel; a record that says otherwise becomes an edit.
     RealnameChecked = rec.nChannel > 0;
     Page.Fun[kFunRealName] = RealnameChecked;
     if (RealnameChecked != (rec.Fun[kFunRealName] == 1))
         SetInfoModified();
 
-    // Step 20.
+    // A plain channel may generate at once; only SDK channels offer to include the table data.
     if (rec.nChannel == 0)
         LaunchSmithEnabled = true;
     IncludeEnvirVisible = rec.nChannel > 0;

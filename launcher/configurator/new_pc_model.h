@@ -49,11 +49,11 @@ struct TNewPCHooks {
     // Information boxes (caption "提示信息").
     std::function<void(std::string_view text)> Inform;
     std::function<void(std::string_view text)> ShowStatus;
-    // Step 3: writes the default skin file; empty when the program has no default skin.
+    // At start-up, writes the default skin file when missing; empty when the program has no default skin.
     std::function<bool(const std::filesystem::path&)> WriteDefaultSkin;
-    // Step 14: the UI pack download, without asking.
+    // At start-up, the download of a missing UI pack, without asking.
     std::function<void()> StartUiPackDownload;
-    // Step 17: the first fetch through the list-cache client (reconnect timer, tag 583).
+    // At start-up, the first fetch through the list-cache client (reconnect timer, tag 583).
     std::function<void()> StartFetch;
 };
 

@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/prompt_types.h"
+
 namespace launchsmith {
 
-enum class TMessageIcon { Information, Warning, Error, Question, None };
-// The answer to "save your changes?" when a window with unsaved changes is closed.
-enum class TSaveChoice { Save, Discard, Cancel };
+using common::TMessageIcon;
+using common::TSaveChoice;
 
 class IPrompter {
 public:

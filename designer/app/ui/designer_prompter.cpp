@@ -1,33 +1,29 @@
 #include "designer/app/ui/designer_prompter.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+
+#include "common/ui/qt_boxes.h"
 
 namespace uiforge {
 
 TDesignerPrompter TDesignerPrompter::QtBoxes(QWidget* parent)
 {
+    using common::TMessageIcon;
     QPointer<QWidget> owner(parent);
     TDesignerPrompter p;
     p.Info = [owner](const std::string& text, const std::string& caption) {
-        QMessageBox::information(owner.data(), QString::fromStdString(caption), QString::fromStdString(text));
+        common::ButtonBox(owner.data(), TMessageIcon::Information, caption, text, QMessageBox::Ok);
     };
     p.Error = [owner](const std::string& text, const std::string& caption) {
-        QMessageBox::critical(owner.data(), QString::fromStdString(caption), QString::fromStdString(text));
+        common::ButtonBox(owner.data(), TMessageIcon::Error, caption, text, QMessageBox::Ok);
     };
     p.Ask = [owner](const std::string& text, const std::string& caption) {
-        return QMessageBox::question(owner.data(), QString::fromStdString(caption), QString::fromStdString(text),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        return common::ButtonBox(owner.data(), TMessageIcon::Question, caption, text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     p.AskSave = [owner](const std::string& text, const std::string& caption) {
-        switch (QMessageBox::question(owner.data(), QString::fromStdString(caption), QString::fromStdString(text),
-                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                      QMessageBox::Save)) {
-        case QMessageBox::Save: return TSaveChoice::Save;
-        case QMessageBox::Discard: return TSaveChoice::Discard;
-        default: return TSaveChoice::Cancel;
-        }
+        return common::AskSaveBox(owner.data(), text, caption);
     };
     return p;
 }

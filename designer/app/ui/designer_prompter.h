@@ -3,11 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "common/prompt_types.h"
+
 class QWidget;
 
 namespace uiforge {
 
-enum class TSaveChoice { Save, Discard, Cancel };
+using common::TSaveChoice;
 
 struct TDesignerPrompter {
     // Texts and captions are UTF-8.

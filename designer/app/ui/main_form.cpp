@@ -1,6 +1,7 @@
 #include "designer/app/ui/main_form.h"
 
 #include "common/text_codec.h"
+#include "common/ui/qt_text.h"
 #include "designer/app/property_filter.h"
 #include "designer/app/ui/inspector_view.h"
 #include "designer/render/soft_engine.h"
@@ -39,11 +40,6 @@ constexpr int kInspectorWidth = 215;
 constexpr int kClientWidth = 1521;
 constexpr int kClientHeight = 891;
 constexpr const char* kSkyBlue = "#A6CAF0";
-
-QString Qs(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), int(utf8.size()));
-}
 
 // The report of a failed render start, as the user pastes it to the game's administrator.
 std::string RenderFailureReport(const std::string& error)
@@ -88,7 +84,7 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
       libraries_(settings, passwords, tick_),
       router_(winManager_)
 {
-    setWindowTitle(Qs(kDesignerTitle));
+    setWindowTitle(common::Q(kDesignerTitle));
     resize(kClientWidth, kClientHeight);
 
     // 1-2. libraries, window manager, the layout manager.
@@ -183,7 +179,7 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     }
 
     // 4. Tips.
-    TipLabel->setText(Qs(controller_->TipAt(tick_())));
+    TipLabel->setText(common::Q(controller_->TipAt(tick_())));
 
     // 5-6. The render panel and its engine.
     Panel1 = new TRenderPanel(router_, middle_);
@@ -262,7 +258,7 @@ bool TMainForm::StartRender()
     }
     renderFailed_ = true;
     const std::string report = RenderFailureReport(error);
-    QGuiApplication::clipboard()->setText(Qs(report));
+    QGuiApplication::clipboard()->setText(common::Q(report));
     prompter_.Error(report + "\r\n请使用 Ctrl + V 粘贴以上信息发送给游戏管理员        ", "游戏初始化失败");
     render_->Stop();
     QTimer::singleShot(0, this, [this] { close(); });
@@ -344,7 +340,7 @@ void TMainForm::TimerRunTimer()
         render_->DrawFrame(winManager_);
         ReportMissingLibraries();
     }
-    const QString tip = Qs(controller_->TipAt(now));
+    const QString tip = common::Q(controller_->TipAt(now));
     if (TipLabel->text() != tip)
         TipLabel->setText(tip);
 }
@@ -361,8 +357,8 @@ void TMainForm::ReportMissingLibraries()
 {
     for (const std::string& line : sources_->TakeMissingLibraryReports()) {
         WidgetLog(line);
-        LibraryLabel->setText(Qs(line));
-        LibraryLabel->setToolTip(Qs(line));
+        LibraryLabel->setText(common::Q(line));
+        LibraryLabel->setToolTip(common::Q(line));
     }
 }
 
@@ -372,7 +368,7 @@ void TMainForm::RebuildTree()
     std::function<void(const TDesignTreeNode&, QTreeWidgetItem*)> add = [&](const TDesignTreeNode& node,
                                                                             QTreeWidgetItem* parent) {
         auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView);
-        item->setText(0, Qs(common::GbkToUtf8(node.Text)));
+        item->setText(0, common::Q(common::GbkToUtf8(node.Text)));
         item->setData(0, kNodeRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&node)));
         for (const auto& child : node.Children)
             add(*child, item);

@@ -83,7 +83,7 @@ std::int64_t NowMs()
 TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* parent)
     : QMainWindow(parent), state_(state), options_(std::move(options)), prompter_(this)
 {
-    // Step 1.
+    // The window itself: caption, fixed size, files dropped on it.
     setAcceptDrops(true);
     setWindowTitle(Q(kMainCaption));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
@@ -195,7 +195,7 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     });
     crossTicker_ = std::make_unique<TQtListCacheTicker>(*crossClient_, this);
 
-    // Steps 2 to 20.
+    // Read the configuration, the setup and the list, and fill the pages.
     model_->Startup(options_.ProgramDir, options_.ExePath);
     crossClient_->SetOptFileText([this] {
         std::string text;

@@ -5,11 +5,6 @@
 class QWidget;
 
 namespace launchsmith {
-// The Qt box behind AskSave, for windows that have no prompter of their own.
-TSaveChoice AskSaveBox(QWidget* parent, std::string_view text, std::string_view caption);
-} // namespace launchsmith
-
-namespace launchsmith {
 
 class TQtPrompter : public IPrompter {
 public:

@@ -1,18 +1,10 @@
 #pragma once
-// UTF-8 texts of the Qt-free code to and from Qt strings.
-#include <QString>
-#include <string>
-#include <string_view>
+// The suite's UTF-8 ↔ Qt text converters, by their short names.
+#include "common/ui/qt_text.h"
 
 namespace launchsmith {
 
-inline QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-inline std::string U(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+using common::Q;
+using common::U;
 
 } // namespace launchsmith

@@ -1,7 +1,7 @@
 #include "launcher/skin_editor/ui/main_form.h"
 
 #include "launcher/configurator/inspector_prop_names.h"
-#include "launcher/configurator/ui/qt_prompter.h"
+#include "common/ui/qt_boxes.h"
 #include "launcher/skin_editor/default_skin_resource.h"
 #include "launcher/skin_editor/editor_texts.h"
 #include "launcher/skin_editor/skin_tables.h"
@@ -93,7 +93,7 @@ TMainForm::TMainForm(TSkinEditorDeps deps, QWidget* owner) : QDialog(owner), dep
     }
     if (!deps_.AskSave) {
         deps_.AskSave = [this](const std::string& text, const std::string& caption) {
-            return AskSaveBox(this, text, caption);
+            return common::AskSaveBox(this, text, caption);
         };
     }
     BuildWindow();

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include "common/ui/qt_text.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -31,13 +33,7 @@ TQtPicturePtr AsQtPicture(const TSkinPicturePtr& picture);
 // Reads a picture file; throws TSkinError when it is missing or no picture.
 TQtPicturePtr LoadPictureFile(const std::filesystem::path& path);
 
-inline QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-inline std::string U(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+using common::Q;
+using common::U;
 
 } // namespace launchsmith::skin

@@ -1,6 +1,7 @@
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 
 #include "launcher/launcher_texts.h"
+#include "common/ui/qt_boxes.h"
 #include "launcher/tables/ui/table_qt.h"
 #include "launcher/tables/ui/write_client_files_dlg.h"
 
@@ -24,23 +25,22 @@ constexpr int kClientHeight = 319;
 TCfgToolDlg::TCfgToolDlg(MakerState& state, QWidget* parent)
     : QDialog(parent),
       state_(state),
-      tool_(state,
-            {[this](const std::string& line) { Memo1->appendPlainText(QtText(line)); }, [this] { Memo1->clear(); },
-             [this](const std::string& text, std::string_view caption) { Message(text, caption); }})
+      tool_(state, {[this](const std::string& line) { Memo1->appendPlainText(Q(line)); }, [this] { Memo1->clear(); },
+                    [this](const std::string& text, std::string_view caption) { Message(text, caption); }})
 {
-    setWindowTitle(QtText(kCfgToolCaption));
+    setWindowTitle(Q(kCfgToolCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(DialogFont(QStringLiteral("Tahoma"), 8));
 
-    Label1 = new QLabel(QtText(kCfgToolDataDirLabel), this);
+    Label1 = new QLabel(Q(kCfgToolDataDirLabel), this);
     Label1->setGeometry(8, 12, 92, 16);
     RzButtonEdit1 = new QLineEdit(this);
     RzButtonEdit1->setGeometry(100, 9, 282, 22);
     RzButtonEdit1Button = new QToolButton(this);
     RzButtonEdit1Button->setText(QStringLiteral("..."));
     RzButtonEdit1Button->setGeometry(383, 9, 22, 22);
-    Button1 = new QPushButton(QtText(kCfgToolRunButton), this);
+    Button1 = new QPushButton(Q(kCfgToolRunButton), this);
     Button1->setGeometry(412, 8, 74, 24);
 
     Memo1 = new QPlainTextEdit(this);
@@ -48,43 +48,40 @@ TCfgToolDlg::TCfgToolDlg(MakerState& state, QWidget* parent)
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    Label2 = new QLabel(QtText(kCfgToolSensitiveLabel), this);
+    Label2 = new QLabel(Q(kCfgToolSensitiveLabel), this);
     Label2->setGeometry(8, 290, 92, 16);
     RzEdit1 = new QLineEdit(this);
     RzEdit1->setGeometry(100, 287, 200, 22);
-    Button2 = new QPushButton(QtText(kCfgToolClientFilesButton), this);
+    Button2 = new QPushButton(Q(kCfgToolClientFilesButton), this);
     Button2->setGeometry(412, 286, 74, 24);
 
     connect(RzButtonEdit1Button, &QToolButton::clicked, this, [this] { RzButtonEdit1ButtonClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
-    ChooseFolder = [this](const std::string& title, const std::string& start) -> std::optional<std::string> {
-        const QString dir = QFileDialog::getExistingDirectory(this, QtText(title), QtText(start));
-        if (dir.isEmpty())
-            return std::nullopt;
-        return Utf8Text(dir);
+    ChooseFolder = [this](const std::string& title, const std::string& start) {
+        return common::ChooseFolderBox(this, title, start);
     };
     Message = [this](const std::string& text, std::string_view caption) {
-        QMessageBox::information(this, QtText(caption), QtText(text));
+        QMessageBox::information(this, Q(caption), Q(text));
     };
     OpenClientFiles = [](TFrmWriteClientFiles& dialog) { dialog.Open(); };
 
     // FormCreate
-    RzButtonEdit1->setText(QtText(tool_.InitialDataDir()));
-    RzEdit1->setText(QtText(kDefaultSensitiveWordsFile));
+    RzButtonEdit1->setText(Q(tool_.InitialDataDir()));
+    RzEdit1->setText(Q(kDefaultSensitiveWordsFile));
     Memo1->clear();
 }
 
 void TCfgToolDlg::RzButtonEdit1ButtonClick()
 {
-    if (const auto dir = ChooseFolder(std::string(kCfgToolFolderDialogTitle), Utf8Text(RzButtonEdit1->text())))
-        RzButtonEdit1->setText(QtText(*dir));
+    if (const auto dir = ChooseFolder(std::string(kCfgToolFolderDialogTitle), U(RzButtonEdit1->text())))
+        RzButtonEdit1->setText(Q(*dir));
 }
 
 void TCfgToolDlg::Button1Click()
 {
-    tool_.Run(Utf8Text(RzButtonEdit1->text()), Utf8Text(RzEdit1->text()));
+    tool_.Run(U(RzButtonEdit1->text()), U(RzEdit1->text()));
 }
 
 void TCfgToolDlg::Button2Click()

@@ -23,7 +23,7 @@ const char* const kTagProperty = "Tag";
 
 TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) : QDialog(parent), files_(state)
 {
-    setWindowTitle(QtText(kClientFilesCaption));
+    setWindowTitle(Q(kClientFilesCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(DialogFont(QStringLiteral("SimSun"), 9));
@@ -32,7 +32,7 @@ TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) :
     GroupBox1->setGeometry(8, 4, 464, 184);
     for (int i = 0; i < 7; ++i) {
         const int top = 12 + i * 24;
-        auto* label = new QLabel(QtText(kClientFilesEditLabels[i]), GroupBox1);
+        auto* label = new QLabel(Q(kClientFilesEditLabels[i]), GroupBox1);
         label->setGeometry(10, top + 2, 90, 17);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new QLineEdit(GroupBox1);
@@ -51,7 +51,7 @@ TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) :
 
     QStringList lines;
     for (std::string_view line : kClientFilesExplanation)
-        lines << QtText(line);
+        lines << Q(line);
     Label7 = new QLabel(lines.join(QLatin1Char('\n')), this);
     QFont labelFont = DialogFont(QStringLiteral("SimSun"), 9);
     labelFont.setPixelSize(15);
@@ -62,14 +62,14 @@ TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) :
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     ChooseFile = [this](const std::string& initialDir) -> std::optional<std::string> {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QtText(initialDir));
+        const QString file = QFileDialog::getOpenFileName(this, QString(), Q(initialDir));
         if (file.isEmpty())
             return std::nullopt;
-        return Utf8Text(file);
+        return U(file);
     };
     ShowModal = [](QDialog& dialog) { dialog.exec(); };
     Message = [this](const std::string& text, std::string_view caption) {
-        QMessageBox::warning(this, QtText(caption), QtText(text));
+        QMessageBox::warning(this, Q(caption), Q(text));
     };
 }
 
@@ -86,7 +86,7 @@ void TFrmWriteClientFiles::RefViewList()
     for (QLineEdit* edit : GroupBox1->findChildren<QLineEdit*>()) {
         const int tag = edit->property(kTagProperty).toInt();
         if (tag >= 1 && tag <= static_cast<int>(texts.size()))
-            edit->setText(QtText(texts[tag - 1]));
+            edit->setText(Q(texts[tag - 1]));
     }
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// Qt's message, question, input and folder boxes, as every program's prompter shows them.
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/prompt_types.h"
+#include "common/ui/qt_text.h"
+
+namespace common {
+
+inline QMessageBox::Icon QtIcon(TMessageIcon icon)
+{
+    switch (icon) {
+    case TMessageIcon::Information: return QMessageBox::Information;
+    case TMessageIcon::Warning: return QMessageBox::Warning;
+    case TMessageIcon::Error: return QMessageBox::Critical;
+    case TMessageIcon::Question: return QMessageBox::Question;
+    case TMessageIcon::None: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A box with `buttons`; the button pressed.
+inline QMessageBox::StandardButton ButtonBox(QWidget* parent, TMessageIcon icon, std::string_view caption,
+                                             std::string_view text, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    QMessageBox box(QtIcon(icon), Q(caption), Q(text), buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// Save, Discard and Cancel, with Save as the default button.
+inline TSaveChoice AskSaveBox(QWidget* parent, std::string_view text, std::string_view caption)
+{
+    switch (ButtonBox(parent, TMessageIcon::Question, caption, text,
+                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save: return TSaveChoice::Save;
+    case QMessageBox::Discard: return TSaveChoice::Discard;
+    default: return TSaveChoice::Cancel;
+    }
+}
+
+// A folder choice starting at `start`; nothing when cancelled.
+inline std::optional<std::string> ChooseFolderBox(QWidget* parent, std::string_view caption, std::string_view start)
+{
+    const QString dir = QFileDialog::getExistingDirectory(parent, Q(caption), Q(start));
+    if (dir.isEmpty())
+        return std::nullopt;
+    return U(dir);
+}
+
+// A one-line input box; nothing when cancelled.
+inline std::optional<std::string> InputBox(QWidget* parent, std::string_view caption, std::string_view prompt,
+                                           std::string_view initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, Q(caption), Q(prompt), QLineEdit::Normal, Q(initial), &ok);
+    if (!ok)
+        return std::nullopt;
+    return U(text);
+}
+
+} // namespace common

@@ -199,10 +199,18 @@ run() {  # name mix connections round
   printf '  %-6s %-14s %-5s c=%-4s round %s %10s req/s %9s MB/s  p99 %8s ms  errors %s  4xx %s\n' "$PLACE" "$1" "$2" "$3" "$4" \
     "${RPS[$key]}" "${MBS[$key]}" "${P99[$key]}" "$errors" "$refused"
 }
-# The median round by requests/s: "req/s MB/s p99".
+# The median of each figure over the rounds, each on its own: "req/s MB/s p99".
+median_of() {  # values...
+  printf '%s\n' "$@" | sort -g | awk -v n="$#" 'NR == int((n + 1) / 2)'
+}
 median() {  # placement name mix connections
-  for r in $(seq 1 "$ROUNDS"); do echo "${RPS[$1,$2,$3,$4,$r]} ${MBS[$1,$2,$3,$4,$r]} ${P99[$1,$2,$3,$4,$r]}"; done |
-    sort -n | awk -v n="$ROUNDS" 'NR == int((n + 1) / 2)'
+  local r rps=() mbs=() p99=()
+  for r in $(seq 1 "$ROUNDS"); do
+    rps+=("${RPS[$1,$2,$3,$4,$r]}")
+    mbs+=("${MBS[$1,$2,$3,$4,$r]}")
+    p99+=("${P99[$1,$2,$3,$4,$r]}")
+  done
+  echo "$(median_of "${rps[@]}") $(median_of "${mbs[@]}") $(median_of "${p99[@]}")"
 }
 
 echo "$CORES cores, load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"

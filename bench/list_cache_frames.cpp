@@ -40,7 +40,8 @@ void RunFrames(benchmark::State& state, const std::string& frame)
             ++frames;
             return false;
         };
-        TListCacheClient client(rec, socket, [&] { return now; }, PcListCacheEdition(), std::move(hooks));
+        TListCacheClient client(
+            rec, socket, [&] { return now; }, PcListCacheEdition(), std::move(hooks));
         client.StartFetch();
         for (std::uint32_t t = 0; t < kReconnectDelayMs + kConnectWaitMs; t += kWorkIntervalMs) {
             now += kWorkIntervalMs;

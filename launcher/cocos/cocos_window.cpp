@@ -52,7 +52,8 @@ void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, 
     rec.sModListUrl = FitRecordText(opt.sModlist, R::kModListUrlLen);
     rec.sGameName = FitRecordText(opt.sGameName, R::kGameNameLen);
     if (opt.extraParams != "{}") {
-        const nlohmann::json extra = common::ParseOutsideJson<nlohmann::json>(opt.extraParams).value_or(nlohmann::json());
+        const nlohmann::json extra =
+            common::ParseOutsideJson<nlohmann::json>(opt.extraParams).value_or(nlohmann::json());
         if (extra.is_object()) {
             rec.sSdkGameId = FitRecordText(IdText(extra, "gameid"), R::kSdkIdLen);
             rec.sSdkAgentId = FitRecordText(IdText(extra, "agentid"), R::kSdkIdLen);

@@ -76,7 +76,8 @@ void TServerList::Execute(TUiDispatcher dispatcher, THttpTimeouts timeouts)
                 };
                 auto mark = std::make_shared<DoneMark>(delivery_);
                 auto delivery = delivery_;
-                auto task = [this, delivery, mark, cb = Callback, msg = boRawBody ? body : common::GbkToUtf8(body), code]() {
+                auto task = [this, delivery, mark, cb = Callback, msg = boRawBody ? body : common::GbkToUtf8(body),
+                             code]() {
                     {
                         std::lock_guard lock(delivery->Lock);
                         if (delivery->boCancelled)

@@ -1,6 +1,7 @@
 #pragma once
 // Message and question boxes as the launcher maker's windows ask for them. The windows get the Qt
 // boxes; tests get scripted answers, so nothing ever waits for a person.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,21 @@ public:
     // A folder choice starting at `start`; nothing when cancelled.
     virtual std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) = 0;
 };
+
+// Whether a window may close: with unsaved changes it asks save / discard / cancel. A save that was
+// refused or failed has said why and leaves the changes unsaved, so the window stays open.
+inline bool MayCloseAfterAsking(IPrompter& prompter, std::string_view question, std::string_view caption,
+                                const std::function<bool()>& unsaved, const std::function<void()>& save)
+{
+    if (!unsaved())
+        return true;
+    switch (prompter.AskSave(question, caption)) {
+    case TSaveChoice::Discard: return true;
+    case TSaveChoice::Cancel: return false;
+    case TSaveChoice::Save: break;
+    }
+    save();
+    return !unsaved();
+}
 
 } // namespace launchsmith

@@ -435,24 +435,13 @@ void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
 
 void TNewCocosPCForm::closeEvent(QCloseEvent* event)
 {
-    if (!model_->InfoModified() && !model_->ListModified()) {
-        event->accept();
-        return;
-    }
-    switch (prompter_->AskSave(kMsgSaveBeforeClose, kInfoCaption)) {
-    case TSaveChoice::Discard: event->accept(); return;
-    case TSaveChoice::Cancel: event->ignore(); return;
-    case TSaveChoice::Save: break;
-    }
-    if (model_->InfoModified())
-        ButtonSaveInfoClick();
-    if (model_->ListModified())
-        ButtonSaveUpgradeSettingsClick();
-    // A refused or failed save has said why; the window stays open with the changes.
-    if (model_->InfoModified() || model_->ListModified())
-        event->ignore();
-    else
-        event->accept();
+    const auto unsaved = [this] { return model_->InfoModified() || model_->ListModified(); };
+    event->setAccepted(MayCloseAfterAsking(*prompter_, kMsgSaveBeforeClose, kInfoCaption, unsaved, [this] {
+        if (model_->InfoModified())
+            ButtonSaveInfoClick();
+        if (model_->ListModified())
+            ButtonSaveUpgradeSettingsClick();
+    }));
 }
 
 void TNewCocosPCForm::BitBtn1Click()

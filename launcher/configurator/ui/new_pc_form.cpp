@@ -1063,24 +1063,13 @@ bool TNewPCForm::eventFilter(QObject* watched, QEvent* event)
 
 void TNewPCForm::closeEvent(QCloseEvent* event)
 {
-    if (!model_->InfoModified() && !model_->ListModified()) {
-        event->accept();
-        return;
-    }
-    switch (Prompter().AskSave(kMsgSaveBeforeClose, kInfoCaption)) {
-    case TSaveChoice::Discard: event->accept(); return;
-    case TSaveChoice::Cancel: event->ignore(); return;
-    case TSaveChoice::Save: break;
-    }
-    if (model_->InfoModified())
-        ButtonSaveInfoClick();
-    if (model_->ListModified())
-        ButtonSaveGameListClick();
-    // A refused or failed save has said why; the window stays open with the changes.
-    if (model_->InfoModified() || model_->ListModified())
-        event->ignore();
-    else
-        event->accept();
+    const auto unsaved = [this] { return model_->InfoModified() || model_->ListModified(); };
+    event->setAccepted(MayCloseAfterAsking(Prompter(), kMsgSaveBeforeClose, kInfoCaption, unsaved, [this] {
+        if (model_->InfoModified())
+            ButtonSaveInfoClick();
+        if (model_->ListModified())
+            ButtonSaveGameListClick();
+    }));
 }
 
 void TNewPCForm::dragEnterEvent(QDragEnterEvent* event)

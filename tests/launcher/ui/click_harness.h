@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QLabel>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,6 +170,20 @@ private:
     int timeoutMs_;
     QElapsedTimer elapsed_;
 };
+
+// Chooses `path` in the file dialog that is open and accepts it; `folder`: the dialog opens on the
+// path's folder first (folder choices).
+inline ModalWatch::Answer ChoosePath(std::filesystem::path path, bool folder = false)
+{
+    return [path, folder](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+        if (folder)
+            dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
+        dialog->selectFile(QString::fromStdString(path.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
 
 inline QString S(std::string_view utf8)
 {

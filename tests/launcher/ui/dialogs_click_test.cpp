@@ -31,21 +31,12 @@ namespace launchsmith {
 namespace {
 
 using clicks::Button;
+using clicks::ChoosePath;
 using clicks::Click;
 using clicks::Modal;
 using clicks::ModalWatch;
 using clicks::Row;
 using clicks::S;
-
-ModalWatch::Answer ChoosePath(fs::path path)
-{
-    return [path](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-        dialog->selectFile(QString::fromStdString(path.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    };
-}
 
 TEST(GeneratorClicks, EveryCommandOfTheGenerator)
 {

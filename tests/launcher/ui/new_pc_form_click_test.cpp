@@ -38,6 +38,7 @@ namespace launchsmith {
 namespace {
 
 using clicks::Button;
+using clicks::ChoosePath;
 using clicks::Click;
 using clicks::Modal;
 using clicks::ModalWatch;
@@ -95,17 +96,6 @@ void FillPlainSettings(TNewPCForm& form, const std::string& listUrl = "http://h.
     TypeInto(form.EditGateLoginKey, "Key-1");
     TypeInto(form.EditHomeHost, "h.example");
     TypeInto(form.EditGameId, "12");
-}
-
-// Chooses `file` in the file dialog that is open and accepts it.
-ModalWatch::Answer ChooseFile(fs::path file)
-{
-    return [file](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-        dialog->selectFile(QString::fromStdString(file.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    };
 }
 
 TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
@@ -245,7 +235,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
         {"更换图标 takes the chosen icon",
          {},
          [&] { Click(button(page0, "更换图标")); },
-         ChooseFile(dir / "new.ico"),
+         ChoosePath(dir / "new.ico"),
          [&](const Modal&) { EXPECT_EQ(FileText(dir / "Login.ico"), "not really an icon"); }},
         {"a click on the icon asks for one too; cancelled, nothing changes",
          [&] { fixtures::WriteBytes(dir / "Login.ico", "kept"); }, [&] { Click(form.ImageIcon); }, ModalWatch::Close,
@@ -423,7 +413,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
         {"加密列表 enciphers the chosen list beside it", page(kPageMd5), [&] { Click(button(page5, "加密列表")); },
          [&](QWidget* w) {
              after = std::make_unique<ModalWatch>(); // the confirmation that follows the dialog
-             ChooseFile(dir / listFile)(w);
+             ChoosePath(dir / listFile)(w);
          },
          [&](const Modal& m) {
              EXPECT_EQ(m.title, S(kCryptDialogTitle));

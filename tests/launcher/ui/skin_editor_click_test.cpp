@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace launchsmith::skin {
 namespace {
 
+using clicks::ChoosePath;
 using clicks::Modal;
 using clicks::ModalWatch;
 using clicks::Row;
@@ -53,16 +54,6 @@ void PopupClick(TMainForm& form, std::string_view item)
     QAction* target = clicks::Action(form.PopupMenu1, S(item));
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(target).center());
-}
-
-ModalWatch::Answer ChoosePath(fs::path path)
-{
-    return [path](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-        dialog->selectFile(QString::fromStdString(path.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    };
 }
 
 TEST(SkinEditorClicks, EveryCommandOfTheEditor)

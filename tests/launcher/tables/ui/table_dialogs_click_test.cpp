@@ -19,23 +19,12 @@ namespace fs = std::filesystem;
 namespace launchsmith {
 namespace {
 
+using clicks::ChoosePath;
 using clicks::Click;
 using clicks::Modal;
 using clicks::ModalWatch;
 using clicks::Row;
 using clicks::S;
-
-ModalWatch::Answer ChoosePath(fs::path path, bool folder = false)
-{
-    return [path, folder](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-        if (folder)
-            dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
-        dialog->selectFile(QString::fromStdString(path.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    };
-}
 
 TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
 {

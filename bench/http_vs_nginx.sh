@@ -213,7 +213,16 @@ median() {  # placement name mix connections
   echo "$(median_of "${rps[@]}") $(median_of "${mbs[@]}") $(median_of "${p99[@]}")"
 }
 
+# Whether the processors really run at once: on a shared or virtual machine a busy processor past
+# what the host backs, or one that other work needs, stalls for milliseconds, and those stalls
+# land on whichever server keeps its processors busiest. A quiet machine loses well under 1%.
+processor_stalls() {
+  local out
+  out=$("$BUILD/tools/processor-backing" --ms 300)
+  echo "time lost in stalls with 1 to $CORES processors busy (%): $(awk '/busy:/ { printf "%s ", $3 }' <<<"$out")"
+}
 echo "$CORES cores, load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+processor_stalls
 echo "$ROUNDS rounds of ${DURATION}s; the servers take turns within each round (the machine is shared)"
 first=1
 for PLACE in $PLACEMENTS; do
@@ -240,6 +249,7 @@ for PLACE in $PLACEMENTS; do
   stop_servers
 done
 echo "load average after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+processor_stalls
 
 echo
 echo "Medians (requests/s, MB/s, p99 ms); ratio = server / nginx in requests/s"

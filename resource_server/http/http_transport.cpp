@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -1212,13 +1213,39 @@ THttpTransport::~THttpTransport()
 namespace {
 
 // Processors the process may run on (its affinity mask, which a container or taskset narrows).
-int UsableProcessors()
+std::vector<int> AllowedProcessors()
 {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
+    std::vector<int> cpus;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &set))
+                cpus.push_back(cpu);
+        }
+    }
+    return cpus;
+}
+
+int UsableProcessors()
+{
+    if (const auto cpus = AllowedProcessors(); !cpus.empty())
+        return static_cast<int>(cpus.size());
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The processor of each request thread, or none. A process confined to some of the machine's
+// processors (taskset, a cpuset) with one request thread for each keeps every thread on its own:
+// a saturated thread that the scheduler moves meets another on its new processor, and both
+// threads' connections wait a time slice. A process on all processors leaves them free, since
+// other programs share those.
+std::vector<int> ProcessorPerThread(int threads)
+{
+    auto cpus = AllowedProcessors();
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    if (static_cast<int>(cpus.size()) != threads || online <= 0 || static_cast<long>(cpus.size()) >= online)
+        cpus.clear();
+    return cpus;
 }
 
 // A listening socket on address:port; the error text when there is none.
@@ -1323,8 +1350,16 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
             result.push_back(binding);
         }
 
-        for (auto& worker : impl.Workers) {
-            impl.Threads.emplace_back([w = worker.get()] {
+        const std::vector<int> processors = ProcessorPerThread(threads);
+        for (std::size_t i = 0; i < impl.Workers.size(); ++i) {
+            const int cpu = i < processors.size() ? processors[i] : -1;
+            impl.Threads.emplace_back([w = impl.Workers[i].get(), cpu] {
+                if (cpu >= 0) {
+                    cpu_set_t set;
+                    CPU_ZERO(&set);
+                    CPU_SET(cpu, &set);
+                    ::pthread_setaffinity_np(::pthread_self(), sizeof set, &set);
+                }
                 // No exception leaves a request thread: a handler that throws past its guard is dropped
                 // and the loop goes on.
                 for (;;) {

@@ -52,7 +52,9 @@ struct THttpTransportOptions {
     std::string BindAddress = "0.0.0.0"; // any host
     std::string Root = "wclientdat"; // URL root handed to the handler
     // Request threads, each with its own event loop; 0: one per processor the process may run
-    // on (measured fastest: more threads than processors only add switches between them).
+    // on (measured fastest: more threads than processors only add switches between them). A
+    // process confined to some of the machine's processors with one thread for each keeps every
+    // thread on its own processor.
     int Threads = 0;
     // Times a request thread with nothing to do yields and looks again before it sleeps.
     int IdleSpins = 0;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <boost/asio.hpp>
 #include <mutex>
+#include <sched.h>
+#include <set>
 #include <thread>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -499,6 +501,69 @@ TEST_F(TransportTest, BlockedPeersGetOneRefusalAndAreClosed)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Status, 200);
     EXPECT_EQ(handled.load(), 1);
+}
+
+// The processors the calling thread may run on, as text ("0,1").
+std::string ThreadProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ::sched_getaffinity(0, sizeof set, &set);
+    std::string text;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set))
+            text += (text.empty() ? "" : ",") + std::to_string(cpu);
+    }
+    return text;
+}
+
+TEST(TransportPlacement, AConfinedProcessKeepsEachRequestThreadOnItsOwnProcessor)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all))
+            cpus.push_back(cpu);
+    }
+    if (cpus.size() < 3 || ::sysconf(_SC_NPROCESSORS_ONLN) < 3)
+        GTEST_SKIP() << "needs three processors";
+    // Confined to two processors, as by taskset; the request threads start from this thread.
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(cpus[0], &two);
+    CPU_SET(cpus[1], &two);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof two, &two), 0);
+    const std::string both = std::to_string(cpus[0]) + "," + std::to_string(cpus[1]);
+
+    // Each answer names the processors of the thread that made it.
+    const auto placements = [](int threads) {
+        THttpTransportOptions options;
+        options.BindAddress = "127.0.0.1";
+        options.Threads = threads;
+        THttpTransport transport(options, [](const McRequest&, McResponse& response) {
+            response.Status = 200;
+            response.Body.AppendCopy(ThreadProcessors());
+        });
+        const auto port = transport.Start({0}).at(0).BoundPort;
+        // Connections go to the request threads in turn: as many connections as threads reach each.
+        std::set<std::string> seen;
+        for (int i = 0; i < threads; ++i) {
+            const auto answer = FetchOnce(port, GetRequest("/wclientdat/x"));
+            if (answer)
+                seen.insert(answer->Body);
+        }
+        return seen;
+    };
+    // One thread for each of the two processors: each on its own.
+    EXPECT_EQ(placements(2), (std::set<std::string> {std::to_string(cpus[0]), std::to_string(cpus[1])}));
+    // More threads than processors: the scheduler places them.
+    EXPECT_EQ(placements(3), (std::set<std::string> {both}));
+    // A process on every processor leaves its threads free (other programs share them).
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+    if (static_cast<long>(cpus.size()) == ::sysconf(_SC_NPROCESSORS_ONLN))
+        EXPECT_EQ(placements(static_cast<int>(cpus.size())), (std::set<std::string> {ThreadProcessors()}));
 }
 
 TEST_F(TransportTest, NewConnectionGetsAShortTimeForItsFirstBytes)

@@ -58,8 +58,8 @@ void TDMemoNotice::Leave()
 {
     FLeaveText = LimitedNoticeText();
     FChanged = FEnterText != FLeaveText;
-    if (GFocusedControl == this)
-        GFocusedControl = nullptr;
+    if (Toolkit().GFocusedControl == this)
+        Toolkit().GFocusedControl = nullptr;
     TDMemo::Leave();
 }
 

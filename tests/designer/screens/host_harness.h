@@ -34,11 +34,11 @@ protected:
     void SetUp() override
     {
         Start(kPreviewWidth, kPreviewHeight);
-        ResetToolkitGlobals();
-        GScreenWidth = ScreenWidth = kPreviewWidth;
-        GScreenHeight = ScreenHeight = kPreviewHeight;
-        GCreateAsChild = true;
-        GDesignMode = true;
+        // The window manager brings a fresh toolkit state; set as the designer window sets it.
+        TToolkitState& state = WinManager.State();
+        state.SetScreenSize(kPreviewWidth, kPreviewHeight);
+        state.GCreateAsChild = true;
+        state.GDesignMode = true;
         SetToolkitTickSource([] { return 100000u; });
         ASSERT_TRUE(Samples.Open("host-harness"));
         Folder = fixtures::FreshTempDir("host-harness-program");
@@ -73,9 +73,6 @@ protected:
         Samples.Close();
         std::filesystem::remove_all(Folder);
         SetToolkitTickSource(nullptr);
-        ResetToolkitGlobals();
-        ScreenWidth = 800;
-        ScreenHeight = 600;
         CanvasFixture::TearDown();
     }
 

@@ -41,6 +41,7 @@ public:
 class DesignerWindowTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         registry.Add({"TScene", "", [](TDControl* c) { return std::make_unique<TSceneScreen>(c); }});

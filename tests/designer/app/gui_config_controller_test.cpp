@@ -42,6 +42,7 @@ std::string ReadAll(const std::filesystem::path& p)
 class GuiConfigTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         registry.Add({"TLoginScene_13_1024", "", [](TDControl* c) { return std::make_unique<TOneWindowScreen>(c); }});

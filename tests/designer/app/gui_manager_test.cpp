@@ -100,6 +100,7 @@ public:
 class GuiManagerTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Toolkit().SetScreenSize(1024, 768);

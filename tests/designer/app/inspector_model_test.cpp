@@ -16,6 +16,7 @@ namespace {
 class InspectorModelTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         if (InspectorPropertyFilter().Names().empty())

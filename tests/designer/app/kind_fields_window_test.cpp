@@ -20,6 +20,7 @@ namespace {
 class KindFieldsWindowTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override { Toolkit().SetScreenSize(1024, 768); }
 
     TLayoutRecord RecordOf(const TDControl& c)

@@ -18,6 +18,7 @@ namespace {
 class BottomDlgTest : public test::CanvasFixture {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Start(64, 64);

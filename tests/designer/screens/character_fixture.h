@@ -36,6 +36,7 @@ inline std::vector<const char*> ClassesOf(std::string_view screen)
 class CharacterScreenFixture : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Toolkit().SetScreenSize(1024, 768);

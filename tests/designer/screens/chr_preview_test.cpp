@@ -45,6 +45,7 @@ public:
 class ChrPreviewTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         SetToolkitTickSource([] { return tick; });

@@ -15,6 +15,7 @@ constexpr uint32_t kBackdrop = 0x00177CB0; // the designer's clear colour
 class ItemsFramesTest : public uiforge::test::CanvasFixture {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Start(1024, 768);

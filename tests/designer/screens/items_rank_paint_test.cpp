@@ -47,6 +47,7 @@ public:
 class RankPaintTest : public uiforge::test::CanvasFixture {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         CanvasFixture::SetUp();

@@ -17,6 +17,7 @@ namespace uiforge::testing {
 class ItemsScreenTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override { Toolkit().SetScreenSize(1024, 768); }
     void TearDown() override { manager.reset(); }
     // The first widget class of the list that is not available yet, or empty.

@@ -10,6 +10,7 @@ namespace {
 class SocialPaintTest : public uiforge::test::CanvasFixture {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Start(1024, 768);

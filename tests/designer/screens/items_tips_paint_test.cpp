@@ -28,6 +28,7 @@ private:
 class ItemTipsPaintTest : public uiforge::test::CanvasFixture {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         CanvasFixture::SetUp();

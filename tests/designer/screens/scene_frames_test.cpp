@@ -22,6 +22,7 @@ constexpr uint32_t kBackdrop = 0x00177CB0; // the designer's clear colour
 class SceneFramesTest : public test::CanvasFixture {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Start(1024, 768);

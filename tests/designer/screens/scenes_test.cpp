@@ -22,6 +22,7 @@ namespace {
 class ScenesTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Toolkit().SetScreenSize(1024, 768);

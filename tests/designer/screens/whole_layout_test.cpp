@@ -58,6 +58,7 @@ const std::set<std::string> kScreenClasses = {"TLoginScene_13_800",
 class WholeLayoutTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Toolkit().SetScreenSize(1024, 768);

@@ -12,6 +12,7 @@ namespace {
 class ControlBaseTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void TearDown() override { Root.reset(); }
     TDControl* New(TComponent* owner = nullptr) { return CreateControl<TDControl>(owner ? owner : Root.get()); }
 

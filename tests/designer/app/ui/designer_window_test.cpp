@@ -58,6 +58,7 @@ public:
 class DesignerWindowsTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         registry.Add({"TWindowScreen", "", [](TDControl* c) { return std::make_unique<TWindowScreen>(c); }});

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "designer/render/hge_types.h"
+#include "designer/render/tick_source.h"
+#include "designer/widgets/widget_log.h"
 
 namespace uiforge {
 
@@ -57,6 +59,12 @@ public:
     TMouseCapturePort* GMouseCapturePort = nullptr;
     TClipboardPort* GClipboardPort = nullptr;
     TLabelMacroLookup GLabelMacros;
+    // The clock of animations, blinking and creation times (ToolkitTick).
+    TTickSource Tick = &MonotonicTick;
+    // Where corrections are logged (empty: standard error) and caught platform errors go (empty:
+    // the log); see widget_log.h.
+    TWidgetLogSink LogSink;
+    TExceptionHandler ExceptionHandler;
 
     // The surface the interface is laid out on: 800 x 600 until the designer sets its preview's.
     int32_t ScreenWidth() const { return GScreenWidth; }

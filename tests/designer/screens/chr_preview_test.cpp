@@ -54,7 +54,6 @@ protected:
             return lib == uint8_t(TImageLib::wzl_nselect) ? &images : nullptr;
         };
     }
-    void TearDown() override { SetToolkitTickSource(nullptr); }
     // One paint of the slot after `ms` milliseconds; the pictures it asked for.
     std::vector<int32_t> Paint(int slot, uint32_t ms = 10, bool playStone = true)
     {

@@ -39,7 +39,7 @@ protected:
         state.SetScreenSize(kPreviewWidth, kPreviewHeight);
         state.GCreateAsChild = true;
         state.GDesignMode = true;
-        SetToolkitTickSource([] { return 100000u; });
+        state.Tick = [] { return 100000u; };
         ASSERT_TRUE(Samples.Open("host-harness"));
         Folder = fixtures::FreshTempDir("host-harness-program");
         RegisterAllScreens(Registry);
@@ -72,7 +72,6 @@ protected:
         Router.reset();
         Samples.Close();
         std::filesystem::remove_all(Folder);
-        SetToolkitTickSource(nullptr);
         CanvasFixture::TearDown();
     }
 

@@ -39,7 +39,6 @@ protected:
     {
         manager.reset();
         samples.Close();
-        SetToolkitTickSource(nullptr);
         CanvasFixture::TearDown();
     }
     TDControl* Find(std::string_view name) const { return manager->Tree().FindByName(name)->Control; }

@@ -121,7 +121,6 @@ protected:
     void SetUp() override
     {
         Start(160, 120);
-        SetToolkitTickSource(&FakeTick);
         gFakeTick = 1000;
         FreshManager();
         Root = std::make_unique<TComponent>(nullptr);
@@ -145,7 +144,6 @@ protected:
         Router.reset();
         Manager.reset();
         Images.Entries.clear();
-        SetToolkitTickSource(nullptr);
         CanvasFixture::TearDown();
     }
 
@@ -156,6 +154,7 @@ protected:
         Manager = std::make_unique<TDWinManager>();
         Manager->State().SetScreenSize(160, 120);
         Manager->State().GCreateAsChild = true;
+        Manager->State().Tick = &FakeTick;
         Router = std::make_unique<TInputRouter>(*Manager);
         Router->SetPanelSize(160, 120);
     }

@@ -549,7 +549,7 @@ TDControl::TTaker TDControl::ClickTaker(int32_t x, int32_t y, bool (TDControl::*
 
 bool TDControl::KeyPress(char& key)
 {
-    if (Toolkit().GFocusedControl != this)
+    if (!IsFocused())
         return false;
     TDispatchScope scope;
     if (OnKeyPress)
@@ -571,7 +571,7 @@ bool TDControl::KeyDown(uint16_t& key, TShiftState shift)
 
 bool TDControl::KeyUp(uint16_t& key, TShiftState shift)
 {
-    if (Toolkit().GFocusedControl != this)
+    if (!IsFocused())
         return false;
     TDispatchScope scope;
     if (OnKeyUp)

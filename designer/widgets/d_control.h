@@ -184,9 +184,11 @@ public:
     void ReleaseMouse();
     bool CanTakeMouse() const;
     // The control holds the mouse capture; another one holds it; none does.
-    bool HoldsCapture() const { return HoldsCapture(); }
+    bool HoldsCapture() const { return Toolkit().GCaptureControl == this; }
     bool CapturedElsewhere() const;
-    bool CaptureFree() const { return CaptureFree(); }
+    bool CaptureFree() const { return Toolkit().GCaptureControl == nullptr; }
+    // The control has the key focus.
+    bool IsFocused() const { return Toolkit().GFocusedControl == this; }
     // Usable for keys: visible, enabled and not hidden by a parent.
     bool UsableForKeys() const { return Visible && Enabled && !hiddenByParent_; }
     // Hidden with a parent that was hidden (set from VisibleChanged).

@@ -323,7 +323,7 @@ void TDEdit::InsertChar(char16_t c)
 
 bool TDEdit::KeyPress(char& key)
 {
-    if (Toolkit().GFocusedControl != this)
+    if (!IsFocused())
         return false;
     if (FMouseSelecting || ReadOnly)
         return true;
@@ -392,7 +392,7 @@ bool TDEdit::KeyPress(char& key)
 
 bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
 {
-    if (Toolkit().GFocusedControl != this)
+    if (!IsFocused())
         return false;
     Toolkit().GKeyDownControl = this;
     if (OnKeyDown)
@@ -474,7 +474,7 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
 
 bool TDEdit::KeyUp(uint16_t& key, TShiftState shift)
 {
-    if (Toolkit().GFocusedControl != this)
+    if (!IsFocused())
         return false;
     if (key == VK_SHIFT) {
         FShiftSelecting = false;
@@ -629,7 +629,7 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         FCaretShown = !FCaretShown;
         FBlinkTick = now;
     }
-    const bool focused = Toolkit().GFocusedControl == this;
+    const bool focused = IsFocused();
     std::u16string shown;
     uint32_t color = DFColor;
     if (!FText.empty()) {

@@ -474,7 +474,7 @@ TDMemo::TClipPrefixes TDMemo::ClipPrefixes() const
 
 bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
 {
-    if (Toolkit().GFocusedControl != this)
+    if (!IsFocused())
         return false;
     if (!ReadOnly)
         Toolkit().GKeyDownControl = this;
@@ -762,7 +762,7 @@ void TDMemo::InsertTyped(char16_t c)
 
 bool TDMemo::KeyPress(char& key)
 {
-    if (Toolkit().GFocusedControl != this || FMouseSelecting || ReadOnly)
+    if (!IsFocused() || FMouseSelecting || ReadOnly)
         return false;
     if (OnKeyPress)
         OnKeyPress(this, key);
@@ -827,7 +827,7 @@ bool TDMemo::KeyPress(char& key)
 
 bool TDMemo::KeyUp(uint16_t& key, TShiftState shift)
 {
-    if (Toolkit().GFocusedControl != this)
+    if (!IsFocused())
         return false;
     if ((shift & ssShift) != 0 || key == VK_SHIFT)
         FShiftSelecting = false;
@@ -910,7 +910,7 @@ bool TDMemo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t 
 bool TDMemo::VisibleChanged(bool visible)
 {
     const bool result = TDCustomEdit::VisibleChanged(visible);
-    if (!visible && Toolkit().GFocusedControl == this) {
+    if (!visible && IsFocused()) {
         Leave();
         Toolkit().GFocusedControl = nullptr;
     }
@@ -1004,7 +1004,7 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         }
     }
     // 7. The caret.
-    if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && Toolkit().GFocusedControl == this &&
+    if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && IsFocused() &&
         (Enabled || !style.CaretOnlyWhenEnabled)) {
         const std::u16string shown = GbkToWide(l.Get(FCaretLine));
         const int32_t x = x0 + EditTextWidth(std::u16string_view(shown).substr(

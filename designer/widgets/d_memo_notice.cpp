@@ -58,7 +58,7 @@ void TDMemoNotice::Leave()
 {
     FLeaveText = LimitedNoticeText();
     FChanged = FEnterText != FLeaveText;
-    if (Toolkit().GFocusedControl == this)
+    if (IsFocused())
         Toolkit().GFocusedControl = nullptr;
     TDMemo::Leave();
 }

@@ -38,6 +38,7 @@ void TDesignDrag::Release(TDControl& control)
 void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
     const bool design = control.InDesignMode();
+    const TRect screen = control.Toolkit().ScreenRect();
     const bool game = control.Floating && (shift & ssLeft) != 0;
     if (!(design || game) || (x == SpotX && y == SpotY) || rule_ == TDragRule::None)
         return;
@@ -68,29 +69,29 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
             SpotY = y;
             return;
         }
-        if (x > 10 && x < Toolkit().ScreenWidth() - 10) {
+        if (x > 10 && x < screen.Right - 10) {
             control.Left = Add32(control.Left, dx);
             SpotX = x;
         }
-        if (y > 10 && y < Toolkit().ScreenHeight() - 10) {
+        if (y > 10 && y < screen.Bottom - 10) {
             control.Top = Add32(control.Top, dy);
             SpotY = y;
         }
         return;
     case TDragRule::Capped:
-        control.Left = std::min(Toolkit().ScreenWidth() - 60, Add32(control.Left, dx));
-        control.Top = std::min(Toolkit().ScreenHeight() - 60, Add32(control.Top, dy));
+        control.Left = std::min(screen.Right - 60, Add32(control.Left, dx));
+        control.Top = std::min(screen.Bottom - 60, Add32(control.Top, dy));
         SpotX = x;
         SpotY = y;
         return;
     case TDragRule::Page:
         if (!game)
             return;
-        if (x > 10 && x < Toolkit().ScreenWidth() - 10) {
+        if (x > 10 && x < screen.Right - 10) {
             control.SetLeft(Add32(control.Left, dx));
             SpotX = x;
         }
-        if (y > 10 && y < Toolkit().ScreenHeight() - 10) {
+        if (y > 10 && y < screen.Bottom - 10) {
             control.SetTop(Add32(control.Top, dy));
             SpotY = y;
         }

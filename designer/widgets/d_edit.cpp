@@ -507,7 +507,7 @@ void TDEdit::SetText(const std::string& gbk)
         bool readOnly;
         ~Restore()
         {
-            Toolkit().GFocusedControl = previous;
+            e.Toolkit().GFocusedControl = previous;
             e.OnChange = std::move(change);
             e.ReadOnly = readOnly;
         }

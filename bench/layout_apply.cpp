@@ -57,11 +57,11 @@ private:
 };
 
 struct TScene {
+    TToolkitState ToolkitState; // fresh for the scene
+
     TScene()
     {
-        ResetToolkitGlobals();
-        GScreenWidth = ScreenWidth = 1024;
-        GScreenHeight = ScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         RegisterAllScreens(registry);
         std::size_t registered = 0;
         {

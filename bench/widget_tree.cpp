@@ -121,10 +121,9 @@ private:
 struct TScene {
     explicit TScene(bool drawing)
     {
-        ResetToolkitGlobals();
-        GScreenWidth = kWidth;
-        GScreenHeight = kHeight;
-        GCreateAsChild = true;
+        Manager = std::make_unique<TDWinManager>(); // and with it a fresh toolkit state
+        Manager->State().SetScreenSize(kWidth, kHeight);
+        Manager->State().GCreateAsChild = true;
         Engine = drawing ? std::make_unique<TSoftEngine>(kWidth, kHeight)
                          : std::make_unique<TNullDrawEngine>(kWidth, kHeight);
         SetEngineInstance(Engine.get());
@@ -152,7 +151,6 @@ struct TScene {
             Images.Textures.push_back(std::move(t));
         }
         Root = std::make_unique<TComponent>(nullptr);
-        Manager = std::make_unique<TDWinManager>();
         for (int w = 0; w < 10; ++w) {
             TDControl* window = Add<TDWindow>(nullptr, 30 + (w % 5) * 190, 40 + (w / 5) * 330, 300, 220, 0);
             for (int g = 0; g < 4; ++g) {
@@ -207,7 +205,6 @@ struct TScene {
         DetachTextureEngine();
         SetEngineInstance(nullptr);
         Engine.reset();
-        ResetToolkitGlobals();
     }
 
     template<class T = TBenchWidget> T* Add(TDControl* parent, int x, int y, int w, int h, int face)
@@ -252,13 +249,13 @@ double SecondsPerPaint(TScene& scene, int rounds)
 void BM_FullPaint(benchmark::State& state)
 {
     TScene scene(true);
-    GDesignMode = state.range(0) != 0;
+    Toolkit().GDesignMode = state.range(0) != 0;
     for (auto _ : state)
         scene.Paint();
     // The same frame with and without the engine's drawing, measured side by side.
     const double whole = SecondsPerPaint(scene, 20);
     TScene bare(false);
-    GDesignMode = state.range(0) != 0;
+    Toolkit().GDesignMode = state.range(0) != 0;
     const double outside = SecondsPerPaint(bare, 20);
     state.counters["controls"] = scene.Count;
     state.counters["outside_engine_pct"] = 100.0 * outside / whole;
@@ -286,7 +283,7 @@ BENCHMARK(BM_HitTest10000)->Unit(benchmark::kMillisecond);
 void BM_DesignDrag(benchmark::State& state)
 {
     TScene scene(true);
-    GDesignMode = true;
+    Toolkit().GDesignMode = true;
     scene.Paint();
     int step = 0;
     for (auto _ : state) {

@@ -52,8 +52,7 @@ std::string TDesignerRender::Start(TImageLibrarySet* libraries)
     libraries_ = libraries;
     if (libraries_ != nullptr)
         libraries_->InitImageLibraries();
-    TDWinManager none;
-    DrawFrame(none);
+    DrawFrame(nullptr);
     if (!font_->LoadFont(kSongFace, kSongSize))
         return "Font Initialize Error";
     busy_ = false;
@@ -87,12 +86,17 @@ void TDesignerRender::SetPresentHandler(std::function<void(const uint32_t*, int3
 
 void TDesignerRender::DrawFrame(TDWinManager& windows)
 {
+    DrawFrame(&windows);
+}
+
+void TDesignerRender::DrawFrame(TDWinManager* windows)
+{
     if (!engine_->CheckDevice() || !engine_->BeginScene())
         return;
     engine_->Clear(kPreviewBackdrop);
     engine_->Flush();
-    if (!busy_ && canvas_) {
-        windows.DirectPaint(*canvas_, TRect {0, 0, engine_->Width(), engine_->Height()});
+    if (!busy_ && canvas_ && windows != nullptr) {
+        windows->DirectPaint(*canvas_, TRect {0, 0, engine_->Width(), engine_->Height()});
         static const std::u16string watermark = GbkToU16(common::Utf8ToGbk(kPreviewWatermark));
         for (int i = 0; i < kWatermarkRepeats; ++i)
             canvas_->TextOutAlpha(10 + kWatermarkStep * i, 10 + kWatermarkStep * i, watermark, kWatermarkColor,

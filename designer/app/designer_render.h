@@ -45,6 +45,9 @@ public:
     TDXDrawCanvas* Canvas() { return canvas_.get(); }
 
 private:
+    // No windows: the backdrop alone (the start's first frame).
+    void DrawFrame(TDWinManager* windows);
+
     std::unique_ptr<TSoftEngine> engine_;
     std::unique_ptr<TDXFont> font_;
     std::unique_ptr<TDXDrawCanvas> canvas_;

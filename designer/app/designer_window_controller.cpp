@@ -133,7 +133,7 @@ bool TDesignerWindowController::FrameDue(uint32_t nowMs)
 
 bool TDesignerWindowController::Nudge(TNudgeKey key)
 {
-    TDControl* c = GSelectedControl;
+    TDControl* c = Toolkit().GSelectedControl;
     if (c == nullptr || Contains(c->Name, "FGUITEMP") || c->Name == "DBottom")
         return false;
     switch (key) {
@@ -226,7 +226,7 @@ void TDesignerWindowController::TreeClicked(TDesignTreeNode* node)
     if (c->DParent != nullptr && c->DParent->Name != "DBackground")
         c->DParent->SetVisible(true);
     c->SetVisible(true);
-    GSelectedControl = c;
+    Toolkit().GSelectedControl = c;
     // The screen that owns the control's parent reacts; a screen's top window (whose parent is
     // the background or a grouping window) is answered for by its own screen.
     TScreen* owner = nullptr;
@@ -260,37 +260,37 @@ TMenuResult TDesignerWindowController::TogglePreview()
         return r;
     preview_ = !preview_;
     manager_.SetPreviewState(!preview_);
-    GDesignMode = !preview_;
+    Toolkit().GDesignMode = !preview_;
     return r;
 }
 
 TMenuResult TDesignerWindowController::RevertSelected()
 {
     TMenuResult r = MenuCheck();
-    if (r.ok && GSelectedControl == nullptr)
+    if (r.ok && Toolkit().GSelectedControl == nullptr)
         r = {false, "请先选择UI！"};
     if (r.ok)
-        manager_.ApplyRecord(GSelectedControl, false, false);
+        manager_.ApplyRecord(Toolkit().GSelectedControl, false, false);
     return r;
 }
 
 TMenuResult TDesignerWindowController::InitSelected()
 {
     TMenuResult r = MenuCheck();
-    if (r.ok && GSelectedControl == nullptr)
+    if (r.ok && Toolkit().GSelectedControl == nullptr)
         r = {false, "请先选择UI！"};
     if (r.ok)
-        manager_.ApplyRecord(GSelectedControl, false, true);
+        manager_.ApplyRecord(Toolkit().GSelectedControl, false, true);
     return r;
 }
 
 TMenuResult TDesignerWindowController::InitSelectedTree()
 {
     TMenuResult r = MenuCheck();
-    if (r.ok && GSelectedControl == nullptr)
+    if (r.ok && Toolkit().GSelectedControl == nullptr)
         r = {false, "请先选择UI！"};
     if (r.ok)
-        manager_.RestoreDefaults(GSelectedControl);
+        manager_.RestoreDefaults(Toolkit().GSelectedControl);
     return r;
 }
 

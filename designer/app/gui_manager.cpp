@@ -17,9 +17,6 @@
 
 namespace uiforge {
 
-int32_t ScreenWidth = 800;
-int32_t ScreenHeight = 600;
-
 // ---- names -----------------------------------------------------------------------------------
 
 std::string AsciiLower(std::string_view text)
@@ -247,8 +244,8 @@ void TGuiManager::SetupBackground()
     background_->Left = background_->Top = 0;
     background_->SetLeft(0);
     background_->SetTop(0);
-    background_->SetWidth(GScreenWidth);
-    background_->SetHeight(GScreenHeight);
+    background_->SetWidth(Toolkit().ScreenWidth());
+    background_->SetHeight(Toolkit().ScreenHeight());
     background_->IsBackground = true;
     if (WindowManager != nullptr)
         WindowManager->AddWindow(background_, true);
@@ -390,8 +387,8 @@ void TGuiManager::RestoreDefaults(TDControl* window)
 
 void TGuiManager::BuildAllScreens()
 {
-    const bool oldCreateAsChild = GCreateAsChild;
-    GCreateAsChild = true; // a control joins its owner's children: the tree follows ownership
+    const bool oldCreateAsChild = Toolkit().GCreateAsChild;
+    Toolkit().GCreateAsChild = true; // a control joins its owner's children: the tree follows ownership
     std::vector<bool> done(registry_.Entries().size(), false);
     auto build = [&](std::size_t i, TDControl* container) {
         const TScreenEntry& e = registry_.Entries()[i];
@@ -425,15 +422,15 @@ void TGuiManager::BuildAllScreens()
             TDControl* group = GroupWindow(registry_.Entries()[i].Group);
             build(i, group != nullptr ? group : background_);
         }
-    GCreateAsChild = oldCreateAsChild;
+    Toolkit().GCreateAsChild = oldCreateAsChild;
     built_ = true;
 }
 
 void TGuiManager::FreeScreens()
 {
     tree_.Clear();
-    if (GSelectedControl != nullptr)
-        GSelectedControl = nullptr;
+    if (Toolkit().GSelectedControl != nullptr)
+        Toolkit().GSelectedControl = nullptr;
     for (auto& [name, ref] : groups_)
         if (TDControl* group = ref.Get())
             FreeControl(group);
@@ -681,7 +678,7 @@ void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& 
         left += (r.Width() - w) / 2;
     const int32_t top = y + r.Top() + r.OffSetY() + (r.Height() - h) / 2;
     if (imageFont)
-        OutlinedTextOut(caption, left, top, color, TRect {0, 0, GScreenWidth, GScreenHeight}, fontType);
+        OutlinedTextOut(caption, left, top, color, Toolkit().ScreenRect(), fontType);
     else
         canvas.TextOut(left, top, wide, color);
 }

@@ -25,11 +25,6 @@ class TScreen;
 class TDXDrawCanvas;
 class TDWinManager;
 
-// The preview surface size that the screens' size-dependent defaults read: 800 x 600 at start,
-// the render panel's size once the designer window exists.
-extern int32_t ScreenWidth;
-extern int32_t ScreenHeight;
-
 // One node of the designer's control tree (the Qt view mirrors it).
 struct TDesignTreeNode {
     std::string Text;

@@ -151,7 +151,7 @@ void BuildPropertyFilter()
 
 bool IsInspectorPropertyShown(std::string_view propertyName)
 {
-    return InspectorPropertyFilter().IsShown(propertyName, GSelectedControl);
+    return InspectorPropertyFilter().IsShown(propertyName, Toolkit().GSelectedControl);
 }
 
 } // namespace uiforge

@@ -12,11 +12,6 @@ TDXDrawCanvas* GDrawCanvas = nullptr;
 
 namespace {
 
-TRenderEngine* gCanvasEngine = nullptr;
-
-// The one quad every canvas fills; draws are therefore not re-entrant.
-THGEQuad gQuad;
-
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
@@ -25,17 +20,17 @@ bool IsJoiningChar(char16_t ch)
     return ch == u'\u2500' || ch == u'-' || ch == u'=';
 }
 
-// Places the shared quad's corners: top left, top right, bottom right, bottom left.
-void SetQuadCorners(float left, float top, float right, float bottom)
+// Places a quad's corners: top left, top right, bottom right, bottom left.
+void SetQuadCorners(THGEQuad& quad, float left, float top, float right, float bottom)
 {
-    gQuad.v[0].x = left;
-    gQuad.v[0].y = top;
-    gQuad.v[1].x = right;
-    gQuad.v[1].y = top;
-    gQuad.v[2].x = right;
-    gQuad.v[2].y = bottom;
-    gQuad.v[3].x = left;
-    gQuad.v[3].y = bottom;
+    quad.v[0].x = left;
+    quad.v[0].y = top;
+    quad.v[1].x = right;
+    quad.v[1].y = top;
+    quad.v[2].x = right;
+    quad.v[2].y = bottom;
+    quad.v[3].x = left;
+    quad.v[3].y = bottom;
 }
 
 // The part of the span from `start` to `end` that a clip running from `lo` to `hi` keeps: where it
@@ -67,14 +62,14 @@ uint32_t LerpChannelColor(uint32_t a, uint32_t b, double t)
 
 TRenderEngine* CanvasEngine()
 {
-    return gCanvasEngine;
+    return GDrawCanvas != nullptr ? GDrawCanvas->Engine() : nullptr;
 }
 
 // ---- TDXCanvas ------------------------------------------------------------------------------
 
 TDXCanvas::TDXCanvas(TGlyphProvider* font) : FFont(font)
 {
-    gCanvasEngine = EngineCreate(kEngineVersion);
+    engine_ = EngineCreate(kEngineVersion);
     SetColor(kWhite);
     FTexture = std::make_unique<TDXImageTexture>(this);
     FTexture->SetSize(TPoint {8, 8});
@@ -86,7 +81,6 @@ TDXCanvas::TDXCanvas(TGlyphProvider* font) : FFont(font)
 TDXCanvas::~TDXCanvas()
 {
     FTexture.reset();
-    gCanvasEngine = nullptr;
 }
 
 void TDXCanvas::Save()
@@ -124,16 +118,16 @@ void TDXCanvas::ClipTo(const TRect& rect)
 
 void TDXCanvas::SetColor(uint32_t engineColor)
 {
-    for (THGEVertex& v : gQuad.v)
+    for (THGEVertex& v : quad_.v)
         v.col = engineColor;
 }
 
 void TDXCanvas::SetColors(uint32_t topLeft, uint32_t topRight, uint32_t bottomRight, uint32_t bottomLeft)
 {
-    gQuad.v[0].col = topLeft;
-    gQuad.v[1].col = topRight;
-    gQuad.v[2].col = bottomRight;
-    gQuad.v[3].col = bottomLeft;
+    quad_.v[0].col = topLeft;
+    quad_.v[1].col = topRight;
+    quad_.v[2].col = bottomRight;
+    quad_.v[3].col = bottomLeft;
 }
 
 void TDXCanvas::SetFlip(bool flipH, bool flipV)
@@ -143,12 +137,12 @@ void TDXCanvas::SetFlip(bool flipH, bool flipV)
         std::swap(a.ty, b.ty);
     };
     if (flipH) {
-        swapCoords(gQuad.v[0], gQuad.v[1]);
-        swapCoords(gQuad.v[3], gQuad.v[2]);
+        swapCoords(quad_.v[0], quad_.v[1]);
+        swapCoords(quad_.v[3], quad_.v[2]);
     }
     if (flipV) {
-        swapCoords(gQuad.v[0], gQuad.v[3]);
-        swapCoords(gQuad.v[1], gQuad.v[2]);
+        swapCoords(quad_.v[0], quad_.v[3]);
+        swapCoords(quad_.v[1], quad_.v[2]);
     }
 }
 
@@ -156,34 +150,34 @@ void TDXCanvas::SetTextureRect(TEngineTexture* texture, const TRect& source)
 {
     FTexWidth = 1;
     FTexHeight = 1;
-    if (texture != nullptr && gCanvasEngine != nullptr) {
-        FTexWidth = gCanvasEngine->TextureGetWidth(texture);
-        FTexHeight = gCanvasEngine->TextureGetHeight(texture);
+    if (texture != nullptr && engine_ != nullptr) {
+        FTexWidth = engine_->TextureGetWidth(texture);
+        FTexHeight = engine_->TextureGetHeight(texture);
     }
     // A released surface reports no size; keep the divisions defined.
     if (FTexWidth <= 0)
         FTexWidth = 1;
     if (FTexHeight <= 0)
         FTexHeight = 1;
-    gQuad.tex = texture;
+    quad_.tex = texture;
     FQuadWidth = float(source.Width());
     FQuadHeight = float(source.Height());
     const float tw = float(FTexWidth), th = float(FTexHeight);
     const float left = float(source.Left), top = float(source.Top);
-    gQuad.v[0].tx = left / tw;
-    gQuad.v[0].ty = top / th;
-    gQuad.v[1].tx = (left + FQuadWidth) / tw;
-    gQuad.v[1].ty = top / th;
-    gQuad.v[2].tx = (left + FQuadWidth) / tw;
-    gQuad.v[2].ty = (top + FQuadHeight) / th;
-    gQuad.v[3].tx = left / tw;
-    gQuad.v[3].ty = (top + FQuadHeight) / th;
+    quad_.v[0].tx = left / tw;
+    quad_.v[0].ty = top / th;
+    quad_.v[1].tx = (left + FQuadWidth) / tw;
+    quad_.v[1].ty = top / th;
+    quad_.v[2].tx = (left + FQuadWidth) / tw;
+    quad_.v[2].ty = (top + FQuadHeight) / th;
+    quad_.v[3].tx = left / tw;
+    quad_.v[3].ty = (top + FQuadHeight) / th;
 }
 
 void TDXCanvas::Draw(TDXTexture* texture, int32_t x, int32_t y, const TRect& source, int32_t blend, uint32_t color,
                      bool flipH, bool flipV)
 {
-    if (gCanvasEngine == nullptr || texture == nullptr || texture->Texture() == nullptr ||
+    if (engine_ == nullptr || texture == nullptr || texture->Texture() == nullptr ||
         texture->Texture()->GetD3DTexture() == nullptr || source.Left >= source.Right || source.Top >= source.Bottom) {
         return;
     }
@@ -208,10 +202,10 @@ void TDXCanvas::Draw(TDXTexture* texture, int32_t x, int32_t y, const TRect& sou
     SetTextureRect(texture->Texture(), part);
     SetColor(SwapRedBlue(color));
     const float fx = float(int32_t(px)), fy = float(int32_t(py));
-    SetQuadCorners(fx, fy, fx + FQuadWidth, fy + FQuadHeight);
+    SetQuadCorners(quad_, fx, fy, fx + FQuadWidth, fy + FQuadHeight);
     SetFlip(flipH, flipV);
-    gQuad.blend = blend;
-    gCanvasEngine->RenderQuad(gQuad);
+    quad_.blend = blend;
+    engine_->RenderQuad(quad_);
 }
 
 void TDXCanvas::DrawPart(TDXTexture* texture, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right,
@@ -223,7 +217,7 @@ void TDXCanvas::DrawPart(TDXTexture* texture, int32_t x, int32_t y, int32_t left
 void TDXCanvas::StretchDraw(TDXTexture* texture, int32_t left, int32_t top, int32_t right, int32_t bottom,
                             const TRect& source, int32_t blend, uint32_t engineColor)
 {
-    if (gCanvasEngine == nullptr || texture == nullptr || texture->Texture() == nullptr ||
+    if (engine_ == nullptr || texture == nullptr || texture->Texture() == nullptr ||
         texture->Texture()->GetD3DTexture() == nullptr) {
         return;
     }
@@ -239,34 +233,34 @@ void TDXCanvas::StretchDraw(TDXTexture* texture, int32_t left, int32_t top, int3
         if (!(cl < cr && ct < cb))
             return;
         // The texture coordinates follow the cut edges, so the pixels left look as without the clip.
-        const float u0 = gQuad.v[0].tx, u1 = gQuad.v[1].tx, v0 = gQuad.v[0].ty, v1 = gQuad.v[3].ty;
+        const float u0 = quad_.v[0].tx, u1 = quad_.v[1].tx, v0 = quad_.v[0].ty, v1 = quad_.v[3].ty;
         const float nu0 = u0 + (u1 - u0) * (cl - l) / (r - l), nu1 = u0 + (u1 - u0) * (cr - l) / (r - l);
         const float nv0 = v0 + (v1 - v0) * (ct - t) / (b - t), nv1 = v0 + (v1 - v0) * (cb - t) / (b - t);
-        gQuad.v[0].tx = gQuad.v[3].tx = nu0;
-        gQuad.v[1].tx = gQuad.v[2].tx = nu1;
-        gQuad.v[0].ty = gQuad.v[1].ty = nv0;
-        gQuad.v[3].ty = gQuad.v[2].ty = nv1;
+        quad_.v[0].tx = quad_.v[3].tx = nu0;
+        quad_.v[1].tx = quad_.v[2].tx = nu1;
+        quad_.v[0].ty = quad_.v[1].ty = nv0;
+        quad_.v[3].ty = quad_.v[2].ty = nv1;
         l = cl;
         r = cr;
         t = ct;
         b = cb;
     }
-    SetQuadCorners(l, t, r, b);
-    gQuad.blend = blend;
-    gCanvasEngine->RenderQuad(gQuad);
+    SetQuadCorners(quad_, l, t, r, b);
+    quad_.blend = blend;
+    engine_->RenderQuad(quad_);
 }
 
 void TDXCanvas::Line(uint32_t engineColor1, uint32_t engineColor2, float x1, float y1, float x2, float y2,
                      int32_t blend)
 {
-    if (gCanvasEngine == nullptr)
+    if (engine_ == nullptr)
         return;
     const float ox = float(state_.Offset.X), oy = float(state_.Offset.Y);
     if (state_.HasClip) {
         ClippedLine(engineColor1, engineColor2, x1 + ox, y1 + oy, x2 + ox, y2 + oy, blend);
         return;
     }
-    gCanvasEngine->RenderLine(engineColor1, engineColor2, x1 + ox, y1 + oy, x2 + ox, y2 + oy, blend);
+    engine_->RenderLine(engineColor1, engineColor2, x1 + ox, y1 + oy, x2 + ox, y2 + oy, blend);
 }
 
 // A line covers the cells from the cell of its first end to the cell of its second end, the second
@@ -304,9 +298,9 @@ void TDXCanvas::ClippedLine(uint32_t engineColor1, uint32_t engineColor2, float 
         const uint32_t c1 = LerpChannelColor(engineColor1, engineColor2, (na - a) / span);
         const uint32_t c2 = LerpChannelColor(engineColor1, engineColor2, (nb - a) / span);
         if (level)
-            gCanvasEngine->RenderLine(c1, c2, float(na), y1, float(nb), y2, blend);
+            engine_->RenderLine(c1, c2, float(na), y1, float(nb), y2, blend);
         else
-            gCanvasEngine->RenderLine(c1, c2, x1, float(na), x2, float(nb), blend);
+            engine_->RenderLine(c1, c2, x1, float(na), x2, float(nb), blend);
         return;
     }
     // A slanted line is cut to the clip rectangle as a segment.
@@ -315,14 +309,14 @@ void TDXCanvas::ClippedLine(uint32_t engineColor1, uint32_t engineColor2, float 
         return;
     const double t0 = cut->T0, t1 = cut->T1;
     const double dx = double(x2) - x1, dy = double(y2) - y1;
-    gCanvasEngine->RenderLine(LerpChannelColor(engineColor1, engineColor2, t0),
-                              LerpChannelColor(engineColor1, engineColor2, t1), float(x1 + dx * t0),
-                              float(y1 + dy * t0), float(x1 + dx * t1), float(y1 + dy * t1), blend);
+    engine_->RenderLine(LerpChannelColor(engineColor1, engineColor2, t0),
+                        LerpChannelColor(engineColor1, engineColor2, t1), float(x1 + dx * t0), float(y1 + dy * t0),
+                        float(x1 + dx * t1), float(y1 + dy * t1), blend);
 }
 
 void TDXCanvas::Rectangle(uint32_t engineColor, bool filled, float x, float y, float width, float height, int32_t blend)
 {
-    if (gCanvasEngine == nullptr)
+    if (engine_ == nullptr)
         return;
     x += float(state_.Offset.X);
     y += float(state_.Offset.Y);
@@ -351,7 +345,7 @@ void TDXCanvas::Rectangle(uint32_t engineColor, bool filled, float x, float y, f
     }
     const TPointF points[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
     const uint32_t colors[4] = {engineColor, engineColor, engineColor, engineColor};
-    gCanvasEngine->RenderShape(points, colors, filled, blend);
+    engine_->RenderShape(points, colors, filled, blend);
 }
 
 void TDXCanvas::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color)

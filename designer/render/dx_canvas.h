@@ -60,6 +60,9 @@ public:
 
     TGlyphProvider* Font() const { return FFont; }
     TDXImageTexture* Texture() const { return FTexture.get(); }
+    // The engine the canvas draws with, taken when it was made; a canvas made with no engine
+    // running draws nothing.
+    TRenderEngine* Engine() const { return engine_; }
     float QuadWidth() const { return FQuadWidth; }
     float QuadHeight() const { return FQuadHeight; }
 
@@ -75,6 +78,9 @@ private:
     void ClippedLine(uint32_t engineColor1, uint32_t engineColor2, float x1, float y1, float x2, float y2,
                      int32_t blend);
 
+    TRenderEngine* engine_ = nullptr;
+    // The quad every draw fills; draws are therefore not re-entrant.
+    THGEQuad quad_ {};
     TCanvasState state_;
     std::vector<TCanvasState> saved_;
 };
@@ -137,7 +143,7 @@ private:
 // Drawing code takes the canvas as a parameter instead of reading this.
 extern TDXDrawCanvas* GDrawCanvas;
 
-// The canvas unit's engine reference (taken when a canvas is made).
+// The drawing canvas's engine; nullptr while there is no drawing canvas.
 TRenderEngine* CanvasEngine();
 
 } // namespace uiforge

@@ -48,15 +48,15 @@ TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
     Floating = false;
     ClickSound = TClickSound::csNone;
     // The drag bounds are the surface size at creation; later changes do not move them.
-    FDragMaxX = GScreenWidth;
-    FDragMaxY = GScreenHeight;
+    FDragMaxX = Toolkit().ScreenWidth();
+    FDragMaxY = Toolkit().ScreenHeight();
 }
 
 bool TBloodWidget::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
         return false;
-    if (!FreePending() && !IsBackground && GCaptureControl == nullptr) {
+    if (!FreePending() && !IsBackground && CaptureFree()) {
         Downed = true;
         CaptureMouse();
     }
@@ -68,10 +68,10 @@ bool TBloodWidget::MouseDown(TMouseButton button, TShiftState shift, int32_t x, 
 bool TBloodWidget::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    if (GCaptureControl != this)
+    if (!HoldsCapture())
         return result;
     Downed = HitTest(x, y);
-    const bool design = GDesignMode;
+    const bool design = Toolkit().GDesignMode;
     if (!((Floating && (shift & ssLeft) != 0) || design) || (x == FDownX && y == FDownY))
         return result;
     const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
@@ -96,7 +96,7 @@ bool TBloodWidget::MouseMove(TShiftState shift, int32_t x, int32_t y)
 bool TBloodWidget::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool handled = TDControl::MouseUp(button, shift, x, y) && Enabled;
-    if (GCaptureControl == this)
+    if (HoldsCapture())
         ReleaseMouse();
     if (handled && !IsBackground && Downed && HitTest(x, y) && OnClick) {
         Downed = false;

@@ -22,11 +22,11 @@ constexpr int32_t kChatBottomZone = 100;
 
 bool InsideX(int32_t x)
 {
-    return x > kDragMargin && x < GScreenWidth - kDragMargin;
+    return x > kDragMargin && x < Toolkit().ScreenWidth() - kDragMargin;
 }
 bool InsideY(int32_t y)
 {
-    return y > kDragMargin && y < GScreenHeight - kDragMargin;
+    return y > kDragMargin && y < Toolkit().ScreenHeight() - kDragMargin;
 }
 } // namespace
 
@@ -50,7 +50,7 @@ bool TDBarWindowBase::MouseDown(TMouseButton button, TShiftState shift, int32_t 
         return false;
     if (FreePending())
         return true;
-    if (!IsBackground && GCaptureControl == nullptr) {
+    if (!IsBackground && CaptureFree()) {
         downed_ = true;
         CaptureMouse();
     }
@@ -62,7 +62,7 @@ bool TDBarWindowBase::MouseDown(TMouseButton button, TShiftState shift, int32_t 
 bool TDBarWindowBase::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
-    if (GCaptureControl == this)
+    if (HoldsCapture())
         ReleaseMouse();
     downed_ = false;
     return result;
@@ -73,7 +73,7 @@ bool TDBarWindowBase::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     FHoverX = x;
     FHoverY = y;
-    if (GCaptureControl != this)
+    if (!HoldsCapture())
         return result;
     downed_ = HitTest(x, y);
     if (x != FDownX || y != FDownY)
@@ -270,13 +270,13 @@ TDChatBotGrid::TDChatBotGrid(TComponent* owner) : TDBarWindowBase(owner)
 
 void TDChatBotGrid::SetMinChgH(int32_t value)
 {
-    MinChgH = value > 0 && value < GScreenHeight - kChatBottomZone ? value : kDefaultMinChgH;
+    MinChgH = value > 0 && value < Toolkit().ScreenHeight() - kChatBottomZone ? value : kDefaultMinChgH;
     MaxChgH = Sub32(SurfaceRect().Bottom, kChatBottomZone);
 }
 
 void TDChatBotGrid::SetMaxChgH(int32_t value)
 {
-    MaxChgH = value > 0 && value < GScreenHeight - kChatBottomZone ? value : kDefaultMaxChgH;
+    MaxChgH = value > 0 && value < Toolkit().ScreenHeight() - kChatBottomZone ? value : kDefaultMaxChgH;
 }
 
 void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
@@ -296,7 +296,7 @@ void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
         return;
     }
     // The bottom edge stays; the top edge follows the pointer between the two limits.
-    if (y >= GScreenHeight - kChatBottomZone)
+    if (y >= Toolkit().ScreenHeight() - kChatBottomZone)
         return;
     int32_t newHeight = Sub32(Height, dy);
     int32_t newTop = Add32(Top, dy);

@@ -50,8 +50,8 @@ TDButton::TDButton(TComponent* owner) : TDControl(owner)
     ControlKind = ControlKinds::Button;
     Floating = false;
     ClickSound = TClickSound::csNone;
-    Drag.CreatedWidth = GScreenWidth;
-    Drag.CreatedHeight = GScreenHeight;
+    Drag.CreatedWidth = Toolkit().ScreenWidth();
+    Drag.CreatedHeight = Toolkit().ScreenHeight();
 }
 
 bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
@@ -83,7 +83,7 @@ bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    if (result && GCaptureControl == this)
+    if (result && HoldsCapture())
         Drag.OnGUIMove = OnGUIMove;
     MoveWithDrag(*this, Drag, Pressed, result, shift, x, y);
     return result;

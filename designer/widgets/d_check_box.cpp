@@ -40,7 +40,7 @@ bool TDCheckBox::HitTest(int32_t x, int32_t y)
     // covers only the image and would make the caption unclickable.
     if (DParent != nullptr) {
         const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
-        const TRect& c = DParent->IsClip ? DParent->ChildClipRect : DParent->ClipRect;
+        const TRect& c = DParent->IsClip ? DParent->ChildClipRect() : DParent->ClipRect;
         if (sx < c.Left || sx >= c.Right || sy < c.Top || sy >= c.Bottom)
             return false;
     }
@@ -66,7 +66,7 @@ bool TDCheckBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, in
 bool TDCheckBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    if (result && GCaptureControl == this)
+    if (result && HoldsCapture())
         drag_.Move(*this, shift, x, y);
     return result;
 }

@@ -144,7 +144,7 @@ void TDComboBox::UpdateListHeight()
 
 void TDComboBox::CloseList()
 {
-    GMouseFocusControl = DParent;
+    Toolkit().GMouseFocusControl = DParent;
     FUpDown->SetVisible(false);
 }
 

@@ -16,46 +16,12 @@
 
 namespace uiforge {
 
-bool GDesignMode = false;
-bool GMarkedDesign = false;
-bool GCreateAsChild = false;
-int32_t GScreenWidth = 800;
-int32_t GScreenHeight = 600;
-TDControl* GSelectedControl = nullptr;
-uint32_t GSelectedFrameColor = 0x00FF00;
-uint32_t GFrameColor = 0x0000FF;
-TDControl* GCaptureControl = nullptr;
-TDControl* GMouseFocusControl = nullptr;
-TDControl* GFocusedControl = nullptr;
-TDControl* GKeyDownControl = nullptr;
-TDControl* GMouseEntryControl = nullptr;
-TDControl* GPopupMenu = nullptr;
-TDControl* GPopupControl = nullptr;
-TDControl* GTopWindow = nullptr;
-std::vector<TDControl*> GModalWindows;
-TMouseCapturePort* GMouseCapturePort = nullptr;
-TClipboardPort* GClipboardPort = nullptr;
-
 namespace {
 
 constexpr uint32_t kVeilColor = 0xC0C0C0;
 constexpr uint8_t kVeilAlpha = 80;
 
-int gDispatchDepth = 0;
-// Wheel events handed on through WheelDControl; a chain that comes back is cut here.
-int gWheelDepth = 0;
 constexpr int kMaxWheelHandOn = 16;
-std::vector<TDControl*> gPendingFrees;
-
-void FlushPendingFrees()
-{
-    while (!gPendingFrees.empty()) {
-        std::vector<TDControl*> batch;
-        batch.swap(gPendingFrees);
-        for (TDControl* c : batch)
-            delete c;
-    }
-}
 
 // The child at index i of a list that handlers may change while it is walked.
 TDControl* At(const std::vector<TDControl*>& list, int32_t i)
@@ -90,27 +56,28 @@ TDControl* TControlRef::Get() const
     return life ? *life : nullptr;
 }
 
-TDispatchScope::TDispatchScope()
+TDispatchScope::TDispatchScope() : state_(TToolkitState::Current())
 {
-    ++gDispatchDepth;
+    ++state_.dispatchDepth_;
 }
 
 TDispatchScope::~TDispatchScope()
 {
-    if (--gDispatchDepth == 0)
-        FlushPendingFrees();
+    if (--state_.dispatchDepth_ == 0)
+        state_.FlushPendingFrees();
 }
 
 bool TDispatchScope::Active()
 {
-    return gDispatchDepth > 0;
+    return TToolkitState::Current().dispatchDepth_ > 0;
 }
 
 void FreeControl(TDControl* control)
 {
     if (control == nullptr || control->freePending_)
         return;
-    if (gDispatchDepth == 0) {
+    TToolkitState& state = TToolkitState::Current();
+    if (state.dispatchDepth_ == 0) {
         delete control;
         return;
     }
@@ -119,40 +86,18 @@ void FreeControl(TDControl* control)
     control->freePending_ = true;
     control->Detach();
     control->RemoveFromOwner();
-    gPendingFrees.push_back(control);
-}
-
-void ResetToolkitGlobals()
-{
-    GDesignMode = false;
-    GMarkedDesign = false;
-    GCreateAsChild = false;
-    GScreenWidth = 800;
-    GScreenHeight = 600;
-    GSelectedControl = nullptr;
-    GSelectedFrameColor = 0x00FF00;
-    GFrameColor = 0x0000FF;
-    GCaptureControl = nullptr;
-    GMouseFocusControl = nullptr;
-    GFocusedControl = nullptr;
-    GKeyDownControl = nullptr;
-    GMouseEntryControl = nullptr;
-    GPopupMenu = nullptr;
-    GPopupControl = nullptr;
-    GTopWindow = nullptr;
-    GModalWindows.clear();
-    GMouseCapturePort = nullptr;
-    GClipboardPort = nullptr;
+    state.pendingFrees_.push_back(control);
 }
 
 // ---- construction and destruction ------------------------------------------------------------
 
 TDControl::TDControl(TComponent* owner)
-    : TComponent(owner), CreateTick(ToolkitTick()), life_(std::make_shared<TDControl*>(this))
+    : TComponent(owner), createTick_(ToolkitTick()), life_(std::make_shared<TDControl*>(this))
 {
     SetAnchorPoint(0.0, 1.0);
-    ClipRect = TRect {0, 0, GScreenWidth, GScreenHeight};
-    if (auto* parent = dynamic_cast<TDControl*>(owner))
+    auto* parent = dynamic_cast<TDControl*>(owner);
+    ClipRect = (parent != nullptr ? parent->Toolkit() : Toolkit()).ScreenRect();
+    if (parent != nullptr)
         ParentName = parent->ShowName;
     BaseVal = std::make_unique<TBaseVal>(this);
     ImageVal = std::make_unique<TImageVal>(this);
@@ -170,7 +115,7 @@ TDControl::TDControl(TComponent* owner)
 void TDControl::AfterConstruction()
 {
     auto* parent = dynamic_cast<TDControl*>(Owner());
-    if (GCreateAsChild && parent != nullptr) {
+    if (parent != nullptr && parent->Toolkit().GCreateAsChild) {
         AddChild(parent, this);
         DParent = parent;
     }
@@ -188,13 +133,13 @@ TDControl::~TDControl()
 
 void TDControl::Detach()
 {
-    for (TDControl** slot : {&GCaptureControl, &GMouseFocusControl, &GFocusedControl, &GTopWindow, &GPopupControl,
-                             &GPopupMenu, &GMouseEntryControl, &GKeyDownControl, &GSelectedControl}) {
-        if (*slot == this)
-            *slot = nullptr;
-    }
-    std::erase(GModalWindows, this);
-    TDWinManager::ForgetControl(this);
+    // The active state too, should the control have been referred to before its root changed.
+    TToolkitState& own = Toolkit();
+    own.Forget(this);
+    if (TToolkitState& active = TToolkitState::Current(); &active != &own)
+        active.Forget(this);
+    if (manager_ != nullptr)
+        manager_->Forget(this);
     if (DParent != nullptr) {
         RemoveChild(DParent, this);
         DParent = nullptr;
@@ -204,33 +149,33 @@ void TDControl::Detach()
             child->DParent = nullptr;
     }
     Children.clear();
-    EditList.clear();
+    editList_.clear();
 }
 
 // ---- geometry ---------------------------------------------------------------------------------
 
 void TDControl::SetLeft(int32_t value)
 {
-    AnchorLeft = value;
+    anchorLeft_ = value;
     Left = Sub32(value, RoundHalfEven(double(Width) * AnchorPointX));
 }
 
 void TDControl::SetTop(int32_t value)
 {
-    AnchorTop = value;
+    anchorTop_ = value;
     Top = Sub32(value, RoundHalfEven((1.0 - AnchorPointY) * double(Height)));
 }
 
 void TDControl::SetWidth(int32_t value)
 {
     Width = value;
-    SetLeft(AnchorLeft);
+    SetLeft(anchorLeft_);
 }
 
 void TDControl::SetHeight(int32_t value)
 {
     Height = value;
-    SetTop(AnchorTop);
+    SetTop(anchorTop_);
 }
 
 void TDControl::SetAnchorPointX(double value)
@@ -238,7 +183,7 @@ void TDControl::SetAnchorPointX(double value)
     if (value == AnchorPointX)
         return;
     AnchorPointX = std::clamp(value, 0.0, 1.0);
-    SetLeft(AnchorLeft);
+    SetLeft(anchorLeft_);
 }
 
 void TDControl::SetAnchorPointY(double value)
@@ -246,7 +191,7 @@ void TDControl::SetAnchorPointY(double value)
     if (value == AnchorPointY)
         return;
     AnchorPointY = std::clamp(value, 0.0, 1.0);
-    SetTop(AnchorTop);
+    SetTop(anchorTop_);
 }
 
 void TDControl::SetAnchorPoint(double x, double y)
@@ -393,7 +338,7 @@ void TDControl::AddChild(TDControl* parent, TDControl* control)
         return;
     parent->Children.push_back(control);
     if (control->IsEditField())
-        parent->EditList.push_back(control);
+        parent->editList_.push_back(control);
 }
 
 int32_t TDControl::RemoveChild(TDControl* parent, TDControl* control)
@@ -405,7 +350,7 @@ int32_t TDControl::RemoveChild(TDControl* parent, TDControl* control)
         return -1;
     const auto index = static_cast<int32_t>(it - parent->Children.begin());
     parent->Children.erase(it);
-    std::erase(parent->EditList, control);
+    std::erase(parent->editList_, control);
     return index;
 }
 
@@ -448,58 +393,72 @@ void TDControl::BringChildToFront(TDControl* parent, TDControl* control)
 
 void TDControl::SetFocused()
 {
-    if (GFocusedControl == this)
+    TToolkitState& state = Toolkit();
+    if (state.GFocusedControl == this)
         return;
-    if (GFocusedControl != nullptr)
-        GFocusedControl->Leave();
+    if (state.GFocusedControl != nullptr)
+        state.GFocusedControl->Leave();
     Enter();
-    GFocusedControl = this;
+    state.GFocusedControl = this;
 }
 
-void TDControl::ClearFocus()
+void TDControl::ClearFocus(TToolkitState& state)
 {
-    if (GFocusedControl != nullptr)
-        GFocusedControl->Leave();
-    GFocusedControl = nullptr;
+    if (state.GFocusedControl != nullptr)
+        state.GFocusedControl->Leave();
+    state.GFocusedControl = nullptr;
 }
 
 void TDControl::SetMouseFocus()
 {
-    GMouseFocusControl = this;
-    if (GFocusedControl != nullptr && GFocusedControl != this && GFocusedControl->LoseFocusOnClick)
-        ClearFocus();
+    TToolkitState& state = Toolkit();
+    state.GMouseFocusControl = this;
+    if (state.GFocusedControl != nullptr && state.GFocusedControl != this && state.GFocusedControl->LoseFocusOnClick)
+        ClearFocus(state);
     if (KeyFocus)
         SetFocused();
 }
 
-void TDControl::ClearMouseFocus()
+void TDControl::ClearMouseFocus(TToolkitState& state)
 {
-    GMouseFocusControl = nullptr;
+    state.GMouseFocusControl = nullptr;
 }
 
 void TDControl::CaptureMouse()
 {
-    if (GMouseCapturePort != nullptr)
-        GMouseCapturePort->SetCapture();
-    GCaptureControl = this;
-    GSelectedControl = this;
+    TToolkitState& state = Toolkit();
+    if (state.GMouseCapturePort != nullptr)
+        state.GMouseCapturePort->SetCapture();
+    state.GCaptureControl = this;
+    state.GSelectedControl = this;
 }
 
 void TDControl::ReleaseMouse()
 {
-    if (GMouseCapturePort != nullptr)
-        GMouseCapturePort->ReleaseCapture();
-    GCaptureControl = nullptr;
+    TToolkitState& state = Toolkit();
+    if (state.GMouseCapturePort != nullptr)
+        state.GMouseCapturePort->ReleaseCapture();
+    state.GCaptureControl = nullptr;
 }
 
 bool TDControl::CanTakeMouse() const
 {
-    return GCaptureControl == nullptr || GCaptureControl == this || GCaptureControl == DParent;
+    const TDControl* capture = Toolkit().GCaptureControl;
+    return capture == nullptr || capture == this || capture == DParent;
 }
 
 bool TDControl::InDesignMode() const
 {
-    return GDesignMode || (GMarkedDesign && DesignMarked);
+    const TToolkitState& state = Toolkit();
+    return state.GDesignMode || (state.GMarkedDesign && DesignMarked);
+}
+
+TToolkitState& TDControl::Toolkit() const
+{
+    const TDControl* root = this;
+    while (root->DParent != nullptr)
+        root = root->DParent;
+    return root->manager_ != nullptr ? root->manager_->State() : TToolkitState::Current();
 }
 
 // ---- the overridable operations ------------------------------------------------------------
@@ -511,20 +470,20 @@ void TDControl::UpdateClipRect()
         const TRect shifted {Add32(Left, OffSetX), Add32(Top, OffSetY), Add32(Add32(Left, OffSetX), Width),
                              Add32(Add32(Top, OffSetY), Height)};
         ClipRect = shifted;
-        ChildClipRect = shifted;
+        childClipRect_ = shifted;
     } else if (DParent->IsClip) {
         const TDControl& p = *DParent;
         const TRect ps = p.SurfaceRect();
         const TRect shifted {Add32(ps.Left, p.OffSetX), Add32(ps.Top, p.OffSetY), Add32(ps.Right, p.OffSetX),
                              Add32(ps.Bottom, p.OffSetY)};
-        ClipRect = Intersect(shifted, p.ChildClipRect);
-        ChildClipRect = Intersect(own, p.ChildClipRect);
+        ClipRect = Intersect(shifted, p.childClipRect_);
+        childClipRect_ = Intersect(own, p.childClipRect_);
     } else {
         ClipRect = DParent->ClipRect;
-        ChildClipRect = Intersect(own, DParent->ClipRect);
+        childClipRect_ = Intersect(own, DParent->ClipRect);
     }
-    if (ChildClipRect.Right < ChildClipRect.Left || ChildClipRect.Bottom < ChildClipRect.Top)
-        ChildClipRect = TRect {};
+    if (childClipRect_.Right < childClipRect_.Left || childClipRect_.Bottom < childClipRect_.Top)
+        childClipRect_ = TRect {};
 }
 
 bool TDControl::HitTest(int32_t x, int32_t y)
@@ -539,7 +498,7 @@ bool TDControl::HitTest(int32_t x, int32_t y)
     if (InDesignMode())
         return true;
     const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
-    const TRect& c = ChildClipRect;
+    const TRect& c = childClipRect_;
     if (sx < c.Left || sx >= c.Right || sy < c.Top || sy >= c.Bottom)
         return false;
     if (Images == nullptr || SliceFlag)
@@ -559,9 +518,38 @@ bool TDControl::HitTest(int32_t x, int32_t y)
     return face->GetPixel(px, py) != 0;
 }
 
+template<class F> bool TDControl::FrontChildTakes(int32_t x, int32_t y, F&& send)
+{
+    // Handlers may change the list while it is walked.
+    const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
+    for (int32_t i = LastIndex(Children); i >= 0; --i) {
+        TDControl* c = At(Children, i);
+        if (c != nullptr && c->Visible && send(*c, cx, cy))
+            return true;
+    }
+    return false;
+}
+
+bool TDControl::CapturedElsewhere() const
+{
+    const TDControl* capture = Toolkit().GCaptureControl;
+    return capture != nullptr && capture != this;
+}
+
+TDControl::TTaker TDControl::ClickTaker(int32_t x, int32_t y, bool (TDControl::*same)(int32_t, int32_t))
+{
+    if (CapturedElsewhere())
+        return TTaker::None;
+    if (HoldsCapture())
+        return TTaker::Self;
+    if (FrontChildTakes(x, y, [same](TDControl& c, int32_t px, int32_t py) { return (c.*same)(px, py); }))
+        return TTaker::Child;
+    return IsBackground || !HitTest(x, y) ? TTaker::None : TTaker::Self;
+}
+
 bool TDControl::KeyPress(char& key)
 {
-    if (GFocusedControl != this)
+    if (!IsFocused())
         return false;
     TDispatchScope scope;
     if (OnKeyPress)
@@ -571,10 +559,11 @@ bool TDControl::KeyPress(char& key)
 
 bool TDControl::KeyDown(uint16_t& key, TShiftState shift)
 {
-    if (GFocusedControl != this)
+    TToolkitState& state = Toolkit();
+    if (state.GFocusedControl != this)
         return false;
     TDispatchScope scope;
-    GKeyDownControl = this;
+    state.GKeyDownControl = this;
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     return true;
@@ -582,7 +571,7 @@ bool TDControl::KeyDown(uint16_t& key, TShiftState shift)
 
 bool TDControl::KeyUp(uint16_t& key, TShiftState shift)
 {
-    if (GFocusedControl != this)
+    if (!IsFocused())
         return false;
     TDispatchScope scope;
     if (OnKeyUp)
@@ -599,37 +588,36 @@ bool TDControl::MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int3
         return true;
     }
     if (TDControl* target = WheelDControl.Get(); target != nullptr && target != this) {
-        if (gWheelDepth < kMaxWheelHandOn) {
-            ++gWheelDepth;
+        TToolkitState& state = Toolkit();
+        if (state.wheelDepth_ < kMaxWheelHandOn) {
+            ++state.wheelDepth_;
             target->MouseWheel(shift, wheel, cx, cy);
-            --gWheelDepth;
+            --state.wheelDepth_;
         }
         return true;
     }
-    for (int32_t i = LastIndex(Children); i >= 0; --i) {
-        TDControl* c = At(Children, i);
-        if (c != nullptr && c->Visible && c->MouseWheel(shift, wheel, cx, cy))
-            return true;
-    }
-    return false;
+    return FrontChildTakes(x, y,
+                           [&](TDControl& c, int32_t px, int32_t py) { return c.MouseWheel(shift, wheel, px, py); });
 }
 
 void TDControl::LeaveMouseEntry()
 {
-    TDControl* old = GMouseEntryControl;
+    TToolkitState& state = Toolkit();
+    TDControl* old = state.GMouseEntryControl;
     if (old == nullptr)
         return;
     old->IsMouseOut = true;
-    GMouseEntryControl = nullptr;
+    state.GMouseEntryControl = nullptr;
     if (old->OnMouseEntry)
         old->OnMouseEntry(old, TMouseEntry::msOut);
 }
 
 void TDControl::EnterMouseEntry()
 {
-    if (GMouseEntryControl != nullptr)
+    TToolkitState& state = Toolkit();
+    if (state.GMouseEntryControl != nullptr)
         return;
-    GMouseEntryControl = this;
+    state.GMouseEntryControl = this;
     IsMouseOut = false;
     if (OnMouseEntry)
         OnMouseEntry(this, TMouseEntry::msIn);
@@ -637,30 +625,27 @@ void TDControl::EnterMouseEntry()
 
 bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
+    TToolkitState& state = Toolkit();
     TDispatchScope scope;
-    const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
-    for (int32_t i = LastIndex(Children); i >= 0; --i) {
-        TDControl* c = At(Children, i);
-        if (c != nullptr && c->Visible && c->MouseMove(shift, cx, cy))
-            return true;
-    }
-    if (GCaptureControl == nullptr) {
+    if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseMove(shift, px, py); }))
+        return true;
+    if (state.GCaptureControl == nullptr) {
         if (IsBackground) {
-            if (GMouseEntryControl != this)
+            if (state.GMouseEntryControl != this)
                 LeaveMouseEntry();
             EnterMouseEntry();
             return false;
         }
         if (!HitTest(x, y))
             return false;
-        if (GMouseEntryControl != this)
+        if (state.GMouseEntryControl != this)
             LeaveMouseEntry();
         EnterMouseEntry();
         if (OnMouseMove)
             OnMouseMove(this, shift, x, y);
         return true;
     }
-    if (GCaptureControl == this) {
+    if (state.GCaptureControl == this) {
         if (OnMouseMove)
             OnMouseMove(this, shift, x, y);
         return true;
@@ -671,25 +656,21 @@ bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
 bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
-    for (int32_t i = LastIndex(Children); i >= 0; --i) {
-        TDControl* c = At(Children, i);
-        if (c != nullptr && c->Visible && c->MouseDown(button, shift, cx, cy))
-            return true;
-    }
+    if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseDown(button, shift, px, py); }))
+        return true;
     if (IsBackground) {
         if (OnBackgroundClick) {
             BackgroundHandled = false;
             OnBackgroundClick(this);
-            ClearMouseFocus();
+            ClearMouseFocus(Toolkit());
             return BackgroundHandled;
         }
-        ClearMouseFocus();
+        ClearMouseFocus(Toolkit());
         return false;
     }
     if (!CanTakeMouse())
         return false;
-    if (!HitTest(x, y) && GCaptureControl != this)
+    if (!HitTest(x, y) && !HoldsCapture())
         return false;
     if (OnMouseDown)
         OnMouseDown(this, button, shift, x, y);
@@ -701,15 +682,11 @@ bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
 bool TDControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
-    for (int32_t i = LastIndex(Children); i >= 0; --i) {
-        TDControl* c = At(Children, i);
-        if (c != nullptr && c->Visible && c->MouseUp(button, shift, cx, cy))
-            return true;
-    }
-    if (GCaptureControl != nullptr && GCaptureControl != this)
+    if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseUp(button, shift, px, py); }))
+        return true;
+    if (CapturedElsewhere())
         return false;
-    if (GCaptureControl == nullptr && (IsBackground || !HitTest(x, y)))
+    if (CaptureFree() && (IsBackground || !HitTest(x, y)))
         return false;
     if (OnMouseUp)
         OnMouseUp(this, button, shift, x, y);
@@ -731,41 +708,19 @@ bool TDControl::EscClose()
 bool TDControl::DblClick(int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    if (GCaptureControl != nullptr && GCaptureControl != this)
-        return false;
-    if (GCaptureControl == nullptr) {
-        const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
-        for (int32_t i = LastIndex(Children); i >= 0; --i) {
-            TDControl* c = At(Children, i);
-            if (c != nullptr && c->Visible && c->DblClick(cx, cy))
-                return true;
-        }
-        if (IsBackground || !HitTest(x, y))
-            return false;
-    }
-    if (OnDblClick)
+    const TTaker taker = ClickTaker(x, y, &TDControl::DblClick);
+    if (taker == TTaker::Self && OnDblClick)
         OnDblClick(this);
-    return true;
+    return taker != TTaker::None;
 }
 
 bool TDControl::Click(int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    if (GCaptureControl != nullptr && GCaptureControl != this)
-        return false;
-    if (GCaptureControl == nullptr) {
-        const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
-        for (int32_t i = LastIndex(Children); i >= 0; --i) {
-            TDControl* c = At(Children, i);
-            if (c != nullptr && c->Visible && c->Click(cx, cy))
-                return true;
-        }
-        if (IsBackground || !HitTest(x, y))
-            return false;
-    }
-    if (OnClick)
+    const TTaker taker = ClickTaker(x, y, &TDControl::Click);
+    if (taker == TTaker::Self && OnClick)
         OnClick(this, x, y);
-    return true;
+    return taker != TTaker::None;
 }
 
 bool TDControl::FocusNext()
@@ -774,7 +729,7 @@ bool TDControl::FocusNext()
         return false;
     TDControl* first = nullptr;
     bool passed = false;
-    const std::vector<TDControl*> list = DParent->EditList;
+    const std::vector<TDControl*> list = DParent->editList_;
     for (TDControl* c : list) {
         if (c == this) {
             passed = true;
@@ -796,7 +751,7 @@ bool TDControl::FocusNext()
 
 void TDControl::ReleaseTextures()
 {
-    OwnTexture.reset();
+    ownTexture_.reset();
     for (TDControl* c : Children)
         c->ReleaseTextures();
 }
@@ -808,7 +763,7 @@ bool TDControl::VisibleChanged(bool visible)
         if (TDControl* c = At(Children, i))
             c->VisibleChanged(visible);
     }
-    HiddenByParent = !visible;
+    hiddenByParent_ = !visible;
     if (OnVisible)
         OnVisible(this, visible);
     return false;
@@ -833,7 +788,7 @@ void TDControl::SetFocus()
 
 bool TDControl::CreateOwnTexture(TDXCanvas* canvas, TImageSource* library, bool activate, int32_t index)
 {
-    OwnTexture.reset();
+    ownTexture_.reset();
     auto texture = std::make_unique<TDXImageTexture>(canvas);
     if (library != nullptr) {
         TDXTexture* image = library->GetImage(index);
@@ -848,8 +803,8 @@ bool TDControl::CreateOwnTexture(TDXCanvas* canvas, TImageSource* library, bool 
         texture->SetPatternSize(TPoint {Width, Height});
         texture->SetFormat(D3DFMT_A4R4G4B4);
     }
-    OwnTexture = std::move(texture);
-    return OwnTexture->SetActive(activate);
+    ownTexture_ = std::move(texture);
+    return ownTexture_->SetActive(activate);
 }
 
 void TDControl::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
@@ -890,12 +845,14 @@ void TDControl::PaintTail(TDXDrawCanvas& canvas, const TRect& clip, bool placePe
 
 void TDControl::PaintDesignOverlay(TDXDrawCanvas& canvas)
 {
+    const TToolkitState& state = Toolkit();
     if (!InDesignMode())
         return;
     const TRect r = SurfaceRect();
     if (!GameVisible)
         canvas.FillRectAlpha(r, kVeilColor, kVeilAlpha);
-    canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom, GSelectedControl == this ? GSelectedFrameColor : GFrameColor);
+    canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom,
+                     state.GSelectedControl == this ? state.GSelectedFrameColor : state.GFrameColor);
 }
 
 void TDControl::DrawAniImage(TDXDrawCanvas& canvas)
@@ -1015,10 +972,11 @@ const TPropertyTable& TDControl::ClassProperties()
 
 bool SetClipboardText(const std::string& text, const std::string& prefix)
 {
-    if (GClipboardPort == nullptr)
+    TToolkitState& state = Toolkit();
+    if (state.GClipboardPort == nullptr)
         return false;
     try {
-        GClipboardPort->SetText(text);
+        state.GClipboardPort->SetText(text);
         return true;
     } catch (const std::exception& e) {
         HandleApplicationException(prefix + e.what());
@@ -1028,10 +986,11 @@ bool SetClipboardText(const std::string& text, const std::string& prefix)
 
 std::optional<std::string> ReadClipboardText(const std::string& prefix)
 {
-    if (GClipboardPort == nullptr)
+    TToolkitState& state = Toolkit();
+    if (state.GClipboardPort == nullptr)
         return std::nullopt;
     try {
-        return GClipboardPort->GetText();
+        return state.GClipboardPort->GetText();
     } catch (const std::exception& e) {
         HandleApplicationException(prefix + e.what());
         return std::nullopt;
@@ -1055,7 +1014,7 @@ bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool ac
 void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
                   int32_t y)
 {
-    if (accepted && GCaptureControl == &control) {
+    if (accepted && control.HoldsCapture()) {
         drag.Move(control, shift, x, y);
         pressed = drag.Downed;
     }

@@ -4,7 +4,9 @@
 // client's image libraries and takes mouse and key input that the window manager hands down the
 // tree. Positions are in the parent's coordinates; a point's surface coordinate adds the drawing
 // origins of all ancestors. Controls are made with CreateControl (which joins them to the tree
-// once the object is whole) and freed by their owner or with FreeControl.
+// once the object is whole) and freed by their owner or with FreeControl. What the toolkit keeps
+// between events (focus, capture, selection, design mode, the screen size) is the window
+// manager's TToolkitState, reached with Toolkit().
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "designer/render/hge_types.h"
 #include "designer/widgets/component.h"
+#include "designer/widgets/toolkit_state.h"
 #include "designer/widgets/val_unit.h"
 #include "designer/widgets/widget_types.h"
 
@@ -24,6 +27,7 @@ class TDControl;
 class TDXCanvas;
 class TDXDrawCanvas;
 class TDXTexture;
+class TDWinManager;
 class TImageSource;
 class TBaseVal;
 class TImageVal;
@@ -120,12 +124,16 @@ public:
     virtual void SetFocus();
     virtual bool HasSelection() const { return false; }
     virtual bool CreateOwnTexture(TDXCanvas* canvas, TImageSource* library, bool activate, int32_t index);
+    TDXTexture* OwnTexture() const { return ownTexture_.get(); }
     // Paints the control and its children; `clip` is the part of the surface being painted.
     virtual void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip);
     virtual void UpdateClipRect();
     virtual void DrawAniImage(TDXDrawCanvas& canvas);
 
     // ---- geometry ----
+    // The position last given to SetLeft and SetTop, before the anchor point moved it.
+    int32_t AnchorLeft() const { return anchorLeft_; }
+    int32_t AnchorTop() const { return anchorTop_; }
     void SetLeft(int32_t value);
     void SetTop(int32_t value);
     void SetWidth(int32_t value);
@@ -145,6 +153,8 @@ public:
     TRect GetBoundsRect() const;
     // The control's own rectangle on the surface.
     TRect SurfaceRect() const;
+    // The part of the surface the control's children may use (from UpdateClipRect).
+    const TRect& ChildClipRect() const { return childClipRect_; }
     static void ApplyPercentPos(const TDControl& parent, TDControl& child);
 
     // ---- properties with setters ----
@@ -158,37 +168,51 @@ public:
 
     // ---- tree and z-order ----
     static void AddChild(TDControl* parent, TDControl* control);
+    // The edit fields among the children, in Tab order.
+    const std::vector<TDControl*>& EditList() const { return editList_; }
     static int32_t RemoveChild(TDControl* parent, TDControl* control);
     void BringToFront();
     static void BringChildToFront(TDControl* parent, TDControl* control);
 
     // ---- focus and capture ----
     void SetFocused();
-    static void ClearFocus();
+    // The focus of the given state (the active one when none is named) leaves its control.
+    static void ClearFocus(TToolkitState& state = TToolkitState::Current());
     void SetMouseFocus();
-    static void ClearMouseFocus();
+    static void ClearMouseFocus(TToolkitState& state = TToolkitState::Current());
     void CaptureMouse();
     void ReleaseMouse();
     bool CanTakeMouse() const;
+    // The control holds the mouse capture; another one holds it; none does.
+    bool HoldsCapture() const { return Toolkit().GCaptureControl == this; }
+    bool CapturedElsewhere() const;
+    bool CaptureFree() const { return Toolkit().GCaptureControl == nullptr; }
+    // The control has the key focus.
+    bool IsFocused() const { return Toolkit().GFocusedControl == this; }
     // Usable for keys: visible, enabled and not hidden by a parent.
-    bool UsableForKeys() const { return Visible && Enabled && !HiddenByParent; }
+    bool UsableForKeys() const { return Visible && Enabled && !hiddenByParent_; }
+    // Hidden with a parent that was hidden (set from VisibleChanged).
+    bool HiddenByParent() const { return hiddenByParent_; }
     // The caption colour of the stateful widgets: disabled, else down, else hovered, else plain.
     uint32_t StateColor(bool down) const
     {
         return !Enabled ? DFEnabledColor : down ? DFDownColor : !IsMouseOut ? DFMoveColor : DFColor;
     }
     bool InDesignMode() const;
+    // The toolkit state of the window manager that shows the control's root; the active state
+    // while the root is under none.
+    TToolkitState& Toolkit() const;
 
     // ---- drawing helpers ----
     void DrawSlice9(TDXDrawCanvas& canvas, int32_t x, int32_t y, int32_t blend, TDXTexture* texture);
     void PaintDesignOverlay(TDXDrawCanvas& canvas);
 
+    // The toolkit tick at which the control was made.
+    uint32_t CreateTick() const { return createTick_; }
     // Being freed after the event dispatch that is running now.
     bool FreePending() const { return freePending_; }
 
     // ---- fields, in the system's order ----
-    int32_t AnchorLeft = 0;
-    int32_t AnchorTop = 0;
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Width = 80;
@@ -225,7 +249,6 @@ public:
     TOnClick OnLeave;
     TOnVisible OnVisible;
     bool CaptionChanged = false;
-    std::unique_ptr<TDXTexture> OwnTexture;
     void* AppendData = nullptr;
     uint32_t DFColor = 0xC5D2BD;
     uint32_t DFMoveColor = 0xC5D2BD;
@@ -255,7 +278,6 @@ public:
     std::unique_ptr<TSlice9> Slice9;
     bool IsClip = false;
     TRect ClipRect;
-    TRect ChildClipRect;
     bool Penetrate = false;
     bool OverSpread = false;
     double Scale = 1.0;
@@ -275,19 +297,18 @@ public:
     int32_t SliceB = 0;
     bool DesignMarked = false;
     bool Visible = true;
-    bool HiddenByParent = true;
     bool Enabled = true;
     TClickSound ClickSound = TClickSound::csNone;
     bool IsBackground = false;
     // Hiding the control takes it out of its parent's children and frees it.
     bool AutoFree = false;
     std::vector<TDControl*> Children;
-    std::vector<TDControl*> EditList;
     TImageSource* Images = nullptr;
     bool BackgroundHandled = false;
-    uint32_t CreateTick = 0;
 
 protected:
+    bool hiddenByParent_ = true;
+
     // Paints the visible children in order; `placePercent` first places the children that keep a
     // percentage position in this control.
     void PaintChildren(TDXDrawCanvas& canvas, const TRect& clip, bool placePercent = false);
@@ -309,13 +330,30 @@ protected:
 private:
     friend void FreeControl(TDControl* control);
     friend class TControlRef;
+    friend class TDWinManager;
+    // Who takes a pointer event: a child (which has handled it), this control, or nobody.
+    enum class TTaker { Child, Self, None };
+    // Offers the event to the visible children, the front one (the last) first, until one takes
+    // it; `send` gets the child and the point in this control's coordinates.
+    template<class F> bool FrontChildTakes(int32_t x, int32_t y, F&& send);
+    // A click or double click: while another control holds the capture nobody takes it; with no
+    // capture the children are offered it first, then this control when the point hits it.
+    TTaker ClickTaker(int32_t x, int32_t y, bool (TDControl::*same)(int32_t, int32_t));
     // Takes the control out of every list and slot that refers to it.
     void Detach();
     void LeaveMouseEntry();
     void EnterMouseEntry();
 
+    TRect childClipRect_;
+    int32_t anchorLeft_ = 0;
+    int32_t anchorTop_ = 0;
+    std::unique_ptr<TDXTexture> ownTexture_;
+    std::vector<TDControl*> editList_;
+    uint32_t createTick_ = 0;
     std::shared_ptr<TDControl*> life_;
     bool freePending_ = false;
+    // Set while the control is one of a window manager's top-level windows.
+    TDWinManager* manager_ = nullptr;
 };
 
 // Makes a control and runs its second construction step.
@@ -349,32 +387,10 @@ public:
     TDispatchScope(const TDispatchScope&) = delete;
     TDispatchScope& operator=(const TDispatchScope&) = delete;
     static bool Active();
+
+private:
+    TToolkitState& state_;
 };
-
-// ---- the toolkit's globals (one set per program) ----
-extern bool GDesignMode;
-extern bool GMarkedDesign;
-extern bool GCreateAsChild;
-extern int32_t GScreenWidth;
-extern int32_t GScreenHeight;
-extern TDControl* GSelectedControl;
-extern uint32_t GSelectedFrameColor;
-extern uint32_t GFrameColor;
-extern TDControl* GCaptureControl;
-extern TDControl* GMouseFocusControl;
-extern TDControl* GFocusedControl;
-extern TDControl* GKeyDownControl;
-extern TDControl* GMouseEntryControl;
-extern TDControl* GPopupMenu;
-extern TDControl* GPopupControl;
-extern TDControl* GTopWindow;
-extern std::vector<TDControl*> GModalWindows;
-// The capture window (empty in the designer: only the toolkit's own capture applies).
-extern TMouseCapturePort* GMouseCapturePort;
-extern TClipboardPort* GClipboardPort;
-
-// The globals as they are at program start.
-void ResetToolkitGlobals();
 
 // Clipboard of the edit widgets: platform errors go to the application's exception handler with
 // the caller's prefix. The copy tells whether the text reached the clipboard (a cut whose copy

@@ -122,7 +122,7 @@ TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
     ControlKind = 9;
     KeyFocus = true;
     LoseFocusOnClick = true;
-    HiddenByParent = false;
+    hiddenByParent_ = false;
     DFColor = 0xFFFFFF;
     DFEnabledColor = 0xC0C0C0;
     FBlinkTick = ToolkitTick();
@@ -323,7 +323,7 @@ void TDEdit::InsertChar(char16_t c)
 
 bool TDEdit::KeyPress(char& key)
 {
-    if (GFocusedControl != this)
+    if (!IsFocused())
         return false;
     if (FMouseSelecting || ReadOnly)
         return true;
@@ -392,9 +392,9 @@ bool TDEdit::KeyPress(char& key)
 
 bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
 {
-    if (GFocusedControl != this)
+    if (!IsFocused())
         return false;
-    GKeyDownControl = this;
+    Toolkit().GKeyDownControl = this;
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     if (key == 0)
@@ -474,7 +474,7 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
 
 bool TDEdit::KeyUp(uint16_t& key, TShiftState shift)
 {
-    if (GFocusedControl != this)
+    if (!IsFocused())
         return false;
     if (key == VK_SHIFT) {
         FShiftSelecting = false;
@@ -494,12 +494,12 @@ void TDEdit::SetText(const std::string& gbk)
     FFirstPos = FLastPos = FCaretPos = 1;
     FSelStart = -1;
     ResetDbcs();
-    TDControl* previous = GFocusedControl;
+    TDControl* previous = Toolkit().GFocusedControl;
     TOnClick change = std::move(OnChange);
     OnChange = nullptr;
     const bool readOnly = ReadOnly;
     ReadOnly = false;
-    GFocusedControl = this;
+    Toolkit().GFocusedControl = this;
     struct Restore {
         TDEdit& e;
         TDControl* previous;
@@ -507,7 +507,7 @@ void TDEdit::SetText(const std::string& gbk)
         bool readOnly;
         ~Restore()
         {
-            GFocusedControl = previous;
+            e.Toolkit().GFocusedControl = previous;
             e.OnChange = std::move(change);
             e.ReadOnly = readOnly;
         }
@@ -559,7 +559,7 @@ bool TDEdit::HitTest(int32_t x, int32_t y)
         return real;
     }
     const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
-    const TRect& c = ChildClipRect;
+    const TRect& c = ChildClipRect();
     return sx >= c.Left && sx < c.Right && sy >= c.Top && sy < c.Bottom;
 }
 
@@ -567,11 +567,11 @@ bool TDEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
 {
     if (!TDControl::MouseDown(button, shift, x, y))
         return false;
-    if (!IsBackground && (GCaptureControl == nullptr || GCaptureControl == this)) {
+    if (!IsBackground && !CapturedElsewhere()) {
         FShiftSelecting = false;
         if (button == TMouseButton::mbLeft) {
             FSelStart = FSelEnd = -1;
-            if (GMouseFocusControl == this)
+            if (Toolkit().GMouseFocusControl == this)
                 CaretFromX(x - Left);
             FMouseSelecting = true;
         }
@@ -585,13 +585,13 @@ bool TDEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
 bool TDEdit::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    if (GCaptureControl != this)
+    if (!HoldsCapture())
         return result;
     if (FMouseSelecting && !FShiftSelecting)
         CaretFromX(x - Left);
-    if (((Floating && (shift & ssLeft) != 0) || GDesignMode) && (x != FDownX || y != FDownY)) {
-        Left = std::min(Left + (x - FDownX), GScreenWidth - 60);
-        Top = std::min(Top + (y - FDownY), GScreenHeight - 60);
+    if (((Floating && (shift & ssLeft) != 0) || Toolkit().GDesignMode) && (x != FDownX || y != FDownY)) {
+        Left = std::min(Left + (x - FDownX), Toolkit().ScreenWidth() - 60);
+        Top = std::min(Top + (y - FDownY), Toolkit().ScreenHeight() - 60);
         FDownX = x;
         FDownY = y;
     }
@@ -629,7 +629,7 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         FCaretShown = !FCaretShown;
         FBlinkTick = now;
     }
-    const bool focused = GFocusedControl == this;
+    const bool focused = IsFocused();
     std::u16string shown;
     uint32_t color = DFColor;
     if (!FText.empty()) {

@@ -41,8 +41,7 @@ bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)
 bool TDGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    if (!TDControl::MouseDown(button, shift, x, y) || IsBackground || GCaptureControl != nullptr ||
-        button != TMouseButton::mbLeft)
+    if (!TDControl::MouseDown(button, shift, x, y) || IsBackground || !CaptureFree() || button != TMouseButton::mbLeft)
         return false;
     Pressed = true;
     bool result = false;
@@ -65,9 +64,9 @@ bool TDGrid::MouseMove(TShiftState shift, int32_t x, int32_t y)
     TDispatchScope scope;
     if (!HitTest(x, y))
         return false;
-    if (TDControl* old = GMouseEntryControl; old != nullptr && old != this) {
+    if (TDControl* old = Toolkit().GMouseEntryControl; old != nullptr && old != this) {
         old->IsMouseOut = true;
-        GMouseEntryControl = nullptr;
+        Toolkit().GMouseEntryControl = nullptr;
         if (old->OnMouseEntry)
             old->OnMouseEntry(old, TMouseEntry::msOut);
     }
@@ -98,7 +97,7 @@ bool TDGrid::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t 
         }
     }
     // Only our own capture: another control's press is not ours to end.
-    if (GCaptureControl == this)
+    if (HoldsCapture())
         ReleaseMouse();
     Pressed = false;
     if (button == TMouseButton::mbLeft) {

@@ -13,8 +13,6 @@
 
 namespace uiforge {
 
-TLabelMacroLookup GLabelMacros;
-
 namespace {
 
 constexpr int32_t kKeepAlignmentTag = 10520;
@@ -90,8 +88,8 @@ std::string TDLabel::GetDisplayText() const
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         std::string replacement;
-        if (GLabelMacros) {
-            if (std::optional<std::string> found = GLabelMacros(name, arg))
+        if (const TLabelMacroLookup& macros = Toolkit().GLabelMacros) {
+            if (std::optional<std::string> found = macros(name, arg))
                 replacement = *found;
         }
         text = before + replacement + rest;

@@ -14,11 +14,6 @@
 
 namespace uiforge {
 
-// The game client's text macros: the replacement of a macro name (upper case) and argument;
-// nothing for a name the table does not know. The designer sets none, so macros vanish.
-using TLabelMacroLookup = std::function<std::optional<std::string>(std::string_view name, std::string_view arg)>;
-extern TLabelMacroLookup GLabelMacros;
-
 // A caption cut into lines of at most `maxLength` bytes without splitting a double-byte
 // character; 0 or less keeps one line. Every line holds at least one whole character.
 std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t maxLength);

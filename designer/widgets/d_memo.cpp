@@ -202,7 +202,7 @@ TDMemo::TDMemo(TComponent* owner) : TDCustomEdit(owner), lines_(std::make_unique
     ControlKind = ControlKinds::Memo;
     KeyFocus = true;
     // Takes keys as soon as it is shown, like the edit field.
-    HiddenByParent = false;
+    hiddenByParent_ = false;
     FBlinkTick = ToolkitTick();
     Font = {common::Utf8ToGbk("宋体"), 9, 0xFFFFFF};
     FScrollTick = FBlinkTick;
@@ -474,10 +474,10 @@ TDMemo::TClipPrefixes TDMemo::ClipPrefixes() const
 
 bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
 {
-    if (GFocusedControl != this)
+    if (!IsFocused())
         return false;
     if (!ReadOnly)
-        GKeyDownControl = this;
+        Toolkit().GKeyDownControl = this;
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     if (key == 0)
@@ -762,7 +762,7 @@ void TDMemo::InsertTyped(char16_t c)
 
 bool TDMemo::KeyPress(char& key)
 {
-    if (GFocusedControl != this || FMouseSelecting || ReadOnly)
+    if (!IsFocused() || FMouseSelecting || ReadOnly)
         return false;
     if (OnKeyPress)
         OnKeyPress(this, key);
@@ -827,7 +827,7 @@ bool TDMemo::KeyPress(char& key)
 
 bool TDMemo::KeyUp(uint16_t& key, TShiftState shift)
 {
-    if (GFocusedControl != this)
+    if (!IsFocused())
         return false;
     if ((shift & ssShift) != 0 || key == VK_SHIFT)
         FShiftSelecting = false;
@@ -878,11 +878,11 @@ bool TDMemo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
 {
     if (!TDControl::MouseDown(button, shift, x, y))
         return false;
-    if (IsBackground || (GCaptureControl != nullptr && GCaptureControl != this))
+    if (IsBackground || CapturedElsewhere())
         return true;
     FShiftSelecting = false;
     if (button == TMouseButton::mbLeft) {
-        if (GMouseFocusControl == this)
+        if (Toolkit().GMouseFocusControl == this)
             ClickToCaret(x - Left, y - Top);
         CollapseSelection(false);
         FMouseSelecting = true;
@@ -894,7 +894,7 @@ bool TDMemo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
 bool TDMemo::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    if (GCaptureControl == this && FMouseSelecting && !FShiftSelecting)
+    if (HoldsCapture() && FMouseSelecting && !FShiftSelecting)
         DragToCaret(x - Left, y - Top);
     return result;
 }
@@ -910,9 +910,9 @@ bool TDMemo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t 
 bool TDMemo::VisibleChanged(bool visible)
 {
     const bool result = TDCustomEdit::VisibleChanged(visible);
-    if (!visible && GFocusedControl == this) {
+    if (!visible && IsFocused()) {
         Leave();
-        GFocusedControl = nullptr;
+        Toolkit().GFocusedControl = nullptr;
     }
     if (TDUpDown* ud = UpDown())
         ud->SetVisible(visible);
@@ -1004,7 +1004,7 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         }
     }
     // 7. The caret.
-    if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && GFocusedControl == this &&
+    if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && IsFocused() &&
         (Enabled || !style.CaretOnlyWhenEnabled)) {
         const std::u16string shown = GbkToWide(l.Get(FCaretLine));
         const int32_t x = x0 + EditTextWidth(std::u16string_view(shown).substr(
@@ -1014,7 +1014,7 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     }
     // 8. Children, then the design overlay.
     PaintChildren(canvas, clip);
-    if (GDesignMode)
+    if (Toolkit().GDesignMode)
         PaintDesignOverlay(canvas);
 }
 

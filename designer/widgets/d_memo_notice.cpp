@@ -58,8 +58,8 @@ void TDMemoNotice::Leave()
 {
     FLeaveText = LimitedNoticeText();
     FChanged = FEnterText != FLeaveText;
-    if (GFocusedControl == this)
-        GFocusedControl = nullptr;
+    if (IsFocused())
+        Toolkit().GFocusedControl = nullptr;
     TDMemo::Leave();
 }
 

@@ -23,7 +23,7 @@ TDPopUpMemu::TDPopUpMemu(TComponent* owner) : TDControl(owner)
 {
     ControlKind = ControlKinds::PopUpMemu;
     Visible = false;
-    HiddenByParent = true;
+    hiddenByParent_ = true;
 }
 
 void TDPopUpMemu::SetVisible(bool value)
@@ -73,7 +73,7 @@ bool TDPopUpMemu::HitTest(int32_t x, int32_t y)
 bool TDPopUpMemu::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    if (!result || GMouseEntryControl != this)
+    if (!result || Toolkit().GMouseEntryControl != this)
         return result;
     hoverIndex_ = selectedIndex_ = -1;
     const int32_t ly = Sub32(y, Top);
@@ -93,7 +93,8 @@ bool TDPopUpMemu::MouseMove(TShiftState shift, int32_t x, int32_t y)
 bool TDPopUpMemu::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    if (!result || GMouseFocusControl != this || hoverIndex_ < 0 || hoverIndex_ >= static_cast<int32_t>(items_.size()))
+    if (!result || Toolkit().GMouseFocusControl != this || hoverIndex_ < 0 ||
+        hoverIndex_ >= static_cast<int32_t>(items_.size()))
         return result;
     const TPopMenuItem& item = items_[static_cast<size_t>(hoverIndex_)];
     if (item.Text == kSeparator || item.Object == kDisabled || item.Object == kMarked)

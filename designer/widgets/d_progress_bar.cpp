@@ -43,7 +43,7 @@ bool TDProgressBar::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     lastX_ = x;
     lastY_ = y;
-    if (result && GCaptureControl == this)
+    if (result && HoldsCapture())
         drag_.Move(*this, shift, x, y);
     return result;
 }

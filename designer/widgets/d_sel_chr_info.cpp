@@ -75,10 +75,10 @@ void TDSelChrInfo::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
         OnDirectPaint(this, canvas);
     UpdateClipRect();
     // Only the frame, so that the designer can place the figure; no veil, children or layers.
-    if (GDesignMode) {
+    if (Toolkit().GDesignMode) {
         const TRect r = SurfaceRect();
         canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom,
-                         GSelectedControl == this ? GSelectedFrameColor : GFrameColor);
+                         Toolkit().GSelectedControl == this ? Toolkit().GSelectedFrameColor : Toolkit().GFrameColor);
     }
 }
 

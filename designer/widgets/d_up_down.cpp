@@ -181,7 +181,7 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
         thumb_->Left = Offset;
         int32_t thumbIndex = thumb_->FaceIndex;
         if (MoveShow) {
-            const bool blink = MoveFlicker && (ToolkitTick() - thumb_->CreateTick) % 400 < 200;
+            const bool blink = MoveFlicker && (ToolkitTick() - thumb_->CreateTick()) % 400 < 200;
             if (thumb_->Pressed)
                 thumbIndex = thumb_->FaceIndex + 2;
             else if (!thumb_->IsMouseOut || blink)

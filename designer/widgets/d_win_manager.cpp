@@ -9,26 +9,12 @@ namespace uiforge {
 
 namespace {
 
-std::vector<TDWinManager*> gManagers;
-
 // A slot is visible when it is set and its control is; a hidden one is cleared on the way.
 TDControl* VisibleSlot(TDControl*& slot)
 {
     if (slot != nullptr && !slot->Visible)
         slot = nullptr;
     return slot;
-}
-
-// The topmost visible modal window; hidden ones met on the way leave the list.
-TDControl* TopModal()
-{
-    while (!GModalWindows.empty()) {
-        TDControl* w = GModalWindows.back();
-        if (w->Visible)
-            return w;
-        GModalWindows.pop_back();
-    }
-    return nullptr;
 }
 
 int32_t SX(const TDControl* c, int32_t x)
@@ -47,29 +33,29 @@ TDControl* At(const std::vector<TDControl*>& list, size_t i)
 
 } // namespace
 
-TDWinManager::TDWinManager()
-{
-    GCaptureControl = nullptr;
-    GMouseFocusControl = nullptr;
-    GFocusedControl = nullptr;
-    GMouseEntryControl = nullptr;
-    GTopWindow = nullptr;
-    gManagers.push_back(this);
-}
+TDWinManager::TDWinManager() = default;
 
 TDWinManager::~TDWinManager()
 {
-    std::erase(gManagers, this);
+    for (TDControl* w : windows_) {
+        if (w->manager_ == this)
+            w->manager_ = nullptr;
+    }
 }
 
-void TDWinManager::ForgetControl(TDControl* control)
+void TDWinManager::Forget(TDControl* control)
 {
-    for (TDWinManager* m : gManagers)
-        std::erase(m->windows_, control);
+    std::erase(windows_, control);
+    if (control->manager_ == this)
+        control->manager_ = nullptr;
 }
 
 void TDWinManager::ClearAll()
 {
+    for (TDControl* w : windows_) {
+        if (w->manager_ == this)
+            w->manager_ = nullptr;
+    }
     windows_.clear();
 }
 
@@ -78,111 +64,115 @@ void TDWinManager::AddWindow(TDControl* window, bool visible)
     if (window == nullptr)
         return;
     window->TDControl::SetVisible(visible);
+    if (window->manager_ != nullptr && window->manager_ != this)
+        window->manager_->Forget(window);
+    window->manager_ = this;
     windows_.push_back(window);
+}
+
+TDControl* TDWinManager::TopModal()
+{
+    std::vector<TDControl*>& modals = state_.GModalWindows;
+    while (!modals.empty()) {
+        TDControl* w = modals.back();
+        if (w->Visible)
+            return w;
+        modals.pop_back();
+    }
+    return nullptr;
+}
+
+TDWinManager::TSlotTarget TDWinManager::SlotTarget(bool popupMenu, bool popupControl)
+{
+    if (popupMenu) {
+        if (TDControl* m = VisibleSlot(state_.GPopupMenu))
+            return {m, TSlot::PopupMenu};
+    }
+    if (TDControl* w = TopModal())
+        return {w, TSlot::Modal};
+    if (TDControl* t = VisibleSlot(state_.GTopWindow))
+        return {t, TSlot::Top};
+    if (popupControl) {
+        if (TDControl* p = VisibleSlot(state_.GPopupControl))
+            return {p, TSlot::PopupControl};
+    }
+    return {};
+}
+
+template<class F> bool TDWinManager::FirstWindowTakes(F&& send)
+{
+    // Handlers may change the list while it is walked.
+    for (size_t i = 0; i < windows_.size(); ++i) {
+        TDControl* w = At(windows_, i);
+        if (w != nullptr && w->Visible && send(*w))
+            return true;
+    }
+    return false;
 }
 
 bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    if (TDControl* m = VisibleSlot(GPopupMenu)) {
-        m->MouseMove(shift, SX(m, x), SY(m, y));
+    if (TDControl* s = SlotTarget(true, false).Control) {
+        s->MouseMove(shift, SX(s, x), SY(s, y));
         return true;
     }
-    if (TDControl* w = TopModal()) {
-        w->MouseMove(shift, SX(w, x), SY(w, y));
+    if (TDControl* c = state_.GCaptureControl) {
+        if (!c->MouseMove(shift, SX(c, x), SY(c, y)) && state_.GCaptureControl == c)
+            state_.GCaptureControl = nullptr;
         return true;
     }
-    if (TDControl* t = VisibleSlot(GTopWindow)) {
-        t->MouseMove(shift, SX(t, x), SY(t, y));
-        return true;
-    }
-    if (TDControl* c = GCaptureControl) {
-        if (!c->MouseMove(shift, SX(c, x), SY(c, y)) && GCaptureControl == c)
-            GCaptureControl = nullptr;
-        return true;
-    }
-    for (size_t i = 0; i < windows_.size(); ++i) {
-        TDControl* w = At(windows_, i);
-        if (w != nullptr && w->Visible && w->MouseMove(shift, x, y))
-            return true;
-    }
-    return false;
+    return FirstWindowTakes([&](TDControl& w) { return w.MouseMove(shift, x, y); });
 }
 
 bool TDWinManager::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    if (TDControl* m = VisibleSlot(GPopupMenu)) {
-        m->MouseDown(button, shift, SX(m, x), SY(m, y));
+    if (TDControl* s = SlotTarget(true, true).Control) {
+        s->MouseDown(button, shift, SX(s, x), SY(s, y));
         return true;
     }
-    if (TDControl* w = TopModal()) {
-        w->MouseDown(button, shift, SX(w, x), SY(w, y));
-        return true;
-    }
-    if (TDControl* t = VisibleSlot(GTopWindow)) {
-        t->MouseDown(button, shift, SX(t, x), SY(t, y));
-        return true;
-    }
-    if (TDControl* p = VisibleSlot(GPopupControl)) {
-        p->MouseDown(button, shift, SX(p, x), SY(p, y));
-        return true;
-    }
-    if (TDControl* c = GCaptureControl)
+    if (TDControl* c = state_.GCaptureControl)
         return c->MouseDown(button, shift, SX(c, x), SY(c, y));
-    for (size_t i = 0; i < windows_.size(); ++i) {
-        TDControl* w = At(windows_, i);
-        if (w != nullptr && w->Visible && w->MouseDown(button, shift, x, y))
-            return true;
-    }
-    return false;
+    return FirstWindowTakes([&](TDControl& w) { return w.MouseDown(button, shift, x, y); });
 }
 
 bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    if (TDControl* m = VisibleSlot(GPopupMenu)) {
-        if (!m->MouseUp(button, shift, SX(m, x), SY(m, y))) {
-            m->TDControl::SetVisible(false);
-            GPopupMenu = nullptr;
+    if (const TSlotTarget s = SlotTarget(true, true); s.Control != nullptr) {
+        const bool taken = s.Control->MouseUp(button, shift, SX(s.Control, x), SY(s.Control, y));
+        // A release outside an open popup closes it.
+        if (s.Slot == TSlot::PopupMenu) {
+            if (!taken) {
+                s.Control->TDControl::SetVisible(false);
+                state_.GPopupMenu = nullptr;
+            }
+            return true;
         }
-        return true;
-    }
-    if (TDControl* w = TopModal())
-        return w->MouseUp(button, shift, SX(w, x), SY(w, y));
-    if (TDControl* t = VisibleSlot(GTopWindow))
-        return t->MouseUp(button, shift, SX(t, x), SY(t, y));
-    if (TDControl* p = VisibleSlot(GPopupControl)) {
-        if (!p->MouseUp(button, shift, SX(p, x), SY(p, y))) {
-            p->SetVisible(false);
-            GPopupControl = nullptr;
+        if (s.Slot == TSlot::PopupControl) {
+            if (!taken) {
+                s.Control->SetVisible(false);
+                state_.GPopupControl = nullptr;
+            }
+            return true;
         }
-        return true;
+        return taken;
     }
-    if (TDControl* c = GCaptureControl)
+    if (TDControl* c = state_.GCaptureControl)
         return c->MouseUp(button, shift, SX(c, x), SY(c, y));
-    for (size_t i = 0; i < windows_.size(); ++i) {
-        TDControl* w = At(windows_, i);
-        if (w != nullptr && w->Visible && w->MouseUp(button, shift, x, y))
-            break;
-    }
+    FirstWindowTakes([&](TDControl& w) { return w.MouseUp(button, shift, x, y); });
     return true;
 }
 
 bool TDWinManager::DblClick(int32_t x, int32_t y)
 {
     TDispatchScope scope;
-    if (TDControl* w = TopModal())
-        return w->DblClick(SX(w, x), SY(w, y));
-    if (TDControl* t = VisibleSlot(GTopWindow))
-        return t->DblClick(SX(t, x), SY(t, y));
-    if (TDControl* c = GCaptureControl)
+    if (TDControl* s = SlotTarget(false, false).Control)
+        return s->DblClick(SX(s, x), SY(s, y));
+    if (TDControl* c = state_.GCaptureControl)
         return c->DblClick(SX(c, x), SY(c, y));
-    for (size_t i = 0; i < windows_.size(); ++i) {
-        TDControl* w = At(windows_, i);
-        if (w != nullptr && w->Visible && w->DblClick(x, y))
-            break;
-    }
+    FirstWindowTakes([&](TDControl& w) { return w.DblClick(x, y); });
     return true;
 }
 
@@ -190,55 +180,51 @@ bool TDWinManager::Click(int32_t x, int32_t y)
 {
     TDispatchScope scope;
     bool result = true;
-    for (size_t i = GModalWindows.size(); i-- > 0;) {
-        if (i >= GModalWindows.size())
+    std::vector<TDControl*>& modals = state_.GModalWindows;
+    for (size_t i = modals.size(); i-- > 0;) {
+        if (i >= modals.size())
             continue;
-        TDControl* w = GModalWindows[i];
+        TDControl* w = modals[i];
         if (!w->Visible) {
-            GModalWindows.erase(GModalWindows.begin() + std::ptrdiff_t(i));
+            modals.erase(modals.begin() + std::ptrdiff_t(i));
             continue;
         }
         if (w->Click(SX(w, x), SY(w, y)))
             return true;
         result = false;
     }
-    if (TDControl* t = VisibleSlot(GTopWindow)) {
+    if (TDControl* t = VisibleSlot(state_.GTopWindow)) {
         if (t->Click(SX(t, x), SY(t, y)))
             return true;
         result = false;
     }
-    if (TDControl* p = VisibleSlot(GPopupControl)) {
+    if (TDControl* p = VisibleSlot(state_.GPopupControl)) {
         p->Click(SX(p, x), SY(p, y));
         return result;
     }
-    if (TDControl* c = GCaptureControl)
+    if (TDControl* c = state_.GCaptureControl)
         return c->Click(SX(c, x), SY(c, y));
-    for (size_t i = 0; i < windows_.size(); ++i) {
-        TDControl* w = At(windows_, i);
-        if (w != nullptr && w->Visible && w->Click(x, y))
-            return true;
-    }
-    return result;
+    return FirstWindowTakes([&](TDControl& w) { return w.Click(x, y); }) || result;
 }
 
 bool TDWinManager::KeyPress(char& key)
 {
     TDispatchScope scope;
-    if (key == VK_TAB && GFocusedControl != nullptr) {
-        if (GFocusedControl->UsableForKeys())
-            GFocusedControl->FocusNext();
+    if (key == VK_TAB && state_.GFocusedControl != nullptr) {
+        if (state_.GFocusedControl->UsableForKeys())
+            state_.GFocusedControl->FocusNext();
         else
-            TDControl::ClearFocus();
+            TDControl::ClearFocus(state_);
     }
-    if (TDControl* k = GKeyDownControl) {
+    if (TDControl* k = state_.GKeyDownControl) {
         if (k->UsableForKeys())
             k->KeyPress(key);
         return true;
     }
-    if (TDControl* f = GFocusedControl) {
+    if (TDControl* f = state_.GFocusedControl) {
         if (f->UsableForKeys())
             return f->KeyPress(key);
-        TDControl::ClearFocus();
+        TDControl::ClearFocus(state_);
     }
     return false;
 }
@@ -247,11 +233,11 @@ bool TDWinManager::KeyDown(uint16_t& key, TShiftState shift)
 {
     TDispatchScope scope;
     bool result = false;
-    if (TDControl* f = GFocusedControl) {
+    if (TDControl* f = state_.GFocusedControl) {
         if (f->UsableForKeys())
             result = f->KeyDown(key, shift);
         else
-            TDControl::ClearFocus();
+            TDControl::ClearFocus(state_);
     }
     if (key == VK_ESCAPE)
         return EscClose();
@@ -262,52 +248,47 @@ bool TDWinManager::KeyUp(uint16_t& key, TShiftState shift)
 {
     TDispatchScope scope;
     bool result = false;
-    if (TDControl* k = GKeyDownControl) {
+    if (TDControl* k = state_.GKeyDownControl) {
         if (k->UsableForKeys())
             k->KeyUp(key, shift);
         result = true;
-    } else if (TDControl* f = GFocusedControl) {
+    } else if (TDControl* f = state_.GFocusedControl) {
         if (f->UsableForKeys()) {
             result = f->KeyUp(key, shift);
         } else {
-            TDControl::ClearFocus();
+            TDControl::ClearFocus(state_);
         }
     }
-    GKeyDownControl = nullptr;
+    state_.GKeyDownControl = nullptr;
     return result;
 }
 
 bool TDWinManager::EscClose()
 {
     TDispatchScope scope;
-    if (TDControl* m = VisibleSlot(GPopupMenu)) {
+    if (TDControl* m = VisibleSlot(state_.GPopupMenu)) {
         m->TDControl::SetVisible(false);
-        GPopupMenu = nullptr;
+        state_.GPopupMenu = nullptr;
         return true;
     }
     if (TDControl* w = TopModal()) {
         w->SetVisible(false);
-        std::erase(GModalWindows, w);
+        std::erase(state_.GModalWindows, w);
         return true;
     }
-    if (TDControl* t = VisibleSlot(GTopWindow)) {
+    if (TDControl* t = VisibleSlot(state_.GTopWindow)) {
         t->SetVisible(false);
-        GTopWindow = nullptr;
+        state_.GTopWindow = nullptr;
         return true;
     }
-    if (TDControl* p = VisibleSlot(GPopupControl)) {
+    if (TDControl* p = VisibleSlot(state_.GPopupControl)) {
         p->SetVisible(false);
-        GPopupControl = nullptr;
+        state_.GPopupControl = nullptr;
         return true;
     }
-    if (TDControl* c = GCaptureControl)
+    if (TDControl* c = state_.GCaptureControl)
         return c->EscClose();
-    for (size_t i = 0; i < windows_.size(); ++i) {
-        TDControl* w = At(windows_, i);
-        if (w != nullptr && w->Visible && w->EscClose())
-            return true;
-    }
-    return false;
+    return FirstWindowTakes([](TDControl& w) { return w.EscClose(); });
 }
 
 void TDWinManager::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
@@ -315,9 +296,9 @@ void TDWinManager::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     TDispatchScope scope;
     TCanvasSave save(canvas);
     canvas.ClipTo(clip);
-    TDControl* top = GTopWindow;
+    TDControl* top = state_.GTopWindow;
     const bool topVisible = top != nullptr && top->Visible;
-    TDControl* menu = GPopupMenu != top ? GPopupMenu : nullptr;
+    TDControl* menu = state_.GPopupMenu != top ? state_.GPopupMenu : nullptr;
     const bool menuVisible = menu != nullptr && menu->Visible;
     if (menuVisible)
         menu->TDControl::SetVisible(false);
@@ -327,16 +308,17 @@ void TDWinManager::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
             w->DirectPaint(canvas, clip);
     }
     // Handlers may have freed the slot controls while the list painted.
-    if (topVisible && GTopWindow == top) {
+    if (topVisible && state_.GTopWindow == top) {
         top->TDControl::SetVisible(true);
         top->DirectPaint(canvas, clip);
     }
-    const std::vector<TDControl*> modals = GModalWindows;
+    const std::vector<TDControl*> modals = state_.GModalWindows;
     for (TDControl* w : modals) {
-        if (std::find(GModalWindows.begin(), GModalWindows.end(), w) != GModalWindows.end() && w->Visible)
+        if (std::find(state_.GModalWindows.begin(), state_.GModalWindows.end(), w) != state_.GModalWindows.end() &&
+            w->Visible)
             w->DirectPaint(canvas, clip);
     }
-    if (menuVisible && GPopupMenu == menu) {
+    if (menuVisible && state_.GPopupMenu == menu) {
         menu->TDControl::SetVisible(true);
         menu->DirectPaint(canvas, clip);
     }

@@ -20,8 +20,8 @@ void SetWindowVisible(TDControl& control, bool value)
         control.VisibleChanged(value);
     if (value && control.MouseFocus)
         control.SetMouseFocus();
-    else if (GMouseFocusControl == &control)
-        TDControl::ClearMouseFocus();
+    else if (control.Toolkit().GMouseFocusControl == &control)
+        TDControl::ClearMouseFocus(control.Toolkit());
     control.Visible = value;
 }
 
@@ -32,7 +32,7 @@ bool PressWindowDrag(TDControl& control, TDesignDrag& drag, bool accepted, int32
     // A handler of the press freed the control.
     if (control.FreePending())
         return true;
-    if (!control.IsBackground && (GCaptureControl == nullptr || GCaptureControl == &control)) {
+    if (!control.IsBackground && !control.CapturedElsewhere()) {
         drag.Downed = true;
         control.CaptureMouse();
     }
@@ -104,7 +104,7 @@ bool TDWindow::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     lastX_ = x;
     lastY_ = y;
-    if (result && GCaptureControl == this)
+    if (result && HoldsCapture())
         drag_.Move(*this, shift, x, y);
     return result;
 }

@@ -48,11 +48,11 @@ void TDWindowSlice::DragStep(TShiftState shift, int32_t x, int32_t y)
     const bool design = InDesignMode();
     if (!design && !(Floating && (shift & ssLeft) != 0))
         return;
-    if (design || (x > kDragMargin && x < GScreenWidth - kDragMargin)) {
+    if (design || (x > kDragMargin && x < Toolkit().ScreenWidth() - kDragMargin)) {
         Left = Add32(Left, Sub32(x, FDownX));
         FDownX = x;
     }
-    if (design || (y > kDragMargin && y < GScreenHeight - kDragMargin)) {
+    if (design || (y > kDragMargin && y < Toolkit().ScreenHeight() - kDragMargin)) {
         Top = Add32(Top, Sub32(y, FDownY));
         FDownY = y;
     }

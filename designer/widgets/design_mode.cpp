@@ -12,7 +12,7 @@ void TDesignDrag::Press(TDControl& control, int32_t x, int32_t y)
     // A handler of the press freed the control: it takes no capture.
     if (control.FreePending())
         return;
-    if (GCaptureControl == nullptr && !control.IsBackground) {
+    if (control.CaptureFree() && !control.IsBackground) {
         control.CaptureMouse();
         Downed = true;
     }
@@ -22,7 +22,7 @@ void TDesignDrag::Press(TDControl& control, int32_t x, int32_t y)
 
 void TDesignDrag::Move(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
-    if (GCaptureControl != &control)
+    if (!control.HoldsCapture())
         return;
     Downed = control.HitTest(x, y);
     Step(control, shift, x, y);
@@ -30,7 +30,7 @@ void TDesignDrag::Move(TDControl& control, TShiftState shift, int32_t x, int32_t
 
 void TDesignDrag::Release(TDControl& control)
 {
-    if (GCaptureControl == &control)
+    if (control.HoldsCapture())
         control.ReleaseMouse();
     Downed = false;
 }
@@ -38,6 +38,7 @@ void TDesignDrag::Release(TDControl& control)
 void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
     const bool design = control.InDesignMode();
+    const TRect screen = control.Toolkit().ScreenRect();
     const bool game = control.Floating && (shift & ssLeft) != 0;
     if (!(design || game) || (x == SpotX && y == SpotY) || rule_ == TDragRule::None)
         return;
@@ -68,29 +69,29 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
             SpotY = y;
             return;
         }
-        if (x > 10 && x < GScreenWidth - 10) {
+        if (x > 10 && x < screen.Right - 10) {
             control.Left = Add32(control.Left, dx);
             SpotX = x;
         }
-        if (y > 10 && y < GScreenHeight - 10) {
+        if (y > 10 && y < screen.Bottom - 10) {
             control.Top = Add32(control.Top, dy);
             SpotY = y;
         }
         return;
     case TDragRule::Capped:
-        control.Left = std::min(GScreenWidth - 60, Add32(control.Left, dx));
-        control.Top = std::min(GScreenHeight - 60, Add32(control.Top, dy));
+        control.Left = std::min(screen.Right - 60, Add32(control.Left, dx));
+        control.Top = std::min(screen.Bottom - 60, Add32(control.Top, dy));
         SpotX = x;
         SpotY = y;
         return;
     case TDragRule::Page:
         if (!game)
             return;
-        if (x > 10 && x < GScreenWidth - 10) {
+        if (x > 10 && x < screen.Right - 10) {
             control.SetLeft(Add32(control.Left, dx));
             SpotX = x;
         }
-        if (y > 10 && y < GScreenHeight - 10) {
+        if (y > 10 && y < screen.Bottom - 10) {
             control.SetTop(Add32(control.Top, dy));
             SpotY = y;
         }
@@ -122,7 +123,7 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
 
 bool DesignHotKey(uint16_t key, TShiftState shift)
 {
-    TDControl* c = GSelectedControl;
+    TDControl* c = Toolkit().GSelectedControl;
     if (c == nullptr || c->Name.find("FGUITEMP") != std::string::npos || c->Name == "DBottom")
         return false;
     if (key == VK_F2) {

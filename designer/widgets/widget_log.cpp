@@ -3,22 +3,19 @@
 #include <cstdio>
 #include <utility>
 
-namespace uiforge {
+#include "designer/widgets/toolkit_state.h"
 
-namespace {
-TWidgetLogSink gLogSink;
-TExceptionHandler gExceptionHandler;
-} // namespace
+namespace uiforge {
 
 TWidgetLogSink SetWidgetLogSink(TWidgetLogSink sink)
 {
-    return std::exchange(gLogSink, std::move(sink));
+    return std::exchange(TToolkitState::Current().LogSink, std::move(sink));
 }
 
 void WidgetLog(std::string_view line)
 {
-    if (gLogSink) {
-        gLogSink(line);
+    if (const TWidgetLogSink& sink = TToolkitState::Current().LogSink) {
+        sink(line);
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -26,13 +23,13 @@ void WidgetLog(std::string_view line)
 
 TExceptionHandler SetApplicationExceptionHandler(TExceptionHandler handler)
 {
-    return std::exchange(gExceptionHandler, std::move(handler));
+    return std::exchange(TToolkitState::Current().ExceptionHandler, std::move(handler));
 }
 
 void HandleApplicationException(const std::string& message)
 {
-    if (gExceptionHandler) {
-        gExceptionHandler(message);
+    if (const TExceptionHandler& handler = TToolkitState::Current().ExceptionHandler) {
+        handler(message);
         return;
     }
     WidgetLog(message);

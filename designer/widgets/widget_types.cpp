@@ -4,13 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "designer/widgets/toolkit_state.h"
 #include "designer/widgets/widget_log.h"
 
 namespace uiforge {
 
 namespace {
-
-TTickSource gTickSource = &MonotonicTick;
 
 constexpr std::string_view kFontTypeNames[] = {"ftSize9", "ftSize9b", "ftSize12b"};
 constexpr std::string_view kWidthTypeNames[] = {"wfix", "wAdaptive", "wfill"};
@@ -94,12 +93,12 @@ int32_t RoundHalfEven(double value)
 
 uint32_t ToolkitTick()
 {
-    return gTickSource();
+    return TToolkitState::Current().Tick();
 }
 
 void SetToolkitTickSource(TTickSource source)
 {
-    gTickSource = source ? std::move(source) : TTickSource(&MonotonicTick);
+    TToolkitState::Current().Tick = source ? std::move(source) : TTickSource(&MonotonicTick);
 }
 
 } // namespace uiforge

@@ -293,9 +293,8 @@ fixtures::JpkImage JpkBits(int bits, const Picture& p, const std::string& path, 
 uiforge::TPictureNeeds ScreenPictureNeeds()
 {
     using namespace uiforge;
-    ResetToolkitGlobals();
-    GScreenWidth = ScreenWidth = 1024;
-    GScreenHeight = ScreenHeight = 768;
+    TToolkitState toolkit; // fresh for the build
+    Toolkit().SetScreenSize(1024, 768);
     TScreenRegistry registry;
     RegisterAllScreens(registry);
     TPictureNeeds needs;
@@ -308,7 +307,6 @@ uiforge::TPictureNeeds ScreenPictureNeeds()
     // Pictures that only the scenes' preview painters draw (level digits, belt numbers).
     for (const TPreviewPicture& p : ScenePreviewPictures())
         needs.try_emplace({int32_t(p.Library), p.Index}, TPictureSize {p.Width, p.Height});
-    ResetToolkitGlobals();
     return needs;
 }
 

@@ -90,9 +90,8 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     // 1-2. libraries, window manager, the layout manager.
     libraries_.CreateImageLibraries();
     sources_ = std::make_unique<TLibraryImageSources>(libraries_);
-    GCreateAsChild = true;
-    GScreenWidth = ScreenWidth = kPreviewWidth;
-    GScreenHeight = ScreenHeight = kPreviewHeight;
+    winManager_.State().GCreateAsChild = true;
+    winManager_.State().SetScreenSize(kPreviewWidth, kPreviewHeight);
     manager_ = std::make_unique<TGuiManager>(registry);
     manager_->WindowManager = &winManager_;
     manager_->ImageLibraries = [this](int32_t n) { return sources_->Source(n); };
@@ -192,9 +191,9 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     });
     clipboard_ = std::make_unique<TQtClipboard>();
     capture_ = std::make_unique<TQtMouseCapture>(Panel1);
-    GClipboardPort = clipboard_.get();
-    GMouseCapturePort = capture_.get();
-    GDesignMode = true;
+    winManager_.State().GClipboardPort = clipboard_.get();
+    winManager_.State().GMouseCapturePort = capture_.get();
+    winManager_.State().GDesignMode = true;
 
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QString::fromUtf8("预览模式"));
@@ -237,11 +236,11 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
 TMainForm::~TMainForm()
 {
     TimerRun->stop();
-    if (GClipboardPort == clipboard_.get())
-        GClipboardPort = nullptr;
-    if (GMouseCapturePort == capture_.get())
-        GMouseCapturePort = nullptr;
-    GSelectedControl = nullptr;
+    if (winManager_.State().GClipboardPort == clipboard_.get())
+        winManager_.State().GClipboardPort = nullptr;
+    if (winManager_.State().GMouseCapturePort == capture_.get())
+        winManager_.State().GMouseCapturePort = nullptr;
+    winManager_.State().GSelectedControl = nullptr;
     // The controls go before the engine and the libraries they draw from.
     controller_.reset();
     manager_.reset();
@@ -310,8 +309,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             if (!pressGeometry_.empty() && pressGeometry_ != Geometry())
                 manager_->MarkModified();
             pressGeometry_.clear();
-            if (ComponentInspector->Instance() != GSelectedControl)
-                ComponentInspector->SetInstance(GSelectedControl);
+            if (ComponentInspector->Instance() != winManager_.State().GSelectedControl)
+                ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
             else
                 ComponentInspector->RefreshValues();
         });
@@ -420,7 +419,7 @@ void TMainForm::MenuAction(TMenuResult (TDesignerWindowController::*action)())
         }
         manager_->MarkModified();
         ComponentInspector->SetInstance(nullptr);
-        ComponentInspector->SetInstance(GSelectedControl);
+        ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
         DrawFrameNow();
     });
 }
@@ -432,7 +431,7 @@ void TMainForm::Nudge(TNudgeKey key)
             return;
         manager_->MarkModified();
         ComponentInspector->SetInstance(nullptr);
-        ComponentInspector->SetInstance(GSelectedControl);
+        ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
     });
 }
 

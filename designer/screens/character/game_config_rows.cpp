@@ -212,11 +212,11 @@ void AddScrollBar(std::vector<TScreenRow>& rows, std::string_view name, std::str
 
 int32_t DialogLeft(const TDControl&)
 {
-    return (ScreenWidth - 538) / 2;
+    return (Toolkit().ScreenWidth() - 538) / 2;
 }
 int32_t DialogTop(const TDControl&)
 {
-    return (ScreenHeight - 357) / 3;
+    return (Toolkit().ScreenHeight() - 357) / 3;
 }
 int32_t OwnerWidth(const TDControl& owner)
 {

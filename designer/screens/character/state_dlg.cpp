@@ -60,19 +60,19 @@ void SetupStatePages(TDControl& c)
 
 int32_t CentreStateLeft(const TDControl&)
 {
-    return (ScreenWidth - 366) / 2;
+    return (Toolkit().ScreenWidth() - 366) / 2;
 }
 int32_t CentreStateTop(const TDControl&)
 {
-    return (ScreenHeight - 430) / 2;
+    return (Toolkit().ScreenHeight() - 430) / 2;
 }
 int32_t CentreKeyLeft(const TDControl&)
 {
-    return (ScreenWidth - 432) / 2;
+    return (Toolkit().ScreenWidth() - 432) / 2;
 }
 int32_t CentreKeyTop(const TDControl&)
 {
-    return (ScreenHeight - 202) / 2;
+    return (Toolkit().ScreenHeight() - 202) / 2;
 }
 
 void SkillPageInfo(TDControl& c)

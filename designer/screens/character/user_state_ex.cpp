@@ -46,7 +46,7 @@ void SetupUserPages(TDControl& c)
 
 int32_t UserLeft(const TDControl&)
 {
-    return ScreenWidth - 366 - 366;
+    return Toolkit().ScreenWidth() - 366 - 366;
 }
 
 void FloatingEscExit(TDControl& c)

@@ -21,11 +21,11 @@ constexpr int64_t kMaxSampleRows = 256;
 
 int32_t RankLeft(const TDControl& /*owner*/)
 {
-    return (GScreenWidth - 352) / 2;
+    return (Toolkit().ScreenWidth() - 352) / 2;
 }
 int32_t RankTop(const TDControl& /*owner*/)
 {
-    return (GScreenHeight - 388) / 3;
+    return (Toolkit().ScreenHeight() - 388) / 3;
 }
 
 void PresetColumnTitle(TDControl& c)

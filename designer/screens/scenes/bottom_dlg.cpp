@@ -28,11 +28,11 @@ constexpr std::string_view kLevelSample = "123";
 
 int32_t BottomTop(const TDControl&)
 {
-    return GScreenHeight - 249;
+    return Toolkit().ScreenHeight() - 249;
 }
 int32_t ScreenWidthRule(const TDControl&)
 {
-    return GScreenWidth;
+    return Toolkit().ScreenWidth();
 }
 int32_t RightPanelLeft(const TDControl& bottom)
 {
@@ -40,7 +40,7 @@ int32_t RightPanelLeft(const TDControl& bottom)
 }
 int32_t RightMapLabelLeft(const TDControl&)
 {
-    return GScreenWidth - 120;
+    return Toolkit().ScreenWidth() - 120;
 }
 
 // A control its owner made, found by the name the owner gave it.
@@ -440,9 +440,7 @@ TBottomDlg::TBottomDlg(TDControl* container) : TTableScreen(container, Rows())
 {
     LocalTime = SystemLocalTime;
     MeasureMark = [](std::string_view gbk) { return HaveOutlinedText() ? OutlinedTextWidth(gbk, 2) : 0; };
-    DrawMark = [](const TPreviewText& t) {
-        OutlinedTextOut(t.Gbk, t.X, t.Y, t.Color, TRect {0, 0, GScreenWidth, GScreenHeight}, 2);
-    };
+    DrawMark = [](const TPreviewText& t) { OutlinedTextOut(t.Gbk, t.X, t.Y, t.Color, Toolkit().ScreenRect(), 2); };
 }
 
 TImageSource* TBottomDlg::Prguse(TDControl& via) const
@@ -595,7 +593,7 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
         chatWidth_ = grid->Width;
     }
     // 2. Its height, in design mode only.
-    if (GDesignMode)
+    if (Toolkit().GDesignMode)
         if (const int32_t dh = grid->Height - chatHeight_; dh != 0) {
             if (input != nullptr)
                 input->SetTop(input->Top + dh);
@@ -656,15 +654,16 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     // 6. The centred row with its order marks.
     if (manager_ != nullptr) {
         const TBottomSlots slots = manager_->BottomSlots();
-        const auto lefts = CentredRowLefts(slots, GScreenWidth);
+        const auto lefts = CentredRowLefts(slots, Toolkit().ScreenWidth());
         for (std::size_t i = 0; i < slots.size(); ++i)
             if (TDControl* part = slots[i].Get())
                 part->SetLeft(lefts[i]);
         const TTextMeasure measure = MeasureMark ? MeasureMark : [](std::string_view) { return 0; };
-        DrawMarks(canvas, CentredRowMarks(slots, GScreenWidth, GScreenHeight, measure, GFrameColor));
+        DrawMarks(canvas, CentredRowMarks(slots, Toolkit().ScreenWidth(), Toolkit().ScreenHeight(), measure,
+                                          Toolkit().GFrameColor));
     }
     // 7. The anchoring texts of the selected part.
-    TDControl* s = GSelectedControl;
+    TDControl* s = Toolkit().GSelectedControl;
     if (s == nullptr)
         return;
     // Of the blood bars only the two of the red-and-blue globe take part in the layout rules.
@@ -696,7 +695,8 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     }
     const TTextMeasure measure = MeasureMark ? MeasureMark : [](std::string_view) { return 0; };
     const int32_t lineHeight = HaveOutlinedText() ? OutlinedTextHeight("A", 2) : 16;
-    DrawMarks(canvas, AnchorMarks(subject, GScreenWidth, GScreenHeight, measure, lineHeight, GSelectedFrameColor));
+    DrawMarks(canvas, AnchorMarks(subject, Toolkit().ScreenWidth(), Toolkit().ScreenHeight(), measure, lineHeight,
+                                  Toolkit().GSelectedFrameColor));
 }
 
 } // namespace uiforge

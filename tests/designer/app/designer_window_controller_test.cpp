@@ -40,20 +40,17 @@ public:
 
 class DesignerWindowTest : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
         registry.Add({"TScene", "", [](TDControl* c) { return std::make_unique<TSceneScreen>(c); }});
         registry.Add({"TOther", "", [](TDControl* c) { return std::make_unique<TOtherScreen>(c); }});
         manager = std::make_unique<TGuiManager>(registry);
         manager->SetupBackground();
         manager->BuildAllScreens();
     }
-    void TearDown() override
-    {
-        manager.reset();
-        ResetToolkitGlobals();
-    }
+    void TearDown() override { manager.reset(); }
     TDControl* C(std::string_view screen, std::string_view name) { return manager->Screen(screen)->Control(name); }
     TScreenRegistry registry;
     std::unique_ptr<TGuiManager> manager;
@@ -89,7 +86,7 @@ TEST_F(DesignerWindowTest, NudgeKeysMoveTheSelectionButNotGroupsOrNothing)
     TDesignerWindowController w(*manager);
     EXPECT_FALSE(w.Nudge(TNudgeKey::Left));
     TDControl* btn = C("TOther", "DOtherBtn");
-    GSelectedControl = btn;
+    Toolkit().GSelectedControl = btn;
     ASSERT_EQ(btn->Left, 0);
     EXPECT_TRUE(w.Nudge(TNudgeKey::Left));
     EXPECT_EQ(btn->Left, -1);
@@ -138,7 +135,7 @@ TEST_F(DesignerWindowTest, TreeClickShowsTheChainAndHidesOtherScreens)
     TDesignerWindowController w(*manager);
     TDControl* reg = C("TScene", "DReg");
     w.TreeClicked(manager->Tree().FindByControl(C("TScene", "DLogIn")));
-    EXPECT_EQ(GSelectedControl, C("TScene", "DLogIn"));
+    EXPECT_EQ(Toolkit().GSelectedControl, C("TScene", "DLogIn"));
     EXPECT_TRUE(C("TScene", "DLogInBG")->Visible);
     EXPECT_TRUE(C("TScene", "DLogIn")->Visible);
     EXPECT_FALSE(reg->Visible); // another dialog of the login scene
@@ -165,21 +162,21 @@ TEST_F(DesignerWindowTest, MenuActionsNeedALoadedFileAndASelection)
     std::filesystem::remove_all(dir);
     manager->SetupBackground();
     manager->BuildAllScreens();
-    GSelectedControl = nullptr;
+    Toolkit().GSelectedControl = nullptr;
     EXPECT_EQ(w.RevertSelected().message, "请先选择UI！");
 
     TDControl* btn = C("TOther", "DOtherBtn");
     EXPECT_EQ(btn->Left, 40);
-    GSelectedControl = btn;
+    Toolkit().GSelectedControl = btn;
     EXPECT_TRUE(w.InitSelected().ok);
     EXPECT_EQ(btn->Left, 0);
     EXPECT_TRUE(w.RevertSelected().ok);
     EXPECT_EQ(btn->Left, 40);
-    GDesignMode = true;
+    Toolkit().GDesignMode = true;
     EXPECT_TRUE(w.TogglePreview().ok);
-    EXPECT_FALSE(GDesignMode);
+    EXPECT_FALSE(Toolkit().GDesignMode);
     w.TogglePreview();
-    EXPECT_TRUE(GDesignMode);
+    EXPECT_TRUE(Toolkit().GDesignMode);
 }
 
 } // namespace

@@ -41,9 +41,10 @@ std::string ReadAll(const std::filesystem::path& p)
 
 class GuiConfigTest : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
         registry.Add({"TLoginScene_13_1024", "", [](TDControl* c) { return std::make_unique<TOneWindowScreen>(c); }});
         dir = fixtures::FreshTempDir("gui_config");
         manager = std::make_unique<TGuiManager>(registry);
@@ -52,7 +53,6 @@ protected:
     {
         manager.reset();
         std::filesystem::remove_all(dir);
-        ResetToolkitGlobals();
     }
     TScreenRegistry registry;
     std::filesystem::path dir;

@@ -99,21 +99,17 @@ public:
 
 class GuiManagerTest : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         TBrokenScreen::failCollect = false;
         registry.Add({"TDialogScreen", "", [](TDControl* c) { return std::make_unique<TDialogScreen>(c); }});
         registry.Add({"TDPaiMai", "", [](TDControl* c) { return std::make_unique<TSideScreen>(c); }});
         dir = fixtures::FreshTempDir("gui_manager");
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(dir);
-        ResetToolkitGlobals();
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::unique_ptr<TGuiManager> Built()
     {
         auto m = std::make_unique<TGuiManager>(registry);

@@ -15,16 +15,16 @@ namespace {
 
 class InspectorModelTest : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
         if (InspectorPropertyFilter().Names().empty())
             BuildPropertyFilter();
         button = CreateControl<TDButton>(&owner);
         button->Name = "DTestOk";
-        GSelectedControl = button;
+        Toolkit().GSelectedControl = button;
     }
-    void TearDown() override { ResetToolkitGlobals(); }
 
     const TInspectorRow* Row(const std::vector<TInspectorRow>& rows, const std::string& path)
     {

@@ -18,8 +18,7 @@ namespace {
 
 class KindFieldsImageCheckGrid : public ::testing::Test {
 protected:
-    void SetUp() override { ResetToolkitGlobals(); }
-    void TearDown() override { ResetToolkitGlobals(); }
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
 
     TScreenRegistry registry_;
     TGuiManager manager_ {registry_};

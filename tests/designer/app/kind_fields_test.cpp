@@ -22,7 +22,7 @@ struct TKindCase {
 // Control -> record -> fresh control -> record gives the same bytes, and the kind fields moved.
 TEST(KindFields, RoundTripThroughAFreshControl)
 {
-    ResetToolkitGlobals();
+    TToolkitState toolkit; // a fresh toolkit state for this test
     TScreenRegistry registry;
     TGuiManager manager(registry);
     const TKindCase cases[] = {
@@ -75,12 +75,11 @@ TEST(KindFields, RoundTripThroughAFreshControl)
         FreeControl(source);
         FreeControl(fresh);
     }
-    ResetToolkitGlobals();
 }
 
 TEST(KindFields, StoredBytesFollowTheRecordRules)
 {
-    ResetToolkitGlobals();
+    TToolkitState toolkit; // a fresh toolkit state for this test
     TScreenRegistry registry;
     TGuiManager manager(registry);
     auto* b = CreateControl<TDButton>(nullptr);
@@ -121,7 +120,6 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
     FreeControl(b);
     FreeControl(e);
     FreeControl(l);
-    ResetToolkitGlobals();
 }
 
 } // namespace

@@ -19,13 +19,9 @@ namespace {
 
 class KindFieldsWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
-    }
-    void TearDown() override { ResetToolkitGlobals(); }
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
+    void SetUp() override { Toolkit().SetScreenSize(1024, 768); }
 
     TLayoutRecord RecordOf(const TDControl& c)
     {
@@ -143,7 +139,7 @@ TEST_F(KindFieldsWindowTest, ACentredWindowIsCentredInItsParentOnApply)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.ParentName);
-        GCreateAsChild = true;
+        Toolkit().GCreateAsChild = true;
         auto* parent = CreateControl<TDWindow>(nullptr);
         parent->Name = c.ParentName;
         parent->SetWidth(1024);

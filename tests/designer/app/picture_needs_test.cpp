@@ -56,7 +56,7 @@ public:
 
 TEST(PictureNeeds, EveryNamedPictureAtTheLargestSizeDrawn)
 {
-    ResetToolkitGlobals();
+    TToolkitState toolkit; // a fresh toolkit state for this test
     TScreenRegistry registry;
     registry.Add({"TNeedScreen", "", [](TDControl* c) { return std::make_unique<TNeedScreen>(c); }});
     TGuiManager m(registry);
@@ -72,7 +72,6 @@ TEST(PictureNeeds, EveryNamedPictureAtTheLargestSizeDrawn)
         {{ui2, 40}, {20, 220}},    {{ui2, 41}, {20, 220}},    {{ui2, 42}, {20, 220}},
     };
     EXPECT_EQ(needs, expected);
-    ResetToolkitGlobals();
 }
 
 } // namespace

@@ -17,19 +17,15 @@ namespace {
 
 class BottomDlgTest : public test::CanvasFixture {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Start(64, 64);
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         registry.Add({"TBottomDlg", "", [](TDControl* c) { return std::make_unique<TBottomDlg>(c); }});
     }
-    void TearDown() override
-    {
-        ResetToolkitGlobals();
-        test::CanvasFixture::TearDown();
-    }
+    void TearDown() override { test::CanvasFixture::TearDown(); }
     std::unique_ptr<TGuiManager> Built(std::vector<TLayoutRecord> loaded = {})
     {
         auto m = std::make_unique<TGuiManager>(registry);
@@ -95,7 +91,7 @@ TEST_F(BottomDlgTest, MapLabelsAndHiddenButtons)
 TEST_F(BottomDlgTest, ChatBoxChildrenFollowItsSizeOnTheNextFrame)
 {
     auto m = Built();
-    GDesignMode = true;
+    Toolkit().GDesignMode = true;
     TDControl* grid = C("DBotGrid");
     grid->SetWidth(grid->Width + 10);
     Frame();
@@ -109,11 +105,11 @@ TEST_F(BottomDlgTest, ChatBoxChildrenFollowItsSizeOnTheNextFrame)
     EXPECT_EQ(C("DBotExit")->Left, 607);
 
     // A height change moves the input and stretches list and scroller in design mode only.
-    GDesignMode = false;
+    Toolkit().GDesignMode = false;
     grid->SetHeight(grid->Height + 20);
     Frame();
     EXPECT_EQ(C("DEditChat")->Top, 145);
-    GDesignMode = true;
+    Toolkit().GDesignMode = true;
     Frame();
     EXPECT_EQ(C("DEditChat")->Top, 165);
     EXPECT_EQ(C("DChatDlg")->Height, 133);
@@ -214,10 +210,10 @@ TEST_F(BottomDlgTest, AnchoringTextsOnlyForTheGlobesBars)
     };
     for (TDBlood* b : {stranger, own}) {
         b->boFixRight = true;
-        GSelectedControl = b;
+        Toolkit().GSelectedControl = b;
         texts.clear();
         Frame();
         EXPECT_EQ(rightGapTexts(), b == own ? 1u : 0u) << b->Name;
     }
-    GSelectedControl = nullptr;
+    Toolkit().GSelectedControl = nullptr;
 }

@@ -35,20 +35,14 @@ inline std::vector<const char*> ClassesOf(std::string_view screen)
 
 class CharacterScreenFixture : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
-        GScreenWidth = ScreenWidth = 1024;
-        GScreenHeight = ScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         RegisterCharacterScreens(all_);
     }
-    void TearDown() override
-    {
-        Manager.reset();
-        ResetToolkitGlobals();
-        ScreenWidth = 800; // the layout manager's start values
-        ScreenHeight = 600;
-    }
+    void TearDown() override { Manager.reset(); }
 
     // The class the toolkit still lacks for the screens, or empty.
     std::string MissingClass(std::initializer_list<const char*> screens) const

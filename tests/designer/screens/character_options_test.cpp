@@ -119,8 +119,7 @@ TEST_F(CharacterScreenFixture, AttributeWindowIsNotCentred)
 {
     SKIP_WITHOUT_CLASSES("TDAbility");
     for (auto [w, h] : {std::pair {800, 600}, std::pair {1024, 768}}) {
-        GScreenWidth = ScreenWidth = w;
-        GScreenHeight = ScreenHeight = h;
+        Toolkit().SetScreenSize(w, h);
         Build({"TDAbility"});
         TDControl* d = Find("TDAbility", "DAdjustAbility");
         EXPECT_EQ((std::array {d->Left, d->Top, d->Width, d->Height}), (std::array {0, 0, 332, 346}));

@@ -44,19 +44,15 @@ public:
 
 class ChrPreviewTest : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
         SetToolkitTickSource([] { return tick; });
         tick = 5000;
         target.Library = [this](uint8_t lib) -> TImageSource* {
             return lib == uint8_t(TImageLib::wzl_nselect) ? &images : nullptr;
         };
-    }
-    void TearDown() override
-    {
-        SetToolkitTickSource(nullptr);
-        ResetToolkitGlobals();
     }
     // One paint of the slot after `ms` milliseconds; the pictures it asked for.
     std::vector<int32_t> Paint(int slot, uint32_t ms = 10, bool playStone = true)

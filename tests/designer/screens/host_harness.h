@@ -34,12 +34,12 @@ protected:
     void SetUp() override
     {
         Start(kPreviewWidth, kPreviewHeight);
-        ResetToolkitGlobals();
-        GScreenWidth = ScreenWidth = kPreviewWidth;
-        GScreenHeight = ScreenHeight = kPreviewHeight;
-        GCreateAsChild = true;
-        GDesignMode = true;
-        SetToolkitTickSource([] { return 100000u; });
+        // The window manager brings a fresh toolkit state; set as the designer window sets it.
+        TToolkitState& state = WinManager.State();
+        state.SetScreenSize(kPreviewWidth, kPreviewHeight);
+        state.GCreateAsChild = true;
+        state.GDesignMode = true;
+        state.Tick = [] { return 100000u; };
         ASSERT_TRUE(Samples.Open("host-harness"));
         Folder = fixtures::FreshTempDir("host-harness-program");
         RegisterAllScreens(Registry);
@@ -72,10 +72,6 @@ protected:
         Router.reset();
         Samples.Close();
         std::filesystem::remove_all(Folder);
-        SetToolkitTickSource(nullptr);
-        ResetToolkitGlobals();
-        ScreenWidth = 800;
-        ScreenHeight = 600;
         CanvasFixture::TearDown();
     }
 

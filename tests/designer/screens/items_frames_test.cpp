@@ -14,12 +14,12 @@ constexpr uint32_t kBackdrop = 0x00177CB0; // the designer's clear colour
 
 class ItemsFramesTest : public uiforge::test::CanvasFixture {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Start(1024, 768);
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         for (const char* cls : {"TDWindow", "TDWindowSlice", "TDGrid", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
@@ -29,7 +29,6 @@ protected:
     {
         manager.reset();
         samples.Close();
-        ResetToolkitGlobals();
         CanvasFixture::TearDown();
     }
     TScreen* Build(const char* screenClass)

@@ -46,12 +46,12 @@ public:
 
 class RankPaintTest : public uiforge::test::CanvasFixture {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         for (const char* cls : {"TDWindow", "TDPageControl", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
@@ -82,7 +82,6 @@ protected:
         face.reset();
         first.reset();
         second.reset();
-        ResetToolkitGlobals();
         CanvasFixture::TearDown();
     }
     // The pictures one paint draws, by their widths, with their left edges.

@@ -16,17 +16,10 @@ namespace uiforge::testing {
 
 class ItemsScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
-    }
-    void TearDown() override
-    {
-        manager.reset();
-        ResetToolkitGlobals();
-    }
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
+    void SetUp() override { Toolkit().SetScreenSize(1024, 768); }
+    void TearDown() override { manager.reset(); }
     // The first widget class of the list that is not available yet, or empty.
     static std::string MissingClass(std::initializer_list<const char*> classes)
     {

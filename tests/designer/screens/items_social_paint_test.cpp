@@ -9,12 +9,12 @@ namespace {
 
 class SocialPaintTest : public uiforge::test::CanvasFixture {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Start(1024, 768);
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         for (const char* cls : {"TDWindow", "TDImage", "TDPageControl", "TDButton", "TDLabel", "TDCheckBox"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
@@ -32,7 +32,6 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        ResetToolkitGlobals();
         CanvasFixture::TearDown();
     }
     // The tops of the glyphs a painter drew (glyph cells are 14 pixels high here).

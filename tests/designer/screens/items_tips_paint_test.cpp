@@ -27,12 +27,12 @@ private:
 
 class ItemTipsPaintTest : public uiforge::test::CanvasFixture {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         if (TWidgetClasses::Instance().Find("TDWindowSlice") == nullptr)
             GTEST_SKIP() << "needs TDWindowSlice";
         TScreenRegistry all;
@@ -53,7 +53,6 @@ protected:
     {
         manager.reset();
         picture.reset();
-        ResetToolkitGlobals();
         CanvasFixture::TearDown();
     }
     // The quads of the 42 x 42 picture drawn by one paint of the frame (its label's glyphs aside).

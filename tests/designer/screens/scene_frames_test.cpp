@@ -21,12 +21,12 @@ constexpr uint32_t kBackdrop = 0x00177CB0; // the designer's clear colour
 
 class SceneFramesTest : public test::CanvasFixture {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
         Start(1024, 768);
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         SetToolkitTickSource([] { return 100000u; });
         ASSERT_TRUE(samples.Open("scene-frames"));
         RegisterSceneScreens(registry);
@@ -39,8 +39,6 @@ protected:
     {
         manager.reset();
         samples.Close();
-        SetToolkitTickSource(nullptr);
-        ResetToolkitGlobals();
         CanvasFixture::TearDown();
     }
     TDControl* Find(std::string_view name) const { return manager->Tree().FindByName(name)->Control; }
@@ -84,7 +82,7 @@ TEST_F(SceneFramesTest, BottomBarWithItsPreview)
         return t;
     };
     // The chat box selected with its distance to the bottom edge fixed: the gap outline shows.
-    GSelectedControl = Find("DBotGrid");
+    Toolkit().GSelectedControl = Find("DBotGrid");
     Find("DLabelLevel")->Caption = "-12";
     PaintOnly(Find("DBottom"));
     test::ExpectGolden(*Engine, "screens_bottom_bar");

@@ -21,14 +21,13 @@ namespace {
 
 class ScenesTest : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         RegisterSceneScreens(registry);
     }
-    void TearDown() override { ResetToolkitGlobals(); }
 
     std::unique_ptr<TGuiManager> Built(std::vector<TLayoutRecord> loaded = {})
     {

@@ -9,8 +9,8 @@ using namespace uiforge;
 
 TEST(ScreenManifest, OneLinePerControlDepthFirstInOwnershipOrder)
 {
-    ResetToolkitGlobals();
-    GCreateAsChild = true;
+    TToolkitState toolkit; // a fresh toolkit state for this test
+    Toolkit().GCreateAsChild = true;
     auto* win = CreateControl<TDControl>(nullptr);
     win->Name = "DWin";
     win->ShowName = common::Utf8ToGbk("窗口");
@@ -40,5 +40,4 @@ TEST(ScreenManifest, OneLinePerControlDepthFirstInOwnershipOrder)
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("first difference at line 1"), std::string::npos);
     FreeControl(win);
-    ResetToolkitGlobals();
 }

@@ -57,19 +57,15 @@ const std::set<std::string> kScreenClasses = {"TLoginScene_13_800",
 
 class WholeLayoutTest : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
-        GScreenWidth = 1024;
-        GScreenHeight = 768;
+        Toolkit().SetScreenSize(1024, 768);
         RegisterAllScreens(registry);
         dir = fixtures::FreshTempDir("whole_layout");
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(dir);
-        ResetToolkitGlobals();
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     TScreenRegistry registry;
     std::filesystem::path dir;
 };

@@ -80,9 +80,9 @@ TEST_F(ChrCellTest, FiguresAreReachedThroughTheirCodes)
     // Visible goes through the mouse-focus rule.
     cell->SetMouseFocus();
     ASSERT_TRUE(SetProperty(*cell, "Visible", int64_t(0)));
-    EXPECT_EQ(GMouseFocusControl, nullptr);
+    EXPECT_EQ(Toolkit().GMouseFocusControl, nullptr);
     ASSERT_TRUE(SetProperty(*cell, "Visible", int64_t(1)));
-    EXPECT_EQ(GMouseFocusControl, cell);
+    EXPECT_EQ(Toolkit().GMouseFocusControl, cell);
 }
 
 TEST_F(ChrCellTest, DrawsOnlyItsFrameAndOnlyInDesignMode)
@@ -115,8 +115,8 @@ TEST_F(ChrCellTest, DrawsOnlyItsFrameAndOnlyInDesignMode)
     EXPECT_TRUE(game == Engine->CopyFrame());
     EXPECT_EQ(paints, 1);
 
-    GDesignMode = true;
-    GSelectedControl = selected;
+    Toolkit().GDesignMode = true;
+    Toolkit().GSelectedControl = selected;
     PaintFrame();
     ExpectGolden("chr_cell_design");
 }
@@ -129,7 +129,7 @@ TEST_F(ChrCellTest, PressAndDragThroughTheHost)
     PaintFrame();
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 25, false);
     EXPECT_TRUE(cell->Pressed);
-    EXPECT_EQ(GCaptureControl, cell);
+    EXPECT_EQ(Toolkit().GCaptureControl, cell);
     Router->MouseMoved(ssLeft, 150, 110);
     EXPECT_FALSE(cell->Pressed);
     // A cell floats like a plain control: the game drag steps only inside the margins.
@@ -140,19 +140,19 @@ TEST_F(ChrCellTest, PressAndDragThroughTheHost)
     EXPECT_EQ(cell->LastX, 31);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 31, 26);
     EXPECT_FALSE(cell->Pressed);
-    EXPECT_EQ(GCaptureControl, nullptr);
+    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
     EXPECT_EQ(Log, (std::vector<std::string> {"cell:MouseDown(30,25)", "cell:Click(31,26)", "cell:MouseUp(31,26)"}));
 
     // Design mode drags it freely.
-    GDesignMode = true;
+    Toolkit().GDesignMode = true;
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 25, false);
     Router->MouseMoved(ssLeft, 40, 20);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 40, 20);
     EXPECT_EQ(cell->GetBoundsRect(), (TRect {31, 16, 101, 36}));
-    EXPECT_EQ(GSelectedControl, cell);
+    EXPECT_EQ(Toolkit().GSelectedControl, cell);
 
     // A disabled cell takes no press.
-    GDesignMode = false;
+    Toolkit().GDesignMode = false;
     cell->Enabled = false;
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 40, 20, false);
     EXPECT_FALSE(cell->Pressed);

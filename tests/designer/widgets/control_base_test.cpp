@@ -11,12 +11,9 @@ namespace {
 
 class ControlBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetToolkitGlobals(); }
-    void TearDown() override
-    {
-        Root.reset();
-        ResetToolkitGlobals();
-    }
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
+    void TearDown() override { Root.reset(); }
     TDControl* New(TComponent* owner = nullptr) { return CreateControl<TDControl>(owner ? owner : Root.get()); }
 
     std::unique_ptr<TDControl> Root = std::make_unique<TDControl>(nullptr);
@@ -40,7 +37,7 @@ TEST_F(ControlBaseTest, NewControlHasTheDocumentedDefaults)
     EXPECT_EQ(c->DFDownColor, 0xFFFFFFu);
     EXPECT_EQ(c->DFBackColor, 0x000008u);
     EXPECT_TRUE(c->Floating);
-    EXPECT_TRUE(c->HiddenByParent);
+    EXPECT_TRUE(c->HiddenByParent());
     EXPECT_EQ(c->ClipRect, (TRect {0, 0, 800, 600}));
     EXPECT_EQ(c->ParentName, "owner");
     EXPECT_EQ(c->DParent, nullptr); // GCreateAsChild is off
@@ -48,7 +45,7 @@ TEST_F(ControlBaseTest, NewControlHasTheDocumentedDefaults)
     EXPECT_EQ(c->ImageVal->ImageIdx, 0);
     EXPECT_EQ(c->ImageVal->ImageLib, TImageLib::csNone);
 
-    GCreateAsChild = true;
+    Toolkit().GCreateAsChild = true;
     TDControl* child = New();
     EXPECT_EQ(child->DParent, Root.get());
     EXPECT_EQ(Root->Children, std::vector<TDControl*> {child});
@@ -61,7 +58,7 @@ TEST_F(ControlBaseTest, AnchorGeometryRoundsHalvesToEven)
     c->SetAnchorPointX(0.5);
     c->SetLeft(200);
     EXPECT_EQ(c->Left, 150); // round(50.5) = 50
-    EXPECT_EQ(c->AnchorLeft, 200);
+    EXPECT_EQ(c->AnchorLeft(), 200);
     EXPECT_EQ(c->GetLuaX(), 200);
 
     c->SetHeight(30);
@@ -90,7 +87,7 @@ TEST_F(ControlBaseTest, ScaleResizesAndZeroIsIgnored)
 
 TEST_F(ControlBaseTest, ScreenCoordinatesAddTheAncestorsDrawingOrigins)
 {
-    GCreateAsChild = true;
+    Toolkit().GCreateAsChild = true;
     TDControl* outer = New();
     outer->SetLeft(100);
     TDControl* inner = New(outer);
@@ -113,7 +110,7 @@ TEST_F(ControlBaseTest, BringChildToFrontKeepsWindowStyles)
         using TDControl::TDControl;
         bool IsWindowClass() const override { return true; }
     };
-    GCreateAsChild = true;
+    Toolkit().GCreateAsChild = true;
     TDControl* a = CreateControl<TWin>(Root.get());
     TDControl* top = CreateControl<TWin>(Root.get());
     top->ControlStyle = TDControlStyle::dsTop;

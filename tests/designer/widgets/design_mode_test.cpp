@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        GDesignMode = true;
+        Toolkit().GDesignMode = true;
         Background = Make(nullptr, "DBackground", 0, 0, 160, 120);
         Background->IsBackground = true;
         Manager->AddWindow(Background, true);
@@ -45,14 +45,14 @@ TEST_F(DesignModeTest, PressSelectsTheTopmostControlAndDragMovesItsDrawingPositi
     ExpectGolden("widgets_design_before");
 
     Drag(55, 45, 4, 3, 5); // on "later" (surface 50..80, 40..70)
-    EXPECT_EQ(GSelectedControl, later);
-    EXPECT_EQ(GCaptureControl, nullptr);
+    EXPECT_EQ(Toolkit().GSelectedControl, later);
+    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
     EXPECT_EQ(later->Left, 50);
     EXPECT_EQ(later->Top, 35);
-    EXPECT_EQ(later->AnchorLeft, 30); // a drag leaves the anchor position as it was
+    EXPECT_EQ(later->AnchorLeft(), 30); // a drag leaves the anchor position as it was
     EXPECT_EQ(Log, (std::vector<std::string> {"later:MouseDown(35,25)", "later:Click(55,40)", "later:MouseUp(55,40)"}));
     Drag(40, 35, -2, 0, 5); // on "child": the window's first child
-    EXPECT_EQ(GSelectedControl, child);
+    EXPECT_EQ(Toolkit().GSelectedControl, child);
     EXPECT_EQ(child->Left, 0);
     PaintFrame();
     ExpectGolden("widgets_design_after_drag");
@@ -60,7 +60,7 @@ TEST_F(DesignModeTest, PressSelectsTheTopmostControlAndDragMovesItsDrawingPositi
 
 TEST_F(DesignModeTest, DragRules)
 {
-    GScreenWidth = 160;
+    Toolkit().SetScreenSize(160, Toolkit().ScreenHeight());
     struct TCase {
         const char* Name;
         TDragRule Rule;
@@ -86,7 +86,7 @@ TEST_F(DesignModeTest, DragRules)
     };
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.Name);
-        GDesignMode = tc.Design;
+        Toolkit().GDesignMode = tc.Design;
         auto* c = CreateControl<test::TTestWindow>(Background);
         c->Drag = TDesignDrag(tc.Rule);
         c->Name = "c";
@@ -105,7 +105,7 @@ TEST_F(DesignModeTest, DragRules)
 
 TEST_F(DesignModeTest, FloatingWindowJumpsBackUnderThePointerAfterTheEdge)
 {
-    GDesignMode = false;
+    Toolkit().GDesignMode = false;
     TDControl* w = Make(Background, "w", 30, 30, 20, 20);
     w->Floating = true;
     PaintFrame();
@@ -155,7 +155,7 @@ TEST_F(DesignModeTest, PenetratingControlCannotBeSelectedByPointing)
     glass->Penetrate = true;
     PaintFrame();
     Drag(30, 30, 0, 0, 0);
-    EXPECT_EQ(GSelectedControl, w);
+    EXPECT_EQ(Toolkit().GSelectedControl, w);
 }
 
 TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
@@ -165,13 +165,13 @@ TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
     PaintFrame();
     EXPECT_FALSE(DesignHotKey(VK_UP, ssCtrl)); // nothing selected
     Drag(25, 25, 0, 0, 0);
-    ASSERT_EQ(GSelectedControl, w);
+    ASSERT_EQ(Toolkit().GSelectedControl, w);
     Router->OnHotKey = &DesignHotKey;
     Router->KeyPressed(VK_RIGHT, ssCtrl, "");
     Router->KeyPressed(VK_RIGHT, ssCtrl, "");
     Router->KeyPressed(VK_UP, ssCtrl, "");
     EXPECT_EQ(w->Left, 22);
-    EXPECT_EQ(w->AnchorLeft, 22);
+    EXPECT_EQ(w->AnchorLeft(), 22);
     EXPECT_EQ(w->Top, 19);
     EXPECT_FALSE(DesignHotKey(VK_RIGHT, 0)); // without Ctrl
     // F2 sizes the control to its face image (the library is resolved by the last paint).

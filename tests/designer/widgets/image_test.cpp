@@ -97,7 +97,7 @@ TEST_F(ImageTest, FacesInTheirDrawingWays)
     TDImage* designed = MakeImage("designed", 44, 70, 1);
     designed->DesignMarked = true;
     designed->GameVisible = false;
-    GMarkedDesign = true;
+    Toolkit().GMarkedDesign = true;
     PaintFrame();
     ExpectGolden("image_states");
 }

@@ -24,16 +24,16 @@ TEST_F(InputPaintTest, ClipRectanglesFollowTheParentChain)
     Manager->AddWindow(window, true);
     PaintFrame();
     EXPECT_EQ(window->ClipRect, (TRect {23, 14, 123, 94}));
-    EXPECT_EQ(window->ChildClipRect, window->ClipRect);
-    EXPECT_EQ(clipper->ChildClipRect, (TRect {30, 20, 80, 60}));
+    EXPECT_EQ(window->ChildClipRect(), window->ClipRect);
+    EXPECT_EQ(clipper->ChildClipRect(), (TRect {30, 20, 80, 60}));
     // Children of a clipping parent: the parent's rectangle shifted by its offsets, cut to its
     // visible part.
     EXPECT_EQ(inside->ClipRect, (TRect {32, 20, 80, 60}));
-    EXPECT_EQ(inside->ChildClipRect, (TRect {70, 50, 80, 60}));
-    EXPECT_EQ(outside->ChildClipRect, (TRect {})); // wholly outside: nothing, never hits
+    EXPECT_EQ(inside->ChildClipRect(), (TRect {70, 50, 80, 60}));
+    EXPECT_EQ(outside->ChildClipRect(), (TRect {})); // wholly outside: nothing, never hits
     EXPECT_FALSE(outside->HitTest(65, 10));
     EXPECT_EQ(plain->ClipRect, window->ClipRect);
-    EXPECT_EQ(plain->ChildClipRect, (TRect {110, 80, 123, 94}));
+    EXPECT_EQ(plain->ChildClipRect(), (TRect {110, 80, 123, 94}));
 }
 
 TEST_F(InputPaintTest, HitTestReadsTheFacePixelOutsideDesignMode)
@@ -45,12 +45,12 @@ TEST_F(InputPaintTest, HitTestReadsTheFacePixelOutsideDesignMode)
     EXPECT_FALSE(w->HitTest(12, 12));
     EXPECT_TRUE(w->HitTest(25, 25));
     EXPECT_FALSE(w->HitTest(50, 25)); // right edge exclusive
-    GDesignMode = true;
+    Toolkit().GDesignMode = true;
     EXPECT_TRUE(w->HitTest(12, 12));
     w->Penetrate = true;
     EXPECT_FALSE(w->HitTest(25, 25));
     w->Penetrate = false;
-    GDesignMode = false;
+    Toolkit().GDesignMode = false;
     // A stretched face is sampled at the scaled point; a real-area handler decides alone.
     w->SetWidth(80);
     w->SetHeight(60);
@@ -72,7 +72,7 @@ TEST_F(InputPaintTest, BackgroundClearsTheMouseFocusAndNeverTakesAMove)
     PaintFrame();
     w->SetMouseFocus();
     EXPECT_FALSE(Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 100, 100));
-    EXPECT_EQ(GMouseFocusControl, nullptr);
+    EXPECT_EQ(Toolkit().GMouseFocusControl, nullptr);
     bool handled = false;
     bg->OnBackgroundClick = [&](TDControl* sender) {
         handled = true;
@@ -159,8 +159,8 @@ TEST_F(InputPaintTest, PaintsFacesLayersSlicesAndOverlay)
     PaintFrame();
     EXPECT_EQ(anim->ImageVal->Frame, 1); // frame 4 (green) has offsets 2, 1
     ExpectGolden("widgets_paint_game");
-    GDesignMode = true;
-    GSelectedControl = slice;
+    Toolkit().GDesignMode = true;
+    Toolkit().GSelectedControl = slice;
     PaintFrame();
     ExpectGolden("widgets_paint_design");
     gFakeTick += 100;

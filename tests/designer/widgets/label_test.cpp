@@ -10,14 +10,8 @@
 namespace uiforge {
 namespace {
 
-class LabelTest : public test::WidgetFixture {
-protected:
-    void TearDown() override
-    {
-        GLabelMacros = nullptr;
-        test::WidgetFixture::TearDown();
-    }
-};
+// Each test's fixture brings a fresh toolkit state, so no lookup stays installed.
+class LabelTest : public test::WidgetFixture {};
 
 TEST(LabelLines, CutsWithoutSplittingDoubleByteCharacters)
 {
@@ -54,7 +48,7 @@ TEST_F(LabelTest, MacrosAreFilledFromTheTableOrVanish)
     auto* l = CreateControl<TDLabel>(Root.get());
     l->Caption = "Lv $STM(level) up";
     EXPECT_EQ(l->GetDisplayText(), "Lv  up");
-    GLabelMacros = [](std::string_view name, std::string_view arg) -> std::optional<std::string> {
+    Toolkit().GLabelMacros = [](std::string_view name, std::string_view arg) -> std::optional<std::string> {
         if (name == "LEVEL")
             return std::string("42");
         if (name == "ITEM")
@@ -65,7 +59,7 @@ TEST_F(LabelTest, MacrosAreFilledFromTheTableOrVanish)
     l->Caption = "$STM(item_sword)-$STM(nope)-$STM(Item_a(b)c)!";
     EXPECT_EQ(l->GetDisplayText(), "<sword>--<a(b)c>!");
     // A table whose replacement holds a macro again stops after a bounded number of rounds.
-    GLabelMacros = [](std::string_view, std::string_view) -> std::optional<std::string> {
+    Toolkit().GLabelMacros = [](std::string_view, std::string_view) -> std::optional<std::string> {
         return std::string("$STM(x)");
     };
     l->Caption = "$STM(x)";

@@ -459,7 +459,7 @@ TEST_F(NoticeTest, RemembersWhetherTheTextChangedWhileFocused)
         TDControl::ClearFocus();
         EXPECT_EQ(Notice->FChanged, c.Changed);
         EXPECT_EQ(changedSeenByLeave, c.Changed);
-        EXPECT_EQ(GFocusedControl, nullptr);
+        EXPECT_EQ(Toolkit().GFocusedControl, nullptr);
     }
 }
 

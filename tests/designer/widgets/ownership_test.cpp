@@ -21,7 +21,7 @@ TEST_F(OwnershipTest, EditFieldsJoinTheTabOrderWhenMadeThroughTheFactory)
     TDControl* edit = Make<test::TTestEdit>(panel, "edit", 0, 0, 50, 20);
     TDControl* other = Make(panel, "other", 0, 30, 50, 20);
     EXPECT_EQ(panel->Children, (std::vector<TDControl*> {edit, other}));
-    EXPECT_EQ(panel->EditList, std::vector<TDControl*> {edit});
+    EXPECT_EQ(panel->EditList(), std::vector<TDControl*> {edit});
 }
 
 // Each row puts the victim into one more place that refers to it, destroys it, and checks that
@@ -40,22 +40,25 @@ TEST_F(OwnershipTest, DestroyedControlLeavesEveryListAndSlot)
          [](TDControl*, TDWinManager& m, TDControl*) { return !m.Windows().empty(); }},
         {"capture and selection", [](TDControl* v, TDControl*, TDWinManager&) { v->CaptureMouse(); },
          [](TDControl*, TDWinManager&, TDControl*) {
-             return GCaptureControl != nullptr || GSelectedControl != nullptr;
+             return Toolkit().GCaptureControl != nullptr || Toolkit().GSelectedControl != nullptr;
          }},
         {"focus slots",
          [](TDControl* v, TDControl*, TDWinManager&) {
-             GFocusedControl = GMouseFocusControl = GKeyDownControl = GMouseEntryControl = v;
+             Toolkit().GFocusedControl = Toolkit().GMouseFocusControl = Toolkit().GKeyDownControl =
+                 Toolkit().GMouseEntryControl = v;
          },
          [](TDControl*, TDWinManager&, TDControl*) {
-             return GFocusedControl || GMouseFocusControl || GKeyDownControl || GMouseEntryControl;
+             return Toolkit().GFocusedControl || Toolkit().GMouseFocusControl || Toolkit().GKeyDownControl ||
+                    Toolkit().GMouseEntryControl;
          }},
         {"window slots",
          [](TDControl* v, TDControl*, TDWinManager&) {
-             GTopWindow = GPopupControl = GPopupMenu = v;
-             GModalWindows.push_back(v);
+             Toolkit().GTopWindow = Toolkit().GPopupControl = Toolkit().GPopupMenu = v;
+             Toolkit().GModalWindows.push_back(v);
          },
          [](TDControl*, TDWinManager&, TDControl*) {
-             return GTopWindow || GPopupControl || GPopupMenu || !GModalWindows.empty();
+             return Toolkit().GTopWindow || Toolkit().GPopupControl || Toolkit().GPopupMenu ||
+                    !Toolkit().GModalWindows.empty();
          }},
         {"wheel target of another control",
          [](TDControl* v, TDControl* p, TDWinManager&) { p->Children.front()->WheelDControl = v; },
@@ -69,7 +72,7 @@ TEST_F(OwnershipTest, DestroyedControlLeavesEveryListAndSlot)
         tc.Refer(victim, parent, *Manager);
         delete victim;
         EXPECT_FALSE(tc.StillReferred(parent, *Manager, other));
-        EXPECT_TRUE(parent->EditList.empty());
+        EXPECT_TRUE(parent->EditList().empty());
         // Input and painting reach nothing that was freed.
         Manager->AddWindow(parent, true);
         Manager->MouseMove(0, 5, 5);
@@ -82,10 +85,7 @@ TEST_F(OwnershipTest, DestroyedControlLeavesEveryListAndSlot)
         PaintFrame();
         delete parent;
         EXPECT_TRUE(Manager->Windows().empty());
-        ResetToolkitGlobals();
-        GScreenWidth = 160;
-        GScreenHeight = 120;
-        GCreateAsChild = true;
+        FreshManager();
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(OwnershipTest, ChildrenOwnedElsewhereOutliveTheirParentWithoutADanglingPa
 {
     TDControl* holder = Make(nullptr, "holder", 0, 0, 10, 10);
     TDControl* parent = Make(nullptr, "parent", 0, 0, 100, 100);
-    GCreateAsChild = false;
+    Toolkit().GCreateAsChild = false;
     TDControl* child = Make(holder, "child", 5, 5, 10, 10);
     TDControl::AddChild(parent, child);
     child->DParent = parent;
@@ -115,8 +115,8 @@ TEST_F(OwnershipTest, OwnerFreesWhatItOwnsAndTheTreeEmpties)
     delete window;
     EXPECT_TRUE(Root->Components().empty());
     EXPECT_TRUE(Manager->Windows().empty());
-    EXPECT_EQ(GCaptureControl, nullptr);
-    EXPECT_EQ(GSelectedControl, nullptr);
+    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Toolkit().GSelectedControl, nullptr);
 }
 
 // A handler that frees the control its event runs on (or that control's window): the freeing

@@ -188,10 +188,10 @@ TEST_F(PageControlTest, PressSelectsTheTabUnderThePointer)
         const int32_t y = c.Type == TTabType::tpTop ? 10 : 6 + c.Offset;
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
         EXPECT_TRUE(pc->Downed);
-        EXPECT_EQ(GCaptureControl, pc);
+        EXPECT_EQ(Toolkit().GCaptureControl, pc);
         Router->MouseReleased(TMouseButton::mbLeft, 0, x, y);
         EXPECT_FALSE(pc->Downed);
-        EXPECT_EQ(GCaptureControl, nullptr);
+        EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
         const int32_t expected = c.Expected < 0 ? before : c.Expected;
         EXPECT_EQ(pc->TabIndex, expected) << int(c.Type) << " offset " << c.Offset << " spacing " << c.Spacing;
         for (int32_t i = 0; i < 3; ++i)
@@ -262,9 +262,9 @@ TEST_F(PageControlTest, EscHidesOnlyWithEscExit)
     EXPECT_TRUE(pc->EscClose());
     EXPECT_FALSE(pc->Visible);
     EXPECT_EQ(closes, 1);
-    EXPECT_EQ(GMouseFocusControl, nullptr);
+    EXPECT_EQ(Toolkit().GMouseFocusControl, nullptr);
     pc->SetVisible(true);
-    EXPECT_EQ(GMouseFocusControl, pc);
+    EXPECT_EQ(Toolkit().GMouseFocusControl, pc);
 }
 
 TEST_F(PageControlTest, DragsOnlyWhenFloating)
@@ -280,10 +280,10 @@ TEST_F(PageControlTest, DragsOnlyWhenFloating)
     drag();
     EXPECT_EQ(pc->GetBoundsRect().Left, 10);
     // Design mode alone does not drag a page control.
-    GDesignMode = true;
+    Toolkit().GDesignMode = true;
     drag();
     EXPECT_EQ(pc->GetBoundsRect().Left, 10);
-    GDesignMode = false;
+    Toolkit().GDesignMode = false;
     pc->Floating = true;
     drag();
     EXPECT_EQ(pc->GetBoundsRect(), (TRect {16, 14, 136, 34}));
@@ -326,8 +326,8 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     PaintFrame();
     ExpectGolden("page_control_states");
 
-    GDesignMode = true;
-    GSelectedControl = left;
+    Toolkit().GDesignMode = true;
+    Toolkit().GSelectedControl = left;
     hidden->GameVisible = false;
     PaintFrame();
     ExpectGolden("page_control_design");

@@ -242,11 +242,11 @@ TEST_F(PropertyTest, ValueObjectsReachTheirControlsFields)
     EXPECT_EQ(c->Left, 80);
     EXPECT_TRUE(SetProperty(*c, "GUI0100.ALeft", int64_t(5)));
     EXPECT_EQ(c->Left, 5);
-    EXPECT_EQ(c->AnchorLeft, 100);
+    EXPECT_EQ(c->AnchorLeft(), 100);
     EXPECT_EQ(I(GetProperty(*c, "GUI0100.DHeight")), 10);
     // TLuaBaseVal goes through SetLuaX.
     EXPECT_TRUE(SetProperty(*c, "LuaBase.ALuaX", int64_t(60)));
-    EXPECT_EQ(c->AnchorLeft, 60);
+    EXPECT_EQ(c->AnchorLeft(), 60);
     EXPECT_EQ(c->Left, 30);
     EXPECT_EQ(I(GetProperty(*c, "LuaBase.ALuaX")), 60);
     // The three layers, through TAniImage, and their prefixed aliases share one field.

@@ -50,8 +50,8 @@ public:
     explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Drag(rule)
     {
         Floating = false;
-        Drag.CreatedWidth = GScreenWidth;
-        Drag.CreatedHeight = GScreenHeight;
+        Drag.CreatedWidth = Toolkit().ScreenWidth();
+        Drag.CreatedHeight = Toolkit().ScreenHeight();
     }
     bool IsWindowClass() const override { return true; }
 
@@ -120,16 +120,9 @@ class WidgetFixture : public CanvasFixture {
 protected:
     void SetUp() override
     {
-        ResetToolkitGlobals();
         Start(160, 120);
-        GScreenWidth = 160;
-        GScreenHeight = 120;
-        GCreateAsChild = true;
-        SetToolkitTickSource(&FakeTick);
         gFakeTick = 1000;
-        Manager = std::make_unique<TDWinManager>();
-        Router = std::make_unique<TInputRouter>(*Manager);
-        Router->SetPanelSize(160, 120);
+        FreshManager();
         Root = std::make_unique<TComponent>(nullptr);
         // Picture 0: 40 x 30 blue with a transparent 10 x 10 hole at its top-left corner;
         // 1: 12 x 12 orange; 2: 24 x 24 nine-slice frame; 3..5: animation frames.
@@ -151,9 +144,19 @@ protected:
         Router.reset();
         Manager.reset();
         Images.Entries.clear();
-        SetToolkitTickSource(nullptr);
-        ResetToolkitGlobals();
         CanvasFixture::TearDown();
+    }
+
+    // A window manager, and with it a fresh toolkit state, on the fixture's surface.
+    void FreshManager()
+    {
+        Router.reset();
+        Manager = std::make_unique<TDWinManager>();
+        Manager->State().SetScreenSize(160, 120);
+        Manager->State().GCreateAsChild = true;
+        Manager->State().Tick = &FakeTick;
+        Router = std::make_unique<TInputRouter>(*Manager);
+        Router->SetPanelSize(160, 120);
     }
 
     void AddImage(int32_t index, int32_t w, int32_t h, const std::function<uint32_t(int, int)>& argb, int32_t px = 0,
@@ -227,7 +230,7 @@ protected:
             EXPECT_EQ(c->Pressed, k.Enabled);
             Router->MouseReleased(TMouseButton::mbLeft, 0, k.UpX, k.UpY);
             EXPECT_EQ(Log, k.Expected) << k.UpX << " " << k.Enabled;
-            EXPECT_EQ(GCaptureControl, nullptr);
+            EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
             EXPECT_FALSE(c->Pressed);
         }
     }
@@ -315,11 +318,11 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        GClipboardPort = &Clipboard;
+        Toolkit().GClipboardPort = &Clipboard;
     }
     void TearDown() override
     {
-        GClipboardPort = nullptr;
+        Toolkit().GClipboardPort = nullptr;
         WidgetFixture::TearDown();
     }
 

@@ -57,20 +57,17 @@ public:
 
 class DesignerWindowsTest : public ::testing::Test {
 protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
     void SetUp() override
     {
-        ResetToolkitGlobals();
         registry.Add({"TWindowScreen", "", [](TDControl* c) { return std::make_unique<TWindowScreen>(c); }});
         prompter.Info = [this](const std::string& text, const std::string&) { messages.push_back(text); };
         prompter.Error = prompter.Info;
         prompter.Ask = [](const std::string&, const std::string&) { return true; };
         dir = fixtures::FreshTempDir("designer-windows");
     }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        ResetToolkitGlobals();
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     static uint32_t Tick() { return 1000; }
 
@@ -106,7 +103,7 @@ TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
     // The grouping windows' labels read as written, not as bytes of another code page.
     EXPECT_FALSE(form.TreeView->findItems(QString::fromUtf8("英雄UI"), Qt::MatchExactly).isEmpty());
     QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(item).center());
-    EXPECT_EQ(GSelectedControl, win);
+    EXPECT_EQ(Toolkit().GSelectedControl, win);
     EXPECT_EQ(form.ComponentInspector->Instance(), win);
     ASSERT_NE(form.ComponentInspector->ItemOf("GUI0100.ALeft"), nullptr);
 

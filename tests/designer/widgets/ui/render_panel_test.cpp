@@ -145,7 +145,7 @@ TEST_F(RenderPanelTest, QtInputSequencesBecomeToolkitEventsInOrder)
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.Name);
         Edit->SetFocused();
-        GKeyDownControl = nullptr;
+        Toolkit().GKeyDownControl = nullptr;
         Log.clear();
         tc.Input();
         EXPECT_EQ(Log, tc.Expected);
@@ -154,10 +154,10 @@ TEST_F(RenderPanelTest, QtInputSequencesBecomeToolkitEventsInOrder)
 
 TEST_F(RenderPanelTest, HotKeysAreTakenBeforeTheWidgets)
 {
-    GDesignMode = true;
+    Toolkit().GDesignMode = true;
     PaintFrame();
     QTest::mouseClick(Panel.get(), Qt::LeftButton, {}, QPoint(20, 20));
-    ASSERT_EQ(GSelectedControl, Edit);
+    ASSERT_EQ(Toolkit().GSelectedControl, Edit);
     Router->OnHotKey = &DesignHotKey;
     Log.clear();
     QTest::keyClick(Panel.get(), Qt::Key_Down, Qt::ControlModifier);
@@ -182,7 +182,7 @@ TEST_F(RenderPanelTest, ShowsThePresentedFrame)
 TEST_F(RenderPanelTest, ClipboardRoundTripsGbkThroughQt)
 {
     TQtClipboard clipboard;
-    GClipboardPort = &clipboard;
+    Toolkit().GClipboardPort = &clipboard;
     std::vector<std::string> errors;
     auto previous = SetApplicationExceptionHandler([&](const std::string& m) { errors.push_back(m); });
     SetClipboardText("\xD6\xD0\xCE\xC4 ab", "Clip [exception] 1 ");
@@ -194,7 +194,7 @@ TEST_F(RenderPanelTest, ClipboardRoundTripsGbkThroughQt)
         void SetText(const std::string&) override { throw std::runtime_error("busy"); }
         std::string GetText() override { throw std::runtime_error("locked"); }
     } failing;
-    GClipboardPort = &failing;
+    Toolkit().GClipboardPort = &failing;
     SetClipboardText("x", "Clip [exception] 7 ");
     EXPECT_EQ(GetClipboardText("Clip [exception] 8 "), "");
     EXPECT_EQ(errors, (std::vector<std::string> {"Clip [exception] 7 busy", "Clip [exception] 8 locked"}));
@@ -204,7 +204,7 @@ TEST_F(RenderPanelTest, ClipboardRoundTripsGbkThroughQt)
 TEST_F(RenderPanelTest, CaptureGrabsTheMouseForThePanelWhileAControlHoldsIt)
 {
     TQtMouseCapture capture(Panel.get());
-    GMouseCapturePort = &capture;
+    Toolkit().GMouseCapturePort = &capture;
     Panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Panel.get()));
     Edit->CaptureMouse();

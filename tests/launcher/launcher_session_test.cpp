@@ -57,10 +57,7 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
         state.SetWorkDir(dir);
         TLauncherConfigRec& rec = state.GLauncherConfig;
         rec.Fun[kFunListCache] = 1;
-        rec.nChannel = 3;
-        rec.nGameId = 77;
         rec.sCrossServer1 = "10.0.0.1:8408";
-        rec.sCrossServer2 = "10.0.0.2:8409";
         rec.sGameListUrl1 = "http://h/lists/GameList.txt";
         rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
         if (c.modules)

@@ -133,37 +133,7 @@ std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lin
     return out;
 }
 
-TCocosWindow::TCocosWindow(TCocosWindowDeps deps) : deps_(std::move(deps))
-{
-    TListFetchHooks fetchHooks;
-    fetchHooks.ShowStatus = deps_.ShowStatus;
-    fetchHooks.EnableGenerate = [this] {
-        generateEnabled_ = true;
-        if (deps_.GenerateEnabled)
-            deps_.GenerateEnabled();
-    };
-    fetch_ = std::make_unique<TListFetch>(ProgramFile(kDefaultListFileName), deps_.Modinfo, std::move(fetchHooks));
-
-    TListCacheHooks hooks;
-    hooks.ShowStatus = deps_.ShowStatus;
-    hooks.ShowLatency = deps_.ShowLatency;
-    hooks.SyncBoxTicked = deps_.SyncBoxTicked;
-    hooks.StartRequest = [this](std::unique_ptr<TServerList> request) {
-        requests_->Start(std::move(request), deps_.State.GLauncherConfig);
-    };
-    hooks.FetchResult = [this](TListKind kind, TServerList& sender, const std::string& sMsg, std::int32_t code) {
-        return fetch_->Result(kind, sender, sMsg, code);
-    };
-    client_ = std::make_unique<TListCacheClient>(deps_.State.GLauncherConfig, deps_.Socket, deps_.TickCount,
-                                                 CocosListCacheEdition(), std::move(hooks));
-    requests_ = std::make_unique<THttpRequests>(deps_.Dispatcher, deps_.Timeouts);
-    requests_->SetListCacheHook([this](std::unique_ptr<TServerList> r) { client_->AcceptRequest(std::move(r)); });
-}
-
-TCocosWindow::~TCocosWindow()
-{
-    requests_.reset();
-}
+TCocosWindow::TCocosWindow(TCocosWindowDeps deps) : deps_(std::move(deps)) {}
 
 std::filesystem::path TCocosWindow::ProgramFile(std::string_view name) const
 {
@@ -213,7 +183,7 @@ void TCocosWindow::Start()
     std::string optText;
     if (std::ifstream in(ProgramFile(common::kOptFileName), std::ios::binary); in)
         optText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    client_->SetOptFileText(std::move(optText));
+    deps_.Session.ListCache().SetOptFileText(std::move(optText));
 
     if (!optStatus_) {
         // Nothing to fetch without the SDK parameters; say why instead of waiting in silence.
@@ -222,7 +192,7 @@ void TCocosWindow::Start()
     } else if (rec.sModListUrl.find(kDevListMarker) != std::string::npos) {
         generateEnabled_ = true;
     } else {
-        client_->StartFetch();
+        deps_.Session.ListCache().StartFetch();
         Show(kStatusPrepareModFetch);
     }
     infoModified_ = false;
@@ -365,8 +335,7 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
 
 TSyncStart TCocosWindow::StartSync()
 {
-    const bool downloading = deps_.DownloadRunning && deps_.DownloadRunning();
-    const TSyncStart r = client_->StartSync(downloading, infoModified_);
+    const TSyncStart r = deps_.Session.StartSync(infoModified_);
     if (r == TSyncStart::SaveFirst)
         Message(kMsgSaveSettingsFirst);
     return r;
@@ -374,19 +343,13 @@ TSyncStart TCocosWindow::StartSync()
 
 bool TCocosWindow::MayGenerate()
 {
-    if (deps_.DownloadRunning && deps_.DownloadRunning())
+    if (deps_.Session.DownloadRunning())
         return false;
     if (infoModified_) {
         Message(kMsgSaveSettingsFirst);
         return false;
     }
     return true;
-}
-
-void TCocosWindow::Tick()
-{
-    client_->Tick();
-    requests_->Reap();
 }
 
 } // namespace launchsmith

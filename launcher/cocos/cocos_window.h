@@ -1,13 +1,11 @@
 #pragma once
 // The Cocos configurator's main window without its widgets: start-up from Config.ini, the SDK
 // parameter file and the list settings file; the launcher tab and the SDK back-end tab as values;
-// their saves; the module-list fetch and the list sync through the shared list-cache client.
+// their saves; the module-list fetch and the list sync through the launcher session.
 // The Qt window is a thin view over this.
 #include "common/opt_info.h"
-#include "launcher/configurator/list_cache_client.h"
-#include "launcher/configurator/list_fetch.h"
+#include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/maker_state.h"
-#include "launcher/configurator/modinfo.h"
 #include "launcher/configurator/server_list.h"
 #include "launcher/configurator/settings_page.h"
 
@@ -65,23 +63,14 @@ struct TCocosListPage {
 
 struct TCocosWindowDeps {
     MakerState& State;
-    TModinfo& Modinfo;
-    TCrossSocket& Socket;
-    std::function<std::uint32_t()> TickCount;
-    TUiDispatcher Dispatcher; // carries HTTP answers to the user-interface thread
-    std::function<bool()> DownloadRunning;
-    std::function<void(const std::string&)> ShowStatus;
-    std::function<void(const std::string&)> ShowLatency;
-    std::function<void(std::string_view text, std::string_view caption)> ShowMessage;
-    std::function<bool()> SyncBoxTicked; // the list-cache group box's check box
-    std::function<void()> GenerateEnabled; // "生成登录器" became usable
-    THttpTimeouts Timeouts {};
+    TLauncherSession& Session; // the list-cache client, the requests and the downloads
+    std::function<void(const std::string&)> ShowStatus {};
+    std::function<void(std::string_view text, std::string_view caption)> ShowMessage {};
 };
 
 class TCocosWindow {
 public:
     explicit TCocosWindow(TCocosWindowDeps deps);
-    ~TCocosWindow();
     TCocosWindow(const TCocosWindow&) = delete;
     TCocosWindow& operator=(const TCocosWindow&) = delete;
 
@@ -95,6 +84,8 @@ public:
     const std::string& SetupCipherText() const { return cipherText_; }
     const common::OptResult& OptStatus() const { return optStatus_; }
     bool GenerateButtonEnabled() const { return generateEnabled_; }
+    // A module list arrived: "生成登录器" may be used from now on.
+    void EnableGenerate() { generateEnabled_ = true; }
 
     // Unsaved-changes flags of the two tabs.
     bool InfoModified() const { return infoModified_; }
@@ -114,10 +105,6 @@ public:
     // otherwise the message for the latter has been shown.
     bool MayGenerate();
 
-    // Runs the list-cache timers; the view calls it from a short timer.
-    void Tick();
-    TListCacheClient& ListCache() { return *client_; }
-    THttpRequests& Requests() { return *requests_; }
     std::filesystem::path ProgramFile(std::string_view name) const;
 
 private:
@@ -135,10 +122,6 @@ private:
     bool generateEnabled_ = false;
     bool infoModified_ = false;
     bool listModified_ = false;
-    std::unique_ptr<TListFetch> fetch_;
-    std::unique_ptr<TListCacheClient> client_;
-    // Declared last: its requests call back into the client, so it goes first.
-    std::unique_ptr<THttpRequests> requests_;
 };
 
 } // namespace launchsmith

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -300,15 +301,34 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     IncludeEnvirVisible = rec.nChannel > 0;
 }
 
+// The game texts of page 0 and the plain set-up's fields that stand in for them.
+constexpr std::pair<std::string TSettingsPage::*, std::string TPlainSetup::*> kPlainTexts[] = {
+    {&TSettingsPage::GameName, &TPlainSetup::GameName},
+    {&TSettingsPage::GameList1, &TPlainSetup::GameListUrl1},
+    {&TSettingsPage::GameList2, &TPlainSetup::GameListUrl2},
+    {&TSettingsPage::GateLoginKey, &TPlainSetup::ListKey},
+};
+
+TSettingsPage TNewPCModel::ShownPage() const
+{
+    TSettingsPage shown = Page;
+    if (plain_)
+        for (const auto& [page, plain] : kPlainTexts)
+            shown.*page = Plain.*plain;
+    return shown;
+}
+
+void TNewPCModel::KeepPlainTexts()
+{
+    if (plain_)
+        for (const auto& [page, plain] : kPlainTexts)
+            Plain.*plain = Page.*page;
+}
+
 bool TNewPCModel::ButtonSaveInfoClick()
 {
-    if (plain_) {
-        // The plain fields stand in for the read-only texts the checks look at.
-        Page.GameName = Plain.GameName;
-        Page.GameList1 = Plain.GameListUrl1;
-        Page.GameList2 = Plain.GameListUrl2;
-        Page.GateLoginKey = Plain.ListKey;
-    }
+    // The plain fields stand in for the read-only texts the checks look at.
+    Page = ShownPage();
     if (auto missing = MissingSetting(Page)) {
         Inform(*missing);
         return false;

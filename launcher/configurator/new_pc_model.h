@@ -91,6 +91,12 @@ public:
     // A list or module list arrived: "生成登录器" may be used from now on.
     void EnableGenerate() { LaunchSmithEnabled = true; }
 
+    // Page 0 as shown: in the plain set-up the game's name, list addresses and key are the plain
+    // set-up's own.
+    TSettingsPage ShownPage() const;
+    // In the plain set-up, what was typed into those texts of Page goes to the plain set-up.
+    void KeepPlainTexts();
+
     // "保存配置": checks the page (and the plain fields in plain set-up), stores, writes
     // Config.ini. False with its message shown when refused or not written.
     bool ButtonSaveInfoClick();

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -57,8 +55,6 @@ TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget
         prompter = ownPrompter_.get();
     }
     prompter_ = prompter;
-    clock_.start();
-    downloads_ = std::make_unique<TStartThread>(state_.WorkDir());
     socket_ = new TQtCrossSocket(this);
 
     QFont f = font();
@@ -101,28 +97,34 @@ TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
+    const auto showStatus = [this](const std::string& text) { RzStatusPane1->setText(Q(text)); };
+    TLauncherSessionDeps session {state_, *socket_, *prompter_};
+    session.ProgramDir = state_.WorkDir();
+    session.Edition = CocosListCacheEdition();
+    session.Dispatcher = [this](std::function<void()> task) {
+        QMetaObject::invokeMethod(
+            this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+    };
+    session.Hooks.ShowStatus = showStatus;
+    session.Hooks.ShowLatency = [this](const std::string& text) { RzStatusPane3->setText(Q(text)); };
+    session.Hooks.SyncBoxTicked = [this] { return RzGroupBoxOpenCross->isChecked(); };
+    session.Hooks.GenerateEnabled = [this] {
+        model_->EnableGenerate();
+        SyncButtons();
+    };
+    session_ = std::make_unique<TLauncherSession>(std::move(session));
+    socket_->SetEvents(&session_->ListCache());
+
     TCocosWindowDeps deps {
         .State = state_,
-        .Modinfo = modinfo_,
-        .Socket = *socket_,
-        .TickCount = [this] { return static_cast<std::uint32_t>(clock_.elapsed()); },
-        .Dispatcher =
-            [this](std::function<void()> task) {
-                QMetaObject::invokeMethod(
-                    this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
-            },
-        .DownloadRunning = [this] { return downloads_->GDownloadRunning(); },
-        .ShowStatus = [this](const std::string& text) { RzStatusPane1->setText(Q(text)); },
-        .ShowLatency = [this](const std::string& text) { RzStatusPane3->setText(Q(text)); },
+        .Session = *session_,
+        .ShowStatus = showStatus,
         .ShowMessage =
             [this](std::string_view text, std::string_view caption) {
                 prompter_->Message(text, caption, TMessageIcon::Information);
             },
-        .SyncBoxTicked = [this] { return RzGroupBoxOpenCross->isChecked(); },
-        .GenerateEnabled = [this] { SyncButtons(); },
     };
     model_ = std::make_unique<TCocosWindow>(std::move(deps));
-    socket_->SetEvents(&model_->ListCache());
 
     model_->Start();
     setWindowTitle(Q(model_->Caption()));
@@ -131,12 +133,7 @@ TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget
     PageControl->setCurrentIndex(0);
     SyncButtons();
 
-    tickTimer_.setInterval(static_cast<int>(kWorkIntervalMs));
-    connect(&tickTimer_, &QTimer::timeout, this, [this] {
-        try {
-            model_->Tick();
-        } catch (...) {}
-    });
+    DriveSession(tickTimer_, *session_);
     tickTimer_.start();
 }
 
@@ -145,6 +142,7 @@ TNewCocosPCForm::~TNewCocosPCForm()
     tickTimer_.stop();
     socket_->SetEvents(nullptr);
     model_.reset();
+    session_.reset();
 }
 
 void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
@@ -292,18 +290,7 @@ void TNewCocosPCForm::BuildListTab(QWidget* page)
 
 void TNewCocosPCForm::ShowPages()
 {
-    const TSettingsPage& p = model_->LauncherPage();
-    EditGameName->setText(Q(p.GameName));
-    EditGameList1->setText(Q(p.GameList1));
-    EditGameList2->setText(Q(p.GameList2));
-    EditGateLoginKey->setText(Q(p.GateLoginKey));
-    EditLoginJSkin->setText(Q(p.LoginJSkin));
-    ShowScreen(ScreenWidgets(), p);
-    CheckBoxWindowMode->setChecked(p.WindowMode);
-    CheckBoxOpenDoor->setChecked(p.OpenDoor);
-    CheckBoxSplashForm->setChecked(p.SplashForm);
-    CheckBoxDarkStartBtn->setChecked(p.DarkStartBtn);
-    ShowListCache(ListCacheWidgets(), p);
+    ShowSettingsWidgets(SettingsWidgets(), model_->LauncherPage());
     const QPixmap icon(QString::fromStdString(model_->ProgramFile(kLauncherIconName).string()));
     if (!icon.isNull())
         ImageIcon->setPixmap(icon.scaled(ImageIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -371,33 +358,21 @@ void TNewCocosPCForm::SyncButtons()
     ButtonLaunchSmith->setEnabled(model_->GenerateButtonEnabled());
 }
 
-TScreenWidgets TNewCocosPCForm::ScreenWidgets() const
+TSettingsWidgets TNewCocosPCForm::SettingsWidgets() const
 {
-    return {ComboBoxScreenMode, SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount};
-}
-
-TListCacheWidgets TNewCocosPCForm::ListCacheWidgets() const
-{
-    return {RzGroupBoxOpenCross,     CheckBoxForceCross,   EditCrossServerHost,
-            SpinEditCrossServerPort, EditCrossServerHost2, SpinEditCrossServerPort2};
+    return {{EditGameName, EditGameList1, EditGameList2, EditGateLoginKey, EditLoginJSkin},
+            {ComboBoxScreenMode, SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount},
+            {CheckBoxWindowMode, CheckBoxOpenDoor, CheckBoxSplashForm, CheckBoxDarkStartBtn},
+            {RzGroupBoxOpenCross, CheckBoxForceCross, EditCrossServerHost, SpinEditCrossServerPort,
+             EditCrossServerHost2, SpinEditCrossServerPort2}};
 }
 
 TSettingsPage TNewCocosPCForm::ShownLauncherPage() const
 {
     TSettingsPage p = model_->LauncherPage();
-    p.GameName = U(EditGameName->text());
-    p.GameList1 = U(EditGameList1->text());
-    p.GameList2 = U(EditGameList2->text());
-    p.GateLoginKey = U(EditGateLoginKey->text());
-    p.LoginJSkin = U(EditLoginJSkin->text());
-    ReadScreen(ScreenWidgets(), p);
-    p.WindowMode = CheckBoxWindowMode->isChecked();
-    p.OpenDoor = CheckBoxOpenDoor->isChecked();
-    p.SplashForm = CheckBoxSplashForm->isChecked();
-    p.DarkStartBtn = CheckBoxDarkStartBtn->isChecked();
+    ReadSettingsWidgets(SettingsWidgets(), p);
     p.Fun[kFunRealName] = CheckBoxRealnameAuth->isChecked();
     p.Fun[kFunWhiteList] = CheckBoxWhiteList->isChecked();
-    ReadListCache(ListCacheWidgets(), p);
     return p;
 }
 
@@ -453,26 +428,7 @@ void TNewCocosPCForm::ButtonLaunchSmithClick()
 {
     if (!model_->MayGenerate())
         return;
-    TGeneratorModule module;
-    module.Runtime = modinfo_.Runtime();
-    module.GameType = modinfo_.GameType();
-    module.Name = modinfo_.Name();
-    module.NewEngine = modinfo_.NewEngine();
-    TBuildLoginDeps deps {
-        .State = state_,
-        .Requests = model_->Requests(),
-        .Downloads = *downloads_,
-        .UpdateBaseUrl = state_.UpdateBaseUrl,
-        .Module = module,
-        .TickMs = [this] { return static_cast<std::int64_t>(clock_.elapsed()); },
-        .UnixSeconds = [] { return QDateTime::currentSecsSinceEpoch(); },
-        .Random = [] { return static_cast<std::int32_t>(QRandomGenerator::global()->bounded(kMaxLauncherRandom + 1)); },
-        .ShowStatus = {},
-        .ShowProgress = {},
-        .ShowMessage = {},
-        .ChooseOutput = {},
-    };
-    TFormBuildLogin dlg(std::move(deps), this);
+    TFormBuildLogin dlg(session_->BuildLoginDeps(), this);
     dlg.move(pos());
     dlg.SetMakeNewLogin(true);
     dlg.Open();

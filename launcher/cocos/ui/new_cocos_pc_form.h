@@ -2,12 +2,10 @@
 // The Cocos configurator's main window: the launcher tab, the SDK back-end tab with the setup
 // cipher text, the format tab and the status bar; a thin view over TCocosWindow.
 #include "launcher/cocos/cocos_window.h"
-#include "launcher/configurator/start_thread.h"
 #include "launcher/configurator/ui/qt_cross_socket.h"
 #include "launcher/configurator/ui/qt_prompter.h"
 #include "launcher/configurator/ui/settings_widgets.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
@@ -33,6 +31,7 @@ public:
     ~TNewCocosPCForm() override;
 
     TCocosWindow& Model() { return *model_; }
+    TLauncherSession& Session() { return *session_; }
     TQtCrossSocket& CrossClientSocket() { return *socket_; }
 
     void ButtonSaveInfoClick();
@@ -97,17 +96,14 @@ private:
     void ConnectHandlers();
     void SyncButtons();
     TSettingsPage ShownLauncherPage() const;
-    TScreenWidgets ScreenWidgets() const;
-    TListCacheWidgets ListCacheWidgets() const;
+    TSettingsWidgets SettingsWidgets() const;
     TCocosListPage ShownListPage() const;
 
     MakerState& state_;
     std::unique_ptr<TQtPrompter> ownPrompter_;
     IPrompter* prompter_;
-    TModinfo modinfo_;
-    QElapsedTimer clock_;
-    std::unique_ptr<TStartThread> downloads_;
     TQtCrossSocket* socket_ = nullptr;
+    std::unique_ptr<TLauncherSession> session_;
     std::unique_ptr<TCocosWindow> model_;
     QTimer tickTimer_;
 };

@@ -3,7 +3,6 @@
 #include "common/atomic_file.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/configurator/process_run.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
@@ -17,7 +16,6 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -33,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -41,14 +38,11 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <chrono>
 
 namespace fs = std::filesystem;
 
 namespace launchsmith {
 namespace {
-
-constexpr int kTimerUpgMs = 10;
 
 QString JoinedLines(const std::vector<std::string>& lines)
 {
@@ -72,12 +66,6 @@ QColor FromColorRef(std::uint32_t bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-std::int64_t NowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* parent)
@@ -95,56 +83,32 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     hooks.ShowStatus = [this](std::string_view text) { Status(text); };
     hooks.WriteDefaultSkin = options_.WriteDefaultSkin;
     if (!options_.Offline) {
-        hooks.StartUiPackDownload = [this] { designer_->LabelUIPackDownloadClick(false); };
-        hooks.StartFetch = [this] { crossClient_->StartFetch(); };
+        hooks.StartUiPackDownload = [this] { session_->Designer()->LabelUIPackDownloadClick(false); };
+        hooks.StartFetch = [this] { session_->ListCache().StartFetch(); };
     }
     model_ = std::make_unique<TNewPCModel>(state_, std::move(hooks));
 
-    // Workers: HTTP requests answer on this thread, downloads run on their own.
-    requests_ = std::make_unique<THttpRequests>(
-        [this](std::function<void()> task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); });
-    downloads_ = std::make_unique<TStartThread>(options_.ProgramDir);
-
-    TDesignerUpdateDeps deps {state_, *requests_, *downloads_, Prompter()};
-    deps.UpdateBaseUrl = state_.UpdateBaseUrl;
-    deps.UnixSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
-    deps.LocalStamp = [] { return U(QDateTime::currentDateTime().toString("yyyyMMddHHmmss")); };
-    deps.RunAndWait = [](const fs::path& program, const std::vector<std::string>& args) {
-        return RunProgramAndWait(program, args);
+    TLauncherSessionDeps deps {state_, crossSocket_, Prompter()};
+    deps.ProgramDir = options_.ProgramDir;
+    deps.Edition = PcListCacheEdition();
+    deps.Dispatcher = [this](std::function<void()> task) {
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
     };
-    deps.ShowStatus = [this](std::string_view text) { Status(text); };
-    deps.ShowProgress = [this](std::int64_t position, std::int64_t total) {
+    deps.Hooks.ShowStatus = [this](const std::string& text) { Status(text); };
+    deps.Hooks.ShowLatency = [this](const std::string& text) { LatencyPane->setText(Q(text)); };
+    deps.Hooks.ShowProgress = [this](std::int64_t position, std::int64_t total) {
         ProgressBar->setValue(total > 0 ? static_cast<int>(position * 100 / total) : 0);
     };
-    if (!options_.ExePath.empty())
-        deps.SuiteDesigner = options_.ExePath.parent_path() / std::string(kDesignerProgramName);
-    designer_ = std::make_unique<TDesignerUpdate>(std::move(deps));
-
-    TListFetchHooks fetchHooks;
-    fetchHooks.ShowStatus = [this](const std::string& text) { Status(text); };
-    fetchHooks.EnableGenerate = [this] {
+    deps.Hooks.SyncBoxTicked = [this] { return RzGroupBoxOpenCross->isChecked(); };
+    deps.Hooks.GenerateEnabled = [this] {
         model_->EnableGenerate();
         SyncButtons();
     };
-    // The list file in use at the time of the fetch: the plain set-up names it after list URL 1.
-    listFetch_ = std::make_unique<TListFetch>([this] { return options_.ProgramDir / state_.GListFileName; }, modinfo_,
-                                              fetchHooks);
-
-    TListCacheHooks cacheHooks;
-    cacheHooks.ShowStatus = [this](const std::string& text) { Status(text); };
-    cacheHooks.ShowLatency = [this](const std::string& text) { LatencyPane->setText(Q(text)); };
-    cacheHooks.SyncBoxTicked = [this] { return RzGroupBoxOpenCross->isChecked(); };
-    cacheHooks.FetchResult = [this](TListKind kind, TServerList& sender, const std::string& msg, std::int32_t code) {
-        return listFetch_->Result(kind, sender, msg, code);
-    };
-    cacheHooks.StartRequest = [this](std::unique_ptr<TServerList> request) {
-        requests_->Start(std::move(request), state_.GLauncherConfig);
-    };
-    crossClient_ = std::make_unique<TListCacheClient>(
-        state_.GLauncherConfig, crossSocket_, [] { return static_cast<std::uint32_t>(NowMs()); }, PcListCacheEdition(),
-        std::move(cacheHooks));
-    crossSocket_.SetEvents(crossClient_.get());
-    requests_->SetListCacheHook([this](std::unique_ptr<TServerList> r) { crossClient_->AcceptRequest(std::move(r)); });
+    deps.WithDesigner = true;
+    if (!options_.ExePath.empty())
+        deps.SuiteDesigner = options_.ExePath.parent_path() / std::string(kDesignerProgramName);
+    session_ = std::make_unique<TLauncherSession>(std::move(deps));
+    crossSocket_.SetEvents(&session_->ListCache());
 
     // Pages and status bar.
     PageControl = new QTabWidget(this);
@@ -186,18 +150,12 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     statusBar()->addWidget(LatencyPane, 1);
     statusBar()->setSizeGripEnabled(false);
 
-    // TimerUpg runs from the start; the list-cache ticker runs the reconnect and work timers.
-    TimerUpg.setInterval(kTimerUpgMs);
-    connect(&TimerUpg, &QTimer::timeout, this, [this] {
-        if (designer_->TimerEnabled())
-            designer_->TimerUpgTimer();
-        requests_->Reap();
-    });
-    crossTicker_ = std::make_unique<TQtListCacheTicker>(*crossClient_, this);
+    // TimerUpg drives the session: the list-cache timers, the designer update, the ended requests.
+    DriveSession(TimerUpg, *session_);
 
     // Read the configuration, the setup and the list, and fill the pages.
     model_->Startup(options_.ProgramDir, options_.ExePath);
-    crossClient_->SetOptFileText([this] {
+    session_->ListCache().SetOptFileText([this] {
         std::string text;
         for (const auto& line : model_->OptFile)
             text += line;
@@ -211,10 +169,8 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
 TNewPCForm::~TNewPCForm()
 {
     TimerUpg.stop();
-    crossTicker_.reset();
     crossSocket_.SetEvents(nullptr);
-    requests_->SetListCacheHook({});
-    requests_.reset(); // joins the requests still running before the window goes
+    session_.reset(); // joins the requests still running before the window goes
 }
 
 QWidget* TNewPCForm::BuildSettingsPage()
@@ -253,7 +209,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     // The UI pack label downloads the latest pack.
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(EditGameUIPack))) {
         label->setText("<a href=\"#\">" + Q("必备补丁名称：") + "</a>");
-        connect(label, &QLabel::linkActivated, this, [this] { designer_->LabelUIPackDownloadClick(true); });
+        connect(label, &QLabel::linkActivated, this, [this] { session_->Designer()->LabelUIPackDownloadClick(true); });
     }
     grid->addWidget(basic, 0, 0, 2, 1);
 
@@ -356,8 +312,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     cg->addWidget(CheckBoxForceCross, 2, 0, 1, 2);
     ButtonCrossSync = new QPushButton(Q("通知缓存服务器同步列表"));
     connect(ButtonCrossSync, &QPushButton::clicked, this, [this] {
-        const auto result = crossClient_->StartSync(downloads_->GDownloadRunning(), model_->InfoModified());
-        if (result == TSyncStart::SaveFirst)
+        if (session_->StartSync(model_->InfoModified()) == TSyncStart::SaveFirst)
             Inform(kMsgSaveSettingsFirst);
     });
     cg->addWidget(ButtonCrossSync, 2, 2, 1, 2);
@@ -659,10 +614,7 @@ void TNewPCForm::ShowModel()
     const bool plain = m.PlainSetup();
     ShowTreeColors();
     // The plain set-up's own settings are edited here; the SDK set-up shows them read-only.
-    EditGameName->setText(Q(plain ? m.Plain.GameName : p.GameName));
-    EditGameList1->setText(Q(plain ? m.Plain.GameListUrl1 : p.GameList1));
-    EditGameList2->setText(Q(plain ? m.Plain.GameListUrl2 : p.GameList2));
-    EditGateLoginKey->setText(Q(plain ? m.Plain.ListKey : p.GateLoginKey));
+    ShowSettingsWidgets(SettingsWidgets(), m.ShownPage());
     EditHomeHost->setText(Q(m.Plain.HomeHost));
     EditGameId->setText(Q(m.Plain.GameId));
     EditStartDate->setText(Q(m.Plain.StartDate));
@@ -673,22 +625,15 @@ void TNewPCForm::ShowModel()
         if (auto* label = qobject_cast<QFormLayout*>(e->parentWidget()->layout())->labelForField(e))
             label->setVisible(plain);
     }
-    EditLoginJSkin->setText(Q(p.LoginJSkin));
     EditResourcesDir->setText(Q(p.ResourcesDir));
     EditGameUIPack->setText(Q(p.GameUIPack));
     EditWClientPass->setText(Q(p.WClientPass));
     EditClientExpendFlag->setText(Q(p.ClientExtendFlag));
-    ShowScreen(ScreenWidgets(), p);
-    StartupChecks[0]->setChecked(p.WindowMode);
-    StartupChecks[1]->setChecked(p.OpenDoor);
-    StartupChecks[2]->setChecked(p.SplashForm);
-    StartupChecks[3]->setChecked(p.DarkStartBtn);
     CheckBoxAccount->setChecked(p.Fun[kFunRegister]);
     CheckBoxPassWord->setChecked(p.Fun[kFunResetPassword]);
     CheckBoxMiBao->setChecked(p.Fun[kFunResetQuestion]);
     CheckBoxRealnameAuth->setChecked(m.RealnameChecked);
     CheckBoxWhiteList->setChecked(p.Fun[kFunWhiteList]);
-    ShowListCache(ListCacheWidgets(), p);
     LoadIcon();
     Memo2->setPlainText(Q(m.SdkBackendText));
     ShowListForms();
@@ -706,41 +651,30 @@ void TNewPCForm::ReadSettingsPage()
 {
     TNewPCModel& m = *model_;
     TSettingsPage& p = m.Page;
+    ReadSettingsWidgets(SettingsWidgets(), p);
+    m.KeepPlainTexts();
     if (m.PlainSetup()) {
-        m.Plain.GameName = U(EditGameName->text());
-        m.Plain.GameListUrl1 = U(EditGameList1->text());
-        m.Plain.GameListUrl2 = U(EditGameList2->text());
-        m.Plain.ListKey = U(EditGateLoginKey->text());
         m.Plain.HomeHost = U(EditHomeHost->text());
         m.Plain.GameId = U(EditGameId->text());
         m.Plain.StartDate = U(EditStartDate->text());
     }
-    p.LoginJSkin = U(EditLoginJSkin->text());
     p.ResourcesDir = U(EditResourcesDir->text());
     p.GameUIPack = U(EditGameUIPack->text());
     p.WClientPass = U(EditWClientPass->text());
     p.ClientExtendFlag = U(EditClientExpendFlag->text());
-    ReadScreen(ScreenWidgets(), p);
-    p.WindowMode = StartupChecks[0]->isChecked();
-    p.OpenDoor = StartupChecks[1]->isChecked();
-    p.SplashForm = StartupChecks[2]->isChecked();
-    p.DarkStartBtn = StartupChecks[3]->isChecked();
     p.Fun[kFunRegister] = CheckBoxAccount->isChecked();
     p.Fun[kFunResetPassword] = CheckBoxPassWord->isChecked();
     p.Fun[kFunResetQuestion] = CheckBoxMiBao->isChecked();
     p.Fun[kFunWhiteList] = CheckBoxWhiteList->isChecked();
-    ReadListCache(ListCacheWidgets(), p);
 }
 
-TScreenWidgets TNewPCForm::ScreenWidgets() const
+TSettingsWidgets TNewPCForm::SettingsWidgets() const
 {
-    return {ComboBoxScreenMode, SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount};
-}
-
-TListCacheWidgets TNewPCForm::ListCacheWidgets() const
-{
-    return {RzGroupBoxOpenCross,     CheckBoxForceCross,   EditCrossServerHost,
-            SpinEditCrossServerPort, EditCrossServerHost2, SpinEditCrossServerPort2};
+    return {{EditGameName, EditGameList1, EditGameList2, EditGateLoginKey, EditLoginJSkin},
+            {ComboBoxScreenMode, SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount},
+            StartupChecks,
+            {RzGroupBoxOpenCross, CheckBoxForceCross, EditCrossServerHost, SpinEditCrossServerPort,
+             EditCrossServerHost2, SpinEditCrossServerPort2}};
 }
 
 void TNewPCForm::ReadListForms()
@@ -965,21 +899,14 @@ void TNewPCForm::ButtonGameConfigClick()
 
 void TNewPCForm::ButtonLaunchSmithClick()
 {
-    if (downloads_->GDownloadRunning())
+    if (session_->DownloadRunning())
         return;
-    designer_->SetTimerEnabled(false);
+    session_->Designer()->SetTimerEnabled(false);
     if (auto refusal = model_->GenerateRefusal(false)) {
         Inform(*refusal);
         return;
     }
-    TBuildLoginDeps deps {state_, *requests_, *downloads_, state_.UpdateBaseUrl};
-    deps.Module.Runtime = modinfo_.Runtime();
-    deps.Module.GameType = modinfo_.GameType();
-    deps.Module.Name = modinfo_.Name();
-    deps.Module.NewEngine = modinfo_.NewEngine();
-    deps.TickMs = [] { return NowMs(); };
-    deps.UnixSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
-    deps.Random = [] { return static_cast<std::int32_t>(QRandomGenerator::global()->bounded(kMaxLauncherRandom + 1)); };
+    TBuildLoginDeps deps = session_->BuildLoginDeps();
     deps.ChooseOutput = [this](std::string_view suggested) -> std::optional<fs::path> {
         const QString file = QFileDialog::getSaveFileName(
             this, QString(), QString::fromStdString((options_.ProgramDir / std::string(suggested)).string()),
@@ -1026,13 +953,13 @@ void TNewPCForm::ButtonCryptGameListClick()
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    model_->CryptGameList(fs::path(dialog.selectedFiles().front().toStdString()), [] { return NowMs(); });
+    model_->CryptGameList(fs::path(dialog.selectedFiles().front().toStdString()), session_->Clocks().TickMs);
     MemoMd5->setPlainText(JoinedLines(model_->Md5Memo));
 }
 
 void TNewPCForm::ButtonGUIEditorClick()
 {
-    designer_->ButtonGUIEditorClick();
+    session_->Designer()->ButtonGUIEditorClick();
 }
 
 void TNewPCForm::ShowDroppedFileMd5(const std::vector<fs::path>& files)

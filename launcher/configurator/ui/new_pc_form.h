@@ -1,11 +1,7 @@
 #pragma once
 // The configurator's main window: six pages over TNewPCModel and TServerListEditor, the status bar,
-// the timers that drive the designer update and the list-cache client, and the commands that
-// open the other windows.
-#include "launcher/configurator/designer_update.h"
-#include "launcher/configurator/list_cache_client.h"
-#include "launcher/configurator/list_fetch.h"
-#include "launcher/configurator/modinfo.h"
+// the timer that drives the launcher session, and the commands that open the other windows.
+#include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/new_pc_model.h"
 #include "launcher/configurator/ui/qt_cross_socket.h"
 #include "launcher/configurator/ui/qt_prompter.h"
@@ -168,8 +164,7 @@ private:
     QWidget* BuildPatchPage();
     void ShowModel();
     void ReadSettingsPage();
-    TScreenWidgets ScreenWidgets() const;
-    TListCacheWidgets ListCacheWidgets() const;
+    TSettingsWidgets SettingsWidgets() const;
     void ReadListForms();
     void ShowListForms();
     void RebuildTree();
@@ -187,14 +182,8 @@ private:
     TNewPCFormOptions options_;
     TQtPrompter prompter_;
     std::unique_ptr<TNewPCModel> model_;
-    std::unique_ptr<THttpRequests> requests_;
-    std::unique_ptr<TStartThread> downloads_;
-    std::unique_ptr<TDesignerUpdate> designer_;
-    TModinfo modinfo_;
-    std::unique_ptr<TListFetch> listFetch_;
     TQtCrossSocket crossSocket_;
-    std::unique_ptr<TListCacheClient> crossClient_;
-    std::unique_ptr<TQtListCacheTicker> crossTicker_;
+    std::unique_ptr<TLauncherSession> session_;
     bool showing_ = false; // controls are being filled: no change handlers
     bool listKeyPlain_ = false;
 };

@@ -82,11 +82,10 @@ void TQtCrossSocket::Send(std::string_view bytes)
         socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-TQtListCacheTicker::TQtListCacheTicker(TListCacheClient& client, QObject* parent) : QObject(parent)
+void DriveSession(QTimer& timer, TLauncherSession& session)
 {
-    timer_.setInterval(static_cast<int>(kWorkIntervalMs));
-    connect(&timer_, &QTimer::timeout, this, [&client] { Guarded([&] { client.Tick(); }); });
-    timer_.start();
+    timer.setInterval(kSessionTickMs);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&session] { Guarded([&] { session.Tick(); }); });
 }
 
 } // namespace launchsmith

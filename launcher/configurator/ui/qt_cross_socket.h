@@ -1,6 +1,7 @@
 #pragma once
 // The list-cache connection on QTcpSocket: its signals become the client's socket events, on the
-// thread that owns the socket (the user-interface thread).
+// thread that owns the socket (the user-interface thread); and the timer that drives the session.
+#include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/list_cache_client.h"
 
 #include <QObject>
@@ -31,14 +32,7 @@ private:
     bool connecting_ = false;
 };
 
-// Drives the client: a 10 ms timer that calls Tick().
-class TQtListCacheTicker final : public QObject {
-    Q_OBJECT
-public:
-    TQtListCacheTicker(TListCacheClient& client, QObject* parent = nullptr);
-
-private:
-    QTimer timer_;
-};
+// Makes `timer` drive the session every kSessionTickMs once the caller starts it.
+void DriveSession(QTimer& timer, TLauncherSession& session);
 
 } // namespace launchsmith

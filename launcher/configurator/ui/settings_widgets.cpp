@@ -9,41 +9,63 @@
 #include <QSpinBox>
 
 namespace launchsmith {
+namespace {
 
-void ShowScreen(const TScreenWidgets& w, const TSettingsPage& p)
+// Each text edit with the page field it shows.
+std::array<std::pair<QLineEdit*, std::string TSettingsPage::*>, 5> TextFields(const TGameTextWidgets& w)
 {
-    w.Mode->setCurrentIndex(p.ScreenMode);
-    w.MinWidth->setValue(p.ScreenMinWidth);
-    w.MaxWidth->setValue(p.ScreenMaxWidth);
-    w.ClientMaxCount->setValue(p.ClientMaxCount);
+    return {{{w.GameName, &TSettingsPage::GameName},
+             {w.GameList1, &TSettingsPage::GameList1},
+             {w.GameList2, &TSettingsPage::GameList2},
+             {w.GateLoginKey, &TSettingsPage::GateLoginKey},
+             {w.LoginJSkin, &TSettingsPage::LoginJSkin}}};
 }
 
-void ReadScreen(const TScreenWidgets& w, TSettingsPage& p)
+std::array<bool TSettingsPage::*, 4> StartupFields()
 {
-    p.ScreenMode = w.Mode->currentIndex();
-    p.ScreenMinWidth = w.MinWidth->value();
-    p.ScreenMaxWidth = w.MaxWidth->value();
-    p.ClientMaxCount = w.ClientMaxCount->value();
+    return {&TSettingsPage::WindowMode, &TSettingsPage::OpenDoor, &TSettingsPage::SplashForm,
+            &TSettingsPage::DarkStartBtn};
 }
 
-void ShowListCache(const TListCacheWidgets& w, const TSettingsPage& p)
+} // namespace
+
+void ShowSettingsWidgets(const TSettingsWidgets& w, const TSettingsPage& p)
 {
-    w.Open->setChecked(p.Fun[kFunListCache]);
-    w.Force->setChecked(p.Fun[kFunForceListCache]);
-    w.Host->setText(Q(p.CrossServerHost));
-    w.Port->setValue(p.CrossServerPort);
-    w.Host2->setText(Q(p.CrossServerHost2));
-    w.Port2->setValue(p.CrossServerPort2);
+    for (const auto& [edit, field] : TextFields(w.Texts))
+        edit->setText(Q(p.*field));
+    w.Screen.Mode->setCurrentIndex(p.ScreenMode);
+    w.Screen.MinWidth->setValue(p.ScreenMinWidth);
+    w.Screen.MaxWidth->setValue(p.ScreenMaxWidth);
+    w.Screen.ClientMaxCount->setValue(p.ClientMaxCount);
+    const auto startup = StartupFields();
+    for (std::size_t i = 0; i < startup.size(); ++i)
+        w.Startup[i]->setChecked(p.*startup[i]);
+    w.ListCache.Open->setChecked(p.Fun[kFunListCache]);
+    w.ListCache.Force->setChecked(p.Fun[kFunForceListCache]);
+    w.ListCache.Host->setText(Q(p.CrossServerHost));
+    w.ListCache.Port->setValue(p.CrossServerPort);
+    w.ListCache.Host2->setText(Q(p.CrossServerHost2));
+    w.ListCache.Port2->setValue(p.CrossServerPort2);
 }
 
-void ReadListCache(const TListCacheWidgets& w, TSettingsPage& p)
+void ReadSettingsWidgets(const TSettingsWidgets& w, TSettingsPage& p)
 {
-    p.Fun[kFunListCache] = w.Open->isChecked();
-    p.Fun[kFunForceListCache] = w.Force->isChecked();
-    p.CrossServerHost = U(w.Host->text());
-    p.CrossServerPort = w.Port->value();
-    p.CrossServerHost2 = U(w.Host2->text());
-    p.CrossServerPort2 = w.Port2->value();
+    for (const auto& [edit, field] : TextFields(w.Texts))
+        if (!edit->isReadOnly())
+            p.*field = U(edit->text());
+    p.ScreenMode = w.Screen.Mode->currentIndex();
+    p.ScreenMinWidth = w.Screen.MinWidth->value();
+    p.ScreenMaxWidth = w.Screen.MaxWidth->value();
+    p.ClientMaxCount = w.Screen.ClientMaxCount->value();
+    const auto startup = StartupFields();
+    for (std::size_t i = 0; i < startup.size(); ++i)
+        p.*startup[i] = w.Startup[i]->isChecked();
+    p.Fun[kFunListCache] = w.ListCache.Open->isChecked();
+    p.Fun[kFunForceListCache] = w.ListCache.Force->isChecked();
+    p.CrossServerHost = U(w.ListCache.Host->text());
+    p.CrossServerPort = w.ListCache.Port->value();
+    p.CrossServerHost2 = U(w.ListCache.Host2->text());
+    p.CrossServerPort2 = w.ListCache.Port2->value();
 }
 
 } // namespace launchsmith

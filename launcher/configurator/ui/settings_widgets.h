@@ -1,7 +1,10 @@
 #pragma once
-// The settings-page widgets both launcher forms show alike: the screen settings and the
-// list-cache server group, shown from and read back into a TSettingsPage.
+// The settings-page widgets both launcher forms show alike: the game's texts, the screen settings,
+// the four start-up check boxes and the list-cache server group, shown from and read back into a
+// TSettingsPage.
 #include "launcher/configurator/settings_page.h"
+
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -11,12 +14,23 @@ class QSpinBox;
 
 namespace launchsmith {
 
+struct TGameTextWidgets {
+    QLineEdit* GameName;
+    QLineEdit* GameList1;
+    QLineEdit* GameList2;
+    QLineEdit* GateLoginKey;
+    QLineEdit* LoginJSkin;
+};
+
 struct TScreenWidgets {
     QComboBox* Mode;
     QSpinBox* MinWidth;
     QSpinBox* MaxWidth;
     QSpinBox* ClientMaxCount;
 };
+
+// Window mode, open door, splash, dark start.
+using TStartupChecks = std::array<QCheckBox*, 4>;
 
 struct TListCacheWidgets {
     QGroupBox* Open;
@@ -27,9 +41,16 @@ struct TListCacheWidgets {
     QSpinBox* Port2;
 };
 
-void ShowScreen(const TScreenWidgets& w, const TSettingsPage& p);
-void ReadScreen(const TScreenWidgets& w, TSettingsPage& p);
-void ShowListCache(const TListCacheWidgets& w, const TSettingsPage& p);
-void ReadListCache(const TListCacheWidgets& w, TSettingsPage& p);
+struct TSettingsWidgets {
+    TGameTextWidgets Texts;
+    TScreenWidgets Screen;
+    TStartupChecks Startup;
+    TListCacheWidgets ListCache;
+};
+
+void ShowSettingsWidgets(const TSettingsWidgets& w, const TSettingsPage& p);
+// Reads back what the operator can change. A read-only text shows what the page already holds (the
+// list key perhaps in its plain form) and is not read.
+void ReadSettingsWidgets(const TSettingsWidgets& w, TSettingsPage& p);
 
 } // namespace launchsmith

@@ -59,11 +59,19 @@ Json OptJson()
                    {"modules", {1, true, 0, 2, false, 1, 1, 300, 9, 9, 9, 9}}}}};
 }
 
+struct SilentPrompter : IPrompter {
+    void Message(std::string_view, std::string_view, TMessageIcon) override {}
+    bool Ask(std::string_view, std::string_view, TMessageIcon) override { return false; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
 struct Rig {
     fs::path dir;
     MakerState state;
     IdleSocket socket;
+    SilentPrompter prompter;
     std::vector<std::string> status, messages;
+    std::unique_ptr<TLauncherSession> session;
     std::unique_ptr<TCocosWindow> window;
 
     explicit Rig(const fs::path& folder) : dir(folder) { Restart(); }
@@ -71,27 +79,28 @@ struct Rig {
     void Restart()
     {
         window.reset();
+        session.reset();
         state = MakerState();
         state.SetWorkDir(dir);
         status.clear();
         messages.clear();
+        TLauncherSessionDeps s {state, socket, prompter};
+        s.ProgramDir = dir;
+        s.Edition = CocosListCacheEdition();
+        s.Dispatcher = [](std::function<void()> task) { task(); };
+        s.Hooks.ShowStatus = [this](const std::string& text) { status.push_back(text); };
+        s.Hooks.SyncBoxTicked = [] { return false; };
+        s.Clocks.TickMs = [] { return std::int64_t {1000}; };
+        session = std::make_unique<TLauncherSession>(std::move(s));
         TCocosWindowDeps deps {
             .State = state,
-            .Modinfo = modinfo,
-            .Socket = socket,
-            .TickCount = [] { return 1000u; },
-            .Dispatcher = [](std::function<void()> task) { task(); },
-            .DownloadRunning = [] { return false; },
-            .ShowStatus = [this](const std::string& s) { status.push_back(s); },
-            .ShowLatency = {},
+            .Session = *session,
+            .ShowStatus = [this](const std::string& text) { status.push_back(text); },
             .ShowMessage = [this](std::string_view text, std::string_view) { messages.emplace_back(text); },
-            .SyncBoxTicked = [] { return false; },
-            .GenerateEnabled = {},
         };
         window = std::make_unique<TCocosWindow>(std::move(deps));
         window->Start();
     }
-    TModinfo modinfo;
 };
 
 TEST(CocosWindow, StartWithSdkParametersFillsTheRecordAndStartsTheFetch)
@@ -132,7 +141,7 @@ TEST(CocosWindow, StartWithSdkParametersFillsTheRecordAndStartsTheFetch)
     EXPECT_FALSE(rig.window->InfoModified());
     EXPECT_FALSE(rig.window->ListModified());
     EXPECT_FALSE(rig.window->GenerateButtonEnabled());
-    EXPECT_TRUE(rig.window->ListCache().ReconnectTimerActive());
+    EXPECT_TRUE(rig.session->ListCache().ReconnectTimerActive());
     EXPECT_EQ(rig.status.back(), kStatusPrepareModFetch);
 }
 
@@ -172,7 +181,7 @@ TEST(CocosWindow, SdkParameterEdgeCases)
         EXPECT_EQ(rec.sClientExtendFlag, "chan");
         EXPECT_EQ(rec.sSdkHost, c.statHost);
         EXPECT_EQ(rig.window->GenerateButtonEnabled(), c.generateAtOnce);
-        EXPECT_EQ(rig.window->ListCache().ReconnectTimerActive(), !c.generateAtOnce);
+        EXPECT_EQ(rig.session->ListCache().ReconnectTimerActive(), !c.generateAtOnce);
     }
 }
 
@@ -198,7 +207,7 @@ TEST(CocosWindow, StartWithoutSdkParametersStillReadsTheListSettings)
         EXPECT_FALSE(rig.window->SetupCipherText().empty());
         EXPECT_EQ(rig.state.GLauncherConfig.Fun[kFunRealName], 1);
         EXPECT_EQ(rig.state.GLauncherConfig.nUIVersion, 2);
-        EXPECT_FALSE(rig.window->ListCache().ReconnectTimerActive());
+        EXPECT_FALSE(rig.session->ListCache().ReconnectTimerActive());
         ASSERT_FALSE(rig.status.empty());
         EXPECT_EQ(rig.status.back().rfind(broken ? kCocosStatusOptInvalid : kCocosStatusOptMissing, 0), 0u)
             << rig.status.back();
@@ -362,7 +371,7 @@ TEST(CocosWindow, LauncherSaveChecksAndFailures)
     EXPECT_FALSE(rig.window->MayGenerate());
     EXPECT_EQ(rig.messages,
               (std::vector<std::string> {std::string(kMsgSaveSettingsFirst), std::string(kMsgSaveSettingsFirst)}));
-    EXPECT_FALSE(rig.window->ListCache().ReconnectTimerActive());
+    EXPECT_FALSE(rig.session->ListCache().ReconnectTimerActive());
 
     // Config.ini cannot be written: reported, the record keeps its values, still unsaved.
     ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", OptJson()));

@@ -142,7 +142,7 @@ TEST(CocosForm, FetchesTheModuleListFromTheListCacheServer)
     // The exchange waits two timer periods of a second each; give it far more.
     ASSERT_TRUE(WaitFor([&] { return form.ButtonLaunchSmith->isEnabled(); }, 30000));
     EXPECT_EQ(form.RzStatusPane1->text().toStdString(), std::string(kStatusModListFetched) + "7.2");
-    EXPECT_TRUE(form.Model().ListCache().WaitCrossOK());
+    EXPECT_TRUE(form.Session().ListCache().WaitCrossOK());
     EXPECT_EQ(server.Requests(), std::vector<std::string> {"\\ModList\\6\\88\\modlist.json"});
     EXPECT_NE(form.RzStatusPane3->text().toStdString().find("ms)"), std::string::npos);
 }

@@ -1,0 +1,101 @@
+#pragma once
+// What a configurator window works with besides its pages: the HTTP requests, the download thread,
+// the module information, the list fetch, the list-cache client and (PC edition) the designer
+// update, wired to one another once. Both editions' windows own one session, hand it their socket,
+// their dispatcher and their status panes, and drive it from one short timer.
+#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/list_cache_client.h"
+#include "launcher/configurator/list_fetch.h"
+#include "launcher/configurator/maker_state.h"
+#include "launcher/configurator/modinfo.h"
+#include "launcher/configurator/prompter.h"
+#include "launcher/configurator/server_list.h"
+#include "launcher/configurator/start_thread.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace launchsmith {
+
+// The period of the timer that drives Tick().
+inline constexpr int kSessionTickMs = 10;
+
+// Time and chance as the session reads them; tests inject their own.
+struct TSessionClocks {
+    std::function<std::int64_t()> TickMs; // monotonic milliseconds
+    std::function<std::int64_t()> UnixSeconds;
+    std::function<std::string()> LocalStamp; // local time as "yyyyMMddHHmmss"
+    std::function<std::int32_t()> Random; // 0..kMaxLauncherRandom
+};
+TSessionClocks SystemClocks();
+
+struct TLauncherSessionHooks {
+    std::function<void(const std::string&)> ShowStatus {};
+    std::function<void(const std::string&)> ShowLatency {};
+    std::function<void(std::int64_t position, std::int64_t total)> ShowProgress {};
+    // The list-cache group box's check box.
+    std::function<bool()> SyncBoxTicked {};
+    // A list or module list arrived: "生成登录器" may be used from now on.
+    std::function<void()> GenerateEnabled {};
+};
+
+struct TLauncherSessionDeps {
+    MakerState& State;
+    TCrossSocket& Socket; // the list-cache connection; its events go to ListCache()
+    IPrompter& Prompter;
+    // Where downloads land and where a fetched server list replaces the list file (GListFileName,
+    // taken at each fetch: the plain set-up names it after list URL 1).
+    std::filesystem::path ProgramDir {};
+    TListCacheEdition Edition {};
+    TUiDispatcher Dispatcher {}; // carries HTTP answers to the user-interface thread
+    TLauncherSessionHooks Hooks {};
+    TSessionClocks Clocks = SystemClocks();
+    THttpTimeouts Timeouts {};
+    // PC edition: bring the interface designer up to date and start it. `SuiteDesigner` is the
+    // suite's own designer beside this program (empty: none).
+    bool WithDesigner = false;
+    std::filesystem::path SuiteDesigner {};
+};
+
+class TLauncherSession {
+public:
+    explicit TLauncherSession(TLauncherSessionDeps deps);
+    // Running requests are cancelled and joined first: they call back into the client.
+    ~TLauncherSession();
+    TLauncherSession(const TLauncherSession&) = delete;
+    TLauncherSession& operator=(const TLauncherSession&) = delete;
+
+    THttpRequests& Requests() { return *requests_; }
+    TStartThread& Downloads() { return *downloads_; }
+    TModinfo& Modinfo() { return modinfo_; }
+    TListCacheClient& ListCache() { return *client_; }
+    // Null without the designer update.
+    TDesignerUpdate* Designer() { return designer_.get(); }
+    const TSessionClocks& Clocks() const { return deps_.Clocks; }
+
+    bool DownloadRunning() const { return downloads_->GDownloadRunning(); }
+    // "通知缓存服务器同步列表". SaveFirst: the window shows kMsgSaveSettingsFirst.
+    TSyncStart StartSync(bool settingsModified) { return client_->StartSync(DownloadRunning(), settingsModified); }
+    // The generator's dependencies: this session's workers, module and clocks; the window adds its
+    // own panes and output chooser.
+    TBuildLoginDeps BuildLoginDeps();
+
+    // The list-cache timers, the designer update's timer while it runs, then the ended requests.
+    void Tick();
+
+private:
+    TLauncherSessionDeps deps_;
+    TModinfo modinfo_;
+    std::unique_ptr<TStartThread> downloads_;
+    std::unique_ptr<TListFetch> fetch_;
+    std::unique_ptr<TListCacheClient> client_;
+    std::unique_ptr<TDesignerUpdate> designer_;
+    // Declared last: its requests call back into the client and the designer update, so it goes first.
+    std::unique_ptr<THttpRequests> requests_;
+};
+
+} // namespace launchsmith

@@ -1,0 +1,111 @@
+// The session's own wiring without a window: a list the list cache delivers reaches the list fetch
+// through the session's requests and client, lands in the list file named at that moment, fills
+// the module the generator gets and enables generating.
+#include "launcher/configurator/launcher_session.h"
+
+#include "common/block_ciphers.h"
+#include "common/paths.h"
+#include "common/salted_text.h"
+#include "common/text_codec.h"
+#include "tests/fixtures/file_util.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+const std::string kListKey = "the list key";
+
+// A socket whose events the test raises by hand.
+struct ScriptedSocket final : TCrossSocket {
+    std::vector<std::string> opens; // "host:port"
+    bool active = false, connected = false;
+
+    void Open(const std::string& host, std::uint16_t port) override
+    {
+        opens.push_back(host + ":" + std::to_string(port));
+        active = true;
+    }
+    void Close() override { active = connected = false; }
+    bool Active() const override { return active; }
+    bool Connected() const override { return connected; }
+    void Send(std::string_view) override {}
+};
+
+struct SilentPrompter : IPrompter {
+    void Message(std::string_view, std::string_view, TMessageIcon) override {}
+    bool Ask(std::string_view, std::string_view, TMessageIcon) override { return false; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
+{
+    const struct {
+        const char* name;
+        bool modules; // the Cocos edition with a module list, else the PC edition with a server list
+        std::string answer;
+    } cases[] = {
+        {"server list", false, "[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"},
+        {"module list", true, R"({"resVer": "7.2", "runtime": 42, "modData": [{"id": "1", "name": "模块"}]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fixtures::FreshTempDir("launcher_session_fetch");
+        MakerState state;
+        state.SetWorkDir(dir);
+        TLauncherConfigRec& rec = state.GLauncherConfig;
+        rec.Fun[kFunListCache] = 1;
+        rec.sCrossServer1 = "10.0.0.1:8408";
+        rec.sGameListUrl1 = "http://h/lists/GameList.txt";
+        rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
+        if (c.modules)
+            rec.sModListUrl = "http://h/api/modlist.json";
+        state.GListFileName = "First.txt";
+
+        ScriptedSocket socket;
+        SilentPrompter prompter;
+        std::int64_t now = 500000;
+        int generateEnabled = 0;
+        TLauncherSessionDeps deps {state, socket, prompter};
+        deps.ProgramDir = dir;
+        deps.Edition = c.modules ? CocosListCacheEdition() : PcListCacheEdition();
+        deps.Dispatcher = [](std::function<void()> task) { task(); };
+        deps.Hooks.GenerateEnabled = [&] { ++generateEnabled; };
+        deps.Clocks.TickMs = [&] { return now; };
+        TLauncherSession session(std::move(deps));
+
+        session.ListCache().StartFetch();
+        // The list file's name may change after the session was made (the plain set-up's list URL).
+        state.GListFileName = "L1.txt";
+        const auto run = [&](std::uint32_t ms) {
+            for (std::uint32_t t = 0; t < ms; t += kWorkIntervalMs) {
+                now += kWorkIntervalMs;
+                session.Tick();
+            }
+        };
+        run(kReconnectDelayMs + kConnectWaitMs);
+        ASSERT_EQ(socket.opens, std::vector<std::string> {"10.0.0.1:8408"});
+        socket.connected = true;
+        session.ListCache().OnConnect();
+        session.ListCache().OnRead("#" + common::Cast256EncryptText(common::Utf8ToGbk(c.answer), kListKey) + "!");
+        run(kWorkIntervalMs);
+
+        EXPECT_EQ(generateEnabled, 1);
+        EXPECT_TRUE(session.ListCache().WaitCrossOK());
+        if (c.modules) {
+            const TBuildLoginDeps generator = session.BuildLoginDeps();
+            EXPECT_EQ(generator.Module.Name, "模块");
+            EXPECT_EQ(generator.Module.Runtime, 42);
+            EXPECT_FALSE(fs::exists(dir / "L1.txt"));
+        } else {
+            const std::string written = common::GbkToUtf8(common::ReadWholeFile(dir / "L1.txt").value_or(""));
+            EXPECT_NE(written.find("甲|乙|丙"), std::string::npos);
+            EXPECT_FALSE(fs::exists(dir / "First.txt"));
+        }
+    }
+}
+
+} // namespace
+} // namespace launchsmith

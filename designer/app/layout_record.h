@@ -5,6 +5,7 @@
 // code that handles records without a control (the layout file, picture needs, captions drawn
 // from records). Controls go to and from records through their classes' layout bindings.
 #include "common/byte_io.h"
+#include "designer/widgets/control_kinds.h"
 #include "designer/widgets/layout_slots.h"
 
 #include <cstddef>

@@ -1,13 +1,13 @@
 #include "designer/app/gui_manager.h"
 
 #include "common/text_codec.h"
-#include "designer/app/kind_fields.h"
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_win_manager.h"
+#include "designer/widgets/layout_binding.h"
 #include "designer/widgets/outlined_text.h"
 #include "designer/widgets/property_table.h"
 
@@ -197,25 +197,6 @@ const std::vector<TBuildStep>& BuildSteps()
 
 constexpr const char* kModelControls[] = {"DSNoDress", "DFSNoDress", "DNoDressUS1", "DFNoDressUS1", "DRankUser"};
 
-TLayoutSizeGrid GridOf(const TSizeGrid& g)
-{
-    return TLayoutSizeGrid {g.LImage,  g.CImage,  g.RImage,  g.LCImage, int32_t(g.CColor),
-                            g.RCImage, g.DLImage, g.DCImage, g.DRImage};
-}
-
-void ApplyGrid(const TLayoutSizeGrid& l, TSizeGrid& g)
-{
-    g.LImage = l.LImage;
-    g.CImage = l.CImage;
-    g.RImage = l.RImage;
-    g.LCImage = l.LCImage;
-    g.CColor = uint32_t(l.CColor);
-    g.RCImage = l.RCImage;
-    g.DLImage = l.DLImage;
-    g.DCImage = l.DCImage;
-    g.DRImage = l.DRImage;
-}
-
 bool IsBottomPartKind(uint8_t kind)
 {
     return kind == ControlKinds::ChatBotGrid || kind == ControlKinds::BotWindow || kind == ControlKinds::BotBelWindow;
@@ -261,38 +242,7 @@ void TGuiManager::Register(TDControl* control)
 
 void TGuiManager::RecordFromControl(const TDControl& c, TLayoutRecord& r)
 {
-    r.SetControlKind(c.ControlKind);
-    r.SetParentName(c.ParentName);
-    r.SetShowName(c.ShowName);
-    r.SetDParentName(c.DParent != nullptr ? c.DParent->Name : std::string());
-    r.SetName(c.Name);
-    r.SetCaption(c.Caption);
-    r.SetTag(c.Tag);
-    r.SetFaceIndex(c.FaceIndex);
-    r.SetDownIndex(c.DownIndex);
-    r.SetMoveIndex(c.MoveIndex);
-    r.SetEnaIndex(c.EnaIndex);
-    r.SetImageLib(uint8_t(c.ImageLib));
-    r.SetLeft(c.Left);
-    r.SetTop(c.Top);
-    r.SetWidth(c.Width);
-    r.SetHeight(c.Height);
-    r.SetOffSetX(int16_t(c.OffSetX));
-    r.SetOffSetY(int16_t(c.OffSetY));
-    r.SetFloating(c.Floating);
-    r.SetGameVisible(c.GameVisible);
-    r.SetDFColor(int32_t(c.DFColor));
-    r.SetDFEnabledColor(int32_t(c.DFEnabledColor));
-    r.SetDFMoveColor(int32_t(c.DFMoveColor));
-    r.SetDFDownColor(int32_t(c.DFDownColor));
-    r.SetDFBackColor(int32_t(c.DFBackColor));
-    const TImageVal* layers[TLayoutRecord::kLayerCount] = {c.ImageVal.get(), c.ImageVal1.get(), c.ImageVal2.get()};
-    for (int i = 0; i < TLayoutRecord::kLayerCount; ++i)
-        if (layers[i] != nullptr)
-            r.SetLayer(i, LayerOf(*layers[i]));
-    if (c.SizeGrid)
-        r.SetSizeGrid(GridOf(*c.SizeGrid));
-    WriteKindFields(c, r);
+    WriteLayoutFields(c, r.Writer());
 }
 
 void TGuiManager::FillRecord(const TDControl& c, TLayoutRecord& r) const
@@ -317,42 +267,35 @@ bool TGuiManager::ApplyRecord(TDControl* control, bool addToTree, bool defaultsO
             tree_.AddChild(parent, control->ShowName, control);
     }
 
-    control->ParentName = r->ParentName();
-    control->ShowName = r->ShowName();
-    control->Caption = r->Caption();
-    control->Tag = r->Tag();
-    control->Name = r->Name();
-    control->DFColor = uint32_t(r->DFColor());
-    control->DFEnabledColor = uint32_t(r->DFEnabledColor());
-    control->DFMoveColor = uint32_t(r->DFMoveColor());
-    control->DFDownColor = uint32_t(r->DFDownColor());
-    control->DFBackColor = uint32_t(r->DFBackColor());
-    control->Left = r->Left();
-    control->Top = r->Top();
-    control->Width = r->Width();
-    control->Height = r->Height();
-    control->OffSetX = r->OffSetX();
-    control->OffSetY = r->OffSetY();
-    control->ControlKind = r->ControlKind();
-    control->SetImageLib(CheckedEnum<TImageLib>(r->ImageLib(), TImageLib::csNone, "ImageLib"));
-    control->FaceIndex = r->FaceIndex();
-    control->MoveIndex = r->MoveIndex();
-    control->DownIndex = r->DownIndex();
-    control->EnaIndex = r->EnaIndex();
-    control->GameVisible = r->GameVisible();
-    control->Floating = r->Floating();
-    if (control->GameVisible)
-        control->SetVisible(true);
-    TImageVal* layers[TLayoutRecord::kLayerCount] = {control->ImageVal.get(), control->ImageVal1.get(),
-                                                     control->ImageVal2.get()};
-    for (int i = 0; i < TLayoutRecord::kLayerCount; ++i)
-        if (layers[i] != nullptr)
-            ApplyLayer(r->Layer(i), *layers[i]);
-    if (control->SizeGrid)
-        ApplyGrid(r->SizeGrid(), *control->SizeGrid);
+    ApplyCommonLayoutFields(*control, r->Reader());
     HookControl(control);
-    ApplyKindFields(*control, *r, *this);
+    ApplyKindFields(*control, *r);
     return true;
+}
+
+void TGuiManager::ApplyKindFields(TDControl& control, const TLayoutRecord& r)
+{
+    ApplyKindLayoutFields(control, r.Reader());
+    // A centred bottom-bar part takes the slot its record names; a belt window only while it is
+    // bound to the bar.
+    bool takesSlot = false;
+    switch (control.ControlKind) {
+    case ControlKinds::ChatBotGrid:
+        if (const auto* g = dynamic_cast<const TDChatBotGrid*>(&control))
+            takesSlot = g->IsCenter;
+        break;
+    case ControlKinds::BotWindow:
+        if (const auto* w = dynamic_cast<const TDBotWindow*>(&control))
+            takesSlot = w->IsCenter;
+        break;
+    case ControlKinds::BotBelWindow:
+        if (const auto* w = dynamic_cast<const TDBotBelWindow*>(&control))
+            takesSlot = w->IsCenter && w->DParentType == TDParentControl::dpBottom;
+        break;
+    default: break;
+    }
+    if (takesSlot)
+        PlaceInBottomSlot(&control, r.BottomSlot());
 }
 
 void TGuiManager::HookControl(TDControl* control)

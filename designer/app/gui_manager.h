@@ -137,6 +137,9 @@ public:
     const TLayoutRecord* FindLoadedRecord(std::string_view name) const { return loaded_.Find(name); }
     static void RecordFromControl(const TDControl& control, TLayoutRecord& record);
     bool ApplyRecord(TDControl* control, bool addToTree, bool defaultsOnly);
+    // The kind part of applying a record (after the common part and the designer hooks): the
+    // control's layout binding, then the bottom-bar slot of a centred bar part.
+    void ApplyKindFields(TDControl& control, const TLayoutRecord& record);
     void RestoreDefaults(TDControl* window = nullptr);
     void HookControl(TDControl* control);
 

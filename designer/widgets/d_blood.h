@@ -59,6 +59,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
@@ -88,6 +90,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 

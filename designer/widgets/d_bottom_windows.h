@@ -22,6 +22,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
@@ -69,6 +71,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
 protected:
@@ -81,6 +85,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // The fixed distances apply only to a window bound to the main bar.
@@ -129,6 +135,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // Out-of-range limits fall back to the defaults; the minimum also resets the maximum to 100

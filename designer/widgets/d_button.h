@@ -41,6 +41,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;

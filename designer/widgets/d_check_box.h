@@ -15,6 +15,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     // The hit rectangle reaches over the caption; there is no pixel test.
     bool HitTest(int32_t x, int32_t y) override;

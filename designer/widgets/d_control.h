@@ -36,6 +36,7 @@ class TAniImage;
 class TSizeGrid;
 class TSlice9;
 class TLuaBaseVal;
+class TLayoutBinding;
 
 using TOnDirectPaint = std::function<void(TDControl* sender, TDXDrawCanvas& canvas)>;
 using TOnKeyPress = std::function<void(TDControl* sender, char& key)>;
@@ -95,6 +96,9 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    // The class's slots in the layout record (layout_binding.h), chained like its properties.
+    static const TLayoutBinding kLayoutBinding;
+    virtual const TLayoutBinding& LayoutBinding() const;
 
     // The second step of construction, run by CreateControl on the finished object: joins the
     // owner's children when GCreateAsChild is set, so class checks see the real class.

@@ -48,6 +48,8 @@ public:
     explicit TDEdit(TComponent* owner);
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     // The text as GBK bytes; writing feeds it through KeyPress with the filters of the class.
     std::string GetText() const { return WideToGbk(FText); }

@@ -16,6 +16,8 @@ public:
 
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
+    static const TLayoutBinding kLayoutBinding;
+    const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
     // Hiding an auto-free window also takes it out of its parent and frees it.
     void SetVisible(bool value) override;

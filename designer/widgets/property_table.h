@@ -1,8 +1,9 @@
 #pragma once
 // The published properties of the toolkit's classes, without run-time type information: each
 // class has one table of descriptors (name, type, field, setter side effect, accessors), and a
-// class's table chains to its base class's. The inspector, the layout record and the tests all
-// read and write properties through these tables.
+// class's table chains to its base class's. The inspector and the tests read and write properties
+// through these tables. The layout record does not: each class's slots in the record are its
+// layout binding (layout_binding.h), a second table chained the same way.
 
 #include <cstdint>
 #include <functional>

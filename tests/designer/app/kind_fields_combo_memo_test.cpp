@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "designer/app/gui_manager.h"
-#include "designer/app/kind_fields.h"
 #include "designer/app/layout_record.h"
 #include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_memo_notice.h"
+#include "designer/widgets/layout_binding.h"
 
 namespace uiforge {
 namespace {
@@ -33,7 +33,7 @@ TEST_F(KindFieldsComboMemo, ComboRoundTripsItsTransparencyOnly)
     EXPECT_EQ(written.I32At(588), int32_t(source->DFDownColor));
 
     auto* fresh = CreateControl<TDComboBox>(nullptr);
-    ApplyKindFields(*fresh, written, manager_);
+    manager_.ApplyKindFields(*fresh, written);
     EXPECT_FALSE(fresh->boTransparent);
     EXPECT_FALSE(fresh->boFrameTransparent);
     TLayoutRecord again;
@@ -44,7 +44,7 @@ TEST_F(KindFieldsComboMemo, ComboRoundTripsItsTransparencyOnly)
     for (const auto& [byte, transparent] : {std::pair {0, true}, std::pair {7, false}}) {
         TLayoutRecord r = written;
         r.SetU8At(1806, uint8_t(byte));
-        ApplyKindFields(*fresh, r, manager_);
+        manager_.ApplyKindFields(*fresh, r);
         EXPECT_EQ(fresh->boTransparent, transparent) << byte;
         EXPECT_EQ(fresh->boFrameTransparent, transparent) << byte;
     }
@@ -54,8 +54,8 @@ TEST_F(KindFieldsComboMemo, ComboRoundTripsItsTransparencyOnly)
 
 TEST_F(KindFieldsComboMemo, MemosHaveNoKindFields)
 {
-    EXPECT_EQ(FindKindFieldHandlers(13), nullptr);
     auto* notice = CreateControl<TDMemoNotice>(nullptr);
+    EXPECT_EQ(&notice->LayoutBinding(), &TDControl::kLayoutBinding);
     EXPECT_EQ(notice->ControlKind, 13);
     FreeControl(notice);
 }

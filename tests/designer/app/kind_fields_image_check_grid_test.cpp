@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "designer/app/gui_manager.h"
-#include "designer/app/kind_fields.h"
 #include "designer/app/layout_record.h"
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_grid.h"
@@ -80,7 +79,7 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
         EXPECT_FALSE(written == defaults);
         k.CheckBytes(written);
 
-        ApplyKindFields(*fresh, written, manager_);
+        manager_.ApplyKindFields(*fresh, written);
         TLayoutRecord again;
         TGuiManager::RecordFromControl(*fresh, again);
         EXPECT_TRUE(again == written);
@@ -96,7 +95,7 @@ TEST_F(KindFieldsImageCheckGrid, ApplyRules)
     TLayoutRecord r;
     r.SetI16At(568, -1);
     r.SetI16At(570, int16_t(0x8000));
-    ApplyKindFields(*g, r, manager_);
+    manager_.ApplyKindFields(*g, r);
     EXPECT_EQ(g->Coloffset, -1);
     EXPECT_EQ(g->Rowoffset, -32768);
 
@@ -105,7 +104,7 @@ TEST_F(KindFieldsImageCheckGrid, ApplyRules)
     for (const auto& [byte, checked] : {std::pair {0, false}, std::pair {1, true}, std::pair {2, false}}) {
         TLayoutRecord cr;
         cr.SetU8At(1806, uint8_t(byte));
-        ApplyKindFields(*b, cr, manager_);
+        manager_.ApplyKindFields(*b, cr);
         EXPECT_EQ(b->Checked, checked) << byte;
     }
 
@@ -114,7 +113,7 @@ TEST_F(KindFieldsImageCheckGrid, ApplyRules)
     image->ControlKind = ControlKinds::Grid;
     TLayoutRecord gr;
     gr.SetI32At(508, 99);
-    ApplyKindFields(*image, gr, manager_);
+    manager_.ApplyKindFields(*image, gr);
     EXPECT_FALSE(image->OverSpread);
     FreeControl(g);
     FreeControl(b);

@@ -1,5 +1,4 @@
 #include "designer/app/gui_manager.h"
-#include "designer/app/kind_fields.h"
 #include "designer/app/layout_record.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_edit.h"
@@ -68,7 +67,7 @@ TEST(KindFields, RoundTripThroughAFreshControl)
         TGuiManager::RecordFromControl(*source, written);
         EXPECT_FALSE(written == defaults) << "the non-default values reach the record";
 
-        ApplyKindFields(*fresh, written, manager);
+        manager.ApplyKindFields(*fresh, written);
         TLayoutRecord again;
         TGuiManager::RecordFromControl(*fresh, again);
         EXPECT_TRUE(again == written);
@@ -85,14 +84,14 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
     auto* b = CreateControl<TDButton>(nullptr);
     b->CapAlignment = TAlignment::taLeftJustify;
     TLayoutRecord r;
-    WriteKindFields(*b, r);
+    TGuiManager::RecordFromControl(*b, r);
     EXPECT_EQ(r.U8At(1805), 1) << "button alignment is stored plus one";
 
     // A zero byte is centre; a font type and an item-tip section out of range fall back.
     r.SetU8At(1805, 0);
     r.SetU8At(1804, 9);
     r.SetI32At(760, 0x1234FF);
-    ApplyKindFields(*b, r, manager);
+    manager.ApplyKindFields(*b, r);
     EXPECT_EQ(b->CapAlignment, TAlignment::taCenter);
     EXPECT_EQ(b->FontType, TFontType::ftSize9);
     EXPECT_EQ(b->GUI3014, TGuiItemTip::tipNo);
@@ -102,11 +101,11 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
     TLayoutRecord er;
     er.SetU8At(1806, 5);
     er.SetI32At(588, 0x00ABCDEF);
-    ApplyKindFields(*e, er, manager);
+    manager.ApplyKindFields(*e, er);
     EXPECT_FALSE(e->boTransparent);
     EXPECT_EQ(e->FrameColor, 0x00ABCDEFu);
     er.SetU8At(1806, 0);
-    ApplyKindFields(*e, er, manager);
+    manager.ApplyKindFields(*e, er);
     EXPECT_TRUE(e->boTransparent);
 
     // A record of one kind applied to a control of another class changes nothing.
@@ -115,7 +114,7 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
     const uint8_t alphaBefore = l->BackAlpha;
     TLayoutRecord lr;
     lr.SetU8At(1825, 3);
-    ApplyKindFields(*l, lr, manager);
+    manager.ApplyKindFields(*l, lr);
     EXPECT_EQ(l->BackAlpha, alphaBefore);
     FreeControl(b);
     FreeControl(e);

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "designer/app/gui_manager.h"
-#include "designer/app/kind_fields.h"
 #include "designer/app/layout_record.h"
 #include "designer/app/screen_table.h"
 #include "designer/widgets/d_bottom_windows.h"
@@ -96,7 +95,7 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
         k.SetNonDefaults(*source);
         const TLayoutRecord written = RecordOf(*source);
         EXPECT_FALSE(written == defaults) << "the non-default values reach the record";
-        ApplyKindFields(*fresh, written, manager);
+        manager.ApplyKindFields(*fresh, written);
         EXPECT_TRUE(RecordOf(*fresh) == written);
         FreeControl(source);
         FreeControl(fresh);
@@ -111,7 +110,7 @@ TEST_F(KindFieldsWindowTest, FixedDistancesAndAdaptiveWidthAreReadButWrittenAsZe
     r.SetnFixBottom(30);
     r.SetnFixRight(40);
     r.SetAdaptiveWidth(500);
-    ApplyKindFields(*g, r, manager);
+    manager.ApplyKindFields(*g, r);
     EXPECT_EQ(g->nFixBottom, 30);
     EXPECT_EQ(g->nFixRight, 40);
     EXPECT_EQ(g->AdaptiveWidth, 500);
@@ -152,7 +151,7 @@ TEST_F(KindFieldsWindowTest, ACentredWindowIsCentredInItsParentOnApply)
         w->AnchorPointY = 0.0;
         TLayoutRecord r = RecordOf(*w);
         r.SetIsCenter(c.Centre);
-        ApplyKindFields(*w, r, manager);
+        manager.ApplyKindFields(*w, r);
         EXPECT_EQ(w->IsCenter, c.Centre);
         EXPECT_EQ(w->Left, c.Left);
         EXPECT_EQ(w->Top, c.Top);
@@ -179,7 +178,7 @@ TEST_F(KindFieldsWindowTest, CentredBottomWindowsTakeTheirSlots)
         r.SetIsCenter(centre);
         r.SetBottomSlot(slot);
         r.SetDParentType(parentType);
-        ApplyKindFields(*control, r, manager);
+        manager.ApplyKindFields(*control, r);
     };
     apply(a, false, 2); // not centred: no slot
     EXPECT_EQ(manager.BottomSlotNumber(a), 0);

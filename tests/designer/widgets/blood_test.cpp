@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "designer/app/gui_manager.h"
-#include "designer/app/kind_fields.h"
 #include "designer/app/layout_record.h"
 #include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_window.h"
@@ -356,7 +355,7 @@ TEST_F(BloodTest, LayoutRecordsOfOrbsAndBars)
         TLayoutRecord written;
         TGuiManager::RecordFromControl(*source, written);
         EXPECT_FALSE(written == defaults);
-        ApplyKindFields(*fresh, written, manager);
+        manager.ApplyKindFields(*fresh, written);
         TLayoutRecord again;
         TGuiManager::RecordFromControl(*fresh, again);
         EXPECT_TRUE(again == written);
@@ -374,7 +373,7 @@ TEST_F(BloodTest, LayoutRecordsOfOrbsAndBars)
     r.SetControlKind(ControlKinds::BloodCell);
     r.Setbohorizontal(true);
     r.SetShowType(9); // unknown: both halves
-    ApplyKindFields(*orb, r, manager);
+    manager.ApplyKindFields(*orb, r);
     EXPECT_TRUE(orb->bohorizontal);
     EXPECT_EQ(orb->ShowType, TBloodCellType::bsHPMP);
     EXPECT_EQ(bar->GetBoundsRect(), (TRect {5, 60, 45, 70}));
@@ -384,7 +383,7 @@ TEST_F(BloodTest, LayoutRecordsOfOrbsAndBars)
     b.SetDParentType(uint8_t(TDParentControl::dpLPanl));
     b.SetboFixBottom(true);
     b.SetboFixRight(true);
-    ApplyKindFields(*bar, b, manager);
+    manager.ApplyKindFields(*bar, b);
     EXPECT_EQ(bar->DParentType, TDParentControl::dpLPanl);
     EXPECT_FALSE(bar->boFixBottom);
     EXPECT_FALSE(bar->boFixRight);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "designer/app/gui_manager.h"
-#include "designer/app/kind_fields.h"
 #include "designer/app/layout_record.h"
 #include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/property_table.h"
@@ -196,7 +195,7 @@ TEST_F(ChrCellTest, LayoutRecordCarriesBothFigures)
     for (int block = 0; block < 8; ++block)
         EXPECT_EQ(written.ChrBlockFlag(block), block == 2 ? 0 : 1) << block;
 
-    ApplyKindFields(*fresh, written, manager);
+    manager.ApplyKindFields(*fresh, written);
     EXPECT_FALSE(fresh->MalePlayStone);
     EXPECT_TRUE(fresh->FemalePlayStone);
     EXPECT_EQ(fresh->Layer(true, 3).ImageIdx, 113);
@@ -210,7 +209,7 @@ TEST_F(ChrCellTest, LayoutRecordCarriesBothFigures)
     odd.ImageLib = 200;
     odd.DrawMode = 250;
     written.SetChrBlock(0, odd, 1);
-    ApplyKindFields(*fresh, written, manager);
+    manager.ApplyKindFields(*fresh, written);
     EXPECT_EQ(fresh->Layer(false, 0).ImageLib, TImageLib::csNone);
     EXPECT_EQ(fresh->Layer(false, 0).DrawMode, TDrawMode::HGE_Add);
 }

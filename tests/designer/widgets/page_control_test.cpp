@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "designer/app/gui_manager.h"
-#include "designer/app/kind_fields.h"
 #include "designer/app/layout_record.h"
 #include "designer/render/ei_image_draw.h"
 #include "designer/widgets/d_page_control.h"
@@ -375,7 +374,7 @@ TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
     EXPECT_EQ(written.TextAt(792 + 3 * 101), "");
 
     fresh->ShowPage(2);
-    ApplyKindFields(*fresh, written, manager);
+    manager.ApplyKindFields(*fresh, written);
     TLayoutRecord again;
     TGuiManager::RecordFromControl(*fresh, again);
     EXPECT_TRUE(again == written);
@@ -390,7 +389,7 @@ TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
     other.SetU8At(773, 9);
     fresh->TabIndex = 1;
     fresh->ShowPage(1);
-    ApplyKindFields(*fresh, other, manager);
+    manager.ApplyKindFields(*fresh, other);
     EXPECT_EQ(fresh->TabIndex, 0);
     EXPECT_EQ(Shown(*fresh), (std::vector<bool> {true, false, false}));
     EXPECT_EQ(fresh->TabCount, 3);

@@ -1,0 +1,377 @@
+// The walker of the layout bindings and the bindings of the widget classes: which member of which
+// class goes to which slot of the layout record, and what applying it does besides storing.
+#include "designer/widgets/layout_binding.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_blood.h"
+#include "designer/widgets/d_bottom_windows.h"
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_control.h"
+#include "designer/widgets/d_edit.h"
+#include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_image.h"
+#include "designer/widgets/d_label.h"
+#include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_sel_chr_info.h"
+#include "designer/widgets/d_window.h"
+#include "designer/widgets/d_window_slice.h"
+#include "designer/widgets/val_unit.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace uiforge {
+
+// ---- walker ----------------------------------------------------------------------------------
+
+void TLayoutBinding::Write(const TDControl& control, common::ByteWriter& w) const
+{
+    if (base_ != nullptr)
+        base_->Write(control, w);
+    if (kinds_.Holds(control.ControlKind))
+        write_(control, w);
+}
+
+void TLayoutBinding::Apply(TDControl& control, const common::ByteReader& r, const TLayoutBinding* after) const
+{
+    if (this == after)
+        return;
+    if (base_ != nullptr)
+        base_->Apply(control, r, after);
+    // The common part may have just changed the kind: the kind part follows the new one.
+    if (kinds_.Holds(control.ControlKind))
+        apply_(control, r);
+}
+
+void WriteLayoutFields(const TDControl& control, common::ByteWriter& w)
+{
+    control.LayoutBinding().Write(control, w);
+}
+
+void ApplyCommonLayoutFields(TDControl& control, const common::ByteReader& r)
+{
+    TDControl::kLayoutBinding.Apply(control, r);
+}
+
+void ApplyKindLayoutFields(TDControl& control, const common::ByteReader& r)
+{
+    control.LayoutBinding().Apply(control, r, &TDControl::kLayoutBinding);
+}
+
+const TLayoutBinding& TDControl::LayoutBinding() const
+{
+    return kLayoutBinding;
+}
+
+// ---- bindings --------------------------------------------------------------------------------
+
+namespace {
+
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using common::fields::Table;
+using layout::Field;
+using layout::Kinds;
+using layout::Owned;
+using layout::Step;
+
+// The designer's grouping windows keep their children where the layout put them.
+constexpr std::string_view kGroupingWindowName = "FGUITEMP";
+
+// A centred window or progress bar is centred in its parent when its record is applied.
+void CentreInParent(TDControl& control, const ByteReader& r)
+{
+    TDControl* parent = control.DParent;
+    if (!S::IsCenter.Read(r) || parent == nullptr || parent->Name.find(kGroupingWindowName) != std::string::npos)
+        return;
+    control.SetLeft(Sub32(parent->Width, control.Width) / 2);
+    control.SetTop(Sub32(parent->Height, control.Height) / 2);
+}
+
+// The anchoring the panels, bound windows and the chat box share (kinds 23 to 25). The fixed
+// distances are applied when read but written as zero; the slot byte is the layout manager's,
+// which holds the slots.
+constexpr auto AnchoringFields()
+{
+    using B = TDBarWindowBase;
+    return Table(Field(&B::IsCenter, S::IsCenter).Through(&B::SetCenter),
+                 Field(&B::boFixBottom, S::boFixBottom).Through(&B::SetFixBottom),
+                 Field(&B::boFixRight, S::boFixRight).Through(&B::SetFixRight),
+                 Field(&B::nFixBottom, S::nFixBottom).ApplyOnly(), Field(&B::nFixRight, S::nFixRight).ApplyOnly());
+}
+
+// The item-tip settings of buttons and labels.
+constexpr auto ItemTipFields()
+{
+    return Table(Field(&TDControl::GUI3014, S::ItemTipSection).Checked(TGuiItemTip::tipNo, "GUI3014"),
+                 Field(&TDControl::ItemTipGap, S::ItemTipGap));
+}
+
+} // namespace
+
+// clang-format off
+
+// The common part: what every control kind has.
+constexpr TLayoutBinding TDControl::kLayoutBinding = layout::Bind<TDControl>(
+    "TDControl", nullptr, layout::kEveryKind, [] {
+        return Table(
+            Field(&TDControl::ControlKind, S::ControlKind),
+            Field(&TDControl::ParentName, S::ParentName),
+            Field(&TDControl::ShowName, S::ShowName),
+            Step<TDControl>(
+                [](const TDControl& c, ByteWriter& w) {
+                    S::DParentName.Write(w, 0, c.DParent != nullptr ? c.DParent->Name : std::string());
+                },
+                nullptr),
+            Field(&TDControl::Name, S::Name),
+            Field(&TDControl::Caption, S::Caption),
+            Field(&TDControl::Tag, S::Tag),
+            Field(&TDControl::FaceIndex, S::FaceIndex),
+            Field(&TDControl::DownIndex, S::DownIndex),
+            Field(&TDControl::MoveIndex, S::MoveIndex),
+            Field(&TDControl::EnaIndex, S::EnaIndex),
+            Field(&TDControl::Left, S::Left),
+            Field(&TDControl::Top, S::Top),
+            Field(&TDControl::Width, S::Width),
+            Field(&TDControl::Height, S::Height),
+            Field(&TDControl::OffSetX, S::OffSetX),
+            Field(&TDControl::OffSetY, S::OffSetY),
+            Field(&TDControl::DFColor, S::DFColor),
+            Field(&TDControl::DFEnabledColor, S::DFEnabledColor),
+            Field(&TDControl::DFMoveColor, S::DFMoveColor),
+            Field(&TDControl::DFDownColor, S::DFDownColor),
+            Field(&TDControl::DFBackColor, S::DFBackColor),
+            Field(&TDControl::ImageLib, S::ImageLib)
+                .Checked(TImageLib::csNone, "ImageLib").Through(&TDControl::SetImageLib),
+            Field(&TDControl::GameVisible, S::GameVisible),
+            Field(&TDControl::Floating, S::Floating),
+            // After the image library: showing a control may resolve its images.
+            Step<TDControl>(nullptr,
+                            [](TDControl& c, const ByteReader&) {
+                                if (c.GameVisible)
+                                    c.SetVisible(true);
+                            }),
+            Owned(&TDControl::ImageVal, S::LayerOffset(0), S::LayerFields<TImageVal>()),
+            Owned(&TDControl::ImageVal1, S::LayerOffset(1), S::LayerFields<TImageVal>()),
+            Owned(&TDControl::ImageVal2, S::LayerOffset(2), S::LayerFields<TImageVal>()),
+            Owned(&TDControl::SizeGrid, 0, S::SizeGridFields<TSizeGrid>()));
+    });
+
+constexpr TLayoutBinding TDButton::kLayoutBinding = layout::Bind<TDButton>(
+    "TDButton", &TDControl::kLayoutBinding, Kinds(ControlKinds::Button), [] {
+        return Table(
+            Field(&TDButton::ShowCaption, S::ShowCaption),
+            Field(&TDButton::GUI0630, S::CaptionOffsetX),
+            ItemTipFields(),
+            Field(&TDButton::FontType, S::FontType).Checked(TFontType::ftSize9, "FontType"),
+            Field(&TDButton::CapAlignment, S::ButtonCapAlignment).Checked(TAlignment::taCenter, "CapAlignment"),
+            Field(&TDButton::GUI3012, S::AdaptiveWidthFlag),
+            Field(&TDButton::GUI3013, S::ItemTipAlignment).Checked(TAlignmentEX::UINo, "GUI3013"),
+            Field(&TDControl::OverSpread, S::OverSpread));
+    });
+
+constexpr TLayoutBinding TDLabel::kLayoutBinding = layout::Bind<TDLabel>(
+    "TDLabel", &TDControl::kLayoutBinding, Kinds(ControlKinds::Label), [] {
+        return Table(
+            Field(&TDLabel::FontType, S::FontType).Checked(TFontType::ftSize9, "FontType"),
+            Field(&TDLabel::CapAlignment, S::LabelCapAlignment).Checked(TAlignment::taLeftJustify, "CapAlignment"),
+            Field(&TDLabel::DrawBackRct, S::DrawBackRct),
+            Field(&TDLabel::BackAlpha, S::BackAlpha),
+            ItemTipFields());
+    });
+
+constexpr TLayoutBinding TDImage::kLayoutBinding = layout::Bind<TDImage>(
+    "TDImage", &TDControl::kLayoutBinding, Kinds(ControlKinds::Image), [] {
+        return Table(Field(&TDControl::OverSpread, S::OverSpread));
+    });
+
+constexpr TLayoutBinding TDGrid::kLayoutBinding = layout::Bind<TDGrid>(
+    "TDGrid", &TDControl::kLayoutBinding, Kinds(ControlKinds::Grid), [] {
+        return Table(
+            Field(&TDGrid::ColCount, S::ColCount),
+            Field(&TDGrid::ColWidth, S::ColWidth),
+            Field(&TDGrid::RowCount, S::RowCount),
+            Field(&TDGrid::RowHeight, S::RowHeight),
+            Field(&TDGrid::Coloffset, S::Coloffset),
+            Field(&TDGrid::Rowoffset, S::Rowoffset));
+    });
+
+// Kind 5 is shared by windows and progress bars; a bar keeps no centring flag of its own.
+constexpr TLayoutBinding TDWindow::kLayoutBinding = layout::Bind<TDWindow>(
+    "TDWindow", &TDControl::kLayoutBinding, Kinds(ControlKinds::Window), [] {
+        return Table(
+            Field(&TDControl::OverSpread, S::OverSpread),
+            Field(&TDWindow::IsCenter, S::IsCenter),
+            Step<TDControl>(nullptr, &CentreInParent));
+    });
+
+constexpr TLayoutBinding TDProgressBar::kLayoutBinding = layout::Bind<TDProgressBar>(
+    "TDProgressBar", &TDControl::kLayoutBinding, Kinds(ControlKinds::Window), [] {
+        return Table(
+            Field(&TDControl::OverSpread, S::OverSpread),
+            Step<TDControl>(nullptr, &CentreInParent));
+    });
+
+constexpr TLayoutBinding TDCheckBox::kLayoutBinding = layout::Bind<TDCheckBox>(
+    "TDCheckBox", &TDControl::kLayoutBinding, Kinds(ControlKinds::CheckBox), [] {
+        return Table(
+            Field(&TDCheckBox::Checked, S::Checked),
+            Field(&TDCheckBox::OffsetLeft, S::OffsetLeft),
+            Field(&TDCheckBox::OffsetTop, S::OffsetTop));
+    });
+
+constexpr TLayoutBinding TDEdit::kLayoutBinding = layout::Bind<TDEdit>(
+    "TDEdit", &TDControl::kLayoutBinding, Kinds(ControlKinds::Edit), [] {
+        return Table(
+            Field(&TDEdit::boTransparent, S::Transparent).Through(&TDEdit::SetboTransparent),
+            Field(&TDEdit::FrameColor, S::FrameColor));
+    });
+
+// A combo box keeps only its transparency; its items and index are set by the screens.
+constexpr TLayoutBinding TDComboBox::kLayoutBinding = layout::Bind<TDComboBox>(
+    "TDComboBox", &TDEdit::kLayoutBinding, Kinds(ControlKinds::ComboBox), [] {
+        return Table(Field(&TDEdit::boTransparent, S::Transparent).Through(&TDEdit::SetboTransparent));
+    });
+
+// The tab count and the captions belong to the screen that made the control: they are written
+// for the game client but never applied. A page control always ends an apply on its first tab.
+constexpr TLayoutBinding TDPageControl::kLayoutBinding = layout::Bind<TDPageControl>(
+    "TDPageControl", &TDControl::kLayoutBinding, Kinds(ControlKinds::PageControl), [] {
+        using P = TDPageControl;
+        return Table(
+            Field(&P::LeftTabNameLeft, S::TabNameLeftForLeftTabs),
+            Field(&P::LeftTabNameTop, S::TabNameTopForLeftTabs),
+            Field(&P::TopTabNameLeft, S::TabNameLeftForTopTabs),
+            Field(&P::TopTabNameTop, S::TabNameTopForTopTabs),
+            Field(&P::TopTabNameInc, S::TabNameIncForTopTabs),
+            Field(&P::LeftTabNameInc, S::TabNameIncForLeftTabs),
+            Field(&P::TabIndex, S::TabIndex),
+            Field(&P::TabCount, S::TabCount).WriteOnly(),
+            Field(&P::TabType, S::TabType).Checked(TTabType::tpTop, "TabType"),
+            Field(&P::PanelX, S::PanelX),
+            Field(&P::PanelY, S::PanelY),
+            Field(&P::PanelWidth, S::PanelWidth),
+            Field(&P::PanelHeight, S::PanelHeight),
+            Step<P>(
+                [](const P& p, ByteWriter& w) {
+                    const int names = std::min<int>(static_cast<int>(p.TabName.size()), S::kKindTextCount);
+                    for (int j = 0; j < names; ++j)
+                        S::KindText(j).Write(w, 0, p.TabName[static_cast<size_t>(j)]);
+                },
+                nullptr),
+            Field(&P::ShowTabName, S::ShowTabName),
+            Step<P>(nullptr, [](P& p, const ByteReader&) { p.SwitchToTab(0); }));
+    });
+
+// The direction is stored plainly: the attached windows carry their own turned geometry in their
+// own records.
+constexpr TLayoutBinding TDBloodCell::kLayoutBinding = layout::Bind<TDBloodCell>(
+    "TDBloodCell", &TDControl::kLayoutBinding, Kinds(ControlKinds::BloodCell), [] {
+        return Table(
+            Field(&TDBloodCell::ShowType, S::ShowType).Checked(TBloodCellType::bsHPMP, "ShowType"),
+            Field(&TBloodWidget::boFollowHP, S::boFollowHP),
+            Field(&TBloodWidget::boFollowMP, S::boFollowMP),
+            Field(&TBloodWidget::bohorizontal, S::bohorizontal),
+            Field(&TDBloodCell::boStopDPChg, S::boStopDPChg));
+    });
+
+// The binding before the fixed distances: they are kept only while the bar is bound to the main
+// bar, so applying them first would lose them.
+constexpr TLayoutBinding TDBlood::kLayoutBinding = layout::Bind<TDBlood>(
+    "TDBlood", &TDControl::kLayoutBinding, Kinds(ControlKinds::Blood), [] {
+        return Table(
+            Field(&TBloodWidget::boFollowHP, S::boFollowHP),
+            Field(&TBloodWidget::boFollowMP, S::boFollowMP),
+            Field(&TBloodWidget::bohorizontal, S::bohorizontal),
+            Field(&TDBlood::DParentType, S::DParentType)
+                .Checked(TDParentControl::dpChatBotGrid, "DParentType").Through(&TDBlood::SetDParentType),
+            Field(&TDBlood::boFixBottom, S::boFixBottom).Through(&TDBlood::SetboFixBottom),
+            Field(&TDBlood::boFixRight, S::boFixRight).Through(&TDBlood::SetboFixRight));
+    });
+
+constexpr TLayoutBinding TDChatBotGrid::kLayoutBinding = layout::Bind<TDChatBotGrid>(
+    "TDChatBotGrid", &TDBarWindowBase::kLayoutBinding, Kinds(ControlKinds::ChatBotGrid), [] {
+        using G = TDChatBotGrid;
+        return Table(
+            AnchoringFields(),
+            Field(&G::WidthType, S::WidthType).Checked(TWidthType::wfill, "WidthType"),
+            Field(&G::AdaptiveWidth, S::AdaptiveWidth).ApplyOnly(),
+            Field(&G::CanMove, S::CanMove),
+            Owned(&TDControl::SizeGrid, 0, Table(
+                Field(&TSizeGrid::CCAlpha, S::CCAlpha),
+                Field(&TSizeGrid::CCTop, S::CCTop),
+                Field(&TSizeGrid::CCBottom, S::CCBottom),
+                Field(&TSizeGrid::CCLeft, S::CCLeft),
+                Field(&TSizeGrid::CCRight, S::CCRight))),
+            Step<G>(nullptr, [](G& g, const ByteReader&) {
+                g.HomeLeft = g.Left;
+                g.HomeTop = g.Top;
+            }));
+    });
+
+// The bar windows' base binds nothing of its own: each kind takes the anchoring it needs.
+constexpr TLayoutBinding TDBarWindowBase::kLayoutBinding = layout::Bind<TDBarWindowBase>(
+    "TDBarWindowBase", &TDControl::kLayoutBinding, TKindSet {}, [] { return Table(); });
+
+constexpr TLayoutBinding TDBotWindow::kLayoutBinding = layout::Bind<TDBotWindow>(
+    "TDBotWindow", &TDBarWindowBase::kLayoutBinding, Kinds(ControlKinds::BotWindow),
+    [] { return Table(AnchoringFields()); });
+
+// The binding first: the fixed distances are kept only on a window bound to the main bar.
+constexpr TLayoutBinding TDBotBelWindow::kLayoutBinding = layout::Bind<TDBotBelWindow>(
+    "TDBotBelWindow", &TDBarWindowBase::kLayoutBinding, Kinds(ControlKinds::BotBelWindow), [] {
+        using W = TDBotBelWindow;
+        return Table(
+            Field(&W::DParentType, S::DParentType)
+                .Checked(TDParentControl::dpChatBotGrid, "DParentType").Through(&W::SetDParentType),
+            AnchoringFields(),
+            Field(&W::boFlowChatBot, S::boFlowChatBot));
+    });
+
+// The insets travel in the common Tag and image-offset fields.
+constexpr TLayoutBinding TDWindowSlice::kLayoutBinding = layout::Bind<TDWindowSlice>(
+    "TDWindowSlice", &TDBarWindowBase::kLayoutBinding, Kinds(ControlKinds::WindowSlice), [] {
+        return Table(
+            Field(&TDWindowSlice::HaveBGColor, S::HaveBGColor),
+            Field(&TDWindowSlice::BackAlpha, S::BackAlpha),
+            Field(&TDControl::SliceL, S::SliceL),
+            Field(&TDControl::SliceR, S::SliceR),
+            Field(&TDControl::SliceT, S::SliceT),
+            Field(&TDControl::SliceB, S::SliceB));
+    });
+
+// Blocks 0-3 hold the male figure's layers, 4-7 the female's; the flag byte of the third block
+// of each figure is its petrification flag, every other block's flag is 1.
+constexpr TLayoutBinding TDSelChrInfo::kLayoutBinding = layout::Bind<TDSelChrInfo>(
+    "TDSelChrInfo", &TDControl::kLayoutBinding, Kinds(ControlKinds::SelChrInfo), [] {
+        using C = TDSelChrInfo;
+        constexpr int kStoneBlock = 2;
+        return Table(Step<C>(
+            [](const C& c, ByteWriter& w) {
+                for (int figure = 0; figure < 2; ++figure) {
+                    const bool female = figure == 1;
+                    const bool stone = female ? c.FemalePlayStone : c.MalePlayStone;
+                    for (int i = 0; i < C::kLayerCount; ++i) {
+                        const uint8_t flag = i == kStoneBlock ? uint8_t(stone ? 1 : 0) : uint8_t(1);
+                        S::WriteChrBlock(w, figure * C::kLayerCount + i,
+                                         *(female ? c.FemaleLayers : c.MaleLayers)[static_cast<size_t>(i)], flag);
+                    }
+                }
+            },
+            [](C& c, const ByteReader& r) {
+                for (int figure = 0; figure < 2; ++figure)
+                    for (int i = 0; i < C::kLayerCount; ++i)
+                        S::ReadChrLayer(r, figure * C::kLayerCount + i, c.Layer(figure == 1, i));
+                c.MalePlayStone = S::ChrBlockFlag(kStoneBlock).Read(r) == 1;
+                c.FemalePlayStone = S::ChrBlockFlag(C::kLayerCount + kStoneBlock).Read(r) == 1;
+            }));
+    });
+
+// clang-format on
+
+} // namespace uiforge

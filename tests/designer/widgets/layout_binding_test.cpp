@@ -12,14 +12,14 @@
 #include "designer/widgets/d_label.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/layout_binding.h"
+#include "designer/widgets/toolkit_state.h"
 
 namespace uiforge {
 namespace {
 
 class LayoutBinding : public ::testing::Test {
 protected:
-    void SetUp() override { ResetToolkitGlobals(); }
-    void TearDown() override { ResetToolkitGlobals(); }
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
 };
 
 TEST_F(LayoutBinding, OwnSlotsFollowTheKindAndBaseSlotsComeAlong)

@@ -95,6 +95,8 @@ bool TSkinDocument::ShowJSkin(std::unique_ptr<TJSkin> skin)
                 current->GetImage(rec.ComType, static_cast<std::uint8_t>(state));
         if (kind == TDesignKind::Label)
             rec.sText = rec.sName; // a label shows its name
+        if (kind != TDesignKind::Button)
+            rec.MyEna = false; // only a button can be disabled
         const int id = AddElement(rec, pictures);
         TSkinElement& element = Element(id);
         element.OnSurface = rec.Checked;

@@ -26,15 +26,15 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // A background whose record size differs from its picture's, a ticked login button whose
-    // record size differs from its face's, a ticked label, an input box (not designed) and a second
-    // picture for the login's normal state.
+    // record size differs from its face's, a ticked label marked disabled, an input box (not
+    // designed) and a second picture for the login's normal state.
     static fixtures::SkinFile SmallSkin()
     {
         fixtures::SkinFile f;
         f.Header(4, 7)
             .Record(lcBack, common::Utf8ToGbk("背景"), "", 3, 4, 99, 99)
             .Record(lcButLogin, common::Utf8ToGbk("登录按钮"), "go", 5, 6, 7, 8, 0, 1, 1)
-            .Record(lcLabelState, common::Utf8ToGbk("提示信息框"), "other", 1, 1, 50, 12, 0, 1, 1)
+            .Record(lcLabelState, common::Utf8ToGbk("提示信息框"), "other", 1, 1, 50, 12, 1, 1, 1)
             .Record(lcInputBox_2, "input", "txt", 9, 9, 40, 20, 1, 1, 1)
             .Entry(lcBack, 0, fixtures::TinyPng(20, 10))
             .Entry(lcButLogin, 0, fixtures::TinyPng(30, 12, 0xFF00FF00))
@@ -83,7 +83,9 @@ TEST_F(SkinDocumentTest, ElementsFollowTheSkinAndASavedSkinSavesToTheSameBytes)
     EXPECT_EQ(login.Kind, TDesignKind::Button);
     EXPECT_EQ((std::array {login.Rec.Width, login.Rec.Height}), (std::array {30, 12})); // ticked: its face's size
     EXPECT_EQ(login.Pictures[psDisabled]->Width(), 9);
-    EXPECT_EQ(doc.Element(IdOf(lcLabelState)).Rec.sText, "提示信息框");
+    const TCompInfo& label = doc.Element(IdOf(lcLabelState)).Rec;
+    EXPECT_EQ(label.sText, "提示信息框"); // a label shows its name
+    EXPECT_FALSE(label.MyEna); // and is never disabled
     const TSkinElement& newer = doc.Element(IdOf(lcSelectGameBox_5));
     EXPECT_FALSE(newer.OnSurface);
     EXPECT_EQ(newer.Rec.Width, 0); // unticked: the record's size

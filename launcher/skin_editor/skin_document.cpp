@@ -394,53 +394,39 @@ void TSkinDocument::ArrowKey(TArrowKey key, bool move)
 
 TSkinDocument::TTook TSkinDocument::ResizeFrom(int id, TGrabHandleDirect direct, int dx, int dy)
 {
+    // The edges each handle drags.
+    struct TEdges {
+        bool Left, Right, Top, Bottom;
+    };
+    static constexpr TEdges kEdges[] = {
+        {true, false, true, false}, // fdLeftUp
+        {false, false, true, false}, // fdUp
+        {false, true, true, false}, // fdRightUp
+        {false, true, false, false}, // fdRight
+        {false, true, false, true}, // fdRightDown
+        {false, false, false, true}, // fdDown
+        {true, false, false, true}, // fdLeftDown
+        {true, false, false, false}, // fdLeft
+    };
+    const TEdges& edges = kEdges[direct];
     TTook took;
     const TCompInfo& r = Element(id).Rec;
-    auto leftEdge = [&] {
-        if (r.Width + dx >= kMinDesignSide) {
-            SetBounds(id, r.Left - dx, r.Top, r.Width + dx, r.Height);
-            took.X = true;
-        }
-    };
-    auto rightEdge = [&] {
-        if (r.Width - dx >= kMinDesignSide) {
-            SetBounds(id, r.Left, r.Top, r.Width - dx, r.Height);
-            took.X = true;
-        }
-    };
-    auto topEdge = [&] {
-        if (r.Height + dy >= kMinDesignSide) {
-            SetBounds(id, r.Left, r.Top - dy, r.Width, r.Height + dy);
-            took.Y = true;
-        }
-    };
-    auto bottomEdge = [&] {
-        if (r.Height - dy >= kMinDesignSide) {
-            SetBounds(id, r.Left, r.Top, r.Width, r.Height - dy);
-            took.Y = true;
-        }
-    };
-    switch (direct) {
-    case fdLeftUp:
-        leftEdge();
-        topEdge();
-        break;
-    case fdUp: topEdge(); break;
-    case fdRightUp:
-        rightEdge();
-        topEdge();
-        break;
-    case fdRight: rightEdge(); break;
-    case fdRightDown:
-        rightEdge();
-        bottomEdge();
-        break;
-    case fdDown: bottomEdge(); break;
-    case fdLeftDown:
-        leftEdge();
-        bottomEdge();
-        break;
-    case fdLeft: leftEdge(); break;
+    // The side edge first, then the top or bottom one, each from where the other left the element.
+    if (edges.Left && r.Width + dx >= kMinDesignSide) {
+        SetBounds(id, r.Left - dx, r.Top, r.Width + dx, r.Height);
+        took.X = true;
+    }
+    if (edges.Right && r.Width - dx >= kMinDesignSide) {
+        SetBounds(id, r.Left, r.Top, r.Width - dx, r.Height);
+        took.X = true;
+    }
+    if (edges.Top && r.Height + dy >= kMinDesignSide) {
+        SetBounds(id, r.Left, r.Top - dy, r.Width, r.Height + dy);
+        took.Y = true;
+    }
+    if (edges.Bottom && r.Height - dy >= kMinDesignSide) {
+        SetBounds(id, r.Left, r.Top, r.Width, r.Height - dy);
+        took.Y = true;
     }
     return took;
 }

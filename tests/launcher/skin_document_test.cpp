@@ -25,17 +25,17 @@ protected:
     void SetUp() override { dir = fixtures::FreshTempDir("skin_document"); }
     void TearDown() override { fs::remove_all(dir); }
 
-    // A background whose record size differs from its picture's, a ticked login button whose
-    // record size differs from its face's, a ticked label marked disabled, an input box (not
-    // designed) and a second picture for the login's normal state.
+    // An input box (not designed) before the background, a background whose record size differs
+    // from its picture's, a ticked label marked disabled, a ticked login button whose record size
+    // differs from its face's, and a second picture for the login's normal state.
     static fixtures::SkinFile SmallSkin()
     {
         fixtures::SkinFile f;
         f.Header(4, 7)
-            .Record(lcBack, common::Utf8ToGbk("背景"), "", 3, 4, 99, 99)
-            .Record(lcButLogin, common::Utf8ToGbk("登录按钮"), "go", 5, 6, 7, 8, 0, 1, 1)
-            .Record(lcLabelState, common::Utf8ToGbk("提示信息框"), "other", 1, 1, 50, 12, 1, 1, 1)
             .Record(lcInputBox_2, "input", "txt", 9, 9, 40, 20, 1, 1, 1)
+            .Record(lcBack, common::Utf8ToGbk("背景"), "", 3, 4, 99, 99)
+            .Record(lcLabelState, common::Utf8ToGbk("提示信息框"), "other", 1, 1, 50, 12, 1, 1, 1)
+            .Record(lcButLogin, common::Utf8ToGbk("登录按钮"), "go", 5, 6, 7, 8, 0, 1, 1)
             .Entry(lcBack, 0, fixtures::TinyPng(20, 10))
             .Entry(lcButLogin, 0, fixtures::TinyPng(30, 12, 0xFF00FF00))
             .Entry(lcButLogin, 1, fixtures::TinyPng(31, 12))

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTreeWidget>
 
+#include <optional>
+
 namespace launchsmith::skin {
 namespace {
 
@@ -48,6 +50,16 @@ void DrawPicture(QPainter& painter, const QRect& area, const TSkinPicturePtr& pi
 {
     if (const TQtPicturePtr drawable = AsQtPicture(picture))
         painter.drawImage(area, drawable->Image());
+}
+
+// Where a left-button press or release happened; other buttons are left to the surface's menu.
+std::optional<QPoint> LeftButtonAt(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return std::nullopt;
+    }
+    return event->position().toPoint();
 }
 
 TPublishedProp IntProp(const char* name, std::function<int()> get, std::function<void(int)> set)
@@ -196,12 +208,8 @@ std::vector<TPublishedProp> TDElementView::PublishedProps()
 
 void TDElementView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint();
-    MouseDown(event->button(), event->modifiers(), at.x(), at.y());
+    if (const std::optional<QPoint> at = LeftButtonAt(event))
+        MouseDown(event->button(), event->modifiers(), at->x(), at->y());
 }
 
 void TDElementView::mouseMoveEvent(QMouseEvent* event)
@@ -212,12 +220,8 @@ void TDElementView::mouseMoveEvent(QMouseEvent* event)
 
 void TDElementView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint();
-    MouseUp(event->button(), event->modifiers(), at.x(), at.y());
+    if (const std::optional<QPoint> at = LeftButtonAt(event))
+        MouseUp(event->button(), event->modifiers(), at->x(), at->y());
 }
 
 void TDElementView::enterEvent(QEnterEvent*)

@@ -39,7 +39,7 @@ public:
     std::vector<TPublishedProp> PublishedProps() override;
 
 protected:
-    // Only the left button selects and drags; the right one is left to the surface's menu.
+    // Only the left button selects and drags.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -362,54 +362,30 @@ void TDesignerHook::PositionGrabHandle(TGrabHandle* handle)
     QWidget* c = handle->Control();
     if (!c)
         return;
-    const int l = c->x();
-    const int t = c->y();
-    const int w = c->width();
-    const int h = c->height();
-    const int left = l - 2;
-    const int centre = l + (w - kGrabHandleSize) / 2;
-    const int right = l + w - 2;
-    const int top = t - 2;
-    const int middle = t + (h - kGrabHandleSize) / 2;
-    const int bottom = t + h - 2;
-    QPoint at;
-    Qt::CursorShape cursor = Qt::ArrowCursor;
-    switch (handle->Direct()) {
-    case fdLeftUp:
-        at = {left, top};
-        cursor = Qt::SizeFDiagCursor;
-        break;
-    case fdUp:
-        at = {centre, top};
-        cursor = Qt::SizeVerCursor;
-        break;
-    case fdRightUp:
-        at = {right, top};
-        cursor = Qt::SizeBDiagCursor;
-        break;
-    case fdRight:
-        at = {right, middle};
-        cursor = Qt::SizeHorCursor;
-        break;
-    case fdRightDown:
-        at = {right, bottom};
-        cursor = Qt::SizeFDiagCursor;
-        break;
-    case fdDown:
-        at = {centre, bottom};
-        cursor = Qt::SizeVerCursor;
-        break;
-    case fdLeftDown:
-        at = {left, bottom};
-        cursor = Qt::SizeBDiagCursor;
-        break;
-    case fdLeft:
-        at = {left, middle};
-        cursor = Qt::SizeHorCursor;
-        break;
-    }
+    // Each handle sits on the control's left edge, centre or right edge (0, 1, 2) and on its top
+    // edge, middle or bottom edge, with the cursor of the resize it makes.
+    struct TPlace {
+        int Column;
+        int Row;
+        Qt::CursorShape Cursor;
+    };
+    static constexpr TPlace kPlaces[] = {
+        {0, 0, Qt::SizeFDiagCursor}, // fdLeftUp
+        {1, 0, Qt::SizeVerCursor}, // fdUp
+        {2, 0, Qt::SizeBDiagCursor}, // fdRightUp
+        {2, 1, Qt::SizeHorCursor}, // fdRight
+        {2, 2, Qt::SizeFDiagCursor}, // fdRightDown
+        {1, 2, Qt::SizeVerCursor}, // fdDown
+        {0, 2, Qt::SizeBDiagCursor}, // fdLeftDown
+        {0, 1, Qt::SizeHorCursor}, // fdLeft
+    };
+    const TPlace& place = kPlaces[handle->Direct()];
+    auto along = [](int start, int length, int where) {
+        return where == 0 ? start - 2 : where == 1 ? start + (length - kGrabHandleSize) / 2 : start + length - 2;
+    };
+    const QPoint at(along(c->x(), c->width(), place.Column), along(c->y(), c->height(), place.Row));
     handle->setGeometry(QRect(at, QSize(kGrabHandleSize, kGrabHandleSize)));
-    handle->setCursor(ControlCount() >= 2 ? Qt::ArrowCursor : cursor);
+    handle->setCursor(ControlCount() >= 2 ? Qt::ArrowCursor : place.Cursor);
     handle->raise();
 }
 

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 
-#include <algorithm>
+#include <optional>
 
 namespace launchsmith::skin {
 namespace {
@@ -46,23 +46,20 @@ void DrawSelectionMark(QPainter& painter, const QSize& size, const QColor& colou
     painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
 }
 
-// What a press reports: status text, group caption, inspector and the node in the tree.
-void ReportSelection(TEditorContext& context, QWidget* sender, const std::string& name, int tag,
-                     std::string_view format)
+void DrawPicture(QPainter& painter, const QRect& area, const TSkinPicturePtr& picture)
 {
-    if (context.EditorStatusBar) {
-        context.EditorStatusBar->setText(
-            Q(format).arg(Q(name), QString::number(sender->x()), QString::number(sender->y())));
+    if (const TQtPicturePtr drawable = AsQtPicture(picture))
+        painter.drawImage(area, drawable->Image());
+}
+
+// Where a left-button press or release happened; other buttons are left to the surface's menu.
+std::optional<QPoint> LeftButtonAt(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return std::nullopt;
     }
-    if (context.EditorGroupBox)
-        context.EditorGroupBox->setTitle(Q(kGroupSelected).arg(Q(name)));
-    if (context.EditorInspector)
-        context.EditorInspector->SetInstance(sender);
-    if (context.Tree && context.Tree->topLevelItemCount() > 0) {
-        QTreeWidgetItem* root = context.Tree->topLevelItem(0);
-        if (tag >= 0 && tag < root->childCount())
-            context.Tree->setCurrentItem(root->child(tag));
-    }
+    return event->position().toPoint();
 }
 
 TPublishedProp IntProp(const char* name, std::function<int()> get, std::function<void(int)> set)
@@ -73,256 +70,213 @@ TPublishedProp IntProp(const char* name, std::function<int()> get, std::function
     return p;
 }
 
-TPublishedProp PictureProp(const char* name, std::function<TQtPicturePtr()> get, std::function<void(TQtPicturePtr)> set)
+TPublishedProp BoolProp(const char* name, std::function<bool()> get, std::function<void(bool)> set)
 {
-    TPublishedProp p {name, TPublishedProp::TType::Picture};
-    p.GetPicture = std::move(get);
-    p.SetPicture = std::move(set);
+    TPublishedProp p {name, TPublishedProp::TType::Bool};
+    p.GetBool = std::move(get);
+    p.SetBool = std::move(set);
     return p;
-}
-
-// Left, top, width and height as the inspector names them.
-void AddBoundsProps(std::vector<TPublishedProp>& props, QWidget* w)
-{
-    props.push_back(IntProp(
-        "ELeft", [w] { return w->x(); }, [w](int v) { w->move(v, w->y()); }));
-    props.push_back(IntProp(
-        "GTop", [w] { return w->y(); }, [w](int v) { w->move(w->x(), v); }));
-    props.push_back(IntProp(
-        "HWidth", [w] { return w->width(); }, [w](int v) { w->resize(v, w->height()); }));
-    props.push_back(IntProp(
-        "IHeight", [w] { return w->height(); }, [w](int v) { w->resize(w->width(), v); }));
-}
-
-// Grows `w` to the picture's size (or to at least it) and answers the rectangle to draw into.
-void TakeSize(QWidget& w, const TQtPicturePtr& picture, bool growOnly)
-{
-    if (!picture)
-        return;
-    QSize want(picture->Width(), picture->Height());
-    if (growOnly)
-        want = want.expandedTo(w.size());
-    if (want != w.size())
-        w.resize(want);
-}
-
-// The surface and the controls take their mouse the same way: only the left button selects and
-// drags; the right one is left to the surface's menu.
-template<class T> void ForwardPress(T& target, QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint();
-    target.MouseDown(event->button(), event->modifiers(), at.x(), at.y());
-}
-
-template<class T> void ForwardMove(T& target, QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    target.MouseMove(event->modifiers(), at.x(), at.y());
-}
-
-template<class T> void ForwardRelease(T& target, QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint();
-    target.MouseUp(event->button(), event->modifiers(), at.x(), at.y());
 }
 
 } // namespace
 
-// ---- TDControlCanvas ----
-
-TDControlCanvas::TDControlCanvas(QWidget* owner, TEditorContext& context) : QWidget(owner), context_(context)
+QWidget* TEditorContext::SelectedObject() const
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    resize(100, 100);
+    return Document ? View(Document->Selected()) : nullptr;
 }
 
-void TDControlCanvas::SetPicture(TQtPicturePtr picture)
+// ---- TDElementView ----
+
+TDElementView::TDElementView(QWidget* owner, TEditorContext& context, int id)
+    : QWidget(owner), context_(context), id_(id)
 {
-    picture_ = std::move(picture);
+    context_.Views[id_] = this;
+}
+
+TDElementView::~TDElementView()
+{
+    const auto it = context_.Views.find(id_);
+    if (it != context_.Views.end() && it->second == this)
+        context_.Views.erase(it);
+}
+
+void TDElementView::Sync()
+{
+    const TCompInfo& rec = Element().Rec;
+    setGeometry(rec.Left, rec.Top, rec.Width, rec.Height);
     update();
 }
 
-void TDControlCanvas::RestSelect()
+void TDElementView::ReportSelection()
 {
-    for (TDControl* c : context_.DControls) {
-        c->boSelect = false;
-        c->update();
+    // What a press reports: status text, group caption, inspector and the node in the tree.
+    const TCompInfo& rec = Element().Rec;
+    if (context_.EditorStatusBar) {
+        context_.EditorStatusBar->setText(
+            Q(kStatusSelected).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
+    }
+    if (context_.EditorGroupBox)
+        context_.EditorGroupBox->setTitle(Q(kGroupSelected).arg(Q(rec.sName)));
+    if (context_.EditorInspector)
+        context_.EditorInspector->SetInstance(this);
+    // The element's node has the element's id as its index among the root's children.
+    if (context_.Tree && context_.Tree->topLevelItemCount() > 0) {
+        QTreeWidgetItem* root = context_.Tree->topLevelItem(0);
+        if (id_ >= 0 && id_ < root->childCount())
+            context_.Tree->setCurrentItem(root->child(id_));
     }
 }
 
-void TDControlCanvas::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+void TDElementView::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
-    RestSelect();
-    SpotX = x;
-    SpotY = y;
-    boDown = true;
-    boSelect = true;
-    context_.SelectedObject = this;
-    ReportSelection(context_, this, Name, Tag, kStatusSelected);
-    update();
+    Document().Press(id_, x, y);
+    ReportSelection();
 }
 
-void TDControlCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
+void TDElementView::MouseMove(Qt::KeyboardModifiers, int x, int y)
 {
-    if (context_.SelectedObject != this)
+    if (Document().Selected() != id_)
         return;
-    if (boDown && (x != SpotX || y != SpotY)) {
-        move(std::max(kDragMinPos, this->x() + x - SpotX), std::max(kDragMinPos, this->y() + y - SpotY));
-        if (context_.EditorStatusBar) {
-            context_.EditorStatusBar->setText(
-                Q(kStatusDragged).arg(Q(Name), QString::number(this->x()), QString::number(this->y())));
-        }
+    if (Document().DragTo(id_, x, y) && context_.EditorStatusBar) {
+        const TCompInfo& rec = Element().Rec;
+        context_.EditorStatusBar->setText(
+            Q(kStatusDragged).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
     }
+    if (id_ != kBackgroundElement && context_.EditorInspector)
+        context_.EditorInspector->SetInstance(this);
 }
 
-void TDControlCanvas::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+void TDElementView::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     if (context_.EditorInspector)
         context_.EditorInspector->SetInstance(this);
-    boDown = false;
-    update();
+    Document().Release(id_);
 }
 
-void TDControlCanvas::Click()
+void TDElementView::Click()
 {
-    MouseDown(Qt::LeftButton, Qt::ShiftModifier, 0, 0);
-    boDown = false;
+    Document().Click(id_);
+    ReportSelection();
 }
 
-std::vector<TPublishedProp> TDControlCanvas::PublishedProps()
+std::vector<TPublishedProp> TDElementView::PublishedProps()
 {
+    TSkinDocument& doc = Document();
+    const int id = id_;
+    auto rec = [&doc, id]() -> const TCompInfo& { return doc.Element(id).Rec; };
+    auto picture = [&doc, id](const char* name, int state) {
+        TPublishedProp p {name, TPublishedProp::TType::Picture};
+        p.GetPicture = [&doc, id, state] { return doc.Element(id).Pictures[static_cast<std::size_t>(state)]; };
+        p.SetPicture = [&doc, id, state](TSkinPicturePtr v) { doc.SetPicture(id, state, std::move(v)); };
+        return p;
+    };
+
     std::vector<TPublishedProp> props;
-    props.push_back(PictureProp(
-        "AImage", [this] { return picture_; }, [this](TQtPicturePtr p) { SetPicture(p); }));
-    AddBoundsProps(props, this);
+    const TDesignKind kind = Element().Kind;
+    if (kind != TDesignKind::None) {
+        TPublishedProp text {"Text", TPublishedProp::TType::Text};
+        text.GetText = [rec] { return Q(rec().sText); };
+        text.SetText = [&doc, id](const QString& v) { doc.SetText(id, U(v)); };
+        props.push_back(std::move(text));
+        props.push_back(BoolProp(
+            "Visible", [rec] { return rec().Visible; }, [&doc, id](bool v) { doc.SetVisible(id, v); }));
+        props.push_back(BoolProp(
+            "MyEna", [rec] { return rec().MyEna; }, [&doc, id](bool v) { doc.SetMyEna(id, v); }));
+        props.push_back(BoolProp(
+            "Checked", [rec] { return rec().Checked; }, [&doc, id](bool v) { doc.SetChecked(id, v); }));
+    }
+    // Left, top, width and height as the inspector names them.
+    props.push_back(IntProp(
+        "ELeft", [rec] { return rec().Left; }, [&doc, id, rec](int v) { doc.MoveTo(id, v, rec().Top); }));
+    props.push_back(IntProp(
+        "GTop", [rec] { return rec().Top; }, [&doc, id, rec](int v) { doc.MoveTo(id, rec().Left, v); }));
+    props.push_back(IntProp(
+        "HWidth", [rec] { return rec().Width; },
+        [&doc, id, rec](int v) { doc.SetBounds(id, rec().Left, rec().Top, v, rec().Height); }));
+    props.push_back(IntProp(
+        "IHeight", [rec] { return rec().Height; },
+        [&doc, id, rec](int v) { doc.SetBounds(id, rec().Left, rec().Top, rec().Width, v); }));
+    if (kind == TDesignKind::Button) {
+        static constexpr const char* kNames[] = {"AImage", "BMoveImage", "CDownImage", "DEnaPicture"};
+        for (int state = psNormal; state <= psDisabled; ++state)
+            props.push_back(picture(kNames[state], state));
+    } else if (kind != TDesignKind::Label) {
+        props.push_back(picture("AImage", psNormal));
+    }
     return props;
+}
+
+void TDElementView::mousePressEvent(QMouseEvent* event)
+{
+    if (const std::optional<QPoint> at = LeftButtonAt(event))
+        MouseDown(event->button(), event->modifiers(), at->x(), at->y());
+}
+
+void TDElementView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    MouseMove(event->modifiers(), at.x(), at.y());
+}
+
+void TDElementView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (const std::optional<QPoint> at = LeftButtonAt(event))
+        MouseUp(event->button(), event->modifiers(), at->x(), at->y());
+}
+
+void TDElementView::enterEvent(QEnterEvent*)
+{
+    Document().Hover(id_, true);
+}
+
+void TDElementView::leaveEvent(QEvent*)
+{
+    Document().Hover(id_, false);
+}
+
+// ---- TDControlCanvas ----
+
+TDControlCanvas::TDControlCanvas(QWidget* owner, TEditorContext& context)
+    : TDElementView(owner, context, kBackgroundElement)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TDControlCanvas::Sync()
+{
+    setVisible(Element().Rec.Visible);
+    TDElementView::Sync();
 }
 
 void TDControlCanvas::paintEvent(QPaintEvent*)
 {
-    TakeSize(*this, picture_, true);
+    // The surface grows to its picture when it is drawn.
+    Document().FitToFace(Id());
     QPainter painter(this);
-    if (picture_)
-        painter.drawImage(rect(), picture_->Image());
+    DrawPicture(painter, rect(), Element().Pictures[psNormal]);
     if (!windowTitle().isEmpty()) {
         painter.fillRect(rect(), MenuHighlight(*this));
         DrawCentred(painter, rect(), windowTitle(), nullptr);
     }
-    if (boSelect)
+    if (Element().boSelect)
         DrawSelectionMark(painter, size(), MenuHighlight(*this));
-}
-
-void TDControlCanvas::mousePressEvent(QMouseEvent* event)
-{
-    ForwardPress(*this, event);
-}
-
-void TDControlCanvas::mouseMoveEvent(QMouseEvent* event)
-{
-    ForwardMove(*this, event);
-}
-
-void TDControlCanvas::mouseReleaseEvent(QMouseEvent* event)
-{
-    ForwardRelease(*this, event);
-}
-
-void TDControlCanvas::enterEvent(QEnterEvent*)
-{
-    update();
-}
-
-void TDControlCanvas::leaveEvent(QEvent*)
-{
-    update();
 }
 
 // ---- TDControl ----
 
-TDControl::TDControl(TDControlCanvas* owner, TEditorContext& context)
-    : QWidget(owner), context_(context), dparent_(owner)
+TDControl::TDControl(TDControlCanvas* owner, TEditorContext& context, int id)
+    : TDElementView(owner, context, id), dparent_(owner)
 {
-    resize(100, 100);
     setMouseTracking(true);
     MyOnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) { MouseDown(b, s, x, y); };
     MyOnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { MouseMove(s, x, y); };
     MyOnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) { MouseUp(b, s, x, y); };
 }
 
-void TDControl::SetElementVisible(bool value)
+void TDControl::Sync()
 {
-    visible_ = value;
-    update();
-}
-
-void TDControl::SetMyEna(bool value)
-{
-    ena_ = value;
-    AdoptFaceSize();
-    update();
-}
-
-void TDControl::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
-{
-    if (dparent_)
-        dparent_->RestSelect();
-    SpotX = x;
-    SpotY = y;
-    boDown = true;
-    boSelect = true;
-    context_.SelectedObject = this;
-    ReportSelection(context_, this, Name, Tag, kStatusSelected);
-    update();
-}
-
-void TDControl::MouseMove(Qt::KeyboardModifiers, int x, int y)
-{
-    if (context_.SelectedObject != this)
-        return;
-    if (boDown && (x != SpotX || y != SpotY)) {
-        move(std::max(kDragMinPos, this->x() + x - SpotX), std::max(kDragMinPos, this->y() + y - SpotY));
-        if (context_.EditorStatusBar) {
-            context_.EditorStatusBar->setText(
-                Q(kStatusDragged).arg(Q(Name), QString::number(this->x()), QString::number(this->y())));
-        }
-    }
-    if (context_.EditorInspector)
-        context_.EditorInspector->SetInstance(this);
-}
-
-void TDControl::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-    if (context_.EditorInspector)
-        context_.EditorInspector->SetInstance(this);
-    boDown = false;
-    update();
-}
-
-void TDControl::MouseEnter()
-{
-    boMove = true;
-    update();
-}
-
-void TDControl::MouseLeave()
-{
-    boMove = false;
-    update();
-}
-
-void TDControl::Click()
-{
-    MouseDown(Qt::LeftButton, Qt::ShiftModifier, 0, 0);
-    boDown = false;
-    boMove = false;
+    SetOnSurface(Element().OnSurface);
+    TDElementView::Sync();
 }
 
 void TDControl::SetOnSurface(bool on)
@@ -338,147 +292,61 @@ void TDControl::SetOnSurface(bool on)
     }
 }
 
-std::vector<TPublishedProp> TDControl::PublishedProps()
-{
-    std::vector<TPublishedProp> props;
-    TPublishedProp text {"Text", TPublishedProp::TType::Text};
-    text.GetText = [this] { return Text; };
-    text.SetText = [this](const QString& v) {
-        Text = v;
-        update();
-    };
-    props.push_back(std::move(text));
-    TPublishedProp visible {"Visible", TPublishedProp::TType::Bool};
-    visible.GetBool = [this] { return visible_; };
-    visible.SetBool = [this](bool v) { SetElementVisible(v); };
-    props.push_back(std::move(visible));
-    AddBoundsProps(props, this);
-    TPublishedProp ena {"MyEna", TPublishedProp::TType::Bool};
-    ena.GetBool = [this] { return ena_; };
-    ena.SetBool = [this](bool v) { SetMyEna(v); };
-    props.push_back(std::move(ena));
-    TPublishedProp checked {"Checked", TPublishedProp::TType::Bool};
-    checked.GetBool = [this] { return checked_; };
-    checked.SetBool = [this](bool v) { checked_ = v; };
-    props.push_back(std::move(checked));
-    return props;
-}
-
 void TDControl::PaintCaption(QPainter& painter)
 {
-    if (!Text.isEmpty()) {
+    const QString text = Q(Element().Rec.sText);
+    if (!text.isEmpty()) {
         const QColor highlight = MenuHighlight(*this);
-        DrawCentred(painter, rect(), Text, &highlight);
+        DrawCentred(painter, rect(), text, &highlight);
     }
 }
 
 void TDControl::PaintOverlays(QPainter& painter)
 {
-    if (!visible_) {
+    if (!Element().Rec.Visible) {
         painter.fillRect(rect(), kGray);
         DrawCentred(painter, rect(), Q(kMarkInvisible), nullptr);
     }
 }
 
+void TDControl::PaintSelection(QPainter& painter)
+{
+    if (Element().boSelect)
+        DrawSelectionMark(painter, size(), Element().Rec.Visible ? kLime : kWhite);
+}
+
 void TDControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!Text.isEmpty()) {
-        painter.fillRect(rect(), visible_ ? MenuHighlight(*this) : kGray);
-        DrawCentred(painter, rect(), Text, nullptr);
+    const QString text = Q(Element().Rec.sText);
+    if (!text.isEmpty()) {
+        painter.fillRect(rect(), Element().Rec.Visible ? MenuHighlight(*this) : kGray);
+        DrawCentred(painter, rect(), text, nullptr);
     }
-    if (boSelect)
-        DrawSelectionMark(painter, size(), visible_ ? kLime : kWhite);
-}
-
-void TDControl::mousePressEvent(QMouseEvent* event)
-{
-    ForwardPress(*this, event);
-}
-
-void TDControl::mouseMoveEvent(QMouseEvent* event)
-{
-    ForwardMove(*this, event);
-}
-
-void TDControl::mouseReleaseEvent(QMouseEvent* event)
-{
-    ForwardRelease(*this, event);
-}
-
-void TDControl::enterEvent(QEnterEvent*)
-{
-    MouseEnter();
-}
-
-void TDControl::leaveEvent(QEvent*)
-{
-    MouseLeave();
+    PaintSelection(painter);
 }
 
 // ---- TDButton ----
 
-void TDButton::SetPicture(int state, TQtPicturePtr picture)
+TQtPicturePtr TDButton::Picture(int state) const
 {
-    pictures_.at(static_cast<std::size_t>(state)) = std::move(picture);
-    AdoptFaceSize();
-    update();
-}
-
-TQtPicturePtr TDButton::Face(bool& sizing) const
-{
-    // The normal and the disabled face give the control their size; pressed and hover faces are
-    // drawn at the control's size.
-    sizing = false;
-    if (MyEna()) {
-        sizing = true;
-        return pictures_[psDisabled] ? pictures_[psDisabled] : pictures_[psDown];
-    }
-    if (boDown)
-        return pictures_[psDown];
-    if (boMove)
-        return pictures_[psHover];
-    sizing = true;
-    return pictures_[psNormal];
-}
-
-void TDButton::AdoptFaceSize()
-{
-    bool sizing = false;
-    const TQtPicturePtr face = Face(sizing);
-    if (sizing)
-        TakeSize(*this, face, false);
-}
-
-std::vector<TPublishedProp> TDButton::PublishedProps()
-{
-    std::vector<TPublishedProp> props = TDControl::PublishedProps();
-    static constexpr const char* kNames[] = {"AImage", "BMoveImage", "CDownImage", "DEnaPicture"};
-    for (int state = 0; state < 4; ++state) {
-        props.push_back(PictureProp(
-            kNames[state], [this, state] { return Picture(state); },
-            [this, state](TQtPicturePtr p) { SetPicture(state, std::move(p)); }));
-    }
-    return props;
+    return AsQtPicture(Element().Pictures.at(static_cast<std::size_t>(state)));
 }
 
 void TDButton::paintEvent(QPaintEvent*)
 {
     // 1. The face for the element's state.
-    AdoptFaceSize();
+    Document().FitToFace(Id());
     bool sizing = false;
-    const TQtPicturePtr face = Face(sizing);
+    const TSkinPicturePtr face = Document().Face(Id(), sizing);
     QPainter painter(this);
-    if (face)
-        painter.drawImage(rect(), face->Image());
+    DrawPicture(painter, rect(), face);
     // 2. to 5. Caption, "不可视", "禁用" and the selection mark.
     PaintCaption(painter);
     PaintOverlays(painter);
-    if (MyEna()) {
+    if (Element().Rec.MyEna)
         DrawCentred(painter, rect(), Q(kMarkDisabled), &kGray);
-    }
-    if (boSelect)
-        DrawSelectionMark(painter, size(), ElementVisible() ? kLime : kWhite);
+    PaintSelection(painter);
 }
 
 // ---- TDLabel ----
@@ -486,47 +354,30 @@ void TDButton::paintEvent(QPaintEvent*)
 void TDLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!Text.isEmpty()) {
+    const QString text = Q(Element().Rec.sText);
+    if (!text.isEmpty()) {
         painter.fillRect(rect(), MenuHighlight(*this));
-        DrawCentred(painter, rect(), Text, nullptr);
+        DrawCentred(painter, rect(), text, nullptr);
     }
     PaintOverlays(painter);
-    if (boSelect)
-        DrawSelectionMark(painter, size(), ElementVisible() ? kLime : kWhite);
+    PaintSelection(painter);
 }
 
 // ---- TDProgressBar ----
 
-void TDProgressBar::SetPicture(TQtPicturePtr picture)
+TQtPicturePtr TDProgressBar::Picture() const
 {
-    picture_ = std::move(picture);
-    AdoptFaceSize();
-    update();
-}
-
-void TDProgressBar::AdoptFaceSize()
-{
-    TakeSize(*this, picture_, false);
-}
-
-std::vector<TPublishedProp> TDProgressBar::PublishedProps()
-{
-    std::vector<TPublishedProp> props = TDControl::PublishedProps();
-    props.push_back(PictureProp(
-        "AImage", [this] { return picture_; }, [this](TQtPicturePtr p) { SetPicture(p); }));
-    return props;
+    return AsQtPicture(Element().Pictures[psNormal]);
 }
 
 void TDProgressBar::paintEvent(QPaintEvent*)
 {
-    AdoptFaceSize();
+    Document().FitToFace(Id());
     QPainter painter(this);
-    if (picture_)
-        painter.drawImage(rect(), picture_->Image());
+    DrawPicture(painter, rect(), Element().Pictures[psNormal]);
     PaintCaption(painter);
     PaintOverlays(painter);
-    if (boSelect)
-        DrawSelectionMark(painter, size(), ElementVisible() ? kLime : kWhite);
+    PaintSelection(painter);
 }
 
 } // namespace launchsmith::skin

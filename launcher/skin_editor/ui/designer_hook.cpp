@@ -73,17 +73,17 @@ void TGrabHandle::mouseReleaseEvent(QMouseEvent* event)
 
 // ---- TDesignerHook ----
 
-TDesignerHook::TDesignerHook(QWidget* form, TDControlCanvas* root, const std::vector<QWidget*>& controls)
-    : form_(form), root_(root)
+TDesignerHook::TDesignerHook(QWidget* form, TEditorContext& context)
+    : form_(form), context_(context), root_(context.SkinCanvas)
 {
-    if (root) {
-        designed_.emplace_back(root);
+    if (root_) {
+        designed_.emplace_back(root_.data());
         // Keys reach the hook through the surface, which takes the focus when it or a control on
         // it is clicked.
-        rootFocusPolicy_ = root->focusPolicy();
-        root->setFocusPolicy(Qt::ClickFocus);
+        rootFocusPolicy_ = root_->focusPolicy();
+        root_->setFocusPolicy(Qt::ClickFocus);
     }
-    for (QWidget* c : controls)
+    for (TDControl* c : context.DControls)
         designed_.emplace_back(c);
     for (const QPointer<QWidget>& w : designed_)
         w->installEventFilter(this);
@@ -97,10 +97,28 @@ TDesignerHook::~TDesignerHook()
     }
     if (root_)
         root_->setFocusPolicy(rootFocusPolicy_);
+    if (context_.Document)
+        Document().ClearDesignSelection();
     for (const QPointer<TGrabHandle>& h : handles_)
         delete h.data();
     if (band_)
         delete band_.data();
+}
+
+int TDesignerHook::ControlCount() const
+{
+    return static_cast<int>(Document().DesignSelection().size());
+}
+
+QWidget* TDesignerHook::Control(int index) const
+{
+    return context_.View(Document().DesignSelection().at(static_cast<std::size_t>(index)));
+}
+
+int TDesignerHook::IdOf(QWidget* object)
+{
+    auto* view = qobject_cast<TDElementView*>(object);
+    return view ? view->Id() : kNoElement;
 }
 
 std::vector<TGrabHandle*> TDesignerHook::GrabHandles() const
@@ -210,9 +228,9 @@ void TDesignerHook::MouseMove(QWidget* sender, Qt::KeyboardModifiers shift, QPoi
     if (dragging_ && draggingControl_) {
         const QPoint delta = global - beforDragPos_;
         for (int i = ControlCount() - 1; i >= 0; --i) {
-            QWidget* c = controls_[static_cast<std::size_t>(i)];
-            if (c->parentWidget() == sender->parentWidget())
-                c->move(c->pos() + delta);
+            QWidget* c = Control(i);
+            if (c && c->parentWidget() == sender->parentWidget())
+                Document().MoveBy(Document().DesignSelection()[static_cast<std::size_t>(i)], delta.x(), delta.y());
             else
                 RemoveSelectionAt(i);
         }
@@ -255,62 +273,35 @@ void TDesignerHook::MouseUp(QWidget* sender, Qt::MouseButton button, Qt::Keyboar
 
 void TDesignerHook::KeyDown(QWidget*, int key, Qt::KeyboardModifiers shift)
 {
-    if (controls_.empty() || !(shift & (Qt::ShiftModifier | Qt::ControlModifier)))
+    if (ControlCount() == 0 || !(shift & (Qt::ShiftModifier | Qt::ControlModifier)))
         return;
     if (key == Qt::Key_Shift || key == Qt::Key_Control)
         return;
-    if (controls_.size() == 1 && controls_.front() == form_)
-        return;
     UpdateGrabHandles(false);
-    const bool ctrl = (shift & Qt::ControlModifier) != 0;
-    for (QWidget* c : controls_) {
-        if (ctrl) {
-            switch (key) {
-            case Qt::Key_Left: c->move(c->x() - 1, c->y()); break;
-            case Qt::Key_Up: c->move(c->x(), c->y() - 1); break;
-            case Qt::Key_Right: c->move(c->x() + 1, c->y()); break;
-            case Qt::Key_Down: c->move(c->x(), c->y() + 1); break;
-            default: break;
-            }
-            continue;
-        }
-        int w = c->width();
-        int h = c->height();
-        switch (key) {
-        case Qt::Key_Left: w -= 1; break;
-        case Qt::Key_Up: h -= 1; break;
-        case Qt::Key_Right: w += 1; break;
-        case Qt::Key_Down: h += 1; break;
-        default: break;
-        }
-        if (w >= kMinDesignSide && h >= kMinDesignSide)
-            c->resize(w, h);
+    // Ctrl moves the selection, Shift alone resizes it.
+    const bool move = (shift & Qt::ControlModifier) != 0;
+    switch (key) {
+    case Qt::Key_Left: Document().ArrowKey(TArrowKey::Left, move); break;
+    case Qt::Key_Up: Document().ArrowKey(TArrowKey::Up, move); break;
+    case Qt::Key_Right: Document().ArrowKey(TArrowKey::Right, move); break;
+    case Qt::Key_Down: Document().ArrowKey(TArrowKey::Down, move); break;
+    default: break;
     }
     UpdateGrabHandles(true);
 }
 
 int TDesignerHook::IndexOf(QWidget* control) const
 {
-    const auto it = std::find(controls_.begin(), controls_.end(), control);
-    return it == controls_.end() ? -1 : static_cast<int>(it - controls_.begin());
+    const int id = IdOf(control);
+    return id == kNoElement ? -1 : Document().DesignIndexOf(id);
 }
 
 void TDesignerHook::AddSelection(QWidget* control)
 {
-    controls_.push_back(control);
-    // A control released while selected leaves the selection.
-    connect(control, &QObject::destroyed, this, [this, control] {
-        const int index = IndexOf(control);
-        if (index >= 0) {
-            controls_.erase(controls_.begin() + index);
-            std::erase_if(handles_, [](const QPointer<TGrabHandle>& h) {
-                if (h && h->Control())
-                    return false;
-                delete h.data();
-                return true;
-            });
-        }
-    });
+    const int id = IdOf(control);
+    if (id == kNoElement)
+        return;
+    Document().AddDesignSelection(id);
     if (!control->parentWidget())
         return;
     for (int d = fdLeftUp; d <= fdLeft; ++d) {
@@ -324,11 +315,10 @@ void TDesignerHook::RemoveSelectionAt(int index)
 {
     if (index < 0 || index >= ControlCount())
         return;
-    QWidget* control = controls_[static_cast<std::size_t>(index)];
-    controls_.erase(controls_.begin() + index);
-    disconnect(control, &QObject::destroyed, this, nullptr);
+    QWidget* control = Control(index);
+    Document().RemoveDesignSelectionAt(index);
     std::erase_if(handles_, [control](const QPointer<TGrabHandle>& h) {
-        if (h && h->Control() != control)
+        if (h && h->Control() && h->Control() != control)
             return false;
         delete h.data();
         return true;
@@ -372,54 +362,30 @@ void TDesignerHook::PositionGrabHandle(TGrabHandle* handle)
     QWidget* c = handle->Control();
     if (!c)
         return;
-    const int l = c->x();
-    const int t = c->y();
-    const int w = c->width();
-    const int h = c->height();
-    const int left = l - 2;
-    const int centre = l + (w - kGrabHandleSize) / 2;
-    const int right = l + w - 2;
-    const int top = t - 2;
-    const int middle = t + (h - kGrabHandleSize) / 2;
-    const int bottom = t + h - 2;
-    QPoint at;
-    Qt::CursorShape cursor = Qt::ArrowCursor;
-    switch (handle->Direct()) {
-    case fdLeftUp:
-        at = {left, top};
-        cursor = Qt::SizeFDiagCursor;
-        break;
-    case fdUp:
-        at = {centre, top};
-        cursor = Qt::SizeVerCursor;
-        break;
-    case fdRightUp:
-        at = {right, top};
-        cursor = Qt::SizeBDiagCursor;
-        break;
-    case fdRight:
-        at = {right, middle};
-        cursor = Qt::SizeHorCursor;
-        break;
-    case fdRightDown:
-        at = {right, bottom};
-        cursor = Qt::SizeFDiagCursor;
-        break;
-    case fdDown:
-        at = {centre, bottom};
-        cursor = Qt::SizeVerCursor;
-        break;
-    case fdLeftDown:
-        at = {left, bottom};
-        cursor = Qt::SizeBDiagCursor;
-        break;
-    case fdLeft:
-        at = {left, middle};
-        cursor = Qt::SizeHorCursor;
-        break;
-    }
+    // Each handle sits on the control's left edge, centre or right edge (0, 1, 2) and on its top
+    // edge, middle or bottom edge, with the cursor of the resize it makes.
+    struct TPlace {
+        int Column;
+        int Row;
+        Qt::CursorShape Cursor;
+    };
+    static constexpr TPlace kPlaces[] = {
+        {0, 0, Qt::SizeFDiagCursor}, // fdLeftUp
+        {1, 0, Qt::SizeVerCursor}, // fdUp
+        {2, 0, Qt::SizeBDiagCursor}, // fdRightUp
+        {2, 1, Qt::SizeHorCursor}, // fdRight
+        {2, 2, Qt::SizeFDiagCursor}, // fdRightDown
+        {1, 2, Qt::SizeVerCursor}, // fdDown
+        {0, 2, Qt::SizeBDiagCursor}, // fdLeftDown
+        {0, 1, Qt::SizeHorCursor}, // fdLeft
+    };
+    const TPlace& place = kPlaces[handle->Direct()];
+    auto along = [](int start, int length, int where) {
+        return where == 0 ? start - 2 : where == 1 ? start + (length - kGrabHandleSize) / 2 : start + length - 2;
+    };
+    const QPoint at(along(c->x(), c->width(), place.Column), along(c->y(), c->height(), place.Row));
     handle->setGeometry(QRect(at, QSize(kGrabHandleSize, kGrabHandleSize)));
-    handle->setCursor(ControlCount() >= 2 ? Qt::ArrowCursor : cursor);
+    handle->setCursor(ControlCount() >= 2 ? Qt::ArrowCursor : place.Cursor);
     handle->raise();
 }
 
@@ -434,59 +400,18 @@ void TDesignerHook::HandlePressed(TGrabHandle*, QPoint global)
 
 void TDesignerHook::HandleMoved(TGrabHandle* handle, QPoint global)
 {
-    QWidget* c = handle->Control();
-    if (!dragging_ || !c)
+    const int id = IdOf(handle->Control());
+    if (!dragging_ || id == kNoElement)
         return;
     const int dx = beforDragPos_.x() - global.x();
     const int dy = beforDragPos_.y() - global.y();
     if (std::abs(dx) < 2 && std::abs(dy) < 2)
         return;
-    auto leftEdge = [&] {
-        if (c->width() + dx >= kMinDesignSide) {
-            c->setGeometry(c->x() - dx, c->y(), c->width() + dx, c->height());
-            beforDragPos_.setX(global.x());
-        }
-    };
-    auto rightEdge = [&] {
-        if (c->width() - dx >= kMinDesignSide) {
-            c->resize(c->width() - dx, c->height());
-            beforDragPos_.setX(global.x());
-        }
-    };
-    auto topEdge = [&] {
-        if (c->height() + dy >= kMinDesignSide) {
-            c->setGeometry(c->x(), c->y() - dy, c->width(), c->height() + dy);
-            beforDragPos_.setY(global.y());
-        }
-    };
-    auto bottomEdge = [&] {
-        if (c->height() - dy >= kMinDesignSide) {
-            c->resize(c->width(), c->height() - dy);
-            beforDragPos_.setY(global.y());
-        }
-    };
-    switch (handle->Direct()) {
-    case fdLeftUp:
-        leftEdge();
-        topEdge();
-        break;
-    case fdUp: topEdge(); break;
-    case fdRightUp:
-        rightEdge();
-        topEdge();
-        break;
-    case fdRight: rightEdge(); break;
-    case fdRightDown:
-        rightEdge();
-        bottomEdge();
-        break;
-    case fdDown: bottomEdge(); break;
-    case fdLeftDown:
-        leftEdge();
-        bottomEdge();
-        break;
-    case fdLeft: leftEdge(); break;
-    }
+    const TSkinDocument::TTook took = Document().ResizeFrom(id, handle->Direct(), dx, dy);
+    if (took.X)
+        beforDragPos_.setX(global.x());
+    if (took.Y)
+        beforDragPos_.setY(global.y());
     UpdateGrabHandles(true);
 }
 

@@ -3,6 +3,9 @@
 // hook first. Several controls can be selected (Shift+click, or a rubber band drawn on the
 // surface), one selected control gets eight grab handles for resizing, the selection is dragged as
 // a whole, Ctrl+Shift+arrows move it and Shift+arrows resize it by one pixel.
+#include "launcher/skin_editor/skin_document.h"
+#include "launcher/skin_editor/ui/editor_context.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -18,10 +21,7 @@ namespace launchsmith::skin {
 class TDControlCanvas;
 class TDesignerHook;
 
-enum TGrabHandleDirect { fdLeftUp, fdUp, fdRightUp, fdRight, fdRightDown, fdDown, fdLeftDown, fdLeft };
 inline constexpr int kGrabHandleSize = 4;
-// Resizing never makes a side smaller than this.
-inline constexpr int kMinDesignSide = 2;
 
 // One of the eight 4x4 squares around a single selected control; dragging it resizes the control.
 class TGrabHandle : public QWidget {
@@ -50,15 +50,16 @@ private:
 class TDesignerHook : public QObject {
     Q_OBJECT
 public:
-    // Puts the surface and the given controls into design state; `form` is the designed window,
-    // whose own input is never taken.
-    TDesignerHook(QWidget* form, TDControlCanvas* root, const std::vector<QWidget*>& controls);
-    // Takes everything out of design state and releases the grab handles.
+    // Puts the surface and the design controls of `context` into design state; `form` is the
+    // designed window, whose own input is never taken. The selection is the document's.
+    TDesignerHook(QWidget* form, TEditorContext& context);
+    // Takes everything out of design state, empties the selection and releases the grab handles.
     ~TDesignerHook() override;
 
     QWidget* Form() const { return form_; }
-    int ControlCount() const { return static_cast<int>(controls_.size()); }
-    QWidget* Control(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+    int ControlCount() const;
+    // The view of a selected element.
+    QWidget* Control(int index) const;
     bool Dragging() const { return dragging_; }
     void SetDragging(bool value);
     bool Selecting() const { return selecting_; }
@@ -86,15 +87,18 @@ public:
 
 private:
     friend class TGrabHandle;
+    TSkinDocument& Document() const { return *context_.Document; }
+    // The element a design object shows; kNoElement for anything else.
+    static int IdOf(QWidget* object);
     int IndexOf(QWidget* control) const;
     void HandlePressed(TGrabHandle* handle, QPoint global);
     void HandleMoved(TGrabHandle* handle, QPoint global);
     void HandleReleased();
 
     QPointer<QWidget> form_;
+    TEditorContext& context_;
     QPointer<TDControlCanvas> root_;
     std::vector<QPointer<QWidget>> designed_; // widgets in design state
-    std::vector<QWidget*> controls_; // the selection, in selection order
     std::vector<QPointer<TGrabHandle>> handles_;
     QPointer<QWidget> draggingControl_;
     bool dragging_ = false;

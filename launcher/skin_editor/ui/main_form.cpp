@@ -4,7 +4,6 @@
 #include "common/ui/qt_boxes.h"
 #include "launcher/skin_editor/default_skin_resource.h"
 #include "launcher/skin_editor/editor_texts.h"
-#include "launcher/skin_editor/skin_tables.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
 
 #include "common/paths.h"
@@ -22,8 +21,6 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <set>
 
 namespace launchsmith::skin {
 namespace {
@@ -47,6 +44,16 @@ std::optional<std::filesystem::path> PickFile(QWidget* parent, bool save, const 
     return std::filesystem::path(chosen.toStdString());
 }
 
+// The built-in default skin and placeholder where none are given.
+TSkinEditorDeps WithBuiltInSkin(TSkinEditorDeps deps)
+{
+    if (deps.Placeholder.empty())
+        deps.Placeholder = PlaceholderPicture();
+    if (deps.DefaultSkin.empty())
+        deps.DefaultSkin = DefaultSkinResource();
+    return deps;
+}
+
 } // namespace
 
 TSkinEditorDeps DefaultSkinEditorDeps(std::filesystem::path programDir, std::string skinFileName,
@@ -62,14 +69,17 @@ TSkinEditorDeps DefaultSkinEditorDeps(std::filesystem::path programDir, std::str
     return deps;
 }
 
-TMainForm::TMainForm(TSkinEditorDeps deps, QWidget* owner) : QDialog(owner), deps_(std::move(deps))
+TMainForm::TMainForm(TSkinEditorDeps deps, QWidget* owner)
+    : QDialog(owner),
+      deps_(WithBuiltInSkin(std::move(deps))),
+      document_(deps_.CurrentSkin, DecodeQtPicture(deps_.Placeholder))
 {
-    currentSkin_ = deps_.CurrentSkin ? deps_.CurrentSkin : &ownSkin_;
-    if (deps_.Placeholder.empty())
-        deps_.Placeholder = PlaceholderPicture();
-    if (deps_.DefaultSkin.empty())
-        deps_.DefaultSkin = DefaultSkinResource();
-    placeholder_ = AsQtPicture(DecodeQtPicture(deps_.Placeholder));
+    // Every change of an element reaches the view that shows it.
+    context_.Document = &document_;
+    document_.OnChanged = [this](int id) {
+        if (TDElementView* view = context_.View(id))
+            view->Sync();
+    };
     if (!deps_.ChooseOpenFile) {
         deps_.ChooseOpenFile = [this](const std::filesystem::path& start) {
             return PickFile(this, false, start, kOpenFilter);
@@ -103,6 +113,7 @@ TMainForm::~TMainForm()
 {
     designer_.reset();
     ClearJSkin();
+    document_.OnChanged = nullptr;
 }
 
 void TMainForm::BuildWindow()
@@ -240,39 +251,33 @@ void TMainForm::Open()
         exec();
 }
 
-std::unique_ptr<TJSkin> TMainForm::ReadSkin(const std::filesystem::path& path)
+bool TMainForm::OpenSkin(const std::filesystem::path& path)
 {
-    auto skin = TJSkin::FromFile(path, DecodeQtPicture);
-    try {
-        skin->Initialize();
-    } catch (const TSkinError& e) {
-        Message(std::string(kMsgLoadFailed) + e.what(), true);
-        return nullptr;
-    }
-    return skin;
-}
-
-bool TMainForm::LoadJSkin()
-{
-    std::unique_ptr<TJSkin> skin = ReadSkin(ConfiguredSkinPath());
-    if (!skin)
+    std::string error;
+    std::unique_ptr<TJSkin> skin = TSkinDocument::ReadSkin(path, DecodeQtPicture, error);
+    if (!skin) {
+        Message(std::string(kMsgLoadFailed) + error, true);
         return false;
+    }
     ClearJSkin();
-    *currentSkin_ = std::move(skin);
+    document_.ShowJSkin(std::move(skin));
     ShowJSkin();
     return true;
 }
 
+bool TMainForm::LoadJSkin()
+{
+    return OpenSkin(ConfiguredSkinPath());
+}
+
 void TMainForm::ShowJSkin()
 {
-    TJSkin* skin = CurrentSkin();
     // 1. Nothing to show without a background.
-    if (!skin || !skin->GetBackInfo())
+    if (!document_.Shown())
         return;
-    const TCompInfo back = *skin->GetBackInfo();
 
     // 2. and 3. Caption, root and background node.
-    setWindowTitle(Q(kEditorCaptionWithSkin).arg(QString::fromStdString(skin->GetJSkin())));
+    setWindowTitle(Q(kEditorCaptionWithSkin).arg(QString::fromStdString(CurrentSkin()->GetJSkin())));
     fillingTree_ = true;
     auto* root = new QTreeWidgetItem(TreeView1, QStringList(Q(kTreeRoot)));
     QFont bold = root->font(0);
@@ -283,135 +288,45 @@ void TMainForm::ShowJSkin()
     root->setCheckState(0, Qt::Checked);
     auto* backNode = new QTreeWidgetItem(root, QStringList(Q(kTreeBackground)));
     backNode->setFlags(backNode->flags() | Qt::ItemIsUserCheckable);
+    backNode->setCheckState(0, Qt::Checked);
     context_.BackgroundNode = backNode;
 
-    // 4. The surface: the background picture gives its size.
+    // 4. The surface.
     auto* surface = new TDControlCanvas(Panel1, context_);
     context_.SkinCanvas = surface;
-    surface->ComType = back.ComType;
-    surface->SetPicture(AsQtPicture(skin->GetImage(back.ComType, psNormal)));
-    surface->move(back.Left, back.Top);
-    surface->resize(surface->Picture() ? surface->Picture()->Width() : 0,
-                    surface->Picture() ? surface->Picture()->Height() : 0);
-    surface->Name = back.sName;
-    surface->setVisible(back.Visible);
-    surface->Tag = root->indexOfChild(backNode);
-    nodeData_[backNode] = surface;
-    backNode->setCheckState(0, Qt::Checked);
+    surface->Sync();
+    nodeData_[backNode] = kBackgroundElement;
 
-    // 5. Elements that newer launchers know and this skin lacks; the ones it has get the table's name.
-    for (const TCompInfo& row : NewerCompTable()) {
-        const int index = skin->IndexOfKind(row.ComType);
-        if (index < 0) {
-            AddSkinComp(*skin, row.sName, "", row.ComType, row.Left, row.Top, row.Width, row.Height, false, false,
-                        false);
-            if (DesignKindOf(row.ComType) == TDesignKind::Button) {
-                for (std::uint8_t state = psNormal; state <= psDisabled; ++state)
-                    AddSkinGraphic(*skin, row.ComType, state, placeholder_, true);
-            }
-        } else {
-            skin->Comp(index).sName = row.sName;
-        }
-    }
-
-    // 6. and 7. One design control per element, with its node.
-    for (int i = 0; i < skin->CompCount(); ++i) {
-        const TCompInfo& rec = skin->Comp(i);
-        if (rec.ComType == lcBack)
-            continue;
+    // 5. One design control per element, with its node; a node's index among the root's children
+    //    is its element's id.
+    for (int id = kBackgroundElement + 1; id < document_.ElementCount(); ++id) {
+        const TSkinElement& element = document_.Element(id);
         TDControl* control = nullptr;
-        switch (DesignKindOf(rec.ComType)) {
-        case TDesignKind::Button: {
-            auto* button = new TDButton(surface, context_);
-            for (int state = psNormal; state <= psDisabled; ++state)
-                button->SetPicture(state, AsQtPicture(skin->GetImage(rec.ComType, static_cast<std::uint8_t>(state))));
-            button->SetMyEna(rec.MyEna);
-            button->Text = Q(rec.sText);
-            control = button;
-            break;
-        }
-        case TDesignKind::ProgressBar: {
-            auto* bar = new TDProgressBar(surface, context_);
-            bar->SetPicture(AsQtPicture(skin->GetImage(rec.ComType, psNormal)));
-            bar->Text = Q(rec.sText);
-            control = bar;
-            break;
-        }
-        case TDesignKind::Label: {
-            auto* label = new TDLabel(surface, context_);
-            label->Text = Q(rec.sName);
-            control = label;
-            break;
-        }
+        switch (element.Kind) {
+        case TDesignKind::Button: control = new TDButton(surface, context_, id); break;
+        case TDesignKind::ProgressBar: control = new TDProgressBar(surface, context_, id); break;
+        case TDesignKind::Label: control = new TDLabel(surface, context_, id); break;
         case TDesignKind::None: break;
         }
         if (!control)
             continue;
-        control->ComType = rec.ComType;
-        control->setGeometry(rec.Left, rec.Top, rec.Width, rec.Height);
-        // A face that sets the size wins over the record's size, as it does whenever it is drawn;
-        // an unticked element is never drawn and keeps the record's size.
-        if (rec.Checked)
-            control->AdoptFaceSize();
-        control->Name = rec.sName;
-        control->SetElementVisible(rec.Visible);
-        control->SetChecked(rec.Checked);
         control->show();
-
-        auto* node = new QTreeWidgetItem(root, QStringList(Q(rec.sName)));
+        control->Sync();
+        auto* node = new QTreeWidgetItem(root, QStringList(Q(element.Rec.sName)));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
-        node->setCheckState(0, Qt::Checked);
-        nodeData_[node] = control;
-        control->Tag = root->indexOfChild(node);
+        node->setCheckState(0, element.OnSurface ? Qt::Checked : Qt::Unchecked);
+        nodeData_[node] = id;
         context_.DControls.push_back(control);
-        if (!rec.Checked) {
-            node->setCheckState(0, Qt::Unchecked);
-            control->SetOnSurface(false);
-        }
     }
 
-    // 8. The list is always fully open.
+    // 6. The list is always fully open.
     TreeView1->expandAll();
     fillingTree_ = false;
-    KeepAside();
-    savedSignature_ = DesignSignature();
-}
-
-std::string TMainForm::DesignSignature() const
-{
-    const TDControlCanvas* surface = context_.SkinCanvas;
-    if (!surface)
-        return {};
-    std::string out;
-    auto add = [&out](const auto& value) {
-        if constexpr (std::is_convertible_v<decltype(value), std::string_view>)
-            out += value;
-        else
-            out += std::to_string(value);
-        out += '\x1F';
-    };
-    auto addPicture = [&](const TQtPicturePtr& p) { add(reinterpret_cast<std::uintptr_t>(p.get())); };
-    add(surface->x()), add(surface->y()), add(surface->width()), add(surface->height());
-    add(surface->isHidden() ? 0 : 1);
-    addPicture(surface->Picture());
-    for (const TDControl* c : context_.DControls) {
-        add(c->Name), add(c->Text.toStdString()), add(c->ComType);
-        add(c->x()), add(c->y()), add(c->width()), add(c->height());
-        add(c->ElementVisible() ? 1 : 0), add(c->MyEna() ? 1 : 0), add(c->Checked() ? 1 : 0);
-        if (auto* button = qobject_cast<const TDButton*>(c)) {
-            for (int state = psNormal; state <= psDisabled; ++state)
-                addPicture(button->Picture(state));
-        } else if (auto* bar = qobject_cast<const TDProgressBar*>(c)) {
-            addPicture(bar->Picture());
-        }
-        out += '\x1E';
-    }
-    return out;
 }
 
 bool TMainForm::Modified() const
 {
-    return DesignSignature() != savedSignature_;
+    return document_.Modified();
 }
 
 bool TMainForm::MayClose()
@@ -442,75 +357,9 @@ void TMainForm::reject()
         QDialog::reject();
 }
 
-void TMainForm::KeepAside()
-{
-    // Records that got no design control, and pictures that no control or the surface shows, are
-    // written back unchanged when the skin is saved.
-    asideRecords_.clear();
-    asidePictures_.clear();
-    TJSkin* skin = CurrentSkin();
-    const TCompInfo* back = skin->GetBackInfo();
-    std::set<std::pair<int, int>> shown;
-    shown.insert({lcBack, psNormal});
-    for (int i = 0; i < skin->CompCount(); ++i) {
-        const TCompInfo& rec = skin->Comp(i);
-        const TDesignKind kind = DesignKindOf(rec.ComType);
-        if (kind == TDesignKind::None && &rec != back)
-            asideRecords_.push_back(rec);
-        if (kind == TDesignKind::Button) {
-            for (int state = psNormal; state <= psDisabled; ++state)
-                shown.insert({rec.ComType, state});
-        } else if (kind == TDesignKind::ProgressBar) {
-            shown.insert({rec.ComType, psNormal});
-        }
-    }
-    std::set<std::pair<int, int>> seen;
-    for (const TImageBuffer& entry : skin->ImageList()) {
-        const std::pair<int, int> key {entry.ComType, entry.nIndex};
-        const bool first = seen.insert(key).second;
-        if (!first || !shown.contains(key))
-            asidePictures_.push_back(entry);
-    }
-}
-
-bool TMainForm::SaveJSkin(const std::filesystem::path& path)
-{
-    // 1. Nothing shown, nothing saved.
-    TDControlCanvas* surface = context_.SkinCanvas;
-    TJSkin* skin = CurrentSkin();
-    if (!surface || !skin)
-        return false;
-    // 2. The skin is rebuilt from what is shown.
-    skin->Clear();
-    // 3. The background.
-    AddSkinComp(*skin, kBackgroundName, "", lcBack, surface->x(), surface->y(), surface->width(), surface->height(),
-                !surface->isHidden(), false, false);
-    AddSkinGraphic(*skin, lcBack, psNormal, surface->Picture(), false);
-    // 4. Every control with its pictures.
-    for (TDControl* c : context_.DControls) {
-        AddSkinComp(*skin, c->Name, U(c->Text), c->ComType, c->x(), c->y(), c->width(), c->height(),
-                    c->ElementVisible(), c->MyEna(), c->Checked());
-        if (auto* button = qobject_cast<TDButton*>(c)) {
-            for (int state = psNormal; state <= psDisabled; ++state)
-                AddSkinGraphic(*skin, c->ComType, static_cast<std::uint8_t>(state), button->Picture(state), false);
-        } else if (auto* bar = qobject_cast<TDProgressBar*>(c)) {
-            AddSkinGraphic(*skin, c->ComType, psNormal, bar->Picture(), false);
-        }
-    }
-    // What no control shows goes back as it was loaded.
-    for (const TCompInfo& rec : asideRecords_)
-        skin->AddComp(rec);
-    for (const TImageBuffer& entry : asidePictures_)
-        skin->AddImage(entry.ComType, entry.nIndex, entry.Buffer);
-    // 5. The file.
-    skin->WriteImage(path);
-    return true;
-}
-
 void TMainForm::ClearJSkin()
 {
-    // The selection and the inspector never keep a released object.
-    context_.SelectedObject = nullptr;
+    // The inspector never keeps a released object.
     if (ComponentInspector1)
         ComponentInspector1->SetInstance(nullptr);
     for (TDControl* c : context_.DControls)
@@ -525,8 +374,7 @@ void TMainForm::ClearJSkin()
         TreeView1->clear();
         fillingTree_ = false;
     }
-    asideRecords_.clear();
-    asidePictures_.clear();
+    document_.Clear();
 }
 
 void TMainForm::N3Click()
@@ -535,12 +383,7 @@ void TMainForm::N3Click()
     if (!path)
         return;
     // A refused file leaves the skin shown as it was.
-    std::unique_ptr<TJSkin> skin = ReadSkin(*path);
-    if (!skin)
-        return;
-    ClearJSkin();
-    *currentSkin_ = std::move(skin);
-    ShowJSkin();
+    OpenSkin(*path);
 }
 
 void TMainForm::N4Click()
@@ -549,13 +392,11 @@ void TMainForm::N4Click()
     if (!path)
         return;
     path->replace_extension(".JSkin");
-    try {
-        if (SaveJSkin(*path)) {
-            savedSignature_ = DesignSignature();
-            Message(std::string(kMsgSaved) + path->filename().string(), false);
-        }
-    } catch (const TSkinError& e) {
-        Message(std::string(kMsgSaveFailed) + e.what(), true);
+    const TSkinSaveResult result = document_.SaveJSkin(*path);
+    switch (result.Status) {
+    case TSkinSaveResult::TStatus::NothingShown: break;
+    case TSkinSaveResult::TStatus::Saved: Message(std::string(kMsgSaved) + path->filename().string(), false); break;
+    case TSkinSaveResult::TStatus::Failed: Message(std::string(kMsgSaveFailed) + result.Error, true); break;
     }
 }
 
@@ -563,8 +404,7 @@ void TMainForm::InstallDesignerHook()
 {
     // Entering again replaces the previous hook, which first takes everything out of design state.
     designer_.reset();
-    std::vector<QWidget*> controls(context_.DControls.begin(), context_.DControls.end());
-    designer_ = std::make_unique<TDesignerHook>(this, context_.SkinCanvas, controls);
+    designer_ = std::make_unique<TDesignerHook>(this, context_);
 }
 
 void TMainForm::RemoveDesignerHook()
@@ -574,14 +414,16 @@ void TMainForm::RemoveDesignerHook()
 
 void TMainForm::HotKey(int id)
 {
-    auto* control = qobject_cast<TDControl*>(context_.SelectedObject.data());
+    // Only a design control moves, not the surface.
+    const int selected = document_.Selected();
+    auto* control = qobject_cast<TDControl*>(context_.View(selected));
     if (id < kHotKeyUp || id > kHotKeyRight || !control)
         return;
     switch (id) {
-    case kHotKeyUp: control->move(control->x(), control->y() - 1); break;
-    case kHotKeyLeft: control->move(control->x() - 1, control->y()); break;
-    case kHotKeyDown: control->move(control->x(), control->y() + 1); break;
-    case kHotKeyRight: control->move(control->x() + 1, control->y()); break;
+    case kHotKeyUp: document_.MoveBy(selected, 0, -1); break;
+    case kHotKeyLeft: document_.MoveBy(selected, -1, 0); break;
+    case kHotKeyDown: document_.MoveBy(selected, 0, 1); break;
+    case kHotKeyRight: document_.MoveBy(selected, 1, 0); break;
     default: break;
     }
     ComponentInspector1->SetInstance(control);
@@ -592,7 +434,7 @@ void TMainForm::HotKey(int id)
 QWidget* TMainForm::NodeObject(QTreeWidgetItem* item) const
 {
     const auto it = nodeData_.find(item);
-    return it == nodeData_.end() ? nullptr : it->second.data();
+    return it == nodeData_.end() ? nullptr : context_.View(it->second);
 }
 
 void TMainForm::TreeView1StateChange(QTreeWidgetItem* item)
@@ -610,24 +452,15 @@ void TMainForm::TreeView1StateChange(QTreeWidgetItem* item)
         return;
     }
     auto* control = qobject_cast<TDControl*>(NodeObject(item));
-    if (!control || control->ComType == lcBack || control->Checked() == checked)
+    if (!control || control->Element().Rec.Checked == checked)
         return;
-    control->SetChecked(checked);
-    control->SetOnSurface(checked);
-    if (checked)
-        control->AdoptFaceSize();
+    document_.SetTicked(control->Id(), checked);
 }
 
 void TMainForm::TreeView2Click(QTreeWidgetItem* item)
 {
-    QWidget* object = NodeObject(item);
-    if (!object)
-        return;
-    context_.SelectedObject = object;
-    if (auto* surface = qobject_cast<TDControlCanvas*>(object))
-        surface->Click();
-    else if (auto* control = qobject_cast<TDControl*>(object))
-        control->Click();
+    if (auto* view = qobject_cast<TDElementView*>(NodeObject(item)))
+        view->Click();
 }
 
 } // namespace launchsmith::skin

@@ -1,8 +1,10 @@
 #pragma once
 // The skin editor window: the element list (a check tree), the design surface with its controls,
-// the property inspector, the file commands and advanced design.
+// the property inspector, the file commands and advanced design. The skin being edited is a
+// TSkinDocument; the window shows it and forwards commands to it.
 #include "launcher/configurator/prompter.h"
 #include "launcher/skin_editor/jskin.h"
+#include "launcher/skin_editor/skin_document.h"
 #include "launcher/skin_editor/ui/design_controls.h"
 #include "launcher/skin_editor/ui/designer_hook.h"
 #include "launcher/skin_editor/ui/editor_context.h"
@@ -69,10 +71,9 @@ public:
 
     // Loads the configured skin into a new current skin and shows it; false when it was refused.
     bool LoadJSkin();
+    // Builds the surface, the design controls and the element list for the document's elements.
     void ShowJSkin();
-    // Rebuilds the current skin from the surface and the controls and writes it; false when nothing
-    // was shown. Throws TSkinError when the file cannot be written.
-    bool SaveJSkin(const std::filesystem::path& path);
+    // Releases the views and empties the document.
     void ClearJSkin();
 
     // File commands ("打开皮肤", "保存皮肤").
@@ -88,10 +89,11 @@ public:
     // The skin shown differs from what was opened or last saved.
     bool Modified() const;
 
-    TJSkin* CurrentSkin() const { return currentSkin_->get(); }
+    TJSkin* CurrentSkin() const { return document_.Skin(); }
+    TSkinDocument& Document() { return document_; }
     TEditorContext& Context() { return context_; }
     TDesignerHook* Designer() const { return designer_.get(); }
-    const std::vector<TCompInfo>& AsideRecords() const { return asideRecords_; }
+    const std::vector<TCompInfo>& AsideRecords() const { return document_.AsideRecords(); }
     // The design object shown for a node (the surface or a control); none for the root.
     QWidget* NodeObject(QTreeWidgetItem* item) const;
 
@@ -113,28 +115,20 @@ protected:
 
 private:
     void BuildWindow();
-    // What the surface and the controls show, as a text to compare; empty when nothing is shown.
-    std::string DesignSignature() const;
     // Save, discard or cancel when the skin was changed; true when the window may close.
     bool MayClose();
     std::filesystem::path ConfiguredSkinPath() const;
-    std::unique_ptr<TJSkin> ReadSkin(const std::filesystem::path& path);
+    // Reads the skin at `path` and shows it; a refused file is reported and the skin shown stays.
+    bool OpenSkin(const std::filesystem::path& path);
     void TreeView1StateChange(QTreeWidgetItem* item);
-    void KeepAside();
     void Message(const std::string& text, bool error);
 
     TSkinEditorDeps deps_;
-    std::unique_ptr<TJSkin> ownSkin_;
-    std::unique_ptr<TJSkin>* currentSkin_;
-    TQtPicturePtr placeholder_; // Image1
+    TSkinDocument document_;
     TEditorContext context_;
     std::unique_ptr<TDesignerHook> designer_;
-    std::unordered_map<QTreeWidgetItem*, QPointer<QWidget>> nodeData_;
+    std::unordered_map<QTreeWidgetItem*, int> nodeData_; // node -> element id
     bool fillingTree_ = false;
-    std::string savedSignature_; // DesignSignature when the skin was shown or saved
-    // What the design controls do not show, kept so that saving writes it back.
-    std::vector<TCompInfo> asideRecords_;
-    std::vector<TImageBuffer> asidePictures_;
 };
 
 } // namespace launchsmith::skin

@@ -19,8 +19,8 @@ struct TPublishedProp {
     std::function<void(bool)> SetBool;
     std::function<int()> GetInt;
     std::function<void(int)> SetInt;
-    std::function<TQtPicturePtr()> GetPicture;
-    std::function<void(TQtPicturePtr)> SetPicture;
+    std::function<TSkinPicturePtr()> GetPicture;
+    std::function<void(TSkinPicturePtr)> SetPicture;
 };
 
 // Something the inspector can show: the surface or a design control.

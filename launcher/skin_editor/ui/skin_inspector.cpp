@@ -16,7 +16,7 @@
 namespace launchsmith::skin {
 namespace {
 
-QString PictureText(const TQtPicturePtr& picture)
+QString PictureText(const TSkinPicturePtr& picture)
 {
     if (!picture)
         return QStringLiteral("(None)");
@@ -165,7 +165,7 @@ bool TSkinInspector::PickPicture(std::string_view name)
     const std::optional<std::filesystem::path> path = ChoosePicture();
     if (!path)
         return false;
-    TQtPicturePtr picture;
+    TSkinPicturePtr picture;
     try {
         picture = LoadPictureFile(*path);
     } catch (const std::exception& e) {

@@ -90,7 +90,7 @@ TEST(SkinEditorClicks, EveryCommandOfTheEditor)
          {},
          [&](const Modal&) {
              EXPECT_TRUE(control->OnSurface());
-             EXPECT_EQ(form.Context().SelectedObject, control);
+             EXPECT_EQ(form.Context().SelectedObject(), control);
          }},
         {"Ctrl+Right moves the selected element by one pixel",
          [&] { moved = control->pos(); },

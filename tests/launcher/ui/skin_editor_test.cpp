@@ -61,7 +61,7 @@ protected:
     TDControl* ControlOf(std::uint8_t kind)
     {
         for (TDControl* c : form->Context().DControls) {
-            if (c->ComType == kind)
+            if (c->Element().Rec.ComType == kind)
                 return c;
         }
         return nullptr;
@@ -144,7 +144,7 @@ TEST_F(SkinEditorTest, DefaultSkinIsWrittenAndShownWithEveryElementUnticked)
         EXPECT_EQ(root->child(i)->checkState(0), Qt::Unchecked) << i;
     EXPECT_EQ(f.Context().DControls.size(), 26u);
     for (TDControl* c : f.Context().DControls)
-        EXPECT_FALSE(c->OnSurface()) << c->Name;
+        EXPECT_FALSE(c->OnSurface()) << c->Element().Rec.sName;
     EXPECT_EQ(root->child(26)->text(0).toStdString(), "多版本选择5");
 
     // The built-in skin: its records in order, 35 pictures of the listed sizes.
@@ -179,8 +179,8 @@ TEST_F(SkinEditorTest, PlainPressSelectsAndDragStopsAtMinusTen)
 
     const QPoint start = login->mapToGlobal(QPoint(5, 5));
     Mouse(login, QEvent::MouseButtonPress, start);
-    EXPECT_EQ(f.Context().SelectedObject, login);
-    EXPECT_TRUE(login->boSelect);
+    EXPECT_EQ(f.Context().SelectedObject(), login);
+    EXPECT_TRUE(login->Element().boSelect);
     EXPECT_EQ(f.StatusPanel0->text().toStdString(), "当前选中 [登录按钮] [X:723 - Y:510]");
     EXPECT_EQ(f.GroupBox2->title().toStdString(), "[登录按钮] ");
     EXPECT_EQ(f.TreeView1->currentItem(), NodeOf(login));
@@ -196,15 +196,15 @@ TEST_F(SkinEditorTest, PlainPressSelectsAndDragStopsAtMinusTen)
     Mouse(login, QEvent::MouseMove, start + QPoint(-5000, -5000));
     EXPECT_EQ(login->pos(), QPoint(kDragMinPos, kDragMinPos));
     Mouse(login, QEvent::MouseButtonRelease, start + QPoint(-5000, -5000));
-    EXPECT_FALSE(login->boDown);
+    EXPECT_FALSE(login->Element().boDown);
 
     // Pressing another control clears the first one's mark; the surface's own mark stays once set.
     f.Context().SkinCanvas->Click();
     TDControl* close = ControlOf(lcButClose);
     Tick(close);
     close->Click();
-    EXPECT_FALSE(login->boSelect);
-    EXPECT_TRUE(f.Context().SkinCanvas->boSelect);
+    EXPECT_FALSE(login->Element().boSelect);
+    EXPECT_TRUE(f.Context().SkinCanvas->Element().boSelect);
 }
 
 TEST_F(SkinEditorTest, AdvancedDesignDragMovesEverySelectedControlOnce)
@@ -236,7 +236,7 @@ TEST_F(SkinEditorTest, AdvancedDesignDragMovesEverySelectedControlOnce)
     EXPECT_EQ(a->pos(), aBefore + QPoint(15, 7));
     EXPECT_EQ(b->pos(), bBefore + QPoint(15, 7));
     EXPECT_EQ(c->pos(), cBefore + QPoint(15, 7));
-    EXPECT_EQ(f.Context().SelectedObject, b);
+    EXPECT_EQ(f.Context().SelectedObject(), b);
 
     // Shift+click on a selected control takes it out; Ctrl+click clears the selection.
     Mouse(c, QEvent::MouseButtonPress, c->mapToGlobal(QPoint(3, 3)), Qt::LeftButton, Qt::ShiftModifier);
@@ -368,7 +368,7 @@ TEST_F(SkinEditorTest, SaveKeepsRecordsAndPicturesThatNoControlShows)
     EXPECT_EQ(f.Context().SkinCanvas->pos(), QPoint(3, 4));
     ASSERT_EQ(f.AsideRecords().size(), 1u);
     // A label shows its name, not its caption.
-    EXPECT_EQ(ControlOf(lcLabelState)->Text.toStdString(), "提示信息框");
+    EXPECT_EQ(ControlOf(lcLabelState)->Element().Rec.sText, "提示信息框");
 
     savePath = dir / "saved.txt";
     f.N4Click();
@@ -470,7 +470,7 @@ TEST_F(SkinEditorTest, HotKeysMoveOnlyADesignControl)
     TDControl* login = ControlOf(lcButLogin);
     Tick(login);
     login->Click();
-    login->move(-10, 5);
+    f.Document().MoveTo(login->Id(), -10, 5);
     f.HotKey(kHotKeyLeft);
     f.HotKey(kHotKeyDown);
     EXPECT_EQ(login->pos(), QPoint(-11, 6));
@@ -491,24 +491,24 @@ TEST_F(SkinEditorTest, TreeTicksAndInspectorEditsReachTheControls)
     TDControl* radio = ControlOf(lcRadioClassic);
     Tick(radio);
     EXPECT_TRUE(radio->OnSurface());
-    EXPECT_TRUE(radio->Checked());
+    EXPECT_TRUE(radio->Element().Rec.Checked);
     NodeOf(radio)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(radio->OnSurface());
-    EXPECT_FALSE(radio->Checked());
+    EXPECT_FALSE(radio->Element().Rec.Checked);
 
     // Choosing a node selects its object.
     f.TreeView2Click(f.Context().BackgroundNode);
-    EXPECT_EQ(f.Context().SelectedObject, f.Context().SkinCanvas);
+    EXPECT_EQ(f.Context().SelectedObject(), f.Context().SkinCanvas);
     EXPECT_EQ(f.ComponentInspector1->ShownNames(),
               (std::vector<std::string> {"AImage", "ELeft", "GTop", "HWidth", "IHeight"}));
 
     TDControl* passport = ControlOf(lcButtonRegPassport);
     Tick(passport);
     f.TreeView2Click(NodeOf(passport));
-    EXPECT_EQ(f.Context().SelectedObject, passport);
-    EXPECT_FALSE(passport->ElementVisible());
+    EXPECT_EQ(f.Context().SelectedObject(), passport);
+    EXPECT_FALSE(passport->Element().Rec.Visible);
     ASSERT_TRUE(f.ComponentInspector1->SetBool("Visible", true));
-    EXPECT_TRUE(passport->ElementVisible());
+    EXPECT_TRUE(passport->Element().Rec.Visible);
     ASSERT_TRUE(f.ComponentInspector1->SetInt("ELeft", 321));
     EXPECT_EQ(passport->x(), 321);
     EXPECT_FALSE(f.ComponentInspector1->SetBool("Checked", true)); // not shown: the tree owns it
@@ -547,16 +547,20 @@ TEST_F(SkinEditorTest, ButtonTakesTheSizeOfTheFaceItShows)
         {"hover keeps the size", false, true, true, QSize(33, 33)},
     };
     for (const Case& c : cases) {
-        TDButton button(f.Context().SkinCanvas, f.Context());
-        button.resize(33, 33);
-        button.boMove = c.hovered;
-        button.SetPicture(psHover, picture(50, 50));
-        button.SetPicture(psDown, picture(11, 12));
+        TSkinDocument& doc = f.Document();
+        TCompInfo rec;
+        rec.ComType = lcButLogin;
+        const int id = doc.AddElement(rec);
+        TDButton button(f.Context().SkinCanvas, f.Context(), id);
+        doc.SetBounds(id, 0, 0, 33, 33);
+        doc.Element(id).boMove = c.hovered;
+        doc.SetPicture(id, psHover, picture(50, 50));
+        doc.SetPicture(id, psDown, picture(11, 12));
         if (c.withDisabledPicture)
-            button.SetPicture(psDisabled, picture(9, 8));
+            doc.SetPicture(id, psDisabled, picture(9, 8));
         if (!c.hovered)
-            button.SetPicture(psNormal, picture(70, 132));
-        button.SetMyEna(c.disabled);
+            doc.SetPicture(id, psNormal, picture(70, 132));
+        doc.SetMyEna(id, c.disabled);
         button.grab();
         EXPECT_EQ(button.size(), c.want) << c.what;
     }

@@ -4,9 +4,9 @@
 // should stay within 20 times the decipher. Until the screens come close to the client's ~1,700
 // controls, a synthetic screen of plain controls makes up the difference.
 #include "common/rc4.h"
-#include "designer/app/gui_manager.h"
-#include "designer/app/layout_file.h"
-#include "designer/app/screen_table.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/layout_file.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/all_screens.h"
 
 #include <benchmark/benchmark.h>

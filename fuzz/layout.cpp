@@ -1,6 +1,6 @@
 // Layout files of the interface designer, deciphered with the seeds' pass phrase; what loads is
 // written again.
-#include "designer/app/layout_file.h"
+#include "designer/editor/layout_file.h"
 #include "fuzz/seeds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -7,7 +7,7 @@
 #include "common/text6bit.h"
 #include "common/text_codec.h"
 #include "common/zlib_util.h"
-#include "designer/app/layout_file.h"
+#include "designer/editor/layout_file.h"
 #include "fuzz/fuzz_input.h"
 #include "launcher/configurator/launcher_config_rec.h"
 #include "resource_server/request_token.h"

@@ -8,11 +8,11 @@
 // error (questions are answered No), and the designer window opens by itself once the layout is
 // ready. It stays up until closed (Ctrl-C or a termination request).
 #include "common/paths.h"
-#include "designer/app/designer_settings.h"
-#include "designer/app/gui_config_controller.h"
-#include "designer/app/gui_manager.h"
-#include "designer/app/ui/gui_config_form.h"
-#include "designer/app/ui/main_form.h"
+#include "designer/editor/designer_settings.h"
+#include "designer/editor/gui_config_controller.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/ui/gui_config_form.h"
+#include "designer/editor/ui/main_form.h"
 #include "designer/screens/all_screens.h"
 #include "common/ui/qt_translations.h"
 

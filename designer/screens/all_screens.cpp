@@ -1,6 +1,6 @@
 #include "designer/screens/all_screens.h"
 
-#include "designer/app/gui_manager.h"
+#include "designer/editor/gui_manager.h"
 #include "designer/screens/character/character_screens.h"
 #include "designer/screens/items_social/items_social_screens.h"
 #include "designer/screens/scenes/scene_screens.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers every screen folder writes its control tables with: a row's bounds and pictures, a fluent
 // row, and texts made at run time that rows keep views of.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "designer/app/layout_file.h"
+#include "designer/editor/layout_file.h"
 
 #include "common/paths.h"
 #include "common/rc4.h"

@@ -1,5 +1,5 @@
-#include "designer/app/layout_file_header.h"
-#include "designer/app/layout_record.h"
+#include "designer/editor/layout_file_header.h"
+#include "designer/editor/layout_record.h"
 
 #include "common/text_codec.h"
 

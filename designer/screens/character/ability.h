@@ -1,7 +1,7 @@
 #pragma once
 // TDAbility: the attribute-point window, with plus and minus buttons and labels for nine
 // attributes, hints and the points left.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

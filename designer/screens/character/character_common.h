@@ -1,7 +1,7 @@
 #pragma once
 // What the character, equipment and hero screens share: their presets, the model painter of the
 // character-model windows and the page number that a page's Name carries.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 #include <string_view>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "designer/screens/character/character_screens.h"
 
-#include "designer/app/gui_manager.h"
+#include "designer/editor/gui_manager.h"
 #include "designer/screens/character/ability.h"
 #include "designer/screens/character/game_config.h"
 #include "designer/screens/character/hero_logo.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TDGameConfig: the game options dialog: eight tab buttons over eight pages (basic, job,
 // protection, fight, item, auto-attack, keys, help), the job and protection pages with sub-tabs.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 #include <array>
 

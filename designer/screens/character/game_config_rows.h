@@ -1,6 +1,6 @@
 #pragma once
 // The control table of the game options dialog, in build order: the frame, then the pages.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // TDHeroLogo: the hero portrait panel with its HP, MP and experience bars, which fill and empty
 // in the preview; TDHBagDlg: the hero's item bag.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

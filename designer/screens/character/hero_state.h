@@ -1,7 +1,7 @@
 #pragma once
 // TDHeroState: the player's own hero (five pages), and TDUHeroState: another player's hero (the
 // first two pages under other Names); each with its zodiac and jewellery boxes.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

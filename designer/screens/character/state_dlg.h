@@ -1,7 +1,7 @@
 #pragma once
 // TDStateDlg: the player's character window (six pages on a left tab strip, ten custom buttons,
 // the model windows), its zodiac and jewellery boxes and the skill hot-key dialog.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

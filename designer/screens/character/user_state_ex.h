@@ -1,7 +1,7 @@
 #pragma once
 // TDUserStateEx: the window that shows another player's equipment (three pages), with that
 // player's zodiac and jewellery boxes.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -1,6 +1,6 @@
 #include "designer/screens/character/widget_ops.h"
 
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_label.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The auction house: four tabs over three pages (auction list, own bids, own listings), and its
 // four pop-up windows (bid, buy-out, list an item, withdraw a listing) beside it.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

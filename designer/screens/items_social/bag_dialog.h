@@ -1,7 +1,7 @@
 #pragma once
 // The bag scene: a zero-size window holding the three bag windows (40, 80 and 120 slots), which
 // all start at 0, 0 and overlap.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The trade windows: the own player's and the other player's.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The friend window: a text area of sample names, three tabs (friends, target, blacklist) and
 // two actions. Selecting a tab in the designer's tree presses it.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

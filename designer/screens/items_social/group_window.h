@@ -1,6 +1,6 @@
 #pragma once
 // The group window: members' text area with sample names, the allow-group box and three actions.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The small dialogs around the guild window: create a guild, edit the titles, the join requests,
 // declare war, offer an alliance and the alliance requests.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

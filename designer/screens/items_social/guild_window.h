@@ -1,7 +1,7 @@
 #pragma once
 // The guild window: three pages (guild, members, guild list) on a page control with its tabs down
 // the right edge; selecting a page in the designer's tree brings it into view.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -3,7 +3,7 @@
 // in a nine-slice window. The window's end-of-paint handler lays the stack out anew at every
 // paint from the positions the operator gave the members, writing each member's gap into its
 // layout; dragging a head carries its line and keeps it below the head it is bound to.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "designer/screens/items_social/items_presets.h"
 
 #include "common/text_codec.h"
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/items_social/published_setting.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_combo_box.h"

@@ -1,6 +1,6 @@
 #include "designer/screens/items_social/items_social_screens.h"
 
-#include "designer/app/gui_manager.h"
+#include "designer/editor/gui_manager.h"
 #include "designer/screens/items_social/auction_house.h"
 #include "designer/screens/items_social/bag_dialog.h"
 #include "designer/screens/items_social/deal_window.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs of a non-player character: its dialog window, the confirmation box for selling or
 // repairing an item, and its shop list.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

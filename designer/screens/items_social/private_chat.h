@@ -1,7 +1,7 @@
 #pragma once
 // The private chat window: its text area, the scroll bar with its three parts, the auto-reply
 // box and field.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The ranking window: personal and hero tabs, a list with four column titles and one row of
 // sample labels, paging buttons and a character preview beside the window.
-#include "designer/app/layout_record.h"
-#include "designer/app/screen_table.h"
+#include "designer/editor/layout_record.h"
+#include "designer/editor/screen_table.h"
 
 #include <array>
 #include <vector>

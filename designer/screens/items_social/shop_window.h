@@ -1,7 +1,7 @@
 #pragma once
 // The in-game mall: five goods pages on a page control (the last one the recharge form), the
 // bottom bar with the player's currency, and the purchase window.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The social window (nearby players, groups, friends and blacklist, mail) on a page control with
 // four tabs down its right edge, with the group-request list and the group-invitation dialog.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The own street stall and the window that puts an item on sale with its price.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The storage window: item grid, five page buttons (page 1 pressed after the build) and a hint.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

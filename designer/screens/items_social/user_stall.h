@@ -1,6 +1,6 @@
 #pragma once
 // Another player's street stall.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

@@ -2,7 +2,7 @@
 // The bottom bar: the full-width strip of the game with its two panels (globes, channel switches;
 // level, bars, menu and hero buttons), the chat box and the belt, and its preview of the client's
 // anchoring rules.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/scenes/bottom_preview.h"
 
 #include <ctime>

@@ -1,7 +1,7 @@
 #pragma once
 // The four dialogs of the login scene: login, register an account, change the password and
 // choose a server, each built in the scene's background window.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/scenes/login_variant.h"
 
 namespace uiforge {

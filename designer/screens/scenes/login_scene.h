@@ -1,7 +1,7 @@
 #pragma once
 // The login scene: full-screen background with the door animation and the logo place; it builds
 // its four dialogs itself, after its own controls.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/scenes/login_variant.h"
 
 #include <memory>

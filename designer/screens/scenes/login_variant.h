@@ -1,6 +1,6 @@
 #pragma once
 // What differs between the 1,024 x 768 and the 800 x 600 login scene.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 #include <cstdint>
 #include <string_view>

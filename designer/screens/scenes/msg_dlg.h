@@ -1,7 +1,7 @@
 #pragma once
 // The system message box and the game-notice box, built in their grouping window so that the
 // operator can place the boxes, their buttons and the spot where the client writes the text.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 
 namespace uiforge {
 

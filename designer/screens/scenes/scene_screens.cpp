@@ -1,6 +1,6 @@
 #include "designer/screens/scenes/scene_screens.h"
 
-#include "designer/app/gui_manager.h"
+#include "designer/editor/gui_manager.h"
 #include "designer/screens/scenes/bottom_dlg.h"
 #include "designer/screens/scenes/login_scene.h"
 #include "designer/screens/scenes/msg_dlg.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The three dialogs of the character-selection scene: create a character, recover a deleted one,
 // switch characters. Each is built in the scene's background window.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/scenes/sel_chr_variant.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The character-selection scene: two character slots with their animated figures, the slot
 // labels, the scene buttons, three dialogs and the three holders of each job's figure layers.
-#include "designer/app/screen_table.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/scenes/chr_preview.h"
 #include "designer/screens/scenes/sel_chr_dialogs.h"
 #include "designer/screens/scenes/sel_chr_variant.h"

@@ -2,7 +2,7 @@
 
 #include "../render/canvas_fixture.h"
 #include "common/text_codec.h"
-#include "designer/app/gui_manager.h"
+#include "designer/editor/gui_manager.h"
 #include "designer/screens/scenes/scene_screens.h"
 #include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_bottom_windows.h"

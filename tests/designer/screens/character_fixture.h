@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/app/gui_manager.h"
-#include "designer/app/screen_table.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/character/character_screens.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_control.h"

@@ -1,7 +1,7 @@
 // The game options dialog: tab and page groups, and the attribute-point window's place.
 #include "tests/designer/screens/character_fixture.h"
 
-#include "designer/app/designer_window_controller.h"
+#include "designer/editor/designer_window_controller.h"
 #include "designer/screens/character/game_config.h"
 
 namespace uiforge::test {

@@ -4,7 +4,7 @@
 
 #include "../render/canvas_fixture.h"
 #include "../widgets/widget_harness.h"
-#include "designer/app/designer_window_controller.h"
+#include "designer/editor/designer_window_controller.h"
 #include "designer/screens/character/character_common.h"
 #include "designer/screens/character/state_dlg.h"
 #include "designer/screens/character/user_state_ex.h"

@@ -5,10 +5,10 @@
 // goes to the tree controller as the tree view's click does; frames are drawn with the sample
 // client's libraries on the software engine and read back by pixel.
 #include "../render/canvas_fixture.h"
-#include "designer/app/designer_settings.h"
-#include "designer/app/designer_window_controller.h"
-#include "designer/app/gui_config_controller.h"
-#include "designer/app/gui_manager.h"
+#include "designer/editor/designer_settings.h"
+#include "designer/editor/designer_window_controller.h"
+#include "designer/editor/gui_config_controller.h"
+#include "designer/editor/gui_manager.h"
 #include "designer/screens/all_screens.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_win_manager.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Builds one screen of the items and social folder in a fresh layout manager, as the designer
 // does (1,024 x 768 preview surface), with the widget classes its table needs checked first.
-#include "designer/app/gui_manager.h"
-#include "designer/app/screen_table.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/screen_table.h"
 #include "designer/screens/items_social/items_social_screens.h"
 #include "tests/designer/screens/screen_manifest.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The sample client's designer libraries, written afresh by the sample-client tool into a folder
 // of the test and opened as the designer opens them, for frames drawn with real pictures.
-#include "designer/app/designer_settings.h"
-#include "designer/app/image_library_set.h"
-#include "designer/app/library_image_source.h"
+#include "designer/editor/designer_settings.h"
+#include "designer/editor/image_library_set.h"
+#include "designer/editor/library_image_source.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // screens name), compared with their golden frames.
 #include "../render/canvas_fixture.h"
 #include "../render/golden_compare.h"
-#include "designer/app/gui_manager.h"
+#include "designer/editor/gui_manager.h"
 #include "designer/screens/scenes/bottom_dlg.h"
 #include "designer/screens/scenes/scene_screens.h"
 #include "designer/widgets/image_source.h"

@@ -1,6 +1,6 @@
 // The login, character-selection and bottom-bar screens as the user works them in the designer:
 // clicks on the preview and on the tree, values typed into the inspector (see host_harness.h).
-#include "designer/app/inspector_model.h"
+#include "designer/editor/inspector_model.h"
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/property_table.h"
 #include "tests/designer/screens/host_harness.h"

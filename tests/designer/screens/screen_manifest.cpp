@@ -1,7 +1,7 @@
 #include "tests/designer/screens/screen_manifest.h"
 
 #include "common/text_codec.h"
-#include "designer/app/gui_manager.h"
+#include "designer/editor/gui_manager.h"
 #include "designer/widgets/d_control.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 // Every screen of the game client's interface together in one layout manager, as the designer
 // builds them: the set of screens, a layout file written from all of them, read back and written
 // again, and the record names it holds.
-#include "designer/app/gui_manager.h"
-#include "designer/app/layout_file.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/layout_file.h"
 #include "designer/screens/all_screens.h"
 #include "tests/designer/screens/screen_manifest.h"
 #include "tests/fixtures/file_util.h"

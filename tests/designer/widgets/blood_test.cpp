@@ -6,8 +6,8 @@
 
 #include <limits>
 
-#include "designer/app/gui_manager.h"
-#include "designer/app/layout_record.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/layout_record.h"
 #include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/property_table.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/app/gui_manager.h"
-#include "designer/app/layout_record.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/layout_record.h"
 #include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"

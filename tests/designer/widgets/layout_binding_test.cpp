@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "designer/app/layout_record.h"
+#include "designer/editor/layout_record.h"
 #include "designer/widgets/control_kinds.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_combo_box.h"

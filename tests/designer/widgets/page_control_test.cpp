@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "designer/app/gui_manager.h"
-#include "designer/app/layout_record.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/layout_record.h"
 #include "designer/render/ei_image_draw.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/property_table.h"

@@ -1,0 +1,161 @@
+#include "designer/editor/designer_settings.h"
+
+#include <cstdio>
+
+#include "common/ascii_case.h"
+#include "common/block_ciphers.h"
+#include "common/ini_file.h"
+#include "common/resource_lists.h"
+#include "common/text_codec.h"
+#include "common/text_lines.h"
+#include "designer/render/jpk_key_text.h"
+
+namespace uiforge {
+
+namespace {
+
+std::string Numbered(std::string_view prefix, int n)
+{
+    return std::string(prefix) + std::to_string(n);
+}
+
+std::string SectionOf(int slot)
+{
+    return slot == 0 ? std::string(kNewopUiSection) : Numbered(kNewUiSectionPrefix, slot);
+}
+
+std::string DuplicateMessage(int slot)
+{
+    const std::string_view text = kDuplicatePackageFormat;
+    const std::size_t at = text.find("%d");
+    return std::string(text.substr(0, at)) + std::to_string(slot) + std::string(text.substr(at + 2));
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b)
+{
+    return common::ToUpperAscii(a) == common::ToUpperAscii(b);
+}
+
+} // namespace
+
+std::string DefaultPackageName(int slot)
+{
+    return slot == 0 ? std::string(kNewopUiPackage) : Numbered(kNewUiPackagePrefix, slot) + ".jpk";
+}
+
+TDesignerSettings::TDesignerSettings()
+{
+    for (int i = 0; i < kPackageSlotCount; ++i)
+        PackageList[std::size_t(i)] = TPackageEntry {DefaultPackageName(i), DefaultPackagePassword};
+}
+
+void TDesignerSettings::Normalise()
+{
+    while (!ImageLibrary.empty() && (ImageLibrary.back() == '\\' || ImageLibrary.back() == '/'))
+        ImageLibrary.pop_back();
+    ResourcesPrefix = ResourcesDir + "\\";
+    ResourcesDataPrefix = ResourcesDir + "\\Data\\";
+}
+
+int LoadDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder, const TInfoPrompter& prompt)
+{
+    common::IniFile ini;
+    if (ini.Load(folder / kDesignerConfigFileName)) {
+        s.ImageLibrary = ini.ReadString(kSetupSection, kKeyImageLibrary, s.ImageLibrary);
+        s.ResourcesDir = ini.ReadString(kSetupSection, kKeyResourcesDir, s.ResourcesDir);
+        s.GUIPassword = ini.ReadString(kSetupSection, kKeyGuiPassword, s.GUIPassword);
+        s.PackageList[0] = TPackageEntry {std::string(kNewopUiPackage),
+                                          ini.ReadString(kNewopUiSection, kKeyPassword, s.DefaultPackagePassword)};
+        for (int i = 1; i < kPackageSlotCount; ++i) {
+            const std::string section = SectionOf(i);
+            const std::string name = ini.ReadString(section, kKeyFileName, DefaultPackageName(i));
+            bool repeated = false;
+            for (int k = 0; k < i && !repeated; ++k)
+                repeated = SameNameNoCase(s.PackageList[std::size_t(k)].Name, name);
+            if (repeated) {
+                if (prompt)
+                    prompt(DuplicateMessage(i), kInfoCaption);
+                for (int k = i; k < kPackageSlotCount; ++k)
+                    s.PackageList[std::size_t(k)] = TPackageEntry {DefaultPackageName(k), s.DefaultPackagePassword};
+                break;
+            }
+            s.PackageList[std::size_t(i)] =
+                TPackageEntry {name, ini.ReadString(section, kKeyPassword, s.DefaultPackagePassword)};
+        }
+    }
+    s.Normalise();
+    return 0;
+}
+
+int SaveDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder, std::string* error)
+{
+    s.Normalise();
+    const std::filesystem::path path = folder / kDesignerConfigFileName;
+    common::IniFile ini;
+    ini.Load(path); // a missing file starts empty
+    ini.WriteString(kSetupSection, kKeyImageLibrary, s.ImageLibrary);
+    ini.WriteString(kSetupSection, kKeyResourcesDir, s.ResourcesDir);
+    ini.WriteString(kSetupSection, kKeyGuiPassword, s.GUIPassword);
+    for (int i = 0; i < kPackageSlotCount; ++i) {
+        const TPackageEntry& e = s.PackageList[std::size_t(i)];
+        ini.WriteString(SectionOf(i), kKeyFileName, e.Name);
+        ini.WriteString(SectionOf(i), kKeyPassword, e.Password);
+    }
+    return ini.Save(path, common::FileAccess::Private, error) ? 0 : -1;
+}
+
+std::string TJpkPasswordList::PackageKey(std::string_view packagePath)
+{
+    std::string gbk = common::Utf8ToGbk(packagePath);
+    for (char& c : gbk) {
+        if (c == '\\')
+            c = '/';
+    }
+    char key[16];
+    std::snprintf(key, sizeof key, "%010X", static_cast<unsigned>(PackageNameCrc(gbk)));
+    return key;
+}
+
+void TJpkPasswordList::Load(const std::filesystem::path& folder)
+{
+    const std::optional<common::TextLines> file = common::ReadTextLines(folder / kDesignerJpkListFileName);
+    if (!file)
+        return;
+    std::string path, password;
+    for (const std::string& line : file->lines) {
+        if (!common::ParseJpkListLine(line, path, password))
+            continue;
+        const std::string key = PackageKey(path);
+        const std::string keyText = JpkKeyText(PackageNameCrc(common::Utf8ToGbk(PathFileName(path))));
+        std::string stored = common::TripleDesEncryptText(password, keyText);
+        const int32_t at = IndexOf(path);
+        if (at >= 0)
+            entries_[std::size_t(at)].second = std::move(stored);
+        else
+            entries_.emplace_back(key, std::move(stored));
+    }
+}
+
+int32_t TJpkPasswordList::IndexOf(std::string_view packagePath) const
+{
+    const std::string key = PackageKey(packagePath);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].first == key)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+std::string TJpkPasswordList::Password(int32_t index) const
+{
+    if (index < 0 || std::size_t(index) >= entries_.size())
+        return {};
+    return entries_[std::size_t(index)].second;
+}
+
+void GetMacroText(int32_t, std::string_view, std::string& text)
+{
+    text.clear();
+}
+
+} // namespace uiforge

@@ -1,0 +1,85 @@
+#pragma once
+// UiForge's settings (GUI_Config.ini, also read by LaunchSmith) with the six UI packages in fixed
+// slots, and the package passwords of JpkList.txt, kept only enciphered in memory.
+// Texts here are UTF-8 like the settings files' in-memory text.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "designer/editor/designer_constants.h"
+
+namespace uiforge {
+
+constexpr int kPackageSlotCount = 6;
+
+// One UI package slot: its file name and the password as typed.
+struct TPackageEntry {
+    std::string Name;
+    std::string Password;
+};
+
+// Shows an information message (text, caption); tests inject their own.
+using TInfoPrompter = std::function<void(std::string_view text, std::string_view caption)>;
+
+struct TDesignerSettings {
+    std::string ImageLibrary;
+    std::string ResourcesDir = std::string(kDefaultResourcesDir);
+    std::string ResourcesPrefix = std::string(kDefaultResourcesDir) + "\\";
+    std::string ResourcesDataPrefix = std::string(kDefaultResourcesDir) + "\\Data\\";
+    std::string GUIPassword = std::string(kDefaultGuiPassword);
+    std::string DefaultPackagePassword = std::string(kDefaultGuiPassword);
+    std::string CurrentLayoutFile = std::string(kDefaultLayoutFile);
+    std::string ExePath;
+    std::string ExeName;
+    std::string ExeFolder;
+    // Slot 0 the NewopUI package, slots 1..5 NewUI1..NewUI5. A slot is never removed, so a
+    // missing or repeated entry does not move the later ones.
+    std::array<TPackageEntry, kPackageSlotCount> PackageList;
+
+    TDesignerSettings();
+    // Drops a trailing path delimiter from ImageLibrary and derives the two prefixes.
+    void Normalise();
+};
+
+// Default file name of a package slot ("NewopUI.jpk", "NewUI%d.jpk").
+std::string DefaultPackageName(int slot);
+
+// Reads `folder`/GUI_Config.ini (a missing file leaves the defaults). A package name that repeats
+// an earlier slot's shows the duplicate message; that slot and the later ones keep their default
+// names and the default password. Returns 0.
+int LoadDesignerConfig(TDesignerSettings& settings, const std::filesystem::path& folder, const TInfoPrompter& prompt);
+// Writes GUI_Config.ini (owner-only: it holds passwords), keeping the file's other lines.
+// Returns 0, or -1 with `error` set when the file cannot be written.
+int SaveDesignerConfig(TDesignerSettings& settings, const std::filesystem::path& folder, std::string* error = nullptr);
+
+// Passwords of the packages listed in JpkList.txt by package key, enciphered under the key
+// text of each package's file name.
+class TJpkPasswordList {
+public:
+    // Reads `folder`/JpkList.txt; nothing when the file is missing. A later line for a path
+    // replaces an earlier one.
+    void Load(const std::filesystem::path& folder);
+    // Index of the path's key, or -1.
+    int32_t IndexOf(std::string_view packagePath) const;
+    // The enciphered password of an index; empty for -1 or an index beyond the list.
+    std::string Password(int32_t index) const;
+    std::size_t Count() const { return entries_.size(); }
+    void Clear() { entries_.clear(); }
+
+    // "00" and eight upper-case hex digits: the CRC-32 of the path with a..z upper-cased (and
+    // "\" read as "/", so that a list written with either separator matches).
+    static std::string PackageKey(std::string_view packagePath);
+
+private:
+    std::vector<std::pair<std::string, std::string>> entries_; // key, enciphered password
+};
+
+// The labels' macro texts: the designer has none.
+void GetMacroText(int32_t code, std::string_view argument, std::string& text);
+
+} // namespace uiforge

@@ -1,0 +1,103 @@
+#pragma once
+// What the settings window decides, without a display: the command line, the settings form,
+// the client version and the layout file actions. The Qt window only shows and forwards.
+#include "designer/editor/designer_settings.h"
+#include "designer/editor/gui_manager.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace uiforge {
+
+// The brands' default pass phrases, by command-line switch. Both the layout pass phrase and the
+// default package password start from it; GUI_Config.ini overrides either.
+struct TBrandDefault {
+    std::string_view Switch;
+    std::string_view PassPhrase;
+};
+inline constexpr std::array<TBrandDefault, 2> kBrandDefaults = {{
+    {"/583V2", kDefaultGuiPassword},
+    {"/RhoV2", kRhoGuiPassword},
+}};
+
+// The launchers keep the layout pass phrase in a field of this many bytes (GBK).
+inline constexpr std::size_t kMaxLayoutPassPhraseBytes = 20;
+
+// The client versions' layout files, relative to the program folder.
+inline constexpr std::array<std::string_view, 3> kClientVersionFiles = {
+    "NewUI\\内功连击版.JUI", "NewUI\\复古经典版.JUI", "NewUI\\周年新界面.JUI"};
+inline constexpr int kStartVersion = 2;
+
+// Version list captions: file names without folder and extension.
+std::vector<std::string> ClientVersionCaptions();
+// The layout file of a version, as a path on this system.
+std::filesystem::path ClientVersionPath(const std::filesystem::path& programFolder, int version);
+
+// Argument 1 the resources folder, argument 2 the brand switch (an unknown switch keeps the
+// built-in defaults).
+void ApplyCommandLine(TDesignerSettings& settings, const std::vector<std::string>& args);
+
+// The texts of the settings window's edits.
+struct TSettingsForm {
+    std::string VelDir;
+    std::string ResourcesDir;
+    std::string GUIPassword;
+    std::array<TPackageEntry, kPackageSlotCount> Packages; // slot 0 NewopUI (name fixed)
+};
+TSettingsForm FormFromSettings(const TDesignerSettings& settings);
+
+struct TActionResult {
+    bool ok = false;
+    std::string message; // UTF-8; empty for no message
+    std::string caption = std::string(kInfoCaption);
+};
+
+// Checks the form into a copy of the settings and writes GUI_Config.ini; the settings change only
+// when the form is valid, and success is reported only when the file was written.
+TActionResult SaveSettingsForm(const TSettingsForm& form, TDesignerSettings& settings,
+                               const std::filesystem::path& folder);
+// The refusal message of a layout pass phrase the launchers cannot hold, or none.
+std::optional<std::string> CheckLayoutPassPhrase(std::string_view utf8);
+
+// The header's package list: the comma text of the name=password entries (GBK).
+std::string PackageListText(const TDesignerSettings& settings);
+
+// The layout actions of the settings window over the manager.
+class TGuiConfigController {
+public:
+    TGuiConfigController(TDesignerSettings& settings, TGuiManager& manager, std::filesystem::path programFolder);
+
+    // Builds the screens of a version from its layout file, or writes a new file of defaults.
+    // The returned text is the load's message, if any.
+    std::string ChooseVersion(int version);
+    // The check of "打开GUI主界面"; on success selects the login dialog the first time.
+    TActionResult OpenDesigner();
+    TActionResult SaveLayout();
+    // Called after the user confirmed the reset.
+    TActionResult RecoverDefaults();
+    // Called after the user confirmed; `newPassPhrase` UTF-8.
+    TActionResult ChangePassPhrase(const std::string& newPassPhrase);
+    // Asked before ChangePassPhrase: "" when the change may go on to the question.
+    std::string PassPhraseChangeRefusal(const std::string& newPassPhrase) const;
+
+    const std::filesystem::path& LayoutPath() const { return layoutPath_; }
+    int Version() const { return version_; }
+    std::string DesignerCaption() const;
+
+private:
+    std::string PassGbk() const;
+
+    TDesignerSettings& settings_;
+    TGuiManager& manager_;
+    std::filesystem::path programFolder_;
+    std::filesystem::path layoutPath_;
+    int version_ = -1;
+    bool firstOpenDone_ = false;
+};
+
+} // namespace uiforge

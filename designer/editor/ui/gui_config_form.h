@@ -1,0 +1,89 @@
+#pragma once
+// The settings window, the program's main window: client and resources folders, the six UI
+// packages with their passwords, the layout pass phrase, and the layout file actions. One second
+// after it is shown it creates the designer window and loads (or writes) the layout of the client
+// version. A view over TGuiConfigController.
+#include "designer/editor/designer_settings.h"
+#include "designer/editor/gui_config_controller.h"
+#include "designer/editor/ui/designer_prompter.h"
+
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace uiforge {
+
+class TMainForm;
+
+class TfrmGUIConfig : public QWidget {
+    Q_OBJECT
+
+public:
+    // `settings` and `passwords` are read already (command line, GUI_Config.ini, JpkList.txt);
+    // `programFolder` holds NewUI; `configFolder` GUI_Config.ini.
+    TfrmGUIConfig(TDesignerSettings& settings, const TJpkPasswordList& passwords, const TScreenRegistry& registry,
+                  std::filesystem::path programFolder, std::filesystem::path configFolder, TDesignerPrompter prompter,
+                  QWidget* parent = nullptr);
+    ~TfrmGUIConfig() override;
+
+    // The one-shot start-up step (the timer runs it one second after the window is shown).
+    void Timer1Timer();
+    void btnGuiEditClick();
+    void btnSaveGuiClick();
+    void btnSaveGuiToFileClick();
+    void btnRecoverGuiClick();
+    void edtGUIPasswordButtonClick();
+
+    TMainForm* Designer() const { return designer_.get(); }
+    TGuiConfigController* Controller() const { return controller_.get(); }
+    // How the designer window is shown; tests put their own in so nothing waits.
+    std::function<void(TMainForm&)> ShowDesigner;
+
+    QLineEdit* edtVelDir = nullptr;
+    QPushButton* btnVelDir = nullptr;
+    QLineEdit* edtResourcesDir = nullptr;
+    QLineEdit* edtNewUI = nullptr;
+    QLineEdit* edtNewUIPW = nullptr;
+    std::array<QLineEdit*, 5> edtUI {};
+    std::array<QLineEdit*, 5> edtUIPW {};
+    QComboBox* cbbClientVersion = nullptr;
+    QPushButton* btnGuiEdit = nullptr;
+    QPushButton* btnSaveGui = nullptr;
+    QPushButton* btnSaveGuiToFile = nullptr;
+    QPushButton* btnRecoverGui = nullptr;
+    QLineEdit* edtGUIPassword = nullptr;
+    QPushButton* btnGUIPassword = nullptr;
+    QWidget* Panel1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Unsaved layout edits: save, discard or stay open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FillEdits();
+    TSettingsForm FormTexts() const;
+    void Info(const std::string& text, const std::string& caption = "提示信息");
+
+    TDesignerSettings& settings_;
+    const TJpkPasswordList& passwords_;
+    const TScreenRegistry& registry_;
+    std::filesystem::path programFolder_;
+    std::filesystem::path configFolder_;
+    TDesignerPrompter prompter_;
+    std::unique_ptr<TMainForm> designer_;
+    std::unique_ptr<TGuiConfigController> controller_;
+    bool shown_ = false;
+};
+
+} // namespace uiforge

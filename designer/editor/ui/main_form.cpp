@@ -1,0 +1,438 @@
+#include "designer/editor/ui/main_form.h"
+
+#include "common/text_codec.h"
+#include "common/ui/qt_text.h"
+#include "designer/editor/property_filter.h"
+#include "designer/editor/ui/inspector_view.h"
+#include "designer/render/soft_engine.h"
+#include "designer/widgets/ui/render_panel.h"
+#include "designer/widgets/widget_log.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+
+namespace uiforge {
+
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole;
+constexpr int kTreeWidth = 185;
+constexpr int kInspectorWidth = 215;
+constexpr int kClientWidth = 1521;
+constexpr int kClientHeight = 891;
+constexpr const char* kSkyBlue = "#A6CAF0";
+
+// The report of a failed render start, as the user pastes it to the game's administrator.
+std::string RenderFailureReport(const std::string& error)
+{
+    std::string r = "--------------------错误信息--------------------\r\n" + error + "\r\n\r\n";
+    r += "--------------------系统信息--------------------\r\n";
+    utsname u {};
+    if (uname(&u) == 0) {
+        r += std::string("操作系统：") + u.sysname + "\r\n";
+        r += std::string("系统版本：") + u.release + "\r\n";
+        r += std::string("补丁版本：") + u.version + "\r\n";
+    }
+    struct sysinfo info {};
+    if (sysinfo(&info) == 0) {
+        auto mib = [&](unsigned long v) { return std::to_string((uint64_t(v) * info.mem_unit) >> 20) + "M\r\n"; };
+        r += "\r\n--------------------内存信息--------------------\r\n";
+        r += "物理内存：" + mib(info.totalram);
+        r += "可用物理内存：" + mib(info.freeram);
+        r += "虚拟内存：" + mib(info.totalswap);
+        r += "可用虚拟内存：" + mib(info.freeswap);
+    }
+    return r;
+}
+
+// No exception leaves a Qt slot.
+template<class F> void Guarded(const char* where, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        HandleApplicationException(std::string(where) + " " + e.what());
+    }
+}
+
+} // namespace
+
+TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& passwords,
+                     const TScreenRegistry& registry, TDesignerPrompter prompter, TTickSource tick, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      prompter_(std::move(prompter)),
+      tick_(std::move(tick)),
+      libraries_(settings, passwords, tick_),
+      router_(winManager_)
+{
+    setWindowTitle(common::Q(kDesignerTitle));
+    resize(kClientWidth, kClientHeight);
+
+    // 1-2. libraries, window manager, the layout manager.
+    libraries_.CreateImageLibraries();
+    sources_ = std::make_unique<TLibraryImageSources>(libraries_);
+    winManager_.State().GCreateAsChild = true;
+    winManager_.State().SetScreenSize(kPreviewWidth, kPreviewHeight);
+    manager_ = std::make_unique<TGuiManager>(registry);
+    manager_->WindowManager = &winManager_;
+    manager_->ImageLibraries = [this](int32_t n) { return sources_->Source(n); };
+    manager_->OnTreeSelect = [this](TDesignTreeNode* node) {
+        if (QTreeWidgetItem* item = ItemOf(node)) {
+            if (isVisible())
+                TreeView->setFocus();
+            TreeView->setCurrentItem(item);
+            TreeViewClick(item);
+        }
+    };
+    controller_ = std::make_unique<TDesignerWindowController>(*manager_);
+    // Keys of the preview reach the screens before the widgets; the tree's come by the filter.
+    manager_->InputShift = [this] { return router_.Shift(); };
+    router_.OnHotKey = [this](uint16_t key, TShiftState shift) {
+        Guarded("Key", [&] { manager_->DesignKey(true, key, shift); });
+        return false;
+    };
+    router_.OnKeyUp = [this](uint16_t key, TShiftState shift) {
+        Guarded("Key", [&] { manager_->DesignKey(false, key, shift); });
+    };
+
+    // The three columns and the status bar.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* columns = new QHBoxLayout();
+    outer->addLayout(columns, 1);
+    auto* treeGroup = new QGroupBox(QString::fromUtf8("UI列表"), this);
+    treeGroup->setFixedWidth(kTreeWidth);
+    auto* treeLayout = new QVBoxLayout(treeGroup);
+    treeLayout->setContentsMargins(2, 2, 2, 2);
+    TreeView = new QTreeWidget(treeGroup);
+    TreeView->setHeaderHidden(true);
+    TreeView->setIndentation(19);
+    TreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView->setFrameShape(QFrame::NoFrame);
+    treeLayout->addWidget(TreeView);
+    columns->addWidget(treeGroup);
+
+    middle_ = new QWidget(this);
+    middle_->setAutoFillBackground(true);
+    QPalette sky = middle_->palette();
+    sky.setColor(QPalette::Window, QColor(kSkyBlue));
+    middle_->setPalette(sky);
+    columns->addWidget(middle_, 1);
+
+    auto* inspectorGroup = new QGroupBox(QString::fromUtf8("属性"), this);
+    inspectorGroup->setFixedWidth(kInspectorWidth);
+    auto* inspectorLayout = new QVBoxLayout(inspectorGroup);
+    inspectorLayout->setContentsMargins(2, 2, 2, 2);
+    ComponentInspector = new TInspectorView(inspectorGroup);
+    inspectorLayout->addWidget(ComponentInspector);
+    columns->addWidget(inspectorGroup);
+
+    auto* status = new QStatusBar(this);
+    TipLabel = new QLabel(status);
+    TipLabel->setMinimumWidth(300);
+    TipLabel->setStyleSheet("color: red;");
+    TipLabel->installEventFilter(this);
+    status->addWidget(TipLabel, 1);
+    auto* second = new QLabel(status);
+    second->setFixedWidth(50);
+    status->addWidget(second);
+    LibraryLabel = new QLabel(status);
+    LibraryLabel->setStyleSheet("color: red;");
+    status->addWidget(LibraryLabel, 1);
+    outer->addWidget(status);
+
+    // 3. The nudge keys act only while this window has the focus.
+    const std::pair<QKeySequence, TNudgeKey> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Up), TNudgeKey::Up},
+        {QKeySequence(Qt::CTRL | Qt::Key_Left), TNudgeKey::Left},
+        {QKeySequence(Qt::CTRL | Qt::Key_Down), TNudgeKey::Down},
+        {QKeySequence(Qt::CTRL | Qt::Key_Right), TNudgeKey::Right},
+        {QKeySequence(Qt::Key_F2), TNudgeKey::SizeToImage},
+    };
+    for (const auto& [sequence, key] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const TNudgeKey k = key;
+        connect(shortcut, &QShortcut::activated, this, [this, k] { Nudge(k); });
+    }
+
+    // 4. Tips.
+    TipLabel->setText(common::Q(controller_->TipAt(tick_())));
+
+    // 5-6. The render panel and its engine.
+    Panel1 = new TRenderPanel(router_, middle_);
+    Panel1->setFixedSize(kPreviewWidth, kPreviewHeight);
+    Panel1->installEventFilter(this);
+    router_.SetPanelSize(kPreviewWidth, kPreviewHeight);
+    render_ = std::make_unique<TDesignerRender>(kPreviewWidth, kPreviewHeight, tick_);
+    render_->SetPresentHandler([this](const uint32_t* pixels, int32_t w, int32_t h, int32_t stride) {
+        Panel1->PresentFrame(pixels, w, h, stride);
+    });
+    clipboard_ = std::make_unique<TQtClipboard>();
+    capture_ = std::make_unique<TQtMouseCapture>(Panel1);
+    winManager_.State().GClipboardPort = clipboard_.get();
+    winManager_.State().GMouseCapturePort = capture_.get();
+    winManager_.State().GDesignMode = true;
+
+    PopupMenu1 = new QMenu(this);
+    N1 = PopupMenu1->addAction(QString::fromUtf8("预览模式"));
+    N1->setCheckable(true);
+    UI1 = PopupMenu1->addAction(QString::fromUtf8("还原选中UI的所有修改"));
+    UI2 = PopupMenu1->addAction(QString::fromUtf8("初始化选中UI"));
+    UI3 = PopupMenu1->addAction(QString::fromUtf8("初始化选中UI及其子节点"));
+    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Panel1->mapToGlobal(at)); });
+    connect(N1, &QAction::triggered, this, [this] {
+        Guarded("Preview", [this] {
+            TMenuResult r = controller_->TogglePreview();
+            N1->setChecked(controller_->PreviewOn());
+            if (!r.ok && !r.message.empty())
+                prompter_.Info(r.message, "信息提示");
+        });
+    });
+    connect(UI1, &QAction::triggered, this, [this] { MenuAction(&TDesignerWindowController::RevertSelected); });
+    connect(UI2, &QAction::triggered, this, [this] { MenuAction(&TDesignerWindowController::InitSelected); });
+    connect(UI3, &QAction::triggered, this, [this] { MenuAction(&TDesignerWindowController::InitSelectedTree); });
+
+    TreeView->installEventFilter(this);
+    connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeViewClick(item); });
+    ComponentInspector->OnValueApplied = [this] {
+        if (ComponentInspector->LastAccepted())
+            manager_->MarkModified();
+        DrawFrameNow();
+    };
+
+    TimerRun = new QTimer(this);
+    TimerRun->setInterval(10);
+    connect(TimerRun, &QTimer::timeout, this, [this] { Guarded("Timer", [this] { TimerRunTimer(); }); });
+
+    // 7. The inspector's property filter.
+    if (InspectorPropertyFilter().Names().empty())
+        BuildPropertyFilter();
+}
+
+TMainForm::~TMainForm()
+{
+    TimerRun->stop();
+    if (winManager_.State().GClipboardPort == clipboard_.get())
+        winManager_.State().GClipboardPort = nullptr;
+    if (winManager_.State().GMouseCapturePort == capture_.get())
+        winManager_.State().GMouseCapturePort = nullptr;
+    winManager_.State().GSelectedControl = nullptr;
+    // The controls go before the engine and the libraries they draw from.
+    controller_.reset();
+    manager_.reset();
+    render_.reset();
+}
+
+bool TMainForm::StartRender()
+{
+    firstActivation_ = false;
+    const std::string error = render_->Start(&libraries_);
+    if (error.empty()) {
+        TimerRun->start();
+        return true;
+    }
+    renderFailed_ = true;
+    const std::string report = RenderFailureReport(error);
+    QGuiApplication::clipboard()->setText(common::Q(report));
+    prompter_.Error(report + "\r\n请使用 Ctrl + V 粘贴以上信息发送给游戏管理员        ", "游戏初始化失败");
+    render_->Stop();
+    QTimer::singleShot(0, this, [this] { close(); });
+    return false;
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (firstActivation_)
+        StartRender();
+    CentrePanel();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    CentrePanel();
+}
+
+void TMainForm::CentrePanel()
+{
+    if (Panel1 == nullptr || middle_ == nullptr)
+        return;
+    Panel1->move(std::max(0, (middle_->width() - Panel1->width()) / 2),
+                 std::max(0, (middle_->height() - Panel1->height()) / 2));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TipLabel && event->type() == QEvent::MouseButtonPress) {
+        controller_->TipClicked();
+        return true;
+    }
+    if (watched == TreeView && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        TShiftState shift = ShiftOf(key->modifiers(), Qt::NoButton);
+        // Pressing Ctrl holds it, releasing it does not, whatever the platform reports.
+        if (key->key() == Qt::Key_Control)
+            shift = down ? TShiftState(shift | ssCtrl) : TShiftState(shift & ~ssCtrl);
+        Guarded("Key", [&] { manager_->DesignKey(down, VirtualKeyOf(key->key()), shift); });
+    }
+    if (watched == Panel1 && event->type() == QEvent::MouseButtonPress)
+        pressGeometry_ = Geometry();
+    if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease) {
+        // A drag on the preview moved the selection: the inspector shows where it is now.
+        QTimer::singleShot(0, this, [this] {
+            if (!pressGeometry_.empty() && pressGeometry_ != Geometry())
+                manager_->MarkModified();
+            pressGeometry_.clear();
+            if (ComponentInspector->Instance() != winManager_.State().GSelectedControl)
+                ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+            else
+                ComponentInspector->RefreshValues();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::vector<TRect> TMainForm::Geometry() const
+{
+    std::vector<TRect> out;
+    std::function<void(const TDesignTreeNode&)> walk = [&](const TDesignTreeNode& node) {
+        if (const TDControl* c = node.Control)
+            out.push_back(TRect {c->Left, c->Top, c->Width, c->Height});
+        for (const auto& child : node.Children)
+            walk(*child);
+    };
+    for (const auto& root : manager_->Tree().Roots())
+        walk(*root);
+    return out;
+}
+
+void TMainForm::TimerRunTimer()
+{
+    const uint32_t now = tick_();
+    if (controller_->FrameDue(now)) {
+        render_->DrawFrame(winManager_);
+        ReportMissingLibraries();
+    }
+    const QString tip = common::Q(controller_->TipAt(now));
+    if (TipLabel->text() != tip)
+        TipLabel->setText(tip);
+}
+
+void TMainForm::DrawFrameNow()
+{
+    if (render_->Started()) {
+        render_->DrawFrame(winManager_);
+        ReportMissingLibraries();
+    }
+}
+
+void TMainForm::ReportMissingLibraries()
+{
+    for (const std::string& line : sources_->TakeMissingLibraryReports()) {
+        WidgetLog(line);
+        LibraryLabel->setText(common::Q(line));
+        LibraryLabel->setToolTip(common::Q(line));
+    }
+}
+
+void TMainForm::RebuildTree()
+{
+    TreeView->clear();
+    std::function<void(const TDesignTreeNode&, QTreeWidgetItem*)> add = [&](const TDesignTreeNode& node,
+                                                                            QTreeWidgetItem* parent) {
+        auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView);
+        item->setText(0, common::Q(common::GbkToUtf8(node.Text)));
+        item->setData(0, kNodeRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&node)));
+        for (const auto& child : node.Children)
+            add(*child, item);
+    };
+    for (const auto& root : manager_->Tree().Roots())
+        add(*root, nullptr);
+}
+
+QTreeWidgetItem* TMainForm::ItemOf(const TDesignTreeNode* node) const
+{
+    if (node == nullptr)
+        return nullptr;
+    const auto wanted = reinterpret_cast<quintptr>(node);
+    for (QTreeWidgetItemIterator it(TreeView); *it != nullptr; ++it)
+        if ((*it)->data(0, kNodeRole).value<quintptr>() == wanted)
+            return *it;
+    return nullptr;
+}
+
+void TMainForm::SelectNode(TDesignTreeNode* node)
+{
+    if (QTreeWidgetItem* item = ItemOf(node)) {
+        TreeView->setCurrentItem(item);
+        TreeViewClick(item);
+    }
+}
+
+void TMainForm::TreeViewClick(QTreeWidgetItem* item)
+{
+    Guarded("Tree", [&] {
+        if (item == nullptr)
+            return;
+        auto* node = reinterpret_cast<TDesignTreeNode*>(item->data(0, kNodeRole).value<quintptr>());
+        controller_->TreeClicked(node);
+        ComponentInspector->SetInstance(nullptr);
+        ComponentInspector->SetInstance(node != nullptr ? node->Control : nullptr);
+        DrawFrameNow();
+    });
+}
+
+void TMainForm::MenuAction(TMenuResult (TDesignerWindowController::*action)())
+{
+    Guarded("Menu", [&] {
+        TMenuResult r = ((*controller_).*action)();
+        if (!r.ok) {
+            if (!r.message.empty())
+                prompter_.Info(r.message, "信息提示");
+            return;
+        }
+        manager_->MarkModified();
+        ComponentInspector->SetInstance(nullptr);
+        ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+        DrawFrameNow();
+    });
+}
+
+void TMainForm::Nudge(TNudgeKey key)
+{
+    Guarded("Nudge", [&] {
+        if (!controller_->Nudge(key))
+            return;
+        manager_->MarkModified();
+        ComponentInspector->SetInstance(nullptr);
+        ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+    });
+}
+
+} // namespace uiforge

@@ -1,0 +1,102 @@
+#pragma once
+// The designer window: the control tree on the left, the inspector on the right, the 1,024 x 768
+// preview drawn by the software engine in the middle, rotating tips in the status bar, the panel's
+// popup menu and the nudge keys as shortcuts of this window. A view over TGuiManager and
+// TDesignerWindowController.
+#include "designer/editor/designer_render.h"
+#include "designer/editor/designer_settings.h"
+#include "designer/editor/designer_window_controller.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/image_library_set.h"
+#include "designer/editor/library_image_source.h"
+#include "designer/editor/ui/designer_prompter.h"
+#include "designer/widgets/d_win_manager.h"
+#include "designer/widgets/input_router.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace uiforge {
+
+class TInspectorView;
+class TQtClipboard;
+class TQtMouseCapture;
+class TRenderPanel;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& passwords, const TScreenRegistry& registry,
+              TDesignerPrompter prompter, TTickSource tick = MonotonicTick, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TGuiManager& Manager() { return *manager_; }
+    TDesignerWindowController& Controller() { return *controller_; }
+    TDesignerRender& Render() { return *render_; }
+
+    // The render start of the first activation; false (after the report) when it failed.
+    bool StartRender();
+    // The manager's tree into the tree view (after the screens were built).
+    void RebuildTree();
+    // Selects a node as a click on it does.
+    void SelectNode(TDesignTreeNode* node);
+    QTreeWidgetItem* ItemOf(const TDesignTreeNode* node) const;
+    // A frame now, whatever the pacing.
+    void DrawFrameNow();
+
+    QTreeWidget* TreeView = nullptr;
+    TInspectorView* ComponentInspector = nullptr;
+    TRenderPanel* Panel1 = nullptr;
+    QLabel* TipLabel = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N1 = nullptr; // 预览模式
+    QAction* UI1 = nullptr; // 还原选中UI的所有修改
+    QAction* UI2 = nullptr; // 初始化选中UI
+    QAction* UI3 = nullptr; // 初始化选中UI及其子节点
+    QTimer* TimerRun = nullptr;
+    // Which image library could not be read, said once per library.
+    QLabel* LibraryLabel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void TreeViewClick(QTreeWidgetItem* item);
+    void TimerRunTimer();
+    void MenuAction(TMenuResult (TDesignerWindowController::*action)());
+    void Nudge(TNudgeKey key);
+    void CentrePanel();
+    void ReportMissingLibraries();
+    // Where every control stands, to tell whether a press and release on the preview moved one.
+    std::vector<TRect> Geometry() const;
+
+    TDesignerPrompter prompter_;
+    TTickSource tick_;
+    TImageLibrarySet libraries_;
+    std::unique_ptr<TLibraryImageSources> sources_;
+    TDWinManager winManager_;
+    TInputRouter router_;
+    std::unique_ptr<TGuiManager> manager_;
+    std::unique_ptr<TDesignerWindowController> controller_;
+    std::unique_ptr<TDesignerRender> render_;
+    std::unique_ptr<TQtClipboard> clipboard_;
+    std::unique_ptr<TQtMouseCapture> capture_;
+    QWidget* middle_ = nullptr;
+    bool firstActivation_ = true;
+    bool renderFailed_ = false;
+    std::vector<TRect> pressGeometry_;
+};
+
+} // namespace uiforge

@@ -1,0 +1,193 @@
+#include "designer/editor/gui_config_controller.h"
+#include "designer/editor/screen_table.h"
+
+#include "common/text_codec.h"
+#include "tests/fixtures/file_util.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace uiforge;
+
+namespace {
+
+class TOneWindowScreen : public TTableScreen {
+public:
+    explicit TOneWindowScreen(TDControl* container) : TTableScreen(container, Rows()) {}
+    static std::vector<TScreenRow> Rows()
+    {
+        std::vector<TScreenRow> rows(2);
+        rows[0].Name = "DLogInBG_13_1024";
+        rows[0].Class = "TDControl";
+        rows[0].ShowName = "登录背景";
+        rows[0].W = TCoord::Val(1024);
+        rows[0].H = TCoord::Val(768);
+        rows[1].Name = "DLogIn_13_1024";
+        rows[1].Class = "TDControl";
+        rows[1].Parent = "DLogInBG_13_1024";
+        rows[1].ShowName = "登录框";
+        rows[1].L = TCoord::Val(300);
+        return rows;
+    }
+};
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class GuiConfigTest : public ::testing::Test {
+protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
+    void SetUp() override
+    {
+        registry.Add({"TLoginScene_13_1024", "", [](TDControl* c) { return std::make_unique<TOneWindowScreen>(c); }});
+        dir = fixtures::FreshTempDir("gui_config");
+        manager = std::make_unique<TGuiManager>(registry);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        std::filesystem::remove_all(dir);
+    }
+    TScreenRegistry registry;
+    std::filesystem::path dir;
+    TDesignerSettings settings;
+    std::unique_ptr<TGuiManager> manager;
+};
+
+TEST(GuiConfigCommandLine, BrandSwitchSetsBothDefaults)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string resources;
+        std::string pass;
+    };
+    const Case cases[] = {
+        {{"UiForge"}, "Resources", "Kq3Zt.QWX"},
+        {{"UiForge", "Res2", "/RhoV2"}, "Res2", "Pv8Rn.QWX"},
+        {{"UiForge", "Res3", "/583V2"}, "Res3", "Kq3Zt.QWX"},
+        {{"UiForge", "Res4", "/other"}, "Res4", "Kq3Zt.QWX"},
+    };
+    for (const Case& c : cases) {
+        TDesignerSettings s;
+        ApplyCommandLine(s, c.args);
+        EXPECT_EQ(s.ResourcesDir, c.resources);
+        EXPECT_EQ(s.GUIPassword, c.pass);
+        EXPECT_EQ(s.DefaultPackagePassword, c.pass);
+    }
+}
+
+TEST(GuiConfigVersions, CaptionsAndPaths)
+{
+    EXPECT_EQ(ClientVersionCaptions(), (std::vector<std::string> {"内功连击版", "复古经典版", "周年新界面"}));
+    EXPECT_EQ(ClientVersionPath("/p", 2), std::filesystem::path("/p/NewUI/周年新界面.JUI"));
+}
+
+// A name without a password never enters the package list, so only named entries with a password
+// count as duplicates.
+TEST_F(GuiConfigTest, PackageNameWithoutPasswordIsNoDuplicate)
+{
+    TSettingsForm form = FormFromSettings(settings);
+    form.Packages[1] = {"X.jpk", ""};
+    form.Packages[2] = {"x.JPK", "p2"};
+    TActionResult r = SaveSettingsForm(form, settings, dir);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(PackageListText(settings).find("X.jpk"), std::string::npos);
+
+    form.Packages[3] = {"X.jpk", ""}; // after the one with a password: still refused
+    r = SaveSettingsForm(form, settings, dir);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "自定义NewUI3包名出现重复！");
+}
+
+TEST_F(GuiConfigTest, SettingsSaveValidatesIntoACopy)
+{
+    TSettingsForm form = FormFromSettings(settings);
+    form.VelDir = "/client";
+    form.Packages[1] = {"A.jpk", "p1"};
+    form.Packages[3] = {"a.JPK", "p3"}; // the same name in other letter case
+    const TDesignerSettings before = settings;
+    TActionResult r = SaveSettingsForm(form, settings, dir);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "自定义NewUI3包名出现重复！");
+    EXPECT_EQ(settings.ImageLibrary, before.ImageLibrary);
+    EXPECT_EQ(settings.PackageList[1].Name, before.PackageList[1].Name);
+    EXPECT_FALSE(std::filesystem::exists(dir / "GUI_Config.ini"));
+
+    // A layout pass phrase over 20 GBK bytes: ten Chinese characters fit, eleven do not.
+    form.Packages[3] = {"B.jpk", "p3"};
+    form.GUIPassword = "一二三四五六七八九十甲";
+    r = SaveSettingsForm(form, settings, dir);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "GUI_Config.ini"));
+
+    form.GUIPassword = "一二三四五六七八九十";
+    r = SaveSettingsForm(form, settings, dir);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.message, "客户端GUI配置保存成功！");
+    EXPECT_EQ(settings.ImageLibrary, "/client");
+    EXPECT_EQ(settings.GUIPassword, "一二三四五六七八九十");
+    EXPECT_TRUE(std::filesystem::exists(dir / "GUI_Config.ini"));
+
+    // An unwritable folder: no success message, settings unchanged.
+    form.VelDir = "/elsewhere";
+    r = SaveSettingsForm(form, settings, dir / "GUI_Config.ini" / "sub");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message, "客户端GUI配置保存成功！");
+    EXPECT_EQ(settings.ImageLibrary, "/client");
+}
+
+TEST_F(GuiConfigTest, FirstRunWritesDefaultsThenReloads)
+{
+    TGuiConfigController c(settings, *manager, dir);
+    EXPECT_FALSE(c.OpenDesigner().ok);
+    EXPECT_EQ(c.ChooseVersion(kStartVersion), "");
+    const std::filesystem::path file = dir / "NewUI" / "周年新界面.JUI";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(manager->Loaded());
+    EXPECT_EQ(manager->LoadedRecords().Size(), 2u);
+    EXPECT_TRUE(c.OpenDesigner().ok);
+    ASSERT_NE(manager->Tree().Selected, nullptr);
+    EXPECT_EQ(manager->Tree().Selected->Control->Name, "DLogIn_13_1024");
+    EXPECT_NE(c.DesignerCaption().find("周年新界面.JUI"), std::string::npos);
+
+    // Edit, save, and a second program run reads the edit back.
+    manager->Screen("TLoginScene_13_1024")->Control("DLogIn_13_1024")->SetLeft(123);
+    EXPECT_EQ(c.SaveLayout().message, "客户端GUI界面文件保存成功！");
+    TGuiManager second(registry);
+    TDesignerSettings s2;
+    TGuiConfigController c2(s2, second, dir);
+    EXPECT_EQ(c2.ChooseVersion(kStartVersion), "");
+    EXPECT_EQ(second.Screen("TLoginScene_13_1024")->Control("DLogIn_13_1024")->Left, 123);
+
+    // Reset to defaults writes the table's values again.
+    ASSERT_TRUE(c.RecoverDefaults().ok);
+    EXPECT_EQ(ReadLayoutFile(file, "Kq3Zt.QWX").records.at(1).Left(), 300);
+}
+
+TEST_F(GuiConfigTest, PassPhraseChange)
+{
+    TGuiConfigController c(settings, *manager, dir);
+    EXPECT_EQ(c.ChangePassPhrase("new").caption, "错误信息"); // nothing loaded
+    c.ChooseVersion(kStartVersion);
+    const std::filesystem::path file = c.LayoutPath();
+    const std::string before = ReadAll(file);
+    EXPECT_EQ(c.ChangePassPhrase("").message, "新密码不能为空！");
+    EXPECT_FALSE(c.ChangePassPhrase(std::string(21, 'x')).ok);
+    EXPECT_EQ(ReadAll(file), before);
+
+    TActionResult r = c.ChangePassPhrase("新口令");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.message, "密码修改成功！");
+    EXPECT_EQ(settings.GUIPassword, "新口令");
+    EXPECT_EQ(ReadLayoutFile(file, "Kq3Zt.QWX").status, LayoutReadStatus::WrongMagicOrPassword);
+    EXPECT_EQ(ReadLayoutFile(file, common::Utf8ToGbk("新口令")).records.size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/layout_record.h"
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/d_edit.h"
+#include "designer/widgets/d_label.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace uiforge;
+
+namespace {
+
+struct TKindCase {
+    const char* name;
+    std::function<TDControl*()> make;
+    std::function<void(TDControl&)> setNonDefaults;
+};
+
+// Control -> record -> fresh control -> record gives the same bytes, and the kind fields moved.
+TEST(KindFields, RoundTripThroughAFreshControl)
+{
+    TToolkitState toolkit; // a fresh toolkit state for this test
+    TScreenRegistry registry;
+    TGuiManager manager(registry);
+    const TKindCase cases[] = {
+        {"button", [] { return CreateControl<TDButton>(nullptr); },
+         [](TDControl& c) {
+             auto& b = static_cast<TDButton&>(c);
+             b.ShowCaption = true;
+             b.GUI0630 = -7;
+             b.GUI3014 = TGuiItemTip::tipSocket;
+             b.ItemTipGap = 12;
+             b.FontType = TFontType::ftSize12b;
+             b.CapAlignment = TAlignment::taLeftJustify;
+             b.GUI3012 = true;
+             b.GUI3013 = TAlignmentEX::UIRight;
+             b.OverSpread = true;
+         }},
+        {"label", [] { return CreateControl<TDLabel>(nullptr); },
+         [](TDControl& c) {
+             auto& l = static_cast<TDLabel&>(c);
+             l.FontType = TFontType::ftSize9b;
+             l.CapAlignment = TAlignment::taRightJustify;
+             l.DrawBackRct = true;
+             l.BackAlpha = 77;
+             l.GUI3014 = TGuiItemTip::tipDesc;
+             l.ItemTipGap = 3;
+         }},
+        {"edit", [] { return CreateControl<TDEdit>(nullptr); },
+         [](TDControl& c) {
+             auto& e = static_cast<TDEdit&>(c);
+             e.SetboTransparent(false);
+             e.FrameColor = 0x123456;
+         }},
+    };
+    for (const TKindCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        TDControl* fresh = k.make();
+        TLayoutRecord defaults;
+        TGuiManager::RecordFromControl(*fresh, defaults);
+
+        TDControl* source = k.make();
+        k.setNonDefaults(*source);
+        TLayoutRecord written;
+        TGuiManager::RecordFromControl(*source, written);
+        EXPECT_FALSE(written == defaults) << "the non-default values reach the record";
+
+        manager.ApplyKindFields(*fresh, written);
+        TLayoutRecord again;
+        TGuiManager::RecordFromControl(*fresh, again);
+        EXPECT_TRUE(again == written);
+        FreeControl(source);
+        FreeControl(fresh);
+    }
+}
+
+TEST(KindFields, StoredBytesFollowTheRecordRules)
+{
+    TToolkitState toolkit; // a fresh toolkit state for this test
+    TScreenRegistry registry;
+    TGuiManager manager(registry);
+    auto* b = CreateControl<TDButton>(nullptr);
+    b->CapAlignment = TAlignment::taLeftJustify;
+    TLayoutRecord r;
+    TGuiManager::RecordFromControl(*b, r);
+    EXPECT_EQ(r.U8At(1805), 1) << "button alignment is stored plus one";
+
+    // A zero byte is centre; a font type and an item-tip section out of range fall back.
+    r.SetU8At(1805, 0);
+    r.SetU8At(1804, 9);
+    r.SetI32At(760, 0x1234FF);
+    manager.ApplyKindFields(*b, r);
+    EXPECT_EQ(b->CapAlignment, TAlignment::taCenter);
+    EXPECT_EQ(b->FontType, TFontType::ftSize9);
+    EXPECT_EQ(b->GUI3014, TGuiItemTip::tipNo);
+
+    // Edits: only a zero byte is transparent; the frame colour lies over the pressed colour.
+    auto* e = CreateControl<TDEdit>(nullptr);
+    TLayoutRecord er;
+    er.SetU8At(1806, 5);
+    er.SetI32At(588, 0x00ABCDEF);
+    manager.ApplyKindFields(*e, er);
+    EXPECT_FALSE(e->boTransparent);
+    EXPECT_EQ(e->FrameColor, 0x00ABCDEFu);
+    er.SetU8At(1806, 0);
+    manager.ApplyKindFields(*e, er);
+    EXPECT_TRUE(e->boTransparent);
+
+    // A record of one kind applied to a control of another class changes nothing.
+    auto* l = CreateControl<TDLabel>(nullptr);
+    l->ControlKind = ControlKinds::Button;
+    const uint8_t alphaBefore = l->BackAlpha;
+    TLayoutRecord lr;
+    lr.SetU8At(1825, 3);
+    manager.ApplyKindFields(*l, lr);
+    EXPECT_EQ(l->BackAlpha, alphaBefore);
+    FreeControl(b);
+    FreeControl(e);
+    FreeControl(l);
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// The designer's two windows offscreen: the settings window's start-up writes and loads the
+// layout and opens the designer; in the designer a tree click selects a control, a value typed
+// into the inspector changes it, and the preview shows the change.
+#include "common/text_codec.h"
+#include "designer/editor/gui_manager.h"
+#include "designer/editor/layout_file.h"
+#include "designer/editor/screen_table.h"
+#include "designer/editor/ui/gui_config_form.h"
+#include "designer/editor/ui/inspector_view.h"
+#include "designer/editor/ui/main_form.h"
+#include "designer/render/soft_engine.h"
+#include "designer/widgets/ui/render_panel.h"
+#include "tests/fixtures/file_util.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace uiforge {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<TScreenRow> WindowRows()
+{
+    std::vector<TScreenRow> rows(2);
+    rows[0].Name = "DTestWin";
+    rows[0].Class = "TDWindow";
+    rows[0].ShowName = "测试窗口";
+    rows[0].SetImage = true; // picture 0 of the sample's UI_Common.wzl: 61 x 24
+    rows[0].ImageLib = TImageLib::wzl_ui_common;
+    rows[0].Face = 0;
+    rows[0].L = TCoord::Val(100);
+    rows[0].T = TCoord::Val(100);
+    rows[0].W = TCoord::Val(300);
+    rows[0].H = TCoord::Val(200);
+    rows[1].Name = "DTestOk";
+    rows[1].Class = "TDControl";
+    rows[1].Parent = "DTestWin";
+    rows[1].ShowName = "确定";
+    rows[1].L = TCoord::Val(20);
+    rows[1].T = TCoord::Val(150);
+    return rows;
+}
+
+class TWindowScreen : public TTableScreen {
+public:
+    explicit TWindowScreen(TDControl* container) : TTableScreen(container, WindowRows()) {}
+};
+
+class DesignerWindowsTest : public ::testing::Test {
+protected:
+    TToolkitState ToolkitState; // a fresh toolkit state for each test
+
+    void SetUp() override
+    {
+        registry.Add({"TWindowScreen", "", [](TDControl* c) { return std::make_unique<TWindowScreen>(c); }});
+        prompter.Info = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        prompter.Error = prompter.Info;
+        prompter.Ask = [](const std::string&, const std::string&) { return true; };
+        dir = fixtures::FreshTempDir("designer-windows");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static uint32_t Tick() { return 1000; }
+
+    TScreenRegistry registry;
+    TDesignerPrompter prompter;
+    std::vector<std::string> messages;
+    TDesignerSettings settings;
+    TJpkPasswordList passwords;
+    fs::path dir;
+};
+
+TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
+{
+    // The sample client's designer libraries.
+    const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    ASSERT_EQ(std::system((tool.string() + " " + dir.string() + " > /dev/null").c_str()), 0);
+    LoadDesignerConfig(settings, dir / "UiForge", nullptr);
+    passwords.Load(dir / "UiForge");
+
+    TMainForm form(settings, passwords, registry, prompter, &Tick);
+    form.Manager().SetupBackground();
+    form.Manager().BuildAllScreens();
+    form.RebuildTree();
+    form.show();
+    ASSERT_TRUE(form.Render().Started()) << (messages.empty() ? "" : messages.front());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    TDControl* win = form.Manager().Screen("TWindowScreen")->Control("DTestWin");
+    QTreeWidgetItem* item = form.ItemOf(form.Manager().Tree().FindByControl(win));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), QString::fromUtf8("测试窗口"));
+    // The grouping windows' labels read as written, not as bytes of another code page.
+    EXPECT_FALSE(form.TreeView->findItems(QString::fromUtf8("英雄UI"), Qt::MatchExactly).isEmpty());
+    QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(item).center());
+    EXPECT_EQ(Toolkit().GSelectedControl, win);
+    EXPECT_EQ(form.ComponentInspector->Instance(), win);
+    ASSERT_NE(form.ComponentInspector->ItemOf("GUI0100.ALeft"), nullptr);
+
+    form.DrawFrameNow();
+    const QImage before = form.Panel1->Frame().copy();
+    ASSERT_EQ(before.size(), QSize(1024, 768));
+    // The window's face comes from the library: the sample button's grey, not the backdrop.
+    const QRgb backdrop = before.pixel(600, 600);
+    EXPECT_NE(before.pixel(130, 112), backdrop);
+    EXPECT_EQ(before.pixel(130, 140), backdrop); // below the 24-pixel picture
+    EXPECT_TRUE(form.ComponentInspector->EditValue("GUI0100.ALeft", "400"));
+    EXPECT_EQ(win->Left, 400);
+    const QImage after = form.Panel1->Frame();
+    // The selected window's frame left its old left edge and stands at the new one.
+    const QRgb frame = before.pixel(100, 150);
+    EXPECT_NE(frame, before.pixel(250, 150));
+    EXPECT_NE(after.pixel(100, 150), frame);
+    EXPECT_EQ(after.pixel(400, 150), frame);
+
+    // A value the inspector refuses changes nothing and shows the old value again.
+    EXPECT_FALSE(form.ComponentInspector->EditValue("GUI0100.ALeft", "left"));
+    EXPECT_EQ(win->Left, 400);
+    EXPECT_EQ(form.ComponentInspector->ItemOf("GUI0100.ALeft")->text(1), "400");
+
+    // Ctrl+Left nudges the selection while this window is active; the inspector follows.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.Panel1, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(win->Left, 399);
+    EXPECT_EQ(form.ComponentInspector->ItemOf("GUI0100.ALeft")->text(1), "399");
+    // A key that reaches another window does not.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(win->Left, 399);
+    other.hide();
+
+    // The preview menu needs a loaded layout file.
+    form.N1->trigger();
+    EXPECT_FALSE(form.N1->isChecked());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "请先打开GUI文件！");
+
+    // What a user sees: the whole window, kept in the build folder.
+    form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "designer_window.png").string()));
+}
+
+TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)
+{
+    TfrmGUIConfig form(settings, passwords, registry, dir, dir, prompter);
+    TMainForm* opened = nullptr;
+    form.ShowDesigner = [&](TMainForm& designer) { opened = &designer; };
+
+    // Before the start-up step there is no layout to open.
+    form.btnGuiEditClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.back(), "GUI界面文件读取失败，可能因为文件损坏或密码错误！");
+
+    form.Timer1Timer();
+    EXPECT_TRUE(fs::exists(dir / "NewUI" / "周年新界面.JUI"));
+    EXPECT_EQ(form.cbbClientVersion->currentText(), QString::fromUtf8("周年新界面"));
+    EXPECT_FALSE(form.cbbClientVersion->isEnabled());
+    EXPECT_TRUE(form.Panel1->isHidden());
+    ASSERT_NE(form.Designer(), nullptr);
+    // The ten grouping windows and the test window.
+    EXPECT_EQ(form.Designer()->TreeView->topLevelItemCount(), 11);
+
+    form.btnGuiEditClick();
+    EXPECT_EQ(opened, form.Designer());
+    EXPECT_TRUE(form.Designer()->windowTitle().startsWith(QString::fromUtf8("583V2 客户端界面编辑器 ")));
+
+    // A repeated package name stops the save before anything is written.
+    form.edtUI[0]->setText("A.jpk");
+    form.edtUIPW[0]->setText("p");
+    form.edtUI[1]->setText("a.JPK");
+    form.edtUIPW[1]->setText("q");
+    form.btnSaveGuiClick();
+    EXPECT_EQ(messages.back(), "自定义NewUI2包名出现重复！");
+    EXPECT_FALSE(fs::exists(dir / "GUI_Config.ini"));
+
+    // A pass phrase the launchers cannot hold is refused before the question.
+    form.edtGUIPassword->setText("012345678901234567890");
+    form.edtGUIPasswordButtonClick();
+    EXPECT_NE(messages.back().find("20"), std::string::npos);
+
+    form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "settings_window.png").string()));
+}
+
+// An edit typed into the inspector is not lost on close: the settings window asks to save,
+// stays open on Cancel, and writes the layout file on Save; with nothing changed it just closes.
+TEST_F(DesignerWindowsTest, ClosingWithUnsavedEditsAsksToSave)
+{
+    std::vector<TSaveChoice> answers;
+    int asked = 0;
+    prompter.AskSave = [&](const std::string&, const std::string&) {
+        ++asked;
+        const TSaveChoice a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    TfrmGUIConfig form(settings, passwords, registry, dir, dir, prompter);
+    form.ShowDesigner = [](TMainForm&) {};
+    form.show();
+    form.Timer1Timer();
+    ASSERT_NE(form.Designer(), nullptr);
+    const fs::path file = dir / "NewUI" / "周年新界面.JUI";
+    const auto savedLeft = [&] {
+        for (const TLayoutRecord& r : ReadLayoutFile(file, common::Utf8ToGbk(settings.GUIPassword)).records)
+            if (r.Name() == "DTestWin")
+                return r.Left();
+        return -1;
+    };
+    ASSERT_EQ(savedLeft(), 100);
+
+    // Nothing changed: no question.
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(asked, 0);
+    form.show();
+
+    TMainForm& designer = *form.Designer();
+    TDControl* win = designer.Manager().Screen("TWindowScreen")->Control("DTestWin");
+    designer.SelectNode(designer.Manager().Tree().FindByControl(win));
+    ASSERT_TRUE(designer.ComponentInspector->EditValue("GUI0100.ALeft", "250"));
+
+    answers = {TSaveChoice::Cancel, TSaveChoice::Save};
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(savedLeft(), 100);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(savedLeft(), 250);
+}
+
+} // namespace
+} // namespace uiforge

@@ -57,8 +57,8 @@ void TDesignerUpdate::RequestVersion(void (TDesignerUpdate::*answer)(const std::
 {
     const std::string edition = DesignerEditionFolder(deps_.State.GLauncherConfig);
     if (!edition.empty()) {
-        const std::string url =
-            deps_.UpdateBaseUrl + "/tools/GUI/" + edition + "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
+        const std::string url = deps_.State.UpdateBaseUrl + "/tools/GUI/" + edition +
+                                "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
         auto request = std::make_unique<TServerList>(url, "", true);
         request->Callback = [this, answer](TServerList&, const std::string& sMsg, const std::string&,
                                            std::int32_t nErrorCode, bool) { (this->*answer)(sMsg, nErrorCode); };
@@ -123,7 +123,8 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
     }
     deps_.Downloads.SetCurrentItemName(kItemDesigner);
     if (download) {
-        deps_.Downloads.Queue({std::string(kItemDesigner), deps_.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
+        deps_.Downloads.Queue(
+            {std::string(kItemDesigner), deps_.State.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
         deps_.ShowStatus(kStatusPreparing);
     }
     deps_.Downloads.StartUpgThread();
@@ -141,7 +142,7 @@ void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int
         return;
     m_sUiForgesVersion = TextMember(*answer, "version");
     m_sUiForgesBuild = TextMember(*answer, "resUI") + TextMember(*answer, "resVer");
-    deps_.Downloads.Queue({m_sUIPackVersion, deps_.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
+    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
     deps_.ShowStatus(kStatusPreparingPack);
     deps_.Downloads.StartUpgThread();
     SaveVersionFile(answer->dump());

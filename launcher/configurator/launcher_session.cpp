@@ -64,7 +64,6 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
 
     if (deps_.WithDesigner) {
         TDesignerUpdateDeps d {deps_.State, *requests_, *downloads_, deps_.Prompter};
-        d.UpdateBaseUrl = deps_.State.UpdateBaseUrl;
         d.UnixSeconds = deps_.Clocks.UnixSeconds;
         d.LocalStamp = deps_.Clocks.LocalStamp;
         d.RunAndWait = [](const std::filesystem::path& program, const std::vector<std::string>& args) {

@@ -80,9 +80,10 @@ protected:
         if (!thread)
             thread = std::make_unique<TStartThread>(
                 dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+        state.UpdateBaseUrl = server.Url("");
         update = std::make_unique<TDesignerUpdate>(
-            TDesignerUpdateDeps {state, requests, *thread, prompter, server.Url(""),
-                                 [] { return std::int64_t {1700000000}; }, [] { return std::string("20261213120000"); },
+            TDesignerUpdateDeps {state, requests, *thread, prompter, [] { return std::int64_t {1700000000}; },
+                                 [] { return std::string("20261213120000"); },
                                  [this](const fs::path& program, const std::vector<std::string>& args) {
                                      runs.push_back(program.filename().string());
                                      for (const auto& a : args)
@@ -144,6 +145,22 @@ TEST_F(DesignerUpdateTest, UnchangedVersionAndProgramStartTheDesignerWithoutDown
     EXPECT_NE(std::find(status.begin(), status.end(), "更新完毕"), status.end());
     EXPECT_EQ(server.LastTarget(), "/tools/GUI/SolePC/version.dat?v=1700000000");
     EXPECT_EQ(progress, (std::pair<std::int64_t, std::int64_t> {100, 100}));
+}
+
+TEST_F(DesignerUpdateTest, TheUpdateServerIsTheOneTheSettingsNameWhenTheCommandRuns)
+{
+    // The window makes the update before it reads Config.ini: the address read later counts.
+    fixtures::WriteBytes(dir / "UiForge", "#!/bin/sh\n");
+    ServeVersion("1.0", "b/", "r/x");
+    auto& update = Make();
+    state.UpdateBaseUrl = std::string(kDefaultUpdateBaseUrl);
+    update.ButtonGUIEditorClick();
+    Pump();
+    EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 0);
+    state.UpdateBaseUrl = server.Url("");
+    update.ButtonGUIEditorClick();
+    Pump();
+    EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 1);
 }
 
 TEST_F(DesignerUpdateTest, AChangedProgramIsDownloadedVerifiedInstalledAndStarted)
@@ -211,7 +228,7 @@ TEST_F(DesignerUpdateTest, OfflineTheDesignerAtHandStartsOrTheOperatorIsToldWhyN
     // The suite's own designer, built beside this program.
     fixtures::WriteBytes(suite, "#!/bin/sh\n");
     update.reset();
-    TDesignerUpdateDeps deps {state, requests, *thread, prompter, server.Url("")};
+    TDesignerUpdateDeps deps {state, requests, *thread, prompter};
     deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
     deps.ShowStatus = [this](std::string_view s) { status.emplace_back(s); };
     deps.ShowProgress = [](std::int64_t, std::int64_t) {};

@@ -40,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     NoPrompts prompts;
     if ((mode & 3) < 2) {
+        state.UpdateBaseUrl = kClosedPort;
         TDesignerUpdate update(
-            TDesignerUpdateDeps {state, requests, downloads, prompts, kClosedPort,
-                                 [] { return std::int64_t {1700000000}; }, [] { return std::string("20261213120000"); },
+            TDesignerUpdateDeps {state, requests, downloads, prompts, [] { return std::int64_t {1700000000}; },
+                                 [] { return std::string("20261213120000"); },
                                  [](const std::filesystem::path&, const std::vector<std::string>&) { return true; },
                                  [](std::string_view) {}, [](std::int64_t, std::int64_t) {}});
         if (mode & 1)

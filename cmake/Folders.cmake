@@ -1,15 +1,24 @@
-# Each program folder becomes a Qt-free static library from its sources outside ui/ (program mains,
-# app/main*.cpp, excepted),
-# plus, when it has any, a Qt library "<folder>_ui" from the sources under its ui/ subfolders.
 # New source files are picked up without touching the build files.
 
+# The Qt library "<folder>_ui" of a program folder, from the sources under its ui/ subfolders, on
+# top of the folder's Qt-free library; none when the folder has no ui/ sources.
+function(suite_ui_library folder)
+  file(GLOB_RECURSE ui CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER ui INCLUDE REGEX "/ui/")
+  if(ui)
+    add_library(${folder}_ui STATIC ${ui})
+    set_target_properties(${folder}_ui PROPERTIES AUTOMOC ON)
+    target_link_libraries(${folder}_ui PUBLIC ${folder} Qt6::Widgets Qt6::Network)
+  endif()
+endfunction()
+
+# A program folder becomes a Qt-free static library from its sources outside ui/ (program mains,
+# app/main*.cpp, excepted), plus its Qt library.
 function(suite_folder_library folder)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   set(core ${all})
   list(FILTER core EXCLUDE REGEX "/ui/|/app/main[^/]*\\.cpp$")
-  set(ui ${all})
-  list(FILTER ui INCLUDE REGEX "/ui/")
   if(core)
     add_library(${folder} STATIC ${core})
     set_target_properties(${folder} PROPERTIES AUTOMOC OFF)
@@ -21,11 +30,7 @@ function(suite_folder_library folder)
     set(scope INTERFACE)
   endif()
   target_include_directories(${folder} ${scope} ${CMAKE_SOURCE_DIR})
-  if(ui)
-    add_library(${folder}_ui STATIC ${ui})
-    set_target_properties(${folder}_ui PROPERTIES AUTOMOC ON)
-    target_link_libraries(${folder}_ui PUBLIC ${folder} Qt6::Widgets Qt6::Network)
-  endif()
+  suite_ui_library(${folder})
 endfunction()
 
 # An include root in the build tree that shows only some folders of the source tree, through links:
@@ -43,14 +48,14 @@ endfunction()
 # the one below it, and its sources see the headers of common/, of their own layer and of the
 # layers below, nothing else, so an include that runs back up does not compile. The folder's name
 # stays the target of the whole (all layers) for the programs, tests and tools; its ui/ subfolders
-# make one Qt library on top, as in suite_folder_library.
+# make one Qt library on top.
 function(suite_layered_library folder)
   cmake_parse_arguments(A "" "" "LAYERS;DEPS" ${ARGN})
   set(visible common)
   set(below "")
   foreach(layer ${A_LAYERS})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/${layer}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX "/ui/|/app/main[^/]*\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "/ui/")
     list(APPEND visible ${folder}/${layer})
     set(root ${CMAKE_BINARY_DIR}/include_roots/${folder}_${layer})
     suite_include_root(${root} ${visible})
@@ -68,13 +73,7 @@ function(suite_layered_library folder)
   add_library(${folder} INTERFACE)
   target_link_libraries(${folder} INTERFACE ${below})
   target_include_directories(${folder} INTERFACE ${CMAKE_SOURCE_DIR})
-  file(GLOB_RECURSE ui CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  list(FILTER ui INCLUDE REGEX "/ui/")
-  if(ui)
-    add_library(${folder}_ui STATIC ${ui})
-    set_target_properties(${folder}_ui PROPERTIES AUTOMOC ON)
-    target_link_libraries(${folder}_ui PUBLIC ${folder} Qt6::Widgets Qt6::Network)
-  endif()
+  suite_ui_library(${folder})
 endfunction()
 
 # A program exists once its main source does.

@@ -30,6 +30,7 @@
 #include <unordered_map>
 
 #include "common/ascii_case.h"
+#include "common/processors.h"
 #include "resource_server/http/bandwidth_limiter.h"
 #include "resource_server/http/error_page.h"
 #include "resource_server/http/peer_table.h"
@@ -1212,40 +1213,17 @@ THttpTransport::~THttpTransport()
 
 namespace {
 
-// Processors the process may run on (its affinity mask, which a container or taskset narrows).
-std::vector<int> AllowedProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::vector<int> cpus;
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &set))
-                cpus.push_back(cpu);
-        }
-    }
-    return cpus;
-}
-
-int UsableProcessors()
-{
-    if (const auto cpus = AllowedProcessors(); !cpus.empty())
-        return static_cast<int>(cpus.size());
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 // The processor of each request thread, or none. A process confined to some of the machine's
 // processors (taskset, a cpuset) with one request thread for each keeps every thread on its own:
 // a saturated thread that the scheduler moves meets another on its new processor, and both
 // threads' connections wait a time slice. A process on all processors leaves them free, since
 // other programs share those.
-std::vector<int> ProcessorPerThread(int threads)
+std::vector<int> ProcessorPerThread(std::vector<int> allowed, int threads)
 {
-    auto cpus = AllowedProcessors();
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    if (static_cast<int>(cpus.size()) != threads || online <= 0 || static_cast<long>(cpus.size()) >= online)
-        cpus.clear();
-    return cpus;
+    if (static_cast<int>(allowed.size()) != threads || online <= 0 || static_cast<long>(allowed.size()) >= online)
+        allowed.clear();
+    return allowed;
 }
 
 // A listening socket on address:port; the error text when there is none.
@@ -1293,9 +1271,12 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
     impl.Running = true;
     try {
         impl.SpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const std::vector<int> allowed = common::AllowedProcessors();
         int threads = shared.Options.Threads;
-        if (threads <= 0)
-            threads = UsableProcessors();
+        if (threads <= 0) {
+            threads = !allowed.empty() ? static_cast<int>(allowed.size())
+                                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        }
         const auto& limits = shared.Options.Limits;
         const auto shortest =
             std::min({limits.FirstRequestTimeout, limits.ReadTimeout, limits.WriteTimeout, kDrainTime});
@@ -1350,7 +1331,7 @@ std::vector<TPortBinding> THttpTransport::Start(const std::vector<std::uint16_t>
             result.push_back(binding);
         }
 
-        const std::vector<int> processors = ProcessorPerThread(threads);
+        const std::vector<int> processors = ProcessorPerThread(allowed, threads);
         for (std::size_t i = 0; i < impl.Workers.size(); ++i) {
             const int cpu = i < processors.size() ? processors[i] : -1;
             impl.Threads.emplace_back([w = impl.Workers[i].get(), cpu] {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "common/processors.h"
 #include "resource_server/http/bandwidth_limiter.h"
 #include "resource_server/http/peer_table.h"
 #include "tests/fixtures/file_util.h"
@@ -506,14 +507,9 @@ TEST_F(TransportTest, BlockedPeersGetOneRefusalAndAreClosed)
 // The processors the calling thread may run on, as text ("0,1").
 std::string ThreadProcessors()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    ::sched_getaffinity(0, sizeof set, &set);
     std::string text;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &set))
-            text += (text.empty() ? "" : ",") + std::to_string(cpu);
-    }
+    for (const int cpu : common::AllowedProcessors())
+        text += (text.empty() ? "" : ",") + std::to_string(cpu);
     return text;
 }
 
@@ -522,11 +518,7 @@ TEST(TransportPlacement, AConfinedProcessKeepsEachRequestThreadOnItsOwnProcessor
     cpu_set_t all;
     CPU_ZERO(&all);
     ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-    std::vector<int> cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &all))
-            cpus.push_back(cpu);
-    }
+    const std::vector<int> cpus = common::AllowedProcessors();
     if (cpus.size() < 3 || ::sysconf(_SC_NPROCESSORS_ONLN) < 3)
         GTEST_SKIP() << "needs three processors";
     // Confined to two processors, as by taskset; the request threads start from this thread.

@@ -19,26 +19,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "common/processors.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // A gap this long between two clock reads of a spinning thread is a stall, not the loop.
 constexpr auto kStall = std::chrono::microseconds(50);
-
-std::vector<int> UsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::vector<int> cpus;
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &set))
-                cpus.push_back(cpu);
-        }
-    }
-    return cpus;
-}
 
 // Spins one thread on each of the first `count` processors for `span`; the share of the
 // threads' time lost in stalls.
@@ -82,7 +70,7 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0.0, 100.0));
     CLI11_PARSE(app, argc, argv);
 
-    const std::vector<int> cpus = UsableProcessors();
+    const std::vector<int> cpus = common::AllowedProcessors();
     if (cpus.empty()) {
         std::fprintf(stderr, "processor-backing: cannot read the processors this process may use\n");
         return 1;

@@ -147,14 +147,17 @@ void TIPAddrFilter::PublishLocked()
     snapshot_.Store(std::move(s));
 }
 
+// Saves of the lists take the same lock: a temporary file found now is one that a killed save
+// left behind.
+void TIPAddrFilter::RemoveLeftSaves(const fs::path& listFile)
+{
+    std::lock_guard g(mutex_);
+    common::RemoveStaleSaveTemps(listFile);
+}
+
 bool TIPAddrFilter::LoadBlockIPList()
 {
-    {
-        // Saves of this list take the same lock: a temporary file found now is one that a killed
-        // save left behind.
-        std::lock_guard g(mutex_);
-        common::RemoveStaleSaveTemps(folder_ / kBlockIPListFile);
-    }
+    RemoveLeftSaves(folder_ / kBlockIPListFile);
     bool ok = true;
     std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPListFile, ok);
     std::vector<TAddressEntry> list;
@@ -177,12 +180,7 @@ bool TIPAddrFilter::LoadBlockIPList()
 
 bool TIPAddrFilter::LoadBlockIPAreaList()
 {
-    {
-        // Saves of this list take the same lock: a temporary file found now is one that a killed
-        // save left behind.
-        std::lock_guard g(mutex_);
-        common::RemoveStaleSaveTemps(folder_ / kBlockIPAreaListFile);
-    }
+    RemoveLeftSaves(folder_ / kBlockIPAreaListFile);
     bool ok = true;
     std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPAreaListFile, ok);
     std::vector<TRangeEntry> list;

@@ -113,6 +113,7 @@ private:
 
     std::vector<TAddressEntry>& ListOf(TBlockList list);
     void PublishLocked();
+    void RemoveLeftSaves(const std::filesystem::path& listFile);
     bool SaveAddressesLocked();
     bool SaveRangesLocked();
     static std::optional<std::size_t> FindRange(const std::vector<TRangeEntry>& v, std::size_t position,

@@ -4,6 +4,7 @@
 #include "designer/render/kv_base_images.h"
 #include "designer/render/soft_engine.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace fuzzing {
@@ -18,6 +19,18 @@ void EnsureDesignerEngine()
         return e;
     }();
     (void)engine;
+}
+
+void DecodeDesignerLibrary(std::uint8_t libType, const std::string& path)
+{
+    EnsureDesignerEngine();
+    auto lib = uiforge::CreateKVImages(libType);
+    lib->SetFileName(path);
+    lib->Initialize();
+    int32_t px = 0, py = 0;
+    for (int32_t i = -1; i <= std::min<int32_t>(lib->ImageCount(), 64); ++i)
+        (void)lib->GetCachedImage(i, px, py);
+    lib->Finalize();
 }
 
 } // namespace fuzzing

@@ -7,21 +7,12 @@
 #include "fuzz/designer_engine.h"
 #include "fuzz/fuzz_input.h"
 
-#include <algorithm>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzzing::EnsureDesignerEngine();
     fuzzing::InputCursor in(data, size);
     const std::string_view wzx = in.Take(in.U16());
     const std::string path = fuzzing::WriteScratch("in.wzl", in.Rest()).string();
     fuzzing::WriteScratch("in.wzx", wzx);
-    auto lib = uiforge::CreateKVImages(uiforge::kLibTypeWzl);
-    lib->SetFileName(path);
-    lib->Initialize();
-    int32_t px = 0, py = 0;
-    for (int32_t i = -1; i <= std::min<int32_t>(lib->ImageCount(), 64); ++i)
-        (void)lib->GetCachedImage(i, px, py);
-    lib->Finalize();
+    fuzzing::DecodeDesignerLibrary(uiforge::kLibTypeWzl, path);
     return 0;
 }

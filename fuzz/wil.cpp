@@ -4,22 +4,13 @@
 #include "fuzz/designer_engine.h"
 #include "fuzz/fuzz_input.h"
 
-#include <algorithm>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzzing::EnsureDesignerEngine();
     fuzzing::InputCursor in(data, size);
     const std::size_t indexBytes = in.U16();
     const std::string_view wix = in.Take(indexBytes);
     const std::string path = fuzzing::WriteScratch("in.wil", in.Rest()).string();
     fuzzing::WriteScratch("in.WIX", wix);
-    auto lib = uiforge::CreateKVImages(uiforge::kLibTypeWil);
-    lib->SetFileName(path);
-    lib->Initialize();
-    int32_t px = 0, py = 0;
-    for (int32_t i = -1; i <= std::min<int32_t>(lib->ImageCount(), 64); ++i)
-        (void)lib->GetCachedImage(i, px, py);
-    lib->Finalize();
+    fuzzing::DecodeDesignerLibrary(uiforge::kLibTypeWil, path);
     return 0;
 }

@@ -66,9 +66,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
         TDesignerUpdateDeps d {deps_.State, *requests_, *downloads_, deps_.Prompter};
         d.UnixSeconds = deps_.Clocks.UnixSeconds;
         d.LocalStamp = deps_.Clocks.LocalStamp;
-        d.RunAndWait = [](const std::filesystem::path& program, const std::vector<std::string>& args) {
-            return RunProgramAndWait(program, args);
-        };
+        d.RunAndWait = RunProgramAndWait;
         if (hooks.ShowStatus)
             d.ShowStatus = [show = hooks.ShowStatus](std::string_view text) { show(std::string(text)); };
         d.ShowProgress = hooks.ShowProgress;

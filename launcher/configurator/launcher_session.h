@@ -70,8 +70,6 @@ public:
     TLauncherSession& operator=(const TLauncherSession&) = delete;
 
     THttpRequests& Requests() { return *requests_; }
-    TStartThread& Downloads() { return *downloads_; }
-    TModinfo& Modinfo() { return modinfo_; }
     TListCacheClient& ListCache() { return *client_; }
     // Null without the designer update.
     TDesignerUpdate* Designer() { return designer_.get(); }

@@ -8,6 +8,7 @@
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/session_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +19,8 @@ namespace {
 
 const std::string kListKey = "the list key";
 
-// A socket whose events the test raises by hand.
-struct ScriptedSocket final : TCrossSocket {
-    std::vector<std::string> opens; // "host:port"
-    bool active = false, connected = false;
-
-    void Open(const std::string& host, std::uint16_t port) override
-    {
-        opens.push_back(host + ":" + std::to_string(port));
-        active = true;
-    }
-    void Close() override { active = connected = false; }
-    bool Active() const override { return active; }
-    bool Connected() const override { return connected; }
-    void Send(std::string_view) override {}
-};
-
-struct SilentPrompter : IPrompter {
-    void Message(std::string_view, std::string_view, TMessageIcon) override {}
-    bool Ask(std::string_view, std::string_view, TMessageIcon) override { return false; }
-    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
-};
+using testsupport::ScriptedSocket;
+using testsupport::SilentPrompter;
 
 TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
 {

@@ -5,6 +5,7 @@
 #include "common/text_codec.h"
 #include "launcher/launcher_texts.h"
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/support/session_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +13,7 @@ using namespace launchsmith;
 
 namespace {
 
-// A socket whose events the test raises by hand.
-struct ScriptedSocket final : TCrossSocket {
-    std::vector<std::string> opens; // "host:port"
-    std::vector<std::string> sent;
-    int closes = 0;
-    bool active = false, connected = false;
-
-    void Open(const std::string& host, std::uint16_t port) override
-    {
-        opens.push_back(host + ":" + std::to_string(port));
-        active = true;
-    }
-    void Close() override
-    {
-        ++closes;
-        active = connected = false;
-    }
-    bool Active() const override { return active; }
-    bool Connected() const override { return connected; }
-    void Send(std::string_view bytes) override { sent.emplace_back(bytes); }
-};
+using testsupport::ScriptedSocket;
 
 struct Delivery {
     TListKind kind;

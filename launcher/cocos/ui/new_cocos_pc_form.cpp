@@ -102,8 +102,7 @@ TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget
     session.ProgramDir = state_.WorkDir();
     session.Edition = CocosListCacheEdition();
     session.Dispatcher = [this](std::function<void()> task) {
-        QMetaObject::invokeMethod(
-            this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
     };
     session.Hooks.ShowStatus = showStatus;
     session.Hooks.ShowLatency = [this](const std::string& text) { RzStatusPane3->setText(Q(text)); };

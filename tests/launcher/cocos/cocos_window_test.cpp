@@ -10,6 +10,7 @@
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/session_doubles.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -59,11 +60,7 @@ Json OptJson()
                    {"modules", {1, true, 0, 2, false, 1, 1, 300, 9, 9, 9, 9}}}}};
 }
 
-struct SilentPrompter : IPrompter {
-    void Message(std::string_view, std::string_view, TMessageIcon) override {}
-    bool Ask(std::string_view, std::string_view, TMessageIcon) override { return false; }
-    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
-};
+using testsupport::SilentPrompter;
 
 struct Rig {
     fs::path dir;

@@ -228,6 +228,12 @@ struct Row {
     std::function<void(const Modal&)> check; // the effect
 };
 
+// A row's check: the modal window was a message box showing `text`.
+inline std::function<void(const Modal&)> ShowsText(std::string_view text)
+{
+    return [text = std::string(text)](const Modal& m) { EXPECT_EQ(m.text.toStdString(), text); };
+}
+
 // Runs the rows in order. A row that expects a modal window fails when none opened; one that
 // expects none fails (after closing it) when one did.
 inline void RunRows(const std::vector<Row>& rows)

@@ -30,13 +30,7 @@ using Json = nlohmann::ordered_json;
 namespace launchsmith {
 namespace {
 
-using clicks::Button;
-using clicks::ChoosePath;
-using clicks::Click;
-using clicks::Modal;
-using clicks::ModalWatch;
-using clicks::Row;
-using clicks::S;
+using namespace clicks;
 
 TEST(GeneratorClicks, EveryCommandOfTheGenerator)
 {
@@ -69,7 +63,7 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
     TFormBuildLogin dlg(std::move(deps));
     dlg.Prepare();
     dlg.show();
-    ASSERT_TRUE(clicks::WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
     std::unique_ptr<ModalWatch> after;
     const fs::path output = dir / "out" / "launcher.exe";
     fs::create_directories(output.parent_path());
@@ -115,7 +109,7 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
              EXPECT_EQ(dlg.RzComboBox1->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
          }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
     dlg.close();
 }
 
@@ -145,8 +139,7 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
          [&] { Click(Button<QCheckBox>(&dlg, S("注册时绑定手机"))); },
          {},
          [&](const Modal&) { EXPECT_TRUE(dlg.Modules[1]->isChecked()); }},
-        {"写入联运配置(Opt.txt) writes the switches as Booleans",
-         [&] { clicks::TypeInto(dlg.RzEditExtraAgentID, "77"); },
+        {"写入联运配置(Opt.txt) writes the switches as Booleans", [&] { TypeInto(dlg.RzEditExtraAgentID, "77"); },
          [&] { Click(Button(&dlg, S("写入联运配置(Opt.txt)"))); }, ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_EQ(m.text.toStdString(), "联运配置已写入Opt.txt！");
@@ -154,14 +147,14 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
              EXPECT_EQ(j["extraParams"]["modules"], Json::parse("[true,true,false,true,false]"));
              EXPECT_EQ(j["extraParams"]["agentid"], "77");
          }},
-        {"写入配置(Opt.txt) writes the SDK keys", [&] { clicks::TypeInto(dlg.RzEdit2, "app-2"); },
+        {"写入配置(Opt.txt) writes the SDK keys", [&] { TypeInto(dlg.RzEdit2, "app-2"); },
          [&] { Click(Button(&dlg, S("写入配置(Opt.txt)"))); }, ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_EQ(m.text.toStdString(), "配置已写入Opt.txt！");
              EXPECT_EQ(common::ReadOptJson(dir / "Opt.txt").json["sdkAppid"], "app-2");
          }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
     dlg.close();
 
     // The next start-up of LaunchSmith takes the Booleans as switched on and off.
@@ -209,7 +202,7 @@ TEST(GameConfigClicks, ConfirmKeepsTheChoiceAndTheCloseBoxDropsIt)
              EXPECT_EQ(state.GCheckedValues[0], 1);
          }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
 }
 
 TEST(FileRulesClicks, ScanThroughTheFolderDialogThenSave)
@@ -255,7 +248,7 @@ TEST(FileRulesClicks, ScanThroughTheFolderDialogThenSave)
                        std::string::npos);
          }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
 }
 
 } // namespace

@@ -37,14 +37,7 @@ using Json = nlohmann::ordered_json;
 namespace launchsmith {
 namespace {
 
-using clicks::Button;
-using clicks::ChoosePath;
-using clicks::Click;
-using clicks::Modal;
-using clicks::ModalWatch;
-using clicks::Row;
-using clicks::S;
-using clicks::TypeInto;
+using namespace clicks;
 
 std::string FileText(const fs::path& p)
 {
@@ -115,8 +108,8 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
         EXPECT_NE(b, nullptr) << caption;
         return b;
     };
-    auto message = [](std::string_view text) {
-        return [text = std::string(text)](const Modal& m) { EXPECT_EQ(m.text.toStdString(), text); };
+    auto press = [button](QWidget* root, const char* caption, int index = 0) {
+        return [=] { Click(button(root, caption, index)); };
     };
     auto saveDirty = [&] { return form.ButtonSaveInfo->isEnabled(); };
     auto listDirty = [&] { return form.ButtonSaveGameList->isEnabled(); };
@@ -128,7 +121,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
     const std::vector<Row> rows {
         // --- page 0 ---
         {"内挂默认配置 opens the options; a change confirmed marks the settings changed", page(kPageSettings),
-         [&] { Click(button(page0, "内挂默认配置")); },
+         press(page0, "内挂默认配置"),
          [](QWidget* w) {
              QAbstractButton* item = Button<QCheckBox>(w, S("物品过滤"));
              ASSERT_NE(item, nullptr);
@@ -141,17 +134,17 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          }},
         {"资源读取规则 with unsaved settings",
          {},
-         [&] { Click(button(page0, "资源读取规则")); },
+         press(page0, "资源读取规则"),
          ModalWatch::Close,
-         message(kMsgSaveSettingsFirst)},
+         ShowsText(kMsgSaveSettingsFirst)},
         {"生成登录器 with unsaved settings",
          {},
-         [&] { Click(button(page0, "生成登录器")); },
+         press(page0, "生成登录器"),
          ModalWatch::Close,
-         message(kMsgSaveSettingsFirst)},
+         ShowsText(kMsgSaveSettingsFirst)},
         {"通知缓存服务器同步列表 is off while the list-cache servers are",
          {},
-         [&] { Click(button(page0, "通知缓存服务器同步列表")); },
+         press(page0, "通知缓存服务器同步列表"),
          {},
          [&](const Modal&) { EXPECT_FALSE(button(page0, "通知缓存服务器同步列表")->isEnabled()); }},
         {"通知缓存服务器同步列表 with unsaved settings",
@@ -162,10 +155,10 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              form.SpinEditCrossServerPort->setValue(testsupport::ClosedPort());
              form.SpinEditCrossServerPort2->setValue(testsupport::ClosedPort());
          },
-         [&] { Click(button(page0, "通知缓存服务器同步列表")); }, ModalWatch::Close, message(kMsgSaveSettingsFirst)},
+         press(page0, "通知缓存服务器同步列表"), ModalWatch::Close, ShowsText(kMsgSaveSettingsFirst)},
         {"保存配置 writes Config.ini",
          {},
-         [&] { Click(button(page0, "保存配置")); },
+         press(page0, "保存配置"),
          {},
          [&](const Modal&) {
              EXPECT_FALSE(saveDirty());
@@ -174,12 +167,12 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          }},
         {"资源读取规则 opens the file rules",
          {},
-         [&] { Click(button(page0, "资源读取规则")); },
+         press(page0, "资源读取规则"),
          ModalWatch::Close,
          [](const Modal& m) { EXPECT_EQ(m.className.toStdString(), "launchsmith::TFrmFileRulesDlg"); }},
         {"登录器皮肤编辑 opens the skin editor on the default skin",
          {},
-         [&] { Click(button(page0, "登录器皮肤编辑")); },
+         press(page0, "登录器皮肤编辑"),
          ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_EQ(m.className.toStdString(), "launchsmith::skin::TMainForm");
@@ -187,7 +180,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          }},
         {"联运参数配置 opens the SDK parameter editor",
          {},
-         [&] { Click(button(page0, "联运参数配置")); },
+         press(page0, "联运参数配置"),
          ModalWatch::Close,
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "联运附加参数配置"); }},
         {"集成表格数据 is not offered in the plain set-up",
@@ -197,30 +190,30 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          [&](const Modal&) { EXPECT_FALSE(button(page0, "集成表格数据")->isVisible()); }},
         {"生成登录器 offline: the generator says why nothing can be generated",
          {},
-         [&] { Click(button(page0, "生成登录器")); },
+         press(page0, "生成登录器"),
          [](QWidget* w) {
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
-             ASSERT_TRUE(clicks::WaitUntil([&] {
+             ASSERT_TRUE(WaitUntil([&] {
                  return dlg->RzStatusPane1->text() == S(kStatusTemplateVersionFailed) &&
                         dlg->ButtonBuildLogin->isEnabled();
              }));
              EXPECT_EQ(dlg->RzComboBox1->count(), 0);
              ModalWatch box;
              Click(dlg->ButtonBuildLogin);
-             ASSERT_TRUE(clicks::WaitUntil([&] { return box.Seen(); }));
+             ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
              EXPECT_EQ(box.Result().text, S(kMsgNoKernelList));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},
         {"客户端GUI编辑 offline without a designer: says why",
          {},
-         [&] { Click(button(page0, "客户端GUI编辑")); },
+         press(page0, "客户端GUI编辑"),
          ModalWatch::Close,
-         message(kMsgNoDesigner)},
+         ShowsText(kMsgNoDesigner)},
         {"通知缓存服务器同步列表 starts a synchronisation",
          {},
-         [&] { Click(button(page0, "通知缓存服务器同步列表")); },
+         press(page0, "通知缓存服务器同步列表"),
          {},
          [&](const Modal&) { EXPECT_EQ(form.StatusPane->text(), S(kStatusPrepareSync)); }},
         {"the list-cache servers off again",
@@ -234,7 +227,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          [&](const Modal&) { EXPECT_FALSE(saveDirty()); }},
         {"更换图标 takes the chosen icon",
          {},
-         [&] { Click(button(page0, "更换图标")); },
+         press(page0, "更换图标"),
          ChoosePath(dir / "new.ico"),
          [&](const Modal&) { EXPECT_EQ(FileText(dir / "Login.ico"), "not really an icon"); }},
         {"a click on the icon asks for one too; cancelled, nothing changes",
@@ -272,7 +265,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          }},
         {"增加 with a server selected adds to the group shown",
          [&] { TypeInto(form.EditShowName, S("新服")); },
-         [&] { Click(button(page2, "增加")); },
+         press(page2, "增加"),
          {},
          [&](const Modal&) {
              QTreeWidgetItem* added = TreeItem(tree, S("新服"));
@@ -285,7 +278,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              ClickTreeItem(tree, TreeItem(tree, S("新服")));
              TypeInto(form.EditShowName, S("新服改"));
          },
-         [&] { Click(button(page2, "修改")); },
+         press(page2, "修改"),
          {},
          [&](const Modal&) {
              EXPECT_NE(TreeItem(tree, S("新服改")), nullptr);
@@ -293,17 +286,17 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          }},
         {"删分组 with a server selected does nothing",
          {},
-         [&] { Click(button(page2, "删分组")); },
+         press(page2, "删分组"),
          {},
          [&](const Modal&) { EXPECT_NE(TreeItem(tree, S("电信服务器")), nullptr); }},
         {"删除 removes the selected server",
          {},
-         [&] { Click(button(page2, "删除")); },
+         press(page2, "删除"),
          {},
          [&](const Modal&) { EXPECT_EQ(TreeItem(tree, S("新服改")), nullptr); }},
         {"加分组 appends a group",
          [&] { TypeInto(form.EditGroupName, S("新分组")); },
-         [&] { Click(button(page2, "加分组")); },
+         press(page2, "加分组"),
          {},
          [&](const Modal&) {
              ASSERT_NE(TreeItem(tree, S("新分组")), nullptr);
@@ -311,20 +304,20 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          }},
         {"加分组 with a name already there",
          {},
-         [&] { Click(button(page2, "加分组")); },
+         press(page2, "加分组"),
          ModalWatch::Close,
-         message(kMsgGroupNameDuplicate)},
+         ShowsText(kMsgGroupNameDuplicate)},
         {"改分组 renames the selected group",
          [&] {
              ClickTreeItem(tree, TreeItem(tree, S("新分组")));
              TypeInto(form.EditGroupName, S("改名分组"));
          },
-         [&] { Click(button(page2, "改分组")); },
+         press(page2, "改分组"),
          {},
          [&](const Modal&) { EXPECT_NE(TreeItem(tree, S("改名分组")), nullptr); }},
         {"删分组 removes the selected group",
          {},
-         [&] { Click(button(page2, "删分组")); },
+         press(page2, "删分组"),
          {},
          [&](const Modal&) { EXPECT_EQ(TreeItem(tree, S("改名分组")), nullptr); }},
         {"分组颜色 repaints the groups",
@@ -339,7 +332,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          [&](const Modal&) { EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color(), QColor(0, 0, 255)); }},
         {"保存列表 writes the list file",
          {},
-         [&] { Click(button(page2, "保存列表")); },
+         press(page2, "保存列表"),
          ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_TRUE(m.text.startsWith(S(kMsgListSaved))) << m.text.toStdString();
@@ -359,18 +352,14 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              TypeInto(form.EditDownMD5, "0123456789abcdef0123456789abcdef");
              TypeInto(form.EditDownUrl, "http://h/patch.zip");
          },
-         [&] { Click(button(page3, "增加")); },
+         press(page3, "增加"),
          {},
          [&](const Modal&) {
              ASSERT_EQ(form.ListViewUpgrade->rowCount(), 1);
              EXPECT_EQ(form.ListViewUpgrade->item(0, 0)->text(), "patch.zip");
              EXPECT_EQ(form.ListViewUpgrade->item(0, 4)->text(), "http://h/patch.zip");
          }},
-        {"增加 again with the same name",
-         {},
-         [&] { Click(button(page3, "增加")); },
-         ModalWatch::Close,
-         message(kMsgFileExists)},
+        {"增加 again with the same name", {}, press(page3, "增加"), ModalWatch::Close, ShowsText(kMsgFileExists)},
         {"a row click fills the fields",
          [&] {
              TypeInto(form.EditDownName, "other");
@@ -387,7 +376,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          }},
         {"修改 rewrites the selected row",
          [&] { TypeInto(form.EditDownUrl, "http://h/new.zip"); },
-         [&] { Click(button(page3, "修改")); },
+         press(page3, "修改"),
          {},
          [&](const Modal&) { EXPECT_EQ(form.ListViewUpgrade->item(0, 4)->text(), "http://h/new.zip"); }},
         {"choosing a folder counts as a change",
@@ -405,12 +394,12 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          [&](const Modal&) { EXPECT_TRUE(listDirty()); }},
         {"删除 removes the selected row",
          {},
-         [&] { Click(button(page3, "删除")); },
+         press(page3, "删除"),
          {},
          [&](const Modal&) { EXPECT_EQ(form.ListViewUpgrade->rowCount(), 0); }},
 
         // --- page 5 ---
-        {"加密列表 enciphers the chosen list beside it", page(kPageMd5), [&] { Click(button(page5, "加密列表")); },
+        {"加密列表 enciphers the chosen list beside it", page(kPageMd5), press(page5, "加密列表"),
          [&](QWidget* w) {
              after = std::make_unique<ModalWatch>(); // the confirmation that follows the dialog
              ChoosePath(dir / listFile)(w);
@@ -424,7 +413,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              EXPECT_TRUE(form.MemoMd5->toPlainText().contains(S(kCryptLogEncrypt)));
          }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
 
     // The list fields of page 3 and the patch table as the user sees them.
     QHeaderView* header = form.ListViewUpgrade->horizontalHeader();
@@ -474,7 +463,7 @@ TEST(NewPCFormClicks, CloseAsksOnlyWhileSomethingIsUnsaved)
          [&] { form->close(); }, ModalWatch::Press(QMessageBox::Discard),
          [&](const Modal&) { EXPECT_FALSE(form->isVisible()); }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
 }
 
 TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
@@ -540,7 +529,7 @@ TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
              EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
          }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
     EXPECT_NE(Button(page1, S("保存配置")), nullptr);
 }
 
@@ -555,7 +544,7 @@ TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
         FillPlainSettings(*form, server.Url("/lists/L1.txt"));
         ModalWatch refusal;
         Click(form->ButtonSaveInfo);
-        clicks::Pump(20);
+        Pump(20);
         ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
         ASSERT_FALSE(form->ButtonSaveInfo->isEnabled());
     }
@@ -564,7 +553,7 @@ TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
     ModalWatch anyBox; // the offline UI pack download must not stop on a box either
     auto form = OpenWindow(state, dir, /*offline=*/false);
     ASSERT_EQ(state.GListFileName, "L1.txt");
-    EXPECT_TRUE(clicks::WaitUntil([&] { return FileText(dir / "L1.txt").find("甲|乙|丙") != std::string::npos; }));
+    EXPECT_TRUE(WaitUntil([&] { return FileText(dir / "L1.txt").find("甲|乙|丙") != std::string::npos; }));
     EXPECT_FALSE(fs::exists(dir / "GameList.txt"));
     EXPECT_TRUE(form->ButtonLaunchSmith->isEnabled());
 }

@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 namespace launchsmith::skin {
 namespace {
 
-using clicks::ChoosePath;
-using clicks::Modal;
-using clicks::ModalWatch;
-using clicks::Row;
-using clicks::S;
+using namespace clicks;
 
 // Opens the menu bar's "文件" menu with the mouse and clicks the item.
 void MenuClick(TMainForm& form, std::string_view item)
@@ -38,8 +34,8 @@ void MenuClick(TMainForm& form, std::string_view item)
     ASSERT_NE(file, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
     QMenu* menu = file->menu();
-    ASSERT_TRUE(clicks::WaitUntil([&] { return menu->isVisible(); }, 2000));
-    QAction* target = clicks::Action(menu, S(item));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }, 2000));
+    QAction* target = Action(menu, S(item));
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
 }
@@ -50,8 +46,8 @@ void PopupClick(TMainForm& form, std::string_view item)
     const QPoint at(5, 5);
     QContextMenuEvent e(QContextMenuEvent::Mouse, at, form.Panel1->mapToGlobal(at));
     QApplication::sendEvent(form.Panel1, &e);
-    ASSERT_TRUE(clicks::WaitUntil([&] { return form.PopupMenu1->isVisible(); }, 2000));
-    QAction* target = clicks::Action(form.PopupMenu1, S(item));
+    ASSERT_TRUE(WaitUntil([&] { return form.PopupMenu1->isVisible(); }, 2000));
+    QAction* target = Action(form.PopupMenu1, S(item));
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(target).center());
 }
@@ -155,7 +151,7 @@ TEST(SkinEditorClicks, EveryCommandOfTheEditor)
          {},
          [&](const Modal&) { EXPECT_FALSE(form.isVisible()); }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
 }
 
 } // namespace

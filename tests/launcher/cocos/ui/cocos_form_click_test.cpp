@@ -25,11 +25,7 @@ using Json = nlohmann::ordered_json;
 namespace launchsmith {
 namespace {
 
-using clicks::Click;
-using clicks::Modal;
-using clicks::ModalWatch;
-using clicks::Row;
-using clicks::S;
+using namespace clicks;
 
 TEST(CocosFormClicks, EveryCommandOfTheWindow)
 {
@@ -55,9 +51,6 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(startBox->Seen()) << startBox->Result().text.toStdString();
     startBox.reset();
-    auto message = [](std::string_view text) {
-        return [text = std::string(text)](const Modal& m) { EXPECT_EQ(m.text.toStdString(), text); };
-    };
     auto stepUp = [](QSpinBox* s) {
         s->setFocus();
         QTest::keyClick(s, Qt::Key_Up);
@@ -73,12 +66,12 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
          {},
          [&] { Click(form.ButtonLaunchSmith); },
          ModalWatch::Close,
-         message(kMsgSaveSettingsFirst)},
+         ShowsText(kMsgSaveSettingsFirst)},
         {"通知缓存服务器同步列表 with unsaved settings",
          {},
          [&] { Click(form.BitBtn1); },
          ModalWatch::Close,
-         message(kMsgSaveSettingsFirst)},
+         ShowsText(kMsgSaveSettingsFirst)},
         {"保存配置 writes Config.ini",
          {},
          [&] { Click(form.ButtonSaveInfo); },
@@ -99,7 +92,7 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
          [](QWidget* w) {
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
-             ASSERT_TRUE(clicks::WaitUntil([&] { return dlg->ButtonBuildLogin->isEnabled(); }));
+             ASSERT_TRUE(WaitUntil([&] { return dlg->ButtonBuildLogin->isEnabled(); }));
              EXPECT_EQ(dlg->RzStatusPane1->text(), S(kStatusTemplateVersionFailed));
              ModalWatch box;
              Click(dlg->ButtonBuildLogin);
@@ -124,7 +117,7 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
         {"保存配置  of the list tab writes the list settings",
          [&] {
              form.PageControl->setCurrentIndex(1);
-             clicks::TypeInto(form.EditHome, "http://home.example");
+             TypeInto(form.EditHome, "http://home.example");
              EXPECT_TRUE(form.ButtonSaveUpgradeSettings->isEnabled());
          },
          [&] { Click(form.ButtonSaveUpgradeSettings); }, ModalWatch::Close,
@@ -135,7 +128,7 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
                        std::string::npos);
          }},
         {"close with unsaved list settings: cancel keeps the window",
-         [&] { clicks::TypeInto(form.EditNotIces, "http://notice.example"); }, [&] { form.close(); },
+         [&] { TypeInto(form.EditNotIces, "http://notice.example"); }, [&] { form.close(); },
          ModalWatch::Press(QMessageBox::Cancel),
          [&](const Modal& m) {
              EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
@@ -151,7 +144,7 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
                        std::string::npos);
          }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
 }
 
 } // namespace

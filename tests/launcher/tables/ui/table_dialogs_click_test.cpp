@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 namespace launchsmith {
 namespace {
 
-using clicks::ChoosePath;
-using clicks::Click;
-using clicks::Modal;
-using clicks::ModalWatch;
-using clicks::Row;
-using clicks::S;
+using namespace clicks;
 
 TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
 {
@@ -59,7 +54,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("导出完成")));
              EXPECT_TRUE(fs::exists(root / "prog" / "cfgData"));
          }},
-        {"生成PC表格 on a folder that does not exist", [&] { clicks::TypeInto(tool.RzButtonEdit1, "/gone/x"); },
+        {"生成PC表格 on a folder that does not exist", [&] { TypeInto(tool.RzButtonEdit1, "/gone/x"); },
          [&] { Click(tool.Button1); }, ModalWatch::Close,
          [](const Modal& m) { EXPECT_TRUE(m.text.startsWith(S("文件路径不存在"))); }},
         {"集成特殊文件 opens the client files; a file of another folder moves them all there",
@@ -72,7 +67,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
              {
                  ModalWatch none;
                  Click(dlg->RzButtonEditButtons[5]);
-                 clicks::Pump(30);
+                 Pump(30);
                  EXPECT_FALSE(none.Seen());
              }
              ModalWatch pick(ChoosePath(root / "other" / "ItemDescList.txt"));
@@ -86,7 +81,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
              EXPECT_EQ(state.GEnvirDir, (root / "other").string());
          }},
     };
-    clicks::RunRows(rows);
+    RunRows(rows);
 }
 
 } // namespace

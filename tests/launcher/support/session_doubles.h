@@ -1,0 +1,42 @@
+#pragma once
+// Stand-ins for what a launcher session talks to: a list-cache socket whose events the test raises
+// by hand, and a prompter that answers every question with No.
+#include "launcher/configurator/list_cache_client.h"
+#include "launcher/configurator/prompter.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+struct ScriptedSocket final : launchsmith::TCrossSocket {
+    std::vector<std::string> opens; // "host:port"
+    std::vector<std::string> sent;
+    int closes = 0;
+    bool active = false, connected = false;
+
+    void Open(const std::string& host, std::uint16_t port) override
+    {
+        opens.push_back(host + ":" + std::to_string(port));
+        active = true;
+    }
+    void Close() override
+    {
+        ++closes;
+        active = connected = false;
+    }
+    bool Active() const override { return active; }
+    bool Connected() const override { return connected; }
+    void Send(std::string_view bytes) override { sent.emplace_back(bytes); }
+};
+
+struct SilentPrompter : launchsmith::IPrompter {
+    void Message(std::string_view, std::string_view, launchsmith::TMessageIcon) override {}
+    bool Ask(std::string_view, std::string_view, launchsmith::TMessageIcon) override { return false; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+} // namespace testsupport

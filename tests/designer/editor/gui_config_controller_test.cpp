@@ -1,13 +1,13 @@
 #include "designer/editor/gui_config_controller.h"
 #include "designer/editor/screen_table.h"
 
+#include "common/paths.h"
 #include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 using namespace uiforge;
 
@@ -32,12 +32,6 @@ public:
         return rows;
     }
 };
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class GuiConfigTest : public ::testing::Test {
 protected:
@@ -177,10 +171,10 @@ TEST_F(GuiConfigTest, PassPhraseChange)
     EXPECT_EQ(c.ChangePassPhrase("new").caption, "错误信息"); // nothing loaded
     c.ChooseVersion(kStartVersion);
     const std::filesystem::path file = c.LayoutPath();
-    const std::string before = ReadAll(file);
+    const std::optional<std::string> before = common::ReadWholeFile(file);
     EXPECT_EQ(c.ChangePassPhrase("").message, "新密码不能为空！");
     EXPECT_FALSE(c.ChangePassPhrase(std::string(21, 'x')).ok);
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(common::ReadWholeFile(file), before);
 
     TActionResult r = c.ChangePassPhrase("新口令");
     EXPECT_TRUE(r.ok);

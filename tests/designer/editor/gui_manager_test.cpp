@@ -2,23 +2,17 @@
 #include "designer/editor/screen_table.h"
 #include "designer/widgets/d_bottom_windows.h"
 
+#include "common/paths.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 using namespace uiforge;
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 int32_t HalfOfOwner(const TDControl& owner)
 {
@@ -233,7 +227,7 @@ TEST_F(GuiManagerTest, FailedCollectionKeepsTheOldFileAndRecords)
     registry.Add({"TDBroken", "", [](TDControl* c) { return std::make_unique<TBrokenScreen>(c); }});
     auto m = Built();
     ASSERT_EQ(m->SaveLayoutFile(file, "pass", "").status, LayoutSaveStatus::Saved);
-    const std::string before = ReadAll(file);
+    const std::optional<std::string> before = common::ReadWholeFile(file);
     const std::vector<TLayoutRecord> recordsBefore = m->LoadedRecords().Copy();
 
     m->Screen("TDialogScreen")->Control("DTestWin")->SetLeft(1);
@@ -241,7 +235,7 @@ TEST_F(GuiManagerTest, FailedCollectionKeepsTheOldFileAndRecords)
     TSaveOutcome out = m->SaveLayoutFile(file, "pass", "");
     EXPECT_NE(out.status, LayoutSaveStatus::Saved);
     EXPECT_FALSE(out.message.empty());
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(common::ReadWholeFile(file), before);
     EXPECT_EQ(m->LoadedRecords().Copy(), recordsBefore);
 
     // Nothing built: nothing collected, nothing written.

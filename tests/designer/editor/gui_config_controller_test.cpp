@@ -1,5 +1,6 @@
 #include "designer/editor/gui_config_controller.h"
 #include "designer/editor/screen_table.h"
+#include "tests/designer/editor/table_screen.h"
 
 #include "common/paths.h"
 #include "common/text_codec.h"
@@ -13,25 +14,21 @@ using namespace uiforge;
 
 namespace {
 
-class TOneWindowScreen : public TTableScreen {
-public:
-    explicit TOneWindowScreen(TDControl* container) : TTableScreen(container, Rows()) {}
-    static std::vector<TScreenRow> Rows()
-    {
-        std::vector<TScreenRow> rows(2);
-        rows[0].Name = "DLogInBG_13_1024";
-        rows[0].Class = "TDControl";
-        rows[0].ShowName = "登录背景";
-        rows[0].W = TCoord::Val(1024);
-        rows[0].H = TCoord::Val(768);
-        rows[1].Name = "DLogIn_13_1024";
-        rows[1].Class = "TDControl";
-        rows[1].Parent = "DLogInBG_13_1024";
-        rows[1].ShowName = "登录框";
-        rows[1].L = TCoord::Val(300);
-        return rows;
-    }
-};
+std::vector<TScreenRow> OneWindowRows()
+{
+    std::vector<TScreenRow> rows(2);
+    rows[0].Name = "DLogInBG_13_1024";
+    rows[0].Class = "TDControl";
+    rows[0].ShowName = "登录背景";
+    rows[0].W = TCoord::Val(1024);
+    rows[0].H = TCoord::Val(768);
+    rows[1].Name = "DLogIn_13_1024";
+    rows[1].Class = "TDControl";
+    rows[1].Parent = "DLogInBG_13_1024";
+    rows[1].ShowName = "登录框";
+    rows[1].L = TCoord::Val(300);
+    return rows;
+}
 
 class GuiConfigTest : public ::testing::Test {
 protected:
@@ -39,7 +36,7 @@ protected:
 
     void SetUp() override
     {
-        registry.Add({"TLoginScene_13_1024", "", [](TDControl* c) { return std::make_unique<TOneWindowScreen>(c); }});
+        registry.Add({"TLoginScene_13_1024", "", test::TableScreen(OneWindowRows)});
         dir = fixtures::FreshTempDir("gui_config");
         manager = std::make_unique<TGuiManager>(registry);
     }

@@ -1,6 +1,7 @@
 #include "designer/editor/gui_manager.h"
 #include "designer/editor/screen_table.h"
 #include "designer/widgets/d_bottom_windows.h"
+#include "tests/designer/editor/table_screen.h"
 
 #include "common/paths.h"
 #include "tests/fixtures/file_util.h"
@@ -47,28 +48,19 @@ std::vector<TScreenRow> DialogRows()
     return rows;
 }
 
-class TDialogScreen : public TTableScreen {
-public:
-    explicit TDialogScreen(TDControl* container) : TTableScreen(container, DialogRows()) {}
-};
-
 // A second screen, built inside a grouping window.
-class TSideScreen : public TTableScreen {
-public:
-    explicit TSideScreen(TDControl* container) : TTableScreen(container, SideRows()) {}
-    static std::vector<TScreenRow> SideRows()
-    {
-        std::vector<TScreenRow> rows(2);
-        rows[0].Name = "DSideWin";
-        rows[0].Class = "TDControl";
-        rows[0].ShowName = "侧栏";
-        rows[1].Name = "DRankUser";
-        rows[1].Class = "TDControl";
-        rows[1].Parent = "DSideWin";
-        rows[1].ShowName = "模型";
-        return rows;
-    }
-};
+std::vector<TScreenRow> SideRows()
+{
+    std::vector<TScreenRow> rows(2);
+    rows[0].Name = "DSideWin";
+    rows[0].Class = "TDControl";
+    rows[0].ShowName = "侧栏";
+    rows[1].Name = "DRankUser";
+    rows[1].Class = "TDControl";
+    rows[1].Parent = "DSideWin";
+    rows[1].ShowName = "模型";
+    return rows;
+}
 
 // A screen outside the fixed collect order whose collection can be made to fail.
 class TBrokenScreen : public TTableScreen {
@@ -99,8 +91,8 @@ protected:
     {
         Toolkit().SetScreenSize(1024, 768);
         TBrokenScreen::failCollect = false;
-        registry.Add({"TDialogScreen", "", [](TDControl* c) { return std::make_unique<TDialogScreen>(c); }});
-        registry.Add({"TDPaiMai", "", [](TDControl* c) { return std::make_unique<TSideScreen>(c); }});
+        registry.Add({"TDialogScreen", "", test::TableScreen(DialogRows)});
+        registry.Add({"TDPaiMai", "", test::TableScreen(SideRows)});
         dir = fixtures::FreshTempDir("gui_manager");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -338,7 +330,7 @@ TEST_F(GuiManagerTest, CollectWalksTheFixedRootsToTheirDepthsThenTheOtherScreens
         PlainEntry("TDStorage", {{"DStorage", ""}, {"DStorageGrid", "DStorage"}, {"DStorageCell", "DStorageGrid"}}));
     fixed.Add(PlainEntry("TDRank", {{"DRank", ""}, {"DRankA", "DRank"}, {"DRankB", "DRankA"}}));
     fixed.Add(PlainEntry("TDDeal", {{"DDeal", ""}, {"DDealBtn", "DDeal"}, {"DDealIcon", "DDealBtn"}}));
-    fixed.Add({"TDialogScreen", "", [](TDControl* c) { return std::make_unique<TDialogScreen>(c); }});
+    fixed.Add({"TDialogScreen", "", test::TableScreen(DialogRows)});
     TGuiManager m(fixed);
     m.SetupBackground();
     m.BuildAllScreens();

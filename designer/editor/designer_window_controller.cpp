@@ -253,6 +253,14 @@ TMenuResult TDesignerWindowController::MenuCheck() const
     return {true, {}};
 }
 
+TMenuResult TDesignerWindowController::SelectionCheck() const
+{
+    TMenuResult r = MenuCheck();
+    if (r.ok && Toolkit().GSelectedControl == nullptr)
+        r = {false, "请先选择UI！"};
+    return r;
+}
+
 TMenuResult TDesignerWindowController::TogglePreview()
 {
     TMenuResult r = MenuCheck();
@@ -266,9 +274,7 @@ TMenuResult TDesignerWindowController::TogglePreview()
 
 TMenuResult TDesignerWindowController::RevertSelected()
 {
-    TMenuResult r = MenuCheck();
-    if (r.ok && Toolkit().GSelectedControl == nullptr)
-        r = {false, "请先选择UI！"};
+    TMenuResult r = SelectionCheck();
     if (r.ok)
         manager_.ApplyRecord(Toolkit().GSelectedControl, false, false);
     return r;
@@ -276,9 +282,7 @@ TMenuResult TDesignerWindowController::RevertSelected()
 
 TMenuResult TDesignerWindowController::InitSelected()
 {
-    TMenuResult r = MenuCheck();
-    if (r.ok && Toolkit().GSelectedControl == nullptr)
-        r = {false, "请先选择UI！"};
+    TMenuResult r = SelectionCheck();
     if (r.ok)
         manager_.ApplyRecord(Toolkit().GSelectedControl, false, true);
     return r;
@@ -286,9 +290,7 @@ TMenuResult TDesignerWindowController::InitSelected()
 
 TMenuResult TDesignerWindowController::InitSelectedTree()
 {
-    TMenuResult r = MenuCheck();
-    if (r.ok && Toolkit().GSelectedControl == nullptr)
-        r = {false, "请先选择UI！"};
+    TMenuResult r = SelectionCheck();
     if (r.ok)
         manager_.RestoreDefaults(Toolkit().GSelectedControl);
     return r;

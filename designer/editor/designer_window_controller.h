@@ -60,6 +60,7 @@ public:
 
 private:
     TMenuResult MenuCheck() const;
+    TMenuResult SelectionCheck() const; // MenuCheck, then a selected control
     TScreen* ScreenOwning(TDControl* control) const;
 
     TGuiManager& manager_;

@@ -172,14 +172,24 @@ void TTableScreen::Adopt(const TScreen& part)
         walk(top);
 }
 
-void PresetClose(TDControl& c)
+namespace {
+
+// A button of the common library whose face, hover and pressed pictures follow one another.
+void CommonButtonLook(TDControl& c, int32_t face, int32_t width, int32_t height)
 {
     c.SetImageLib(TImageLib::wzl_ui_common);
-    c.FaceIndex = 3;
-    c.MoveIndex = 4;
-    c.DownIndex = 5;
-    c.SetWidth(25);
-    c.SetHeight(25);
+    c.FaceIndex = face;
+    c.MoveIndex = face + 1;
+    c.DownIndex = face + 2;
+    c.SetWidth(width);
+    c.SetHeight(height);
+}
+
+} // namespace
+
+void PresetClose(TDControl& c)
+{
+    CommonButtonLook(c, 3, 25, 25);
 }
 
 void PresetGoldCaption(TDControl& c)
@@ -192,12 +202,7 @@ void PresetGoldCaption(TDControl& c)
 
 void PresetDialogButton(TDControl& c)
 {
-    c.SetImageLib(TImageLib::wzl_ui_common);
-    c.FaceIndex = 51;
-    c.MoveIndex = 52;
-    c.DownIndex = 53;
-    c.SetWidth(80);
-    c.SetHeight(34);
+    CommonButtonLook(c, 51, 80, 34);
     PresetGoldCaption(c);
 }
 

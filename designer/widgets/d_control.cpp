@@ -630,27 +630,21 @@ bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
     if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseMove(shift, px, py); }))
         return true;
     if (state.GCaptureControl == nullptr) {
-        if (IsBackground) {
-            if (state.GMouseEntryControl != this)
-                LeaveMouseEntry();
-            EnterMouseEntry();
-            return false;
-        }
-        if (!HitTest(x, y))
+        // A background takes the mouse entry but leaves the move to the windows below it.
+        const bool background = IsBackground;
+        if (!background && !HitTest(x, y))
             return false;
         if (state.GMouseEntryControl != this)
             LeaveMouseEntry();
         EnterMouseEntry();
-        if (OnMouseMove)
-            OnMouseMove(this, shift, x, y);
-        return true;
+        if (background)
+            return false;
+    } else if (state.GCaptureControl != this) {
+        return false;
     }
-    if (state.GCaptureControl == this) {
-        if (OnMouseMove)
-            OnMouseMove(this, shift, x, y);
-        return true;
-    }
-    return false;
+    if (OnMouseMove)
+        OnMouseMove(this, shift, x, y);
+    return true;
 }
 
 bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
@@ -659,14 +653,14 @@ bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
     if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseDown(button, shift, px, py); }))
         return true;
     if (IsBackground) {
+        bool handled = false;
         if (OnBackgroundClick) {
             BackgroundHandled = false;
             OnBackgroundClick(this);
-            ClearMouseFocus(Toolkit());
-            return BackgroundHandled;
+            handled = BackgroundHandled;
         }
         ClearMouseFocus(Toolkit());
-        return false;
+        return handled;
     }
     if (!CanTakeMouse())
         return false;
@@ -845,9 +839,9 @@ void TDControl::PaintTail(TDXDrawCanvas& canvas, const TRect& clip, bool placePe
 
 void TDControl::PaintDesignOverlay(TDXDrawCanvas& canvas)
 {
-    const TToolkitState& state = Toolkit();
     if (!InDesignMode())
         return;
+    const TToolkitState& state = Toolkit();
     const TRect r = SurfaceRect();
     if (!GameVisible)
         canvas.FillRectAlpha(r, kVeilColor, kVeilAlpha);

@@ -37,10 +37,7 @@ TDWinManager::TDWinManager() = default;
 
 TDWinManager::~TDWinManager()
 {
-    for (TDControl* w : windows_) {
-        if (w->manager_ == this)
-            w->manager_ = nullptr;
-    }
+    ClearAll();
 }
 
 void TDWinManager::Forget(TDControl* control)

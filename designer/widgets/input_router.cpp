@@ -6,7 +6,6 @@ namespace uiforge {
 
 namespace {
 
-constexpr uint16_t kVkControl = 0x11;
 constexpr TShiftState kModifiers = ssShift | ssAlt | ssCtrl;
 
 } // namespace
@@ -14,7 +13,7 @@ constexpr TShiftState kModifiers = ssShift | ssAlt | ssCtrl;
 void TInputRouter::KeyPressed(uint16_t key, TShiftState shift, std::string_view gbkText)
 {
     // As the platform reports it: pressing Ctrl holds Ctrl, releasing it does not.
-    if (key == kVkControl)
+    if (key == VK_CONTROL)
         shift |= ssCtrl;
     shift_ = shift & kModifiers;
     if (OnHotKey && OnHotKey(key, shift))
@@ -30,7 +29,7 @@ void TInputRouter::KeyPressed(uint16_t key, TShiftState shift, std::string_view 
 
 void TInputRouter::KeyReleased(uint16_t key, TShiftState shift)
 {
-    if (key == kVkControl)
+    if (key == VK_CONTROL)
         shift &= TShiftState(~ssCtrl);
     shift_ = shift & kModifiers;
     if (OnKeyUp)

@@ -112,6 +112,13 @@ constexpr auto ItemTipFields()
                  Field(&TDControl::ItemTipGap, S::ItemTipGap));
 }
 
+// What blood cells and blood bars share: the values they follow and their direction.
+constexpr auto BloodFields()
+{
+    return Table(Field(&TBloodWidget::boFollowHP, S::boFollowHP), Field(&TBloodWidget::boFollowMP, S::boFollowMP),
+                 Field(&TBloodWidget::bohorizontal, S::bohorizontal));
+}
+
 } // namespace
 
 // clang-format off
@@ -274,9 +281,7 @@ constexpr TLayoutBinding TDBloodCell::kLayoutBinding = layout::Bind<TDBloodCell>
     "TDBloodCell", &TDControl::kLayoutBinding, Kinds(ControlKinds::BloodCell), [] {
         return Table(
             Field(&TDBloodCell::ShowType, S::ShowType).Checked(TBloodCellType::bsHPMP, "ShowType"),
-            Field(&TBloodWidget::boFollowHP, S::boFollowHP),
-            Field(&TBloodWidget::boFollowMP, S::boFollowMP),
-            Field(&TBloodWidget::bohorizontal, S::bohorizontal),
+            BloodFields(),
             Field(&TDBloodCell::boStopDPChg, S::boStopDPChg));
     });
 
@@ -285,9 +290,7 @@ constexpr TLayoutBinding TDBloodCell::kLayoutBinding = layout::Bind<TDBloodCell>
 constexpr TLayoutBinding TDBlood::kLayoutBinding = layout::Bind<TDBlood>(
     "TDBlood", &TDControl::kLayoutBinding, Kinds(ControlKinds::Blood), [] {
         return Table(
-            Field(&TBloodWidget::boFollowHP, S::boFollowHP),
-            Field(&TBloodWidget::boFollowMP, S::boFollowMP),
-            Field(&TBloodWidget::bohorizontal, S::bohorizontal),
+            BloodFields(),
             Field(&TDBlood::DParentType, S::DParentType)
                 .Checked(TDParentControl::dpChatBotGrid, "DParentType").Through(&TDBlood::SetDParentType),
             Field(&TDBlood::boFixBottom, S::boFixBottom).Through(&TDBlood::SetboFixBottom),

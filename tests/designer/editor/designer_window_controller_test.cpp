@@ -1,6 +1,7 @@
 #include "designer/editor/designer_window_controller.h"
 #include "designer/editor/property_filter.h"
 #include "designer/editor/screen_table.h"
+#include "tests/designer/editor/table_screen.h"
 
 #include "common/text_codec.h"
 
@@ -12,31 +13,23 @@ using namespace uiforge;
 
 namespace {
 
-class TSceneScreen : public TTableScreen {
-public:
-    explicit TSceneScreen(TDControl* container) : TTableScreen(container, Rows()) {}
-    static std::vector<TScreenRow> Rows()
-    {
-        std::vector<TScreenRow> rows(4);
-        rows[0] = {.Name = "DLogInBG", .Class = "TDControl", .ShowName = "登录场景"};
-        rows[1] = {.Name = "DLogIn", .Class = "TDControl", .Parent = "DLogInBG", .ShowName = "登录窗口"};
-        rows[2] = {.Name = "DReg", .Class = "TDControl", .Parent = "DLogInBG", .ShowName = "注册窗口"};
-        rows[3] = {.Name = "DLogo", .Class = "TDControl", .Parent = "DLogInBG", .ShowName = "Logo区域"};
-        return rows;
-    }
-};
+std::vector<TScreenRow> SceneRows()
+{
+    std::vector<TScreenRow> rows(4);
+    rows[0] = {.Name = "DLogInBG", .Class = "TDControl", .ShowName = "登录场景"};
+    rows[1] = {.Name = "DLogIn", .Class = "TDControl", .Parent = "DLogInBG", .ShowName = "登录窗口"};
+    rows[2] = {.Name = "DReg", .Class = "TDControl", .Parent = "DLogInBG", .ShowName = "注册窗口"};
+    rows[3] = {.Name = "DLogo", .Class = "TDControl", .Parent = "DLogInBG", .ShowName = "Logo区域"};
+    return rows;
+}
 
-class TOtherScreen : public TTableScreen {
-public:
-    explicit TOtherScreen(TDControl* container) : TTableScreen(container, Rows()) {}
-    static std::vector<TScreenRow> Rows()
-    {
-        std::vector<TScreenRow> rows(2);
-        rows[0] = {.Name = "DOther", .Class = "TDControl", .ShowName = "其他"};
-        rows[1] = {.Name = "DOtherBtn", .Class = "TDControl", .Parent = "DOther", .ShowName = "按钮"};
-        return rows;
-    }
-};
+std::vector<TScreenRow> OtherRows()
+{
+    std::vector<TScreenRow> rows(2);
+    rows[0] = {.Name = "DOther", .Class = "TDControl", .ShowName = "其他"};
+    rows[1] = {.Name = "DOtherBtn", .Class = "TDControl", .Parent = "DOther", .ShowName = "按钮"};
+    return rows;
+}
 
 class DesignerWindowTest : public ::testing::Test {
 protected:
@@ -44,8 +37,8 @@ protected:
 
     void SetUp() override
     {
-        registry.Add({"TScene", "", [](TDControl* c) { return std::make_unique<TSceneScreen>(c); }});
-        registry.Add({"TOther", "", [](TDControl* c) { return std::make_unique<TOtherScreen>(c); }});
+        registry.Add({"TScene", "", test::TableScreen(SceneRows)});
+        registry.Add({"TOther", "", test::TableScreen(OtherRows)});
         manager = std::make_unique<TGuiManager>(registry);
         manager->SetupBackground();
         manager->BuildAllScreens();

@@ -1,42 +1,33 @@
 #include "designer/editor/gui_config_controller.h"
 #include "designer/editor/screen_table.h"
+#include "tests/designer/editor/table_screen.h"
 
+#include "common/paths.h"
 #include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 using namespace uiforge;
 
 namespace {
 
-class TOneWindowScreen : public TTableScreen {
-public:
-    explicit TOneWindowScreen(TDControl* container) : TTableScreen(container, Rows()) {}
-    static std::vector<TScreenRow> Rows()
-    {
-        std::vector<TScreenRow> rows(2);
-        rows[0].Name = "DLogInBG_13_1024";
-        rows[0].Class = "TDControl";
-        rows[0].ShowName = "登录背景";
-        rows[0].W = TCoord::Val(1024);
-        rows[0].H = TCoord::Val(768);
-        rows[1].Name = "DLogIn_13_1024";
-        rows[1].Class = "TDControl";
-        rows[1].Parent = "DLogInBG_13_1024";
-        rows[1].ShowName = "登录框";
-        rows[1].L = TCoord::Val(300);
-        return rows;
-    }
-};
-
-std::string ReadAll(const std::filesystem::path& p)
+std::vector<TScreenRow> OneWindowRows()
 {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::vector<TScreenRow> rows(2);
+    rows[0].Name = "DLogInBG_13_1024";
+    rows[0].Class = "TDControl";
+    rows[0].ShowName = "登录背景";
+    rows[0].W = TCoord::Val(1024);
+    rows[0].H = TCoord::Val(768);
+    rows[1].Name = "DLogIn_13_1024";
+    rows[1].Class = "TDControl";
+    rows[1].Parent = "DLogInBG_13_1024";
+    rows[1].ShowName = "登录框";
+    rows[1].L = TCoord::Val(300);
+    return rows;
 }
 
 class GuiConfigTest : public ::testing::Test {
@@ -45,7 +36,7 @@ protected:
 
     void SetUp() override
     {
-        registry.Add({"TLoginScene_13_1024", "", [](TDControl* c) { return std::make_unique<TOneWindowScreen>(c); }});
+        registry.Add({"TLoginScene_13_1024", "", test::TableScreen(OneWindowRows)});
         dir = fixtures::FreshTempDir("gui_config");
         manager = std::make_unique<TGuiManager>(registry);
     }
@@ -177,10 +168,10 @@ TEST_F(GuiConfigTest, PassPhraseChange)
     EXPECT_EQ(c.ChangePassPhrase("new").caption, "错误信息"); // nothing loaded
     c.ChooseVersion(kStartVersion);
     const std::filesystem::path file = c.LayoutPath();
-    const std::string before = ReadAll(file);
+    const std::optional<std::string> before = common::ReadWholeFile(file);
     EXPECT_EQ(c.ChangePassPhrase("").message, "新密码不能为空！");
     EXPECT_FALSE(c.ChangePassPhrase(std::string(21, 'x')).ok);
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(common::ReadWholeFile(file), before);
 
     TActionResult r = c.ChangePassPhrase("新口令");
     EXPECT_TRUE(r.ok);

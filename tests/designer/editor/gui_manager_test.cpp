@@ -1,24 +1,19 @@
 #include "designer/editor/gui_manager.h"
 #include "designer/editor/screen_table.h"
 #include "designer/widgets/d_bottom_windows.h"
+#include "tests/designer/editor/table_screen.h"
 
+#include "common/paths.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 using namespace uiforge;
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 int32_t HalfOfOwner(const TDControl& owner)
 {
@@ -53,28 +48,19 @@ std::vector<TScreenRow> DialogRows()
     return rows;
 }
 
-class TDialogScreen : public TTableScreen {
-public:
-    explicit TDialogScreen(TDControl* container) : TTableScreen(container, DialogRows()) {}
-};
-
 // A second screen, built inside a grouping window.
-class TSideScreen : public TTableScreen {
-public:
-    explicit TSideScreen(TDControl* container) : TTableScreen(container, SideRows()) {}
-    static std::vector<TScreenRow> SideRows()
-    {
-        std::vector<TScreenRow> rows(2);
-        rows[0].Name = "DSideWin";
-        rows[0].Class = "TDControl";
-        rows[0].ShowName = "侧栏";
-        rows[1].Name = "DRankUser";
-        rows[1].Class = "TDControl";
-        rows[1].Parent = "DSideWin";
-        rows[1].ShowName = "模型";
-        return rows;
-    }
-};
+std::vector<TScreenRow> SideRows()
+{
+    std::vector<TScreenRow> rows(2);
+    rows[0].Name = "DSideWin";
+    rows[0].Class = "TDControl";
+    rows[0].ShowName = "侧栏";
+    rows[1].Name = "DRankUser";
+    rows[1].Class = "TDControl";
+    rows[1].Parent = "DSideWin";
+    rows[1].ShowName = "模型";
+    return rows;
+}
 
 // A screen outside the fixed collect order whose collection can be made to fail.
 class TBrokenScreen : public TTableScreen {
@@ -105,8 +91,8 @@ protected:
     {
         Toolkit().SetScreenSize(1024, 768);
         TBrokenScreen::failCollect = false;
-        registry.Add({"TDialogScreen", "", [](TDControl* c) { return std::make_unique<TDialogScreen>(c); }});
-        registry.Add({"TDPaiMai", "", [](TDControl* c) { return std::make_unique<TSideScreen>(c); }});
+        registry.Add({"TDialogScreen", "", test::TableScreen(DialogRows)});
+        registry.Add({"TDPaiMai", "", test::TableScreen(SideRows)});
         dir = fixtures::FreshTempDir("gui_manager");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -233,7 +219,7 @@ TEST_F(GuiManagerTest, FailedCollectionKeepsTheOldFileAndRecords)
     registry.Add({"TDBroken", "", [](TDControl* c) { return std::make_unique<TBrokenScreen>(c); }});
     auto m = Built();
     ASSERT_EQ(m->SaveLayoutFile(file, "pass", "").status, LayoutSaveStatus::Saved);
-    const std::string before = ReadAll(file);
+    const std::optional<std::string> before = common::ReadWholeFile(file);
     const std::vector<TLayoutRecord> recordsBefore = m->LoadedRecords().Copy();
 
     m->Screen("TDialogScreen")->Control("DTestWin")->SetLeft(1);
@@ -241,7 +227,7 @@ TEST_F(GuiManagerTest, FailedCollectionKeepsTheOldFileAndRecords)
     TSaveOutcome out = m->SaveLayoutFile(file, "pass", "");
     EXPECT_NE(out.status, LayoutSaveStatus::Saved);
     EXPECT_FALSE(out.message.empty());
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(common::ReadWholeFile(file), before);
     EXPECT_EQ(m->LoadedRecords().Copy(), recordsBefore);
 
     // Nothing built: nothing collected, nothing written.
@@ -344,7 +330,7 @@ TEST_F(GuiManagerTest, CollectWalksTheFixedRootsToTheirDepthsThenTheOtherScreens
         PlainEntry("TDStorage", {{"DStorage", ""}, {"DStorageGrid", "DStorage"}, {"DStorageCell", "DStorageGrid"}}));
     fixed.Add(PlainEntry("TDRank", {{"DRank", ""}, {"DRankA", "DRank"}, {"DRankB", "DRankA"}}));
     fixed.Add(PlainEntry("TDDeal", {{"DDeal", ""}, {"DDealBtn", "DDeal"}, {"DDealIcon", "DDealBtn"}}));
-    fixed.Add({"TDialogScreen", "", [](TDControl* c) { return std::make_unique<TDialogScreen>(c); }});
+    fixed.Add({"TDialogScreen", "", test::TableScreen(DialogRows)});
     TGuiManager m(fixed);
     m.SetupBackground();
     m.BuildAllScreens();

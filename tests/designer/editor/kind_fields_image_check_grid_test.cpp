@@ -11,6 +11,7 @@
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
+#include "tests/designer/editor/kind_round_trip.h"
 
 namespace uiforge {
 namespace {
@@ -68,23 +69,10 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Name);
-        TDControl* fresh = k.Make();
-        TLayoutRecord defaults;
-        TGuiManager::RecordFromControl(*fresh, defaults);
-
-        TDControl* source = k.Make();
-        k.SetNonDefaults(*source);
-        TLayoutRecord written;
-        TGuiManager::RecordFromControl(*source, written);
-        EXPECT_FALSE(written == defaults);
-        k.CheckBytes(written);
-
-        manager_.ApplyKindFields(*fresh, written);
-        TLayoutRecord again;
-        TGuiManager::RecordFromControl(*fresh, again);
-        EXPECT_TRUE(again == written);
-        FreeControl(source);
-        FreeControl(fresh);
+        const test::TKindRoundTrip trip = test::ExpectKindRoundTrip(manager_, k.Make, k.SetNonDefaults);
+        k.CheckBytes(trip.Written);
+        FreeControl(trip.Source);
+        FreeControl(trip.Fresh);
     }
 }
 

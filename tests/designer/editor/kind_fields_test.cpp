@@ -3,6 +3,7 @@
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_label.h"
+#include "tests/designer/editor/kind_round_trip.h"
 
 #include <gtest/gtest.h>
 
@@ -57,22 +58,9 @@ TEST(KindFields, RoundTripThroughAFreshControl)
     };
     for (const TKindCase& k : cases) {
         SCOPED_TRACE(k.name);
-        TDControl* fresh = k.make();
-        TLayoutRecord defaults;
-        TGuiManager::RecordFromControl(*fresh, defaults);
-
-        TDControl* source = k.make();
-        k.setNonDefaults(*source);
-        TLayoutRecord written;
-        TGuiManager::RecordFromControl(*source, written);
-        EXPECT_FALSE(written == defaults) << "the non-default values reach the record";
-
-        manager.ApplyKindFields(*fresh, written);
-        TLayoutRecord again;
-        TGuiManager::RecordFromControl(*fresh, again);
-        EXPECT_TRUE(again == written);
-        FreeControl(source);
-        FreeControl(fresh);
+        const test::TKindRoundTrip trip = test::ExpectKindRoundTrip(manager, k.make, k.setNonDefaults);
+        FreeControl(trip.Source);
+        FreeControl(trip.Fresh);
     }
 }
 

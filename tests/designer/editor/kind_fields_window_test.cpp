@@ -8,6 +8,7 @@
 #include "designer/editor/gui_manager.h"
 #include "designer/editor/layout_record.h"
 #include "designer/editor/screen_table.h"
+#include "tests/designer/editor/table_screen.h"
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_window.h"
@@ -236,27 +237,23 @@ TEST_F(KindFieldsWindowTest, SliceInsetsTravelInTagAndTheOffsets)
 }
 
 // A screen with centred bottom windows: saving writes each one's slot number.
-class TBarScreen : public TTableScreen {
-public:
-    explicit TBarScreen(TDControl* container) : TTableScreen(container, Rows()) {}
-    static std::vector<TScreenRow> Rows()
-    {
-        std::vector<TScreenRow> rows(3);
-        rows[0].Name = "DChat";
-        rows[0].Class = "TDChatBotGrid";
-        rows[0].Other = [](TDControl& c) { static_cast<TDChatBotGrid&>(c).IsCenter = true; };
-        rows[1].Name = "DPanel";
-        rows[1].Class = "TDBotWindow";
-        rows[1].Other = [](TDControl& c) { static_cast<TDBotWindow&>(c).IsCenter = true; };
-        rows[2].Name = "DFixed";
-        rows[2].Class = "TDBotWindow";
-        return rows;
-    }
-};
+std::vector<TScreenRow> BarRows()
+{
+    std::vector<TScreenRow> rows(3);
+    rows[0].Name = "DChat";
+    rows[0].Class = "TDChatBotGrid";
+    rows[0].Other = [](TDControl& c) { static_cast<TDChatBotGrid&>(c).IsCenter = true; };
+    rows[1].Name = "DPanel";
+    rows[1].Class = "TDBotWindow";
+    rows[1].Other = [](TDControl& c) { static_cast<TDBotWindow&>(c).IsCenter = true; };
+    rows[2].Name = "DFixed";
+    rows[2].Class = "TDBotWindow";
+    return rows;
+}
 
 TEST_F(KindFieldsWindowTest, SavingWritesTheSlotNumbersOfCentredWindows)
 {
-    registry.Add({"TBarScreen", "", [](TDControl* c) { return std::make_unique<TBarScreen>(c); }});
+    registry.Add({"TBarScreen", "", test::TableScreen(BarRows)});
     TGuiManager manager(registry);
     manager.SetupBackground();
     manager.BuildAllScreens();

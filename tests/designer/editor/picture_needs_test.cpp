@@ -3,6 +3,7 @@
 #include "designer/editor/gui_manager.h"
 #include "designer/editor/picture_needs.h"
 #include "designer/editor/screen_table.h"
+#include "tests/designer/editor/table_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -49,16 +50,11 @@ std::vector<TScreenRow> Rows()
     return rows;
 }
 
-class TNeedScreen : public TTableScreen {
-public:
-    explicit TNeedScreen(TDControl* container) : TTableScreen(container, Rows()) {}
-};
-
 TEST(PictureNeeds, EveryNamedPictureAtTheLargestSizeDrawn)
 {
     TToolkitState toolkit; // a fresh toolkit state for this test
     TScreenRegistry registry;
-    registry.Add({"TNeedScreen", "", [](TDControl* c) { return std::make_unique<TNeedScreen>(c); }});
+    registry.Add({"TNeedScreen", "", test::TableScreen(Rows)});
     TGuiManager m(registry);
     m.SetupBackground();
     m.BuildAllScreens();

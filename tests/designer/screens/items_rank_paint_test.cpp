@@ -3,6 +3,7 @@
 #include "designer/widgets/image_source.h"
 #include "tests/designer/render/canvas_fixture.h"
 #include "tests/designer/screens/items_screen_fixture.h"
+#include "tests/designer/editor/table_screen.h"
 
 #include <map>
 #include <set>
@@ -24,25 +25,21 @@ public:
 };
 
 // Stands in for the other player's equipment screen: its page control and the model window.
-class TEquipmentStandIn : public TTableScreen {
-public:
-    explicit TEquipmentStandIn(TDControl* container) : TTableScreen(container, Rows()) {}
-    static std::vector<TScreenRow> Rows()
-    {
-        std::vector<TScreenRow> rows(3);
-        rows[0].Name = "DUserStandIn";
-        rows[0].Class = "TDWindow";
-        rows[1].Name = "UserControl";
-        rows[1].Class = "TDPageControl";
-        rows[1].Parent = "DUserStandIn";
-        rows[1].Other = [](TDControl& c) { dynamic_cast<TDPageControl&>(c).SetTabCount(2); };
-        rows[2].Name = "DNoDressUS1";
-        rows[2].Class = "TDWindow";
-        rows[2].Parent = "DUserStandIn";
-        rows[2].Other = [](TDControl& c) { c.FaceIndex = 100; };
-        return rows;
-    }
-};
+std::vector<TScreenRow> EquipmentStandInRows()
+{
+    std::vector<TScreenRow> rows(3);
+    rows[0].Name = "DUserStandIn";
+    rows[0].Class = "TDWindow";
+    rows[1].Name = "UserControl";
+    rows[1].Class = "TDPageControl";
+    rows[1].Parent = "DUserStandIn";
+    rows[1].Other = [](TDControl& c) { dynamic_cast<TDPageControl&>(c).SetTabCount(2); };
+    rows[2].Name = "DNoDressUS1";
+    rows[2].Class = "TDWindow";
+    rows[2].Parent = "DUserStandIn";
+    rows[2].Other = [](TDControl& c) { c.FaceIndex = 100; };
+    return rows;
+}
 
 class RankPaintTest : public uiforge::test::CanvasFixture {
 protected:
@@ -55,7 +52,7 @@ protected:
         for (const char* cls : {"TDWindow", "TDPageControl", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
-        registry.Add({"TDUserStateEx", "", [](TDControl* c) { return std::make_unique<TEquipmentStandIn>(c); }});
+        registry.Add({"TDUserStateEx", "", test::TableScreen(EquipmentStandInRows)});
         TScreenRegistry all;
         RegisterItemsSocialScreens(all);
         for (const TScreenEntry& e : all.Entries())

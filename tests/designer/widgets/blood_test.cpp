@@ -12,6 +12,7 @@
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
+#include "tests/designer/editor/kind_round_trip.h"
 #include "widget_harness.h"
 
 namespace uiforge {
@@ -347,18 +348,7 @@ TEST_F(BloodTest, LayoutRecordsOfOrbsAndBars)
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Name);
-        TDControl* fresh = k.Make();
-        TLayoutRecord defaults;
-        TGuiManager::RecordFromControl(*fresh, defaults);
-        TDControl* source = k.Make();
-        k.SetNonDefaults(*source);
-        TLayoutRecord written;
-        TGuiManager::RecordFromControl(*source, written);
-        EXPECT_FALSE(written == defaults);
-        manager.ApplyKindFields(*fresh, written);
-        TLayoutRecord again;
-        TGuiManager::RecordFromControl(*fresh, again);
-        EXPECT_TRUE(again == written);
+        test::ExpectKindRoundTrip(manager, k.Make, k.SetNonDefaults);
     }
 
     // The orb's direction is a plain store: the attached windows keep their own geometry.

@@ -5,6 +5,7 @@
 #include "designer/editor/gui_manager.h"
 #include "designer/editor/layout_file.h"
 #include "designer/editor/screen_table.h"
+#include "tests/designer/editor/table_screen.h"
 #include "designer/editor/ui/gui_config_form.h"
 #include "designer/editor/ui/inspector_view.h"
 #include "designer/editor/ui/main_form.h"
@@ -50,18 +51,13 @@ std::vector<TScreenRow> WindowRows()
     return rows;
 }
 
-class TWindowScreen : public TTableScreen {
-public:
-    explicit TWindowScreen(TDControl* container) : TTableScreen(container, WindowRows()) {}
-};
-
 class DesignerWindowsTest : public ::testing::Test {
 protected:
     TToolkitState ToolkitState; // a fresh toolkit state for each test
 
     void SetUp() override
     {
-        registry.Add({"TWindowScreen", "", [](TDControl* c) { return std::make_unique<TWindowScreen>(c); }});
+        registry.Add({"TWindowScreen", "", test::TableScreen(WindowRows)});
         prompter.Info = [this](const std::string& text, const std::string&) { messages.push_back(text); };
         prompter.Error = prompter.Info;
         prompter.Ask = [](const std::string&, const std::string&) { return true; };

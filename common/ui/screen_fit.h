@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -45,6 +46,20 @@ public:
 private:
     bool shrinkable_ = false;
 };
+
+// Lays `page` out as `content`, scrolling, above `below` (the buttons that stay in view), with
+// `below` indented as the content's own layout is.
+inline void ScrollAbove(QWidget* page, QWidget* content, QLayout* below)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (content->layout()) {
+        const QMargins m = content->layout()->contentsMargins();
+        below->setContentsMargins(m.left(), 0, m.right(), m.bottom());
+    }
+    layout->addWidget(new TFitScrollArea(content), 1);
+    layout->addLayout(below);
+}
 
 // The available area of the screen that shows `window` (before it is shown: its parent's screen or
 // the primary one).

@@ -243,12 +243,7 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     ButtonBuildExtraOpt = new QPushButton(Q("联运参数配置"), page);
     for (QPushButton* b : {ButtonSkinEditor, BitBtn1, ButtonBuildExtraOpt, ButtonSaveInfo, ButtonLaunchSmith})
         buttons->addWidget(b);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    const QMargins margins = grid->contentsMargins();
-    buttons->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
-    pageLayout->addWidget(new common::TFitScrollArea(groups), 1);
-    pageLayout->addLayout(buttons);
+    common::ScrollAbove(page, groups, buttons);
 }
 
 void TNewCocosPCForm::BuildListTab(QWidget* page)

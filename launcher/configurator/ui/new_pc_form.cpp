@@ -364,12 +364,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     bottom->addWidget(iconBox);
     bottom->addLayout(buttons, 1);
     auto* page = new QWidget;
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    const QMargins margins = grid->contentsMargins();
-    bottom->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
-    pageLayout->addWidget(new common::TFitScrollArea(groups), 1);
-    pageLayout->addLayout(bottom);
+    common::ScrollAbove(page, groups, bottom);
     return page;
 }
 

@@ -138,7 +138,8 @@ inline void Fit(QWidget* window, QSize designed, bool fixed)
     window->move(FittedPosition(QRect(window->frameGeometry().topLeft(), size + margins), area));
 }
 
-// Fits its window again whenever it is shown (the screen and the frame are known by then).
+// Fits its window again whenever the program shows it (the screen and the frame are known by then);
+// a window the user restores from the task bar keeps the size and place the user gave it.
 class TFitOnShow : public QObject {
 public:
     TFitOnShow(QWidget* window, QSize designed, bool fixed)
@@ -147,7 +148,7 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show)
+        if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous())
             Fit(window_, designed_, fixed_);
         return false;
     }

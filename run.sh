@@ -40,7 +40,7 @@ if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
 fi
 
 ./scripts/install-deps.sh
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
+./scripts/configure-if-needed.sh "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF
 cmake --build "$BUILD" -j "$(nproc)"
 
 programs=()

@@ -15,10 +15,15 @@ PACKAGES=(
   libcli11-dev clang libclang-rt-14-dev
 )
 
+# One dpkg-query for all packages (one call each costs seconds on a busy machine); a package it
+# does not know is simply absent from its answer.
+declare -A installed=()
+while IFS=$'\t' read -r name status; do
+  [[ "$status" == "install ok installed" ]] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
 done
 
 if ((${#missing[@]} == 0)); then

@@ -1,10 +1,13 @@
 #include "launcher/configurator/maker_state.h"
 
 #include "common/cipher_keys.h"
+#include "common/ascii_case.h"
 #include "common/ini_file.h"
 #include "launcher/configurator/inspector_prop_names.h"
 #include "launcher/constants.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace launchsmith {
@@ -13,9 +16,11 @@ namespace {
 constexpr std::string_view kSetup = "Setup";
 
 // Defaults of Config.ini [Setup].
-constexpr std::string_view kDefaultBaseDir = "E:\\热血岚岐";
-constexpr std::string_view kDefaultEnvirDir = "D:\\Velserver\\Vel200\\Envir";
-constexpr std::string_view kDefaultEnvirDataDir = "D:\\Velserver\\Vel200\\Envir\\Data";
+// The folders older files carry from a Windows desktop (drives no Linux desktop has); a stored
+// value equal to one of them counts as unset.
+constexpr std::string_view kWindowsBaseDir = "E:\\热血岚岐";
+constexpr std::string_view kWindowsEnvirDir = "D:\\Velserver\\Vel200\\Envir";
+constexpr std::string_view kWindowsEnvirDataDir = "D:\\Velserver\\Vel200\\Envir\\Data";
 constexpr std::string_view kDefaultUiForgeEdition = "TwinPC";
 constexpr std::int32_t kDefaultUIVersion = 2;
 constexpr std::string_view kDefaultGameUIPack = "NewopUI.Jpk";
@@ -125,6 +130,29 @@ std::optional<std::string> ConfigProblem(const std::filesystem::path& file, cons
 
 } // namespace
 
+std::string DefaultClientBaseDir(const MakerState& state)
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return std::filesystem::path(home).lexically_normal().string();
+    return state.WorkDir().string();
+}
+
+std::string DefaultEnvirDataDir(const MakerState& state)
+{
+    return state.WorkDir().string();
+}
+
+std::string DefaultEnvirDir(const MakerState& state)
+{
+    std::filesystem::path data = std::filesystem::path(DefaultEnvirDataDir(state)).lexically_normal();
+    if (!data.has_filename())
+        data = data.parent_path();
+    if (common::EqualsNoCase(data.filename().string(), "Data") && data.has_parent_path())
+        return data.parent_path().string();
+    return data.string();
+}
+
 std::optional<std::string> LoadConfig(MakerState& state)
 {
     common::IniFile ini;
@@ -148,9 +176,13 @@ std::optional<std::string> LoadConfig(MakerState& state)
         v = integer(Numbered("ExtraChecked", i), v);
         SetExtraCheckedBit(state, i);
     }
-    state.GClientBaseDir = text("BaseDir", kDefaultBaseDir);
-    state.GEnvirDir = text("EnvirDir", kDefaultEnvirDir);
-    state.GEnvirDataDir = text("EnvirDataDir", kDefaultEnvirDataDir);
+    auto folder = [&](std::string_view key, std::string_view windowsDefault, const std::string& def) {
+        std::string value = text(key, def);
+        return value == windowsDefault ? def : value;
+    };
+    state.GClientBaseDir = folder("BaseDir", kWindowsBaseDir, DefaultClientBaseDir(state));
+    state.GEnvirDataDir = folder("EnvirDataDir", kWindowsEnvirDataDir, DefaultEnvirDataDir(state));
+    state.GEnvirDir = folder("EnvirDir", kWindowsEnvirDir, DefaultEnvirDir(state));
     state.GUiForgeEdition = text("UiForgeStab", kDefaultUiForgeEdition);
     state.GExchangeAppSecret = text("ExchangeAppSecret", "");
     state.UpdateBaseUrl = text("UpdateBaseUrl", kDefaultUpdateBaseUrl);

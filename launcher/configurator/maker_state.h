@@ -107,6 +107,12 @@ void SetExtraCheckedBit(MakerState& state, int index);
 // line for the user naming the file and those lines; the file is then first copied beside itself
 // as "Config.ini.bad", since the next save rewrites it.
 std::optional<std::string> LoadConfig(MakerState& state);
+// Folders Config.ini starts with: the client folder defaults to the home folder (the program folder
+// when there is none), the table tool's data folder to the program folder, and the Envir folder to
+// the data folder's parent when that is named "Data", else to the data folder itself.
+std::string DefaultClientBaseDir(const MakerState& state);
+std::string DefaultEnvirDataDir(const MakerState& state);
+std::string DefaultEnvirDir(const MakerState& state);
 inline constexpr std::string_view kConfigBadSuffix = ".bad";
 // Writes every key of [Setup] in its fixed order, keeping whatever else the file holds. The file
 // holds passwords and secrets: it is created owner-only. False with `error` when it cannot be saved.

@@ -54,9 +54,11 @@ TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
     EXPECT_EQ(Bytes(rec.Checked), std::string("\xE7\xFF\x62\x51\xFC\x1E\x50\x00", 8));
     EXPECT_EQ(Bytes(rec.ExtraChecked), std::string("\xC0\x00\x00\x00", 4));
     EXPECT_EQ(s.GSkinFileName, "Default.JSkin");
-    EXPECT_EQ(s.GClientBaseDir, "E:\\热血岚岐");
-    EXPECT_EQ(s.GEnvirDir, "D:\\Velserver\\Vel200\\Envir");
-    EXPECT_EQ(s.GEnvirDataDir, "D:\\Velserver\\Vel200\\Envir\\Data");
+    // Folders of this desktop: the home folder for the client, the program folder for the tables.
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(s.GClientBaseDir, home && *home ? fs::path(home).lexically_normal().string() : d.string());
+    EXPECT_EQ(s.GEnvirDataDir, d.string());
+    EXPECT_EQ(s.GEnvirDir, d.string());
     EXPECT_EQ(s.GUiForgeEdition, "TwinPC");
     EXPECT_EQ(s.GExchangeAppSecret, "");
     EXPECT_FALSE(s.GMakeLibPrepare);
@@ -342,4 +344,30 @@ TEST(MakerState, ShortChineseTextsSurviveASaveIntoAFreshFolder)
         EXPECT_EQ(u.GLauncherConfig.sClientExtendFlag, flag);
         fs::remove_all(d);
     }
+}
+
+TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
+{
+    // A program folder named Data: the Envir folder is its parent.
+    const fs::path d = fixtures::FreshTempDir("maker-folders") / "Envir" / "Data";
+    fs::create_directories(d);
+    fixtures::WriteBytes(d / "Config.ini", common::Utf8ToGbk("[Setup]\r\nBaseDir=E:\\热血岚岐\r\n"
+                                                             "EnvirDir=D:\\Velserver\\Vel200\\Envir\r\n"
+                                                             "EnvirDataDir=D:\\Velserver\\Vel200\\Envir\\Data\r\n"));
+    MakerState s;
+    s.SetWorkDir(d);
+    LoadConfig(s);
+    EXPECT_EQ(s.GClientBaseDir, DefaultClientBaseDir(s));
+    EXPECT_EQ(s.GEnvirDataDir, d.string());
+    EXPECT_EQ(s.GEnvirDir, d.parent_path().string());
+
+    // Folders the operator chose stay as they are, Windows style or not.
+    fixtures::WriteBytes(d / "Config.ini", "[Setup]\r\nBaseDir=/srv/client\r\nEnvirDir=F:\\Envir\r\n"
+                                           "EnvirDataDir=/srv/Envir/Data\r\n");
+    MakerState t;
+    t.SetWorkDir(d);
+    LoadConfig(t);
+    EXPECT_EQ(t.GClientBaseDir, "/srv/client");
+    EXPECT_EQ(t.GEnvirDir, "F:\\Envir");
+    EXPECT_EQ(t.GEnvirDataDir, "/srv/Envir/Data");
 }

@@ -7,6 +7,7 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
+#include "common/ui/screen_fit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -71,7 +72,7 @@ TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget
     auto* listTab = new QWidget(PageControl);
     auto* formatTab = new QWidget(PageControl);
     PageControl->addTab(launcherTab, Q("登陆器配置"));
-    PageControl->addTab(listTab, Q("SDK后台配置"));
+    PageControl->addTab(new common::TFitScrollArea(listTab), Q("SDK后台配置"));
     PageControl->addTab(formatTab, Q("配置格式"));
     BuildLauncherTab(launcherTab);
     BuildListTab(listTab);
@@ -131,6 +132,7 @@ TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget
     ConnectHandlers();
     PageControl->setCurrentIndex(0);
     SyncButtons();
+    common::FitToScreen(this, QSize(816, 454 + statusBar()->sizeHint().height()));
 
     DriveSession(tickTimer_, *session_);
     tickTimer_.start();
@@ -146,7 +148,9 @@ TNewCocosPCForm::~TNewCocosPCForm()
 
 void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
 {
-    auto* grid = new QGridLayout(page);
+    // The groups scroll on a small screen; the buttons below them stay in view.
+    auto* groups = new QWidget(page);
+    auto* grid = new QGridLayout(groups);
     auto* basic = new QGroupBox(Q("基本设置"), page);
     auto* form = new QFormLayout(basic);
     auto readOnly = [basic](QLineEdit*& edit) {
@@ -239,7 +243,7 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     ButtonBuildExtraOpt = new QPushButton(Q("联运参数配置"), page);
     for (QPushButton* b : {ButtonSkinEditor, BitBtn1, ButtonBuildExtraOpt, ButtonSaveInfo, ButtonLaunchSmith})
         buttons->addWidget(b);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    common::ScrollAbove(page, groups, buttons);
 }
 
 void TNewCocosPCForm::BuildListTab(QWidget* page)

@@ -1,6 +1,7 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 
 #include "launcher/configurator/ui/qt_text.h"
+#include "common/ui/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +85,7 @@ TFormBuildLogin::TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent) : QDialo
     RzStatusPane1 = new QLabel(Q("准备就绪..."), status);
     status->addWidget(RzStatusPane1, 1);
     layout->addWidget(status);
+    common::FitToScreen(this, {}, common::TWindowBorder::Sizeable);
 
     connect(ButtonRefClient, &QPushButton::clicked, this, [this] {
         controller_->Refresh();

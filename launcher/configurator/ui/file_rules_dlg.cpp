@@ -1,6 +1,7 @@
 #include "launcher/configurator/ui/file_rules_dlg.h"
 
 #include "launcher/configurator/ui/qt_text.h"
+#include "common/ui/screen_fit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,7 +54,6 @@ TFrmFileRulesDlg::TFrmFileRulesDlg(MakerState& state, IPrompter& prompter, QWidg
     : QDialog(parent), rules_(state), state_(state), prompter_(prompter)
 {
     setWindowTitle(Q(kFileRulesCaption));
-    resize(960, 560);
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
     MemoWzl = Memo(PageControl);
@@ -78,6 +78,7 @@ TFrmFileRulesDlg::TFrmFileRulesDlg(MakerState& state, IPrompter& prompter, QWidg
     auto* noteLayout = new QVBoxLayout(note);
     auto* lbl1 = new QLabel(Q(kRulesNote), note);
     lbl1->setStyleSheet(QStringLiteral("color: red"));
+    lbl1->setWordWrap(true);
     noteLayout->addWidget(lbl1);
     bottom->addWidget(note, 1);
     ButtonLoadFile = new QPushButton(Q("选择岚岐客户端自动读取"), this);
@@ -85,6 +86,7 @@ TFrmFileRulesDlg::TFrmFileRulesDlg(MakerState& state, IPrompter& prompter, QWidg
     bottom->addWidget(ButtonLoadFile);
     bottom->addWidget(ButtonSave);
     layout->addLayout(bottom);
+    common::FitToScreen(this, QSize(960, 560), common::TWindowBorder::Sizeable);
 
     connect(ButtonLoadFile, &QPushButton::clicked, this, [this] { ButtonLoadFileClick(); });
     connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });

@@ -1,6 +1,7 @@
 #include "launcher/configurator/ui/game_config_dlg.h"
 
 #include "launcher/configurator/ui/qt_text.h"
+#include "common/ui/screen_fit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -41,6 +42,7 @@ TFrmGameConfigDlg::TFrmGameConfigDlg(MakerState& state, QWidget* parent) : QDial
     ButtonOK = new QPushButton(Q("确定(&O)"), this);
     buttons->addWidget(ButtonOK);
     layout->addLayout(buttons);
+    common::FitToScreen(this, {}, common::TWindowBorder::Sizeable);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
 }
 

@@ -1,6 +1,7 @@
 #include "launcher/configurator/ui/new_pc_form.h"
 
 #include "common/atomic_file.h"
+#include "common/ui/screen_fit.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
@@ -113,9 +114,9 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     // Pages and status bar.
     PageControl = new QTabWidget(this);
     PageControl->addTab(BuildSettingsPage(), Q(kMainPageCaptions[kPageSettings]));
-    PageControl->addTab(BuildSdkPage(), Q(kMainPageCaptions[kPageSdk]));
-    PageControl->addTab(BuildListPage(), Q(kMainPageCaptions[kPageList]));
-    PageControl->addTab(BuildPatchPage(), Q(kMainPageCaptions[kPagePatch]));
+    PageControl->addTab(new common::TFitScrollArea(BuildSdkPage()), Q(kMainPageCaptions[kPageSdk]));
+    PageControl->addTab(new common::TFitScrollArea(BuildListPage()), Q(kMainPageCaptions[kPageList]));
+    PageControl->addTab(new common::TFitScrollArea(BuildPatchPage()), Q(kMainPageCaptions[kPagePatch]));
     MemoFormat = new QPlainTextEdit;
     MemoFormat->setReadOnly(true);
     MemoFormat->setPlainText(JoinedLines(DefaultGameListLines()));
@@ -163,7 +164,7 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     }());
     ShowModel();
     TimerUpg.start();
-    setFixedSize(816, 556 + statusBar()->sizeHint().height());
+    common::FitToScreen(this, QSize(816, 556 + statusBar()->sizeHint().height()));
 }
 
 TNewPCForm::~TNewPCForm()
@@ -175,8 +176,9 @@ TNewPCForm::~TNewPCForm()
 
 QWidget* TNewPCForm::BuildSettingsPage()
 {
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
+    // The groups scroll on a small screen; the icon and the buttons below them stay in view.
+    auto* groups = new QWidget;
+    auto* grid = new QGridLayout(groups);
     auto* basic = new QGroupBox(Q("基本设置"));
     auto* form = new QFormLayout(basic);
     form->setVerticalSpacing(3);
@@ -320,6 +322,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
         new QLabel(Q("*** 建议不要默认主动开启，\n优先采用HTTP区服列表访问，\n被劫持时被动打开TCP防劫持列表。\n"
                      "*** 特别注意，同步列表前请先上传配置，\n或更新后台密钥。"));
     notes->setStyleSheet("color: red");
+    notes->setWordWrap(true);
     cg->addWidget(notes, 3, 0, 1, 4);
     grid->addWidget(RzGroupBoxOpenCross, 1, 1);
 
@@ -336,6 +339,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
 
     auto* note = new QLabel(Q("免杀模式特别提醒：免杀登陆器的内核程序与配置文件分离，图标修改会失效。"));
     note->setStyleSheet("color: red; font-weight: bold; text-decoration: underline");
+    note->setWordWrap(true);
     grid->addWidget(note, 2, 0, 1, 2);
 
     auto* buttons = new QGridLayout;
@@ -359,7 +363,8 @@ QWidget* TNewPCForm::BuildSettingsPage()
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(iconBox);
     bottom->addLayout(buttons, 1);
-    grid->addLayout(bottom, 3, 0, 1, 2);
+    auto* page = new QWidget;
+    common::ScrollAbove(page, groups, bottom);
     return page;
 }
 

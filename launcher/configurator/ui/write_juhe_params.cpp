@@ -1,6 +1,7 @@
 #include "launcher/configurator/ui/write_juhe_params.h"
 
 #include "launcher/configurator/ui/qt_text.h"
+#include "common/ui/screen_fit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -34,7 +35,6 @@ TFrmWriteJuheParams::TFrmWriteJuheParams(const std::filesystem::path& optFile, I
     : QDialog(parent), model_(optFile), prompter_(prompter)
 {
     setWindowTitle(Q(kJuheCaption));
-    setFixedSize(480, 476);
     auto* layout = new QVBoxLayout(this);
 
     auto* basic = new QGroupBox(Q("游戏基础参数"), this);
@@ -74,6 +74,7 @@ TFrmWriteJuheParams::TFrmWriteJuheParams(const std::filesystem::path& optFile, I
     switchGrid->addWidget(RzEdit3, 3, 1);
     switchGrid->addWidget(RzEdit1, 4, 1);
     layout->addWidget(switches);
+    common::FitToScreen(this, QSize(480, 476));
 
     connect(ButtonWriteOptFile, &QPushButton::clicked, this, [this] { ButtonWriteOptFileClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -7,7 +7,9 @@
 #include "launcher/skin_editor/ui/default_skin_file.h"
 
 #include "common/paths.h"
+#include "common/ui/screen_fit.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -21,6 +23,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace launchsmith::skin {
 namespace {
@@ -43,6 +47,42 @@ std::optional<std::filesystem::path> PickFile(QWidget* parent, bool save, const 
         return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
 }
+
+// The panel under the design surface: as large as the surface reaches, so that the scroll area
+// around it reaches every part of the surface on a small screen.
+class TSurfacePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    QScrollArea* Scroller = nullptr;
+    QSize minimumSizeHint() const override
+    {
+        const QRect used = childrenRect();
+        return used.isEmpty() ? QSize(0, 0) : QSize(std::max(0, used.right() + 1), std::max(0, used.bottom() + 1));
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent*>(e)->child()->installEventFilter(this);
+        return QWidget::event(e);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            updateGeometry();
+            if (Scroller)
+                Scroller->setWidgetResizable(true); // takes the new extent
+            break;
+        default: break;
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+};
 
 // The built-in default skin and placeholder where none are given.
 TSkinEditorDeps WithBuiltInSkin(TSkinEditorDeps deps)
@@ -123,7 +163,6 @@ void TMainForm::BuildWindow()
     QFont font(QStringLiteral("宋体"), 9);
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC")});
     setFont(font);
-    resize(kWindowWidth, kWindowHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +188,9 @@ void TMainForm::BuildWindow()
     TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     treeLayout->addWidget(TreeView1);
 
-    Panel1 = new QWidget(splitter);
+    auto* panel = new TSurfacePanel;
+    Panel1 = panel;
+    panel->Scroller = new common::TFitScrollArea(Panel1, splitter);
     Panel1->setAutoFillBackground(true);
     QPalette panelPalette = Panel1->palette();
     panelPalette.setColor(QPalette::Window, kPanelColour);
@@ -175,6 +216,7 @@ void TMainForm::BuildWindow()
     statusBar->addWidget(StatusPanel0);
     statusBar->addWidget(StatusPanel1, 1);
     layout->addWidget(statusBar);
+    common::FitToScreen(this, QSize(kWindowWidth, kWindowHeight), common::TWindowBorder::Sizeable);
 
     // Popup menu of the panel.
     PopupMenu1 = new QMenu(this);

@@ -3,6 +3,7 @@
 #include "launcher/launcher_texts.h"
 #include "common/ui/qt_boxes.h"
 #include "launcher/tables/ui/table_qt.h"
+#include "common/ui/screen_fit.h"
 #include "launcher/tables/ui/write_client_files_dlg.h"
 
 #include <QFileDialog>
@@ -30,7 +31,7 @@ TCfgToolDlg::TCfgToolDlg(MakerState& state, QWidget* parent)
 {
     setWindowTitle(Q(kCfgToolCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    common::FitToScreen(this, QSize(kClientWidth, kClientHeight));
     setFont(DialogFont(QStringLiteral("Tahoma"), 8));
 
     Label1 = new QLabel(Q(kCfgToolDataDirLabel), this);

@@ -3,6 +3,7 @@
 #include "launcher/tables/cfg_tool.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/tables/ui/table_qt.h"
+#include "common/ui/screen_fit.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -25,7 +26,7 @@ TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) :
 {
     setWindowTitle(Q(kClientFilesCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    common::FitToScreen(this, QSize(kClientWidth, kClientHeight));
     setFont(DialogFont(QStringLiteral("SimSun"), 9));
 
     GroupBox1 = new QGroupBox(this);
@@ -60,6 +61,7 @@ TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) :
     Label7->setStyleSheet(QStringLiteral("color: #FF0000;"));
     Label7->setGeometry(8, 192, 464, 178);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label7->setWordWrap(true);
 
     ChooseFile = [this](const std::string& initialDir) -> std::optional<std::string> {
         const QString file = QFileDialog::getOpenFileName(this, QString(), Q(initialDir));

@@ -1,0 +1,177 @@
+#pragma once
+// Windows that fit the screen. A window opens at the size it was designed for, grown to what its
+// controls need, when that fits the available area of its screen (task bars and docks excluded);
+// otherwise it opens within that area and the parts put in a TFitScrollArea scroll, so that every
+// control stays reachable. Its frame is kept inside the area whenever it is shown.
+#include <QApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace common {
+
+// A scroll area that asks for its content's full minimum size (so nothing scrolls while the screen
+// has room) until its window is fitted into a screen that is too small; then it scrolls.
+class TFitScrollArea : public QScrollArea {
+public:
+    explicit TFitScrollArea(QWidget* content, QWidget* parent = nullptr) : QScrollArea(parent)
+    {
+        setWidget(content);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+    void SetShrinkable(bool on)
+    {
+        if (shrinkable_ == on)
+            return;
+        shrinkable_ = on;
+        updateGeometry();
+    }
+    bool Shrinkable() const { return shrinkable_; }
+    QSize minimumSizeHint() const override
+    {
+        if (shrinkable_ || !widget())
+            return QScrollArea::minimumSizeHint();
+        const QMargins m = contentsMargins();
+        return widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) +
+               QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    QSize sizeHint() const override { return minimumSizeHint().expandedTo(QScrollArea::minimumSizeHint()); }
+
+private:
+    bool shrinkable_ = false;
+};
+
+// Lays `page` out as `content`, scrolling, above `below` (the buttons that stay in view), with
+// `below` indented as the content's own layout is.
+inline void ScrollAbove(QWidget* page, QWidget* content, QLayout* below)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (content->layout()) {
+        const QMargins m = content->layout()->contentsMargins();
+        below->setContentsMargins(m.left(), 0, m.right(), m.bottom());
+    }
+    layout->addWidget(new TFitScrollArea(content), 1);
+    layout->addLayout(below);
+}
+
+// The available area of the screen that shows `window` (before it is shown: its parent's screen or
+// the primary one).
+inline QRect AvailableArea(const QWidget* window)
+{
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The rule: the designed size grown to what the controls need, within `room`.
+inline QSize FittedSize(QSize designed, QSize needed, QSize room)
+{
+    return designed.expandedTo(needed).boundedTo(room);
+}
+
+// The top-left corner that keeps `frame` inside `area` (the corner stays where the frame already fits;
+// a frame larger than the area keeps its top-left corner in it).
+inline QPoint FittedPosition(const QRect& frame, const QRect& area)
+{
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    return {x, y};
+}
+
+namespace fit_detail {
+
+inline void Relayout(QWidget* window)
+{
+    // Size hints are cached per layout item: refresh them from the scroll areas up.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        w->updateGeometry();
+        if (w->layout())
+            w->layout()->invalidate();
+    }
+    if (window->layout()) {
+        window->layout()->invalidate();
+        window->layout()->activate();
+    }
+}
+
+inline void Fit(QWidget* window, QSize designed, bool fixed)
+{
+    const QList<TFitScrollArea*> areas = [window] {
+        QList<TFitScrollArea*> out;
+        for (QScrollArea* a : window->findChildren<QScrollArea*>())
+            if (auto* f = dynamic_cast<TFitScrollArea*>(a))
+                out.push_back(f);
+        return out;
+    }();
+    // What the controls need with nothing scrolled.
+    for (TFitScrollArea* a : areas)
+        a->SetShrinkable(false);
+    if (fixed) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    Relayout(window);
+    const QSize needed = window->minimumSizeHint().expandedTo(QSize(0, 0));
+
+    const QRect area = AvailableArea(window);
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QSize margins(frame.width() - inner.width(), frame.height() - inner.height());
+    const QSize size = FittedSize(designed, needed, area.size() - margins);
+    if (size.width() < needed.width() || size.height() < needed.height()) {
+        for (TFitScrollArea* a : areas)
+            a->SetShrinkable(true);
+        Relayout(window);
+    }
+    if (fixed)
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+    window->move(FittedPosition(QRect(window->frameGeometry().topLeft(), size + margins), area));
+}
+
+// Fits its window again whenever the program shows it (the screen and the frame are known by then);
+// a window the user restores from the task bar keeps the size and place the user gave it.
+class TFitOnShow : public QObject {
+public:
+    TFitOnShow(QWidget* window, QSize designed, bool fixed)
+        : QObject(window), window_(window), designed_(designed), fixed_(fixed)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous())
+            Fit(window_, designed_, fixed_);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QSize designed_;
+    bool fixed_;
+};
+
+} // namespace fit_detail
+
+enum class TWindowBorder { Fixed, Sizeable };
+
+// Sizes `window` by the rule now and fits it again each time it is shown. `designed` is its client
+// size as designed; an empty size means what its layout asks for.
+inline void FitToScreen(QWidget* window, QSize designed = {}, TWindowBorder border = TWindowBorder::Fixed)
+{
+    if (designed.isEmpty())
+        designed = window->sizeHint().expandedTo(QSize(0, 0));
+    const bool fixed = border == TWindowBorder::Fixed;
+    fit_detail::Fit(window, designed, fixed);
+    window->installEventFilter(new fit_detail::TFitOnShow(window, designed, fixed));
+}
+
+} // namespace common

@@ -1,0 +1,251 @@
+// Every window of the launcher maker on the screen it meets: CTest runs these on offscreen screens of
+// 1280x1024, 1366x768 and 800x600. A window lies inside the screen's available area, opens at least
+// at its designed size where that fits, and its buttons and inspector are in view; red notes show
+// their whole text.
+#include "common/opt_info.h"
+#include "common/ui/screen_fit.h"
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "launcher/configurator/inspector_prop_names.h"
+#include "launcher/configurator/server_list.h"
+#include "launcher/configurator/start_thread.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/file_rules_dlg.h"
+#include "launcher/configurator/ui/game_config_dlg.h"
+#include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/configurator/ui/write_juhe_params.h"
+#include "launcher/skin_editor/ui/main_form.h"
+#include "launcher/tables/ui/cfg_tool_dlg.h"
+#include "launcher/tables/ui/write_client_files_dlg.h"
+#include "tests/fixtures/file_util.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace launchsmith {
+namespace {
+
+struct QuietPrompter : IPrompter {
+    void Message(std::string_view, std::string_view, TMessageIcon) override {}
+    bool Ask(std::string_view, std::string_view, TMessageIcon) override { return false; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+std::string Describe(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// The part of `w` that its ancestors let show, in window coordinates, equals all of `w`.
+bool WhollyInView(const QWidget* w)
+{
+    const QWidget* window = w->window();
+    QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+    const QRect whole = shown;
+    for (const QWidget* a = w->parentWidget(); a && a != window; a = a->parentWidget())
+        shown &= QRect(a->mapTo(window, QPoint(0, 0)), a->size());
+    shown &= window->rect();
+    return w->isVisible() && !whole.isEmpty() && shown == whole;
+}
+
+// Shows the window as the program does and checks what the brief of this file says.
+void CheckFits(QWidget& window, QSize designed, const std::vector<QWidget*>& keys, const char* name)
+{
+    SCOPED_TRACE(name);
+    window.show();
+    QTest::qWait(20);
+    const QRect area = window.screen()->availableGeometry();
+    SCOPED_TRACE("screen area " + Describe(area) + ", window frame " + Describe(window.frameGeometry()));
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << "the window leaves the screen";
+    // A look at it as its user sees it (under a real display: FIT_SHOTS=folder).
+    if (const char* shots = std::getenv("FIT_SHOTS")) {
+        QTest::qWait(300);
+        window.screen()->grabWindow(0).save(QString("%1/%2_%3x%4.png")
+                                                .arg(shots, QString::fromUtf8(name).replace(' ', '_'))
+                                                .arg(area.width())
+                                                .arg(area.height()));
+    }
+    const QSize frameExtra = window.frameGeometry().size() - window.size();
+    if (designed.width() + frameExtra.width() <= area.width()) {
+        EXPECT_GE(window.width(), designed.width()) << "narrower than designed on a screen with room";
+    }
+    if (designed.height() + frameExtra.height() <= area.height()) {
+        EXPECT_GE(window.height(), designed.height()) << "lower than designed on a screen with room";
+    }
+    for (QWidget* key : keys) {
+        ASSERT_NE(key, nullptr);
+        EXPECT_TRUE(WhollyInView(key)) << key->metaObject()->className() << " "
+                                       << key->objectName().toStdString() << " is not wholly in view";
+    }
+    // A red note either shows whole or lies in a page that scrolls to it; it is never cut short.
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->styleSheet().contains("red", Qt::CaseInsensitive))
+            continue;
+        if (label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
+        EXPECT_GE(label->width(), std::min(label->sizeHint().width(), label->minimumSizeHint().width()))
+            << label->text().toStdString();
+    }
+}
+
+Json CocosOpt()
+{
+    return Json {{"channel", 6},         {"signkey", "k"},        {"gamename", "测试服"},
+                 {"cpgameid", "88"},     {"sdkAppid", "id"},      {"sdkAppkey", "key"},
+                 {"modlist", "http://127.0.0.1:1/list-new-dev"}, {"modlistPlanB", "x"},
+                 {"extraParams", Json::object()}};
+}
+
+class WindowFit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fixtures::FreshTempDir("window_fit");
+        state_.SetWorkDir(dir_);
+        state_.GProgramDir = (dir_ / "").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    MakerState state_;
+    QuietPrompter prompter_;
+};
+
+TEST_F(WindowFit, LaunchSmithMainWindow)
+{
+    TNewPCFormOptions o;
+    o.ProgramDir = dir_;
+    o.ExePath = dir_ / "LaunchSmith";
+    o.Offline = true;
+    o.Prompter = &prompter_;
+    MakerState state;
+    TNewPCForm form(state, o);
+    CheckFits(form, QSize(816, 556), {form.ButtonSaveInfo, form.ButtonFileRules, form.ButtonGameConfig,
+                                      form.ButtonBuildExtraOpt, form.ButtonSkinEditor, form.ButtonLaunchSmith},
+              "LaunchSmith");
+    EXPECT_EQ(form.width(), std::min(816, form.screen()->availableGeometry().width() -
+                                              (form.frameGeometry().width() - form.width())));
+}
+
+TEST_F(WindowFit, LaunchSmithCocosMainWindow)
+{
+    ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", CocosOpt()));
+    TNewCocosPCForm form(state_, &prompter_);
+    CheckFits(form, QSize(816, 454),
+              {form.ButtonSkinEditor, form.BitBtn1, form.ButtonBuildExtraOpt, form.ButtonSaveInfo,
+               form.ButtonLaunchSmith},
+              "LaunchSmithCocos");
+    form.PageControl->setCurrentIndex(1);
+    QTest::qWait(10);
+    CheckFits(form, QSize(816, 454), {form.ButtonSaveUpgradeSettings}, "LaunchSmithCocos SDK page");
+}
+
+TEST_F(WindowFit, SkinEditorKeepsTheInspectorInViewAndScrollsTheSurface)
+{
+    std::unique_ptr<TJSkin> current;
+    skin::TSkinEditorDeps deps;
+    deps.ProgramDir = dir_;
+    deps.SkinFileName = "Default.JSkin";
+    InitInspectorPropNames(deps.PropNames);
+    deps.CurrentSkin = &current;
+    skin::TMainForm form(std::move(deps));
+    ASSERT_TRUE(form.Prepare());
+    // Opened at the main window's place, as the main window does.
+    form.move(form.screen()->availableGeometry().topLeft() + QPoint(300, 200));
+    CheckFits(form, QSize(1512, 780), {form.TreeView1, form.GroupBox2, form.ComponentInspector1, static_cast<QWidget*>(form.StatusPanel0)},
+              "skin editor");
+    // The whole surface is within the scrolled panel's reach.
+    QWidget* surface = form.Context().SkinCanvas;
+    ASSERT_NE(surface, nullptr);
+    EXPECT_GT(surface->width(), 0);
+    EXPECT_GE(form.Panel1->width(), surface->geometry().right() + 1);
+    EXPECT_GE(form.Panel1->height(), surface->geometry().bottom() + 1);
+}
+
+TEST_F(WindowFit, DialogsOfTheMainWindows)
+{
+    // Each dialog is placed where its main window stands, here near the screen's far corner.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint corner = area.bottomRight() - QPoint(100, 80);
+    {
+        TFrmFileRulesDlg dlg(state_, prompter_);
+        dlg.move(corner);
+        CheckFits(dlg, QSize(960, 560), {dlg.ButtonLoadFile, dlg.ButtonSave}, "file rules");
+    }
+    {
+        TFrmGameConfigDlg dlg(state_);
+        dlg.move(corner);
+        CheckFits(dlg, QSize(), {dlg.ButtonOK}, "game options");
+    }
+    {
+        ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", CocosOpt()));
+        TFrmWriteJuheParams dlg(dir_ / "Opt.txt", prompter_);
+        dlg.move(corner);
+        CheckFits(dlg, QSize(480, 476),
+                  {dlg.ButtonWriteOptFile, dlg.Button1, dlg.RzEditExtraGameID, dlg.RzEditExtraPassportUrl,
+                   static_cast<QWidget*>(dlg.RzEdit1)},
+                  "SDK parameters");
+        // The edits are as tall as their text needs.
+        EXPECT_GE(dlg.RzEditExtraGameID->height(), dlg.RzEditExtraGameID->minimumSizeHint().height());
+    }
+    {
+        THttpRequests requests([](std::function<void()> task) { task(); });
+        TStartThread downloads(dir_);
+        TFormBuildLogin dlg(TBuildLoginDeps {state_, requests, downloads, "http://127.0.0.1:1"});
+        dlg.move(corner);
+        CheckFits(dlg, QSize(), {dlg.ButtonRefClient, dlg.ButtonBuildLogin, dlg.ButtonMakeUpdate}, "generator");
+    }
+    {
+        TCfgToolDlg dlg(state_);
+        dlg.move(corner);
+        CheckFits(dlg, QSize(494, 319), {dlg.Button1, dlg.Button2, static_cast<QWidget*>(dlg.Memo1)}, "table tool");
+    }
+    {
+        TFrmWriteClientFiles dlg(state_);
+        dlg.move(corner);
+        CheckFits(dlg, QSize(480, 373), {dlg.RzButtonEditButtons[0], dlg.RzButtonEditButtons[3], static_cast<QWidget*>(dlg.Label7)},
+                  "client files");
+    }
+}
+
+TEST(WindowFitRule, SizeAndPosition)
+{
+    struct Case {
+        QSize designed, needed, room, want;
+    };
+    const Case sizes[] = {
+        {{816, 583}, {492, 400}, {1276, 1020}, {816, 583}}, // room: the designed size
+        {{816, 454}, {722, 711}, {1276, 1020}, {816, 711}}, // the controls need more: grown
+        {{1512, 780}, {600, 300}, {1276, 1020}, {1276, 780}}, // too wide: the screen's width
+        {{816, 583}, {492, 647}, {796, 596}, {796, 596}}, // too small a screen: its area, and scrolling
+    };
+    for (const Case& c : sizes)
+        EXPECT_EQ(common::FittedSize(c.designed, c.needed, c.room), c.want);
+
+    const QRect area(0, 0, 800, 600);
+    EXPECT_EQ(common::FittedPosition(QRect(10, 20, 300, 200), area), QPoint(10, 20));
+    EXPECT_EQ(common::FittedPosition(QRect(700, 500, 300, 200), area), QPoint(500, 400));
+    EXPECT_EQ(common::FittedPosition(QRect(-50, -10, 300, 200), area), QPoint(0, 0));
+    EXPECT_EQ(common::FittedPosition(QRect(100, 100, 900, 700), area), QPoint(0, 0));
+}
+
+} // namespace
+} // namespace launchsmith

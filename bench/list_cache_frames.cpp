@@ -117,8 +117,27 @@ void BM_NotFoundFramesAnsweringASync4MiB(benchmark::State& state)
     RunFrames(state, "#404!", 0, true);
 }
 
+// The list file's write alone (temporary file, flush to disk, rename), for comparison with a pass
+// that takes a list.
+void BM_ListFileWrite(benchmark::State& state)
+{
+    const std::filesystem::path dir = fixtures::FreshTempDir("bench_list_write");
+    TModinfo modinfo;
+    TListFetch fetch(dir / "GameList.txt", modinfo, {});
+    double longestMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        fetch.ServerListResult("x", kHttpBodyArrived);
+        longestMs = std::max(
+            longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["longest_ms"] = longestMs;
+}
+
 } // namespace
 
+BENCHMARK(BM_ListFileWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoCharacterListFrames4MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourByteListFrames9999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatusFramesAnsweringAFetch4MiB)->Unit(benchmark::kMillisecond)->Iterations(1);

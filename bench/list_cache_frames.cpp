@@ -83,7 +83,8 @@ void RunFrames(benchmark::State& state, const std::string& frame, std::size_t fr
             const auto start = std::chrono::steady_clock::now();
             now += kWorkIntervalMs;
             client.Tick();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             longestPassMs = std::max(longestPassMs, ms);
             ++passes;
         }

@@ -355,9 +355,8 @@ void TListCacheClient::ProcessFrames()
     // thousands of tiny frames, and each would otherwise pay for the whole key set-up.
     std::optional<common::Cfb8Stream> decipher;
     bool keyRead = false;
-    for (std::size_t frames = 0; frames < kMaxFramesPerPass && rest.size() >= 2 &&
-                                 rest.find('!') != std::string_view::npos;
-         ++frames) {
+    for (std::size_t frames = 0;
+         frames < kMaxFramesPerPass && rest.size() >= 2 && rest.find('!') != std::string_view::npos; ++frames) {
         const common::Between b = common::ExtractBetweenView(rest, "#", "!");
         const std::string_view payload = b.inner;
         rest = b.rest;
@@ -418,7 +417,7 @@ void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code)
         if (code == kHttpBodyArrived && !bytes.empty() && AwaitsList(kind))
             listArrived_[SlotIndex(kind)] = true;
         r->Callback(*r, r->boRawBody ? bytes : common::GbkToUtf8(bytes), r->RequestParams(), code,
-                        r->RequestRefreshUpg());
+                    r->RequestRefreshUpg());
     }
 }
 

@@ -239,8 +239,8 @@ TEST(AtomicFile, StaleTempFilesGoAtTheNextSaveOrStart)
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     // Names that only look alike are not ours.
-    const std::set<std::string> others = {".周年新界面.JUI.backup", ".周年新界面.JUI.save-toolong", ".other.save-a1B2c3",
-                                          "周年新界面.JUI.save-a1B2c3"};
+    const std::set<std::string> others = {".周年新界面.JUI.backup", ".周年新界面.JUI.save-toolong",
+                                          ".other.save-a1B2c3", "周年新界面.JUI.save-a1B2c3"};
     for (const std::string& name : others)
         fixtures::WriteBytes(d / name, "x");
 

@@ -100,7 +100,8 @@ mode_t CurrentUmask()
 }
 
 // Creates a temporary file beside `path` and locks it. A clear-up that removed it between the two
-// steps (it was not locked yet) is noticed by its link count, and another name is tried.
+// steps (it was not locked yet) is noticed by its link count, and another name is tried. Where the
+// file system has no locks the file stays unlocked, and a clear-up never takes it for stale.
 int CreateLockedTemp(const fs::path& dir, const fs::path& path, std::string& tmpl)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -108,8 +109,10 @@ int CreateLockedTemp(const fs::path& dir, const fs::path& path, std::string& tmp
         const int fd = mkstemp(tmpl.data());
         if (fd < 0)
             return -1;
+        int locked;
+        while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
         struct stat st {};
-        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0)
+        if (locked != 0 || fstat(fd, &st) != 0 || st.st_nlink > 0)
             return fd;
         close(fd);
     }

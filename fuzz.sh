@@ -39,10 +39,10 @@ run_target() {
   # largest corpus file, and a stored stream of a megabyte would slow every mutation.
   local cap
   cap=$(grep -o 'fuzz-max-len: *[0-9]*' "fuzz/$t.cpp" | grep -o '[0-9]*$' || true)
+  local dirs=("$corpus" "$BUILD/seeds/$t")
+  if [[ -d "tests/corpus/$t" ]]; then dirs+=("tests/corpus/$t"); fi
   "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 ${cap:+-max_len=$cap} \
-    -artifact_prefix="$crashes/" -print_final_stats=1 \
-    "$corpus" "$BUILD/seeds/$t" $([[ -d "tests/corpus/$t" ]] && echo "tests/corpus/$t") \
-    >"$BUILD/$t.log" 2>&1 || status=$?
+    -artifact_prefix="$crashes/" -print_final_stats=1 "${dirs[@]}" >"$BUILD/$t.log" 2>&1 || status=$?
   echo "$status" >"$BUILD/$t.status"
 }
 

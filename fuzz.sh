@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan and UBSan) in build/fuzz and runs each for
 # SECONDS (default 60) on a corpus grown from the seeds. An input that makes a target fail is
-# copied to tests/corpus/<target>/, which ./test.sh replays from then on.
+# copied to tests/corpus/<target>/, which ./test.sh replays from then on; a target whose source
+# says "// fuzz-findings: system library" fails inside a library of the system, not in this code,
+# and its inputs go to tests/fuzz-findings/<target>/, which is kept but not replayed.
 #   [FUZZ_PARALLEL=N] ./fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -32,14 +34,15 @@ PARALLEL=${FUZZ_PARALLEL:-1}
 run_target() {
   local t=$1 status=0
   local corpus="$BUILD/corpus/$t" crashes="$BUILD/crashes/$t"
-  mkdir -p "$corpus" "$crashes" "tests/corpus/$t"
+  mkdir -p "$corpus" "$crashes"
   # A target may state its input size cap ("// fuzz-max-len: N"); without one libFuzzer takes the
   # largest corpus file, and a stored stream of a megabyte would slow every mutation.
   local cap
   cap=$(grep -o 'fuzz-max-len: *[0-9]*' "fuzz/$t.cpp" | grep -o '[0-9]*$' || true)
+  local dirs=("$corpus" "$BUILD/seeds/$t")
+  if [[ -d "tests/corpus/$t" ]]; then dirs+=("tests/corpus/$t"); fi
   "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 ${cap:+-max_len=$cap} \
-    -artifact_prefix="$crashes/" -print_final_stats=1 \
-    "$corpus" "$BUILD/seeds/$t" "tests/corpus/$t" >"$BUILD/$t.log" 2>&1 || status=$?
+    -artifact_prefix="$crashes/" -print_final_stats=1 "${dirs[@]}" >"$BUILD/$t.log" 2>&1 || status=$?
   echo "$status" >"$BUILD/$t.status"
 }
 
@@ -57,11 +60,14 @@ for t in "${targets[@]}"; do
   status=$(cat "$BUILD/$t.status" 2>/dev/null || echo 1)
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   if ((status != 0)); then
+    keep="tests/corpus/$t"
+    if grep -q '^// fuzz-findings: system library' "fuzz/$t.cpp"; then keep="tests/fuzz-findings/$t"; fi
+    mkdir -p "$keep"
     for f in "$BUILD/crashes/$t"/*; do
-      [[ -f "$f" ]] && cp "$f" "tests/corpus/$t/$(basename "$f")"
+      [[ -f "$f" ]] && cp "$f" "$keep/$(basename "$f")"
     done
     failed+=("$t")
-    printf '%-18s %12s  %s\n' "$t" "$runs" "FAILED (see $log; input copied to tests/corpus/$t/)"
+    printf '%-18s %12s  %s\n' "$t" "$runs" "FAILED (see $log; input copied to $keep/)"
   else
     printf '%-18s %12s  %s\n' "$t" "$runs" "ok"
   fi

@@ -17,12 +17,22 @@ stop_started() {
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 
-# A TCP port on which nothing listens now.
+# A TCP port on which nothing listens and no connection is bound now, chosen outside the kernel's
+# ip_local_port_range: a port from that range can be taken at any moment as the local port of some
+# client connection on the machine, and the server's bind() then fails.
 free_port() {
-  local port
+  local lo=32768 hi=60999 port
+  read -r lo hi </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+  # Candidates: 10000 up to the range, and above it up to 65535.
+  local below=$((lo > 10000 ? lo - 10000 : 0)) above=$((hi < 65535 ? 65535 - hi : 0))
+  if ((below + above == 0)); then
+    echo "no port outside ip_local_port_range ($lo-$hi)" >&2
+    return 1
+  fi
   for _ in $(seq 1 200); do
-    port=$((20000 + RANDOM % 40000))
-    if [[ -z $(ss -Htln "sport = :$port") ]]; then
+    port=$(((RANDOM * 32768 + RANDOM) % (below + above)))
+    if ((port < below)); then port=$((10000 + port)); else port=$((hi + 1 + port - below)); fi
+    if [[ -z $(ss -Htan "sport = :$port") ]]; then
       echo "$port"
       return 0
     fi

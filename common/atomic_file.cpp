@@ -1,9 +1,10 @@
 #include "common/atomic_file.h"
 
 #include <cerrno>
-#include <optional>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,12 +20,77 @@ bool Fail(std::string* error, const std::string& what)
     return false;
 }
 
-// Temporary files of a save are this prefix and six characters chosen by mkstemp.
+// Temporary files of a save are this prefix and six characters chosen by mkstemp. A save holds
+// an exclusive lock on its temporary files until they are renamed, so one that nobody holds is
+// left over from a save that was killed.
 std::string TempPrefix(const fs::path& path)
 {
-    return "." + path.filename().string() + ".";
+    return "." + path.filename().string() + ".save-";
 }
 constexpr std::size_t kTempSuffixLength = 6;
+
+bool IsTempOf(const std::string& name, const std::string& target)
+{
+    const std::string prefix = TempPrefix(target);
+    return name.size() == prefix.size() + kTempSuffixLength && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find('/') == std::string::npos;
+}
+
+// The journal of a save of several files, named after the first; one line per file: the name of
+// its temporary file, a tab, its own name (both in the journal's folder).
+constexpr std::string_view kJournalSuffix = ".save.journal";
+constexpr std::size_t kMaxJournalBytes = 64 * 1024;
+
+void (*g_stepHook)(SaveStep, std::size_t) = nullptr;
+
+void Step(SaveStep step, std::size_t renamed = 0)
+{
+    if (g_stepHook)
+        g_stepHook(step, renamed);
+}
+
+fs::path FolderOf(const fs::path& path)
+{
+    fs::path dir = path.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+void SyncFolder(const fs::path& dir)
+{
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// A temporary file written and flushed, still open and locked.
+struct Temp {
+    std::string name;
+    int fd = -1;
+};
+
+void CloseAll(std::vector<Temp>& temps)
+{
+    for (Temp& t : temps)
+        if (t.fd >= 0)
+            close(t.fd);
+    temps.clear();
+}
+
+// Opens `path` and takes its lock when nobody holds it; -1 otherwise (or when it is not a plain file).
+int LockIfFree(const fs::path& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 mode_t CurrentUmask()
 {
@@ -33,17 +99,34 @@ mode_t CurrentUmask()
     return m;
 }
 
-// Writes and flushes `bytes` into a new temporary file beside `path`; its name, or nothing (with
-// `error`) when it could not be written.
-std::optional<std::string> WriteBeside(const fs::path& path, std::string_view bytes, FileAccess access,
-                                       std::string* error)
+// Creates a temporary file beside `path` and locks it. A clear-up that removed it between the two
+// steps (it was not locked yet) is noticed by its link count, and another name is tried. Where the
+// file system has no locks the file stays unlocked, and a clear-up never takes it for stale.
+int CreateLockedTemp(const fs::path& dir, const fs::path& path, std::string& tmpl)
 {
-    fs::path dir = path.parent_path();
-    if (dir.empty())
-        dir = ".";
-    std::string name = TempPrefix(path) + "XXXXXX";
-    std::string tmpl = (dir / name).string();
-    int fd = mkstemp(tmpl.data());
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        tmpl = (dir / (TempPrefix(path) + "XXXXXX")).string();
+        const int fd = mkstemp(tmpl.data());
+        if (fd < 0)
+            return -1;
+        int locked;
+        while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+        struct stat st {};
+        if (locked != 0 || fstat(fd, &st) != 0 || st.st_nlink > 0)
+            return fd;
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Writes and flushes `bytes` into a new temporary file beside `path`, which stays open and locked;
+// nothing (with `error`) when it could not be written.
+std::optional<Temp> WriteBeside(const fs::path& path, std::string_view bytes, FileAccess access, std::string* error)
+{
+    const fs::path dir = FolderOf(path);
+    std::string tmpl;
+    int fd = CreateLockedTemp(dir, path, tmpl);
     if (fd < 0) {
         Fail(error, "cannot create a temporary file in " + dir.string());
         return std::nullopt;
@@ -71,15 +154,85 @@ std::optional<std::string> WriteBeside(const fs::path& path, std::string_view by
         left -= static_cast<std::size_t>(n);
     }
     ok = ok && fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = (close(fd) == 0) && ok;
     if (ok)
-        return tmpl;
-    if (errno == 0)
-        errno = savedErrno;
+        return Temp {std::move(tmpl), fd};
     Fail(error, "cannot save " + path.string());
     unlink(tmpl.c_str());
+    close(fd);
     return std::nullopt;
+}
+
+fs::path JournalOf(const fs::path& first)
+{
+    return FolderOf(first) / ("." + first.filename().string() + std::string(kJournalSuffix));
+}
+
+// The (temporary, final) name pairs of a journal; nothing when it is not one this code wrote.
+std::optional<std::vector<std::pair<std::string, std::string>>> ReadJournal(const fs::path& journal)
+{
+    const int fd = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text(kMaxJournalBytes + 1, '\0');
+    std::size_t got = 0;
+    for (ssize_t n; got < text.size() && (n = read(fd, text.data() + got, text.size() - got)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    if (got > kMaxJournalBytes)
+        return std::nullopt;
+    text.resize(got);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            return std::nullopt;
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            return std::nullopt;
+        std::string temp = line.substr(0, tab), target = line.substr(tab + 1);
+        if (target.empty() || target.find('/') != std::string::npos || !IsTempOf(temp, target))
+            return std::nullopt;
+        entries.emplace_back(std::move(temp), std::move(target));
+    }
+    if (entries.empty())
+        return std::nullopt;
+    return entries;
+}
+
+// Completes the save a journal describes: its temporary files were all written before the journal
+// was, so whatever of them is left is renamed into place. A save still running holds its
+// temporary files; its journal is left to it.
+void FinishJournal(const fs::path& journal, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    const fs::path dir = FolderOf(journal);
+    std::vector<Temp> held;
+    for (const auto& entry : entries) {
+        const fs::path temp = dir / entry.first;
+        if (::access(temp.c_str(), F_OK) != 0)
+            continue; // renamed already
+        const int fd = LockIfFree(temp);
+        if (fd < 0) {
+            CloseAll(held);
+            return;
+        }
+        held.push_back({temp.string(), fd});
+    }
+    for (std::size_t i = 0, k = 0; i < entries.size(); ++i) {
+        if (k < held.size() && held[k].name == (dir / entries[i].first).string()) {
+            rename(held[k].name.c_str(), (dir / entries[i].second).c_str());
+            ++k;
+        }
+    }
+    SyncFolder(dir);
+    unlink(journal.c_str());
+    CloseAll(held);
 }
 
 } // namespace
@@ -99,11 +252,20 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
             errno = EISDIR;
             return Fail(error, "cannot save " + file.first.string());
         }
+        // The journal that keeps several files together lives in one folder.
+        if (FolderOf(file.first).lexically_normal() != FolderOf(files.front().first).lexically_normal()) {
+            errno = EXDEV;
+            return Fail(error, "cannot save " + file.first.string());
+        }
     }
-    std::vector<std::string> written;
+    for (const auto& file : files)
+        RemoveStaleSaveTemps(file.first);
+
+    std::vector<Temp> written;
     auto removeFrom = [&written](std::size_t first) {
         for (std::size_t k = first; k < written.size(); ++k)
-            unlink(written[k].c_str());
+            unlink(written[k].name.c_str());
+        CloseAll(written);
     };
     for (const auto& [path, bytes] : files) {
         auto temporary = WriteBeside(path, bytes, access, error);
@@ -113,31 +275,93 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
         }
         written.push_back(std::move(*temporary));
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (rename(written[i].c_str(), files[i].first.c_str()) != 0) {
-            Fail(error, "cannot save " + files[i].first.string());
-            removeFrom(i);
+    Step(SaveStep::TempsWritten);
+
+    // Several files: the journal makes the set one step, before any of them is renamed.
+    const fs::path dir = FolderOf(files.front().first);
+    fs::path journal;
+    std::vector<Temp> journalTemp;
+    if (files.size() > 1) {
+        std::string lines;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            lines += fs::path(written[i].name).filename().string() + "\t" + files[i].first.filename().string() + "\n";
+        journal = JournalOf(files.front().first);
+        RemoveStaleSaveTemps(journal);
+        auto temporary = WriteBeside(journal, lines, FileAccess::Private, error);
+        if (!temporary || rename(temporary->name.c_str(), journal.c_str()) != 0) {
+            if (temporary) {
+                Fail(error, "cannot save " + journal.string());
+                unlink(temporary->name.c_str());
+                close(temporary->fd);
+            }
+            removeFrom(0);
             return false;
         }
+        journalTemp.push_back(std::move(*temporary));
+        SyncFolder(dir);
+        Step(SaveStep::JournalWritten);
     }
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (rename(written[i].name.c_str(), files[i].first.c_str()) != 0) {
+            Fail(error, "cannot save " + files[i].first.string());
+            removeFrom(i);
+            if (!journal.empty())
+                unlink(journal.c_str());
+            CloseAll(journalTemp);
+            return false;
+        }
+        Step(SaveStep::Renamed, i + 1);
+    }
+    if (!journal.empty()) {
+        SyncFolder(dir);
+        unlink(journal.c_str());
+    }
+    CloseAll(written);
+    CloseAll(journalTemp);
     return true;
 }
 
 void RemoveStaleSaveTemps(const fs::path& path)
 {
-    fs::path dir = path.parent_path();
-    if (dir.empty())
-        dir = ".";
-    const std::string prefix = TempPrefix(path);
+    const fs::path dir = FolderOf(path);
+    const std::string target = path.filename().string();
+    std::vector<fs::path> temps, journals;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kTempSuffixLength && name.compare(0, prefix.size(), prefix) == 0 &&
-            it->is_regular_file(ec) && !it->is_symlink(ec)) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
+        if (IsTempOf(name, target))
+            temps.push_back(it->path());
+        else if (name.size() > kJournalSuffix.size() + 1 && name.front() == '.' && name.ends_with(kJournalSuffix))
+            journals.push_back(it->path());
+    }
+    // First the saves of several files that name this one: their temporary files are kept.
+    for (const fs::path& journal : journals) {
+        const auto entries = ReadJournal(journal);
+        if (!entries) {
+            // Its own temporary file is gone (the journal is renamed into place whole): a journal
+            // that does not read is not ours.
+            continue;
+        }
+        for (const auto& entry : *entries) {
+            if (entry.second == target) {
+                FinishJournal(journal, *entries);
+                break;
+            }
         }
     }
+    for (const fs::path& temp : temps) {
+        const int fd = LockIfFree(temp);
+        if (fd < 0)
+            continue; // a save in progress, or gone
+        unlink(temp.c_str());
+        close(fd);
+    }
+}
+
+void SetSaveStepHookForTest(void (*hook)(SaveStep step, std::size_t renamed))
+{
+    g_stepHook = hook;
 }
 
 } // namespace common

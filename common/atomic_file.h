@@ -23,11 +23,20 @@ bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes, F
 // and only when all were written are they renamed into place. A folder standing at one of the
 // names stops the save before anything is written. Returns false (and sets `error`, which names
 // the file) on failure; no temporary file stays behind.
+// The files must be in one folder. Before the renames a journal (".<first name>.save.journal")
+// lists them, so that a save killed between two renames is completed by the next save or
+// RemoveStaleSaveTemps of any of its files, and a reader never keeps one new file and one old.
 bool SaveFilesAtomic(const std::vector<std::pair<std::filesystem::path, std::string_view>>& files,
                      FileAccess access = FileAccess::Normal, std::string* error = nullptr);
 
-// Removes the temporary files that a save of `path` leaves when the program is killed in the
-// middle of it (".<name>.XXXXXX" beside the file). For start-up, before this program saves it.
+// What a save killed in the middle leaves beside `path` is cleared up: a journal of a save of
+// several files that names `path` is completed, and temporary files of `path`
+// (".<name>.save-XXXXXX") that no running save holds are removed. Every save does this first;
+// call it at start-up for a file that is read before it is saved.
 void RemoveStaleSaveTemps(const std::filesystem::path& path);
+
+// Test seam: called at each step of a save of several files (a test kills its process there).
+enum class SaveStep { TempsWritten, JournalWritten, Renamed };
+void SetSaveStepHookForTest(void (*hook)(SaveStep step, std::size_t renamed));
 
 } // namespace common

@@ -2,6 +2,7 @@
 // input as the fuzzer makes it (default -max_len); rows and columns read are capped at 256 each
 // so that one input's run stays short.
 // fuzz-max-len: 65536
+// fuzz-findings: system library
 #include "fuzz/fuzz_input.h"
 #include "launcher/tables/xls_sheet.h"
 

@@ -202,6 +202,9 @@ void TCocosWindow::Start()
 void TCocosWindow::LoadListSettings()
 {
     const std::filesystem::path file = ProgramFile(kCocosSettingsFileName);
+    // The list save writes both files together: one killed between the two is completed first.
+    common::RemoveStaleSaveTemps(ProgramFile(kDefaultListFileName));
+    common::RemoveStaleSaveTemps(file);
     std::vector<std::string> lines;
     if (auto read = common::ReadTextLines(file)) {
         lines = std::move(read->lines);

@@ -25,6 +25,11 @@ std::string Printf(std::string_view format, auto... args)
     return out;
 }
 
+int SlotIndex(TListKind kind)
+{
+    return kind == TListKind::ModList ? 0 : 1;
+}
+
 } // namespace
 
 TListCacheEdition PcListCacheEdition()
@@ -171,6 +176,7 @@ void TListCacheClient::ReconnectTimer()
 void TListCacheClient::AcceptRequest(std::unique_ptr<TServerList> request)
 {
     Slot(pendingKind_) = std::move(request);
+    listArrived_[SlotIndex(pendingKind_)] = false;
     ClearBuffers();
     connected_ = false;
     CheckCrossStatus();
@@ -249,7 +255,10 @@ void TListCacheClient::OnConnect()
 
 void TListCacheClient::OnRead(std::string_view bytes)
 {
-    if (recvBuffer_.size() + frameBuffer_.size() + bytes.size() > kMaxCrossBufferBytes) {
+    // The request has its list: whatever else the peer sends is not read.
+    if (listArrived_[SlotIndex(pendingKind_)])
+        return;
+    if (recvBuffer_.size() + (frameBuffer_.size() - frameStart_) + bytes.size() > kMaxCrossBufferBytes) {
         // A peer that never closes its frame: give up on this answer and go on to the next server.
         DropConnection();
         FailRequest();
@@ -264,7 +273,7 @@ void TListCacheClient::OnDisconnect()
     // What arrived before the close still counts.
     if (connected_)
         ProcessFrames();
-    const bool unfinished = frameBuffer_.find('#') != std::string::npos;
+    const bool unfinished = frameBuffer_.find('#', frameStart_) != std::string::npos;
     connected_ = false;
     ClearBuffers();
     Show(std::string(kStatusDisconnected));
@@ -323,24 +332,31 @@ void TListCacheClient::ClearBuffers()
 {
     recvBuffer_.clear();
     frameBuffer_.clear();
+    frameStart_ = 0;
     ++buffersCleared_;
 }
 
 void TListCacheClient::ProcessFrames()
 {
+    // What was cut is dropped only once it is most of the buffer, so that a pass costs the frames
+    // it cuts and not the length of what waits behind them.
+    if (frameStart_ > frameBuffer_.size() / 2) {
+        frameBuffer_.erase(0, frameStart_);
+        frameStart_ = 0;
+    }
     frameBuffer_ += recvBuffer_;
     recvBuffer_.clear();
-    // Frames are cut at a moving offset and the buffer is shortened once at the end, so that a
-    // buffer of many small frames costs its length and not its length times the frame count.
+    // The buffer is moved aside while frames are cut, since a callback may start a new exchange.
     std::string work;
     work.swap(frameBuffer_);
     const std::uint64_t cleared = buffersCleared_;
-    std::string_view rest = work;
+    std::string_view rest = std::string_view(work).substr(frameStart_);
     // The key is derived and scheduled once per pass, on the first list frame: a peer may send
     // thousands of tiny frames, and each would otherwise pay for the whole key set-up.
     std::optional<common::Cfb8Stream> decipher;
     bool keyRead = false;
-    while (rest.size() >= 2 && rest.find('!') != std::string_view::npos) {
+    for (std::size_t frames = 0;
+         frames < kMaxFramesPerPass && rest.size() >= 2 && rest.find('!') != std::string_view::npos; ++frames) {
         const common::Between b = common::ExtractBetweenView(rest, "#", "!");
         const std::string_view payload = b.inner;
         rest = b.rest;
@@ -351,6 +367,9 @@ void TListCacheClient::ProcessFrames()
         }
         if (payload.size() == 3) {
             Deliver({}, common::TextToInt64DefLow32(payload, 0));
+        } else if (!AwaitsList(TListKind::ModList) && !AwaitsList(TListKind::ServerList)) {
+            // No fetch waits for a list (a synchronisation ignores texts): not deciphered.
+            continue;
         } else {
             if (!keyRead) {
                 keyRead = true;
@@ -372,17 +391,33 @@ void TListCacheClient::ProcessFrames()
         // A callback that started a new exchange emptied the buffers: the rest belonged to the old one.
         if (buffersCleared_ != cleared)
             return;
+        // The request has its list: the exchange is over, and what else the peer sent is dropped.
+        if (listArrived_[SlotIndex(pendingKind_)]) {
+            DropConnection();
+            return;
+        }
     }
-    frameBuffer_.insert(0, rest);
+    frameStart_ = static_cast<std::size_t>(rest.data() - work.data());
+    frameBuffer_ = std::move(work);
+}
+
+bool TListCacheClient::AwaitsList(TListKind kind) const
+{
+    const TServerList* r = kind == TListKind::ModList ? modList_.get() : serverList_.get();
+    return r && r->Callback && !listArrived_[SlotIndex(kind)] && r->RequestParams() != kParamListUpdate;
 }
 
 void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code)
 {
     for (const TListKind kind : {TListKind::ModList, TListKind::ServerList}) {
         TServerList* r = Slot(kind).get();
-        if (r && r->Callback)
-            r->Callback(*r, r->boRawBody ? bytes : common::GbkToUtf8(bytes), r->RequestParams(), code,
-                        r->RequestRefreshUpg());
+        if (!r || !r->Callback || listArrived_[SlotIndex(kind)])
+            continue;
+        // One list per request: a peer that sends more cannot make the list file be written again.
+        if (code == kHttpBodyArrived && !bytes.empty() && AwaitsList(kind))
+            listArrived_[SlotIndex(kind)] = true;
+        r->Callback(*r, r->boRawBody ? bytes : common::GbkToUtf8(bytes), r->RequestParams(), code,
+                    r->RequestRefreshUpg());
     }
 }
 

@@ -73,6 +73,9 @@ inline constexpr std::uint32_t kSilenceMs = 5000;
 // Bytes of received text that may wait for the end of a frame; a peer that sends more without
 // closing it is cut off.
 inline constexpr std::size_t kMaxCrossBufferBytes = 4u << 20;
+// Frames cut per pass of the work timer: a peer may send a million tiny frames at once, and the
+// window must stay responsive; the rest waits for the next pass.
+inline constexpr std::size_t kMaxFramesPerPass = 256;
 
 enum class TSyncStart { Ignored, SaveFirst, Started };
 
@@ -132,6 +135,8 @@ private:
     void ProcessFrames();
     void ClearBuffers();
     void Deliver(const std::string& text, std::int32_t code);
+    // A fetch (no "ListUpdate") that has not had its list text yet.
+    bool AwaitsList(TListKind kind) const;
     void FailRequest();
     void DropConnection();
     void Show(const std::string& text) const;
@@ -150,12 +155,15 @@ private:
     std::string crossServer_;
     std::string recvBuffer_; // GBK bytes as received
     std::string frameBuffer_;
+    std::size_t frameStart_ = 0; // bytes of frameBuffer_ already cut
     std::uint64_t buffersCleared_ = 0; // counts ClearBuffers, so a pass sees a callback's reset
     bool connected_ = false;
     std::uint32_t connectTick_ = 0;
     std::unique_ptr<TServerList> modList_;
     std::unique_ptr<TServerList> serverList_;
     TListKind pendingKind_ = TListKind::ServerList;
+    // Per kind: the request in the slot has had its list text; further frames are not delivered.
+    bool listArrived_[2] = {false, false};
 
     Timer reconnect_;
     Timer work_;

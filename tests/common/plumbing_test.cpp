@@ -7,7 +7,13 @@
 #include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace common;
@@ -206,4 +212,107 @@ TEST(AtomicFile, SeveralFilesAreSavedAllOrNone)
     EXPECT_EQ(ReadWholeFile(d / "a.exe"), "A");
     EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 2);
     fs::remove_all(d);
+}
+
+namespace {
+
+std::set<std::string> Names(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+TEST(AtomicFile, StaleTempFilesGoAtTheNextSaveOrStart)
+{
+    fs::path d = fixtures::FreshTempDir("atomic-stale");
+    const fs::path f = d / "周年新界面.JUI";
+    const std::string stale = ".周年新界面.JUI.save-a1B2c3";
+    fixtures::WriteBytes(d / stale, "left by a killed save");
+    // A save of another process still running holds its file locked.
+    const std::string running = ".周年新界面.JUI.save-x9Y8z7";
+    fixtures::WriteBytes(d / running, "being written");
+    const int held = open((d / running).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // Names that only look alike are not ours.
+    const std::set<std::string> others = {".周年新界面.JUI.backup", ".周年新界面.JUI.save-toolong",
+                                          ".other.save-a1B2c3", "周年新界面.JUI.save-a1B2c3"};
+    for (const std::string& name : others)
+        fixtures::WriteBytes(d / name, "x");
+
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart);
+        fixtures::WriteBytes(d / stale, "left by a killed save");
+        if (atStart)
+            RemoveStaleSaveTemps(f);
+        else
+            ASSERT_TRUE(SaveFileAtomic(f, "layout"));
+        std::set<std::string> expected = others;
+        expected.insert(running);
+        if (!atStart)
+            expected.insert(f.filename().string());
+        EXPECT_EQ(Names(d), expected);
+    }
+    close(held);
+    fs::remove_all(d);
+}
+
+// A save of two files killed at each step, in a child process; then the reader's start-up.
+TEST(AtomicFile, APairKilledBetweenItsRenamesIsCompletedOrUndoneWhole)
+{
+    static SaveStep killAt;
+    static std::size_t killAfterRenames;
+    const struct {
+        SaveStep step;
+        std::size_t renamed;
+        bool newPair; // what the reader finds afterwards
+    } cases[] = {
+        {SaveStep::TempsWritten, 0, false},
+        {SaveStep::JournalWritten, 0, true},
+        {SaveStep::Renamed, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step) * 10 + static_cast<int>(c.renamed));
+        fs::path d = fixtures::FreshTempDir("atomic-pair-kill");
+        const fs::path list = d / "GameList.txt", settings = d / "GameSettings.txt";
+        ASSERT_TRUE(SaveFilesAtomic({{list, "old list"}, {settings, "old settings"}}));
+
+        killAt = c.step;
+        killAfterRenames = c.renamed;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetSaveStepHookForTest([](SaveStep step, std::size_t renamed) {
+                if (step == killAt && renamed == killAfterRenames)
+                    raise(SIGKILL);
+            });
+            SaveFilesAtomic({{list, "new list"}, {settings, "new settings"}});
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        if (c.renamed == 1) {
+            // What the kill left: one file new, the other old.
+            EXPECT_EQ(ReadWholeFile(list), "new list");
+            EXPECT_EQ(ReadWholeFile(settings), "old settings");
+        }
+
+        // The reader clears up the file it reads before reading it.
+        RemoveStaleSaveTemps(settings);
+        EXPECT_EQ(ReadWholeFile(list), c.newPair ? "new list" : "old list");
+        EXPECT_EQ(ReadWholeFile(settings), c.newPair ? "new settings" : "old settings");
+        RemoveStaleSaveTemps(list);
+        EXPECT_EQ(Names(d), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
+
+        // A further save works as usual.
+        ASSERT_TRUE(SaveFilesAtomic({{list, "third list"}, {settings, "third settings"}}));
+        EXPECT_EQ(ReadWholeFile(settings), "third settings");
+        EXPECT_EQ(Names(d), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
+        fs::remove_all(d);
+    }
 }

@@ -3,11 +3,15 @@
 #include "common/block_ciphers.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
+#include "launcher/configurator/list_fetch.h"
 #include "launcher/launcher_texts.h"
+#include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/session_doubles.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace launchsmith;
 
@@ -238,27 +242,101 @@ TEST(ListCacheClient, PayloadForms)
     }
 }
 
-TEST(ListCacheClient, ABufferOfManySmallFramesIsCutInOnePass)
+TEST(ListCacheClient, ABufferOfManySmallFramesIsCutOverPassesOfBoundedWork)
 {
-    Harness h;
-    h.client->StartFetch();
-    h.ToOpen();
-    h.Connect();
-    // Just under the buffer cap: once seconds of copying the rest of the buffer per frame.
-    const std::size_t frames = kMaxCrossBufferBytes / 5 - 1;
-    std::string stream;
-    for (std::size_t i = 0; i < frames; ++i)
-        stream += "#200!";
-    stream += "#2";
-    h.client->OnRead(stream);
-    h.Run(kWorkIntervalMs);
-    ASSERT_EQ(h.fetched.size(), frames);
-    EXPECT_EQ(h.fetched.back().code, 200);
-    // The incomplete frame waits for its end.
-    h.client->OnRead("04!");
-    h.Run(kWorkIntervalMs);
-    ASSERT_EQ(h.fetched.size(), frames + 1);
-    EXPECT_EQ(h.fetched.back().code, 204);
+    // Many status frames at once: answering a fetch (each a failure shown) and answering a
+    // synchronisation (each 404 sends the creation request). Each pass cuts a bounded number.
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync);
+        Harness h;
+        if (sync)
+            ASSERT_EQ(h.client->StartSync(false, false), TSyncStart::Started);
+        else
+            h.client->StartFetch();
+        h.ToOpen();
+        h.Connect();
+        const std::string frame = sync ? "#404!" : "#200!";
+        const std::size_t frames = 20 * kMaxFramesPerPass + 7;
+        std::string stream;
+        for (std::size_t i = 0; i < frames; ++i)
+            stream += frame;
+        stream += "#2";
+        h.client->OnRead(stream);
+        const auto handled = [&] { return sync ? h.socket.sent.size() - 1 : h.fetched.size(); };
+        std::size_t passes = 0;
+        for (std::size_t before = 0; handled() < frames; before = handled(), ++passes) {
+            h.Run(kWorkIntervalMs);
+            ASSERT_GT(handled(), before);
+            ASSERT_LE(handled() - before, kMaxFramesPerPass);
+        }
+        EXPECT_EQ(handled(), frames);
+        EXPECT_GE(passes, frames / kMaxFramesPerPass);
+        if (!sync) {
+            EXPECT_EQ(h.fetched.back().code, 200);
+            // The incomplete frame waits for its end.
+            h.client->OnRead("04!");
+            h.Run(kWorkIntervalMs);
+            ASSERT_EQ(h.fetched.size(), frames + 1);
+            EXPECT_EQ(h.fetched.back().code, 204);
+        }
+    }
+}
+
+TEST(ListCacheClient, AHostilePeerGetsTheListFileWrittenOnce)
+{
+    // A flood of tiny list frames, each of which deciphers to some text: 4 MiB of two-character
+    // frames and 9,999 four-byte frames, through the client and the list fetch that writes the file.
+    const struct {
+        const char* name;
+        std::string payload;
+        std::size_t frames;
+    } cases[] = {
+        {"4 MiB of two-character frames", "ab", kMaxCrossBufferBytes / 4 - 1},
+        {"9,999 four-byte frames", "abcd", 9999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path dir = fixtures::FreshTempDir("list_cache_hostile");
+        const std::filesystem::path listFile = dir / "GameList.txt";
+        TModinfo modinfo;
+        std::vector<std::string> fetchStatus;
+        TListFetch fetch(listFile, modinfo, {[&](const std::string& s) { fetchStatus.push_back(s); }, {}});
+        Harness h;
+        TListCacheHooks hooks;
+        hooks.FetchResult = [&](TListKind kind, TServerList& sender, const std::string& msg, std::int32_t code) {
+            return fetch.Result(kind, sender, msg, code);
+        };
+        h.client = std::make_unique<TListCacheClient>(
+            h.rec, h.socket, [&h] { return h.now; }, PcListCacheEdition(), std::move(hooks));
+        h.client->StartFetch();
+        h.ToOpen();
+        h.Connect();
+        std::string stream;
+        for (std::size_t i = 0; i < c.frames; ++i)
+            stream += "#" + c.payload + "!";
+        h.client->OnRead(stream);
+        h.Run(kWorkIntervalMs);
+
+        // The first frame is the list; the exchange ends there.
+        EXPECT_EQ(fetchStatus, std::vector<std::string> {std::string(kStatusServerListFetched)});
+        EXPECT_TRUE(h.client->WaitCrossOK());
+        EXPECT_FALSE(h.socket.connected);
+        EXPECT_FALSE(h.client->CrossConnected());
+        struct stat first {};
+        ASSERT_EQ(stat(listFile.c_str(), &first), 0);
+        // More of the same, also after a reconnection of the socket, is not read.
+        h.client->OnRead(stream);
+        h.socket.connected = true;
+        h.client->OnConnect();
+        h.client->OnRead(stream);
+        h.Run(10 * kWorkIntervalMs);
+        struct stat after {};
+        ASSERT_EQ(stat(listFile.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, first.st_ino);
+        EXPECT_EQ(fetchStatus.size(), 1u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(ListCacheClient, AModuleListReachesItsReaderAsTheBytesCame)

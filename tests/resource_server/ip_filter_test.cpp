@@ -124,10 +124,11 @@ TEST_F(IPFilterTest, BlockListLoadTable)
 
 TEST_F(IPFilterTest, LoadingRemovesTheTemporaryFilesOfKilledSaves)
 {
-    const std::vector<std::string> stale = {".BlockIPList.txt.a1B2c3", ".BlockIPAreaList.txt.zzzzzz"};
+    const std::vector<std::string> stale = {".BlockIPList.txt.save-a1B2c3", ".BlockIPAreaList.txt.save-zzzzzz"};
     // Not a save's temporary file of these lists: kept.
-    const std::vector<std::string> kept = {".BlockIPList.txt.toolong7", ".BlockIPList.txt.", "BlockIPList.txt.a1B2c3",
-                                           ".Other.txt.a1B2c3"};
+    const std::vector<std::string> kept = {".BlockIPList.txt.save-toolong7", ".BlockIPList.txt.save-",
+                                           "BlockIPList.txt.save-a1B2c3", ".Other.txt.save-a1B2c3",
+                                           ".BlockIPList.txt.backup"};
     for (const auto& name : stale)
         fixtures::WriteBytes(dir / name, "1.2.3.4\r\n");
     for (const auto& name : kept)

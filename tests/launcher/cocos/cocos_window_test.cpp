@@ -2,6 +2,7 @@
 // and what the next start shows of them.
 #include "launcher/cocos/cocos_window.h"
 
+#include "common/atomic_file.h"
 #include "common/block_ciphers.h"
 #include "common/opt_info.h"
 #include "common/salted_text.h"
@@ -13,8 +14,12 @@
 #include "tests/launcher/support/session_doubles.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -286,6 +291,37 @@ TEST(CocosWindow, ListSaveRoundTrip)
     EXPECT_EQ(kept.WClientRows, std::vector<std::string> {"w1=http://w1"});
     ASSERT_EQ(kept.Patches.size(), 1u);
     EXPECT_EQ(kept.Patches[0].sFileName, "a.txt");
+}
+
+TEST(CocosWindow, AListSaveKilledBetweenItsTwoFilesIsCompletedAtTheNextStart)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_list_kill");
+    Rig rig(dir);
+    TCocosListPage page = rig.window->ListPage();
+    page.Home = "http://after-the-kill";
+    // The save runs in a child process that is killed once the list file is in place and the
+    // settings file is not yet.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        common::SetSaveStepHookForTest([](common::SaveStep step, std::size_t renamed) {
+            if (step == common::SaveStep::Renamed && renamed == 1)
+                raise(SIGKILL);
+        });
+        rig.window->SaveListPage(page);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_NE(ReadAll(dir / "GameSettings.txt").find("http://127.0.0.1"), std::string::npos);
+
+    rig.Restart();
+    EXPECT_EQ(rig.window->ListPage().Home, "http://after-the-kill");
+    EXPECT_NE(ReadAll(dir / "GameList.txt").find("http://after-the-kill"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+    fs::remove_all(dir);
 }
 
 TEST(CocosWindow, RequiredListFieldsAndAFailedListSave)

@@ -329,15 +329,16 @@ public:
             for (unsigned trail = 0xA1; trail <= 0xFE; ++trail)
                 if (char16_t cp = gbk.Pair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)))
                     bmp_[cp] = true;
-        AddBig5FirstLevel();
+        AddTraditionalForms();
     }
 
     bool operator()(char32_t cp) const { return cp < bmp_.size() ? bmp_[cp] : (cp >= 0x1F000 && cp <= 0x1FAFF); }
-    // Big5's first level, the frequent characters of traditional text.
+    // Traditional forms: in Big5's first level (the frequent characters of traditional text) and
+    // not in GB2312.
     bool Traditional(char32_t cp) const { return cp < traditional_.size() && traditional_[cp]; }
 
 private:
-    void AddBig5FirstLevel()
+    void AddTraditionalForms()
     {
         iconv_t cd = iconv_open("UTF-32LE", "BIG5");
         if (cd == reinterpret_cast<iconv_t>(-1))
@@ -349,9 +350,11 @@ private:
             char* dst = reinterpret_cast<char*>(&cp);
             std::size_t srcLeft = 2, dstLeft = sizeof cp;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) && srcLeft == 0 &&
-                cp < traditional_.size())
-                traditional_[cp] = true;
+            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0 ||
+                cp >= traditional_.size())
+                continue;
+            const std::uint16_t gbk = Gbk().Code(cp);
+            traditional_[cp] = !(gbk >= 0xA1A1 && (gbk & 0xFF) >= 0xA1); // GB2312: rows and cells from 0xA1
         }
         iconv_close(cd);
     }
@@ -490,23 +493,22 @@ TextEncoding DetectEncoding(std::string_view b)
     if (!utf8)
         return TextEncoding::Gbk;
     Tally gbk;
-    std::size_t traditional = 0; // frequent traditional characters that are not common
+    std::size_t traditional = 0; // frequent traditional forms (never common)
     bool undecodable = false;
     WalkGbk(
         b,
         [&](char32_t cp) {
             if (cp >= 0x80) {
                 ++gbk.characters;
-                const bool common = IsCommon(cp);
-                gbk.common += common;
-                traditional += !common && Common().Traditional(cp);
+                gbk.common += IsCommon(cp);
+                traditional += Common().Traditional(cp);
             }
         },
         [&](unsigned char) { undecodable = true; });
     if (undecodable)
         return TextEncoding::Utf8;
     // A single ideograph and a letter in UTF-8 are often two frequent traditional characters in
-    // GBK (閱沒: E9 86 9B 5B); one character is too little to outweigh them.
+    // GBK (閱沒: E9 86 9B 5D); one character is too little to outweigh them.
     if (utf8->characters == 1 && gbk.common + traditional == gbk.characters)
         return TextEncoding::Gbk;
     if (utf8->common * gbk.characters > gbk.common * utf8->characters)

@@ -25,11 +25,12 @@ enum class TextEncoding { Gbk, Utf8Bom, Utf16LeBom, Utf16BeBom, Utf8 };
 
 // A byte-order mark settles it. Without one, the bytes are UTF-8 only when all of these hold:
 // they are well-formed UTF-8 with at least one sequence of three or four bytes; every character
-// lies in a block that Chinese operators' texts use; and a larger share of the characters is
-// common (ASCII, CJK punctuation, full-width forms, first-level hanzi, a few frequent signs,
-// emoji) when read as UTF-8 than when read as GBK, a GBK reading with undecodable bytes losing.
-// Anything else is GBK (the game's own files), plain ASCII included, so that a file written back
-// keeps the code page the game client reads.
+// lies in a block that Chinese operators' texts use; and of the characters beyond ASCII a larger
+// share is common (CJK punctuation, full-width forms, first-level hanzi, a few frequent signs,
+// emoji) when read as UTF-8 than when read as GBK, a GBK reading with undecodable bytes losing
+// and a UTF-8 reading of one character never beating a GBK reading made of common characters
+// and frequent traditional forms. Anything else is GBK (the game's own files), plain ASCII
+// included, so that a file written back keeps the code page the game client reads.
 TextEncoding DetectEncoding(std::string_view bytes);
 // The byte-order mark alone; no mark means GBK (for callers that are told the encoding).
 TextEncoding DetectByteOrderMark(std::string_view bytes);

@@ -94,6 +94,18 @@ bool IsEscape(char32_t cp)
 
 // ---- GBK ----
 
+// One conversion of a whole input: the bytes written, 0 when the converter refused or left input.
+std::size_t Convert(iconv_t cd, std::string in, char* out, std::size_t capacity)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = in.data();
+    std::size_t srcLeft = in.size(), dstLeft = capacity;
+    char* dst = out;
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0)
+        return 0;
+    return capacity - dstLeft;
+}
+
 // Code page 936 as glibc's converter has it, kept as tables: each double-byte code and 0x80 with
 // its character, only where the character converts back to the same code.
 class GbkTables {
@@ -140,17 +152,6 @@ private:
         char back[4];
         const std::size_t n = Convert(to, std::string(reinterpret_cast<const char*>(&cp), sizeof cp), back, 4);
         return std::string_view(back, n) == code ? static_cast<char16_t>(cp) : 0;
-    }
-    // Bytes written, 0 when the converter refused or left input.
-    static std::size_t Convert(iconv_t cd, std::string in, char* out, std::size_t capacity)
-    {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char* src = in.data();
-        std::size_t srcLeft = in.size(), dstLeft = capacity;
-        char* dst = out;
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0)
-            return 0;
-        return capacity - dstLeft;
     }
 
     std::array<char16_t, 126 * 191> pairs_ {};
@@ -344,13 +345,9 @@ private:
         if (cd == reinterpret_cast<iconv_t>(-1))
             return; // the rule holds without it, a little less sure of short traditional texts
         for (unsigned code = 0xA440; code <= 0xC67E; ++code) {
-            char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
             char32_t cp = 0;
-            char* src = in;
-            char* dst = reinterpret_cast<char*>(&cp);
-            std::size_t srcLeft = 2, dstLeft = sizeof cp;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0 ||
+            if (Convert(cd, {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)},
+                        reinterpret_cast<char*>(&cp), sizeof cp) != sizeof cp ||
                 cp >= traditional_.size())
                 continue;
             const std::uint16_t gbk = Gbk().Code(cp);

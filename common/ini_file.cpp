@@ -142,8 +142,9 @@ IniFile IniFile::FromBytes(std::string_view bytes)
             sec.name = std::string(Trim(inner));
             ini.sections_.push_back(std::move(sec));
         }
-        Line line = ParseLine(std::move(raw), std::move(text));
-        if (!line.isKey && !header && !t.empty() && t.front() != ';')
+        const bool note = t.empty() || t.front() == ';' || header;
+        Line line = ParseLine(std::move(raw), std::move(text)); // `t` is gone from here on
+        if (!line.isKey && !note)
             ini.unreadLines_.push_back(number);
         ini.sections_.back().lines.push_back(std::move(line));
     }
@@ -335,6 +336,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     auto found = sec.keyIndex.find(ToLowerAscii(k));
     if (found != sec.keyIndex.end()) {
         Line& line = sec.lines[found->second];
+        if (Unquote(line.value) == v)
+            return; // unchanged: the line keeps its bytes
         line.text = line.key + "=" + v;
         line.value = std::string(Trim(v));
         line.raw.clear();
@@ -358,11 +361,19 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int64_t value)
 {
+    // A value that already reads as this number ("08", "$FF") is left as the operator wrote it.
+    if (std::optional<std::string> old = Value(section, key); old && ParseInteger(*old) == value)
+        return;
     WriteString(section, key, std::to_string(value));
 }
 
 void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
 {
+    if (std::optional<std::string> old = Value(section, key)) {
+        const std::optional<int32_t> number = ParseInteger(*old);
+        if (number && (*number != 0) == value)
+            return;
+    }
     WriteString(section, key, value ? "1" : "0");
 }
 

@@ -7,8 +7,8 @@
 //    there are no escapes and no comments after a value;
 //  - a key that is present with an empty value reads as empty, a missing key as the default;
 //  - lines starting with ';' are comments.
-// Text is GBK unless the file starts with a byte-order mark (UTF-8, UTF-16LE, UTF-16BE); a file
-// is written back in the encoding it was read in. Every line the caller did not change is written
+// The file's encoding is the one DetectEncoding finds (a byte-order mark, else GBK or UTF-8); a
+// file is written back in the encoding it was read in. Every line the caller did not change is written
 // back byte for byte and in its place; a new key goes after the last key of its section, a new
 // section at the end. Lines end in CR LF on write. In memory all text is UTF-8.
 #include "common/atomic_file.h"
@@ -61,6 +61,8 @@ public:
     std::vector<std::pair<std::string, std::string>> SectionValues(std::string_view section) const;
 
     // Line breaks inside a value would cut the file's line structure; they are written as blanks.
+    // Writing what the key already reads as (the same text, number or truth) changes nothing, so
+    // a value that was not edited keeps its bytes whatever reading was chosen for the file.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int64_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value); // "1" / "0"

@@ -1,6 +1,12 @@
 #pragma once
 // Conversion between UTF-8 (our in-memory text) and the byte encodings the game files use:
-// GBK (code page 936) and UTF-16. Unmappable characters become "?".
+// GBK (code page 936) and UTF-16.
+//
+// Reading never loses a byte: a byte that is not part of a character of the source encoding is
+// carried in the UTF-8 text as the escape U+DC80..U+DCFF (its value + 0xDC00, three bytes
+// ED B2 80..ED B3 BF; a surrogate, so no well-formed text ever holds one), and writing turns the
+// escape back into the same byte. So decoding and encoding again gives the original bytes for
+// any input. A character the target encoding cannot hold becomes "?".
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,6 +15,7 @@ namespace common {
 
 std::string Utf8ToGbk(std::string_view utf8);
 std::string GbkToUtf8(std::string_view gbk);
+// Lone surrogates and malformed input become "?" here; DecodeText/EncodeText keep them.
 std::string Utf8ToUtf16Le(std::string_view utf8);
 std::string Utf16LeToUtf8(std::string_view utf16le);
 std::string Utf16BeToUtf8(std::string_view utf16be);
@@ -16,10 +23,14 @@ std::string Utf16BeToUtf8(std::string_view utf16be);
 // Utf8: UTF-8 without a byte-order mark, as Linux editors save it.
 enum class TextEncoding { Gbk, Utf8Bom, Utf16LeBom, Utf16BeBom, Utf8 };
 
-// The byte-order mark decides; without one, text is UTF-8 when it is valid UTF-8 whose
-// multi-byte sequences are all three or four bytes long (as Chinese is in UTF-8), anything else
-// GBK (the game's own files). Plain ASCII counts as GBK, so that a file written back keeps the
-// code page the game client reads.
+// A byte-order mark settles it. Without one, the bytes are UTF-8 only when all of these hold:
+// they are well-formed UTF-8 with at least one sequence of three or four bytes; every character
+// lies in a block that Chinese operators' texts use; and of the characters beyond ASCII a larger
+// share is common (CJK punctuation, full-width forms, first-level hanzi, a few frequent signs,
+// emoji) when read as UTF-8 than when read as GBK, a GBK reading with undecodable bytes losing
+// and a UTF-8 reading of one character never beating a GBK reading made of common characters
+// and frequent traditional forms. Anything else is GBK (the game's own files), plain ASCII
+// included, so that a file written back keeps the code page the game client reads.
 TextEncoding DetectEncoding(std::string_view bytes);
 // The byte-order mark alone; no mark means GBK (for callers that are told the encoding).
 TextEncoding DetectByteOrderMark(std::string_view bytes);
@@ -34,7 +45,8 @@ std::string EncodeTextBytes(std::string_view utf8, TextEncoding encoding);
 
 // The byte-order mark of an encoding (empty for GBK).
 std::string_view ByteOrderMark(TextEncoding encoding);
-// Text in the given encoding, without a byte-order mark, to UTF-8 and back (Utf8Bom: as it is).
+// Text in the given encoding, without a byte-order mark, to UTF-8 and back. For every encoding
+// EncodeText(DecodeText(b, e), e) == b (UTF-16: for an even number of bytes).
 std::string DecodeText(std::string_view bytes, TextEncoding encoding);
 std::string EncodeText(std::string_view utf8, TextEncoding encoding);
 

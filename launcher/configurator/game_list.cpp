@@ -256,7 +256,9 @@ std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std
     const std::optional<common::TextLines> text = common::ReadTextLines(path, error);
     if (!text)
         return std::nullopt;
-    return LoadGameList(text->lines, listKey);
+    TGameList list = LoadGameList(text->lines, listKey);
+    list.Encoding = text->encoding;
+    return list;
 }
 
 std::string FormatPatchLine(int index, const TUpdateInfo& info)

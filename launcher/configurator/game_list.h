@@ -3,6 +3,7 @@
 // the list settings and the patch files. Reading, writing, the default text, the SDK back-end text
 // and the crypt tool that enciphers a list file line by line and back.
 // In memory the texts are UTF-8; the file and every cipher work on its GBK form.
+#include "common/text_codec.h"
 #include "launcher/configurator/maker_state.h"
 
 #include <cstdint>
@@ -78,6 +79,9 @@ struct TGameList {
     std::vector<std::string> WClientRows; // "key=URL", in file order
     std::vector<TUpdateInfo> Patches;
     TGameListSettings Settings;
+    // The encoding the file was read in; the editor writes the list back in it, so that a file
+    // kept in UTF-8 (or misread as UTF-8) keeps its bytes. A new file is GBK.
+    common::TextEncoding Encoding = common::TextEncoding::Gbk;
 };
 
 // The list key: the decoded form of the record's salted sGateLoginKey, as the ciphers take it.
@@ -87,8 +91,8 @@ std::string ListKeyText(const std::string& sGateLoginKey);
 // `listKey`; lines that cannot be deciphered, lack fields or stand in no section are skipped.
 TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view listKey);
 
-// Reads the list file (its byte-order mark selects the encoding, else GBK), writing the default
-// text there first when the file does not exist. Nothing, with `error`, when it cannot be done.
+// Reads the list file (in the encoding DetectEncoding finds), writing the default text there
+// first when the file does not exist. Nothing, with `error`, when it cannot be done.
 std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std::string_view listKey,
                                           std::string* error = nullptr);
 

@@ -222,7 +222,14 @@ bool SaveConfig(const MakerState& state, std::string* error)
     if (!ini.Load(path, error))
         return false;
     const TLauncherConfigRec& rec = state.GLauncherConfig;
+    using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view v) { ini.WriteString(kSetup, key, v); };
+    // A record field holds what fits in GBK; when that is what the file's value gives, the value
+    // was not edited and keeps its bytes (a character GBK lacks, a longer text).
+    auto recordText = [&](std::string_view key, const std::string& v, std::size_t capacity) {
+        if (std::optional<std::string> old = ini.Value(kSetup, key); !old || FitRecordText(*old, capacity) != v)
+            text(key, v);
+    };
     auto integer = [&](std::string_view key, std::int64_t v) { ini.WriteInteger(kSetup, key, v); };
     auto flag = [&](std::string_view key, bool v) { ini.WriteBool(kSetup, key, v); };
 
@@ -238,11 +245,11 @@ bool SaveConfig(const MakerState& state, std::string* error)
     text("ExchangeAppSecret", state.GExchangeAppSecret);
     flag("MakeLibPrepare", state.GMakeLibPrepare);
     integer("UIVersion", rec.nUIVersion);
-    text("GameUIPack", rec.sGameUIPack);
-    text("ResourcesDir", rec.sResourcesDir);
-    text("WClientPass", rec.sWClientPass);
-    text("GameListCross1", rec.sCrossServer1);
-    text("GameListCross2", rec.sCrossServer2);
+    recordText("GameUIPack", rec.sGameUIPack, R::kShortTextLen);
+    recordText("ResourcesDir", rec.sResourcesDir, R::kShortTextLen);
+    recordText("WClientPass", rec.sWClientPass, R::kShortTextLen);
+    recordText("GameListCross1", rec.sCrossServer1, R::kCrossServerLen);
+    recordText("GameListCross2", rec.sCrossServer2, R::kCrossServerLen);
     flag("WCilentMode", rec.boWClientMode);
     integer("ScreenMode", static_cast<std::int32_t>(rec.nScreenMode));
     integer("ScreenMinWidth", rec.wScreenMinWidth);
@@ -252,7 +259,7 @@ bool SaveConfig(const MakerState& state, std::string* error)
     flag("SplashForm", rec.boSplashForm);
     flag("DarkStartBtn", rec.boDarkStartBtn);
     integer("ClientMaxCount", rec.btClientMaxCount);
-    text("ClientExtendFlag", rec.sClientExtendFlag);
+    recordText("ClientExtendFlag", rec.sClientExtendFlag, R::kShortTextLen);
     for (int i = 0; i < kFunCount; ++i)
         integer(Numbered("Fun", i), rec.Fun[static_cast<std::size_t>(i)]);
     integer("GroupColor", static_cast<std::int32_t>(rec.nGroupColor));

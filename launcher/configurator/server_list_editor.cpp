@@ -467,7 +467,7 @@ bool TServerListEditor::ButtonSaveGameListClick(MakerState& state)
         BuildGameListLines(TreeGroups(), Settings.Memo3, state.GGameListSettings, PatchInfos());
     const std::filesystem::path file = std::filesystem::path(state.GProgramDir) / state.GListFileName;
     std::string error;
-    if (!common::WriteTextLines(file, lines, common::TextEncoding::Gbk, common::FileAccess::Normal, &error) ||
+    if (!common::WriteTextLines(file, lines, list_.Encoding, common::FileAccess::Normal, &error) ||
         !SaveConfig(state, &error)) {
         Message(std::string(kMsgListSaveFailed) + "\r\n" + error);
         return false;

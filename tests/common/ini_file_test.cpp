@@ -139,7 +139,19 @@ TEST(IniFile, WritingKeepsEveryUntouchedLineAndAppendsNewKeysToTheirSection)
     IniFile again = IniFile::FromBytes(ini.ToBytes());
     EXPECT_EQ(again.ReadInteger("Setup", "Port", 0), 8000);
     EXPECT_EQ(again.ReadString("Setup", "NewKey", ""), "新值");
-    EXPECT_EQ(again.ReadString("Setup", "Unknown", ""), "登录?");
+    // 0xFF is no GBK character: carried as an escape, and written back as the byte it was.
+    EXPECT_EQ(again.ReadString("Setup", "Unknown", ""), "登录\xED\xB3\xBF");
+    again.WriteString("Setup", "Copy", again.ReadString("Setup", "Unknown", ""));
+    EXPECT_NE(again.ToBytes().find("Copy=\xB5\xC7\xC2\xBC\xFF\r\n"), std::string::npos);
+    // Writing what a key already reads as leaves its line alone.
+    IniFile same = IniFile::FromBytes("[S]\r\nN=08\r\nB=2\r\nT=\"x\"\r\n");
+    same.WriteInteger("S", "N", 8);
+    same.WriteBool("S", "B", true);
+    same.WriteString("S", "T", "x");
+    EXPECT_EQ(same.ToBytes(), "[S]\r\nN=08\r\nB=2\r\nT=\"x\"\r\n");
+    same.WriteInteger("S", "N", 9);
+    same.WriteBool("S", "B", false);
+    EXPECT_EQ(same.ToBytes(), "[S]\r\nN=9\r\nB=0\r\nT=\"x\"\r\n");
     EXPECT_EQ(again.ReadString("Fresh", "K", ""), "line  break");
     // Untouched files come back unchanged apart from the line ends.
     EXPECT_EQ(IniFile::FromBytes("[A]\r\nB=1\r\n").ToBytes(), "[A]\r\nB=1\r\n");

@@ -27,12 +27,21 @@ TEST(TextCodec, GbkRoundTripKeepsChineseAndEuro)
     EXPECT_EQ(GbkToUtf8(gbk), utf8);
 }
 
-TEST(TextCodec, UnmappableAndBrokenInputBecomeQuestionMarks)
+TEST(TextCodec, UnmappableCharactersBecomeQuestionMarksAndStrayBytesSurvive)
 {
-    // U+1F600 has no GBK form; a lone lead byte at the end is not a character.
+    // U+1F600 has no GBK form; malformed UTF-8 is no character either.
     EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80z"), "a?z");
-    EXPECT_EQ(GbkToUtf8("ab\xB5"), "ab?");
     EXPECT_EQ(Utf8ToGbk("x\xFFy"), "x?y");
+    // A lone lead byte and 0xFF are no GBK characters: carried as escapes, written back as they were.
+    EXPECT_EQ(GbkToUtf8("ab\xB5"), "ab\xED\xB2\xB5");
+    EXPECT_EQ(Utf8ToGbk(GbkToUtf8("ab\xB5")), "ab\xB5");
+    EXPECT_EQ(GbkToUtf8("\xFF\xB5\xC7"), "\xED\xB3\xBF登");
+    // The same in UTF-8 files, and lone surrogates in UTF-16 files.
+    EXPECT_EQ(DecodeText("a\xE7\x99", TextEncoding::Utf8), "a\xED\xB3\xA7\xED\xB2\x99");
+    EXPECT_EQ(EncodeText(DecodeText("a\xE7\x99", TextEncoding::Utf8), TextEncoding::Utf8), "a\xE7\x99");
+    const std::string lone("\x00\xD8\x41\x00", 4);
+    EXPECT_EQ(EncodeText(DecodeText(lone, TextEncoding::Utf16LeBom), TextEncoding::Utf16LeBom), lone);
+    EXPECT_EQ(Utf16LeToUtf8(lone), "?A");
 }
 
 TEST(TextCodec, ByteOrderMarksDecide)
@@ -63,7 +72,7 @@ TEST(TextCodec, ByteOrderMarksDecide)
     EXPECT_EQ(DetectEncoding("\xEF\xBB"), TextEncoding::Gbk); // a cut mark is no mark
 }
 
-TEST(TextCodec, UnmarkedTextIsUtf8OnlyWhenWellFormedWithLongSequencesOnly)
+TEST(TextCodec, UnmarkedTextIsUtf8OnlyWhenItReadsBetterThanGbk)
 {
     struct Case {
         std::string bytes;
@@ -81,9 +90,14 @@ TEST(TextCodec, UnmarkedTextIsUtf8OnlyWhenWellFormedWithLongSequencesOnly)
         {"\xED\xA0\x80", TextEncoding::Gbk}, // surrogate
         {"\xF4\x90\x80\x80", TextEncoding::Gbk}, // above U+10FFFF
         {"\xF0\x9F\x98\x80", TextEncoding::Utf8}, // U+1F600
-        {"\xC2\x80", TextEncoding::Gbk}, // a two-byte form: a GBK pair is as likely
+        {"\xC2\x80", TextEncoding::Gbk}, // two-byte forms only: a GBK pair is as likely
         {"Title=\xD1\xAA\r\n", TextEncoding::Gbk}, // 血 in GBK, well-formed UTF-8
-        {"\xE7\x83\xAD\xC2\xB7", TextEncoding::Gbk}, // a two-byte form beside a longer one
+        {"\xE7\x83\xAD\xC2\xB7", TextEncoding::Utf8}, // 热· : a two-byte sign beside Chinese
+        {"K=\xC3\x97\xE7\x83\xAD", TextEncoding::Utf8}, // ×热
+        {"K=\xEC\xB6\x95\x72\r\n", TextEncoding::Gbk}, // 於時 in GBK: Hangul in UTF-8
+        {"K=" + Utf8ToGbk("閱沒") + "\r\n", TextEncoding::Gbk}, // in UTF-8 one ideograph and a letter
+        {"K=\xE4\xB9\x83\xE7\xBA\xBD\r\n", TextEncoding::Utf8}, // 乃纽; also 涔冪航 in GBK
+        {"K=\xEA\xB0\x80\xE7\x83\xAD\r\n", TextEncoding::Gbk}, // Hangul is no block of ours
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectEncoding(c.bytes), c.enc) << c.bytes;

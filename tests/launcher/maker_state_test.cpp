@@ -1,3 +1,4 @@
+#include "common/atomic_file.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
@@ -370,4 +371,45 @@ TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
     EXPECT_EQ(t.GClientBaseDir, "/srv/client");
     EXPECT_EQ(t.GEnvirDir, "F:\\Envir");
     EXPECT_EQ(t.GEnvirDataDir, "/srv/Envir/Data");
+}
+
+TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
+{
+    // A Config.ini as Linux editors save it (UTF-8, no mark, LF), and GBK files with bytes that
+    // are no character: every value that was not edited is written back as it was.
+    struct Case {
+        std::string flag; // the bytes in the file
+        std::string read; // what the window shows
+    };
+    const Case cases[] = {
+        {"传奇·复古", "传奇·复古"},
+        {"热血×2", "热血×2"},
+        {"价格¥9", "价格¥9"},
+        {"温度30°", "温度30°"},
+        {"🐉龙", "🐉龙"},
+        {"\xC8\xC8\xD1\xAA\xFF", "热血\xED\xB3\xBF"}, // GBK with a stray 0xFF
+        {"\xB5\xC7\x81", "登\xED\xB2\x81"}, // a lone lead byte at the end
+    };
+    for (const Case& c : cases) {
+        const fs::path d = fixtures::FreshTempDir("maker-utf8");
+        const std::string original = "[Setup]\nClientExtendFlag=" + c.flag + "\nBaseDir=D:\\" + c.flag + "\nFun3=07\n";
+        ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", original));
+        MakerState s;
+        s.SetWorkDir(d);
+        LoadConfig(s);
+        EXPECT_EQ(s.GClientBaseDir, "D:\\" + c.read);
+        // The launcher's record holds what GBK can ("¥" and the dragon become "?"); the file keeps all.
+        EXPECT_EQ(s.GLauncherConfig.sClientExtendFlag, common::GbkToUtf8(common::Utf8ToGbk(c.read)));
+        ASSERT_TRUE(SaveConfig(s));
+        const std::string saved = common::ReadWholeFile(d / "Config.ini").value();
+        EXPECT_EQ(saved.rfind("[Setup]\r\nClientExtendFlag=" + c.flag + "\r\nBaseDir=D:\\" + c.flag + "\r\nFun3=07\r\n", 0),
+                  0u)
+            << saved;
+        MakerState t;
+        t.SetWorkDir(d);
+        LoadConfig(t);
+        EXPECT_EQ(t.GClientBaseDir, s.GClientBaseDir);
+        EXPECT_EQ(t.GLauncherConfig.sClientExtendFlag, s.GLauncherConfig.sClientExtendFlag);
+        fs::remove_all(d);
+    }
 }

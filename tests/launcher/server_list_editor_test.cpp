@@ -4,12 +4,16 @@
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 #include "launcher/launcher_texts.h"
+#include "common/atomic_file.h"
+#include "common/paths.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/gb2312_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
+#include <random>
 
 namespace fs = std::filesystem;
 using namespace launchsmith;
@@ -338,5 +342,53 @@ TEST(ServerListEditor, Save)
     EXPECT_EQ(back.WClientRows, e.Settings.Memo3);
     EXPECT_EQ(back.Servers.Count(), e.List().Servers.Count());
     EXPECT_TRUE(fs::exists(dir / "Config.ini"));
+    fs::remove_all(dir);
+}
+
+// The server-list file through the start-up read and the editor's save: server fields,
+// micro-client rows and settings that were not edited keep their bytes, whatever they are and
+// whichever reading the file got.
+TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
+{
+    std::mt19937 random(2103);
+    const fs::path dir = fixtures::FreshTempDir("server-list-bytes");
+    int checked = 0;
+    for (int kind = 0; kind < 3; ++kind)
+        for (int i = 0; i < 40; ++i) {
+            auto field = [&] { return fixtures::RandomLineBytes(random, kind); };
+            const std::string group = field(), title = field(), name = field(), wclient = field(), home = field();
+            const std::string server = "0=" + group + "|" + title + "|" + name + "|127.0.0.1|7000|1|" + wclient;
+            const std::string bytes = "[Server]\r\n" + server + "\r\n[WClient]\r\n0=" + wclient + "\r\n[Setup]\r\n" +
+                                      common::Utf8ToGbk("官方首页=") + home + "\r\n";
+            ASSERT_TRUE(common::SaveFileAtomic(dir / "GameList.txt", bytes));
+            std::optional<TGameList> list = LoadGameListFile(dir / "GameList.txt", "");
+            ASSERT_TRUE(list);
+            // Read as GBK, UTF-8 text or a stray lead byte can take the "|" after it as its second
+            // byte; such a line has other fields, and the comparison below would not apply.
+            auto read = [&](const std::string& b) { return common::DecodeText(b, list->Encoding); };
+            if (list->Servers.Count() != 2 || list->Servers[0].sText != read(group) ||
+                list->Servers[1].Entry->sName != read(name) || list->Servers[1].Entry->sAddr != "127.0.0.1")
+                continue;
+            MakerState state;
+            state.SetWorkDir(dir);
+            state.GProgramDir = dir.string() + "/";
+            Editor e;
+            e.Load(std::move(*list));
+            e.Settings.EditNotIces = e.Settings.EditCustomerService = "x";
+            ASSERT_TRUE(e.ButtonSaveGameListClick(state)) << e.Last();
+            const std::string saved = common::ReadWholeFile(dir / "GameList.txt").value();
+            // A server's texts live in GBK records: in a file read as UTF-8, a character GBK lacks
+            // (an emoji) comes back as "?".
+            bool gbkHasAll = true;
+            for (const std::string& text : {group, title, name, wclient})
+                gbkHasAll = gbkHasAll && common::GbkToUtf8(common::Utf8ToGbk(text)) == text;
+            if (e.List().Encoding == common::TextEncoding::Gbk || gbkHasAll) {
+                EXPECT_NE(saved.find("\r\n" + server + "\r\n"), std::string::npos) << kind << ": " << server;
+                ++checked;
+            }
+            EXPECT_NE(saved.find("\r\n0=" + wclient + "\r\n"), std::string::npos) << kind;
+            EXPECT_NE(saved.find(common::Utf8ToGbk("官方首页=") + home + "\r\n"), std::string::npos) << kind;
+        }
+    EXPECT_GT(checked, 40); // most lines keep their fields in either reading
     fs::remove_all(dir);
 }

@@ -1,12 +1,14 @@
 // GUI_Config.ini with its six fixed package slots, JpkList.txt passwords, and the designer's
 // seventeen libraries opened from a client folder.
 #include <gtest/gtest.h>
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/block_ciphers.h"
 #include "common/ini_file.h"
+#include "common/paths.h"
 #include "designer/editor/designer_settings.h"
 #include "designer/editor/image_library_set.h"
 #include "designer/render/jpk_images.h"
@@ -105,6 +107,26 @@ TEST_F(DesignerSettingsTest, SaveIsOwnerOnlyAndKeepsOtherLines)
     ASSERT_TRUE(ini.Load(Dir / "GUI_Config.ini"));
     EXPECT_EQ(ini.ReadString("Setup", "Extra", ""), "keep me");
     EXPECT_EQ(ini.ReadString("JPK_NewopUI", "FileName", ""), "NewopUI.jpk");
+}
+
+TEST_F(DesignerSettingsTest, AnyBytesInTheSettingsSurviveLoadAndSave)
+{
+    // Valid GBK, valid UTF-8 or neither: a value that was not edited is saved as it was.
+    std::mt19937 random(6140);
+    for (int kind = 0; kind < 3; ++kind)
+        for (int i = 0; i < 30; ++i) {
+            const std::string a = fixtures::RandomLineBytes(random, kind), b = fixtures::RandomLineBytes(random, kind);
+            std::string file = "[Setup]\r\nImageLibrary=" + a + "\r\nResourcesDir=" + b + "\r\nGUIPassword=" + a +
+                               "\r\n\r\n[JPK_NewopUI]\r\nFileName=NewopUI.jpk\r\nPassword=" + b + "\r\n";
+            for (int n = 1; n <= 5; ++n)
+                file += "\r\n[JPK_NewUI" + std::to_string(n) + "]\r\nFileName=" + std::to_string(n) + a +
+                        "\r\nPassword=" + b + "\r\n";
+            WriteConfig(file);
+            TDesignerSettings s = Loaded();
+            ASSERT_EQ(SaveDesignerConfig(s, Dir), 0);
+            ASSERT_EQ(common::ReadWholeFile(Dir / "GUI_Config.ini").value(), file) << kind << ": " << a << " " << b;
+        }
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(DesignerSettingsTest, ChinesePassPhrasesReadBackAsSaved)

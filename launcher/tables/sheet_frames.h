@@ -23,13 +23,14 @@
 namespace launchsmith {
 
 inline constexpr std::string_view kSheetFramesMagic = "XSF1";
-// Bounds a sheet must keep: far above what the format can hold, low enough that a lying reader
-// cannot make the table tool take unbounded memory.
+// Bounds a sheet must keep: above what a real workbook holds (a full sheet of the format is 65,536
+// rows of 256 cells; a cell holds at most 32,767 characters), low enough that a workbook whose
+// cells all repeat one long shared text cannot make the table tool take gigabytes.
 inline constexpr std::uint32_t kMaxSheetRows = 1u << 20;
 inline constexpr std::uint32_t kMaxSheetColumns = 1u << 14;
 inline constexpr std::uint32_t kMaxCellTextBytes = 1u << 20;
-inline constexpr std::uint64_t kMaxSheetCells = std::uint64_t(1) << 25;
-inline constexpr std::uint64_t kMaxSheetTextBytes = std::uint64_t(1) << 30;
+inline constexpr std::uint64_t kMaxSheetCells = std::uint64_t(1) << 24;
+inline constexpr std::uint64_t kMaxSheetTextBytes = std::uint64_t(256) << 20;
 
 namespace sheet_frames {
 

@@ -31,9 +31,9 @@ bool ParseCount(const char* text, unsigned long long& value)
     return errno == 0 && end != text && *end == '\0';
 }
 
-void Limit(int resource, rlim_t value)
+void Limit(int resource, rlim_t value, rlim_t hard)
 {
-    const rlimit limit {value, value};
+    const rlimit limit {value, hard};
     setrlimit(resource, &limit);
 }
 
@@ -64,11 +64,12 @@ int main(int argc, char** argv)
     }
 #ifndef XLS_READER_SANITIZED
     // AddressSanitizer reserves terabytes of address space at start; its builds go without this one.
-    Limit(RLIMIT_AS, static_cast<rlim_t>(memoryMb) << 20);
+    Limit(RLIMIT_AS, static_cast<rlim_t>(memoryMb) << 20, static_cast<rlim_t>(memoryMb) << 20);
 #endif
-    Limit(RLIMIT_CPU, static_cast<rlim_t>(cpuSeconds));
-    Limit(RLIMIT_CORE, 0);
-    Limit(RLIMIT_FSIZE, 0); // it writes no file
+    // SIGXCPU at the limit (the table tool reports it as such), SIGKILL a second later.
+    Limit(RLIMIT_CPU, static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds) + 1);
+    Limit(RLIMIT_CORE, 0, 0);
+    Limit(RLIMIT_FSIZE, 0, 0); // it writes no file
 
     bool written = true;
     launchsmith::WriteWorkbookFrames(argv[3], [&](std::string& bytes) {

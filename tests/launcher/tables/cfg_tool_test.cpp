@@ -347,17 +347,20 @@ protected:
 TEST_F(TableToolReader, DamagedWorkbooksAreReportedAndTheRunGoesOn)
 {
     const fs::path findings = fs::path(SUITE_SOURCE_DIR) / "tests/fuzz-findings/xls_sheet";
-    std::vector<fs::path> damaged;
-    for (const auto& entry : fs::directory_iterator(findings))
-        damaged.push_back(entry.path());
-    ASSERT_GE(damaged.size(), 2u);
-    fs::copy_file(damaged[0], data_ / "cfg_buff.xls", fs::copy_options::overwrite_existing);
-    fs::copy_file(damaged[1], data_ / "cfg_sound.xls", fs::copy_options::overwrite_existing);
+    fs::copy_file(findings / "crash-9af5b6979058bd6c0fbcbf313007578cef835651", data_ / "cfg_buff.xls",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(findings / "leak-476f00211ba8aa63c8085c1d0d46ace1c7f414e5", data_ / "cfg_sound.xls",
+                  fs::copy_options::overwrite_existing);
     ASSERT_TRUE(Run());
+    // The over-read is caught by the sanitizer in a sanitized reader; a plain FreeXL refuses the text.
     EXPECT_TRUE(Logged("表格文件已损坏或无法读取：cfg_buff.xls"));
-    EXPECT_TRUE(Logged("表格文件已损坏或无法读取：cfg_sound.xls"));
     EXPECT_FALSE(fs::exists(TablePath("cfg_buff")));
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak ends a sanitized reader with an error after its frames; a plain FreeXL reads the
+    // workbook as the empty sheet it holds.
+    EXPECT_TRUE(Logged("表格文件已损坏或无法读取：cfg_sound.xls"));
     EXPECT_FALSE(fs::exists(TablePath("cfg_sound")));
+#endif
     for (std::string_view later : {"cfg_colour_style", "cfg_tipicon", "cfg_redpoint", "FilterItemList"})
         EXPECT_TRUE(fs::exists(TablePath(later))) << later;
     EXPECT_EQ(log_.back(), "导出完成.目录: .\\cfgData\\");

@@ -36,8 +36,10 @@ namespace sheet_frames {
 
 inline void PutLe(std::string& out, std::uint64_t value, int bytes)
 {
+    char le[8];
     for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        le[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    out.append(le, static_cast<std::size_t>(bytes));
 }
 
 inline void PutCellHead(std::string& out, char tag, std::uint32_t row, std::uint16_t column)

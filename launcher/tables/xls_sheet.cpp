@@ -78,6 +78,8 @@ public:
             return false;
         }
         out_ = fds[0];
+        fcntl(out_, F_SETPIPE_SZ, 1 << 20); // fewer hand-overs for a large sheet; only a wish
+
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -252,8 +254,11 @@ TSheetCell TXlsSheet::Cell(std::uint32_t row, std::uint16_t column) const
         return cell;
     const auto begin = data_.Cells.begin() + data_.RowStart[row];
     const auto end = data_.Cells.begin() + data_.RowStart[std::size_t(row) + 1];
-    const auto it = std::lower_bound(begin, end, column,
-                                     [](const TStoredCell& c, std::uint16_t col) { return c.nColumn < col; });
+    // Rows of a table are mostly full from column 0: then the cell sits at its column's place.
+    auto it = column < end - begin ? begin + column : end;
+    if (it == end || it->nColumn != column)
+        it = std::lower_bound(begin, end, column,
+                              [](const TStoredCell& c, std::uint16_t col) { return c.nColumn < col; });
     if (it == end || it->nColumn != column)
         return cell;
     switch (it->kind) {

@@ -69,7 +69,6 @@ int main(int argc, char** argv)
     // SIGXCPU at the limit (the table tool reports it as such), SIGKILL a second later.
     Limit(RLIMIT_CPU, static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds) + 1);
     Limit(RLIMIT_CORE, 0, 0);
-    Limit(RLIMIT_FSIZE, 0, 0); // it writes no file
 
     bool written = true;
     launchsmith::WriteWorkbookFrames(argv[3], [&](std::string& bytes) {

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap();
             break;
         case TStoredCell::Kind::Text:
-            if (cell.kind != TSheetCell::Kind::Text || std::size_t(stored.nInteger) + stored.nTextLength > texts.size() ||
+            if (cell.kind != TSheetCell::Kind::Text ||
+                std::size_t(stored.nInteger) + stored.nTextLength > texts.size() ||
                 cell.sText != std::string_view(texts).substr(std::size_t(stored.nInteger), stored.nTextLength))
                 __builtin_trap();
             break;

@@ -339,8 +339,8 @@ void TBuildLoginController::BuildLauncher()
         };
         for (const auto& p : parts) {
             const std::string_view body = p.item == kItemTemplate ? in.TemplateBytes : in.KernelBytes;
-            if (p.used && ProveDownload(deps_.Downloads.BufferVerifiedTls(p.item), body, p.pinned) ==
-                              TDownloadProof::Unproven) {
+            if (p.used &&
+                ProveDownload(deps_.Downloads.BufferVerifiedTls(p.item), body, p.pinned) == TDownloadProof::Unproven) {
                 const std::string warning = UnprovenPartWarning(p.part, p.key);
                 deps_.ShowStatus(warning);
                 lastBuild_.sMessage += "\r\n" + warning;

@@ -140,8 +140,7 @@ TSheetFrameReader::TStatus TSheetFrameReader::Feed(std::string_view bytes)
     if (joined)
         pending_.append(bytes);
     std::string_view in = joined ? std::string_view(pending_) : bytes;
-    while (status_ == TStatus::NeedMore && !in.empty() && TakeFrame(in)) {
-    }
+    while (status_ == TStatus::NeedMore && !in.empty() && TakeFrame(in)) {}
     if (status_ == TStatus::Done && !in.empty())
         Fail("bytes after the end");
     if (status_ != TStatus::NeedMore)

@@ -49,7 +49,10 @@ inline void PutCellHead(std::string& out, char tag, std::uint32_t row, std::uint
     PutLe(out, column, 2);
 }
 
-inline void AppendMagic(std::string& out) { out += kSheetFramesMagic; }
+inline void AppendMagic(std::string& out)
+{
+    out += kSheetFramesMagic;
+}
 
 inline void AppendSheet(std::string& out, std::uint32_t rows, std::uint16_t columns)
 {

@@ -64,8 +64,7 @@ public:
             kill(-pid_, SIGKILL);
             kill(pid_, SIGKILL);
             int status = 0;
-            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
         }
     }
 
@@ -237,12 +236,14 @@ bool TXlsSheet::Open(const std::filesystem::path& path, std::string* error, cons
         return fail(TFailure::Unreadable, ReasonOf(frames.FailureCode()));
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
         // A reader that cannot be executed ends at once with 127.
-        if (WIFEXITED(*status) && WEXITSTATUS(*status) == 127 && frames.Status() == TSheetFrameReader::TStatus::NeedMore)
+        if (WIFEXITED(*status) && WEXITSTATUS(*status) == 127 &&
+            frames.Status() == TSheetFrameReader::TStatus::NeedMore)
             return fail(TFailure::NoReader, program.string());
         return fail(TFailure::Unreadable, ExitReason(*status));
     }
     if (frames.Status() != TSheetFrameReader::TStatus::Done)
-        return fail(TFailure::Unreadable, frames.Problem().empty() ? "读取结果不完整" : "读取结果有误: " + frames.Problem());
+        return fail(TFailure::Unreadable,
+                    frames.Problem().empty() ? "读取结果不完整" : "读取结果有误: " + frames.Problem());
     data_ = frames.TakeSheet();
     return true;
 }

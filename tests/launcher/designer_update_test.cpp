@@ -82,7 +82,11 @@ protected:
             thread = std::make_unique<TStartThread>(
                 dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
         state.UpdateBaseUrl = server.Url("");
-        TDesignerUpdateDeps deps {state, requests, *thread, prompter, [] { return std::int64_t {1700000000}; },
+        TDesignerUpdateDeps deps {state,
+                                  requests,
+                                  *thread,
+                                  prompter,
+                                  [] { return std::int64_t {1700000000}; },
                                   [] { return std::string("20261213120000"); },
                                   [this](const fs::path& program, const std::vector<std::string>& args) {
                                       // The suite's own designer is marked as such.
@@ -232,8 +236,7 @@ TEST(DesignerUpdateProof, OnlyVerifiedTlsOrAPinnedDigestProves)
     EXPECT_TRUE(plain.boOk);
     EXPECT_FALSE(plain.boVerifiedTls);
     std::string secureBody;
-    const THttpGetResult secure =
-        HttpGet("https://127.0.0.1:" + std::to_string(server.Port()) + "/p", secureBody, {});
+    const THttpGetResult secure = HttpGet("https://127.0.0.1:" + std::to_string(server.Port()) + "/p", secureBody, {});
     EXPECT_FALSE(secure.boOk);
     EXPECT_FALSE(secure.boVerifiedTls);
 

@@ -398,7 +398,8 @@ TEST_F(TableToolReader, ReaderThatFailsCostsOnlyItsWorkbook)
     }
     // An empty sheet sent whole by a reader that ends well is a sheet: the table is written.
     TXlsReaderOptions good;
-    good.Program = FakeReader("empty", "printf 'XSF1S\\000\\000\\000\\000\\000\\000E\\000\\000\\000\\000\\000\\000\\000\\000'");
+    good.Program =
+        FakeReader("empty", "printf 'XSF1S\\000\\000\\000\\000\\000\\000E\\000\\000\\000\\000\\000\\000\\000\\000'");
     RunOnOneWorkbook(workbook, good);
     EXPECT_TRUE(Logged("导出成功: cfg_buff"));
     EXPECT_EQ(Document("cfg_buff").value_or("").find(R"("Value":[]})"), Document("cfg_buff").value_or("").size() - 11);

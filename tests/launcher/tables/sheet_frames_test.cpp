@@ -90,19 +90,21 @@ TEST(TableToolFrames, BrokenStreamsAreRefused)
         {"cell before the sheet", with([](std::string& s) { f::AppendInteger(s, 0, 0, 1); })},
         {"row outside", with([](std::string& s) { f::AppendSheet(s, 2, 2), f::AppendInteger(s, 2, 0, 1); })},
         {"column outside", with([](std::string& s) { f::AppendSheet(s, 2, 2), f::AppendInteger(s, 0, 2, 1); })},
-        {"same cell twice",
-         with([](std::string& s) { f::AppendSheet(s, 2, 2), f::AppendInteger(s, 0, 1, 1), f::AppendInteger(s, 0, 1, 2); })},
-        {"cells backwards",
-         with([](std::string& s) { f::AppendSheet(s, 2, 2), f::AppendInteger(s, 1, 0, 1), f::AppendInteger(s, 0, 1, 2); })},
+        {"same cell twice", with([](std::string& s) {
+             f::AppendSheet(s, 2, 2), f::AppendInteger(s, 0, 1, 1), f::AppendInteger(s, 0, 1, 2);
+         })},
+        {"cells backwards", with([](std::string& s) {
+             f::AppendSheet(s, 2, 2), f::AppendInteger(s, 1, 0, 1), f::AppendInteger(s, 0, 1, 2);
+         })},
         {"sheet too large", with([](std::string& s) { f::AppendSheet(s, kMaxSheetRows + 1, 2); })},
         // A text longer than allowed is refused from its length alone, before its bytes come.
-        {"text too long",
-         with([](std::string& s) {
+        {"text too long", with([](std::string& s) {
              f::AppendSheet(s, 1, 1);
              s += 'T';
              f::PutLe(s, 0, 4), f::PutLe(s, 0, 2), f::PutLe(s, kMaxCellTextBytes + 1, 4);
          })},
-        {"count differs", with([](std::string& s) { f::AppendSheet(s, 1, 1), f::AppendInteger(s, 0, 0, 1), f::AppendEnd(s, 2); })},
+        {"count differs",
+         with([](std::string& s) { f::AppendSheet(s, 1, 1), f::AppendInteger(s, 0, 0, 1), f::AppendEnd(s, 2); })},
         {"bytes after the end", with([](std::string& s) { f::AppendSheet(s, 1, 1), f::AppendEnd(s, 0), s += 'S'; })},
         {"second sheet", with([](std::string& s) { f::AppendSheet(s, 1, 1), f::AppendSheet(s, 1, 1); })},
         {"failure without code", with([](std::string& s) { f::AppendFailure(s, 0); })},

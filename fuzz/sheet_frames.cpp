@@ -27,14 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TSheetData sheet = frames.TakeSheet();
     if (sheet.RowStart.size() != std::size_t(sheet.nRows) + 1 || sheet.RowStart.back() != sheet.Cells.size())
         __builtin_trap();
-    std::vector<TStoredCell> cells = sheet.Cells;
+    // Every kept cell with its row, from the row index.
+    std::vector<std::pair<std::uint32_t, TStoredCell>> cells;
+    for (std::uint32_t row = 0; row < sheet.nRows; ++row) {
+        if (sheet.RowStart[row] > sheet.RowStart[row + 1])
+            __builtin_trap();
+        for (std::uint32_t i = sheet.RowStart[row]; i < sheet.RowStart[row + 1]; ++i)
+            cells.emplace_back(row, sheet.Cells[i]);
+    }
+    if (cells.size() != sheet.Cells.size())
+        __builtin_trap();
     const std::string texts = sheet.Texts;
     TXlsSheet view;
     view.Assign(std::move(sheet));
-    for (const TStoredCell& stored : cells) {
-        if (stored.nRow >= view.Rows() || stored.nColumn >= view.Columns())
+    for (const auto& [row, stored] : cells) {
+        if (stored.nColumn >= view.Columns())
             __builtin_trap();
-        const TSheetCell cell = view.Cell(stored.nRow, stored.nColumn);
+        const TSheetCell cell = view.Cell(row, stored.nColumn);
         switch (stored.kind) {
         case TStoredCell::Kind::Integer:
             if (cell.kind != TSheetCell::Kind::Integer || cell.nInteger != stored.nInteger)

@@ -33,17 +33,14 @@ bool TSheetFrameReader::AddCell(std::string_view& in, TStoredCell::Kind kind)
         return false;
     TStoredCell cell;
     cell.kind = kind;
-    cell.nRow = static_cast<std::uint32_t>(GetLe(in, 1, 4));
+    const auto row = static_cast<std::uint32_t>(GetLe(in, 1, 4));
     cell.nColumn = static_cast<std::uint16_t>(GetLe(in, 5, 2));
     if (!sheetSeen_)
         return Fail("cell before the sheet");
-    if (cell.nRow >= sheet_.nRows || cell.nColumn >= sheet_.nColumns)
+    if (row >= sheet_.nRows || cell.nColumn >= sheet_.nColumns)
         return Fail("cell outside the sheet");
-    if (!sheet_.Cells.empty()) {
-        const TStoredCell& last = sheet_.Cells.back();
-        if (cell.nRow < last.nRow || (cell.nRow == last.nRow && cell.nColumn <= last.nColumn))
-            return Fail("cells out of order");
-    }
+    if (!sheet_.Cells.empty() && (row < lastRow_ || (row == lastRow_ && cell.nColumn <= lastColumn_)))
+        return Fail("cells out of order");
     if (sheet_.Cells.size() >= kMaxSheetCells)
         return Fail("too many cells");
     if (kind == TStoredCell::Kind::Text) {
@@ -61,6 +58,11 @@ bool TSheetFrameReader::AddCell(std::string_view& in, TStoredCell::Kind kind)
         cell.nInteger = static_cast<std::int64_t>(GetLe(in, kCellHead, 8));
         in.remove_prefix(size);
     }
+    // Rows up to this one start here (those before it that had no cells are empty).
+    while (sheet_.RowStart.size() <= row)
+        sheet_.RowStart.push_back(static_cast<std::uint32_t>(sheet_.Cells.size()));
+    lastRow_ = row;
+    lastColumn_ = cell.nColumn;
     sheet_.Cells.push_back(cell);
     return true;
 }
@@ -115,13 +117,7 @@ bool TSheetFrameReader::TakeFrame(std::string_view& in)
         if (GetLe(in, 1, 8) != sheet_.Cells.size())
             return Fail("cell count differs");
         in.remove_prefix(9);
-        sheet_.RowStart.assign(std::size_t(sheet_.nRows) + 1, 0);
-        std::size_t next = 0;
-        for (std::uint32_t row = 0; row <= sheet_.nRows; ++row) {
-            sheet_.RowStart[row] = static_cast<std::uint32_t>(next);
-            while (next < sheet_.Cells.size() && sheet_.Cells[next].nRow == row)
-                ++next;
-        }
+        sheet_.RowStart.resize(std::size_t(sheet_.nRows) + 1, static_cast<std::uint32_t>(sheet_.Cells.size()));
         status_ = TStatus::Done;
         return true;
     }

@@ -96,14 +96,14 @@ inline void AppendEnd(std::string& out, std::uint64_t cells)
 
 } // namespace sheet_frames
 
-// One kept cell of a sheet. Texts live in the sheet's text store.
+// One kept cell of a sheet (its row is where the row index puts it; 16 bytes, as a large sheet holds
+// millions). Texts live in the sheet's text store.
 struct TStoredCell {
     enum class Kind : std::uint8_t { Integer, Double, Text };
-    std::uint32_t nRow = 0;
-    std::uint16_t nColumn = 0;
-    Kind kind = Kind::Integer;
     std::int64_t nInteger = 0; // the integer, the double's bits, or the text's offset
     std::uint32_t nTextLength = 0;
+    std::uint16_t nColumn = 0;
+    Kind kind = Kind::Integer;
 };
 
 // The sheet as the frames gave it.
@@ -112,7 +112,9 @@ struct TSheetData {
     std::uint16_t nColumns = 0;
     std::vector<TStoredCell> Cells; // row by row, columns rising
     std::string Texts;
-    std::vector<std::uint32_t> RowStart; // index of each row's first cell in Cells; nRows + 1 entries
+    // Index in Cells of each row's first cell; nRows + 1 entries once the sheet is whole, the cells
+    // of row r from RowStart[r] up to RowStart[r + 1].
+    std::vector<std::uint32_t> RowStart;
 };
 
 // Reads the frames as they arrive, in pieces of any size, and checks each one.
@@ -143,6 +145,8 @@ private:
     std::string pending_; // the start of a frame that has not come whole
     bool magicSeen_ = false;
     bool sheetSeen_ = false;
+    std::uint32_t lastRow_ = 0; // of the last cell, for the order check
+    std::uint16_t lastColumn_ = 0;
     std::int32_t failureCode_ = 0;
     TSheetData sheet_;
 };

@@ -120,7 +120,7 @@ public:
     // deadline. False when the deadline passed.
     bool ReadFrames(TSheetFrameReader& frames, Clock::time_point deadline)
     {
-        std::vector<char> buffer(64 * 1024);
+        std::vector<char> buffer(1 << 20);
         while (frames.Status() == TSheetFrameReader::TStatus::NeedMore) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
@@ -150,7 +150,8 @@ public:
     // when it had to be killed.
     std::optional<int> Wait(Clock::time_point deadline)
     {
-        auto pause = std::chrono::microseconds(200);
+        // A reader that has sent its sheet is ending: look often at first.
+        auto pause = std::chrono::microseconds(50);
         for (;;) {
             int status = 0;
             const pid_t got = waitpid(pid_, &status, WNOHANG);
@@ -165,7 +166,7 @@ public:
             if (Clock::now() >= deadline)
                 return std::nullopt; // the destructor kills it
             std::this_thread::sleep_for(pause);
-            pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+            pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(2));
         }
     }
 

@@ -8,7 +8,7 @@ namespace launchsmith {
 
 namespace {
 
-constexpr std::size_t kFlushBytes = 64 * 1024;
+constexpr std::size_t kFlushBytes = 1 << 20; // the size of the pipe the table tool asks for
 
 // FreeXL may hand back a handle even when opening failed; it is closed all the same.
 struct Workbook {

@@ -13,12 +13,12 @@ function(suite_ui_library folder)
 endfunction()
 
 # A program folder becomes a Qt-free static library from its sources outside ui/ (program mains,
-# app/main*.cpp, excepted), plus its Qt library.
+# app/main*.cpp, and helper programs of their own, xls_reader/, excepted), plus its Qt library.
 function(suite_folder_library folder)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   set(core ${all})
-  list(FILTER core EXCLUDE REGEX "/ui/|/app/main[^/]*\\.cpp$")
+  list(FILTER core EXCLUDE REGEX "/ui/|/app/main[^/]*\\.cpp$|/xls_reader/")
   if(core)
     add_library(${folder} STATIC ${core})
     set_target_properties(${folder} PROPERTIES AUTOMOC OFF)

@@ -15,6 +15,7 @@
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/configurator/maker_state.h"
+#include "launcher/tables/sheet_frames.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/skin_writer.h"
 #include "tests/fixtures/wil_writer.h"
@@ -154,6 +155,26 @@ std::vector<std::string> XlsSeeds()
     return seeds;
 }
 
+// Streams of the workbook reader: a small sheet of every cell kind, a refusal, and a cut stream;
+// the first byte is the size of the pieces they come in.
+std::vector<std::string> SheetFrameSeeds()
+{
+    namespace f = launchsmith::sheet_frames;
+    std::string sheet;
+    f::AppendMagic(sheet);
+    f::AppendSheet(sheet, 3, 4);
+    f::AppendInteger(sheet, 0, 0, 7);
+    f::AppendText(sheet, 0, 2, "音效1.wav");
+    f::AppendDouble(sheet, 1, 1, 2.5);
+    f::AppendText(sheet, 2, 3, "");
+    f::AppendEnd(sheet, 4);
+    std::string refused;
+    f::AppendMagic(refused);
+    f::AppendFailure(refused, -10);
+    return {std::string(1, '\xFF') + sheet, std::string(1, '\x02') + sheet, std::string(1, '\0') + refused,
+            std::string(1, '\x05') + sheet.substr(0, sheet.size() - 3)};
+}
+
 std::string GlyphSheetSeed(int width, int height, std::uint16_t bits)
 {
     std::string bmp(54 + std::size_t(width) * height * 4, '\0');
@@ -206,6 +227,7 @@ const std::vector<std::string>& TargetNames()
         "resource_lists",
         "server_config",
         "server_list",
+        "sheet_frames",
         "skin",
         "text6bit",
         "version_answers",
@@ -280,6 +302,8 @@ std::vector<std::string> Seeds(std::string_view target)
         return {fixtures::TinyPng(3, 2), fixtures::TinyPng(1, 1, 0x80FF0000)};
     if (target == "xls_sheet")
         return XlsSeeds();
+    if (target == "sheet_frames")
+        return SheetFrameSeeds();
     if (target == "server_config")
         return {"[Setup]\r\nTitle=\xC8\xC8\xD1\xAA\r\nPort=8800\r\nCount=2\r\nMaxBandwidth=100\r\n"
                 "SearchDir=D:\\Client\\\r\nWClientDir=wclient\r\nWClientPass=pass\r\n",

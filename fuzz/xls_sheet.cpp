@@ -1,26 +1,27 @@
-// Spreadsheets (.xls) read through FreeXL: the first sheet and every cell of it. Size cap: the
-// input as the fuzzer makes it (default -max_len); rows and columns read are capped at 256 each
-// so that one input's run stays short.
+// Spreadsheets (.xls) read by the workbook reader program's code (FreeXL), and its frames read
+// back as the table tool reads them: whatever FreeXL makes of the input, the reader's frames must
+// pass the table tool's checks. FreeXL's own faults show up here; in the suite they cost only the
+// reader process. Size cap: the input as the fuzzer makes it.
 // fuzz-max-len: 65536
 // fuzz-findings: system library
 #include "fuzz/fuzz_input.h"
+#include "launcher/tables/sheet_frames.h"
 #include "launcher/tables/xls_sheet.h"
-
-#include <algorithm>
+#include "launcher/xls_reader/workbook_frames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto path = fuzzing::WriteScratch("in.xls", std::string_view(reinterpret_cast<const char*>(data), size));
-    launchsmith::TXlsSheet sheet;
-    if (!sheet.Open(path))
+    launchsmith::TSheetFrameReader frames;
+    launchsmith::WriteWorkbookFrames(path, [&](std::string& bytes) { frames.Feed(bytes); });
+    if (frames.Status() != launchsmith::TSheetFrameReader::TStatus::Done)
+        __builtin_trap();
+    if (frames.FailureCode() != 0)
         return 0;
-    std::size_t bytes = 0;
-    for (std::uint32_t r = 0; r < std::min<std::uint32_t>(sheet.Rows(), 256); ++r)
-        for (std::uint16_t c = 0; c < std::min<std::uint16_t>(sheet.Columns(), 256); ++c)
-            bytes += sheet.Cell(r, c).sText.size();
+    launchsmith::TXlsSheet sheet;
+    sheet.Assign(frames.TakeSheet());
     // Cells outside the sheet read as empty.
     if (sheet.Cell(sheet.Rows(), 0).kind != launchsmith::TSheetCell::Kind::Empty)
         __builtin_trap();
-    (void)bytes;
     return 0;
 }

@@ -84,8 +84,10 @@ inline constexpr std::string_view kLogSheetMissing = "表格不存在: %s";
 inline constexpr std::string_view kLogExported = "导出成功: %s";
 inline constexpr std::string_view kLogRunDone = "导出完成.目录: %s";
 inline constexpr std::string_view kRunDoneFolderText = ".\\cfgData\\";
-// A spreadsheet that cannot be read: path and reason.
-inline constexpr std::string_view kLogSheetReadFailed = "表格读取失败: %s (%s)";
+// A workbook the reader could not read (refused, crashed, ran over its limits or time): file name.
+inline constexpr std::string_view kLogSheetUnreadable = "表格文件已损坏或无法读取：%s";
+// The workbook reader program could not be started: its path and the reason.
+inline constexpr std::string_view kLogSheetReaderMissing = "表格读取程序无法启动: %s";
 // A data-table file that cannot be written: label and reason.
 inline constexpr std::string_view kLogExportFailed = "导出失败: %s (%s)";
 // A text file that exists but cannot be read: path.

@@ -3,6 +3,7 @@
 #include "common/ascii_case.h"
 #include "common/outside_json.h"
 #include "common/text_helpers.h"
+#include "launcher/configurator/download_proof.h"
 
 #include <nlohmann/json.hpp>
 
@@ -326,6 +327,26 @@ void TBuildLoginController::BuildLauncher()
     in.BrandNumber = s.BrandNumber;
     in.RecordPassPhrase = s.RecordPassPhrase;
     lastBuild_ = launchsmith::BuildLauncher(in, s.ResourceLists, s.GLauncherConfig, deps_.ChooseOutput);
+    if (lastBuild_.Status == TBuildStatus::Built) {
+        // The parts are packed, never run here; the operator is told which of them nothing proves.
+        const struct {
+            std::string_view item, part, key;
+            const std::string& pinned;
+            bool used;
+        } parts[] {
+            {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.PinnedTemplateSha256, true},
+            {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.PinnedKernelSha256, CheckedParts[0]},
+        };
+        for (const auto& p : parts) {
+            const std::string_view body = p.item == kItemTemplate ? in.TemplateBytes : in.KernelBytes;
+            if (p.used &&
+                ProveDownload(deps_.Downloads.BufferVerifiedTls(p.item), body, p.pinned) == TDownloadProof::Unproven) {
+                const std::string warning = UnprovenPartWarning(p.part, p.key);
+                deps_.ShowStatus(warning);
+                lastBuild_.sMessage += "\r\n" + warning;
+            }
+        }
+    }
     if (lastBuild_.Status != TBuildStatus::Cancelled)
         deps_.ShowMessage(lastBuild_.sMessage, kBuildCaption);
 }

@@ -24,6 +24,16 @@ inline constexpr std::string_view kStatusTemplateVersionFailed = "获取登陆�
 inline constexpr std::string_view kStatusClientVersionFailed = "获取客户端版本信息异常！";
 inline constexpr std::string_view kStatusReady = "准备就绪……";
 inline constexpr std::string_view kStatusPrepareDownload = "准备下载……";
+// A launcher built from a template or kernel that is not proven (neither fetched over HTTPS with the
+// certificate verified nor matching a SHA-256 pinned in Config.ini): one line per part, added to the
+// generation's report, naming the part and its Config.ini key.
+inline std::string UnprovenPartWarning(std::string_view part, std::string_view key)
+{
+    return "警告：" + std::string(part) + "未经验证（不是经证书校验的HTTPS下载，SHA-256也不在设置 " + std::string(key) +
+           " 固定的摘要中），请确认其来源后再分发登录器。";
+}
+inline constexpr std::string_view kUnprovenTemplateName = "登录器模板";
+inline constexpr std::string_view kUnprovenKernelName = "客户端内核";
 inline constexpr std::array<std::string_view, 6> kGeneratorParts {"客户端内核", "集成补丁",   "登陆器皮肤",
                                                                   "必备补丁",   "客户端界面", "资源读取规则"};
 // The kernel selected by default when the list offers it.

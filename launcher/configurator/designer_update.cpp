@@ -6,6 +6,7 @@
 #include "common/outside_json.h"
 #include "common/paths.h"
 #include "common/text_helpers.h"
+#include "launcher/configurator/download_proof.h"
 #include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
@@ -148,16 +149,22 @@ void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int
     SaveVersionFile(answer->dump());
 }
 
-bool TDesignerUpdate::InstallDesigner()
+TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner()
 {
     // The download must be the program the version file names: not empty, and its digest the last
     // 32 characters of the build text.
     const std::string& body = deps_.Downloads.GDesignerBuffer();
     if (body.empty() ||
         common::ToUpperAscii(common::MD5DigestToHex(common::MD5OfString(body))) != Last32(m_sUiForgesBuild))
-        return false;
+        return TInstall::Rejected;
+    // That digest came from the same server as the program: it proves nothing about who made it.
+    if (ProveDownload(deps_.Downloads.BufferVerifiedTls(kItemDesigner), body, deps_.State.PinnedDesignerSha256) ==
+        TDownloadProof::Unproven)
+        return TInstall::Unproven;
     return common::SaveFileAtomic(ProgramDir() / std::string(kDesignerProgramName), body,
-                                  common::FileAccess::Executable);
+                                  common::FileAccess::Executable)
+               ? TInstall::Installed
+               : TInstall::Rejected;
 }
 
 void TDesignerUpdate::TimerUpgTimer()
@@ -190,24 +197,33 @@ void TDesignerUpdate::TimerUpgTimer()
         if (std::string status = t.GetUpgStatusText(); !status.empty())
             deps_.ShowStatus(status);
         if (item == kItemDesigner) {
-            if (!InstallDesigner())
+            switch (InstallDesigner()) {
+            case TInstall::Installed: StartUiForge(); break;
+            case TInstall::Rejected:
                 deps_.ShowStatus(kStatusDesignerRejected);
-            StartUiForge();
+                StartUiForge();
+                break;
+            case TInstall::Unproven:
+                deps_.ShowStatus(kMsgDesignerUnproven);
+                deps_.Prompter.Message(kMsgDesignerUnproven, kInfoCaption, TMessageIcon::Warning);
+                StartUiForge(true);
+                break;
+            }
         }
     }
 }
 
-bool TDesignerUpdate::StartUiForge()
+bool TDesignerUpdate::StartUiForge(bool suiteFirst)
 {
     std::error_code ec;
-    std::filesystem::path program = ProgramDir() / std::string(kDesignerProgramName);
-    if (!std::filesystem::is_regular_file(program, ec)) {
-        if (deps_.SuiteDesigner.empty() || !std::filesystem::is_regular_file(deps_.SuiteDesigner, ec)) {
-            deps_.Prompter.Message(kMsgNoDesigner, kInfoCaption, TMessageIcon::Information);
-            return false;
-        }
-        program = deps_.SuiteDesigner;
+    const std::filesystem::path own = ProgramDir() / std::string(kDesignerProgramName);
+    const bool haveOwn = std::filesystem::is_regular_file(own, ec);
+    const bool haveSuite = !deps_.SuiteDesigner.empty() && std::filesystem::is_regular_file(deps_.SuiteDesigner, ec);
+    if (!haveOwn && !haveSuite) {
+        deps_.Prompter.Message(kMsgNoDesigner, kInfoCaption, TMessageIcon::Information);
+        return false;
     }
+    const std::filesystem::path program = haveSuite && (suiteFirst || !haveOwn) ? deps_.SuiteDesigner : own;
     // It runs in this program's working folder, so it reads and writes the program folder's settings.
     if (!deps_.RunAndWait(program, {deps_.State.GLauncherConfig.sResourcesDir, std::string(kDesignerBrandSwitch)})) {
         deps_.Prompter.Message(std::string(kMsgDesignerNotStarted) + program.string(), kInfoCaption,

@@ -2,7 +2,9 @@
 // Bringing the interface designer up to date from the update server and starting it, and fetching
 // the latest UI pack. Both read the edition's version file, queue their downloads on the download
 // thread and are finished by the window's 10 ms timer. A downloaded designer replaces the old one
-// only when its size and digest match the version file.
+// only when its digest matches the version file and the download is proven (HTTPS with the
+// certificate verified, or a SHA-256 the operator pinned); an unproven one is dropped and the
+// suite's own designer runs instead.
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/prompter.h"
 #include "launcher/configurator/server_list.h"
@@ -32,6 +34,10 @@ inline constexpr std::string_view kAskCaption = "确认信息";
 inline constexpr std::string_view kMsgNoDesigner =
     "无法启动客户端GUI编辑器：未能从更新服务器下载，程序目录和本程序所在目录中也没有 UiForge。";
 inline constexpr std::string_view kMsgDesignerNotStarted = "无法启动客户端GUI编辑器：";
+// A downloaded designer that is not proven is not installed; the suite's own is started instead.
+inline constexpr std::string_view kMsgDesignerUnproven =
+    "下载的客户端GUI编辑器未经验证：既不是经证书校验的HTTPS下载，其SHA-256也不在设置 UiForgeSha256 "
+    "固定的摘要中。未替换原程序，改为启动本程序自带的 UiForge。";
 
 // Edition folder of the version file: "SolePC", "Twin176PC", "TwinPC", or empty (no request).
 std::string DesignerEditionFolder(const TLauncherConfigRec& rec);
@@ -67,8 +73,9 @@ public:
     void GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
     void GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
     // Starts the designer for the saved record's resources folder and waits until it ends: the
-    // program folder's own, else the suite's. False, with a message saying why, when neither runs.
-    bool StartUiForge();
+    // program folder's own, else the suite's (the suite's first with `suiteFirst`). False, with a
+    // message saying why, when neither runs.
+    bool StartUiForge(bool suiteFirst = false);
 
     const std::string& UiForgesVersion() const { return m_sUiForgesVersion; }
     const std::string& UiForgesBuild() const { return m_sUiForgesBuild; }
@@ -77,7 +84,8 @@ public:
 private:
     void RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t));
     void SaveVersionFile(const std::string& compactJson);
-    bool InstallDesigner();
+    enum class TInstall { Installed, Rejected, Unproven };
+    TInstall InstallDesigner();
     std::filesystem::path ProgramDir() const;
 
     TDesignerUpdateDeps deps_;

@@ -183,13 +183,20 @@ THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGet
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // HTTPS is never downgraded by a redirect: its answer must come over TLS to count as verified.
+    const bool secure = common::StartsWithNoCase(url, "https://");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, options.Timeouts.nMaxRedirects);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.Timeouts.nConnectMs);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, options.Timeouts.nLowSpeedBytes);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.Timeouts.nLowSpeedSeconds);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // A body announced larger than the cap is refused before it comes; one that grows past it
+    // without an announcement is cut off by the write callback.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.nMaxBodyBytes));
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);
     if (!options.sUserAgent.empty())
         curl_easy_setopt(c, CURLOPT_USERAGENT, options.sUserAgent.c_str());
@@ -212,7 +219,7 @@ THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGet
         result.sError = "HTTP status " + std::to_string(t.status);
     else if (t.refusedNoLength)
         result.sError = "no Content-Length";
-    else if (t.refusedTooLarge)
+    else if (t.refusedTooLarge || code == CURLE_FILESIZE_EXCEEDED)
         result.sError = "body too large";
     else if (code != CURLE_OK)
         result.sError = curl_easy_strerror(code);
@@ -221,6 +228,13 @@ THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGet
     else
         result.boOk = true;
 
+    if (result.boOk && secure) {
+        char* effective = nullptr;
+        long verify = -1;
+        curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
+        curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verify);
+        result.boVerifiedTls = effective && common::StartsWithNoCase(effective, "https://") && verify == 0;
+    }
     if (!result.boOk)
         body.resize(t.startSize);
     return result;

@@ -51,6 +51,9 @@ struct THttpGetOptions {
 
 struct THttpGetResult {
     bool boOk = false; // a 2xx answer whose body arrived whole
+    // The body came over HTTPS from a server whose certificate was verified, on every hop (an
+    // HTTPS request follows redirects only to HTTPS).
+    bool boVerifiedTls = false;
     long nStatus = 0; // HTTP status, 0 when none arrived
     std::int64_t nContentLength = -1;
     std::string sError; // why it failed

@@ -3,6 +3,7 @@
 #include "common/cipher_keys.h"
 #include "common/ascii_case.h"
 #include "common/ini_file.h"
+#include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/inspector_prop_names.h"
 #include "launcher/constants.h"
 
@@ -188,6 +189,9 @@ std::optional<std::string> LoadConfig(MakerState& state)
     state.UpdateBaseUrl = text("UpdateBaseUrl", kDefaultUpdateBaseUrl);
     while (!state.UpdateBaseUrl.empty() && state.UpdateBaseUrl.back() == '/')
         state.UpdateBaseUrl.pop_back();
+    state.PinnedDesignerSha256 = text(kPinnedDesignerKey, "");
+    state.PinnedTemplateSha256 = text(kPinnedTemplateKey, "");
+    state.PinnedKernelSha256 = text(kPinnedKernelKey, "");
     state.GMakeLibPrepare = flag("MakeLibPrepare", false);
     rec.nUIVersion = integer("UIVersion", kDefaultUIVersion);
     rec.sGameUIPack = FitRecordText(text("GameUIPack", kDefaultGameUIPack), R::kShortTextLen);

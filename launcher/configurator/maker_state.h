@@ -83,6 +83,11 @@ struct MakerState {
     std::string GListFileName {kDefaultListFileName};
     // Read from Config.ini when the operator sets it; never written back.
     std::string UpdateBaseUrl {kDefaultUpdateBaseUrl};
+    // SHA-256 digests the operator pinned for downloaded programs (designer, launcher template,
+    // client kernel); read from Config.ini, never written back.
+    std::string PinnedDesignerSha256;
+    std::string PinnedTemplateSha256;
+    std::string PinnedKernelSha256;
 
     // JpkList.txt, WzlList.txt, MapList.txt, WavList.txt of the working folder.
     common::ResourceLists ResourceLists;

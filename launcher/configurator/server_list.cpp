@@ -47,6 +47,7 @@ bool TServerList::Get(std::string_view url, std::string& stream, const THttpTime
     options.sUserAgent = std::string(kUserAgent);
     options.Timeouts = timeouts;
     options.Cancel = cancel;
+    options.nMaxBodyBytes = kMaxRequestBodyBytes;
     return HttpGet(target->ToUrl(), stream, options).boOk;
 }
 

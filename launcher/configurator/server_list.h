@@ -21,6 +21,9 @@ namespace launchsmith {
 
 class TServerList;
 
+// Lists and version files are small: a larger body is refused while it downloads.
+inline constexpr std::uint64_t kMaxRequestBodyBytes = std::uint64_t(16) << 20;
+
 // Error codes of a result.
 inline constexpr std::int32_t kHttpBodyArrived = 0;
 inline constexpr std::int32_t kHttpFailed = 99;
@@ -63,7 +66,8 @@ public:
     void Join();
 
     // Fetches the URL, split by the rule of SplitRequestUrl, and appends the body to `stream`.
-    // False (nothing appended) when the URL is bad, the transfer fails or the status is not 2xx.
+    // False (nothing appended) when the URL is bad, the transfer fails, the status is not 2xx or the
+    // body would exceed kMaxRequestBodyBytes.
     static bool Get(std::string_view url, std::string& stream, const THttpTimeouts& timeouts = {},
                     const std::atomic<bool>* cancel = nullptr);
 

@@ -44,13 +44,26 @@ std::string* TStartThread::BufferOf(std::string_view name)
     return nullptr;
 }
 
+bool* TStartThread::VerifiedOf(std::string_view name)
+{
+    if (name == kItemDesigner)
+        return &designerTls_;
+    if (name == kItemKernel)
+        return &kernelTls_;
+    if (name == kItemTemplate)
+        return &templateTls_;
+    return nullptr;
+}
+
 bool TStartThread::Queue(TDownloadItem item)
 {
     // The buffers are only touched by the thread while it downloads.
     if (running_.load() || !ended_.load())
         return false;
-    if (std::string* buffer = BufferOf(item.name))
+    if (std::string* buffer = BufferOf(item.name)) {
         std::string().swap(*buffer);
+        *VerifiedOf(item.name) = false;
+    }
     std::lock_guard lock(queueLock_);
     GDownloadQueue.push_back(std::move(item));
     return true;
@@ -122,6 +135,12 @@ std::vector<TDownloadResult> TStartThread::Results() const
 {
     std::lock_guard lock(statusLock_);
     return results_;
+}
+
+bool TStartThread::BufferVerifiedTls(std::string_view name) const
+{
+    return (name == kItemDesigner && designerTls_) || (name == kItemKernel && kernelTls_) ||
+           (name == kItemTemplate && templateTls_);
 }
 
 void TStartThread::Execute()
@@ -228,6 +247,7 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     }
     if (buffer) {
         *buffer = std::move(body);
+        *VerifiedOf(item.name) = got.boVerifiedTls;
     } else {
         std::string error;
         if (!common::SaveFileAtomic(programDir_ / item.name, body, common::FileAccess::Normal, &error)) {

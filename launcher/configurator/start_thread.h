@@ -92,6 +92,9 @@ public:
     const std::string& GKernelBuffer() const { return kernel_; }
     const std::string& GDesignerBuffer() const { return designer_; }
     std::vector<TDownloadResult> Results() const;
+    // True when the body in the buffer of that item name came over HTTPS with the certificate
+    // verified.
+    bool BufferVerifiedTls(std::string_view name) const;
 
 private:
     void Execute();
@@ -99,6 +102,7 @@ private:
     void DownloadAll();
     TDownloadResult Download(const TDownloadItem& item);
     std::string* BufferOf(std::string_view name);
+    bool* VerifiedOf(std::string_view name);
     void StopThread();
 
     std::filesystem::path programDir_;
@@ -124,6 +128,9 @@ private:
     std::string template_;
     std::string kernel_;
     std::string designer_;
+    bool templateTls_ = false;
+    bool kernelTls_ = false;
+    bool designerTls_ = false;
 
     std::mutex endLock_;
     std::condition_variable endChanged_;

@@ -85,17 +85,21 @@ void TCfgTool::ExportTable(const TTableMap& map)
         Log(FormatText(kLogSheetMissing, {pathText}));
         return;
     }
+    // The workbook is read by the reader program: whatever the file does to it costs this table only.
     TSheetDocument document;
     try {
         TXlsSheet sheet;
         std::string error;
-        if (!sheet.Open(path, &error)) {
-            Log(FormatText(kLogSheetReadFailed, {pathText, error}));
+        if (!sheet.Open(path, &error, readerOptions_)) {
+            if (sheet.Failure() == TXlsSheet::TFailure::NoReader)
+                Log(FormatText(kLogSheetReaderMissing, {error}));
+            else
+                Log(FormatText(kLogSheetUnreadable, {map.sFileName}));
             return;
         }
         document = ExportSheet(map, sheet);
-    } catch (const std::exception& e) {
-        Log(FormatText(kLogSheetReadFailed, {pathText, e.what()}));
+    } catch (const std::exception&) {
+        Log(FormatText(kLogSheetUnreadable, {map.sFileName}));
         return;
     }
     for (const std::uint32_t row : document.LossyRows)

@@ -23,6 +23,9 @@ class TCfgTool {
 public:
     TCfgTool(MakerState& state, TCfgToolHooks hooks);
 
+    // How workbooks are read: the reader program, its limits and time-out.
+    void SetReaderOptions(TXlsReaderOptions options) { readerOptions_ = std::move(options); }
+
     // What the dialog shows at start: the data folder of Config.ini.
     const std::string& InitialDataDir() const { return state_.GEnvirDataDir; }
 
@@ -47,6 +50,7 @@ private:
     MakerState& state_;
     TCfgToolHooks hooks_;
     std::string sEnvirDataDir;
+    TXlsReaderOptions readerOptions_;
 };
 
 // "%s" and "%d" of a message pattern replaced by the arguments in order.

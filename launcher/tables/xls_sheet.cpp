@@ -1,94 +1,283 @@
 #include "launcher/tables/xls_sheet.h"
 
-#include <freexl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace launchsmith {
 
 namespace {
 
-std::string ReasonOf(int code)
+using Clock = std::chrono::steady_clock;
+
+// FreeXL's error codes, as the reader passes them on.
+std::string ReasonOf(std::int32_t code)
 {
     std::string reason;
     switch (code) {
-    case FREEXL_FILE_NOT_FOUND: reason = "无法打开文件"; break;
-    case FREEXL_INSUFFICIENT_MEMORY: reason = "内存不足"; break;
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_INVALID_SIGNATURE: reason = "不是xls工作簿"; break;
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX: reason = "没有工作表"; break;
-    case FREEXL_UNSUPPORTED_CHARSET:
-    case FREEXL_INVALID_CHARACTER: reason = "文字编码无法读取"; break;
+    case -1: reason = "无法打开文件"; break;
+    case -4: reason = "内存不足"; break;
+    case -7:
+    case -10: reason = "不是xls工作簿"; break;
+    case -17:
+    case -18: reason = "没有工作表"; break;
+    case -20:
+    case -21: reason = "文字编码无法读取"; break;
     default: reason = "文件已损坏"; break;
     }
     return reason + ", FreeXL " + std::to_string(code);
 }
 
+std::string ExitReason(int status)
+{
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        if (sig == SIGXCPU)
+            return "读取程序超出CPU时间";
+        return std::string("读取程序异常终止 (") + (sigabbrev_np(sig) ? sigabbrev_np(sig) : "?") + ")";
+    }
+    return "读取程序出错退出 (" + std::to_string(WEXITSTATUS(status)) + ")";
+}
+
+// One reader process: started in a process group of its own, so that whatever it starts ends
+// with it.
+class ReaderProcess {
+public:
+    ~ReaderProcess()
+    {
+        if (out_ >= 0)
+            close(out_);
+        if (pid_ > 0) {
+            kill(-pid_, SIGKILL);
+            kill(pid_, SIGKILL);
+            int status = 0;
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+        }
+    }
+
+    // posix_spawn, never fork: this process has threads (Qt, the exporter's writers).
+    bool Start(const std::filesystem::path& program, const std::vector<std::string>& args, std::string& error)
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        out_ = fds[0];
+        fcntl(out_, F_SETPIPE_SZ, 1 << 20); // fewer hand-overs for a large sheet; only a wish
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int sig : {SIGPIPE, SIGXCPU, SIGINT, SIGTERM, SIGHUP, SIGCHLD})
+            sigaddset(&defaults, sig);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+        std::vector<char*> argv;
+        std::string programText = program.string();
+        argv.push_back(programText.data());
+        std::vector<std::string> copies = args;
+        for (std::string& a : copies)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, programText.c_str(), &actions, &attr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+        close(fds[1]);
+        if (rc != 0) {
+            pid_ = 0;
+            error = std::strerror(rc);
+            return false;
+        }
+        return true;
+    }
+
+    // Reads what the reader writes until the end of the stream, the end of the frames or the
+    // deadline. False when the deadline passed.
+    bool ReadFrames(TSheetFrameReader& frames, Clock::time_point deadline)
+    {
+        std::vector<char> buffer(1 << 20);
+        while (frames.Status() == TSheetFrameReader::TStatus::NeedMore) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            pollfd p {out_, POLLIN, 0};
+            const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+            if (ready < 0 && errno != EINTR)
+                return true;
+            if (ready <= 0)
+                continue;
+            const ssize_t n = read(out_, buffer.data(), buffer.size());
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n <= 0)
+                return true; // end of the stream
+            frames.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        }
+        // Anything sent after the end breaks the stream too; a reader that ends writes nothing more.
+        char extra = 0;
+        pollfd p {out_, POLLIN, 0};
+        if (frames.Status() == TSheetFrameReader::TStatus::Done && poll(&p, 1, 0) > 0 && read(out_, &extra, 1) == 1)
+            frames.Feed(std::string_view(&extra, 1));
+        return true;
+    }
+
+    // Waits for the reader to end until the deadline; kills it then. The wait status, or nothing
+    // when it had to be killed.
+    std::optional<int> Wait(Clock::time_point deadline)
+    {
+        // A reader that has sent its sheet is ending: look often at first.
+        auto pause = std::chrono::microseconds(50);
+        for (;;) {
+            int status = 0;
+            const pid_t got = waitpid(pid_, &status, WNOHANG);
+            if (got == pid_) {
+                pid_ = 0;
+                return status;
+            }
+            if (got < 0 && errno != EINTR) {
+                pid_ = 0;
+                return std::nullopt;
+            }
+            if (Clock::now() >= deadline)
+                return std::nullopt; // the destructor kills it
+            std::this_thread::sleep_for(pause);
+            pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(2));
+        }
+    }
+
+    void Kill()
+    {
+        if (pid_ > 0) {
+            kill(-pid_, SIGKILL);
+            kill(pid_, SIGKILL);
+        }
+    }
+
+private:
+    pid_t pid_ = 0;
+    int out_ = -1;
+};
+
 } // namespace
 
-TXlsSheet::~TXlsSheet()
+std::filesystem::path DefaultXlsReaderProgram()
 {
-    Close();
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return std::filesystem::path(kXlsReaderProgramName);
+    return self.parent_path() / kXlsReaderProgramName;
 }
 
 void TXlsSheet::Close()
 {
-    // FreeXL may hand back a handle even when opening failed; it is closed all the same.
-    if (handle_)
-        freexl_close(handle_);
-    handle_ = nullptr;
-    rows_ = 0;
-    columns_ = 0;
+    data_ = TSheetData();
+    failure_ = TFailure::None;
 }
 
-bool TXlsSheet::Open(const std::filesystem::path& path, std::string* error)
+void TXlsSheet::Assign(TSheetData data)
+{
+    data_ = std::move(data);
+    failure_ = TFailure::None;
+}
+
+bool TXlsSheet::Open(const std::filesystem::path& path, std::string* error, const TXlsReaderOptions& options)
 {
     Close();
-    int rc = freexl_open(path.c_str(), &handle_);
-    if (rc == FREEXL_OK)
-        rc = freexl_select_active_worksheet(handle_, 0);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (rc == FREEXL_OK)
-        rc = freexl_worksheet_dimensions(handle_, &rows, &columns);
-    if (rc != FREEXL_OK) {
-        Close();
+    auto fail = [&](TFailure failure, std::string reason) {
+        failure_ = failure;
         if (error)
-            *error = ReasonOf(rc);
+            *error = std::move(reason);
         return false;
+    };
+    const Clock::time_point deadline = Clock::now() + options.Timeout;
+    const std::filesystem::path program = options.Program.empty() ? DefaultXlsReaderProgram() : options.Program;
+    ReaderProcess reader;
+    std::string why;
+    if (!reader.Start(program, {std::to_string(options.nMemoryMb), std::to_string(options.nCpuSeconds), path.string()},
+                      why))
+        return fail(TFailure::NoReader, program.string() + ": " + why);
+
+    TSheetFrameReader frames;
+    if (!reader.ReadFrames(frames, deadline)) {
+        reader.Kill();
+        return fail(TFailure::Unreadable, "读取超时");
     }
-    rows_ = rows;
-    columns_ = columns;
+    if (frames.Status() != TSheetFrameReader::TStatus::Done)
+        reader.Kill();
+    const std::optional<int> status = reader.Wait(deadline);
+    if (!status)
+        return fail(TFailure::Unreadable, "读取超时");
+    if (frames.Status() == TSheetFrameReader::TStatus::Done && frames.FailureCode() != 0)
+        return fail(TFailure::Unreadable, ReasonOf(frames.FailureCode()));
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        // A reader that cannot be executed ends at once with 127.
+        if (WIFEXITED(*status) && WEXITSTATUS(*status) == 127 &&
+            frames.Status() == TSheetFrameReader::TStatus::NeedMore)
+            return fail(TFailure::NoReader, program.string());
+        return fail(TFailure::Unreadable, ExitReason(*status));
+    }
+    if (frames.Status() != TSheetFrameReader::TStatus::Done)
+        return fail(TFailure::Unreadable,
+                    frames.Problem().empty() ? "读取结果不完整" : "读取结果有误: " + frames.Problem());
+    data_ = frames.TakeSheet();
     return true;
 }
 
 TSheetCell TXlsSheet::Cell(std::uint32_t row, std::uint16_t column) const
 {
     TSheetCell cell;
-    if (!handle_ || row >= rows_ || column >= columns_)
+    if (row >= data_.nRows || column >= data_.nColumns || data_.RowStart.size() <= std::size_t(row) + 1)
         return cell;
-    FreeXL_CellValue value {};
-    if (freexl_get_cell_value(handle_, row, column, &value) != FREEXL_OK)
+    const auto begin = data_.Cells.begin() + data_.RowStart[row];
+    const auto end = data_.Cells.begin() + data_.RowStart[std::size_t(row) + 1];
+    // Rows of a table are mostly full from column 0: then the cell sits at its column's place.
+    auto it = column < end - begin ? begin + column : end;
+    if (it == end || it->nColumn != column)
+        it = std::lower_bound(begin, end, column,
+                              [](const TStoredCell& c, std::uint16_t col) { return c.nColumn < col; });
+    if (it == end || it->nColumn != column)
         return cell;
-    switch (value.type) {
-    case FREEXL_CELL_INT:
+    switch (it->kind) {
+    case TStoredCell::Kind::Integer:
         cell.kind = TSheetCell::Kind::Integer;
-        cell.nInteger = value.value.int_value;
+        cell.nInteger = it->nInteger;
         break;
-    case FREEXL_CELL_DOUBLE:
+    case TStoredCell::Kind::Double: {
         cell.kind = TSheetCell::Kind::Double;
-        cell.dValue = value.value.double_value;
+        const auto bits = static_cast<std::uint64_t>(it->nInteger);
+        std::memcpy(&cell.dValue, &bits, sizeof bits);
         break;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        if (value.value.text_value) {
-            cell.kind = TSheetCell::Kind::Text;
-            cell.sText = value.value.text_value;
-        }
+    }
+    case TStoredCell::Kind::Text:
+        cell.kind = TSheetCell::Kind::Text;
+        cell.sText = std::string_view(data_.Texts).substr(static_cast<std::size_t>(it->nInteger), it->nTextLength);
         break;
-    default: break;
     }
     return cell;
 }

@@ -1,12 +1,30 @@
 #pragma once
-// The first worksheet of an .xls workbook, read through FreeXL. Cells outside the sheet read as
-// empty. Texts are UTF-8 and stay valid while the sheet is open.
+// The first worksheet of an .xls workbook. The workbook is read by the reader program
+// (launchsmith-xls-reader, beside this program) under memory and CPU limits and a time-out; its
+// cells come back over a pipe and are checked before they are kept. A reader that crashes, runs
+// over or sends anything malformed costs that one workbook. Cells outside the sheet read as empty;
+// texts are UTF-8 and stay valid while the sheet is open.
+#include "launcher/tables/sheet_frames.h"
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace launchsmith {
+
+inline constexpr std::string_view kXlsReaderProgramName = "launchsmith-xls-reader";
+
+// The reader beside the running executable.
+std::filesystem::path DefaultXlsReaderProgram();
+
+struct TXlsReaderOptions {
+    std::filesystem::path Program {}; // empty: DefaultXlsReaderProgram()
+    std::chrono::milliseconds Timeout {60000}; // wall time for the whole read
+    std::uint32_t nMemoryMb = 2048; // address space of the reader
+    std::uint32_t nCpuSeconds = 30;
+};
 
 struct TSheetCell {
     enum class Kind : std::uint8_t { Empty, Integer, Double, Text };
@@ -18,24 +36,28 @@ struct TSheetCell {
 
 class TXlsSheet {
 public:
-    TXlsSheet() = default;
-    ~TXlsSheet();
-    TXlsSheet(const TXlsSheet&) = delete;
-    TXlsSheet& operator=(const TXlsSheet&) = delete;
+    enum class TFailure : std::uint8_t {
+        None,
+        Unreadable, // the reader refused the workbook, crashed, ran over or sent nonsense
+        NoReader, // the reader program could not be started
+    };
 
-    // Opens the workbook and selects its first sheet. False with `error` (the reader's reason) when the
-    // file cannot be read as a workbook; the sheet is then empty.
-    bool Open(const std::filesystem::path& path, std::string* error = nullptr);
+    // Opens the workbook and takes its first sheet. False with `error` (the reason, for the log)
+    // when it cannot be read; the sheet is then empty and Failure() says what kind of failure it was.
+    bool Open(const std::filesystem::path& path, std::string* error = nullptr, const TXlsReaderOptions& options = {});
     void Close();
+    TFailure Failure() const { return failure_; }
 
-    std::uint32_t Rows() const { return rows_; }
-    std::uint16_t Columns() const { return columns_; }
+    std::uint32_t Rows() const { return data_.nRows; }
+    std::uint16_t Columns() const { return data_.nColumns; }
     TSheetCell Cell(std::uint32_t row, std::uint16_t column) const;
 
+    // The sheet from frames already checked (tests, and the fuzz target of the pipe format).
+    void Assign(TSheetData data);
+
 private:
-    const void* handle_ = nullptr;
-    std::uint32_t rows_ = 0;
-    std::uint16_t columns_ = 0;
+    TSheetData data_;
+    TFailure failure_ = TFailure::None;
 };
 
 } // namespace launchsmith

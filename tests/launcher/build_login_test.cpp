@@ -1,4 +1,5 @@
 #include "launcher/configurator/build_login.h"
+#include "launcher/configurator/download_proof.h"
 
 #include "common/paths.h"
 #include "tests/fixtures/file_util.h"
@@ -138,6 +139,21 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_EQ(parts->parts[1], "KERNEL");
     EXPECT_EQ(parts->parts[3], "skin bytes");
     EXPECT_EQ(parts->random, 12345);
+
+    // Template and kernel came over plain HTTP and nothing is pinned: the report warns of each, by
+    // its Config.ini key. With the kernel's SHA-256 pinned only the template is named.
+    const std::string templateWarning = UnprovenPartWarning(kUnprovenTemplateName, kPinnedTemplateKey);
+    const std::string kernelWarning = UnprovenPartWarning(kUnprovenKernelName, kPinnedKernelKey);
+    EXPECT_NE(messages.back().find("\r\n" + templateWarning), std::string::npos) << messages.back();
+    EXPECT_NE(messages.back().find("\r\n" + kernelWarning), std::string::npos) << messages.back();
+    EXPECT_NE(std::find(status.begin(), status.end(), templateWarning), status.end());
+    state.PinnedKernelSha256 = Sha256Hex("KERNEL");
+    messages.clear();
+    c.Generate(false);
+    ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
+    EXPECT_NE(messages.back().find(templateWarning), std::string::npos) << messages.back();
+    EXPECT_EQ(messages.back().find(kernelWarning), std::string::npos) << messages.back();
 }
 
 TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)

@@ -1,4 +1,5 @@
 #include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/process_run.h"
 
 #include "common/digests.h"
@@ -81,19 +82,26 @@ protected:
             thread = std::make_unique<TStartThread>(
                 dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
         state.UpdateBaseUrl = server.Url("");
-        update = std::make_unique<TDesignerUpdate>(
-            TDesignerUpdateDeps {state, requests, *thread, prompter, [] { return std::int64_t {1700000000}; },
-                                 [] { return std::string("20261213120000"); },
-                                 [this](const fs::path& program, const std::vector<std::string>& args) {
-                                     runs.push_back(program.filename().string());
-                                     for (const auto& a : args)
-                                         runs.back() += " " + a;
-                                     return true;
-                                 },
-                                 [this](std::string_view s) { status.emplace_back(s); },
-                                 [this](std::int64_t p, std::int64_t t) {
-                                     progress = {p, t};
-                                 }});
+        TDesignerUpdateDeps deps {state,
+                                  requests,
+                                  *thread,
+                                  prompter,
+                                  [] { return std::int64_t {1700000000}; },
+                                  [] { return std::string("20261213120000"); },
+                                  [this](const fs::path& program, const std::vector<std::string>& args) {
+                                      // The suite's own designer is marked as such.
+                                      runs.push_back((program == suiteDesigner ? "suite:" : "") +
+                                                     program.filename().string());
+                                      for (const auto& a : args)
+                                          runs.back() += " " + a;
+                                      return true;
+                                  },
+                                  [this](std::string_view s) { status.emplace_back(s); },
+                                  [this](std::int64_t p, std::int64_t t) {
+                                      progress = {p, t};
+                                  }};
+        deps.SuiteDesigner = suiteDesigner;
+        update = std::make_unique<TDesignerUpdate>(std::move(deps));
         return *update;
     }
     // Runs posted callbacks and the 10 ms timer until the download thread's work is done.
@@ -126,6 +134,7 @@ protected:
     PromptAnswer prompter;
     std::unique_ptr<TDesignerUpdate> update;
     std::vector<std::string> runs;
+    fs::path suiteDesigner;
     std::vector<std::string> status;
     std::pair<std::int64_t, std::int64_t> progress;
 };
@@ -163,24 +172,82 @@ TEST_F(DesignerUpdateTest, TheUpdateServerIsTheOneTheSettingsNameWhenTheCommandR
     EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 1);
 }
 
-TEST_F(DesignerUpdateTest, AChangedProgramIsDownloadedVerifiedInstalledAndStarted)
+// Over plain HTTP the version file's digest proves nothing: a changed program is installed and
+// started only when its SHA-256 is one the operator pinned (any letter case, among others);
+// otherwise the program folder keeps its designer, the operator is told why, and the suite's own
+// designer runs.
+TEST_F(DesignerUpdateTest, AChangedProgramIsInstalledAndStartedOnlyWhenProven)
 {
-    fixtures::WriteBytes(dir / "UiForge", "old program");
     const std::string fresh = "#!/bin/sh\necho new\n";
     const std::string resVer = "r/" + UpperMd5(fresh);
-    fixtures::WriteBytes(dir / "version.dat", R"({"version":"1.0","build":"b/"})");
+    suiteDesigner = fixtures::FreshTempDir("designer-update-suite") / "UiForge";
+    fixtures::WriteBytes(suiteDesigner, "#!/bin/sh\n");
+    std::string upperSha = Sha256Hex(fresh);
+    for (char& c : upperSha)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        std::string name, pinned;
+        bool installed;
+    };
+    const Case cases[] {
+        {"nothing pinned", "", false},
+        {"another program pinned", Sha256Hex("another program"), false},
+        {"pinned", Sha256Hex("another program") + ", " + upperSha, true},
+    };
     ServeVersion("1.0", "b/", resVer);
     server.Set("/tools/GUI/b/" + resVer, {200, fresh});
-    Make().ButtonGUIEditorClick();
-    Pump();
-    EXPECT_EQ(common::ReadWholeFile(dir / "UiForge"), fresh);
-    struct stat st {};
-    ASSERT_EQ(stat((dir / "UiForge").c_str(), &st), 0);
-    EXPECT_TRUE(st.st_mode & S_IXUSR);
-    EXPECT_EQ(runs.size(), 1u);
-    // The answer replaced the local version file.
-    EXPECT_EQ(common::ReadWholeFile(dir / "version.dat"),
-              R"({"version":"1.0","build":"b/","resVer":")" + resVer + R"(","resUI":"ui/"})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WriteBytes(dir / "UiForge", "old program");
+        fixtures::WriteBytes(dir / "version.dat", R"({"version":"1.0","build":"b/"})");
+        state.PinnedDesignerSha256 = c.pinned;
+        runs.clear();
+        status.clear();
+        prompter.messages.clear();
+        Make().ButtonGUIEditorClick();
+        Pump();
+        if (c.installed) {
+            EXPECT_EQ(common::ReadWholeFile(dir / "UiForge"), fresh);
+            struct stat st {};
+            ASSERT_EQ(stat((dir / "UiForge").c_str(), &st), 0);
+            EXPECT_TRUE(st.st_mode & S_IXUSR);
+            EXPECT_EQ(runs, std::vector<std::string> {"UiForge Res1 /583V2"});
+            EXPECT_TRUE(prompter.messages.empty());
+        } else {
+            EXPECT_EQ(common::ReadWholeFile(dir / "UiForge"), "old program");
+            EXPECT_EQ(runs, std::vector<std::string> {"suite:UiForge Res1 /583V2"});
+            EXPECT_EQ(prompter.messages, std::vector<std::string> {std::string(kMsgDesignerUnproven)});
+            EXPECT_NE(std::find(status.begin(), status.end(), kMsgDesignerUnproven), status.end());
+        }
+        // The answer replaced the local version file.
+        EXPECT_EQ(common::ReadWholeFile(dir / "version.dat"),
+                  R"({"version":"1.0","build":"b/","resVer":")" + resVer + R"(","resUI":"ui/"})");
+    }
+}
+
+// Only a transfer over HTTPS with a verified certificate counts as verified; a plain HTTP body never
+// does, and an HTTPS request to a server that does not speak TLS fails.
+TEST(DesignerUpdateProof, OnlyVerifiedTlsOrAPinnedDigestProves)
+{
+    FakeUpdateServer server;
+    server.Set("/p", {200, "program"});
+    std::string body;
+    const THttpGetResult plain = HttpGet(server.Url("/p"), body, {});
+    EXPECT_TRUE(plain.boOk);
+    EXPECT_FALSE(plain.boVerifiedTls);
+    std::string secureBody;
+    const THttpGetResult secure = HttpGet("https://127.0.0.1:" + std::to_string(server.Port()) + "/p", secureBody, {});
+    EXPECT_FALSE(secure.boOk);
+    EXPECT_FALSE(secure.boVerifiedTls);
+
+    const std::string sha = Sha256Hex("program");
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(ProveDownload(true, "program", ""), TDownloadProof::VerifiedTls);
+    EXPECT_EQ(ProveDownload(false, "program", ""), TDownloadProof::Unproven);
+    EXPECT_EQ(ProveDownload(false, "program", " ; " + sha + " "), TDownloadProof::PinnedDigest);
+    EXPECT_EQ(ProveDownload(false, "program", sha.substr(1)), TDownloadProof::Unproven);
+    EXPECT_EQ(ProveDownload(false, "program", sha + "0"), TDownloadProof::Unproven);
+    EXPECT_EQ(ProveDownload(true, "", ""), TDownloadProof::Unproven);
 }
 
 TEST_F(DesignerUpdateTest, ADownloadThatDoesNotMatchTheVersionFileNeverReplacesTheProgram)

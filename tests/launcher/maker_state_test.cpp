@@ -126,6 +126,28 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
     fs::remove_all(d);
 }
 
+// The digests pinned for downloaded programs are read from [Setup] and never written: a save keeps
+// the operator's lines as they were and adds none where there were none.
+TEST(MakerState, PinnedDigestsAreReadAndNeverWritten)
+{
+    fs::path d = fixtures::FreshTempDir("maker-pinned");
+    const std::string lines = "UiForgeSha256=AB12, cd34\r\nBuildLoginSha256=ef56\r\nBuildClientSha256=\r\n";
+    ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", "[Setup]\r\n" + lines));
+    MakerState s;
+    s.SetWorkDir(d);
+    LoadConfig(s);
+    EXPECT_EQ(s.PinnedDesignerSha256, "AB12, cd34");
+    EXPECT_EQ(s.PinnedTemplateSha256, "ef56");
+    EXPECT_EQ(s.PinnedKernelSha256, "");
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value_or("").find(lines), std::string::npos);
+
+    fs::remove(d / "Config.ini");
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(common::ReadWholeFile(d / "Config.ini").value_or("").find("Sha256"), std::string::npos);
+    fs::remove_all(d);
+}
+
 TEST(MakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
 {
     fs::path d = fixtures::FreshTempDir("maker-bad-config");

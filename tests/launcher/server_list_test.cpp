@@ -143,6 +143,27 @@ TEST(ServerList, ARawBodyRequestGetsTheBytesAsTheyCame)
     EXPECT_EQ(answer->msg, utf8);
 }
 
+// Lists and version files stop at 16 MiB while they download, whether the length is announced or
+// not; a body of exactly 16 MiB still arrives.
+TEST(ServerList, BodiesAreCappedAt16MiB)
+{
+    FakeUpdateServer server;
+    const std::string limit(kMaxRequestBodyBytes, 'x');
+    const std::string over = limit + "x";
+    for (Delivery delivery : {Delivery::ContentLength, Delivery::Chunked, Delivery::CloseDelimited}) {
+        server.Set("/over", {200, over, delivery});
+        server.Set("/limit", {200, limit, delivery});
+        auto refused = Fetch(server.Url("/over"));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->code, kHttpFailed) << int(delivery);
+        EXPECT_EQ(refused->msg, "") << int(delivery);
+        auto taken = Fetch(server.Url("/limit"));
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->code, kHttpBodyArrived) << int(delivery);
+        EXPECT_EQ(taken->msg.size(), limit.size()) << int(delivery);
+    }
+}
+
 TEST(ServerList, EmptyUrlGivesNoCallback)
 {
     EXPECT_FALSE(Fetch(""));

@@ -5,7 +5,9 @@
 #include "common/versioned_values.h"
 #include "common/zlib_util.h"
 #include "launcher/configurator/maker_state.h"
+#include "launcher/tables/cell_readings.h"
 #include "launcher/tables/cfg_tool.h"
+#include "launcher/tables/xls_sheet.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/tables/table_workbooks.h"
 
@@ -187,11 +189,7 @@ TEST_F(CfgTool, BrokenWorkbookMidRunIsLoggedAndTheRunGoesOn)
 {
     fixtures::WriteBytes(data_ / "cfg_game_data.xls", "this is not a workbook");
     ASSERT_TRUE(Run());
-    const std::string path = data_.string() + "/cfg_game_data.xls";
-    const auto failed = std::find_if(log_.begin(), log_.end(), [&](const std::string& line) {
-        return line.rfind("表格读取失败: " + path + " (", 0) == 0;
-    });
-    ASSERT_NE(failed, log_.end());
+    EXPECT_TRUE(Logged("表格文件已损坏或无法读取：cfg_game_data.xls"));
     EXPECT_FALSE(fs::exists(TablePath("cfg_game_data")));
     for (std::string_view later : {"cfg_magicinfo", "cfg_redpoint", "FilterItemList", "TzItemDescList"})
         EXPECT_TRUE(fs::exists(TablePath(later))) << later;
@@ -314,4 +312,120 @@ TEST_F(CfgTool, UnwritableTableIsLoggedAsAFailure)
     });
     EXPECT_NE(failed, log_.end());
     EXPECT_FALSE(Logged("导出成功: cfg_att_score"));
+}
+
+namespace {
+
+// The workbook reader as the table tool starts it: damaged workbooks, and readers that hang, crash
+// or send something else than a sheet (shell scripts in the reader's place).
+class TableToolReader : public CfgTool {
+protected:
+    // A reader program of our own making.
+    fs::path FakeReader(std::string_view name, std::string_view script)
+    {
+        const fs::path path = root_ / std::string(name);
+        fixtures::WriteBytes(path, "#!/bin/sh\n" + std::string(script) + "\n");
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    }
+    // A run over a data folder that holds only `workbook` as "cfg_buff.xls", read by `options`.
+    void RunOnOneWorkbook(const fs::path& workbook, const TXlsReaderOptions& options)
+    {
+        for (const auto& entry : fs::directory_iterator(data_))
+            fs::remove(entry.path());
+        fs::copy_file(workbook, data_ / "cfg_buff.xls");
+        TCfgTool tool = Tool();
+        tool.SetReaderOptions(options);
+        ASSERT_TRUE(tool.Run(data_.string(), "sensitive_words.txt"));
+    }
+};
+
+} // namespace
+
+// The workbooks that made FreeXL over-read and leak cost their table only: the message names the
+// file, the later tables and the text files are still written, the run ends as usual.
+TEST_F(TableToolReader, DamagedWorkbooksAreReportedAndTheRunGoesOn)
+{
+    const fs::path findings = fs::path(SUITE_SOURCE_DIR) / "tests/fuzz-findings/xls_sheet";
+    fs::copy_file(findings / "crash-9af5b6979058bd6c0fbcbf313007578cef835651", data_ / "cfg_buff.xls",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(findings / "leak-476f00211ba8aa63c8085c1d0d46ace1c7f414e5", data_ / "cfg_sound.xls",
+                  fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(Run());
+    // The over-read is caught by the sanitizer in a sanitized reader; a plain FreeXL refuses the text.
+    EXPECT_TRUE(Logged("表格文件已损坏或无法读取：cfg_buff.xls"));
+    EXPECT_FALSE(fs::exists(TablePath("cfg_buff")));
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak ends a sanitized reader with an error after its frames; a plain FreeXL reads the
+    // workbook as the empty sheet it holds.
+    EXPECT_TRUE(Logged("表格文件已损坏或无法读取：cfg_sound.xls"));
+    EXPECT_FALSE(fs::exists(TablePath("cfg_sound")));
+#endif
+    for (std::string_view later : {"cfg_colour_style", "cfg_tipicon", "cfg_redpoint", "FilterItemList"})
+        EXPECT_TRUE(fs::exists(TablePath(later))) << later;
+    EXPECT_EQ(log_.back(), "导出完成.目录: .\\cfgData\\");
+}
+
+// A reader that hangs is killed at the time-out; one that crashes, talks nonsense, stops in the
+// middle of the sheet, breaks the order of the cells or ends with an error after a whole sheet
+// costs the workbook all the same. The table keeps its old file.
+TEST_F(TableToolReader, ReaderThatFailsCostsOnlyItsWorkbook)
+{
+    struct Case {
+        std::string_view name, script;
+    };
+    const Case cases[] {
+        {"hangs", "exec sleep 60"},
+        {"crashes", "kill -SEGV $$"},
+        {"talks", "echo hello"},
+        {"stops", "printf 'XSF1S\\003\\000\\000\\000\\001\\000'"},
+        {"disorders", "printf 'XSF1S\\003\\000\\000\\000\\001\\000I\\001\\000\\000\\000\\000\\000"
+                      "\\001\\000\\000\\000\\000\\000\\000\\000I\\000\\000\\000\\000\\000\\000"
+                      "\\001\\000\\000\\000\\000\\000\\000\\000E\\002\\000\\000\\000\\000\\000\\000\\000'"},
+        {"fails late", "printf 'XSF1S\\000\\000\\000\\000\\000\\000E\\000\\000\\000\\000\\000\\000\\000\\000'; exit 3"},
+    };
+    const fs::path workbook = tables_test::TableWorkbooks() / "cfg_buff.xls";
+    fs::create_directories(program_ / "cfgData");
+    fixtures::WriteBytes(TablePath("cfg_buff"), "old table");
+    for (const Case& c : cases) {
+        TXlsReaderOptions options;
+        options.Program = FakeReader(c.name, c.script);
+        options.Timeout = std::chrono::milliseconds(500);
+        RunOnOneWorkbook(workbook, options);
+        EXPECT_TRUE(Logged("表格文件已损坏或无法读取：cfg_buff.xls")) << c.name;
+        EXPECT_EQ(common::ReadWholeFile(TablePath("cfg_buff")), "old table") << c.name;
+        EXPECT_EQ(log_.back(), "导出完成.目录: .\\cfgData\\") << c.name;
+    }
+    // An empty sheet sent whole by a reader that ends well is a sheet: the table is written.
+    TXlsReaderOptions good;
+    good.Program =
+        FakeReader("empty", "printf 'XSF1S\\000\\000\\000\\000\\000\\000E\\000\\000\\000\\000\\000\\000\\000\\000'");
+    RunOnOneWorkbook(workbook, good);
+    EXPECT_TRUE(Logged("导出成功: cfg_buff"));
+    EXPECT_EQ(Document("cfg_buff").value_or("").find(R"("Value":[]})"), Document("cfg_buff").value_or("").size() - 11);
+}
+
+// Without the reader program the log says so, naming the program, and no table is written.
+TEST_F(TableToolReader, MissingReaderIsNamed)
+{
+    TXlsReaderOptions options;
+    options.Program = root_ / "no-such-reader";
+    RunOnOneWorkbook(tables_test::TableWorkbooks() / "cfg_buff.xls", options);
+    EXPECT_TRUE(Logged("表格读取程序无法启动: " + options.Program.string() + ": No such file or directory"));
+    EXPECT_FALSE(fs::exists(TablePath("cfg_buff")));
+}
+
+// The real reader is found beside the running program (the test program here, as LaunchSmith in
+// its build folder).
+TEST_F(TableToolReader, ReaderBesideTheProgramReadsTheWorkbook)
+{
+    EXPECT_TRUE(fs::is_regular_file(DefaultXlsReaderProgram())) << DefaultXlsReaderProgram();
+    TXlsSheet sheet;
+    std::string error;
+    ASSERT_TRUE(sheet.Open(tables_test::TableWorkbooks() / "cfg_sound.xls", &error)) << error;
+    EXPECT_EQ(sheet.Cell(0, 1).sText, "说明"); // the comment row's second cell
+    EXPECT_EQ(sheet.Cell(1, 1).sText, "sound/a.wav");
+    EXPECT_EQ(sheet.Cell(2, 1).sText, "技能/b.wav");
+    EXPECT_EQ(CellInteger(sheet.Cell(2, 0)), 2);
+    EXPECT_EQ(sheet.Cell(1, 2).kind, TSheetCell::Kind::Empty);
 }

@@ -54,6 +54,19 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("导出完成")));
              EXPECT_TRUE(fs::exists(root / "prog" / "cfgData"));
          }},
+        {"生成PC表格 with a workbook that crashes its reader: the log names it, the dialog stays",
+         [&] {
+             fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "tests/fuzz-findings/xls_sheet" /
+                               "crash-9af5b6979058bd6c0fbcbf313007578cef835651",
+                           root / "Envir2" / "Data" / "cfg_buff.xls");
+         },
+         [&] { Click(tool.Button1); },
+         {},
+         [&](const Modal&) {
+             EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("表格文件已损坏或无法读取：cfg_buff.xls")));
+             EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("导出完成")));
+             EXPECT_TRUE(tool.isVisible());
+         }},
         {"生成PC表格 on a folder that does not exist", [&] { TypeInto(tool.RzButtonEdit1, "/gone/x"); },
          [&] { Click(tool.Button1); }, ModalWatch::Close,
          [](const Modal& m) { EXPECT_TRUE(m.text.startsWith(S("文件路径不存在"))); }},

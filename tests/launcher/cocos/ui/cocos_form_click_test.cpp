@@ -89,14 +89,14 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
         {"生成登录器 offline: the generator opens and says why nothing can be generated",
          {},
          [&] { Click(form.ButtonLaunchSmith); },
-         [](QWidget* w) {
+         [&](QWidget* w) {
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] { return dlg->ButtonBuildLogin->isEnabled(); }));
-             EXPECT_EQ(dlg->RzStatusPane1->text(), S(kStatusTemplateVersionFailed));
+             EXPECT_EQ(dlg->RzStatusPane1->text(), S(WithUpdateServer(kStatusTemplateVersionFailed, state.UpdateBaseUrl)));
              ModalWatch box;
              Click(dlg->ButtonBuildLogin);
-             EXPECT_EQ(box.Result().text, S(kMsgNoKernelList));
+             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.UpdateBaseUrl)));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},

@@ -81,6 +81,10 @@ elif [[ "$want" == UiForge ]]; then
 else
   workdir=run/$want
   mkdir -p "$workdir"
+  # The table tool ("集成表格数据") starts on the sample server data, copied once.
+  if [[ "$want" == LaunchSmith && ! -e "$workdir/sample-server-data" ]]; then
+    cp -R samples/server-data "$workdir/sample-server-data"
+  fi
 fi
 cd "$workdir"
 exec "$TOP/$BUILD/$want" "$@"

@@ -7,8 +7,10 @@
 #include "launcher/configurator/maker_state.h"
 #include "launcher/tables/cfg_tool.h"
 #include "launcher/tables/table_maps.h"
+#include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/sample_sdk_params.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QLineEdit>
@@ -102,6 +104,46 @@ TEST(TableToolSample, AFolderWithSpreadsheetsKeepsItsPlaceAndNoSampleLeavesTheSe
     fs::remove_all(prog / "sample-server-data");
     TCfgToolDlg tool(state);
     EXPECT_EQ(tool.RzButtonEdit1->text().toStdString(), own.string());
+}
+
+// The walk of the README: the sample SDK parameters make the window offer "集成表格数据", whose
+// tool starts on the sample and writes the tables.
+TEST(TableToolSample, TheWindowOfTheSampleSdkSetUpOffersTheToolOnTheSample)
+{
+    const fs::path prog = ProgramFolderWithSample("table_sample_window");
+    ASSERT_TRUE(fixtures::WriteSampleSdkParams(prog / "Opt.txt"));
+    MakerState state;
+    TNewPCFormOptions o;
+    o.ProgramDir = prog;
+    o.ExePath = prog / "LaunchSmith";
+    o.Offline = true;
+    auto startBox = std::make_unique<ModalWatch>(); // start-up must not stop on a box
+    TNewPCForm form(state, o);
+    EXPECT_FALSE(startBox->Seen()) << startBox->Result().text.toStdString();
+    startBox.reset();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(state.GLauncherConfig.nChannel, 1);
+    ASSERT_TRUE(form.ButtonIncludeEnvirData->isVisible());
+
+    std::string shownFolder;
+    QString log;
+    ModalWatch tool([&](QWidget* w) {
+        auto* dlg = qobject_cast<TCfgToolDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        shownFolder = dlg->RzButtonEdit1->text().toStdString();
+        ModalWatch noBox;
+        Click(dlg->Button1);
+        EXPECT_FALSE(noBox.Seen()) << noBox.Result().title.toStdString() << " " << noBox.Result().text.toStdString();
+        log = dlg->Memo1->toPlainText();
+        ModalWatch::Close(dlg);
+    });
+    Click(form.ButtonIncludeEnvirData);
+    ASSERT_TRUE(WaitUntil([&] { return tool.Seen(); }));
+    EXPECT_EQ(tool.Result().title.toStdString(), "表格集成工具");
+    EXPECT_EQ(shownFolder, (prog / "sample-server-data" / "Envir" / "Data").string());
+    EXPECT_TRUE(log.contains(S("导出成功: cfg_redpoint"))) << log.toStdString();
+    EXPECT_TRUE(fs::is_regular_file(prog / "cfgData" / "cfg_att_score"));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ inline constexpr std::string_view kMsgUpdateUrlEmpty = "更新服务器地址不
 inline constexpr std::string_view kMsgUpdateUrlNotHttp = "更新服务器地址必须以 http:// 或 https:// 开头！";
 inline std::string WithUpdateServer(std::string_view text, std::string_view url)
 {
-    return std::string(text) + "（更新服务器：" + std::string(url) + "，可在配置页的“更新服务器”中更改）";
+    return std::string(text) + "（更新服务器：" + std::string(url) + "）";
 }
 inline constexpr std::string_view kMsgBuiltExe = "登录器生成完毕！";
 inline constexpr std::string_view kMsgBuiltExeAndDat = "登录器与登录器配置文件生成完毕！";

@@ -150,7 +150,7 @@ TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     EXPECT_EQ(status.back(), "刷新过快！！！");
     // The status names the address the operator can correct.
     ASSERT_TRUE(PumpUntil([&] {
-        return status.back() == "获取登陆器版本信息异常！（更新服务器：" + server.Url("") + "，可在配置页的“更新服务器”中更改）";
+        return status.back() == "获取登陆器版本信息异常！（更新服务器：" + server.Url("") + "）";
     }));
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
     EXPECT_TRUE(c.KernelEntries.empty());

@@ -815,6 +815,7 @@ void TNewPCForm::SyncButtons()
 void TNewPCForm::Status(std::string_view text)
 {
     StatusPane->setText(Q(text));
+    StatusPane->setToolTip(Q(text)); // the pane cuts a long text (an address)
 }
 
 void TNewPCForm::Inform(std::string_view text)

@@ -23,7 +23,8 @@ inline constexpr std::string_view kMsgNoKernelList =
 // The update server's address on the settings page, and the texts that name it when it cannot be
 // reached.
 inline constexpr std::string_view kUpdateUrlLabel = "更新服务器：";
-inline constexpr std::string_view kUpdateUrlHint = "登录器模板、客户端内核、必备补丁和GUI编辑器从这里下载（更改后点“保存配置”）";
+inline constexpr std::string_view kUpdateUrlHint =
+    "登录器模板、客户端内核、必备补丁和GUI编辑器从这里下载（更改后点“保存配置”）";
 inline constexpr std::string_view kMsgUpdateUrlEmpty = "更新服务器地址不能为空！";
 inline constexpr std::string_view kMsgUpdateUrlNotHttp = "更新服务器地址必须以 http:// 或 https:// 开头！";
 inline std::string WithUpdateServer(std::string_view text, std::string_view url)

@@ -149,9 +149,8 @@ TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     c.Refresh();
     EXPECT_EQ(status.back(), "刷新过快！！！");
     // The status names the address the operator can correct.
-    ASSERT_TRUE(PumpUntil([&] {
-        return status.back() == "获取登陆器版本信息异常！（更新服务器：" + server.Url("") + "）";
-    }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return status.back() == "获取登陆器版本信息异常！（更新服务器：" + server.Url("") + "）"; }));
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
     EXPECT_TRUE(c.KernelEntries.empty());
     // Offline, no kernel to choose: the operator is told why nothing can be generated.

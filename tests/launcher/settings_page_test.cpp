@@ -63,12 +63,12 @@ TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
     EXPECT_EQ(MissingSetting(empty), "必备补丁不能为空！");
     // The update server's address comes last: it must be an http:// or https:// address.
     EXPECT_EQ(page.UpdateUrl, kDefaultUpdateBaseUrl);
-    for (const auto& [url, message] : std::vector<std::pair<std::string, std::string_view>> {
-             {"", kMsgUpdateUrlEmpty},
-             {" / ", kMsgUpdateUrlEmpty},
-             {"update.example", kMsgUpdateUrlNotHttp},
-             {"ftp://update.example", kMsgUpdateUrlNotHttp},
-             {"http://", kMsgUpdateUrlNotHttp}}) {
+    for (const auto& [url, message] :
+         std::vector<std::pair<std::string, std::string_view>> {{"", kMsgUpdateUrlEmpty},
+                                                                {" / ", kMsgUpdateUrlEmpty},
+                                                                {"update.example", kMsgUpdateUrlNotHttp},
+                                                                {"ftp://update.example", kMsgUpdateUrlNotHttp},
+                                                                {"http://", kMsgUpdateUrlNotHttp}}) {
         empty = page;
         empty.UpdateUrl = url;
         EXPECT_EQ(MissingSetting(empty), message) << url;

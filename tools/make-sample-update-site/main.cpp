@@ -33,7 +33,8 @@ std::string PortOf(const std::string& url)
 {
     const std::size_t hostStart = url.find("://") + 3;
     const std::size_t hostEnd = url.find('/', hostStart);
-    const std::string host = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    const std::string host =
+        url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     const std::size_t colon = host.rfind(':');
     if (colon != std::string::npos && host.find(']', colon) == std::string::npos)
         return host.substr(colon + 1);

@@ -195,7 +195,8 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] {
-                 return dlg->RzStatusPane1->text() == S(WithUpdateServer(kStatusTemplateVersionFailed, state.UpdateBaseUrl)) &&
+                 return dlg->RzStatusPane1->text() ==
+                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.UpdateBaseUrl)) &&
                         dlg->ButtonBuildLogin->isEnabled();
              }));
              EXPECT_EQ(dlg->RzComboBox1->count(), 0);

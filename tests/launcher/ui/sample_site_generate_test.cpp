@@ -112,7 +112,8 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
         ModalWatch generator([&](QWidget* w) {
             auto* dlg = qobject_cast<TFormBuildLogin*>(w);
             ASSERT_NE(dlg, nullptr);
-            ASSERT_TRUE(WaitUntil([&] { return dlg->RzComboBox1->count() == 1 && dlg->ButtonBuildLogin->isEnabled(); }));
+            ASSERT_TRUE(
+                WaitUntil([&] { return dlg->RzComboBox1->count() == 1 && dlg->ButtonBuildLogin->isEnabled(); }));
             EXPECT_EQ(dlg->RzComboBox1->currentText().toStdString(), fixtures::kSampleKernelName);
             std::unique_ptr<ModalWatch> done;
             ModalWatch save([&](QWidget* fileDialog) {
@@ -131,8 +132,8 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
         EXPECT_EQ(generator.Result().title.toStdString(), "登陆器生成");
     }
     EXPECT_EQ(confirmation, std::string(kMsgBuiltExe) + "\r" + output.string());
-    EXPECT_EQ(kernelEntry, std::string(fixtures::kSampleKernelName) + " (build: " +
-                               std::string(fixtures::kSampleVersion) + ")");
+    EXPECT_EQ(kernelEntry,
+              std::string(fixtures::kSampleKernelName) + " (build: " + std::string(fixtures::kSampleVersion) + ")");
 
     // The launcher: the sample template, then the sample kernel, ..., the UI pack, ..., and the
     // 1136-byte enciphered record at the end.

@@ -93,7 +93,8 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] { return dlg->ButtonBuildLogin->isEnabled(); }));
-             EXPECT_EQ(dlg->RzStatusPane1->text(), S(WithUpdateServer(kStatusTemplateVersionFailed, state.UpdateBaseUrl)));
+             EXPECT_EQ(dlg->RzStatusPane1->text(),
+                       S(WithUpdateServer(kStatusTemplateVersionFailed, state.UpdateBaseUrl)));
              ModalWatch box;
              Click(dlg->ButtonBuildLogin);
              EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.UpdateBaseUrl)));

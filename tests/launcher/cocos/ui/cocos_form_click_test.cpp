@@ -72,14 +72,22 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
          [&] { Click(form.BitBtn1); },
          ModalWatch::Close,
          ShowsText(kMsgSaveSettingsFirst)},
-        {"保存配置 writes Config.ini",
-         {},
+        {"保存配置 with an update server that is no web address",
+         [&] {
+             EXPECT_EQ(form.EditUpdateUrl->text().toStdString(), closed);
+             TypeInto(form.EditUpdateUrl, "127.0.0.1:8000");
+         },
+         [&] { Click(form.ButtonSaveInfo); }, ModalWatch::Close, ShowsText(kMsgUpdateUrlNotHttp)},
+        {"保存配置 writes Config.ini, the update server with it",
+         [&] { TypeInto(form.EditUpdateUrl, QString::fromStdString(closed + "/")); },
          [&] { Click(form.ButtonSaveInfo); },
          {},
          [&](const Modal&) {
              EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
-             EXPECT_NE(common::ReadWholeFile(dir / "Config.ini").value_or("").find("ClientMaxCount="),
-                       std::string::npos);
+             const std::string ini = common::ReadWholeFile(dir / "Config.ini").value_or("");
+             EXPECT_NE(ini.find("ClientMaxCount="), std::string::npos);
+             EXPECT_NE(ini.find("UpdateBaseUrl=" + closed + "\r\n"), std::string::npos);
+             EXPECT_EQ(state.UpdateBaseUrl, closed);
          }},
         {"通知缓存服务器同步列表 starts a synchronisation",
          {},

@@ -21,8 +21,8 @@ PROGRAM (default: MicroDepot) with ARGS, in its own working folder:
   UiForge           run/UiForge/, on the sample client's designer library set
   other programs    run/PROGRAM/
 Programs: LaunchSmith, LaunchSmithCocos, MicroDepot, UiForge (those that are built).
-Tools (build/release/tools/): make-sample-client, microdepot-serve, microdepot-bench-set,
-wclient-url; each takes --help.
+Tools (build/release/tools/): make-sample-client, make-sample-update-site,
+make-sample-sdk-params, microdepot-serve, microdepot-bench-set, wclient-url; each takes --help.
 
 Commands of the README:
   ./run.sh                      build and start MicroDepot on the sample client
@@ -81,6 +81,10 @@ elif [[ "$want" == UiForge ]]; then
 else
   workdir=run/$want
   mkdir -p "$workdir"
+  # The table tool ("集成表格数据") starts on the sample server data, copied once.
+  if [[ "$want" == LaunchSmith && ! -e "$workdir/sample-server-data" ]]; then
+    cp -R samples/server-data "$workdir/sample-server-data"
+  fi
 fi
 cd "$workdir"
 exec "$TOP/$BUILD/$want" "$@"

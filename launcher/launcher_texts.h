@@ -20,6 +20,17 @@ inline constexpr std::string_view kMsgGuiPasswordTooLong =
 // "生成独立包登陆器" with no kernel to choose (the update server gave no version list).
 inline constexpr std::string_view kMsgNoKernelList =
     "没有可选的客户端内核：未能从更新服务器获取版本信息（请检查网络后点“刷新”），因此无法生成登录器！";
+// The update server's address on the settings page, and the texts that name it when it cannot be
+// reached.
+inline constexpr std::string_view kUpdateUrlLabel = "更新服务器：";
+inline constexpr std::string_view kUpdateUrlHint =
+    "登录器模板、客户端内核、必备补丁和GUI编辑器从这里下载（更改后点“保存配置”）";
+inline constexpr std::string_view kMsgUpdateUrlEmpty = "更新服务器地址不能为空！";
+inline constexpr std::string_view kMsgUpdateUrlNotHttp = "更新服务器地址必须以 http:// 或 https:// 开头！";
+inline std::string WithUpdateServer(std::string_view text, std::string_view url)
+{
+    return std::string(text) + "（更新服务器：" + std::string(url) + "）";
+}
 inline constexpr std::string_view kMsgBuiltExe = "登录器生成完毕！";
 inline constexpr std::string_view kMsgBuiltExeAndDat = "登录器与登录器配置文件生成完毕！";
 inline constexpr std::string_view kMsgBuiltUpdate = "登录器头文件与内核文件生成完毕！";

@@ -247,9 +247,15 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
             return false;
         }
     }
+    if (auto problem = UpdateUrlProblem(page.UpdateUrl)) {
+        Message(*problem);
+        return false;
+    }
     MakerState& state = deps_.State;
     TLauncherConfigRec& rec = state.GLauncherConfig;
     const std::string oldSkin = state.GSkinFileName;
+    const std::string oldUpdateUrl = state.UpdateBaseUrl;
+    state.UpdateBaseUrl = NormalisedUpdateUrl(page.UpdateUrl);
     const TLauncherConfigRec oldRec = rec;
     state.GSkinFileName = NormalisedFileName(page.LoginJSkin, ".JSkin");
     if (page.ScreenMode >= 0)
@@ -270,12 +276,14 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
     if (!SaveConfig(state, &error)) {
         // What is on disk is what counts: keep the values and the flag until a save succeeds.
         state.GSkinFileName = oldSkin;
+        state.UpdateBaseUrl = oldUpdateUrl;
         rec = oldRec;
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
     launcherPage_ = page;
     launcherPage_.LoginJSkin = state.GSkinFileName;
+    launcherPage_.UpdateUrl = state.UpdateBaseUrl;
     infoModified_ = false;
     return true;
 }

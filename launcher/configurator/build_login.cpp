@@ -106,7 +106,7 @@ void TBuildLoginController::Refresh()
 void TBuildLoginController::GetVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(kStatusTemplateVersionFailed);
+        deps_.ShowStatus(WithUpdateServer(kStatusTemplateVersionFailed, deps_.UpdateBaseUrl));
         return;
     }
     const std::optional<Json> answer = common::ParseOutsideObject<Json>(sMsg);
@@ -227,7 +227,7 @@ void TBuildLoginController::Generate(bool makeUpdate)
             return;
         }
     if (SelectedKernel < 0 || SelectedKernel >= static_cast<int>(GClientVersionList.size())) {
-        Message(kMsgNoKernelList);
+        Message(WithUpdateServer(kMsgNoKernelList, deps_.UpdateBaseUrl));
         return;
     }
     makeUpdate_ = makeUpdate;
@@ -243,7 +243,7 @@ void TBuildLoginController::GetClientVersionCallBack(const std::string& sMsg, co
                                                      std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(kStatusClientVersionFailed);
+        deps_.ShowStatus(WithUpdateServer(kStatusClientVersionFailed, deps_.UpdateBaseUrl));
         return;
     }
     const std::optional<Json> answer = common::ParseOutsideObject<Json>(sMsg);

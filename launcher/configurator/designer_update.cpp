@@ -101,7 +101,7 @@ void TDesignerUpdate::SaveVersionFile(const std::string& compactJson)
 void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(kStatusVersionFailed);
+        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.UpdateBaseUrl));
         StartUiForge(); // offline: the designer at hand, or why there is none
         return;
     }
@@ -135,7 +135,7 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
 void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(kStatusVersionFailed);
+        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.UpdateBaseUrl));
         return;
     }
     std::optional<Json> answer = ParseObject(sMsg);

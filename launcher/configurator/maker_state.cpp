@@ -269,6 +269,7 @@ bool SaveConfig(const MakerState& state, std::string* error)
     integer("GroupColor", static_cast<std::int32_t>(rec.nGroupColor));
     integer("DownColor", static_cast<std::int32_t>(rec.nListDownColor));
     integer("HotColor", static_cast<std::int32_t>(rec.nListHotColor));
+    text("UpdateBaseUrl", state.UpdateBaseUrl);
     return ini.Save(path, common::FileAccess::Private, error);
 }
 

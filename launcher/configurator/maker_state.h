@@ -81,7 +81,7 @@ struct MakerState {
     std::string GGuiPassword;
     std::string GDefaultPackagePassword;
     std::string GListFileName {kDefaultListFileName};
-    // Read from Config.ini when the operator sets it; never written back.
+    // Config.ini [Setup] "UpdateBaseUrl", shown and saved on the settings page.
     std::string UpdateBaseUrl {kDefaultUpdateBaseUrl};
     // SHA-256 digests the operator pinned for downloaded programs (designer, launcher template,
     // client kernel); read from Config.ini, never written back.

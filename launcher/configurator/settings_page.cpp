@@ -1,10 +1,12 @@
 #include "launcher/configurator/settings_page.h"
 
+#include "common/ascii_case.h"
 #include "common/ini_file.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "common/token_split.h"
+#include "launcher/launcher_texts.h"
 
 #include <algorithm>
 #include <ctime>
@@ -79,6 +81,7 @@ TSettingsPage ShowSettings(const MakerState& state)
     p.GroupColor = rec.nGroupColor;
     p.HotColor = rec.nListHotColor;
     p.DownColor = rec.nListDownColor;
+    p.UpdateUrl = state.UpdateBaseUrl;
     return p;
 }
 
@@ -94,7 +97,30 @@ std::optional<std::string_view> MissingSetting(const TSettingsPage& p)
         if (text->empty())
             return message;
     }
-    return std::nullopt;
+    return UpdateUrlProblem(p.UpdateUrl);
+}
+
+std::string NormalisedUpdateUrl(std::string_view url)
+{
+    const auto first = url.find_first_not_of(" \t");
+    std::string s(first == std::string_view::npos ? std::string_view {} : url.substr(first));
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    while (!s.empty() && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+std::optional<std::string_view> UpdateUrlProblem(std::string_view url)
+{
+    const std::string s = NormalisedUpdateUrl(url);
+    if (s.empty())
+        return kMsgUpdateUrlEmpty;
+    const std::string lower = common::ToLowerAscii(s);
+    for (std::string_view scheme : {"http://", "https://"})
+        if (lower.size() > scheme.size() && lower.compare(0, scheme.size(), scheme) == 0)
+            return std::nullopt;
+    return kMsgUpdateUrlNotHttp;
 }
 
 void StoreSettings(MakerState& state, const TSettingsPage& p)
@@ -123,6 +149,7 @@ void StoreSettings(MakerState& state, const TSettingsPage& p)
     rec.sCrossServer1 = JoinCrossServer(p.CrossServerHost, p.CrossServerPort);
     rec.sCrossServer2 = JoinCrossServer(p.CrossServerHost2, p.CrossServerPort2);
     state.GMakeLibPrepare = p.LibPrepare;
+    state.UpdateBaseUrl = NormalisedUpdateUrl(p.UpdateUrl);
 }
 
 std::string ShownListKey(const TLauncherConfigRec& rec, bool plain)

@@ -36,6 +36,8 @@ struct TSettingsPage {
     int CrossServerPort2 = 8409;
     bool LibPrepare = false;
     std::uint32_t GroupColor = 0x00FFFF, HotColor = 0x00FF00, DownColor = 0x0000FF;
+    // The update server's base address (templates, kernels, UI pack, designer).
+    std::string UpdateUrl;
 };
 
 // Start-up: the record and settings as the controls show them.
@@ -52,6 +54,12 @@ std::string NormalisedFileName(std::string_view text, std::string_view extension
 
 // The first empty required text's message, in the save's order; nothing when all are filled.
 std::optional<std::string_view> MissingSetting(const TSettingsPage& page);
+
+// What is wrong with an update server address (empty, or not an http:// or https:// address);
+// nothing when it can be kept.
+std::optional<std::string_view> UpdateUrlProblem(std::string_view url);
+// The address as kept: blanks around it and trailing "/" removed.
+std::string NormalisedUpdateUrl(std::string_view url);
 
 // Stores the page into the record and settings, in the save's order (the read-only texts are not
 // stored). The caller then saves Config.ini.

@@ -35,6 +35,30 @@ std::string FormatText(std::string_view pattern, std::initializer_list<std::stri
 
 TCfgTool::TCfgTool(MakerState& state, TCfgToolHooks hooks) : state_(state), hooks_(std::move(hooks)) {}
 
+namespace {
+
+bool HoldsSpreadsheets(const fs::path& dir)
+{
+    std::error_code ec;
+    for (const TTableMap& map : TableMaps())
+        if (fs::is_regular_file(common::ResolvePath(dir, map.sFileName), ec))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string TCfgTool::InitialDataDir() const
+{
+    // A folder without any spreadsheet (none chosen yet) would only give "表格不存在" lines.
+    if (!HoldsSpreadsheets(common::ResolvePath(state_.WorkDir(), state_.GEnvirDataDir))) {
+        const fs::path sample = state_.WorkDir() / std::string(kSampleServerDataDir);
+        if (HoldsSpreadsheets(sample))
+            return sample.lexically_normal().string();
+    }
+    return state_.GEnvirDataDir;
+}
+
 void TCfgTool::Log(const std::string& line) const
 {
     if (hooks_.Log)

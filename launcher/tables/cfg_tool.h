@@ -26,8 +26,9 @@ public:
     // How workbooks are read: the reader program, its limits and time-out.
     void SetReaderOptions(TXlsReaderOptions options) { readerOptions_ = std::move(options); }
 
-    // What the dialog shows at start: the data folder of Config.ini.
-    const std::string& InitialDataDir() const { return state_.GEnvirDataDir; }
+    // What the dialog shows at start: the data folder of Config.ini, or, when that holds none of the
+    // spreadsheets, the sample server data of the program folder where there is one.
+    std::string InitialDataDir() const;
 
     // The run. `dataDir` is the folder text of the edit, `sensitiveFile` the word list's name in the
     // program folder. False when the data folder does not exist (then only a message box is shown).
@@ -52,6 +53,10 @@ private:
     std::string sEnvirDataDir;
     TXlsReaderOptions readerOptions_;
 };
+
+// The sample server data that ./run.sh puts into the program folder (samples/server-data of the
+// source tree): its data folder, relative to the program folder.
+inline constexpr std::string_view kSampleServerDataDir = "sample-server-data/Envir/Data";
 
 // "%s" and "%d" of a message pattern replaced by the arguments in order.
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);

@@ -164,13 +164,15 @@ TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     tick += 2999;
     c.Refresh();
     EXPECT_EQ(status.back(), "刷新过快！！！");
-    ASSERT_TRUE(PumpUntil([&] { return status.back() == "获取登陆器版本信息异常！"; }));
+    // The status names the address the operator can correct.
+    ASSERT_TRUE(
+        PumpUntil([&] { return status.back() == "获取登陆器版本信息异常！（更新服务器：" + server.Url("") + "）"; }));
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
     EXPECT_TRUE(c.KernelEntries.empty());
     // Offline, no kernel to choose: the operator is told why nothing can be generated.
     c.Generate(false);
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
-    EXPECT_EQ(messages, std::vector<std::string> {std::string(kMsgNoKernelList)});
+    EXPECT_EQ(messages, std::vector<std::string> {WithUpdateServer(kMsgNoKernelList, server.Url(""))});
     EXPECT_FALSE(downloads->GDownloadRunning());
 }
 

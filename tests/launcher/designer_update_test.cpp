@@ -279,7 +279,7 @@ TEST_F(DesignerUpdateTest, NoEditionFolderSendsNothingAndAFailedRequestIsShown)
     server.Set("/tools/GUI/SolePC/version.dat", {500, "down"});
     update->ButtonGUIEditorClick();
     Pump();
-    EXPECT_EQ(status.back(), "获取工具版本信息异常！");
+    EXPECT_EQ(status.back(), "获取工具版本信息异常！（更新服务器：" + server.Url("") + "）");
     EXPECT_TRUE(runs.empty());
 }
 

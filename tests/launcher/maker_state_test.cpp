@@ -212,6 +212,7 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     s.GUiForgeEdition = "Cocos";
     s.GExchangeAppSecret = "eyJhcHBJZCI6MX0=";
     s.GMakeLibPrepare = true;
+    s.UpdateBaseUrl = "http://127.0.0.1:8000";
     TLauncherConfigRec& rec = s.GLauncherConfig;
     rec.nUIVersion = 1;
     rec.sGameUIPack = "UI.jpk";
@@ -251,6 +252,7 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     EXPECT_EQ(t.GUiForgeEdition, s.GUiForgeEdition);
     EXPECT_EQ(t.GExchangeAppSecret, s.GExchangeAppSecret);
     EXPECT_EQ(t.GMakeLibPrepare, s.GMakeLibPrepare);
+    EXPECT_EQ(t.UpdateBaseUrl, s.UpdateBaseUrl);
     // Checked bits follow the values (option 3 on: mask 0x10 of byte 0).
     EXPECT_EQ(t.GLauncherConfig.Checked[0], 0xF7);
     EXPECT_EQ(t.GLauncherConfig, s.GLauncherConfig);
@@ -286,7 +288,8 @@ TEST(MakerState, SaveWritesEveryKeyInItsOrder)
         expected.push_back(k);
     for (int i = 0; i < 10; ++i)
         expected.push_back("Fun" + std::to_string(i));
-    for (const char* k : {"GroupColor", "DownColor", "HotColor"})
+    // The update server's address follows the keys of the record.
+    for (const char* k : {"GroupColor", "DownColor", "HotColor", "UpdateBaseUrl"})
         expected.push_back(k);
 
     common::IniFile ini;

@@ -1,4 +1,5 @@
 #include "launcher/configurator/settings_page.h"
+#include "launcher/launcher_texts.h"
 
 #include "common/paths.h"
 #include "common/salted_text.h"
@@ -60,6 +61,23 @@ TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
     empty = page;
     empty.GameUIPack.clear();
     EXPECT_EQ(MissingSetting(empty), "必备补丁不能为空！");
+    // The update server's address comes last: it must be an http:// or https:// address.
+    EXPECT_EQ(page.UpdateUrl, kDefaultUpdateBaseUrl);
+    for (const auto& [url, message] :
+         std::vector<std::pair<std::string, std::string_view>> {{"", kMsgUpdateUrlEmpty},
+                                                                {" / ", kMsgUpdateUrlEmpty},
+                                                                {"update.example", kMsgUpdateUrlNotHttp},
+                                                                {"ftp://update.example", kMsgUpdateUrlNotHttp},
+                                                                {"http://", kMsgUpdateUrlNotHttp}}) {
+        empty = page;
+        empty.UpdateUrl = url;
+        EXPECT_EQ(MissingSetting(empty), message) << url;
+    }
+    empty = page;
+    empty.UpdateUrl = " HTTPS://127.0.0.1:8000/ ";
+    EXPECT_FALSE(MissingSetting(empty));
+    StoreSettings(state, empty);
+    EXPECT_EQ(state.UpdateBaseUrl, "HTTPS://127.0.0.1:8000");
 
     page.LoginJSkin = "D:\\x\\mine.bmp";
     page.GameUIPack = "pack";

@@ -165,6 +165,9 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     EditLoginJSkin = new QLineEdit(basic);
     EditLoginJSkin->setToolTip(Q("读取皮肤配置文件，放在登陆器配置器同目录下"));
     form->addRow(Q("皮肤配置文件："), EditLoginJSkin);
+    EditUpdateUrl = new QLineEdit(basic);
+    EditUpdateUrl->setToolTip(Q(kUpdateUrlHint));
+    form->addRow(Q(kUpdateUrlLabel), EditUpdateUrl);
     auto* checks = new QHBoxLayout;
     CheckBoxWhiteList = new QCheckBox(Q("免杀登陆器"), basic);
     CheckBoxWhiteList->setToolTip(Q("平台版免杀登陆器，登陆器与配置文件分离，登陆器过白。"));
@@ -325,6 +328,7 @@ void TNewCocosPCForm::ConnectHandlers()
         SyncButtons();
     };
     connect(EditLoginJSkin, &QLineEdit::textEdited, this, info);
+    connect(EditUpdateUrl, &QLineEdit::textEdited, this, info);
     connect(CheckBoxRealnameAuth, &QCheckBox::clicked, this, info);
     for (QSpinBox* s : {SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount, SpinEditCrossServerPort,
                         SpinEditCrossServerPort2})
@@ -363,7 +367,7 @@ void TNewCocosPCForm::SyncButtons()
 
 TSettingsWidgets TNewCocosPCForm::SettingsWidgets() const
 {
-    return {{EditGameName, EditGameList1, EditGameList2, EditGateLoginKey, EditLoginJSkin},
+    return {{EditGameName, EditGameList1, EditGameList2, EditGateLoginKey, EditLoginJSkin, EditUpdateUrl},
             {ComboBoxScreenMode, SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount},
             {CheckBoxWindowMode, CheckBoxOpenDoor, CheckBoxSplashForm, CheckBoxDarkStartBtn},
             {RzGroupBoxOpenCross, CheckBoxForceCross, EditCrossServerHost, SpinEditCrossServerPort,

@@ -46,6 +46,7 @@ public:
     QLineEdit* EditGameList2 = nullptr;
     QLineEdit* EditGateLoginKey = nullptr;
     QLineEdit* EditLoginJSkin = nullptr;
+    QLineEdit* EditUpdateUrl = nullptr;
     QLabel* ImageIcon = nullptr;
     QCheckBox* CheckBoxWhiteList = nullptr;
     QCheckBox* CheckBoxRealnameAuth = nullptr;

@@ -20,7 +20,10 @@ namespace launchsmith {
 
 TFormBuildLogin::TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent) : QDialog(parent)
 {
-    deps.ShowStatus = [this](std::string_view s) { RzStatusPane1->setText(Q(s)); };
+    deps.ShowStatus = [this](std::string_view s) {
+        RzStatusPane1->setText(Q(s));
+        RzStatusPane1->setToolTip(Q(s)); // the pane cuts a long text (an address)
+    };
     deps.ShowProgress = [this](std::int64_t pos, std::int64_t total) {
         // The bar works in per mille so that totals beyond 2 GB still fit.
         RzProgressStatus1->setValue(total > 0 ? static_cast<int>(pos * 1000 / total) : 0);

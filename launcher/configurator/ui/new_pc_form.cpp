@@ -207,6 +207,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     edit(EditWClientPass, "开启微端密码：", "需要和微端服务器的密码相同");
     edit(EditClientExpendFlag, "推广标识：");
     EditClientExpendFlag->setMaxLength(20);
+    edit(EditUpdateUrl, kUpdateUrlLabel, kUpdateUrlHint);
     EditGateLoginKey->installEventFilter(this);
     // The UI pack label downloads the latest pack.
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(EditGameUIPack))) {
@@ -675,7 +676,7 @@ void TNewPCForm::ReadSettingsPage()
 
 TSettingsWidgets TNewPCForm::SettingsWidgets() const
 {
-    return {{EditGameName, EditGameList1, EditGameList2, EditGateLoginKey, EditLoginJSkin},
+    return {{EditGameName, EditGameList1, EditGameList2, EditGateLoginKey, EditLoginJSkin, EditUpdateUrl},
             {ComboBoxScreenMode, SpinEditScreenMinWidth, SpinEditScreenMaxWidth, SpinEditClientMaxCount},
             StartupChecks,
             {RzGroupBoxOpenCross, CheckBoxForceCross, EditCrossServerHost, SpinEditCrossServerPort,
@@ -819,6 +820,7 @@ void TNewPCForm::SyncButtons()
 void TNewPCForm::Status(std::string_view text)
 {
     StatusPane->setText(Q(text));
+    StatusPane->setToolTip(Q(text)); // the pane cuts a long text (an address)
 }
 
 void TNewPCForm::Inform(std::string_view text)

@@ -73,6 +73,7 @@ public:
     QLineEdit* EditGameId = nullptr; // plain set-up only
     QLineEdit* EditStartDate = nullptr; // plain set-up only
     QLineEdit* EditLoginJSkin = nullptr;
+    QLineEdit* EditUpdateUrl = nullptr;
     QLineEdit* EditResourcesDir = nullptr;
     QLineEdit* EditGameUIPack = nullptr;
     QLineEdit* EditWClientPass = nullptr;

@@ -33,6 +33,8 @@ void ShowSettingsWidgets(const TSettingsWidgets& w, const TSettingsPage& p)
 {
     for (const auto& [edit, field] : TextFields(w.Texts))
         edit->setText(Q(p.*field));
+    if (w.Texts.UpdateUrl)
+        w.Texts.UpdateUrl->setText(Q(p.UpdateUrl));
     w.Screen.Mode->setCurrentIndex(p.ScreenMode);
     w.Screen.MinWidth->setValue(p.ScreenMinWidth);
     w.Screen.MaxWidth->setValue(p.ScreenMaxWidth);
@@ -53,6 +55,8 @@ void ReadSettingsWidgets(const TSettingsWidgets& w, TSettingsPage& p)
     for (const auto& [edit, field] : TextFields(w.Texts))
         if (!edit->isReadOnly())
             p.*field = U(edit->text());
+    if (w.Texts.UpdateUrl)
+        p.UpdateUrl = U(w.Texts.UpdateUrl->text());
     p.ScreenMode = w.Screen.Mode->currentIndex();
     p.ScreenMinWidth = w.Screen.MinWidth->value();
     p.ScreenMaxWidth = w.Screen.MaxWidth->value();

@@ -20,6 +20,7 @@ struct TGameTextWidgets {
     QLineEdit* GameList2;
     QLineEdit* GateLoginKey;
     QLineEdit* LoginJSkin;
+    QLineEdit* UpdateUrl = nullptr; // the update server's address, where the window shows it
 };
 
 struct TScreenWidgets {

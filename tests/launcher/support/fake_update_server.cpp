@@ -8,7 +8,10 @@
 #include <boost/beast/http.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -25,6 +28,31 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
     std::map<std::string, int> hits;
     std::string lastTarget;
     std::string lastUserAgent;
+    std::filesystem::path folder;
+
+    std::optional<std::string> FolderFile(const std::string& path) const
+    {
+        if (folder.empty())
+            return std::nullopt;
+        std::filesystem::path file = folder;
+        std::size_t at = 0;
+        while (at <= path.size()) {
+            std::size_t end = path.find('/', at);
+            if (end == std::string::npos)
+                end = path.size();
+            const std::string part = path.substr(at, end - at);
+            if (part == "..")
+                return std::nullopt;
+            if (!part.empty() && part != ".")
+                file /= part;
+            at = end + 1;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec))
+            return std::nullopt;
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     struct Session : std::enable_shared_from_this<Session> {
         Impl& server;
@@ -58,6 +86,8 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
                 auto it = server.routes.find(path);
                 if (it != server.routes.end())
                     route = it->second;
+                else if (auto bytes = server.FolderFile(path))
+                    route = Route {200, std::move(*bytes)};
             }
             std::string head = "HTTP/1.1 " + std::to_string(route.status) + " Status\r\nConnection: close\r\n";
             if (!route.location.empty())
@@ -137,6 +167,12 @@ void FakeUpdateServer::Set(const std::string& path, Route route)
 {
     std::lock_guard g(impl_->lock);
     impl_->routes[path] = std::move(route);
+}
+
+void FakeUpdateServer::ServeFolder(const std::filesystem::path& folder)
+{
+    std::lock_guard g(impl_->lock);
+    impl_->folder = folder;
 }
 
 int FakeUpdateServer::Hits(const std::string& path) const

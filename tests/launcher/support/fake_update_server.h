@@ -4,6 +4,7 @@
 // counted. One connection per request; the server closes it after the answer.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +42,9 @@ public:
 
     // Routes by the request target's path (the query is ignored); unknown paths get 404 "not found".
     void Set(const std::string& path, Route route);
+    // Paths without a route answer with the file of that path under `folder`, as a static web
+    // server does (empty and "." parts skipped, ".." refused); 404 when there is none.
+    void ServeFolder(const std::filesystem::path& folder);
     // Requests seen for a path (query ignored), and the last full target and User-Agent.
     int Hits(const std::string& path) const;
     std::string LastTarget() const;

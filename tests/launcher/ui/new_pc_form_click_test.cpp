@@ -191,18 +191,19 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
         {"生成登录器 offline: the generator says why nothing can be generated",
          {},
          press(page0, "生成登录器"),
-         [](QWidget* w) {
+         [&](QWidget* w) {
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] {
-                 return dlg->RzStatusPane1->text() == S(kStatusTemplateVersionFailed) &&
+                 return dlg->RzStatusPane1->text() ==
+                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.UpdateBaseUrl)) &&
                         dlg->ButtonBuildLogin->isEnabled();
              }));
              EXPECT_EQ(dlg->RzComboBox1->count(), 0);
              ModalWatch box;
              Click(dlg->ButtonBuildLogin);
              ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
-             EXPECT_EQ(box.Result().text, S(kMsgNoKernelList));
+             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.UpdateBaseUrl)));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},

@@ -72,14 +72,22 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
          [&] { Click(form.BitBtn1); },
          ModalWatch::Close,
          ShowsText(kMsgSaveSettingsFirst)},
-        {"保存配置 writes Config.ini",
-         {},
+        {"保存配置 with an update server that is no web address",
+         [&] {
+             EXPECT_EQ(form.EditUpdateUrl->text().toStdString(), closed);
+             TypeInto(form.EditUpdateUrl, "127.0.0.1:8000");
+         },
+         [&] { Click(form.ButtonSaveInfo); }, ModalWatch::Close, ShowsText(kMsgUpdateUrlNotHttp)},
+        {"保存配置 writes Config.ini, the update server with it",
+         [&] { TypeInto(form.EditUpdateUrl, QString::fromStdString(closed + "/")); },
          [&] { Click(form.ButtonSaveInfo); },
          {},
          [&](const Modal&) {
              EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
-             EXPECT_NE(common::ReadWholeFile(dir / "Config.ini").value_or("").find("ClientMaxCount="),
-                       std::string::npos);
+             const std::string ini = common::ReadWholeFile(dir / "Config.ini").value_or("");
+             EXPECT_NE(ini.find("ClientMaxCount="), std::string::npos);
+             EXPECT_NE(ini.find("UpdateBaseUrl=" + closed + "\r\n"), std::string::npos);
+             EXPECT_EQ(state.UpdateBaseUrl, closed);
          }},
         {"通知缓存服务器同步列表 starts a synchronisation",
          {},
@@ -89,14 +97,15 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
         {"生成登录器 offline: the generator opens and says why nothing can be generated",
          {},
          [&] { Click(form.ButtonLaunchSmith); },
-         [](QWidget* w) {
+         [&](QWidget* w) {
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] { return dlg->ButtonBuildLogin->isEnabled(); }));
-             EXPECT_EQ(dlg->RzStatusPane1->text(), S(kStatusTemplateVersionFailed));
+             EXPECT_EQ(dlg->RzStatusPane1->text(),
+                       S(WithUpdateServer(kStatusTemplateVersionFailed, state.UpdateBaseUrl)));
              ModalWatch box;
              Click(dlg->ButtonBuildLogin);
-             EXPECT_EQ(box.Result().text, S(kMsgNoKernelList));
+             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.UpdateBaseUrl)));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},

@@ -1,0 +1,151 @@
+// A fresh program folder generates a launcher through the real window against the sample update
+// site (tools/make-sample-update-site), served on 127.0.0.1: the address typed on the settings
+// page and saved, the UI pack fetched with the label, "生成登录器" and its generate button clicked.
+#include "common/paths.h"
+#include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/constants.h"
+#include "launcher/launcher_texts.h"
+#include "launcher/skin_editor/ui/default_skin_file.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/fixtures/update_site_writer.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+using namespace clicks;
+
+std::string FileText(const fs::path& p)
+{
+    return common::ReadWholeFile(p).value_or("");
+}
+
+// The settings-page label that downloads the UI pack: a link, clicked on its text.
+QLabel* UiPackLabel(QWidget* root)
+{
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->text().contains(S("必备补丁名称：")) && l->text().contains("href"))
+            return l;
+    return nullptr;
+}
+
+TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
+{
+    testsupport::FakeUpdateServer server;
+    const fs::path site = fixtures::FreshTempDir("sample_update_site");
+    fixtures::WriteSampleUpdateSite(site, server.Url(""));
+    server.ServeFolder(site);
+
+    // A fresh install: nothing in the program folder but what the designer writes (it is started
+    // by "客户端GUI编辑", which this test does not run).
+    const fs::path dir = fixtures::FreshTempDir("sample_site_generate");
+    fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout written by the designer");
+    MakerState state;
+    TNewPCFormOptions o;
+    o.ProgramDir = dir;
+    o.ExePath = dir / "LaunchSmith";
+    o.Offline = true; // the built-in address is not reachable; nothing is fetched at start-up
+    o.WriteDefaultSkin = [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); };
+    TNewPCForm form(state, o);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.EditUpdateUrl->text().toStdString(), kDefaultUpdateBaseUrl);
+    EXPECT_FALSE(fs::exists(dir / "NewopUI.Jpk"));
+
+    // The plain set-up's texts and the update address, saved with "保存配置".
+    TypeInto(form.EditGameName, S("样例游戏"));
+    TypeInto(form.EditGameList1, "http://127.0.0.1:1/GameList.txt");
+    TypeInto(form.EditGameList2, "http://127.0.0.1:1/GameList2.txt");
+    TypeInto(form.EditGateLoginKey, "Key-1");
+    TypeInto(form.EditUpdateUrl, QString::fromStdString(server.Url("") + "/"));
+    {
+        ModalWatch refusal;
+        Click(form.ButtonSaveInfo);
+        Pump(20);
+        ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+    }
+    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+    EXPECT_EQ(state.UpdateBaseUrl, server.Url(""));
+    EXPECT_NE(FileText(dir / "Config.ini").find("UpdateBaseUrl=" + server.Url("") + "\r\n"), std::string::npos);
+
+    // "必备补丁名称：" asks, then fetches the UI pack of the edition into the program folder.
+    QLabel* packLabel = UiPackLabel(&form);
+    ASSERT_NE(packLabel, nullptr);
+    {
+        ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
+        QTest::mouseClick(packLabel, Qt::LeftButton, {}, QPoint(6, packLabel->height() / 2));
+        ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
+        EXPECT_EQ(ask.Result().text.toStdString(), "确认下载最新补丁包 ?");
+    }
+    const std::string pack = FileText(site / "tools" / "GUI" / "SolePC" / "NewopUI-sample.Jpk");
+    ASSERT_FALSE(pack.empty());
+    ASSERT_TRUE(WaitUntil([&] { return FileText(dir / "NewopUI.Jpk") == pack; }))
+        << form.StatusPane->text().toStdString() << " " << server.LastTarget() << " "
+        << server.Hits("/tools/GUI/SolePC/version.dat");
+    // The download has ended when the window says so; until then the generator does not open.
+    ASSERT_TRUE(WaitUntil([&] {
+        const QString status = form.StatusPane->text();
+        return status == S(kStatusUpdatedAll) || status == S("文件更新完成……");
+    })) << form.StatusPane->text().toStdString();
+
+    // "生成登录器": the sample kernel is offered; the generate button downloads the template and the
+    // kernel, asks where, and writes the launcher.
+    const fs::path output = dir / "out" / "sample-launcher.exe";
+    fs::create_directories(output.parent_path());
+    std::string confirmation;
+    std::string kernelEntry;
+    {
+        ASSERT_TRUE(WaitUntil([&] { return form.ButtonLaunchSmith->isEnabled(); }));
+        ModalWatch generator([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_TRUE(
+                WaitUntil([&] { return dlg->RzComboBox1->count() == 1 && dlg->ButtonBuildLogin->isEnabled(); }));
+            EXPECT_EQ(dlg->RzComboBox1->currentText().toStdString(), fixtures::kSampleKernelName);
+            std::unique_ptr<ModalWatch> done;
+            ModalWatch save([&](QWidget* fileDialog) {
+                done = std::make_unique<ModalWatch>(); // the box that confirms the files
+                ChoosePath(output)(fileDialog);
+            });
+            Click(dlg->ButtonBuildLogin);
+            ASSERT_TRUE(WaitUntil([&] { return save.Seen() && done && done->Seen(); }));
+            EXPECT_EQ(save.Result().className.toStdString(), "QFileDialog");
+            confirmation = done->Result().text.toStdString();
+            kernelEntry = dlg->RzComboBox1->currentText().toStdString();
+            ModalWatch::Close(dlg);
+        });
+        Click(form.ButtonLaunchSmith);
+        ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+        EXPECT_EQ(generator.Result().title.toStdString(), "登陆器生成");
+    }
+    EXPECT_EQ(confirmation, std::string(kMsgBuiltExe) + "\r" + output.string());
+    EXPECT_EQ(kernelEntry,
+              std::string(fixtures::kSampleKernelName) + " (build: " + std::string(fixtures::kSampleVersion) + ")");
+
+    // The launcher: the sample template, then the sample kernel, ..., the UI pack, ..., and the
+    // 1136-byte enciphered record at the end.
+    const std::string launcher = FileText(output);
+    const std::string head = fixtures::SampleTemplateBytes() + fixtures::SampleKernelBytes();
+    ASSERT_GT(launcher.size(), head.size() + pack.size() + 1136);
+    EXPECT_EQ(launcher.substr(0, head.size()), head);
+    EXPECT_NE(launcher.find(pack, head.size()), std::string::npos);
+    EXPECT_NE(launcher.find("layout written by the designer"), std::string::npos);
+    EXPECT_GE(server.Hits("/client/BuildLogin/version.dat"), 1);
+    form.close();
+}
+
+} // namespace
+} // namespace launchsmith

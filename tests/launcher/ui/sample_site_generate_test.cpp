@@ -2,7 +2,9 @@
 // site (tools/make-sample-update-site), served on 127.0.0.1: the address typed on the settings
 // page and saved, the UI pack fetched with the label, "生成登录器" and its generate button clicked.
 #include "common/paths.h"
+#include "launcher/configurator/build_login.h"
 #include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/constants.h"
@@ -131,7 +133,10 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
         ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
         EXPECT_EQ(generator.Result().title.toStdString(), "登陆器生成");
     }
-    EXPECT_EQ(confirmation, std::string(kMsgBuiltExe) + "\r" + output.string());
+    // The sample site is plain HTTP and pins nothing: the report ends with a warning per part.
+    EXPECT_EQ(confirmation, std::string(kMsgBuiltExe) + "\r" + output.string() + "\r\n" +
+                                UnprovenPartWarning(kUnprovenTemplateName, kPinnedTemplateKey) + "\r\n" +
+                                UnprovenPartWarning(kUnprovenKernelName, kPinnedKernelKey));
     EXPECT_EQ(kernelEntry,
               std::string(fixtures::kSampleKernelName) + " (build: " + std::string(fixtures::kSampleVersion) + ")");
 

@@ -1,5 +1,7 @@
 #include "designer/editor/designer_window_controller.h"
 
+#include "designer/widgets/design_mode.h"
+
 #include "designer/editor/property_filter.h"
 #include "designer/editor/layout_record.h"
 
@@ -136,12 +138,18 @@ bool TDesignerWindowController::Nudge(TNudgeKey key)
     TDControl* c = Toolkit().GSelectedControl;
     if (c == nullptr || Contains(c->Name, "FGUITEMP") || c->Name == "DBottom")
         return false;
+    // A centred window's place is computed: the arrows leave it, a new size re-centres it.
+    if (key != TNudgeKey::SizeToImage && PositionIsComputed(*c))
+        return false;
     switch (key) {
     case TNudgeKey::Up: c->SetTop(c->Top - 1); break;
     case TNudgeKey::Left: c->SetLeft(c->Left - 1); break;
     case TNudgeKey::Down: c->SetTop(c->Top + 1); break;
     case TNudgeKey::Right: c->SetLeft(c->Left + 1); break;
-    case TNudgeKey::SizeToImage: c->SetFaceImage(c->FaceIndex); break;
+    case TNudgeKey::SizeToImage:
+        c->SetFaceImage(c->FaceIndex);
+        KeepCentred(*c);
+        break;
     }
     return true;
 }

@@ -310,11 +310,13 @@ void TGuiManager::RestoreDefaults(TDControl* window)
 {
     if (window == nullptr)
         window = background_;
-    TDPageControl* pages = nullptr;
+    // The defaults show every page of a page control: each one met goes back to its first tab,
+    // so that it shows exactly one page.
+    std::vector<TDPageControl*> pages;
     std::function<void(TComponent*, int)> walk = [&](TComponent* c, int depth) {
         auto* control = dynamic_cast<TDControl*>(c);
-        if (pages == nullptr)
-            pages = dynamic_cast<TDPageControl*>(control);
+        if (auto* p = dynamic_cast<TDPageControl*>(control))
+            pages.push_back(p);
         if (control != nullptr && FindDefaultRecord(control->Name))
             ApplyRecord(control, false, true);
         if (depth == 4)
@@ -324,8 +326,8 @@ void TGuiManager::RestoreDefaults(TDControl* window)
             walk(child, depth + 1);
     };
     walk(window, 0);
-    if (pages != nullptr)
-        pages->SwitchToTab(0);
+    for (TDPageControl* p : pages)
+        p->SwitchToTab(0);
 }
 
 void TGuiManager::BuildAllScreens()

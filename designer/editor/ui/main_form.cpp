@@ -4,6 +4,7 @@
 #include "common/ui/qt_text.h"
 #include "designer/editor/property_filter.h"
 #include "designer/editor/ui/inspector_view.h"
+#include "designer/editor/ui/window_fit.h"
 #include "designer/render/soft_engine.h"
 #include "designer/widgets/ui/render_panel.h"
 #include "designer/widgets/widget_log.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -85,7 +87,6 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
       router_(winManager_)
 {
     setWindowTitle(common::Q(kDesignerTitle));
-    resize(kClientWidth, kClientHeight);
 
     // 1-2. libraries, window manager, the layout manager.
     libraries_.CreateImageLibraries();
@@ -133,12 +134,20 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     treeLayout->addWidget(TreeView);
     columns->addWidget(treeGroup);
 
-    middle_ = new QWidget(this);
+    // The preview scrolls where the screen is too small for it beside the tree and the inspector.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    middle_ = new QWidget();
     middle_->setAutoFillBackground(true);
     QPalette sky = middle_->palette();
     sky.setColor(QPalette::Window, QColor(kSkyBlue));
     middle_->setPalette(sky);
-    columns->addWidget(middle_, 1);
+    middle_->setMinimumSize(kPreviewWidth, kPreviewHeight);
+    middle_->installEventFilter(this);
+    scroller->setWidget(middle_);
+    scroller->setPalette(sky);
+    columns->addWidget(scroller, 1);
 
     auto* inspectorGroup = new QGroupBox(QString::fromUtf8("属性"), this);
     inspectorGroup->setFixedWidth(kInspectorWidth);
@@ -231,6 +240,8 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     // 7. The inspector's property filter.
     if (InspectorPropertyFilter().Names().empty())
         BuildPropertyFilter();
+
+    FitWindowToScreen(*this, QSize(kClientWidth, kClientHeight));
 }
 
 TMainForm::~TMainForm()
@@ -269,7 +280,27 @@ void TMainForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (firstActivation_)
         StartRender();
+    else if (render_->Started() && !renderFailed_)
+        TimerRun->start();
     CentrePanel();
+}
+
+void TMainForm::hideEvent(QHideEvent* event)
+{
+    // Nobody sees the preview: no frames until the window shows again.
+    TimerRun->stop();
+    QWidget::hideEvent(event);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized())
+        TimerRun->stop();
+    else if (isVisible() && render_->Started() && !renderFailed_)
+        TimerRun->start();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -288,6 +319,8 @@ void TMainForm::CentrePanel()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == middle_ && event->type() == QEvent::Resize)
+        CentrePanel();
     if (watched == TipLabel && event->type() == QEvent::MouseButtonPress) {
         controller_->TipClicked();
         return true;

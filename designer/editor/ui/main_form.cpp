@@ -66,16 +66,6 @@ std::string RenderFailureReport(const std::string& error)
     return r;
 }
 
-// No exception leaves a Qt slot.
-template<class F> void Guarded(const char* where, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        HandleApplicationException(std::string(where) + " " + e.what());
-    }
-}
-
 } // namespace
 
 TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& passwords,
@@ -83,36 +73,19 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     : QWidget(parent, Qt::Window),
       prompter_(std::move(prompter)),
       tick_(std::move(tick)),
-      libraries_(settings, passwords, tick_),
-      router_(winManager_)
+      app_(settings, passwords, registry, tick_)
 {
     setWindowTitle(common::Q(kDesignerTitle));
 
-    // 1-2. libraries, window manager, the layout manager.
-    libraries_.CreateImageLibraries();
-    sources_ = std::make_unique<TLibraryImageSources>(libraries_);
-    winManager_.State().GCreateAsChild = true;
-    winManager_.State().SetScreenSize(kPreviewWidth, kPreviewHeight);
-    manager_ = std::make_unique<TGuiManager>(registry);
-    manager_->WindowManager = &winManager_;
-    manager_->ImageLibraries = [this](int32_t n) { return sources_->Source(n); };
-    manager_->OnTreeSelect = [this](TDesignTreeNode* node) {
+    // 1-2. The collaborators are the application object's; a selection on the preview moves the
+    // tree view's current node and runs its click.
+    app_.OnTreeSelect = [this](TDesignTreeNode* node) {
         if (QTreeWidgetItem* item = ItemOf(node)) {
             if (isVisible())
                 TreeView->setFocus();
             TreeView->setCurrentItem(item);
             TreeViewClick(item);
         }
-    };
-    controller_ = std::make_unique<TDesignerWindowController>(*manager_);
-    // Keys of the preview reach the screens before the widgets; the tree's come by the filter.
-    manager_->InputShift = [this] { return router_.Shift(); };
-    router_.OnHotKey = [this](uint16_t key, TShiftState shift) {
-        Guarded("Key", [&] { manager_->DesignKey(true, key, shift); });
-        return false;
-    };
-    router_.OnKeyUp = [this](uint16_t key, TShiftState shift) {
-        Guarded("Key", [&] { manager_->DesignKey(false, key, shift); });
     };
 
     // The three columns and the status bar.
@@ -187,22 +160,19 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     }
 
     // 4. Tips.
-    TipLabel->setText(common::Q(controller_->TipAt(tick_())));
+    TipLabel->setText(common::Q(Controller().TipAt(tick_())));
 
     // 5-6. The render panel and its engine.
-    Panel1 = new TRenderPanel(router_, middle_);
+    Panel1 = new TRenderPanel(app_.Router(), middle_);
     Panel1->setFixedSize(kPreviewWidth, kPreviewHeight);
     Panel1->installEventFilter(this);
-    router_.SetPanelSize(kPreviewWidth, kPreviewHeight);
-    render_ = std::make_unique<TDesignerRender>(kPreviewWidth, kPreviewHeight, tick_);
-    render_->SetPresentHandler([this](const uint32_t* pixels, int32_t w, int32_t h, int32_t stride) {
+    Render().SetPresentHandler([this](const uint32_t* pixels, int32_t w, int32_t h, int32_t stride) {
         Panel1->PresentFrame(pixels, w, h, stride);
     });
     clipboard_ = std::make_unique<TQtClipboard>();
     capture_ = std::make_unique<TQtMouseCapture>(Panel1);
-    winManager_.State().GClipboardPort = clipboard_.get();
-    winManager_.State().GMouseCapturePort = capture_.get();
-    winManager_.State().GDesignMode = true;
+    app_.WindowManager().State().GClipboardPort = clipboard_.get();
+    app_.WindowManager().State().GMouseCapturePort = capture_.get();
 
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QString::fromUtf8("预览模式"));
@@ -215,8 +185,8 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
             [this](const QPoint& at) { PopupMenu1->popup(Panel1->mapToGlobal(at)); });
     connect(N1, &QAction::triggered, this, [this] {
         Guarded("Preview", [this] {
-            TMenuResult r = controller_->TogglePreview();
-            N1->setChecked(controller_->PreviewOn());
+            TMenuResult r = Controller().TogglePreview();
+            N1->setChecked(Controller().PreviewOn());
             if (!r.ok && !r.message.empty())
                 prompter_.Info(r.message, "信息提示");
         });
@@ -229,7 +199,7 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeViewClick(item); });
     ComponentInspector->OnValueApplied = [this] {
         if (ComponentInspector->LastAccepted())
-            manager_->MarkModified();
+            Manager().MarkModified();
         DrawFrameNow();
     };
 
@@ -247,21 +217,17 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
 TMainForm::~TMainForm()
 {
     TimerRun->stop();
-    if (winManager_.State().GClipboardPort == clipboard_.get())
-        winManager_.State().GClipboardPort = nullptr;
-    if (winManager_.State().GMouseCapturePort == capture_.get())
-        winManager_.State().GMouseCapturePort = nullptr;
-    winManager_.State().GSelectedControl = nullptr;
-    // The controls go before the engine and the libraries they draw from.
-    controller_.reset();
-    manager_.reset();
-    render_.reset();
+    TToolkitState& state = app_.WindowManager().State();
+    if (state.GClipboardPort == clipboard_.get())
+        state.GClipboardPort = nullptr;
+    if (state.GMouseCapturePort == capture_.get())
+        state.GMouseCapturePort = nullptr;
 }
 
 bool TMainForm::StartRender()
 {
     firstActivation_ = false;
-    const std::string error = render_->Start(&libraries_);
+    const std::string error = app_.StartRender();
     if (error.empty()) {
         TimerRun->start();
         return true;
@@ -270,7 +236,7 @@ bool TMainForm::StartRender()
     const std::string report = RenderFailureReport(error);
     QGuiApplication::clipboard()->setText(common::Q(report));
     prompter_.Error(report + "\r\n请使用 Ctrl + V 粘贴以上信息发送给游戏管理员        ", "游戏初始化失败");
-    render_->Stop();
+    Render().Stop();
     QTimer::singleShot(0, this, [this] { close(); });
     return false;
 }
@@ -280,7 +246,7 @@ void TMainForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (firstActivation_)
         StartRender();
-    else if (render_->Started() && !renderFailed_)
+    else if (Render().Started() && !renderFailed_)
         TimerRun->start();
     CentrePanel();
 }
@@ -299,7 +265,7 @@ void TMainForm::changeEvent(QEvent* event)
         return;
     if (isMinimized())
         TimerRun->stop();
-    else if (isVisible() && render_->Started() && !renderFailed_)
+    else if (isVisible() && Render().Started() && !renderFailed_)
         TimerRun->start();
 }
 
@@ -322,7 +288,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == middle_ && event->type() == QEvent::Resize)
         CentrePanel();
     if (watched == TipLabel && event->type() == QEvent::MouseButtonPress) {
-        controller_->TipClicked();
+        Controller().TipClicked();
         return true;
     }
     if (watched == TreeView && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
@@ -332,18 +298,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         // Pressing Ctrl holds it, releasing it does not, whatever the platform reports.
         if (key->key() == Qt::Key_Control)
             shift = down ? TShiftState(shift | ssCtrl) : TShiftState(shift & ~ssCtrl);
-        Guarded("Key", [&] { manager_->DesignKey(down, VirtualKeyOf(key->key()), shift); });
+        Guarded("Key", [&] { Manager().DesignKey(down, VirtualKeyOf(key->key()), shift); });
     }
     if (watched == Panel1 && event->type() == QEvent::MouseButtonPress)
-        pressGeometry_ = Geometry();
+        app_.PreviewPressed();
     if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease) {
         // A drag on the preview moved the selection: the inspector shows where it is now.
         QTimer::singleShot(0, this, [this] {
-            if (!pressGeometry_.empty() && pressGeometry_ != Geometry())
-                manager_->MarkModified();
-            pressGeometry_.clear();
-            if (ComponentInspector->Instance() != winManager_.State().GSelectedControl)
-                ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+            app_.PreviewReleased();
+            if (ComponentInspector->Instance() != app_.Selected())
+                ComponentInspector->SetInstance(app_.Selected());
             else
                 ComponentInspector->RefreshValues();
         });
@@ -351,43 +315,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-std::vector<TRect> TMainForm::Geometry() const
-{
-    std::vector<TRect> out;
-    std::function<void(const TDesignTreeNode&)> walk = [&](const TDesignTreeNode& node) {
-        if (const TDControl* c = node.Control)
-            out.push_back(TRect {c->Left, c->Top, c->Width, c->Height});
-        for (const auto& child : node.Children)
-            walk(*child);
-    };
-    for (const auto& root : manager_->Tree().Roots())
-        walk(*root);
-    return out;
-}
-
 void TMainForm::TimerRunTimer()
 {
     const uint32_t now = tick_();
-    if (controller_->FrameDue(now)) {
-        render_->DrawFrame(winManager_);
+    if (Controller().FrameDue(now) && app_.DrawFrame())
         ReportMissingLibraries();
-    }
-    const QString tip = common::Q(controller_->TipAt(now));
+    const QString tip = common::Q(Controller().TipAt(now));
     if (TipLabel->text() != tip)
         TipLabel->setText(tip);
 }
 
 void TMainForm::DrawFrameNow()
 {
-    if (render_->Started()) {
-        render_->DrawFrame(winManager_);
+    if (app_.DrawFrame())
         ReportMissingLibraries();
-    }
 }
 
 void TMainForm::ReportMissingLibraries()
 {
-    for (const std::string& line : sources_->TakeMissingLibraryReports()) {
+    for (const std::string& line : app_.Sources().TakeMissingLibraryReports()) {
         WidgetLog(line);
         LibraryLabel->setText(common::Q(line));
         LibraryLabel->setToolTip(common::Q(line));
@@ -405,7 +351,7 @@ void TMainForm::RebuildTree()
         for (const auto& child : node.Children)
             add(*child, item);
     };
-    for (const auto& root : manager_->Tree().Roots())
+    for (const auto& root : Manager().Tree().Roots())
         add(*root, nullptr);
 }
 
@@ -434,7 +380,7 @@ void TMainForm::TreeViewClick(QTreeWidgetItem* item)
         if (item == nullptr)
             return;
         auto* node = reinterpret_cast<TDesignTreeNode*>(item->data(0, kNodeRole).value<quintptr>());
-        controller_->TreeClicked(node);
+        Controller().TreeClicked(node);
         ComponentInspector->SetInstance(nullptr);
         ComponentInspector->SetInstance(node != nullptr ? node->Control : nullptr);
         DrawFrameNow();
@@ -444,15 +390,15 @@ void TMainForm::TreeViewClick(QTreeWidgetItem* item)
 void TMainForm::MenuAction(TMenuResult (TDesignerWindowController::*action)())
 {
     Guarded("Menu", [&] {
-        TMenuResult r = ((*controller_).*action)();
+        TMenuResult r = (Controller().*action)();
         if (!r.ok) {
             if (!r.message.empty())
                 prompter_.Info(r.message, "信息提示");
             return;
         }
-        manager_->MarkModified();
+        Manager().MarkModified();
         ComponentInspector->SetInstance(nullptr);
-        ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+        ComponentInspector->SetInstance(app_.Selected());
         DrawFrameNow();
     });
 }
@@ -460,11 +406,11 @@ void TMainForm::MenuAction(TMenuResult (TDesignerWindowController::*action)())
 void TMainForm::Nudge(TNudgeKey key)
 {
     Guarded("Nudge", [&] {
-        if (!controller_->Nudge(key))
+        if (!Controller().Nudge(key))
             return;
-        manager_->MarkModified();
+        Manager().MarkModified();
         ComponentInspector->SetInstance(nullptr);
-        ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+        ComponentInspector->SetInstance(app_.Selected());
     });
 }
 

@@ -612,10 +612,10 @@ void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& 
         return;
     const uint32_t color = uint32_t(r.DFColor());
     const uint8_t fontType = r.FontType();
-    const bool imageFont = (fontType == 1 || fontType == 2) && HaveOutlinedText();
+    const bool imageFont = (fontType == 1 || fontType == 2) && HaveOutlinedText(canvas);
     const std::u16string wide = imageFont ? std::u16string() : GbkToU16(caption);
-    const int32_t w = imageFont ? OutlinedTextWidth(caption, fontType) : canvas.TextWidth(wide);
-    const int32_t h = imageFont ? OutlinedTextHeight(caption, fontType) : canvas.TextHeight(wide);
+    const int32_t w = imageFont ? OutlinedTextWidth(canvas, caption, fontType) : canvas.TextWidth(wide);
+    const int32_t h = imageFont ? OutlinedTextHeight(canvas, caption, fontType) : canvas.TextHeight(wide);
     int32_t left = x + r.Left() + r.OffSetX();
     if (r.LabelCapAlignment() == 1)
         left += r.Width() - w;
@@ -623,7 +623,7 @@ void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& 
         left += (r.Width() - w) / 2;
     const int32_t top = y + r.Top() + r.OffSetY() + (r.Height() - h) / 2;
     if (imageFont)
-        OutlinedTextOut(caption, left, top, color, Toolkit().ScreenRect(), fontType);
+        OutlinedTextOut(canvas, caption, left, top, color, Toolkit().ScreenRect(), fontType);
     else
         canvas.TextOut(left, top, wide, color);
 }

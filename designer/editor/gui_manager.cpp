@@ -216,6 +216,11 @@ TGuiManager::~TGuiManager()
     FreeControl(background_);
 }
 
+TToolkitState& TGuiManager::ToolkitState() const
+{
+    return WindowManager != nullptr ? WindowManager->State() : background_->Toolkit();
+}
+
 void TGuiManager::SetupBackground()
 {
     if (WindowManager != nullptr)
@@ -225,8 +230,8 @@ void TGuiManager::SetupBackground()
     background_->Left = background_->Top = 0;
     background_->SetLeft(0);
     background_->SetTop(0);
-    background_->SetWidth(Toolkit().ScreenWidth());
-    background_->SetHeight(Toolkit().ScreenHeight());
+    background_->SetWidth(ToolkitState().ScreenWidth());
+    background_->SetHeight(ToolkitState().ScreenHeight());
     background_->IsBackground = true;
     if (WindowManager != nullptr)
         WindowManager->AddWindow(background_, true);
@@ -332,8 +337,9 @@ void TGuiManager::RestoreDefaults(TDControl* window)
 
 void TGuiManager::BuildAllScreens()
 {
-    const bool oldCreateAsChild = Toolkit().GCreateAsChild;
-    Toolkit().GCreateAsChild = true; // a control joins its owner's children: the tree follows ownership
+    TToolkitState& state = ToolkitState();
+    const bool oldCreateAsChild = state.GCreateAsChild;
+    state.GCreateAsChild = true; // a control joins its owner's children: the tree follows ownership
     std::vector<bool> done(registry_.Entries().size(), false);
     auto build = [&](std::size_t i, TDControl* container) {
         const TScreenEntry& e = registry_.Entries()[i];
@@ -367,15 +373,15 @@ void TGuiManager::BuildAllScreens()
             TDControl* group = GroupWindow(registry_.Entries()[i].Group);
             build(i, group != nullptr ? group : background_);
         }
-    Toolkit().GCreateAsChild = oldCreateAsChild;
+    state.GCreateAsChild = oldCreateAsChild;
     built_ = true;
 }
 
 void TGuiManager::FreeScreens()
 {
     tree_.Clear();
-    if (Toolkit().GSelectedControl != nullptr)
-        Toolkit().GSelectedControl = nullptr;
+    if (ToolkitState().GSelectedControl != nullptr)
+        ToolkitState().GSelectedControl = nullptr;
     for (auto& [name, ref] : groups_)
         if (TDControl* group = ref.Get())
             FreeControl(group);
@@ -605,7 +611,8 @@ void TGuiManager::SetPreviewState(bool design)
     chat->SetTop(chat->HomeTop);
 }
 
-void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& r, int32_t x, int32_t y)
+void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& r, int32_t x, int32_t y,
+                                    const TRect& screen)
 {
     const std::string caption = r.Caption();
     if (caption.empty())
@@ -623,7 +630,7 @@ void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& 
         left += (r.Width() - w) / 2;
     const int32_t top = y + r.Top() + r.OffSetY() + (r.Height() - h) / 2;
     if (imageFont)
-        OutlinedTextOut(canvas, caption, left, top, color, Toolkit().ScreenRect(), fontType);
+        OutlinedTextOut(canvas, caption, left, top, color, screen, fontType);
     else
         canvas.TextOut(left, top, wide, color);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "designer/widgets/control_kinds.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/property_codes.h"
@@ -38,9 +39,10 @@ void TDesignDrag::Release(TDControl& control)
 
 bool PositionIsComputed(const TDControl& control)
 {
+    if (control.DParent == nullptr || control.ControlKind != ControlKinds::Window)
+        return false;
     const auto* window = dynamic_cast<const TDWindow*>(&control);
-    return window != nullptr && window->IsCenter && control.DParent != nullptr &&
-           control.DParent->Name.find("FGUITEMP") == std::string::npos;
+    return window != nullptr && window->IsCenter && control.DParent->Name.find("FGUITEMP") == std::string::npos;
 }
 
 void KeepCentred(TDControl& control)

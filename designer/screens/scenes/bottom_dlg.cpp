@@ -25,21 +25,21 @@ namespace {
 constexpr std::string_view kMapSample = "澜川省   333:333";
 constexpr std::string_view kLevelSample = "123";
 
-int32_t BottomTop(const TDControl&)
+int32_t BottomTop(const TDControl& owner)
 {
-    return Toolkit().ScreenHeight() - 249;
+    return owner.Toolkit().ScreenHeight() - 249;
 }
-int32_t ScreenWidthRule(const TDControl&)
+int32_t ScreenWidthRule(const TDControl& owner)
 {
-    return Toolkit().ScreenWidth();
+    return owner.Toolkit().ScreenWidth();
 }
 int32_t RightPanelLeft(const TDControl& bottom)
 {
     return bottom.Left + bottom.Width - 190;
 }
-int32_t RightMapLabelLeft(const TDControl&)
+int32_t RightMapLabelLeft(const TDControl& owner)
 {
-    return Toolkit().ScreenWidth() - 120;
+    return owner.Toolkit().ScreenWidth() - 120;
 }
 
 // A control its owner made, found by the name the owner gave it.
@@ -439,8 +439,8 @@ TBottomDlg::TBottomDlg(TDControl* container) : TTableScreen(container, Rows())
 {
     LocalTime = SystemLocalTime;
     MeasureMark = [](TDXDrawCanvas& canvas, std::string_view gbk) { return OutlinedTextWidth(canvas, gbk, 2); };
-    DrawMark = [](TDXDrawCanvas& canvas, const TPreviewText& t) {
-        OutlinedTextOut(canvas, t.Gbk, t.X, t.Y, t.Color, Toolkit().ScreenRect(), 2);
+    DrawMark = [this](TDXDrawCanvas& canvas, const TPreviewText& t) {
+        OutlinedTextOut(canvas, t.Gbk, t.X, t.Y, t.Color, ToolkitState().ScreenRect(), 2);
     };
 }
 
@@ -592,7 +592,7 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
         chatWidth_ = grid->Width;
     }
     // 2. Its height, in design mode only.
-    if (Toolkit().GDesignMode)
+    if (ToolkitState().GDesignMode)
         if (const int32_t dh = grid->Height - chatHeight_; dh != 0) {
             if (input != nullptr)
                 input->SetTop(input->Top + dh);
@@ -653,16 +653,16 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     // 6. The centred row with its order marks.
     if (manager_ != nullptr) {
         const TBottomSlots slots = manager_->BottomSlots();
-        const auto lefts = CentredRowLefts(slots, Toolkit().ScreenWidth());
+        const auto lefts = CentredRowLefts(slots, ToolkitState().ScreenWidth());
         for (std::size_t i = 0; i < slots.size(); ++i)
             if (TDControl* part = slots[i].Get())
                 part->SetLeft(lefts[i]);
         const TTextMeasure measure = [&](std::string_view gbk) { return MeasureMark ? MeasureMark(canvas, gbk) : 0; };
-        DrawMarks(canvas, CentredRowMarks(slots, Toolkit().ScreenWidth(), Toolkit().ScreenHeight(), measure,
-                                          Toolkit().GFrameColor));
+        DrawMarks(canvas, CentredRowMarks(slots, ToolkitState().ScreenWidth(), ToolkitState().ScreenHeight(), measure,
+                                          ToolkitState().GFrameColor));
     }
     // 7. The anchoring texts of the selected part.
-    TDControl* s = Toolkit().GSelectedControl;
+    TDControl* s = ToolkitState().GSelectedControl;
     if (s == nullptr)
         return;
     // Of the blood bars only the two of the red-and-blue globe take part in the layout rules.
@@ -694,8 +694,8 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     }
     const TTextMeasure measure = [&](std::string_view gbk) { return MeasureMark ? MeasureMark(canvas, gbk) : 0; };
     const int32_t lineHeight = HaveOutlinedText(canvas) ? OutlinedTextHeight(canvas, "A", 2) : 16;
-    DrawMarks(canvas, AnchorMarks(subject, Toolkit().ScreenWidth(), Toolkit().ScreenHeight(), measure, lineHeight,
-                                  Toolkit().GSelectedFrameColor));
+    DrawMarks(canvas, AnchorMarks(subject, ToolkitState().ScreenWidth(), ToolkitState().ScreenHeight(), measure, lineHeight,
+                                  ToolkitState().GSelectedFrameColor));
 }
 
 } // namespace uiforge

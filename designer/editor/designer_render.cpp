@@ -48,7 +48,7 @@ std::string TDesignerRender::Start(TImageLibrarySet* libraries)
         return "Texture Size Error";
     imageDraw_ = std::make_unique<TEiImageDraw>(tick_);
     imageDraw_->Initialize();
-    GImageDraw = imageDraw_.get();
+    canvas_->SetOutlinedText(imageDraw_.get());
     libraries_ = libraries;
     if (libraries_ != nullptr)
         libraries_->InitImageLibraries();
@@ -67,12 +67,10 @@ void TDesignerRender::Stop()
     if (libraries_ != nullptr)
         libraries_->FreeImageLibraries();
     libraries_ = nullptr;
-    if (GImageDraw == imageDraw_.get())
-        GImageDraw = nullptr;
-    imageDraw_.reset();
     if (GDrawCanvas == canvas_.get())
         GDrawCanvas = nullptr;
     canvas_.reset();
+    imageDraw_.reset();
     font_.reset();
     if (attached_)
         DetachTextureEngine();

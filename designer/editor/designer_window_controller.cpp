@@ -1,5 +1,7 @@
 #include "designer/editor/designer_window_controller.h"
 
+#include "designer/widgets/design_mode.h"
+
 #include "designer/editor/property_filter.h"
 #include "designer/editor/layout_record.h"
 
@@ -133,15 +135,21 @@ bool TDesignerWindowController::FrameDue(uint32_t nowMs)
 
 bool TDesignerWindowController::Nudge(TNudgeKey key)
 {
-    TDControl* c = Toolkit().GSelectedControl;
+    TDControl* c = manager_.ToolkitState().GSelectedControl;
     if (c == nullptr || Contains(c->Name, "FGUITEMP") || c->Name == "DBottom")
+        return false;
+    // A centred window's place is computed: the arrows leave it, a new size re-centres it.
+    if (key != TNudgeKey::SizeToImage && PositionIsComputed(*c))
         return false;
     switch (key) {
     case TNudgeKey::Up: c->SetTop(c->Top - 1); break;
     case TNudgeKey::Left: c->SetLeft(c->Left - 1); break;
     case TNudgeKey::Down: c->SetTop(c->Top + 1); break;
     case TNudgeKey::Right: c->SetLeft(c->Left + 1); break;
-    case TNudgeKey::SizeToImage: c->SetFaceImage(c->FaceIndex); break;
+    case TNudgeKey::SizeToImage:
+        c->SetFaceImage(c->FaceIndex);
+        KeepCentred(*c);
+        break;
     }
     return true;
 }
@@ -226,7 +234,7 @@ void TDesignerWindowController::TreeClicked(TDesignTreeNode* node)
     if (c->DParent != nullptr && c->DParent->Name != "DBackground")
         c->DParent->SetVisible(true);
     c->SetVisible(true);
-    Toolkit().GSelectedControl = c;
+    manager_.ToolkitState().GSelectedControl = c;
     // The screen that owns the control's parent reacts; a screen's top window (whose parent is
     // the background or a grouping window) is answered for by its own screen.
     TScreen* owner = nullptr;
@@ -256,7 +264,7 @@ TMenuResult TDesignerWindowController::MenuCheck() const
 TMenuResult TDesignerWindowController::SelectionCheck() const
 {
     TMenuResult r = MenuCheck();
-    if (r.ok && Toolkit().GSelectedControl == nullptr)
+    if (r.ok && manager_.ToolkitState().GSelectedControl == nullptr)
         r = {false, "请先选择UI！"};
     return r;
 }
@@ -268,7 +276,7 @@ TMenuResult TDesignerWindowController::TogglePreview()
         return r;
     preview_ = !preview_;
     manager_.SetPreviewState(!preview_);
-    Toolkit().GDesignMode = !preview_;
+    manager_.ToolkitState().GDesignMode = !preview_;
     return r;
 }
 
@@ -276,7 +284,7 @@ TMenuResult TDesignerWindowController::RevertSelected()
 {
     TMenuResult r = SelectionCheck();
     if (r.ok)
-        manager_.ApplyRecord(Toolkit().GSelectedControl, false, false);
+        manager_.ApplyRecord(manager_.ToolkitState().GSelectedControl, false, false);
     return r;
 }
 
@@ -284,7 +292,7 @@ TMenuResult TDesignerWindowController::InitSelected()
 {
     TMenuResult r = SelectionCheck();
     if (r.ok)
-        manager_.ApplyRecord(Toolkit().GSelectedControl, false, true);
+        manager_.ApplyRecord(manager_.ToolkitState().GSelectedControl, false, true);
     return r;
 }
 
@@ -292,7 +300,7 @@ TMenuResult TDesignerWindowController::InitSelectedTree()
 {
     TMenuResult r = SelectionCheck();
     if (r.ok)
-        manager_.RestoreDefaults(Toolkit().GSelectedControl);
+        manager_.RestoreDefaults(manager_.ToolkitState().GSelectedControl);
     return r;
 }
 

@@ -216,6 +216,11 @@ TGuiManager::~TGuiManager()
     FreeControl(background_);
 }
 
+TToolkitState& TGuiManager::ToolkitState() const
+{
+    return WindowManager != nullptr ? WindowManager->State() : background_->Toolkit();
+}
+
 void TGuiManager::SetupBackground()
 {
     if (WindowManager != nullptr)
@@ -225,8 +230,8 @@ void TGuiManager::SetupBackground()
     background_->Left = background_->Top = 0;
     background_->SetLeft(0);
     background_->SetTop(0);
-    background_->SetWidth(Toolkit().ScreenWidth());
-    background_->SetHeight(Toolkit().ScreenHeight());
+    background_->SetWidth(ToolkitState().ScreenWidth());
+    background_->SetHeight(ToolkitState().ScreenHeight());
     background_->IsBackground = true;
     if (WindowManager != nullptr)
         WindowManager->AddWindow(background_, true);
@@ -310,11 +315,13 @@ void TGuiManager::RestoreDefaults(TDControl* window)
 {
     if (window == nullptr)
         window = background_;
-    TDPageControl* pages = nullptr;
+    // The defaults show every page of a page control: each one met goes back to its first tab,
+    // so that it shows exactly one page.
+    std::vector<TDPageControl*> pages;
     std::function<void(TComponent*, int)> walk = [&](TComponent* c, int depth) {
         auto* control = dynamic_cast<TDControl*>(c);
-        if (pages == nullptr)
-            pages = dynamic_cast<TDPageControl*>(control);
+        if (auto* p = dynamic_cast<TDPageControl*>(control))
+            pages.push_back(p);
         if (control != nullptr && FindDefaultRecord(control->Name))
             ApplyRecord(control, false, true);
         if (depth == 4)
@@ -324,14 +331,15 @@ void TGuiManager::RestoreDefaults(TDControl* window)
             walk(child, depth + 1);
     };
     walk(window, 0);
-    if (pages != nullptr)
-        pages->SwitchToTab(0);
+    for (TDPageControl* p : pages)
+        p->SwitchToTab(0);
 }
 
 void TGuiManager::BuildAllScreens()
 {
-    const bool oldCreateAsChild = Toolkit().GCreateAsChild;
-    Toolkit().GCreateAsChild = true; // a control joins its owner's children: the tree follows ownership
+    TToolkitState& state = ToolkitState();
+    const bool oldCreateAsChild = state.GCreateAsChild;
+    state.GCreateAsChild = true; // a control joins its owner's children: the tree follows ownership
     std::vector<bool> done(registry_.Entries().size(), false);
     auto build = [&](std::size_t i, TDControl* container) {
         const TScreenEntry& e = registry_.Entries()[i];
@@ -365,15 +373,15 @@ void TGuiManager::BuildAllScreens()
             TDControl* group = GroupWindow(registry_.Entries()[i].Group);
             build(i, group != nullptr ? group : background_);
         }
-    Toolkit().GCreateAsChild = oldCreateAsChild;
+    state.GCreateAsChild = oldCreateAsChild;
     built_ = true;
 }
 
 void TGuiManager::FreeScreens()
 {
     tree_.Clear();
-    if (Toolkit().GSelectedControl != nullptr)
-        Toolkit().GSelectedControl = nullptr;
+    if (ToolkitState().GSelectedControl != nullptr)
+        ToolkitState().GSelectedControl = nullptr;
     for (auto& [name, ref] : groups_)
         if (TDControl* group = ref.Get())
             FreeControl(group);
@@ -603,17 +611,18 @@ void TGuiManager::SetPreviewState(bool design)
     chat->SetTop(chat->HomeTop);
 }
 
-void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& r, int32_t x, int32_t y)
+void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& r, int32_t x, int32_t y,
+                                    const TRect& screen)
 {
     const std::string caption = r.Caption();
     if (caption.empty())
         return;
     const uint32_t color = uint32_t(r.DFColor());
     const uint8_t fontType = r.FontType();
-    const bool imageFont = (fontType == 1 || fontType == 2) && HaveOutlinedText();
+    const bool imageFont = (fontType == 1 || fontType == 2) && HaveOutlinedText(canvas);
     const std::u16string wide = imageFont ? std::u16string() : GbkToU16(caption);
-    const int32_t w = imageFont ? OutlinedTextWidth(caption, fontType) : canvas.TextWidth(wide);
-    const int32_t h = imageFont ? OutlinedTextHeight(caption, fontType) : canvas.TextHeight(wide);
+    const int32_t w = imageFont ? OutlinedTextWidth(canvas, caption, fontType) : canvas.TextWidth(wide);
+    const int32_t h = imageFont ? OutlinedTextHeight(canvas, caption, fontType) : canvas.TextHeight(wide);
     int32_t left = x + r.Left() + r.OffSetX();
     if (r.LabelCapAlignment() == 1)
         left += r.Width() - w;
@@ -621,7 +630,7 @@ void TGuiManager::DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& 
         left += (r.Width() - w) / 2;
     const int32_t top = y + r.Top() + r.OffSetY() + (r.Height() - h) / 2;
     if (imageFont)
-        OutlinedTextOut(caption, left, top, color, Toolkit().ScreenRect(), fontType);
+        OutlinedTextOut(canvas, caption, left, top, color, screen, fontType);
     else
         canvas.TextOut(left, top, wide, color);
 }

@@ -83,6 +83,8 @@ public:
     virtual std::vector<TDControl*> CollectRoots() const;
 
     TDControl* Container() const { return container_; }
+    // The toolkit state of the window manager the screen's controls belong to.
+    TToolkitState& ToolkitState() const { return container_->Toolkit(); }
     // A control of this screen by Name (ASCII case ignored), or none.
     TDControl* Control(std::string_view name) const;
 
@@ -170,8 +172,10 @@ public:
 
     // Preview mode on (design false) remembers the chat box's height and place; off puts it back.
     void SetPreviewState(bool design);
-    // A record's caption as a screen's preview shows it, at (x, y) plus the record's position.
-    static void DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& record, int32_t x, int32_t y);
+    // A record's caption as a screen's preview shows it, at (x, y) plus the record's position; an
+    // outlined caption is clipped to the surface `screen`.
+    static void DrawRecordCaption(TDXDrawCanvas& canvas, const TLayoutRecord& record, int32_t x, int32_t y,
+                                  const TRect& screen);
 
     // Bottom-bar parts laid out side by side: slot byte 1 to 4 takes that slot (replacing its
     // occupant), anything else the first free one (none when all four are taken).
@@ -179,6 +183,9 @@ public:
     // 1 + the slot that holds the control, or 0.
     uint8_t BottomSlotNumber(const TDControl* control) const;
     TDControl* Background() const { return background_; }
+    // The toolkit state of the window manager the layout is shown on (before there is one: that
+    // of the background window).
+    TToolkitState& ToolkitState() const;
     TDesignTree& Tree() { return tree_; }
     const std::vector<std::unique_ptr<TScreen>>& Screens() const { return screens_; }
     TScreen* Screen(std::string_view className) const;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/ascii_case.h"
+#include "common/paths.h"
 #include "designer/render/jpk_key_text.h"
 
 namespace uiforge {
@@ -184,7 +185,8 @@ std::vector<std::string> TLibraryImageSources::TakeMissingLibraryReports()
             }
             list += (list.empty() ? "" : ", ") + std::to_string(index);
         }
-        out.push_back("图片库缺失或无法读取：" + set_.LibraryFileName(slot) + "（当前界面有 " +
+        // The stored name keeps its Windows separators; the user reads this platform's.
+        out.push_back("图片库缺失或无法读取：" + common::NormaliseSeparators(set_.LibraryFileName(slot)) + "（当前界面有 " +
                       std::to_string(indexes.size()) + " 张图片无法绘制：" + list + "）");
     }
     return out;

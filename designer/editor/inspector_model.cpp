@@ -4,6 +4,7 @@
 #include "designer/editor/designer_window_controller.h"
 #include "designer/editor/gui_manager.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/design_mode.h"
 #include "designer/widgets/property_codes.h"
 
 #include <charconv>
@@ -108,6 +109,14 @@ std::vector<const TPropertyDescriptor*> Published(const TPropertyHost& host)
     return out;
 }
 
+// The position rows of a centred window: where it stands is worked out from its parent.
+constexpr const char* kCentredNote = "居中：位置由父窗口计算，不能修改";
+
+bool IsComputedPosition(const TDControl& control, std::string_view path)
+{
+    return (path == "GUI0100.ALeft" || path == "GUI0100.BTop") && PositionIsComputed(control);
+}
+
 void AddRows(TDControl& control, TPropertyHost& host, const std::string& prefix, int depth,
              std::vector<TInspectorRow>& rows)
 {
@@ -128,6 +137,9 @@ void AddRows(TDControl& control, TPropertyHost& host, const std::string& prefix,
         if (d->Enum != nullptr)
             for (uint8_t i = 0; i < d->Enum->Count; ++i)
                 row.Choices.emplace_back(d->Enum->Names[i]);
+        // A Boolean is chosen as an enumeration is, never typed.
+        if (d->Kind == TPropKind::Boolean)
+            row.Choices = {"False", "True"};
         if (d->Kind == TPropKind::Color)
             for (const TColourName& c : kColourNames)
                 row.Choices.emplace_back(c.Name);
@@ -143,6 +155,10 @@ void AddRows(TDControl& control, TPropertyHost& host, const std::string& prefix,
         }
         if (d->Get != nullptr)
             row.Value = ValueText(*d, d->Get(host));
+        if (IsComputedPosition(control, row.Path)) {
+            row.ReadOnly = true;
+            row.Note = kCentredNote;
+        }
         rows.push_back(std::move(row));
     }
 }
@@ -173,22 +189,7 @@ std::optional<int64_t> ParseInteger(std::string_view text)
     return negative ? -value : value;
 }
 
-} // namespace
-
-std::string InspectorCaption(std::string_view name)
-{
-    auto it = Dictionary().find(AsciiLower(name));
-    return it != Dictionary().end() ? it->second : std::string(name);
-}
-
-std::vector<TInspectorRow> InspectorRows(TDControl& control)
-{
-    std::vector<TInspectorRow> rows;
-    AddRows(control, control, {}, 0, rows);
-    return rows;
-}
-
-bool SetInspectorValue(TDControl& control, std::string_view path, std::string_view text)
+bool SetValue(TDControl& control, std::string_view path, std::string_view text)
 {
     TPropertyHost* owner = nullptr;
     const TPropertyDescriptor* d = FindProperty(control, path, &owner);
@@ -229,6 +230,31 @@ bool SetInspectorValue(TDControl& control, std::string_view path, std::string_vi
     case TPropKind::Object: return false;
     }
     return false;
+}
+
+} // namespace
+
+std::string InspectorCaption(std::string_view name)
+{
+    auto it = Dictionary().find(AsciiLower(name));
+    return it != Dictionary().end() ? it->second : std::string(name);
+}
+
+std::vector<TInspectorRow> InspectorRows(TDControl& control)
+{
+    std::vector<TInspectorRow> rows;
+    AddRows(control, control, {}, 0, rows);
+    return rows;
+}
+
+bool SetInspectorValue(TDControl& control, std::string_view path, std::string_view text)
+{
+    if (IsComputedPosition(control, path))
+        return false;
+    const bool accepted = SetValue(control, path, text);
+    if (accepted)
+        KeepCentred(control);
+    return accepted;
 }
 
 } // namespace uiforge

@@ -25,6 +25,9 @@ struct TInspectorRow {
     std::vector<std::string> Choices;
     int Depth = 0;
     bool HasChildren = false; // shown bold
+    // Shown but not edited, with the reason (UTF-8): a centred window's computed position.
+    bool ReadOnly = false;
+    std::string Note;
     TNameColour Colour = TNameColour::Black;
 };
 
@@ -38,7 +41,8 @@ std::string InspectorCaption(std::string_view name);
 // Applies a typed value (UTF-8) to a property of the control. Integers take any number; a width
 // or height that is not a number or is negative becomes 0; texts are stored as GBK; enumerated
 // values are taken by name or ordinal; colours by number or by one of the offered colour names.
-// False when the value is refused.
+// False when the value is refused (also for a read-only row). A centred window stays centred
+// after its size changed.
 bool SetInspectorValue(TDControl& control, std::string_view path, std::string_view textUtf8);
 
 } // namespace uiforge

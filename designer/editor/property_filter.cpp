@@ -149,9 +149,9 @@ void BuildPropertyFilter()
     InspectorPropertyFilter().Build();
 }
 
-bool IsInspectorPropertyShown(std::string_view propertyName)
+bool IsInspectorPropertyShown(std::string_view propertyName, const TDControl* selected)
 {
-    return InspectorPropertyFilter().IsShown(propertyName, Toolkit().GSelectedControl);
+    return InspectorPropertyFilter().IsShown(propertyName, selected);
 }
 
 } // namespace uiforge

@@ -26,6 +26,7 @@ private:
 // The program's one filter, filled when the designer window is created.
 TPropertyFilter& InspectorPropertyFilter();
 void BuildPropertyFilter();
-bool IsInspectorPropertyShown(std::string_view propertyName);
+// Whether the inspector lists the property for the selected control (none: no selection).
+bool IsInspectorPropertyShown(std::string_view propertyName, const TDControl* selected);
 
 } // namespace uiforge

@@ -15,6 +15,8 @@
 
 namespace uiforge {
 
+class TEiImageDraw;
+
 constexpr uint32_t kTextAlignRight = 0x1000;
 constexpr uint32_t kTextNoDraw = 0x4;
 
@@ -131,12 +133,18 @@ public:
     float PenX() const { return FPenX; }
     float PenY() const { return FPenY; }
 
+    // The outlined text of the larger caption faces comes with the canvas it is drawn on; nil
+    // while the render system has none.
+    TEiImageDraw* OutlinedText() const { return outlinedText_; }
+    void SetOutlinedText(TEiImageDraw* drawer) { outlinedText_ = drawer; }
+
 private:
     TDXTexture* Atlas() const;
     void TextRectImpl(const TRect& rect, const TRect* clip, std::u16string_view text, uint32_t color, uint32_t flags);
 
     float FPenX = 0;
     float FPenY = 0;
+    TEiImageDraw* outlinedText_ = nullptr;
 };
 
 // The program's one drawing canvas, set up by the render start; nil until a TDXDrawCanvas exists.

@@ -16,8 +16,6 @@ uint32_t Opaque(uint32_t color)
 
 } // namespace
 
-TEiImageDraw* GImageDraw = nullptr;
-
 TEiImageDraw::TEiImageDraw(TTickSource tick) : tick_(std::move(tick)) {}
 
 TEiImageDraw::~TEiImageDraw() = default;

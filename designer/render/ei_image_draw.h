@@ -57,7 +57,4 @@ private:
     TTickSource tick_;
 };
 
-// The program's one outlined-text drawer; nil until the program sets it up.
-extern TEiImageDraw* GImageDraw;
-
 } // namespace uiforge

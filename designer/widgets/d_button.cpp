@@ -29,12 +29,12 @@ TCaptionFace::TCaptionFace(std::string_view text, TFontType font)
 
 int32_t TCaptionFace::Width(TDXDrawCanvas& canvas) const
 {
-    return Small ? canvas.TextWidth(Wide) : OutlinedTextWidth(Text, Type);
+    return Small ? canvas.TextWidth(Wide) : OutlinedTextWidth(canvas, Text, Type);
 }
 
 int32_t TCaptionFace::Height(TDXDrawCanvas& canvas) const
 {
-    return Small ? canvas.TextHeight(Wide) : OutlinedTextHeight(Text, Type);
+    return Small ? canvas.TextHeight(Wide) : OutlinedTextHeight(canvas, Text, Type);
 }
 
 void TCaptionFace::Draw(TDXDrawCanvas& canvas, int32_t x, int32_t y, uint32_t color, const TRect& clip) const
@@ -42,7 +42,7 @@ void TCaptionFace::Draw(TDXDrawCanvas& canvas, int32_t x, int32_t y, uint32_t co
     if (Small)
         canvas.TextOutClip(x, y, Wide, color, clip);
     else
-        OutlinedTextOut(Text, x, y, color, clip, Type);
+        OutlinedTextOut(canvas, Text, x, y, color, clip, Type);
 }
 
 TDButton::TDButton(TComponent* owner) : TDControl(owner)
@@ -145,7 +145,7 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
 {
     if (Caption.empty())
         return;
-    if (FontType != TFontType::ftSize9 && !HaveOutlinedText())
+    if (FontType != TFontType::ftSize9 && !HaveOutlinedText(canvas))
         return;
     const TCaptionFace face(Caption, FontType);
     const int32_t tw = face.Width(canvas);

@@ -127,8 +127,8 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         const int32_t type = static_cast<int32_t>(FontType);
         const std::string text = GetDisplayText();
         // Line spacing: the outlined face's height of "A"; the canvas font's without that drawer.
-        int32_t step = OutlinedTextHeight("A", small ? 0 : type);
-        if (!HaveOutlinedText())
+        int32_t step = OutlinedTextHeight(canvas, "A", small ? 0 : type);
+        if (!HaveOutlinedText(canvas))
             step = canvas.TextHeight(u"A");
         int32_t offset = 0;
         for (std::string_view line : SplitLabelLines(text, MaxLength)) {

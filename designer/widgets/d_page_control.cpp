@@ -247,11 +247,12 @@ void TDPageControl::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     PaintTail(canvas, clip);
 }
 
-void TDPageControl::PaintTabNames(TDXDrawCanvas&)
+void TDPageControl::PaintTabNames(TDXDrawCanvas& canvas)
 {
-    if (GImageDraw == nullptr)
+    TEiImageDraw* text = canvas.OutlinedText();
+    if (text == nullptr)
         return;
-    TGfxFont* face = GImageDraw->FaceOf(kFontType12Bold);
+    TGfxFont* face = text->FaceOf(kFontType12Bold);
     if (face == nullptr)
         return;
     const int32_t x0 = ToScreenX(Left), y0 = ToScreenY(Top);
@@ -260,12 +261,12 @@ void TDPageControl::PaintTabNames(TDXDrawCanvas&)
         const uint32_t color = step == TabIndex ? kActiveTabColor : kTabColor;
         if (TabType == TTabType::tpLeft) {
             const int32_t y = Add32(Add32(y0, LeftTabNameTop), Mul32(step, LeftTabNameInc));
-            GImageDraw->TextOutFont(TabName[i], Add32(x0, LeftTabNameLeft), y, false, 0x000000, true, color, false,
-                                    false, *face);
+            text->TextOutFont(TabName[i], Add32(x0, LeftTabNameLeft), y, false, 0x000000, true, color, false, false,
+                              *face);
         } else {
             const int32_t x = Add32(Add32(x0, TopTabNameLeft), Mul32(step, TopTabNameInc));
-            GImageDraw->TextOutType(TabName[i], x, Add32(y0, TopTabNameTop), false, 0x000000, true, color, false, false,
-                                    kFontType12Bold, 0, 0xFF000000);
+            text->TextOutType(TabName[i], x, Add32(y0, TopTabNameTop), false, 0x000000, true, color, false, false,
+                              kFontType12Bold, 0, 0xFF000000);
         }
     }
 }

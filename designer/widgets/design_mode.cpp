@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "designer/widgets/control_kinds.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/property_codes.h"
 
 namespace uiforge {
@@ -35,9 +37,27 @@ void TDesignDrag::Release(TDControl& control)
     Downed = false;
 }
 
+bool PositionIsComputed(const TDControl& control)
+{
+    if (control.DParent == nullptr || control.ControlKind != ControlKinds::Window)
+        return false;
+    const auto* window = dynamic_cast<const TDWindow*>(&control);
+    return window != nullptr && window->IsCenter && control.DParent->Name.find("FGUITEMP") == std::string::npos;
+}
+
+void KeepCentred(TDControl& control)
+{
+    if (!PositionIsComputed(control))
+        return;
+    control.SetLeft(Sub32(control.DParent->Width, control.Width) / 2);
+    control.SetTop(Sub32(control.DParent->Height, control.Height) / 2);
+}
+
 void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
     const bool design = control.InDesignMode();
+    if (design && PositionIsComputed(control))
+        return;
     const TRect screen = control.Toolkit().ScreenRect();
     const bool game = control.Floating && (shift & ssLeft) != 0;
     if (!(design || game) || (x == SpotX && y == SpotY) || rule_ == TDragRule::None)
@@ -128,9 +148,10 @@ bool DesignHotKey(uint16_t key, TShiftState shift)
         return false;
     if (key == VK_F2) {
         CodeProperty(TPropCode::GUI0410).Set(*c, TPropValue {int64_t(c->FaceIndex)});
+        KeepCentred(*c);
         return true;
     }
-    if ((shift & ssCtrl) == 0)
+    if ((shift & ssCtrl) == 0 || PositionIsComputed(*c))
         return false;
     switch (key) {
     case VK_UP: c->SetTop(Sub32(c->Top, 1)); return true;

@@ -53,6 +53,12 @@ private:
     TDragRule rule_;
 };
 
+// A centred window (not inside a grouping window) is placed in the middle of its parent whenever
+// its layout is applied, so its own position is computed: no drag, nudge or typed value can last.
+bool PositionIsComputed(const TDControl& control);
+// Puts such a window back in the middle of its parent (after its size changed); others stay.
+void KeepCentred(TDControl& control);
+
 // The designer's hot keys on GSelectedControl (not on the grouping windows "FGUITEMP..." nor on
 // "DBottom"): Ctrl+arrows move it by one pixel, F2 sizes it to its face image. True when the
 // selection was changed (the inspector shows it again).

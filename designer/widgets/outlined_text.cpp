@@ -1,28 +1,38 @@
 #include "designer/widgets/outlined_text.h"
 
+#include "designer/render/dx_canvas.h"
 #include "designer/render/ei_image_draw.h"
 
 namespace uiforge {
 
-bool HaveOutlinedText()
+bool HaveOutlinedText(const TDXDrawCanvas& canvas)
 {
-    return GImageDraw != nullptr;
+    return canvas.OutlinedText() != nullptr;
 }
 
-int32_t OutlinedTextWidth(std::string_view gbk, int32_t fontType)
+int32_t OutlinedTextWidth(const TDXDrawCanvas& canvas, std::string_view gbk, int32_t fontType)
 {
-    return GImageDraw != nullptr ? GImageDraw->TextWidth(gbk, fontType) : 0;
+    TEiImageDraw* draw = canvas.OutlinedText();
+    return draw != nullptr ? draw->TextWidth(gbk, fontType) : 0;
 }
 
-int32_t OutlinedTextHeight(std::string_view gbk, int32_t fontType)
+int32_t OutlinedTextHeight(const TDXDrawCanvas& canvas, std::string_view gbk, int32_t fontType)
 {
-    return GImageDraw != nullptr ? GImageDraw->TextHeight(gbk, fontType) : 0;
+    TEiImageDraw* draw = canvas.OutlinedText();
+    return draw != nullptr ? draw->TextHeight(gbk, fontType) : 0;
 }
 
-void OutlinedTextOut(std::string_view gbk, int32_t x, int32_t y, uint32_t color, const TRect& clip, int32_t fontType)
+void OutlinedTextOut(TDXDrawCanvas& canvas, std::string_view gbk, int32_t x, int32_t y, uint32_t color,
+                     const TRect& clip, int32_t fontType)
 {
-    if (GImageDraw != nullptr)
-        GImageDraw->TextRect(gbk, x, y, false, 0, true, color, false, false, clip, fontType, 0);
+    if (TEiImageDraw* draw = canvas.OutlinedText())
+        draw->TextRect(gbk, x, y, false, 0, true, color, false, false, clip, fontType, 0);
+}
+
+void PlainTextOut(TDXDrawCanvas& canvas, std::string_view gbk, int32_t x, int32_t y, uint32_t color)
+{
+    if (TEiImageDraw* draw = canvas.OutlinedText())
+        draw->TextOut(x, y, color, gbk, false);
 }
 
 } // namespace uiforge

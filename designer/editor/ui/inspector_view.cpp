@@ -63,6 +63,21 @@ public:
     }
 };
 
+// The value cell of a row: its text, and whether it can be edited. A computed value says so
+// after the number, greyed, with the reason over both cells.
+void ShowValue(QTreeWidgetItem* item, const TInspectorRow& row)
+{
+    QString text = QString::fromStdString(row.Value);
+    if (row.ReadOnly)
+        text += QString::fromUtf8("（居中）");
+    item->setText(1, text);
+    const bool editable = !row.ReadOnly && row.Kind != TPropKind::Object;
+    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    item->setData(1, Qt::ForegroundRole, row.ReadOnly ? QVariant(QColor(128, 128, 128)) : QVariant());
+    item->setToolTip(0, QString::fromStdString(row.ReadOnly ? row.Name + "\n" + row.Note : row.Name));
+    item->setToolTip(1, QString::fromStdString(row.Note));
+}
+
 } // namespace
 
 TInspectorView::TInspectorView(QWidget* parent) : QTreeWidget(parent)
@@ -93,8 +108,6 @@ void TInspectorView::Fill()
             parents.resize(std::size_t(row.Depth));
             auto* item = parents.empty() ? new QTreeWidgetItem(this) : new QTreeWidgetItem(parents.back());
             item->setText(0, QString::fromStdString(row.Caption));
-            item->setToolTip(0, QString::fromStdString(row.Name));
-            item->setText(1, QString::fromStdString(row.Value));
             item->setData(0, kPathRole, QString::fromStdString(row.Path));
             item->setData(0, kKindRole, int(row.Kind));
             QStringList choices;
@@ -107,8 +120,7 @@ void TInspectorView::Fill()
                 bold.setBold(true);
                 item->setFont(0, bold);
             }
-            if (row.Kind != TPropKind::Object)
-                item->setFlags(item->flags() | Qt::ItemIsEditable);
+            ShowValue(item, row);
             parents.push_back(item);
         }
         expandAll();
@@ -123,7 +135,7 @@ void TInspectorView::RefreshValues()
     filling_ = true;
     for (const TInspectorRow& row : InspectorRows(*control_))
         if (QTreeWidgetItem* item = ItemOf(row.Path))
-            item->setText(1, QString::fromStdString(row.Value));
+            ShowValue(item, row);
     filling_ = false;
 }
 

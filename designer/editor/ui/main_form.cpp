@@ -4,6 +4,7 @@
 #include "common/ui/qt_text.h"
 #include "designer/editor/property_filter.h"
 #include "designer/editor/ui/inspector_view.h"
+#include "designer/editor/ui/window_fit.h"
 #include "designer/render/soft_engine.h"
 #include "designer/widgets/ui/render_panel.h"
 #include "designer/widgets/widget_log.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -64,16 +66,6 @@ std::string RenderFailureReport(const std::string& error)
     return r;
 }
 
-// No exception leaves a Qt slot.
-template<class F> void Guarded(const char* where, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        HandleApplicationException(std::string(where) + " " + e.what());
-    }
-}
-
 } // namespace
 
 TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& passwords,
@@ -81,37 +73,19 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     : QWidget(parent, Qt::Window),
       prompter_(std::move(prompter)),
       tick_(std::move(tick)),
-      libraries_(settings, passwords, tick_),
-      router_(winManager_)
+      app_(settings, passwords, registry, tick_)
 {
     setWindowTitle(common::Q(kDesignerTitle));
-    resize(kClientWidth, kClientHeight);
 
-    // 1-2. libraries, window manager, the layout manager.
-    libraries_.CreateImageLibraries();
-    sources_ = std::make_unique<TLibraryImageSources>(libraries_);
-    winManager_.State().GCreateAsChild = true;
-    winManager_.State().SetScreenSize(kPreviewWidth, kPreviewHeight);
-    manager_ = std::make_unique<TGuiManager>(registry);
-    manager_->WindowManager = &winManager_;
-    manager_->ImageLibraries = [this](int32_t n) { return sources_->Source(n); };
-    manager_->OnTreeSelect = [this](TDesignTreeNode* node) {
+    // 1-2. The collaborators are the application object's; a selection on the preview moves the
+    // tree view's current node and runs its click.
+    app_.OnTreeSelect = [this](TDesignTreeNode* node) {
         if (QTreeWidgetItem* item = ItemOf(node)) {
             if (isVisible())
                 TreeView->setFocus();
             TreeView->setCurrentItem(item);
             TreeViewClick(item);
         }
-    };
-    controller_ = std::make_unique<TDesignerWindowController>(*manager_);
-    // Keys of the preview reach the screens before the widgets; the tree's come by the filter.
-    manager_->InputShift = [this] { return router_.Shift(); };
-    router_.OnHotKey = [this](uint16_t key, TShiftState shift) {
-        Guarded("Key", [&] { manager_->DesignKey(true, key, shift); });
-        return false;
-    };
-    router_.OnKeyUp = [this](uint16_t key, TShiftState shift) {
-        Guarded("Key", [&] { manager_->DesignKey(false, key, shift); });
     };
 
     // The three columns and the status bar.
@@ -133,12 +107,20 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     treeLayout->addWidget(TreeView);
     columns->addWidget(treeGroup);
 
-    middle_ = new QWidget(this);
+    // The preview scrolls where the screen is too small for it beside the tree and the inspector.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    middle_ = new QWidget();
     middle_->setAutoFillBackground(true);
     QPalette sky = middle_->palette();
     sky.setColor(QPalette::Window, QColor(kSkyBlue));
     middle_->setPalette(sky);
-    columns->addWidget(middle_, 1);
+    middle_->setMinimumSize(kPreviewWidth, kPreviewHeight);
+    middle_->installEventFilter(this);
+    scroller->setWidget(middle_);
+    scroller->setPalette(sky);
+    columns->addWidget(scroller, 1);
 
     auto* inspectorGroup = new QGroupBox(QString::fromUtf8("属性"), this);
     inspectorGroup->setFixedWidth(kInspectorWidth);
@@ -178,22 +160,19 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     }
 
     // 4. Tips.
-    TipLabel->setText(common::Q(controller_->TipAt(tick_())));
+    TipLabel->setText(common::Q(Controller().TipAt(tick_())));
 
     // 5-6. The render panel and its engine.
-    Panel1 = new TRenderPanel(router_, middle_);
+    Panel1 = new TRenderPanel(app_.Router(), middle_);
     Panel1->setFixedSize(kPreviewWidth, kPreviewHeight);
     Panel1->installEventFilter(this);
-    router_.SetPanelSize(kPreviewWidth, kPreviewHeight);
-    render_ = std::make_unique<TDesignerRender>(kPreviewWidth, kPreviewHeight, tick_);
-    render_->SetPresentHandler([this](const uint32_t* pixels, int32_t w, int32_t h, int32_t stride) {
+    Render().SetPresentHandler([this](const uint32_t* pixels, int32_t w, int32_t h, int32_t stride) {
         Panel1->PresentFrame(pixels, w, h, stride);
     });
     clipboard_ = std::make_unique<TQtClipboard>();
     capture_ = std::make_unique<TQtMouseCapture>(Panel1);
-    winManager_.State().GClipboardPort = clipboard_.get();
-    winManager_.State().GMouseCapturePort = capture_.get();
-    winManager_.State().GDesignMode = true;
+    app_.WindowManager().State().GClipboardPort = clipboard_.get();
+    app_.WindowManager().State().GMouseCapturePort = capture_.get();
 
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QString::fromUtf8("预览模式"));
@@ -206,8 +185,8 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
             [this](const QPoint& at) { PopupMenu1->popup(Panel1->mapToGlobal(at)); });
     connect(N1, &QAction::triggered, this, [this] {
         Guarded("Preview", [this] {
-            TMenuResult r = controller_->TogglePreview();
-            N1->setChecked(controller_->PreviewOn());
+            TMenuResult r = Controller().TogglePreview();
+            N1->setChecked(Controller().PreviewOn());
             if (!r.ok && !r.message.empty())
                 prompter_.Info(r.message, "信息提示");
         });
@@ -220,7 +199,7 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeViewClick(item); });
     ComponentInspector->OnValueApplied = [this] {
         if (ComponentInspector->LastAccepted())
-            manager_->MarkModified();
+            Manager().MarkModified();
         DrawFrameNow();
     };
 
@@ -231,26 +210,24 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     // 7. The inspector's property filter.
     if (InspectorPropertyFilter().Names().empty())
         BuildPropertyFilter();
+
+    FitWindowToScreen(*this, QSize(kClientWidth, kClientHeight));
 }
 
 TMainForm::~TMainForm()
 {
     TimerRun->stop();
-    if (winManager_.State().GClipboardPort == clipboard_.get())
-        winManager_.State().GClipboardPort = nullptr;
-    if (winManager_.State().GMouseCapturePort == capture_.get())
-        winManager_.State().GMouseCapturePort = nullptr;
-    winManager_.State().GSelectedControl = nullptr;
-    // The controls go before the engine and the libraries they draw from.
-    controller_.reset();
-    manager_.reset();
-    render_.reset();
+    TToolkitState& state = app_.WindowManager().State();
+    if (state.GClipboardPort == clipboard_.get())
+        state.GClipboardPort = nullptr;
+    if (state.GMouseCapturePort == capture_.get())
+        state.GMouseCapturePort = nullptr;
 }
 
 bool TMainForm::StartRender()
 {
     firstActivation_ = false;
-    const std::string error = render_->Start(&libraries_);
+    const std::string error = app_.StartRender();
     if (error.empty()) {
         TimerRun->start();
         return true;
@@ -259,7 +236,7 @@ bool TMainForm::StartRender()
     const std::string report = RenderFailureReport(error);
     QGuiApplication::clipboard()->setText(common::Q(report));
     prompter_.Error(report + "\r\n请使用 Ctrl + V 粘贴以上信息发送给游戏管理员        ", "游戏初始化失败");
-    render_->Stop();
+    Render().Stop();
     QTimer::singleShot(0, this, [this] { close(); });
     return false;
 }
@@ -269,7 +246,27 @@ void TMainForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (firstActivation_)
         StartRender();
+    else if (Render().Started() && !renderFailed_)
+        TimerRun->start();
     CentrePanel();
+}
+
+void TMainForm::hideEvent(QHideEvent* event)
+{
+    // Nobody sees the preview: no frames until the window shows again.
+    TimerRun->stop();
+    QWidget::hideEvent(event);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized())
+        TimerRun->stop();
+    else if (isVisible() && Render().Started() && !renderFailed_)
+        TimerRun->start();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -288,8 +285,10 @@ void TMainForm::CentrePanel()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == middle_ && event->type() == QEvent::Resize)
+        CentrePanel();
     if (watched == TipLabel && event->type() == QEvent::MouseButtonPress) {
-        controller_->TipClicked();
+        Controller().TipClicked();
         return true;
     }
     if (watched == TreeView && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
@@ -299,18 +298,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         // Pressing Ctrl holds it, releasing it does not, whatever the platform reports.
         if (key->key() == Qt::Key_Control)
             shift = down ? TShiftState(shift | ssCtrl) : TShiftState(shift & ~ssCtrl);
-        Guarded("Key", [&] { manager_->DesignKey(down, VirtualKeyOf(key->key()), shift); });
+        Guarded("Key", [&] { Manager().DesignKey(down, VirtualKeyOf(key->key()), shift); });
     }
     if (watched == Panel1 && event->type() == QEvent::MouseButtonPress)
-        pressGeometry_ = Geometry();
+        app_.PreviewPressed();
     if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease) {
         // A drag on the preview moved the selection: the inspector shows where it is now.
         QTimer::singleShot(0, this, [this] {
-            if (!pressGeometry_.empty() && pressGeometry_ != Geometry())
-                manager_->MarkModified();
-            pressGeometry_.clear();
-            if (ComponentInspector->Instance() != winManager_.State().GSelectedControl)
-                ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+            app_.PreviewReleased();
+            if (ComponentInspector->Instance() != app_.Selected())
+                ComponentInspector->SetInstance(app_.Selected());
             else
                 ComponentInspector->RefreshValues();
         });
@@ -318,43 +315,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-std::vector<TRect> TMainForm::Geometry() const
-{
-    std::vector<TRect> out;
-    std::function<void(const TDesignTreeNode&)> walk = [&](const TDesignTreeNode& node) {
-        if (const TDControl* c = node.Control)
-            out.push_back(TRect {c->Left, c->Top, c->Width, c->Height});
-        for (const auto& child : node.Children)
-            walk(*child);
-    };
-    for (const auto& root : manager_->Tree().Roots())
-        walk(*root);
-    return out;
-}
-
 void TMainForm::TimerRunTimer()
 {
     const uint32_t now = tick_();
-    if (controller_->FrameDue(now)) {
-        render_->DrawFrame(winManager_);
+    if (Controller().FrameDue(now) && app_.DrawFrame())
         ReportMissingLibraries();
-    }
-    const QString tip = common::Q(controller_->TipAt(now));
+    const QString tip = common::Q(Controller().TipAt(now));
     if (TipLabel->text() != tip)
         TipLabel->setText(tip);
 }
 
 void TMainForm::DrawFrameNow()
 {
-    if (render_->Started()) {
-        render_->DrawFrame(winManager_);
+    if (app_.DrawFrame())
         ReportMissingLibraries();
-    }
 }
 
 void TMainForm::ReportMissingLibraries()
 {
-    for (const std::string& line : sources_->TakeMissingLibraryReports()) {
+    for (const std::string& line : app_.Sources().TakeMissingLibraryReports()) {
         WidgetLog(line);
         LibraryLabel->setText(common::Q(line));
         LibraryLabel->setToolTip(common::Q(line));
@@ -372,7 +351,7 @@ void TMainForm::RebuildTree()
         for (const auto& child : node.Children)
             add(*child, item);
     };
-    for (const auto& root : manager_->Tree().Roots())
+    for (const auto& root : Manager().Tree().Roots())
         add(*root, nullptr);
 }
 
@@ -401,7 +380,7 @@ void TMainForm::TreeViewClick(QTreeWidgetItem* item)
         if (item == nullptr)
             return;
         auto* node = reinterpret_cast<TDesignTreeNode*>(item->data(0, kNodeRole).value<quintptr>());
-        controller_->TreeClicked(node);
+        Controller().TreeClicked(node);
         ComponentInspector->SetInstance(nullptr);
         ComponentInspector->SetInstance(node != nullptr ? node->Control : nullptr);
         DrawFrameNow();
@@ -411,15 +390,15 @@ void TMainForm::TreeViewClick(QTreeWidgetItem* item)
 void TMainForm::MenuAction(TMenuResult (TDesignerWindowController::*action)())
 {
     Guarded("Menu", [&] {
-        TMenuResult r = ((*controller_).*action)();
+        TMenuResult r = (Controller().*action)();
         if (!r.ok) {
             if (!r.message.empty())
                 prompter_.Info(r.message, "信息提示");
             return;
         }
-        manager_->MarkModified();
+        Manager().MarkModified();
         ComponentInspector->SetInstance(nullptr);
-        ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+        ComponentInspector->SetInstance(app_.Selected());
         DrawFrameNow();
     });
 }
@@ -427,11 +406,11 @@ void TMainForm::MenuAction(TMenuResult (TDesignerWindowController::*action)())
 void TMainForm::Nudge(TNudgeKey key)
 {
     Guarded("Nudge", [&] {
-        if (!controller_->Nudge(key))
+        if (!Controller().Nudge(key))
             return;
-        manager_->MarkModified();
+        Manager().MarkModified();
         ComponentInspector->SetInstance(nullptr);
-        ComponentInspector->SetInstance(winManager_.State().GSelectedControl);
+        ComponentInspector->SetInstance(app_.Selected());
     });
 }
 

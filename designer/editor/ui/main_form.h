@@ -1,17 +1,9 @@
 #pragma once
 // The designer window: the control tree on the left, the inspector on the right, the 1,024 x 768
 // preview drawn by the software engine in the middle, rotating tips in the status bar, the panel's
-// popup menu and the nudge keys as shortcuts of this window. A view over TGuiManager and
-// TDesignerWindowController.
-#include "designer/editor/designer_render.h"
-#include "designer/editor/designer_settings.h"
-#include "designer/editor/designer_window_controller.h"
-#include "designer/editor/gui_manager.h"
-#include "designer/editor/image_library_set.h"
-#include "designer/editor/library_image_source.h"
+// popup menu and the nudge keys as shortcuts of this window. A view over TDesignerApp.
+#include "designer/editor/designer_app.h"
 #include "designer/editor/ui/designer_prompter.h"
-#include "designer/widgets/d_win_manager.h"
-#include "designer/widgets/input_router.h"
 
 #include <QWidget>
 
@@ -40,9 +32,10 @@ public:
               TDesignerPrompter prompter, TTickSource tick = MonotonicTick, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    TGuiManager& Manager() { return *manager_; }
-    TDesignerWindowController& Controller() { return *controller_; }
-    TDesignerRender& Render() { return *render_; }
+    TDesignerApp& App() { return app_; }
+    TGuiManager& Manager() { return app_.Manager(); }
+    TDesignerWindowController& Controller() { return app_.Controller(); }
+    TDesignerRender& Render() { return app_.Render(); }
 
     // The render start of the first activation; false (after the report) when it failed.
     bool StartRender();
@@ -69,6 +62,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,24 +74,15 @@ private:
     void Nudge(TNudgeKey key);
     void CentrePanel();
     void ReportMissingLibraries();
-    // Where every control stands, to tell whether a press and release on the preview moved one.
-    std::vector<TRect> Geometry() const;
 
     TDesignerPrompter prompter_;
     TTickSource tick_;
-    TImageLibrarySet libraries_;
-    std::unique_ptr<TLibraryImageSources> sources_;
-    TDWinManager winManager_;
-    TInputRouter router_;
-    std::unique_ptr<TGuiManager> manager_;
-    std::unique_ptr<TDesignerWindowController> controller_;
-    std::unique_ptr<TDesignerRender> render_;
+    TDesignerApp app_;
     std::unique_ptr<TQtClipboard> clipboard_;
     std::unique_ptr<TQtMouseCapture> capture_;
     QWidget* middle_ = nullptr;
     bool firstActivation_ = true;
     bool renderFailed_ = false;
-    std::vector<TRect> pressGeometry_;
 };
 
 } // namespace uiforge

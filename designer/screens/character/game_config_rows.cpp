@@ -210,13 +210,13 @@ void AddScrollBar(std::vector<TScreenRow>& rows, std::string_view name, std::str
                        .Size(16, 10));
 }
 
-int32_t DialogLeft(const TDControl&)
+int32_t DialogLeft(const TDControl& owner)
 {
-    return (Toolkit().ScreenWidth() - 538) / 2;
+    return (owner.Toolkit().ScreenWidth() - 538) / 2;
 }
-int32_t DialogTop(const TDControl&)
+int32_t DialogTop(const TDControl& owner)
 {
-    return (Toolkit().ScreenHeight() - 357) / 3;
+    return (owner.Toolkit().ScreenHeight() - 357) / 3;
 }
 int32_t OwnerWidth(const TDControl& owner)
 {

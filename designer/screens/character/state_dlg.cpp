@@ -58,21 +58,21 @@ void SetupStatePages(TDControl& c)
     SetupLeftTabs(c, {31, 0, 288, 311, 43, 43, 6, 6, {"装备", "时装", "状态", "属性", "称号", "技能"}});
 }
 
-int32_t CentreStateLeft(const TDControl&)
+int32_t CentreStateLeft(const TDControl& owner)
 {
-    return (Toolkit().ScreenWidth() - 366) / 2;
+    return (owner.Toolkit().ScreenWidth() - 366) / 2;
 }
-int32_t CentreStateTop(const TDControl&)
+int32_t CentreStateTop(const TDControl& owner)
 {
-    return (Toolkit().ScreenHeight() - 430) / 2;
+    return (owner.Toolkit().ScreenHeight() - 430) / 2;
 }
-int32_t CentreKeyLeft(const TDControl&)
+int32_t CentreKeyLeft(const TDControl& owner)
 {
-    return (Toolkit().ScreenWidth() - 432) / 2;
+    return (owner.Toolkit().ScreenWidth() - 432) / 2;
 }
-int32_t CentreKeyTop(const TDControl&)
+int32_t CentreKeyTop(const TDControl& owner)
 {
-    return (Toolkit().ScreenHeight() - 202) / 2;
+    return (owner.Toolkit().ScreenHeight() - 202) / 2;
 }
 
 void SkillPageInfo(TDControl& c)

@@ -44,9 +44,9 @@ void SetupUserPages(TDControl& c)
     SetupLeftTabs(c, {31, 0, 288, 311, 43, 43, 3, 6, {"装备", "时装", "称号"}});
 }
 
-int32_t UserLeft(const TDControl&)
+int32_t UserLeft(const TDControl& owner)
 {
-    return Toolkit().ScreenWidth() - 366 - 366;
+    return owner.Toolkit().ScreenWidth() - 366 - 366;
 }
 
 void FloatingEscExit(TDControl& c)

@@ -19,13 +19,13 @@ namespace {
 // More sample rows than a screen holds are never drawn (a label of height 12 on a tall list).
 constexpr int64_t kMaxSampleRows = 256;
 
-int32_t RankLeft(const TDControl& /*owner*/)
+int32_t RankLeft(const TDControl& owner)
 {
-    return (Toolkit().ScreenWidth() - 352) / 2;
+    return (owner.Toolkit().ScreenWidth() - 352) / 2;
 }
-int32_t RankTop(const TDControl& /*owner*/)
+int32_t RankTop(const TDControl& owner)
 {
-    return (Toolkit().ScreenHeight() - 388) / 3;
+    return (owner.Toolkit().ScreenHeight() - 388) / 3;
 }
 
 void PresetColumnTitle(TDControl& c)
@@ -126,7 +126,7 @@ void TDRank::AfterBuild(TGuiManager& manager)
     if (TDControl* list = Control("DRankSort1"))
         list->OnEndDirectPaint = [this](TDControl*, TDXDrawCanvas& canvas) {
             for (const TSampleCell& cell : SampleRows())
-                TGuiManager::DrawRecordCaption(canvas, cell.Record, cell.X, cell.Y);
+                TGuiManager::DrawRecordCaption(canvas, cell.Record, cell.X, cell.Y, ToolkitState().ScreenRect());
         };
     if (TDControl* preview = Control("DRankUser"))
         preview->OnDirectPaint = [this](TDControl* sender, TDXDrawCanvas& canvas) {

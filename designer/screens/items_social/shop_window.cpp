@@ -1,13 +1,13 @@
 #include "designer/screens/items_social/shop_window.h"
 
 #include "common/text_codec.h"
-#include "designer/render/ei_image_draw.h"
 #include "designer/screens/items_social/items_presets.h"
 #include "designer/screens/items_social/published_setting.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_label.h"
 #include "designer/widgets/d_page_control.h"
+#include "designer/widgets/outlined_text.h"
 
 #include <array>
 #include <charconv>
@@ -191,21 +191,20 @@ std::vector<TScreenRow> Rows()
     return rows;
 }
 
-void DrawText12(int32_t x, int32_t y, std::string_view utf8)
+void DrawText12(TDXDrawCanvas& canvas, int32_t x, int32_t y, std::string_view utf8)
 {
-    if (GImageDraw != nullptr)
-        GImageDraw->TextOut(x, y, 0xFFFFFF, common::Utf8ToGbk(utf8), false);
+    PlainTextOut(canvas, common::Utf8ToGbk(utf8), x, y, 0xFFFFFF);
 }
 
-void RateDirectPaint(TDControl* sender, TDXDrawCanvas& /*canvas*/)
+void RateDirectPaint(TDControl* sender, TDXDrawCanvas& canvas)
 {
     if (sender == nullptr)
         return;
-    DrawText12(sender->ToScreenX(sender->Left + sender->Width) + 5,
+    DrawText12(canvas, sender->ToScreenX(sender->Left + sender->Width) + 5,
                sender->ToScreenY(sender->Top) + sender->Height / 2 - 6, "元=X货币  赠品*Y  赠品2*Z");
 }
 
-void HintEndPaint(TDControl* sender, TDXDrawCanvas& /*canvas*/)
+void HintEndPaint(TDControl* sender, TDXDrawCanvas& canvas)
 {
     if (sender == nullptr)
         return;
@@ -218,7 +217,7 @@ void HintEndPaint(TDControl* sender, TDXDrawCanvas& /*canvas*/)
                    {96, "单笔充值  充100送100  充110送150  充120送200  充130送260"}};
     const int32_t x = sender->ToScreenX(sender->Left), y = sender->ToScreenY(sender->Top);
     for (const auto& line : kLines)
-        DrawText12(x, y + line.Y, line.Text);
+        DrawText12(canvas, x, y + line.Y, line.Text);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "common/text_codec.h"
 #include "designer/render/dx_canvas.h"
-#include "designer/render/ei_image_draw.h"
 #include "designer/screens/scenes/scene_rows.h"
 #include "designer/widgets/d_blood.h"
 #include "designer/widgets/d_bottom_windows.h"
@@ -26,21 +25,21 @@ namespace {
 constexpr std::string_view kMapSample = "澜川省   333:333";
 constexpr std::string_view kLevelSample = "123";
 
-int32_t BottomTop(const TDControl&)
+int32_t BottomTop(const TDControl& owner)
 {
-    return Toolkit().ScreenHeight() - 249;
+    return owner.Toolkit().ScreenHeight() - 249;
 }
-int32_t ScreenWidthRule(const TDControl&)
+int32_t ScreenWidthRule(const TDControl& owner)
 {
-    return Toolkit().ScreenWidth();
+    return owner.Toolkit().ScreenWidth();
 }
 int32_t RightPanelLeft(const TDControl& bottom)
 {
     return bottom.Left + bottom.Width - 190;
 }
-int32_t RightMapLabelLeft(const TDControl&)
+int32_t RightMapLabelLeft(const TDControl& owner)
 {
-    return Toolkit().ScreenWidth() - 120;
+    return owner.Toolkit().ScreenWidth() - 120;
 }
 
 // A control its owner made, found by the name the owner gave it.
@@ -439,8 +438,10 @@ TRect BoundsOf(const TDControl* c)
 TBottomDlg::TBottomDlg(TDControl* container) : TTableScreen(container, Rows())
 {
     LocalTime = SystemLocalTime;
-    MeasureMark = [](std::string_view gbk) { return HaveOutlinedText() ? OutlinedTextWidth(gbk, 2) : 0; };
-    DrawMark = [](const TPreviewText& t) { OutlinedTextOut(t.Gbk, t.X, t.Y, t.Color, Toolkit().ScreenRect(), 2); };
+    MeasureMark = [](TDXDrawCanvas& canvas, std::string_view gbk) { return OutlinedTextWidth(canvas, gbk, 2); };
+    DrawMark = [this](TDXDrawCanvas& canvas, const TPreviewText& t) {
+        OutlinedTextOut(canvas, t.Gbk, t.X, t.Y, t.Color, ToolkitState().ScreenRect(), 2);
+    };
 }
 
 TImageSource* TBottomDlg::Prguse(TDControl& via) const
@@ -516,16 +517,14 @@ bool TBottomDlg::PreviewBarValue(int64_t& value, int64_t& max)
     return true;
 }
 
-void TBottomDlg::PaintMapPosition(TDControl* sender, TDXDrawCanvas& /*canvas*/)
+void TBottomDlg::PaintMapPosition(TDControl* sender, TDXDrawCanvas& canvas)
 {
     // A layout file cannot make this anything but a label; checked all the same.
     auto* label = dynamic_cast<TDLabel*>(sender);
     if (label == nullptr)
         return;
     label->Caption = common::Utf8ToGbk(kMapSample);
-    if (GImageDraw != nullptr)
-        GImageDraw->TextOut(label->ToScreenX(label->Left), label->ToScreenY(label->Top), label->DFColor, label->Caption,
-                            false);
+    PlainTextOut(canvas, label->Caption, label->ToScreenX(label->Left), label->ToScreenY(label->Top), label->DFColor);
 }
 
 void TBottomDlg::PaintLevel(TDControl* sender, TDXDrawCanvas& canvas)
@@ -571,7 +570,7 @@ void TBottomDlg::DrawMarks(TDXDrawCanvas& canvas, const TPreviewMarks& marks)
         canvas.FrameRect(f.Rect.Left, f.Rect.Top, f.Rect.Right, f.Rect.Bottom, f.Color);
     if (DrawMark)
         for (const TPreviewText& t : marks.Texts)
-            DrawMark(t);
+            DrawMark(canvas, t);
 }
 
 void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& canvas)
@@ -593,7 +592,7 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
         chatWidth_ = grid->Width;
     }
     // 2. Its height, in design mode only.
-    if (Toolkit().GDesignMode)
+    if (ToolkitState().GDesignMode)
         if (const int32_t dh = grid->Height - chatHeight_; dh != 0) {
             if (input != nullptr)
                 input->SetTop(input->Top + dh);
@@ -654,16 +653,16 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     // 6. The centred row with its order marks.
     if (manager_ != nullptr) {
         const TBottomSlots slots = manager_->BottomSlots();
-        const auto lefts = CentredRowLefts(slots, Toolkit().ScreenWidth());
+        const auto lefts = CentredRowLefts(slots, ToolkitState().ScreenWidth());
         for (std::size_t i = 0; i < slots.size(); ++i)
             if (TDControl* part = slots[i].Get())
                 part->SetLeft(lefts[i]);
-        const TTextMeasure measure = MeasureMark ? MeasureMark : [](std::string_view) { return 0; };
-        DrawMarks(canvas, CentredRowMarks(slots, Toolkit().ScreenWidth(), Toolkit().ScreenHeight(), measure,
-                                          Toolkit().GFrameColor));
+        const TTextMeasure measure = [&](std::string_view gbk) { return MeasureMark ? MeasureMark(canvas, gbk) : 0; };
+        DrawMarks(canvas, CentredRowMarks(slots, ToolkitState().ScreenWidth(), ToolkitState().ScreenHeight(), measure,
+                                          ToolkitState().GFrameColor));
     }
     // 7. The anchoring texts of the selected part.
-    TDControl* s = Toolkit().GSelectedControl;
+    TDControl* s = ToolkitState().GSelectedControl;
     if (s == nullptr)
         return;
     // Of the blood bars only the two of the red-and-blue globe take part in the layout rules.
@@ -693,10 +692,10 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     } else {
         return;
     }
-    const TTextMeasure measure = MeasureMark ? MeasureMark : [](std::string_view) { return 0; };
-    const int32_t lineHeight = HaveOutlinedText() ? OutlinedTextHeight("A", 2) : 16;
-    DrawMarks(canvas, AnchorMarks(subject, Toolkit().ScreenWidth(), Toolkit().ScreenHeight(), measure, lineHeight,
-                                  Toolkit().GSelectedFrameColor));
+    const TTextMeasure measure = [&](std::string_view gbk) { return MeasureMark ? MeasureMark(canvas, gbk) : 0; };
+    const int32_t lineHeight = HaveOutlinedText(canvas) ? OutlinedTextHeight(canvas, "A", 2) : 16;
+    DrawMarks(canvas, AnchorMarks(subject, ToolkitState().ScreenWidth(), ToolkitState().ScreenHeight(), measure, lineHeight,
+                                  ToolkitState().GSelectedFrameColor));
 }
 
 } // namespace uiforge

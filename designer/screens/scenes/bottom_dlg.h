@@ -30,9 +30,9 @@ public:
 
     // The local time the clock label shows; replaceable for tests.
     std::function<std::tm()> LocalTime;
-    // Measures and draws the 16-point bold outlined texts (the program's text drawer by default).
-    TTextMeasure MeasureMark;
-    std::function<void(const TPreviewText&)> DrawMark;
+    // Measures and draws the 16-point bold outlined texts (the canvas's text drawer by default).
+    std::function<int32_t(TDXDrawCanvas&, std::string_view)> MeasureMark;
+    std::function<void(TDXDrawCanvas&, const TPreviewText&)> DrawMark;
 
     const TPingPong& HPCounter() const { return hp_; }
     int32_t StoredChatWidth() const { return chatWidth_; }

@@ -280,10 +280,9 @@ void TSelChrScene::ChrInfoDirectPaint(TDControl* sender, TDXDrawCanvas& canvas)
         if (sender == Holder(j))
             job = j;
     const uint32_t color = job == preview_.Slot(0).Job ? 0x0000FF : 0xFFFFFF;
-    const TRect clip {0, 0, Toolkit().ScreenWidth(), Toolkit().ScreenHeight()};
-    (void)canvas; // the outlined-text drawer paints on the program's surface
-    OutlinedTextOut(common::Utf8ToGbk(captions[job]), sender->ToScreenX(sender->Left), sender->ToScreenY(sender->Top),
-                    color, clip, 2);
+    const TRect clip = sender->Toolkit().ScreenRect();
+    OutlinedTextOut(canvas, common::Utf8ToGbk(captions[job]), sender->ToScreenX(sender->Left),
+                    sender->ToScreenY(sender->Top), color, clip, 2);
 }
 
 void TSelChrScene::ChrInfoClick(TDControl* sender)

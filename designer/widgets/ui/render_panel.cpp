@@ -19,16 +19,6 @@ namespace uiforge {
 
 namespace {
 
-// No exception leaves a Qt event handler.
-template<class F> void Guarded(const char* where, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        HandleApplicationException(std::string(where) + " " + e.what());
-    }
-}
-
 TMouseButton ButtonOf(Qt::MouseButton button)
 {
     switch (button) {

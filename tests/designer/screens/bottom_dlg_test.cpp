@@ -198,7 +198,7 @@ TEST_F(BottomDlgTest, AnchoringTextsOnlyForTheGlobesBars)
 {
     auto m = Built();
     std::vector<std::string> texts;
-    bar->DrawMark = [&](const TPreviewText& t) { texts.push_back(common::GbkToUtf8(t.Gbk)); };
+    bar->DrawMark = [&](TDXDrawCanvas&, const TPreviewText& t) { texts.push_back(common::GbkToUtf8(t.Gbk)); };
     auto* stranger = CreateControl<TDBlood>(C("DBottom"));
     auto* own = dynamic_cast<TDBlood*>(C("DBloodCell2_LWin"));
     ASSERT_NE(own, nullptr);

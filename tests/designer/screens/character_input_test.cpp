@@ -105,6 +105,38 @@ TEST_F(CharacterInput, PageArrowsTurnPagesAndStaySelectable)
         }
 }
 
+// "恢复默认" leaves every page control showing one page, its first: the character window no
+// longer draws its other pages over the equipment page.
+TEST_F(CharacterInput, RestoringDefaultsShowsOnePagePerPageControl)
+{
+    Select("StatePageControl_2");
+    ASSERT_EQ(TabOf(C("StatePageControl")), 2);
+    ASSERT_TRUE(Config->RecoverDefaults().ok);
+    std::vector<TDPageControl*> all;
+    std::function<void(const TDesignTreeNode&)> walk = [&](const TDesignTreeNode& node) {
+        if (auto* p = dynamic_cast<TDPageControl*>(node.Control))
+            all.push_back(p);
+        for (const auto& child : node.Children)
+            walk(*child);
+    };
+    for (const auto& root : Gui->Tree().Roots())
+        walk(*root);
+    ASSERT_GE(all.size(), 4u);
+    for (TDPageControl* p : all) {
+        SCOPED_TRACE(p->Name);
+        int shown = 0;
+        for (int32_t i = 0; i < p->TabCount; ++i)
+            shown += p->GetPage(i)->Visible;
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(p->GetPage(p->TabIndex)->Visible);
+    }
+    EXPECT_EQ(TabOf(C("StatePageControl")), 0);
+    // What the user sees: the state window on its first page alone.
+    Select("DStateWin");
+    EXPECT_TRUE(C("StatePageControl_0")->Visible);
+    EXPECT_FALSE(C("StatePageControl_2")->Visible);
+}
+
 // The tab that holds the page, -1 when none does.
 int32_t TabHolding(const TDControl* pages, const TDControl* page)
 {

@@ -1,23 +1,22 @@
 #pragma once
-// The designer as its window drives it, without a display: the settings window's version choice
-// builds every screen through the layout manager and loads the fresh layout file; the window
-// manager gets its input from the host's input router; a selection made by a click on the preview
-// goes to the tree controller as the tree view's click does; frames are drawn with the sample
-// client's libraries on the software engine and read back by pixel.
-#include "../render/canvas_fixture.h"
+// The designer as its window drives it, without a display: the designer's application object on
+// the sample client's settings and libraries, as the designer window builds it; the settings
+// window's version choice builds every screen through the layout manager and loads the fresh
+// layout file; the window manager gets its input from the application's input router; a selection
+// made by a click on the preview goes to the tree controller as the tree view's click does;
+// frames are drawn by the render system's engine and canvas and read back by pixel.
+#include "designer/editor/designer_app.h"
 #include "designer/editor/designer_settings.h"
-#include "designer/editor/designer_window_controller.h"
 #include "designer/editor/gui_config_controller.h"
-#include "designer/editor/gui_manager.h"
+#include "designer/render/dx_canvas.h"
+#include "designer/render/soft_engine.h"
 #include "designer/screens/all_screens.h"
 #include "designer/widgets/d_button.h"
-#include "designer/widgets/d_win_manager.h"
-#include "designer/widgets/input_router.h"
-#include "tests/designer/screens/sample_libraries.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,38 +25,31 @@
 
 namespace uiforge::test {
 
-class HostHarness : public CanvasFixture {
+class HostHarness : public ::testing::Test {
 public:
     static constexpr uint32_t kBackdrop = 0x00177CB0;
 
 protected:
     void SetUp() override
     {
-        Start(kPreviewWidth, kPreviewHeight);
-        // The window manager brings a fresh toolkit state; set as the designer window sets it.
-        TToolkitState& state = WinManager.State();
-        state.SetScreenSize(kPreviewWidth, kPreviewHeight);
-        state.GCreateAsChild = true;
-        state.GDesignMode = true;
-        state.Tick = [] { return 100000u; };
-        ASSERT_TRUE(Samples.Open("host-harness"));
+        // The sample client's settings and packages, read as the program reads them.
+        const std::filesystem::path tool = std::filesystem::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
+        ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
+        Client = fixtures::FreshTempDir("host-harness-client");
+        ASSERT_EQ(std::system((tool.string() + " " + Client.string() + " > /dev/null").c_str()), 0);
+        LoadDesignerConfig(Settings, Client / "UiForge", nullptr);
+        Passwords.Load(Client / "UiForge");
         Folder = fixtures::FreshTempDir("host-harness-program");
         RegisterAllScreens(Registry);
 
-        Router = std::make_unique<TInputRouter>(WinManager);
-        Router->SetPanelSize(kPreviewWidth, kPreviewHeight);
-        Gui = std::make_unique<TGuiManager>(Registry);
-        Gui->WindowManager = &WinManager;
-        Gui->ImageLibraries = [this](int32_t n) { return Samples.Source(n); };
-        Controller = std::make_unique<TDesignerWindowController>(*Gui);
-        // As the designer window wires them.
-        Gui->OnTreeSelect = [this](TDesignTreeNode* node) { Controller->TreeClicked(node); };
-        Gui->InputShift = [this] { return Router->Shift(); };
-        Router->OnHotKey = [this](uint16_t key, TShiftState shift) {
-            Gui->DesignKey(true, key, shift);
-            return false;
-        };
-        Router->OnKeyUp = [this](uint16_t key, TShiftState shift) { Gui->DesignKey(false, key, shift); };
+        App = std::make_unique<TDesignerApp>(Settings, Passwords, Registry, [] { return 100000u; });
+        const std::string failed = App->StartRender();
+        ASSERT_TRUE(failed.empty()) << failed;
+        Router = &App->Router();
+        Gui = &App->Manager();
+        Controller = &App->Controller();
+        Engine = &App->Render().Engine();
+        Canvas = App->Render().Canvas();
         Config = std::make_unique<TGuiConfigController>(Settings, *Gui, Folder);
         Config->ChooseVersion(2);
         ASSERT_TRUE(Gui->Loaded());
@@ -67,12 +59,9 @@ protected:
     void TearDown() override
     {
         Config.reset();
-        Controller.reset();
-        Gui.reset();
-        Router.reset();
-        Samples.Close();
+        App.reset();
         std::filesystem::remove_all(Folder);
-        CanvasFixture::TearDown();
+        std::filesystem::remove_all(Client);
     }
 
 public:
@@ -116,7 +105,7 @@ public:
     {
         Engine->BeginScene();
         Engine->Clear(kBackdrop);
-        WinManager.DirectPaint(*Canvas, TRect {0, 0, kPreviewWidth, kPreviewHeight});
+        App->WindowManager().DirectPaint(*Canvas, TRect {0, 0, kPreviewWidth, kPreviewHeight});
         Engine->EndScene();
     }
 
@@ -152,14 +141,17 @@ public:
         return out;
     }
 
-    SampleLibraries Samples;
+    std::filesystem::path Client;
     std::filesystem::path Folder;
     TScreenRegistry Registry;
     TDesignerSettings Settings;
-    TDWinManager WinManager;
-    std::unique_ptr<TInputRouter> Router;
-    std::unique_ptr<TGuiManager> Gui;
-    std::unique_ptr<TDesignerWindowController> Controller;
+    TJpkPasswordList Passwords;
+    std::unique_ptr<TDesignerApp> App;
+    TInputRouter* Router = nullptr;
+    TGuiManager* Gui = nullptr;
+    TDesignerWindowController* Controller = nullptr;
+    TSoftEngine* Engine = nullptr;
+    TDXDrawCanvas* Canvas = nullptr;
     std::unique_ptr<TGuiConfigController> Config;
 };
 

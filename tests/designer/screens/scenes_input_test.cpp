@@ -1,6 +1,7 @@
 // The login, character-selection and bottom-bar screens as the user works them in the designer:
 // clicks on the preview and on the tree, values typed into the inspector (see host_harness.h).
 #include "designer/editor/inspector_model.h"
+#include "designer/widgets/design_mode.h"
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/property_table.h"
 #include "tests/designer/screens/host_harness.h"
@@ -39,6 +40,50 @@ TEST_F(ScenesInput, SelectButtonsOfTheSlots)
         EXPECT_TRUE(B(one)->StayDown);
         ExpectRadioGroup(*this, B(one)->DParent->Name, {one, two});
     }
+}
+
+// A centred window's place is worked out from its parent each time the layout is applied: the
+// inspector shows it read-only with the reason, a typed value, a drag and the arrow keys leave it,
+// and a new width keeps it centred, so what the user sees is what a restart shows.
+TEST_F(ScenesInput, CentredWindowKeepsItsComputedPlace)
+{
+    const std::string name = "DLogIn_13_1024";
+    TDControl* w = C(name);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PositionIsComputed(*w));
+    Select(name);
+    const int32_t left = w->Left, top = w->Top;
+    ASSERT_EQ(left, Sub32(w->DParent->Width, w->Width) / 2);
+
+    for (const TInspectorRow& row : InspectorRows(*w)) {
+        const bool position = row.Path == "GUI0100.ALeft" || row.Path == "GUI0100.BTop";
+        EXPECT_EQ(row.ReadOnly, position) << row.Path;
+        EXPECT_EQ(row.Note.empty(), !position) << row.Path;
+    }
+    EXPECT_FALSE(SetInspectorValue(*w, "GUI0100.ALeft", "5"));
+    EXPECT_FALSE(SetInspectorValue(*w, "GUI0100.BTop", "5"));
+    ClickOn(w); // selects it on the preview
+    const TRect r = w->SurfaceRect();
+    const int32_t x = r.Left + 10, y = r.Top + 10;
+    Router->MouseMoved(0, x, y);
+    Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
+    Router->MouseMoved(ssLeft, x + 30, y + 20);
+    Router->MouseReleased(TMouseButton::mbLeft, 0, x + 30, y + 20);
+    EXPECT_EQ(Toolkit().GSelectedControl, w);
+    EXPECT_FALSE(Controller->Nudge(TNudgeKey::Left));
+    EXPECT_FALSE(Controller->Nudge(TNudgeKey::Down));
+    EXPECT_EQ(w->Left, left);
+    EXPECT_EQ(w->Top, top);
+
+    // Wider by 40: still in the middle, 20 further left.
+    ASSERT_TRUE(SetInspectorValue(*w, "GUI0100.CWidth", std::to_string(w->Width + 40)));
+    EXPECT_EQ(w->Left, left - 20);
+    EXPECT_EQ(w->Top, top);
+    ASSERT_TRUE(Config->SaveLayout().ok);
+    Config->ChooseVersion(2); // the layout read again, as after a restart
+    ASSERT_NE(C(name), nullptr);
+    EXPECT_EQ(C(name)->Left, left - 20);
+    EXPECT_EQ(C(name)->Top, top);
 }
 
 // What the operator types into the inspector for the bottom bar's anchoring stays through frames.

@@ -293,7 +293,7 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
 {
     TEiImageDraw draw([] { return 0u; });
     draw.Initialize();
-    GImageDraw = &draw;
+    Canvas->SetOutlinedText(&draw); // the captions come with the canvas
     TDControl* desk = MakeDesk();
     // Top tabs on tab 1, with a marker on each page.
     TDPageControl* top = MakePages(desk, "top", 2, 2, 3);
@@ -330,7 +330,7 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     hidden->GameVisible = false;
     PaintFrame();
     ExpectGolden("page_control_design");
-    GImageDraw = nullptr;
+    Canvas->SetOutlinedText(nullptr);
 }
 
 TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)

@@ -9,14 +9,18 @@
 #include "designer/editor/ui/gui_config_form.h"
 #include "designer/editor/ui/inspector_view.h"
 #include "designer/editor/ui/main_form.h"
+#include "designer/editor/ui/window_fit.h"
 #include "designer/render/soft_engine.h"
 #include "designer/widgets/ui/render_panel.h"
 #include "tests/fixtures/file_util.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -147,6 +151,79 @@ TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
 
     // What a user sees: the whole window, kept in the build folder.
     form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "designer_window.png").string()));
+}
+
+// The designer window opens within the screen's available area whatever the screen, with the
+// tree and the inspector on it; the preview scrolls where it does not fit beside them. It draws
+// frames only while shown. A Boolean row is chosen from False/True like an enumeration, and a
+// centred window's position rows say that they are computed and take no typing.
+TEST_F(DesignerWindowsTest, WindowFitsTheScreenDrawsWhileShownAndEditsOnlyWhatLasts)
+{
+    struct TScreenCase {
+        QRect available;
+        QRect client;
+    };
+    const QMargins frame(4, 30, 4, 4);
+    const TScreenCase screens[] = {
+        {QRect(0, 0, 1920, 1040), QRect(199, 87, 1521, 891)}, // fits: the size asked for, centred
+        {QRect(0, 0, 1280, 1024), QRect(4, 79, 1272, 891)},
+        {QRect(0, 0, 1366, 768), QRect(4, 30, 1358, 734)},
+        {QRect(100, 20, 800, 600), QRect(104, 50, 792, 566)},
+    };
+    for (const TScreenCase& c : screens)
+        EXPECT_EQ(FitClientRect(QSize(1521, 891), c.available, frame), c.client) << c.available.width();
+
+    TMainForm form(settings, passwords, registry, prompter, &Tick);
+    form.Manager().SetupBackground();
+    form.Manager().BuildAllScreens();
+    form.RebuildTree();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(form.Render().Started());
+    const QRect available = form.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form.frameGeometry())) << available.width() << "x" << available.height();
+    for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
+        const QRect on(group->mapTo(&form, QPoint(0, 0)), group->size());
+        EXPECT_TRUE(form.rect().contains(on)) << group->title().toStdString();
+    }
+
+    // Frames while shown, none while hidden, again when shown.
+    EXPECT_TRUE(form.TimerRun->isActive());
+    form.hide();
+    EXPECT_FALSE(form.TimerRun->isActive());
+    form.show();
+    EXPECT_TRUE(form.TimerRun->isActive());
+
+    TDControl* win = form.Manager().Screen("TWindowScreen")->Control("DTestWin");
+    form.SelectNode(form.Manager().Tree().FindByControl(win));
+    QTreeWidgetItem* centre = form.ComponentInspector->ItemOf("GUI3000");
+    ASSERT_NE(centre, nullptr);
+    form.ComponentInspector->scrollToItem(centre);
+    QCoreApplication::processEvents(); // the view lays its rows out
+    const QPoint at = form.ComponentInspector->visualItemRect(centre).center();
+    const QPoint value(form.ComponentInspector->columnViewportPosition(1) + 4, at.y());
+    QTest::mouseClick(form.ComponentInspector->viewport(), Qt::LeftButton, {}, value);
+    QTest::mouseDClick(form.ComponentInspector->viewport(), Qt::LeftButton, {}, value);
+    auto* box = form.ComponentInspector->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr) << "a Boolean opens a text field";
+    EXPECT_FALSE(box->isEditable());
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), "False");
+    EXPECT_EQ(box->itemText(1), "True");
+    box->setCurrentIndex(1);
+    QTest::keyClick(box, Qt::Key_Tab); // commits the choice
+    EXPECT_EQ(centre->text(1), "True");
+    // Now centred in the preview: the left is worked out and shown as such.
+    EXPECT_EQ(win->Left, (1024 - win->Width) / 2);
+    QTreeWidgetItem* left = form.ComponentInspector->ItemOf("GUI0100.ALeft");
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(left->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(left->text(1), QString::number(win->Left) + QString::fromUtf8("（居中）"));
+    EXPECT_FALSE(left->toolTip(1).isEmpty());
+    EXPECT_FALSE(form.ComponentInspector->EditValue("GUI0100.ALeft", "5"));
+    EXPECT_EQ(win->Left, (1024 - win->Width) / 2);
+
+    form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "designer_window_fit.png").string()));
 }
 
 TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)

@@ -1,5 +1,7 @@
 #include "common/atomic_file.h"
 
+#include "common/system_error_words.h"
+
 #include <cerrno>
 #include <optional>
 #include <cstring>
@@ -15,7 +17,7 @@ namespace {
 bool Fail(std::string* error, const std::string& what)
 {
     if (error)
-        *error = what + ": " + std::strerror(errno);
+        *error = what + "：" + SystemErrorWords(errno);
     return false;
 }
 
@@ -45,7 +47,7 @@ std::optional<std::string> WriteBeside(const fs::path& path, std::string_view by
     std::string tmpl = (dir / name).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0) {
-        Fail(error, "cannot create a temporary file in " + dir.string());
+        Fail(error, "无法在 " + dir.string() + " 中创建临时文件");
         return std::nullopt;
     }
 
@@ -77,7 +79,7 @@ std::optional<std::string> WriteBeside(const fs::path& path, std::string_view by
         return tmpl;
     if (errno == 0)
         errno = savedErrno;
-    Fail(error, "cannot save " + path.string());
+    Fail(error, "无法保存 " + path.string());
     unlink(tmpl.c_str());
     return std::nullopt;
 }
@@ -97,7 +99,7 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
         std::error_code ec;
         if (fs::is_directory(file.first, ec)) {
             errno = EISDIR;
-            return Fail(error, "cannot save " + file.first.string());
+            return Fail(error, "无法保存 " + file.first.string());
         }
     }
     std::vector<std::string> written;
@@ -115,7 +117,7 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (rename(written[i].c_str(), files[i].first.c_str()) != 0) {
-            Fail(error, "cannot save " + files[i].first.string());
+            Fail(error, "无法保存 " + files[i].first.string());
             removeFrom(i);
             return false;
         }

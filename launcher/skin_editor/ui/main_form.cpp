@@ -379,6 +379,9 @@ void TMainForm::ClearJSkin()
 
 void TMainForm::N3Click()
 {
+    // Another skin replaces the one shown: unsaved edits are asked about as on closing.
+    if (!MayClose())
+        return;
     const std::optional<std::filesystem::path> path = deps_.ChooseOpenFile(ConfiguredSkinPath());
     if (!path)
         return;
@@ -427,6 +430,11 @@ void TMainForm::HotKey(int id)
     default: break;
     }
     ComponentInspector1->SetInstance(control);
+    if (context_.EditorStatusBar) {
+        const TCompInfo& rec = control->Element().Rec;
+        context_.EditorStatusBar->setText(
+            Q(kStatusDragged).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
+    }
     if (context_.SkinCanvas)
         context_.SkinCanvas->update();
 }

@@ -140,6 +140,12 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
     TFrmWriteJuheParams dlg(dir / "Opt.txt", prompter);
     ASSERT_TRUE(dlg.Load());
     dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    // Every edit gets the height its text needs, the six joint-operation ones above all.
+    for (QLineEdit* e : dlg.findChildren<QLineEdit*>()) {
+        EXPECT_GE(e->height(), e->sizeHint().height()) << e->text().toStdString();
+        EXPECT_TRUE(dlg.rect().contains(QRect(e->mapTo(&dlg, QPoint(0, 0)), e->size())));
+    }
     const std::vector<Row> rows {
         {"注册时绑定手机 ticks",
          {},

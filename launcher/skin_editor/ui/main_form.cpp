@@ -333,7 +333,7 @@ bool TMainForm::MayClose()
 {
     if (!Modified())
         return true;
-    switch (deps_.AskSave(std::string(kMsgSaveBeforeClose), std::string(kCaptionInfo))) {
+    switch (deps_.AskSave(std::string(kMsgSkinSaveBeforeClose), std::string(kCaptionInfo))) {
     case TSaveChoice::Discard: return true;
     case TSaveChoice::Cancel: return false;
     case TSaveChoice::Save: break;

@@ -115,7 +115,7 @@ TEST(SkinEditorClicks, EveryCommandOfTheEditor)
          [&] { MenuClick(form, kMenuOpen); },
          ModalWatch::Press(QMessageBox::Cancel),
          [&](const Modal& m) {
-             EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
+             EXPECT_EQ(m.text, S(kMsgSkinSaveBeforeClose));
              EXPECT_EQ(control->pos(), moved + QPoint(1, 0));
              EXPECT_TRUE(form.Modified());
          }},
@@ -136,7 +136,7 @@ TEST(SkinEditorClicks, EveryCommandOfTheEditor)
          [&] { MenuClick(form, kMenuExit); },
          ModalWatch::Press(QMessageBox::Cancel),
          [&](const Modal& m) {
-             EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
+             EXPECT_EQ(m.text, S(kMsgSkinSaveBeforeClose));
              EXPECT_TRUE(form.isVisible());
          }},
         {"保存皮肤 writes the chosen file and says so",

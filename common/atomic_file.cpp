@@ -1,5 +1,7 @@
 #include "common/atomic_file.h"
 
+#include "common/system_error_words.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,7 +18,7 @@ namespace {
 bool Fail(std::string* error, const std::string& what)
 {
     if (error)
-        *error = what + ": " + std::strerror(errno);
+        *error = what + "：" + SystemErrorWords(errno);
     return false;
 }
 
@@ -128,7 +130,7 @@ std::optional<Temp> WriteBeside(const fs::path& path, std::string_view bytes, Fi
     std::string tmpl;
     int fd = CreateLockedTemp(dir, path, tmpl);
     if (fd < 0) {
-        Fail(error, "cannot create a temporary file in " + dir.string());
+        Fail(error, "无法在 " + dir.string() + " 中创建临时文件");
         return std::nullopt;
     }
 
@@ -156,7 +158,7 @@ std::optional<Temp> WriteBeside(const fs::path& path, std::string_view bytes, Fi
     ok = ok && fsync(fd) == 0;
     if (ok)
         return Temp {std::move(tmpl), fd};
-    Fail(error, "cannot save " + path.string());
+    Fail(error, "无法保存 " + path.string());
     unlink(tmpl.c_str());
     close(fd);
     return std::nullopt;
@@ -250,12 +252,12 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
         std::error_code ec;
         if (fs::is_directory(file.first, ec)) {
             errno = EISDIR;
-            return Fail(error, "cannot save " + file.first.string());
+            return Fail(error, "无法保存 " + file.first.string());
         }
         // The journal that keeps several files together lives in one folder.
         if (FolderOf(file.first).lexically_normal() != FolderOf(files.front().first).lexically_normal()) {
             errno = EXDEV;
-            return Fail(error, "cannot save " + file.first.string());
+            return Fail(error, "无法保存 " + file.first.string());
         }
     }
     for (const auto& file : files)
@@ -290,7 +292,7 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
         auto temporary = WriteBeside(journal, lines, FileAccess::Private, error);
         if (!temporary || rename(temporary->name.c_str(), journal.c_str()) != 0) {
             if (temporary) {
-                Fail(error, "cannot save " + journal.string());
+                Fail(error, "无法保存 " + journal.string());
                 unlink(temporary->name.c_str());
                 close(temporary->fd);
             }
@@ -304,7 +306,7 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
 
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (rename(written[i].name.c_str(), files[i].first.c_str()) != 0) {
-            Fail(error, "cannot save " + files[i].first.string());
+            Fail(error, "无法保存 " + files[i].first.string());
             removeFrom(i);
             if (!journal.empty())
                 unlink(journal.c_str());

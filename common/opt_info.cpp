@@ -77,8 +77,8 @@ OptJson DecodeOptText(std::string_view text, std::string_view keyText)
     bool ok = true;
     std::string cipher = Base64DecodeText(Utf8ToGbk(text), &ok);
     if (!ok)
-        return Invalid("the parameter text is not Base64");
-    constexpr std::string_view kDoesNotDecipher = "the parameter text does not decipher";
+        return Invalid("参数文本不是有效的Base64");
+    constexpr std::string_view kDoesNotDecipher = "参数文本无法解密（密钥不符或文件已损坏）";
     std::string plain = DesEcbDecrypt(cipher, keyText, &ok);
     if (!ok)
         return Invalid(std::string(kDoesNotDecipher));
@@ -88,13 +88,13 @@ OptJson DecodeOptText(std::string_view text, std::string_view keyText)
     std::optional<Json> doc = ParseOutsideJson<Json>(json, &error);
     if (!doc) {
         if (json.size() > kMaxOutsideJsonBytes || !JsonDepthWithin(json))
-            return Invalid("the parameter text: " + error);
+            return Invalid("参数文本过大或层次过深");
         // Another key deciphers to bytes that are no JSON; the parser's account of them would
         // only show the user those bytes.
         return Invalid(std::string(kDoesNotDecipher));
     }
     if (!doc->is_object())
-        return Invalid("the parameter text is not a JSON object");
+        return Invalid("参数文本不是JSON对象");
     r.json = std::move(*doc);
     r.status = OptStatus::Loaded;
     return r;

@@ -1,5 +1,7 @@
 #include "common/read_only_file.h"
 
+#include "common/system_error_words.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,13 +38,13 @@ bool ReadOnlyFile::Open(const std::filesystem::path& path, std::string* error)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (error)
-            *error = std::strerror(errno);
+            *error = SystemErrorWords(errno);
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error)
-            *error = "not a regular file";
+            *error = "不是普通文件";
         ::close(fd);
         return false;
     }

@@ -61,7 +61,7 @@ std::optional<TextLines> ReadTextLines(const std::filesystem::path& path, std::s
     std::optional<std::string> bytes = ReadWholeFile(path, kMaxListFileBytes);
     if (!bytes) {
         if (error)
-            *error = "cannot read " + path.string();
+            *error = "无法读取 " + path.string();
         return std::nullopt;
     }
     return DecodeTextLines(*bytes);

@@ -32,6 +32,9 @@ inline std::string WithUpdateServer(std::string_view text, std::string_view url)
     return std::string(text) + "（更新服务器：" + std::string(url) + "）";
 }
 inline constexpr std::string_view kMsgBuiltExe = "登录器生成完毕！";
+// A part of the launcher that could not be read: path. The parts together beyond 4 GiB.
+inline constexpr std::string_view kMsgFileUnreadable = "文件无法读取：";
+inline constexpr std::string_view kMsgPayloadTooLarge = "登录器的各部分合计超过4GB，无法生成！";
 inline constexpr std::string_view kMsgBuiltExeAndDat = "登录器与登录器配置文件生成完毕！";
 inline constexpr std::string_view kMsgBuiltUpdate = "登录器头文件与内核文件生成完毕！";
 // The save dialog's filter.
@@ -76,6 +79,17 @@ inline constexpr std::string_view kMsgOptUnreadable = "Opt.txt 无法读取，�
 inline constexpr std::string_view kMsgConfigNotSaved = "配置保存失败：";
 inline constexpr std::string_view kMsgListFileUnreadable = "区服列表文件无法读取：";
 inline constexpr std::string_view kIconFilter = "Ico (*.Ico)";
+// "更换图标" with a file that is not an icon: path.
+inline constexpr std::string_view kMsgNotAnIcon = "所选文件不是有效的图标文件，图标未更换：";
+inline constexpr std::string_view kMsgIconNotSaved = "图标保存失败，原图标保持不变：";
+
+// Red notes of the launcher page and the SDK back-end page, in both main windows.
+inline constexpr std::string_view kNoteWhiteListIcon = "免杀模式特别提醒：免杀登陆器的内核程序与配置文件分离，图标修改会失效。";
+inline constexpr std::string_view kNoteCrossDefault =
+    "*** 建议不要默认主动开启，\n优先采用HTTP区服列表访问，\n被劫持时被动打开TCP防劫持列表。";
+inline constexpr std::string_view kNoteCrossSync = "*** 特别注意，同步列表前请先上传配置，\n或更新后台密钥。";
+inline constexpr std::string_view kNoteSdkNoRebuild = "当前页面所有配置项发生改变无需生成登陆器，\n仅需把配置密文同步到583SDK后台即可";
+inline constexpr std::string_view kNoteSdkCipherPlace = "SDK后台/开服管理/游戏配置/更新配置/PC配置/登陆器热更配置密文";
 
 // ---- Table tool ("表格集成工具") ----------------------------------------------------------------
 inline constexpr std::string_view kCfgToolCaption = "表格集成工具";

@@ -159,44 +159,78 @@ void TCocosWindow::Start()
     if (auto problem = LoadConfig(state))
         Message(*problem);
 
-    common::IniFile ini;
-    ini.Load(ProgramFile(kConfigFileName));
-    const std::string statHost = ini.ReadString("Setup", kSdkStatHostKey, kDefaultSdkStatHost);
-
-    common::TOptInfoRec opt;
-    optStatus_ = common::LoadOptInfo(ProgramFile(common::kOptFileName), opt);
-    if (optStatus_)
-        FillRecordFromOpt(rec, opt, statHost.empty() ? kDefaultSdkStatHost : statHost);
+    TakeOptFile();
 
     // The window shows both options switched on; the record says the same from the start.
     rec.Fun[kFunRealName] = 1;
     rec.Fun[kFunWhiteList] = 1;
     rec.nUIVersion = kCocosClientEdition;
 
-    caption_ = std::string(kCocosProductTitle) + " " + std::string(kCocosVersion) + " [" + rec.sGameName + "]";
+    caption_ = Caption(rec);
     launcherPage_ = ShowSettings(state);
     launcherPage_.Fun[kFunRealName] = true;
     launcherPage_.Fun[kFunWhiteList] = true;
 
     LoadListSettings();
+    StartFirstFetch();
+    infoModified_ = false;
+    listModified_ = false;
+}
 
-    std::string optText;
+std::string TCocosWindow::Caption(const TLauncherConfigRec& rec)
+{
+    return std::string(kCocosProductTitle) + " " + std::string(kCocosVersion) + " [" + rec.sGameName + "]";
+}
+
+void TCocosWindow::TakeOptFile()
+{
+    common::IniFile ini;
+    ini.Load(ProgramFile(kConfigFileName));
+    const std::string statHost = ini.ReadString("Setup", kSdkStatHostKey, kDefaultSdkStatHost);
+    common::TOptInfoRec opt;
+    optStatus_ = common::LoadOptInfo(ProgramFile(common::kOptFileName), opt);
+    if (optStatus_)
+        FillRecordFromOpt(deps_.State.GLauncherConfig, opt, statHost.empty() ? kDefaultSdkStatHost : statHost);
+    optText_.clear();
     if (std::ifstream in(ProgramFile(common::kOptFileName), std::ios::binary); in)
-        optText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    deps_.Session.ListCache().SetOptFileText(std::move(optText));
+        optText_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    deps_.Session.ListCache().SetOptFileText(optText_);
+}
 
+bool TCocosWindow::ReloadOpt()
+{
+    std::string now;
+    if (std::ifstream in(ProgramFile(common::kOptFileName), std::ios::binary); in)
+        now.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (now == optText_)
+        return false;
+    TakeOptFile();
+    // The read-only fields and the caption follow the file; what the operator edits stays.
+    const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
+    caption_ = Caption(rec);
+    const TSettingsPage shown = ShowSettings(deps_.State);
+    launcherPage_.GameName = shown.GameName;
+    launcherPage_.GameList1 = shown.GameList1;
+    launcherPage_.GameList2 = shown.GameList2;
+    launcherPage_.GateLoginKey = shown.GateLoginKey;
+    StartFirstFetch();
+    return true;
+}
+
+void TCocosWindow::StartFirstFetch()
+{
+    const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
     if (!optStatus_) {
         // Nothing to fetch without the SDK parameters; say why instead of waiting in silence.
         Show(optStatus_.status == common::OptStatus::Invalid ? std::string(kCocosStatusOptInvalid) + optStatus_.error
                                                              : std::string(kCocosStatusOptMissing));
     } else if (rec.sModListUrl.find(kDevListMarker) != std::string::npos) {
         generateEnabled_ = true;
+        Show(kCocosStatusReady);
     } else {
         deps_.Session.ListCache().StartFetch();
         Show(kStatusPrepareModFetch);
     }
-    infoModified_ = false;
-    listModified_ = false;
 }
 
 void TCocosWindow::LoadListSettings()

@@ -99,6 +99,11 @@ public:
     // Config.ini, then a new cipher text. False when nothing was saved (a message was shown).
     bool SaveListPage(const TCocosListPage& page);
 
+    // After the SDK parameter editor: when Opt.txt changed, it is taken at once (the read-only
+    // fields, the caption, the list-cache text, the status and the first fetch follow it; the
+    // operator's own edits stay). False when the file is as it was.
+    bool ReloadOpt();
+
     // "通知缓存服务器同步列表".
     TSyncStart StartSync();
     // "生成登录器" may open the generator: no download running and no unsaved launcher changes;
@@ -110,6 +115,11 @@ public:
 private:
     void Show(std::string_view text) const;
     void Message(std::string_view text) const;
+    static std::string Caption(const TLauncherConfigRec& rec);
+    // Reads Opt.txt into the record and hands its text to the list-cache client.
+    void TakeOptFile();
+    // The status and the first fetch as the SDK parameters allow them.
+    void StartFirstFetch();
     void LoadListSettings();
     void ShowListSettings();
 
@@ -119,6 +129,7 @@ private:
     TCocosListPage listPage_;
     std::string cipherText_;
     common::OptResult optStatus_;
+    std::string optText_; // Opt.txt as last taken
     bool generateEnabled_ = false;
     bool infoModified_ = false;
     bool listModified_ = false;

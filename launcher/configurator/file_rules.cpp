@@ -52,8 +52,11 @@ void TFileRules::ReloadLibs(const TAskYesNo& ask)
     bool asked = false;
     bool replace = false;
     for (const auto& [stored, password] : state_.ResourceLists.JpkPassList.Entries()) {
-        std::string name = stored;
-        const std::string folder = ResourceFolderOfPath(name);
+        // A package of the chosen client is read below the client folder only, whatever folders
+        // lie above it.
+        const std::optional<std::string> inside = PathInsideFolder(stored, SearchDir);
+        std::string name = inside ? "\\" + *inside : stored;
+        const std::string folder = ClientResourceFolder(stored, SearchDir);
         if (!folder.empty() && !common::EqualsNoCase(folder, ResourcesDir)) {
             if (!asked) {
                 asked = true;
@@ -78,7 +81,7 @@ std::vector<TJpkRow> TFileRules::RefViewList() const
     for (std::size_t k = 0; k < JpkList.Count(); ++k) {
         TJpkRow row;
         row.nNumber = static_cast<int>(k);
-        row.sFullName = SearchDir + "\\" + JpkList.Name(k);
+        row.sFullName = ClientFilePath(SearchDir, JpkList.Name(k));
         row.sPassword = JpkList.ValueAt(k);
         auto file = common::FindExisting(fs::current_path(), row.sFullName);
         std::error_code ec;
@@ -130,9 +133,9 @@ void TFileRules::LoadClientFolder(std::string_view folder, const TAskYesNo& ask)
     state_.ResourceLists.WavFileList.clear();
     SearchDir = WithoutTrailingSeparators(folder);
     for (const std::string& sub : scanFolders_)
-        SearchLib(SearchDir + "\\" + sub);
-    for (std::string_view sub : {"\\Data\\", "\\Map\\", "\\Wav\\"})
-        SearchLib(SearchDir + std::string(sub));
+        SearchLib(ClientFilePath(SearchDir, sub));
+    for (std::string_view sub : {"Data\\", "Map\\", "Wav\\"})
+        SearchLib(ClientFilePath(SearchDir, sub));
     ReloadLibs(ask);
 }
 
@@ -149,7 +152,7 @@ void TFileRules::StoreJpkList()
     auto& list = state_.ResourceLists.JpkPassList;
     list.Clear();
     for (const auto& [relative, password] : JpkList.Entries())
-        list.SetValue(SearchDir + "\\" + relative, password);
+        list.SetValue(ClientFilePath(SearchDir, relative), password);
 }
 
 bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> maps, std::vector<std::string> wavs,

@@ -20,7 +20,7 @@ using TAskYesNo = std::function<bool(std::string_view caption, std::string_view 
 // One row of the package grid.
 struct TJpkRow {
     int nNumber = 0;
-    std::string sFullName; // SearchDir "\" relative name
+    std::string sFullName; // the client folder and the relative name (ClientFilePath)
     std::string sPassword;
     std::string sState; // kJpkStateMissing, kJpkStateOk or kJpkStateWrongPassword
 };
@@ -55,7 +55,7 @@ public:
     void LoadClientFolder(std::string_view folder, const TAskYesNo& ask);
     // An edited password cell (grid row, 1 = first entry); an empty text is not kept.
     bool EditPassword(int row, std::string_view password);
-    // Writes JpkList back to the shared package list as SearchDir "\" relative name = password.
+    // Writes JpkList back to the shared package list as full path (ClientFilePath) = password.
     void StoreJpkList();
     // "保存": the memo lines become the WZL, map and sound lists; the four list files and
     // Config.ini are written. False with `error` when a file cannot be written.

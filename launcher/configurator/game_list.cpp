@@ -447,7 +447,7 @@ TListCryptFileResult CryptGameListFile(const std::filesystem::path& path, std::s
     std::string error;
     const std::optional<common::TextLines> text = common::ReadTextLines(path, &error);
     if (!text) {
-        out.sError = error.empty() ? "file not found: " + path.string() : error;
+        out.sError = error.empty() ? "文件不存在：" + path.string() : error;
         return out;
     }
     const std::int64_t start = nowMs ? nowMs() : 0;

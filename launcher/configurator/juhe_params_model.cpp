@@ -42,7 +42,7 @@ TJuheOpen TJuheParamsModel::Open()
     if (read.status == common::OptStatus::NoLines)
         return TJuheOpen::NoLines;
     if (!read) {
-        error_ = read.error.empty() ? std::string("Opt.txt cannot be read") : read.error;
+        error_ = read.error.empty() ? std::string("文件为空或无法读取") : read.error;
         return TJuheOpen::Invalid;
     }
     const Json& j = read.json;

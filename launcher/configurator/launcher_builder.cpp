@@ -4,6 +4,7 @@
 #include "common/base64.h"
 #include "common/block_ciphers.h"
 #include "common/paths.h"
+#include "common/system_error_words.h"
 #include "common/text_codec.h"
 #include "common/zlib_util.h"
 #include "launcher/configurator/resource_path.h"
@@ -39,6 +40,11 @@ TBuildResult Fail(TBuildStatus status, std::string message)
     return r;
 }
 
+std::string FileUnreadable(const fs::path& file)
+{
+    return std::string(kMsgFileUnreadable) + file.string();
+}
+
 // The patch folder made ready and zipped into "patch.zip"; false with `error`.
 bool BuildPatchArchive(const fs::path& programDir, std::string_view resourcesDir, std::string& error)
 {
@@ -50,13 +56,13 @@ bool BuildPatchArchive(const fs::path& programDir, std::string_view resourcesDir
         patchDir = programDir / fs::path(std::string(kPatchFolderName));
     fs::create_directories(patchDir, ec);
     if (ec) {
-        error = patchDir.string() + ": " + ec.message();
+        error = "无法创建 " + patchDir.string() + "：" + common::SystemErrorWords(ec);
         return false;
     }
     if (auto icon = ExistingFile(programDir, kLauncherIconName)) {
         fs::copy_file(*icon, patchDir / std::string(kLauncherIconName), fs::copy_options::overwrite_existing, ec);
         if (ec) {
-            error = icon->string() + ": " + ec.message();
+            error = "无法复制 " + icon->string() + "：" + common::SystemErrorWords(ec);
             return false;
         }
     }
@@ -67,7 +73,7 @@ bool BuildPatchArchive(const fs::path& programDir, std::string_view resourcesDir
         if (!ec)
             fs::copy(*data, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
         if (ec) {
-            error = target.string() + ": " + ec.message();
+            error = "无法复制到 " + target.string() + "：" + common::SystemErrorWords(ec);
             return false;
         }
     }
@@ -164,13 +170,13 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     auto uiPack = common::ReadWholeFile(*uiPackFile);
     auto layout = common::ReadWholeFile(*layoutFile);
     if (!patch)
-        return Fail(TBuildStatus::Failed, patchArchive.string() + ": cannot be read");
+        return Fail(TBuildStatus::Failed, FileUnreadable(patchArchive));
     if (!skin)
-        return Fail(TBuildStatus::Failed, skinFile->string() + ": cannot be read");
+        return Fail(TBuildStatus::Failed, FileUnreadable(*skinFile));
     if (!uiPack)
-        return Fail(TBuildStatus::Failed, uiPackFile->string() + ": cannot be read");
+        return Fail(TBuildStatus::Failed, FileUnreadable(*uiPackFile));
     if (!layout)
-        return Fail(TBuildStatus::Failed, layoutFile->string() + ": cannot be read");
+        return Fail(TBuildStatus::Failed, FileUnreadable(*layoutFile));
 
     // 4. Random number and brand word.
     StampRandomAndBrand(rec, in.nRandom, in.BrandNumber);
@@ -200,7 +206,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         if (included[i])
             total += parts[i].size();
     if (total > std::numeric_limits<std::uint32_t>::max())
-        return Fail(TBuildStatus::Failed, "payload larger than 4 GiB");
+        return Fail(TBuildStatus::Failed, std::string(kMsgPayloadTooLarge));
 
     std::string payload;
     payload.reserve(static_cast<std::size_t>(total) + TLauncherConfigRec::kSize);

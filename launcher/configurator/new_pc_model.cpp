@@ -93,6 +93,28 @@ const std::string& DefaultLauncherIcon()
     return icon;
 }
 
+bool IsIconFile(std::string_view bytes)
+{
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) |
+               static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    constexpr std::size_t kHeader = 6, kEntry = 16;
+    if (bytes.size() < kHeader || u16(0) != 0 || u16(2) != 1 || u16(4) == 0)
+        return false;
+    const std::size_t count = u16(4);
+    if (bytes.size() < kHeader + count * kEntry)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t entry = kHeader + i * kEntry;
+        const std::uint64_t size = u32(entry + 8), offset = u32(entry + 12);
+        if (size == 0 || offset < kHeader + count * kEntry || offset + size > bytes.size())
+            return false;
+    }
+    return true;
+}
+
 void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt)
 {
     TLauncherConfigRec& rec = state.GLauncherConfig;
@@ -140,19 +162,19 @@ std::optional<TAppSecret> DecodeAppSecret(std::string_view secret, std::string* 
     bool ok = false;
     const std::string bytes = common::Base64Decode(secret, &ok);
     if (!ok)
-        return fail("not Base64");
+        return fail("不是Base64文本");
     const auto json = common::ParseOutsideJson<nlohmann::json>(common::GbkToUtf8(bytes)).value_or(nlohmann::json());
     if (!json.is_object())
-        return fail("not a JSON object");
+        return fail("不是JSON对象");
     TAppSecret out;
     if (auto it = json.find("appId"); it != json.end()) {
         if (!it->is_number_integer())
-            return fail("\"appId\" is not an integer");
+            return fail("“appId”不是整数");
         out.appId = static_cast<std::int32_t>(it->get<std::int64_t>());
     }
     if (auto it = json.find("appKey"); it != json.end()) {
         if (!it->is_string())
-            return fail("\"appKey\" is not a text");
+            return fail("“appKey”不是文本");
         out.appKey = it->get<std::string>();
     }
     return out;
@@ -218,7 +240,8 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
         SdkSetupFromOpt(state_, opt);
     } else {
         if (optResult.status == common::OptStatus::Invalid || optResult.status == common::OptStatus::NoLines)
-            Inform(std::string(kMsgOptUnreadable) + optResult.error);
+            Inform(std::string(kMsgOptUnreadable) +
+                   (optResult.status == common::OptStatus::NoLines ? std::string("文件为空") : optResult.error));
         Plain = LoadPlainSetup(state_);
         ApplyPlainSetup(state_, Plain);
     }
@@ -247,6 +270,7 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
         PageVisible[kPageSdk] = false;
     else
         PageVisible[kPageList] = PageVisible[kPagePatch] = false;
+    Editor.SettingsPageShown = PageVisible[kPageSdk];
 
     // Read the server list (an unreadable one is named and replaced by an empty list) and the SDK texts.
     std::string error;

@@ -31,6 +31,10 @@ inline constexpr std::string_view kMd5Separator =
 // The 766-byte 32 x 32 icon written as "Login.ico" when the program folder has none.
 const std::string& DefaultLauncherIcon();
 
+// Whether the bytes are an icon file: the icon header (reserved 0, type 1, at least one image) and
+// a directory whose every image lies within the bytes.
+bool IsIconFile(std::string_view bytes);
+
 // The record fields of the SDK set-up, from the decoded parameter file.
 void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt);
 

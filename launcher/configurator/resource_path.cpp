@@ -33,6 +33,53 @@ std::string ResourceFolderOfPath(std::string_view path)
     return result;
 }
 
+namespace {
+
+std::string WithoutTrailingSeparators(std::string text)
+{
+    while (!text.empty() && (text.back() == '\\' || text.back() == '/'))
+        text.pop_back();
+    return text;
+}
+
+bool StartsAtDrive(std::string_view path)
+{
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+bool WindowsForm(std::string_view folder)
+{
+    return StartsAtDrive(folder) || (folder.find('\\') != std::string_view::npos && folder.find('/') == std::string_view::npos);
+}
+
+} // namespace
+
+std::optional<std::string> PathInsideFolder(std::string_view path, std::string_view folder)
+{
+    const std::string base = WithoutTrailingSeparators(ToBackslashes(folder));
+    const std::string text = ToBackslashes(path);
+    if (base.empty() || text.size() <= base.size() + 1 || !common::StartsWithNoCase(text, base) ||
+        text[base.size()] != '\\')
+        return std::nullopt;
+    return text.substr(base.size() + 1);
+}
+
+std::string ClientResourceFolder(std::string_view path, std::string_view clientDir)
+{
+    if (auto inside = PathInsideFolder(path, clientDir))
+        return ResourceFolderOfPath("E:\\client\\" + *inside);
+    return StartsAtDrive(path) ? ResourceFolderOfPath(path) : std::string();
+}
+
+std::string ClientFilePath(std::string_view folder, std::string_view relative)
+{
+    const std::string base = WithoutTrailingSeparators(std::string(folder));
+    if (WindowsForm(folder))
+        return base + "\\" + ToBackslashes(relative);
+    return base + "/" + common::ReplaceChar(relative, '\\', '/');
+}
+
 std::optional<std::string> RelativeResourceName(std::string_view fullName, const std::vector<std::string>& prefixes)
 {
     std::string name = ToBackslashes(fullName);

@@ -198,6 +198,7 @@ void TServerListEditor::Button2Click()
     // With a server selected, its group is renamed: the group text names the selected node's group.
     TServerTreeNode* group = selectNode_->IsGroup() ? selectNode_ : selectNode_->Parent;
     group->Caption = Server.EditGroupName;
+    Server.EditGroupNameBak = group->Caption;
     for (auto& child : group->Children)
         if (child->Data)
             child->Data->sGroupName = FitRecordText(group->Caption, TServerItemRec::kGroupNameLen);
@@ -435,17 +436,19 @@ std::vector<TUpdateInfo> TServerListEditor::PatchInfos() const
 
 bool TServerListEditor::ButtonSaveGameListClick(MakerState& state)
 {
-    if (Settings.EditHome.empty()) {
-        Message(kMsgHomeEmpty);
-        return false;
-    }
-    if (Settings.EditNotIces.empty()) {
-        Message(kMsgNoticeEmpty);
-        return false;
-    }
-    if (Settings.EditCustomerService.empty()) {
-        Message(kMsgCustomerServiceEmpty);
-        return false;
+    if (SettingsPageShown) {
+        if (Settings.EditHome.empty()) {
+            Message(kMsgHomeEmpty);
+            return false;
+        }
+        if (Settings.EditNotIces.empty()) {
+            Message(kMsgNoticeEmpty);
+            return false;
+        }
+        if (Settings.EditCustomerService.empty()) {
+            Message(kMsgCustomerServiceEmpty);
+            return false;
+        }
     }
     // The app secret is checked before anything changes, so a bad one leaves state and files alone.
     std::optional<TAppSecret> secret;

@@ -124,7 +124,11 @@ public:
     std::vector<TListGroup> TreeGroups() const;
     std::vector<TUpdateInfo> PatchInfos() const;
 
-    // "保存列表" / "保存配置 ": checks page 1, takes the app secret, writes the list file into the
+    // Whether page 1 is shown. The plain set-up hides it, and a list without the three addresses
+    // (as a fetch brings it) is then saved without them: nothing asks for a field nobody sees.
+    bool SettingsPageShown = true;
+
+    // "保存列表" / "保存配置 ": checks page 1 (when shown), takes the app secret, writes the list file into the
     // program folder and Config.ini, and confirms. False (with its message shown) when refused or
     // when a file could not be written; the list stays marked changed then.
     bool ButtonSaveGameListClick(MakerState& state);

@@ -1,6 +1,7 @@
 #include "launcher/configurator/zip_folder.h"
 
 #include "common/atomic_file.h"
+#include "common/system_error_words.h"
 
 #include <algorithm>
 #include <system_error>
@@ -19,6 +20,14 @@ bool Fail(std::string* error, std::string what)
     return false;
 }
 
+// A libzip error in the user's words: the system error behind it, or the archive library's number.
+std::string ZipErrorWords(const zip_error_t& ze)
+{
+    if (zip_error_system_type(&ze) == ZIP_ET_SYS)
+        return common::SystemErrorWords(zip_error_code_system(&ze));
+    return "压缩包处理错误（错误码 " + std::to_string(zip_error_code_zip(&ze)) + "）";
+}
+
 // End-of-central-directory record of an archive without entries.
 constexpr char kEmptyZip[22] = {'P', 'K', 5, 6};
 
@@ -28,21 +37,21 @@ bool ZipFolderContents(const fs::path& archive, const fs::path& folder, std::str
 {
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return Fail(error, "not a folder: " + folder.string());
+        return Fail(error, folder.string() + " 不是文件夹");
 
     std::vector<std::pair<std::string, fs::path>> files; // entry name, file on disk
     fs::recursive_directory_iterator it(folder, ec), end;
     if (ec)
-        return Fail(error, "cannot read " + folder.string() + ": " + ec.message());
+        return Fail(error, "无法读取 " + folder.string() + "：" + common::SystemErrorWords(ec));
     for (; it != end; it.increment(ec)) {
         if (ec)
-            return Fail(error, "cannot read " + folder.string() + ": " + ec.message());
+            return Fail(error, "无法读取 " + folder.string() + "：" + common::SystemErrorWords(ec));
         if (!it->is_regular_file(ec))
             continue;
         files.emplace_back(it->path().lexically_relative(folder).generic_string(), it->path());
     }
     if (ec)
-        return Fail(error, "cannot read " + folder.string() + ": " + ec.message());
+        return Fail(error, "无法读取 " + folder.string() + "：" + common::SystemErrorWords(ec));
     std::sort(files.begin(), files.end());
 
     if (files.empty())
@@ -54,7 +63,7 @@ bool ZipFolderContents(const fs::path& archive, const fs::path& folder, std::str
     if (!za) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
-        std::string msg = "cannot create " + archive.string() + ": " + zip_error_strerror(&ze);
+        std::string msg = "无法创建 " + archive.string() + "：" + ZipErrorWords(ze);
         zip_error_fini(&ze);
         return Fail(error, msg);
     }
@@ -64,14 +73,14 @@ bool ZipFolderContents(const fs::path& archive, const fs::path& folder, std::str
         if (index < 0) {
             if (src)
                 zip_source_free(src);
-            std::string msg = "cannot add " + path.string() + ": " + zip_strerror(za);
+            std::string msg = "无法加入 " + path.string() + "：" + ZipErrorWords(*zip_get_error(za));
             zip_discard(za);
             return Fail(error, msg);
         }
         zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
     }
     if (zip_close(za) != 0) {
-        std::string msg = "cannot write " + archive.string() + ": " + zip_strerror(za);
+        std::string msg = "无法写入 " + archive.string() + "：" + ZipErrorWords(*zip_get_error(za));
         zip_discard(za);
         return Fail(error, msg);
     }

@@ -31,8 +31,9 @@ inline constexpr std::string_view kPictureFilter = "图片 (*.png *.jpg *.jpeg *
 inline constexpr std::string_view kCaptionInfo = "提示信息";
 inline constexpr std::string_view kCaptionError = "错误信息";
 inline constexpr std::string_view kMsgSaved = "皮肤保存成功！\r";
-// Closing the editor with a skin that differs from what was opened or last saved.
-inline constexpr std::string_view kMsgSaveBeforeClose = "皮肤已修改尚未保存，是否保存？";
+// Closing the editor (or opening another skin) with a skin that differs from what was opened or
+// last saved. Its own name: the main windows' question lives in the same namespace.
+inline constexpr std::string_view kMsgSkinSaveBeforeClose = "皮肤已修改尚未保存，是否保存？";
 // Prefix of the message that refuses a skin file; the reason follows.
 inline constexpr std::string_view kMsgLoadFailed = "读取皮肤失败：";
 inline constexpr std::string_view kMsgSaveFailed = "保存皮肤失败：";

@@ -185,14 +185,14 @@ void TJSkin::WriteImage(const std::filesystem::path& path)
     std::string compressed;
     try {
         compressed = Compress ? Compress(body) : common::ZlibCompress(body, -1);
-    } catch (const std::exception& e) {
-        throw TSkinError(std::string(kMsgSkinWrite) + ": " + e.what());
+    } catch (const std::exception&) {
+        compressed.clear();
     }
     if (compressed.empty())
-        throw TSkinError(std::string(kMsgSkinWrite) + ": compression failed");
+        throw TSkinError(std::string(kMsgSkinWrite) + "：压缩失败");
     std::string error;
     if (!common::SaveFileAtomic(path, compressed, common::FileAccess::Normal, &error))
-        throw TSkinError(std::string(kMsgSkinWrite) + ": " + error);
+        throw TSkinError(std::string(kMsgSkinWrite) + "：" + error);
 }
 
 void TJSkin::AddComp(TCompInfo rec)

@@ -146,7 +146,9 @@ void TSkinDocument::KeepAside()
 
 void TSkinDocument::Clear()
 {
+    // Nothing shown is nothing unsaved: the next skin starts clean, or nothing is shown at all.
     elements_.clear();
+    saved_.clear();
     selected_ = kNoElement;
     designSelection_.clear();
     asideRecords_.clear();

@@ -84,7 +84,7 @@ TEST(OptInfo, DeeplyNestedParametersAreRefusedBeforeTheyReachTheParser)
     ASSERT_TRUE(SaveFileAtomic(d / "Opt.txt", OptFileOf(R"({"extraParams":)" + nested(20000) + "}")));
     OptResult r = LoadOptInfo(d / "Opt.txt", rec);
     EXPECT_EQ(r.status, OptStatus::Invalid);
-    EXPECT_NE(r.error.find("nested"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("层次过深"), std::string::npos) << r.error;
 
     // At the limit (the document, "extraParams" and 98 levels in it) it loads; brackets inside
     // strings do not count.
@@ -193,6 +193,6 @@ TEST(OptInfo, AnotherKeySaysTheTextDoesNotDecipher)
         const OptJson r = DecodeOptText(EncodeOptText(json, "other key " + std::to_string(k)));
         EXPECT_EQ(r.status, OptStatus::Invalid) << k;
         // The deciphered bytes never reach the user's text.
-        EXPECT_EQ(r.error, "the parameter text does not decipher") << k;
+        EXPECT_EQ(r.error, "参数文本无法解密（密钥不符或文件已损坏）") << k;
     }
 }

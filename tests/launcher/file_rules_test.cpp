@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "common/text_helpers.h"
 #include "launcher/configurator/resource_path.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
@@ -34,6 +35,29 @@ TEST(FileRules, ResourceFolderOfPath)
         EXPECT_EQ(ResourceFolderOfPath(c.path), c.folder) << c.path;
 }
 
+TEST(FileRules, ResourceFolderIsCountedFromTheChosenClientFolder)
+{
+    struct Case {
+        std::string path, client, folder;
+    } cases[] = {
+        // Packages right in the client's Data folder name no resource folder, however deep the client.
+        {"/home/op/client\\Data\\Icons.jpk", "/home/op/client", ""},
+        {"/home/op/client/Data/Icons.jpk", "/home/OP/client/", ""},
+        {"/home/op/client/Res2/Data/a.jpk", "/home/op/client", "Res2"},
+        {"/home/op/client/Res/Graphics/Human/h.jpk", "/home/op/client", "Res"},
+        {"E:\\client\\Res2\\Data\\a.jpk", "E:\\client", "Res2"},
+        // Outside the client: a drive path keeps its meaning, any other path names nothing.
+        {"E:\\c\\Res3\\Data\\a.jpk", "/home/op/client", "Res3"},
+        {"/home/op/old/Data/a.jpk", "/home/op/client", ""},
+        {"/home/op/clientele/Res/Data/a.jpk", "/home/op/client", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClientResourceFolder(c.path, c.client), c.folder) << c.path << " in " << c.client;
+
+    EXPECT_EQ(ClientFilePath("/home/op/client/", "Data\\Icons.jpk"), "/home/op/client/Data/Icons.jpk");
+    EXPECT_EQ(ClientFilePath("E:\\client", "Data\\Icons.jpk"), "E:\\client\\Data\\Icons.jpk");
+}
+
 struct ClientTree {
     fs::path root = fixtures::FreshTempDir("file-rules");
     fs::path client = root / "热血客户端";
@@ -59,7 +83,8 @@ struct ClientTree {
         fs::create_directories(client / "resources" / "DATA" / "folder.jpk");
     }
 
-    std::string P(const std::string& rest) const { return client.string() + "\\" + rest; }
+    // A file of the client as the lists name it: the client folder's own form, "/" on this machine.
+    std::string P(const std::string& rest) const { return client.string() + "/" + common::ReplaceChar(rest, '\\', '/'); }
 };
 
 TEST(FileRules, ScanOfAClientFolderFillsTheListsAndShowsEachPackagesState)

@@ -165,7 +165,7 @@ TEST_F(SkinDocumentTest, FailedSaveSaysWhyAndLeavesTheFileAndTheChanges)
     doc.Skin()->Compress = [](std::string_view) -> std::string { throw std::runtime_error("deflate failed"); };
     const TSkinSaveResult failed = doc.SaveJSkin(dir / "small.JSkin");
     EXPECT_EQ(failed.Status, TSkinSaveResult::TStatus::Failed);
-    EXPECT_EQ(failed.Error, std::string(kMsgSkinWrite) + ": deflate failed");
+    EXPECT_EQ(failed.Error, std::string(kMsgSkinWrite) + "：压缩失败");
     EXPECT_EQ(common::ReadWholeFile(dir / "small.JSkin"), before);
     EXPECT_TRUE(doc.Modified());
 

@@ -31,7 +31,7 @@ namespace launchsmith {
 
 namespace {
 
-QLabel* RedNote(const char* text, QWidget* parent, bool strong = false)
+QLabel* RedNote(std::string_view text, QWidget* parent, bool strong = false)
 {
     auto* label = new QLabel(Q(text), parent);
     label->setStyleSheet(strong ? "color: red; font-weight: bold; text-decoration: underline;" : "color: red;");
@@ -176,7 +176,7 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     checks->addWidget(CheckBoxWhiteList);
     checks->addWidget(CheckBoxRealnameAuth);
     form->addRow(checks);
-    form->addRow(RedNote("免杀模式特别提醒：免杀登陆器的内核程序与配置文件分离，图标修改会失效。", basic, true));
+    form->addRow(RedNote(kNoteWhiteListIcon, basic, true));
     grid->addWidget(basic, 0, 0, 2, 1);
 
     auto* iconGroup = new QGroupBox(Q("登录器图标"), page);
@@ -232,10 +232,8 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     cg->addWidget(SpinEditCrossServerPort2, 1, 3);
     CheckBoxForceCross = new QCheckBox(Q("默认主动开启"), RzGroupBoxOpenCross);
     cg->addWidget(CheckBoxForceCross, 2, 0, 1, 2);
-    cg->addWidget(RedNote("*** 建议不要默认主动开启，\n优先采用HTTP区服列表访问，\n被劫持时被动打开TCP防劫持列表。",
-                          RzGroupBoxOpenCross),
-                  3, 0, 1, 4);
-    cg->addWidget(RedNote("*** 特别注意，同步列表前请先上传配置，\n或更新后台密钥。", RzGroupBoxOpenCross), 4, 0, 1, 4);
+    cg->addWidget(RedNote(kNoteCrossDefault, RzGroupBoxOpenCross), 3, 0, 1, 4);
+    cg->addWidget(RedNote(kNoteCrossSync, RzGroupBoxOpenCross), 4, 0, 1, 4);
     grid->addWidget(RzGroupBoxOpenCross, 2, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -252,7 +250,7 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
 void TNewCocosPCForm::BuildListTab(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
-    auto* head = RedNote("当前页面所有配置项发生改变无需生成登陆器，\n仅需把配置密文同步到583SDK后台即可", page);
+    auto* head = RedNote(kNoteSdkNoRebuild, page);
     head->setAlignment(Qt::AlignCenter);
     layout->addWidget(head);
     auto* form = new QFormLayout;
@@ -288,7 +286,7 @@ void TNewCocosPCForm::BuildListTab(QWidget* page)
     row->addWidget(ButtonSaveUpgradeSettings);
     layout->addLayout(row);
 
-    layout->addWidget(RedNote("SDK后台/开服管理/游戏配置/更新配置/PC配置/登陆器热更配置密文", page));
+    layout->addWidget(RedNote(kNoteSdkCipherPlace, page));
     Memo2 = new QPlainTextEdit(page);
     Memo2->setReadOnly(true);
     layout->addWidget(Memo2);
@@ -443,9 +441,21 @@ void TNewCocosPCForm::ButtonLaunchSmithClick()
 
 void TNewCocosPCForm::ButtonBuildExtraOptClick()
 {
-    TFrmWriteJuheParams dlg(model_->ProgramFile(common::kOptFileName), *prompter_, this);
-    dlg.move(pos());
-    dlg.Open();
+    {
+        TFrmWriteJuheParams dlg(model_->ProgramFile(common::kOptFileName), *prompter_, this);
+        dlg.move(pos());
+        dlg.Open();
+    }
+    // A written Opt.txt counts at once: fields, caption, status bar and buttons follow it.
+    if (model_->ReloadOpt()) {
+        setWindowTitle(Q(model_->Caption()));
+        const TSettingsPage& p = model_->LauncherPage();
+        EditGameName->setText(Q(p.GameName));
+        EditGameList1->setText(Q(p.GameList1));
+        EditGameList2->setText(Q(p.GameList2));
+        EditGateLoginKey->setText(Q(p.GateLoginKey));
+        SyncButtons();
+    }
 }
 
 } // namespace launchsmith

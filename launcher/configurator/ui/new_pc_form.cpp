@@ -1,6 +1,7 @@
 #include "launcher/configurator/ui/new_pc_form.h"
 
 #include "common/atomic_file.h"
+#include "common/paths.h"
 #include "common/ui/screen_fit.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
@@ -319,16 +320,17 @@ QWidget* TNewPCForm::BuildSettingsPage()
             Inform(kMsgSaveSettingsFirst);
     });
     cg->addWidget(ButtonCrossSync, 2, 2, 1, 2);
-    auto* notes =
-        new QLabel(Q("*** 建议不要默认主动开启，\n优先采用HTTP区服列表访问，\n被劫持时被动打开TCP防劫持列表。\n"
-                     "*** 特别注意，同步列表前请先上传配置，\n或更新后台密钥。"));
-    notes->setStyleSheet("color: red");
-    notes->setWordWrap(true);
-    cg->addWidget(notes, 3, 0, 1, 4);
+    for (std::string_view text : {kNoteCrossDefault, kNoteCrossSync}) {
+        auto* note = new QLabel(Q(text));
+        note->setStyleSheet("color: red");
+        note->setWordWrap(true);
+        cg->addWidget(note, cg->rowCount(), 0, 1, 4);
+    }
     grid->addWidget(RzGroupBoxOpenCross, 1, 1);
 
     auto* iconBox = new QGroupBox(Q("登录器图标"));
-    auto* ig = new QVBoxLayout(iconBox);
+    // Icon and button side by side: the list-cache notes above need the height.
+    auto* ig = new QHBoxLayout(iconBox);
     ImageIcon = new QLabel;
     ImageIcon->setFixedSize(36, 36);
     ImageIcon->setCursor(Qt::PointingHandCursor);
@@ -338,7 +340,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     ig->addWidget(ImageIcon);
     ig->addWidget(iconButton);
 
-    auto* note = new QLabel(Q("免杀模式特别提醒：免杀登陆器的内核程序与配置文件分离，图标修改会失效。"));
+    auto* note = new QLabel(Q(kNoteWhiteListIcon));
     note->setStyleSheet("color: red; font-weight: bold; text-decoration: underline");
     note->setWordWrap(true);
     grid->addWidget(note, 2, 0, 1, 2);
@@ -373,6 +375,11 @@ QWidget* TNewPCForm::BuildSdkPage()
 {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
+    // Where the cipher text goes, in red: the head of the page and the caption of Memo2.
+    auto* head = new QLabel(Q(kNoteSdkNoRebuild));
+    head->setStyleSheet("color: red");
+    head->setAlignment(Qt::AlignCenter);
+    layout->addWidget(head, 0, 0, 1, 2);
     auto* form = new QFormLayout;
     auto edit = [&](QLineEdit*& e, std::string_view label) {
         e = new QLineEdit;
@@ -421,7 +428,7 @@ QWidget* TNewPCForm::BuildSdkPage()
     sl->addWidget(EditAutoSelection);
     sl->addWidget(CheckBoxStartupUpgrade);
     form->addRow(select);
-    layout->addLayout(form, 0, 0);
+    layout->addLayout(form, 1, 0);
 
     auto* wclient = new QGroupBox(Q("多微端配置(大服引擎单区微端压力过大，建议配置多微端)"));
     auto* wl = new QVBoxLayout(wclient);
@@ -436,14 +443,19 @@ QWidget* TNewPCForm::BuildSdkPage()
     wl->addWidget(new QLabel(Q("· 多微端配置分配格式说明\n· 0=http://127.0.0.1:8800/WClientdat/\n"
                                "· 0=http://127.0.0.1:8801/WClientdat/\n· 等号前的数字表示区服分组编号\n"
                                "· 配置了分组编号后的微端只用于该组区服\n· 配置 0 代表全部区服均衡负载")));
-    layout->addWidget(wclient, 1, 0);
+    layout->addWidget(wclient, 2, 0);
+    auto* cipher = new QVBoxLayout;
+    auto* cipherCaption = new QLabel(Q(kNoteSdkCipherPlace));
+    cipherCaption->setStyleSheet("color: red");
+    cipher->addWidget(cipherCaption);
     Memo2 = new QPlainTextEdit;
     Memo2->setReadOnly(true);
     Memo2->viewport()->installEventFilter(this); // a double-click shows the plain form
-    layout->addWidget(Memo2, 0, 1, 2, 1);
+    cipher->addWidget(Memo2);
+    layout->addLayout(cipher, 1, 1, 2, 1);
     ButtonSaveUpgradeSettings = new QPushButton(Q("保存配置 "));
     connect(ButtonSaveUpgradeSettings, &QPushButton::clicked, this, [this] { ButtonSaveGameListClick(); });
-    layout->addWidget(ButtonSaveUpgradeSettings, 2, 1);
+    layout->addWidget(ButtonSaveUpgradeSettings, 3, 1);
     return page;
 }
 
@@ -453,10 +465,14 @@ QWidget* TNewPCForm::BuildListPage()
     auto* layout = new QHBoxLayout(page);
     TreeView1 = new QTreeWidget;
     TreeView1->setHeaderHidden(true);
-    TreeView1->setStyleSheet("QTreeWidget { background: black; }");
+    // The light text colour is what the expand signs of the groups are drawn in; the nodes have
+    // colours of their own.
+    TreeView1->setStyleSheet("QTreeWidget { background: black; color: silver; }");
     TreeView1->setFont(QFont(Q("宋体"), 9));
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         auto* node = static_cast<TServerTreeNode*>(item->data(0, Qt::UserRole).value<void*>());
+        // A click fills the group and server fields only: what was typed elsewhere stays.
+        ReadListForms();
         model_->Editor.TreeView1Click(node);
         ShowListForms();
         RebuildTree();
@@ -839,9 +855,16 @@ void TNewPCForm::ImageIconClick()
     const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), Q(kIconFilter) + " (*.ico *.Ico)");
     if (file.isEmpty())
         return;
-    std::error_code ec;
-    fs::copy_file(fs::path(file.toStdString()), options_.ProgramDir / kLauncherIconName,
-                  fs::copy_options::overwrite_existing, ec);
+    // Only an icon replaces the launcher's icon: the generator packs the file as it is.
+    constexpr std::uintmax_t kMaxIconBytes = 4u << 20;
+    const std::optional<std::string> bytes = common::ReadWholeFile(fs::path(file.toStdString()), kMaxIconBytes);
+    if (!bytes || !IsIconFile(*bytes)) {
+        Inform(std::string(kMsgNotAnIcon) + U(file));
+        return;
+    }
+    std::string error;
+    if (!common::SaveFileAtomic(options_.ProgramDir / kLauncherIconName, *bytes, common::FileAccess::Normal, &error))
+        Inform(std::string(kMsgIconNotSaved) + error);
     LoadIcon();
 }
 

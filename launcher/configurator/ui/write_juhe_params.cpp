@@ -36,9 +36,17 @@ TFrmWriteJuheParams::TFrmWriteJuheParams(const std::filesystem::path& optFile, I
 {
     setWindowTitle(Q(kJuheCaption));
     auto* layout = new QVBoxLayout(this);
+    // Fourteen rows of edits share 476 pixels: tight spacing gives each edit its full height.
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
+    auto tighten = [](QGridLayout* grid) {
+        grid->setContentsMargins(6, 2, 6, 2);
+        grid->setVerticalSpacing(1);
+    };
 
     auto* basic = new QGroupBox(Q("游戏基础参数"), this);
     auto* basicGrid = new QGridLayout(basic);
+    tighten(basicGrid);
     RzEditAppName = Row(basicGrid, 0, "快捷方式:", "桌面快捷方式名称", basic);
     RzEditAppName->setText(QStringLiteral("ziru"));
     RzEditGMChannel = Row(basicGrid, 1, "渠道号:", "游戏分包ID", basic);
@@ -49,6 +57,7 @@ TFrmWriteJuheParams::TFrmWriteJuheParams(const std::filesystem::path& optFile, I
 
     auto* extra = new QGroupBox(Q("联运附加参数"), this);
     auto* extraGrid = new QGridLayout(extra);
+    tighten(extraGrid);
     RzEditExtraGameID = Row(extraGrid, 0, "game_id", "游戏ID  （没有可留空）", extra);
     RzEditExtraAgentID = Row(extraGrid, 1, "agent_id", "渠道ID  （没有可留空）", extra);
     RzEditExtraPlaceID = Row(extraGrid, 2, "place_id", "广告位ID（没有可留空）", extra);
@@ -59,6 +68,7 @@ TFrmWriteJuheParams::TFrmWriteJuheParams(const std::filesystem::path& optFile, I
 
     auto* switches = new QGroupBox(Q("注册与登录流程选项开关"), this);
     auto* switchGrid = new QGridLayout(switches);
+    tighten(switchGrid);
     for (std::size_t i = 0; i < Modules.size(); ++i) {
         Modules[i] = new QCheckBox(Q(kJuheModuleNames[i]), switches);
         switchGrid->addWidget(Modules[i], static_cast<int>(i), 0);

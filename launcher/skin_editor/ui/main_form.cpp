@@ -375,7 +375,7 @@ bool TMainForm::MayClose()
 {
     if (!Modified())
         return true;
-    switch (deps_.AskSave(std::string(kMsgSaveBeforeClose), std::string(kCaptionInfo))) {
+    switch (deps_.AskSave(std::string(kMsgSkinSaveBeforeClose), std::string(kCaptionInfo))) {
     case TSaveChoice::Discard: return true;
     case TSaveChoice::Cancel: return false;
     case TSaveChoice::Save: break;
@@ -421,6 +421,9 @@ void TMainForm::ClearJSkin()
 
 void TMainForm::N3Click()
 {
+    // Another skin replaces the one shown: unsaved edits are asked about as on closing.
+    if (!MayClose())
+        return;
     const std::optional<std::filesystem::path> path = deps_.ChooseOpenFile(ConfiguredSkinPath());
     if (!path)
         return;
@@ -469,6 +472,11 @@ void TMainForm::HotKey(int id)
     default: break;
     }
     ComponentInspector1->SetInstance(control);
+    if (context_.EditorStatusBar) {
+        const TCompInfo& rec = control->Element().Rec;
+        context_.EditorStatusBar->setText(
+            Q(kStatusDragged).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
+    }
     if (context_.SkinCanvas)
         context_.SkinCanvas->update();
 }

@@ -3,6 +3,8 @@
 // rules.
 #include "common/opt_info.h"
 #include "common/paths.h"
+#include "common/resource_lists.h"
+#include "common/text_helpers.h"
 #include "launcher/configurator/new_pc_model.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
@@ -10,6 +12,8 @@
 #include "launcher/configurator/ui/qt_prompter.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
+#include "resource_server/game_lib.h"
+#include "resource_server/game_lib_loader.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/click_harness.h"
@@ -23,6 +27,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -133,6 +140,12 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
     TFrmWriteJuheParams dlg(dir / "Opt.txt", prompter);
     ASSERT_TRUE(dlg.Load());
     dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    // Every edit gets the height its text needs, the six joint-operation ones above all.
+    for (QLineEdit* e : dlg.findChildren<QLineEdit*>()) {
+        EXPECT_GE(e->height(), e->sizeHint().height()) << e->text().toStdString();
+        EXPECT_TRUE(dlg.rect().contains(QRect(e->mapTo(&dlg, QPoint(0, 0)), e->size())));
+    }
     const std::vector<Row> rows {
         {"注册时绑定手机 ticks",
          {},
@@ -246,6 +259,85 @@ TEST(FileRulesClicks, ScanThroughTheFolderDialogThenSave)
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
              EXPECT_NE(common::ReadWholeFile(root / "work" / "WzlList.txt").value_or("").find("Prguse.wzl"),
                        std::string::npos);
+         }},
+    };
+    RunRows(rows);
+}
+
+
+// The suite's sample client, two levels below the temporary folder as a client in a home folder
+// is: the scan asks nothing and finds all eight packages; with their passwords entered in the
+// grid, the saved lists are the ones MicroDepot loads, every package and library of them.
+TEST(FileRulesClicks, TheSampleClientIsScannedSavedAndServedByMicroDepot)
+{
+    const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    const fs::path root = fixtures::FreshTempDir("file_rules_sample");
+    const fs::path client = root / "op" / "client";
+    ASSERT_EQ(std::system((tool.string() + " " + client.string() + " > /dev/null").c_str()), 0);
+    // The passwords the sample writes beside its packages, by file name.
+    std::map<std::string, std::string> passwords;
+    for (const fs::path& list : {client / "JpkList.txt", client / "UiForge" / "JpkList.txt"}) {
+        common::ResourceLists lists(list.parent_path());
+        ASSERT_TRUE(lists.LoadJpkListFile());
+        for (const auto& [path, password] : lists.JpkPassList.Entries())
+            passwords[fs::path(common::ReplaceChar(path, '\\', '/')).filename().string()] = password;
+    }
+    ASSERT_EQ(passwords.size(), 8u);
+    const fs::path work = root / "work";
+    fs::create_directories(work);
+    MakerState state;
+    state.SetWorkDir(work);
+    TQtPrompter prompter;
+    TFrmFileRulesDlg dlg(state, prompter);
+    dlg.Rules().ResourcesDir = "Resources";
+    dlg.Prepare();
+    dlg.show();
+    std::unique_ptr<ModalWatch> question; // any box after the folder choice
+
+    const std::vector<Row> rows {
+        {"选择岚岐客户端自动读取 on the sample client",
+         {},
+         [&] { Click(dlg.ButtonLoadFile); },
+         [&](QWidget* w) {
+             question = std::make_unique<ModalWatch>();
+             ChoosePath(client, true)(w);
+         },
+         [&](const Modal&) {
+             Pump(100);
+             EXPECT_FALSE(question->Seen()) << question->Result().text.toStdString();
+             QTableWidget* grid = dlg.StringGridPak;
+             ASSERT_EQ(grid->rowCount(), 8);
+             for (int r = 0; r < grid->rowCount(); ++r) {
+                 const std::string file = grid->item(r, 1)->text().toStdString();
+                 EXPECT_EQ(fs::path(file).parent_path(), client / "Data") << file;
+                 EXPECT_NE(grid->item(r, 3)->text(), S(kJpkStateMissing)) << file;
+                 // The operator types each package's password into its cell.
+                 grid->item(r, 2)->setText(S(passwords[fs::path(file).filename().string()]));
+             }
+         }},
+        {"保存 writes lists MicroDepot loads whole",
+         {},
+         [&] { Click(dlg.ButtonSave); },
+         {},
+         [&](const Modal&) {
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+             std::vector<std::string> log;
+             const auto lists = microdepot::ReadResourceListFiles(work, [&](const std::string& l) { log.push_back(l); });
+             EXPECT_EQ(lists.Jpk.size(), 8u);
+             bool completed = false;
+             microdepot::TLoadReport report;
+             report.Log = [&](const std::string& l) { log.push_back(l); };
+             const auto store = microdepot::LoadGameLib(lists, client.string(), work, report, &completed);
+             EXPECT_TRUE(completed);
+             // 8 packages, Prguse.wzl, Items.wzl and the ten designer WZL files.
+             std::string shown;
+             for (const std::string& l : log)
+                 shown += l + "\n";
+             EXPECT_EQ(store->LibCount(), 8u + 2u + 10u) << shown;
+             EXPECT_EQ(store->MapCount(), 2u);
+             EXPECT_EQ(store->WavCount(), 2u);
+             EXPECT_NE(store->GetLib("\\data\\icons.jpk"), nullptr);
          }},
     };
     RunRows(rows);

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/text_codec.h"
 #include "launcher/configurator/game_list.h"
+#include "launcher/configurator/new_pc_model.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
@@ -226,11 +227,26 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          },
          {},
          [&](const Modal&) { EXPECT_FALSE(saveDirty()); }},
-        {"更换图标 takes the chosen icon",
+        {"更换图标 refuses a file that is not an icon",
          {},
          press(page0, "更换图标"),
-         ChoosePath(dir / "new.ico"),
-         [&](const Modal&) { EXPECT_EQ(FileText(dir / "Login.ico"), "not really an icon"); }},
+         [&](QWidget* w) {
+             after = std::make_unique<ModalWatch>(); // the refusal that follows the dialog
+             ChoosePath(dir / "new.ico")(w);
+         },
+         [&](const Modal&) {
+             ASSERT_TRUE(after && after->Seen());
+             EXPECT_EQ(after->Result().text.toStdString(), std::string(kMsgNotAnIcon) + (dir / "new.ico").string());
+             EXPECT_EQ(FileText(dir / "Login.ico"), DefaultLauncherIcon());
+         }},
+        {"更换图标 takes the chosen icon",
+         [&] {
+             std::string icon = DefaultLauncherIcon();
+             icon.back() ^= 0x5A; // another picture, the same header
+             fixtures::WriteBytes(dir / "other.ico", icon);
+         },
+         press(page0, "更换图标"), ChoosePath(dir / "other.ico"),
+         [&](const Modal&) { EXPECT_EQ(FileText(dir / "Login.ico"), FileText(dir / "other.ico")); }},
         {"a click on the icon asks for one too; cancelled, nothing changes",
          [&] { fixtures::WriteBytes(dir / "Login.ico", "kept"); }, [&] { Click(form.ImageIcon); }, ModalWatch::Close,
          [&](const Modal& m) {
@@ -263,6 +279,37 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              EXPECT_TRUE(form.EditGroupNameBak->isVisible());
              EXPECT_EQ(form.EditShowName->text(), S("热血岚岐7008"));
              EXPECT_EQ(form.EditServerPort->text(), "7008");
+         }},
+        {"a tree click keeps what was typed in the app secret and the patch fields",
+         [&] {
+             form.Memo4->setFocus();
+             QTest::keyClicks(form.Memo4, "eyJhcHBJZCI6MX0=");
+             page(kPagePatch)();
+             TypeInto(form.EditDownName, "typed.zip");
+             page(kPageList)();
+         },
+         [&] { ClickTreeItem(tree, TreeItem(tree, S("岚岐归来7000"))); },
+         {},
+         [&](const Modal&) {
+             EXPECT_EQ(form.EditShowName->text(), S("岚岐归来7000"));
+             EXPECT_EQ(form.Memo4->toPlainText(), "eyJhcHBJZCI6MX0=");
+             EXPECT_EQ(form.EditDownName->text(), "typed.zip");
+             form.Memo4->clear();
+         }},
+        {"a collapsed group shows its expand sign",
+         [&] { tree->collapseItem(TreeItem(tree, S("电信服务器"))); },
+         [] {},
+         {},
+         [&](const Modal&) {
+             // Something light is drawn in the branch column of the group's row, on the black.
+             const QRect row = tree->visualItemRect(TreeItem(tree, S("电信服务器")));
+             const QImage shot = tree->viewport()->grab().toImage();
+             int light = 0;
+             for (int y = row.top(); y <= row.bottom(); ++y)
+                 for (int x = 0; x < tree->indentation(); ++x)
+                     light += qGray(shot.pixel(x, y)) > 96;
+             EXPECT_GT(light, 3);
+             tree->expandItem(TreeItem(tree, S("电信服务器")));
          }},
         {"增加 with a server selected adds to the group shown",
          [&] { TypeInto(form.EditShowName, S("新服")); },
@@ -315,7 +362,10 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          },
          press(page2, "改分组"),
          {},
-         [&](const Modal&) { EXPECT_NE(TreeItem(tree, S("改名分组")), nullptr); }},
+         [&](const Modal&) {
+             EXPECT_NE(TreeItem(tree, S("改名分组")), nullptr);
+             EXPECT_EQ(form.EditGroupNameBak->text(), S("改名分组"));
+         }},
         {"删分组 removes the selected group",
          {},
          press(page2, "删分组"),
@@ -426,6 +476,55 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
             EXPECT_EQ(header->sectionSize(c), widths[c]) << c;
         }
     }
+}
+
+TEST(NewPCFormClicks, TheRedNotesShowWholeOnBothPages)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_notes");
+    MakerState state;
+    auto form = OpenWindow(state, dir);
+    auto noteOf = [&](std::string_view text) -> QLabel* {
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == S(text))
+                return l;
+        return nullptr;
+    };
+    for (std::string_view text : {kNoteCrossDefault, kNoteCrossSync, kNoteWhiteListIcon}) {
+        SCOPED_TRACE(std::string(text));
+        QLabel* note = noteOf(text);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->styleSheet().contains("red"));
+        // Every line fits the label, and the label fits what holds it.
+        EXPECT_GE(note->height(), note->sizeHint().height());
+        EXPECT_TRUE(note->parentWidget()->rect().contains(note->geometry()));
+    }
+    for (std::string_view text : {kNoteSdkNoRebuild, kNoteSdkCipherPlace}) {
+        QLabel* note = noteOf(text);
+        ASSERT_NE(note, nullptr) << text;
+        EXPECT_EQ(note->parentWidget(), form->PageControl->widget(kPageSdk)) << text;
+        EXPECT_TRUE(note->styleSheet().contains("red")) << text;
+    }
+}
+
+// A list without the home, notice and service addresses, as a fetch brings it: the plain set-up
+// hides the page of those fields, and saving the list does not ask for them.
+TEST(NewPCFormClicks, APlainListWithoutTheHiddenAddressesSaves)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_plain_list");
+    fixtures::WriteBytes(dir / "GameList.txt", common::Utf8ToGbk("[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"));
+    MakerState state;
+    auto form = OpenWindow(state, dir);
+    ASSERT_EQ(state.GListFileName, "GameList.txt");
+    form->PageControl->setCurrentIndex(kPageList);
+    QTreeWidget* tree = form->TreeView1;
+    ClickTreeItem(tree, TreeItem(tree, S("乙")));
+    TypeInto(form->EditShowName, S("丁"));
+    Click(Button(form->PageControl->widget(kPageList), S("修改")));
+    ModalWatch saved;
+    Click(form->ButtonSaveGameList);
+    ASSERT_TRUE(WaitUntil([&] { return saved.Seen(); }));
+    EXPECT_TRUE(saved.Result().text.startsWith(S(kMsgListSaved))) << saved.Result().text.toStdString();
+    EXPECT_NE(common::GbkToUtf8(FileText(dir / "GameList.txt")).find("甲|丁|丙"), std::string::npos);
 }
 
 TEST(NewPCFormClicks, CloseAsksOnlyWhileSomethingIsUnsaved)

@@ -95,6 +95,10 @@ TEST(SkinEditorClicks, EveryCommandOfTheEditor)
          [&](const Modal&) {
              EXPECT_EQ(control->pos(), moved + QPoint(1, 0));
              EXPECT_TRUE(form.Modified());
+             // The status bar follows the move.
+             const TCompInfo& rec = control->Element().Rec;
+             EXPECT_TRUE(form.StatusPanel0->text().contains(QString("[X:%1 - Y:%2]").arg(rec.Left).arg(rec.Top)))
+                 << form.StatusPanel0->text().toStdString();
          }},
         {"进入高级设计 from the pop-up menu",
          {},
@@ -106,12 +110,25 @@ TEST(SkinEditorClicks, EveryCommandOfTheEditor)
          [&] { PopupClick(form, kPopupLeaveDesign); },
          {},
          [&](const Modal&) { EXPECT_EQ(form.Designer(), nullptr); }},
-        {"打开皮肤, cancelled: the skin shown stays",
+        {"打开皮肤 with the moved element asks as closing does; cancel keeps the skin shown",
          {},
          [&] { MenuClick(form, kMenuOpen); },
-         ModalWatch::Close,
+         ModalWatch::Press(QMessageBox::Cancel),
          [&](const Modal& m) {
-             EXPECT_EQ(m.className.toStdString(), "QFileDialog");
+             EXPECT_EQ(m.text, S(kMsgSkinSaveBeforeClose));
+             EXPECT_EQ(control->pos(), moved + QPoint(1, 0));
+             EXPECT_TRUE(form.Modified());
+         }},
+        {"打开皮肤, discard: the file dialog follows; cancelled, the skin shown stays",
+         {},
+         [&] { MenuClick(form, kMenuOpen); },
+         [&](QWidget* w) {
+             after = std::make_unique<ModalWatch>();
+             ModalWatch::Press(QMessageBox::Discard)(w);
+         },
+         [&](const Modal&) {
+             ASSERT_TRUE(after && after->Seen());
+             EXPECT_EQ(after->Result().className.toStdString(), "QFileDialog");
              EXPECT_EQ(control->pos(), moved + QPoint(1, 0));
          }},
         {"退出 with the moved element: cancel keeps the window",
@@ -119,7 +136,7 @@ TEST(SkinEditorClicks, EveryCommandOfTheEditor)
          [&] { MenuClick(form, kMenuExit); },
          ModalWatch::Press(QMessageBox::Cancel),
          [&](const Modal& m) {
-             EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
+             EXPECT_EQ(m.text, S(kMsgSkinSaveBeforeClose));
              EXPECT_TRUE(form.isVisible());
          }},
         {"保存皮肤 writes the chosen file and says so",

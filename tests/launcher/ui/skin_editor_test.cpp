@@ -441,6 +441,8 @@ TEST_F(SkinEditorTest, BrokenSkinIsRefusedWithAMessageAndTheShownSkinStays)
     f.N4Click();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_TRUE(messages[2].error);
+    EXPECT_EQ(messages[2].text, std::string(kMsgSaveFailed) + std::string(kMsgSkinWrite) + "：无法在 " +
+                                    (dir / "none").string() + " 中创建临时文件：文件或文件夹不存在");
 
     // A compression that fails is reported too, and the file already there stays.
     savePath = dir / "small.JSkin";
@@ -449,7 +451,7 @@ TEST_F(SkinEditorTest, BrokenSkinIsRefusedWithAMessageAndTheShownSkinStays)
     f.N4Click();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_TRUE(messages[3].error);
-    EXPECT_EQ(messages[3].text, std::string(kMsgSaveFailed) + std::string(kMsgSkinWrite) + ": deflate failed");
+    EXPECT_EQ(messages[3].text, std::string(kMsgSaveFailed) + std::string(kMsgSkinWrite) + "：压缩失败");
     f.CurrentSkin()->Compress = [](std::string_view) { return std::string(); };
     f.N4Click();
     ASSERT_EQ(messages.size(), 5u);

@@ -156,5 +156,60 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
     RunRows(rows);
 }
 
+// A first start without Opt.txt: "联运参数配置" writes one, and the window takes it at once.
+TEST(CocosFormClicks, AnOptFileWrittenByTheEditorCountsAtOnce)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_new_opt");
+    const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort());
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\n");
+    MakerState state;
+    state.SetWorkDir(dir);
+    state.GProgramDir = (dir / "").string();
+    TNewCocosPCForm form(state);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.RzStatusPane1->text(), S(kCocosStatusOptMissing));
+    ASSERT_FALSE(form.ButtonLaunchSmith->isEnabled());
+    const std::string modList = closed + "/list-new-dev/modlist";
+
+    const std::vector<Row> rows {
+        {"联运参数配置 writes a new Opt.txt",
+         {},
+         [&] { Click(form.ButtonBuildExtraOpt); },
+         [&](QWidget* w) {
+             auto* dlg = qobject_cast<TFrmWriteJuheParams*>(w);
+             ASSERT_NE(dlg, nullptr);
+             TypeInto(dlg->RzEditAppName, S("新游戏"));
+             TypeInto(dlg->RzEdit1, QString::fromStdString(modList));
+             TypeInto(dlg->RzEdit2, "app-id");
+             TypeInto(dlg->RzEdit3, "app-key");
+             for (QPushButton* b : {dlg->ButtonWriteOptFile, dlg->Button1}) {
+                 ModalWatch written;
+                 Click(b);
+                 EXPECT_TRUE(written.Seen());
+             }
+             ModalWatch::Close(w);
+         },
+         [&](const Modal&) {
+             ASSERT_TRUE(fs::exists(dir / "Opt.txt"));
+             EXPECT_EQ(form.EditGameName->text(), S("新游戏"));
+             EXPECT_EQ(form.EditGameList1->text().toStdString(), modList);
+             EXPECT_TRUE(form.windowTitle().contains(S("[新游戏]")));
+             EXPECT_NE(form.RzStatusPane1->text(), S(kCocosStatusOptMissing));
+             EXPECT_TRUE(form.ButtonLaunchSmith->isEnabled());
+             EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+         }},
+        {"联运参数配置 closed without writing changes nothing",
+         [&] { TypeInto(form.EditLoginJSkin, "Mine.JSkin"); },
+         [&] { Click(form.ButtonBuildExtraOpt); },
+         ModalWatch::Close,
+         [&](const Modal&) {
+             EXPECT_EQ(form.EditLoginJSkin->text(), "Mine.JSkin");
+             EXPECT_TRUE(form.ButtonSaveInfo->isEnabled());
+         }},
+    };
+    RunRows(rows);
+}
+
 } // namespace
 } // namespace launchsmith

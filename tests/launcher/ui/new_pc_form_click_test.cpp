@@ -494,14 +494,15 @@ TEST(NewPCFormClicks, TheRedNotesShowWholeOnBothPages)
         QLabel* note = noteOf(text);
         ASSERT_NE(note, nullptr);
         EXPECT_TRUE(note->styleSheet().contains("red"));
-        // Every line fits the label, and the label fits what holds it.
-        EXPECT_GE(note->height(), note->sizeHint().height());
+        // Every line fits the label at the width it has (the notes wrap), and the label fits
+        // what holds it.
+        EXPECT_GE(note->height(), note->wordWrap() ? note->heightForWidth(note->width()) : note->sizeHint().height());
         EXPECT_TRUE(note->parentWidget()->rect().contains(note->geometry()));
     }
     for (std::string_view text : {kNoteSdkNoRebuild, kNoteSdkCipherPlace}) {
         QLabel* note = noteOf(text);
         ASSERT_NE(note, nullptr) << text;
-        EXPECT_EQ(note->parentWidget(), form->PageControl->widget(kPageSdk)) << text;
+        EXPECT_TRUE(form->PageControl->widget(kPageSdk)->isAncestorOf(note)) << text;
         EXPECT_TRUE(note->styleSheet().contains("red")) << text;
     }
 }

@@ -22,7 +22,8 @@ PROGRAM (default: MicroDepot) with ARGS, in its own working folder:
   other programs    run/PROGRAM/
 Programs: LaunchSmith, LaunchSmithCocos, MicroDepot, UiForge (those that are built).
 Tools (build/release/tools/): make-sample-client, make-sample-update-site,
-make-sample-sdk-params, microdepot-serve, microdepot-bench-set, wclient-url; each takes --help.
+make-sample-sdk-params, microdepot-serve, microdepot-bench-set, wclient-url, encoding-rates;
+each takes --help.
 
 Commands of the README:
   ./run.sh                      build and start MicroDepot on the sample client

@@ -554,8 +554,9 @@ TEST(TransportPlacement, AConfinedProcessKeepsEachRequestThreadOnItsOwnProcessor
     EXPECT_EQ(placements(3), (std::set<std::string> {both}));
     // A process on every processor leaves its threads free (other programs share them).
     ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
-    if (static_cast<long>(cpus.size()) == ::sysconf(_SC_NPROCESSORS_ONLN))
+    if (static_cast<long>(cpus.size()) == ::sysconf(_SC_NPROCESSORS_ONLN)) {
         EXPECT_EQ(placements(static_cast<int>(cpus.size())), (std::set<std::string> {ThreadProcessors()}));
+    }
 }
 
 TEST_F(TransportTest, NewConnectionGetsAShortTimeForItsFirstBytes)

@@ -411,7 +411,7 @@ TEST_F(TableToolReader, MissingReaderIsNamed)
     TXlsReaderOptions options;
     options.Program = root_ / "no-such-reader";
     RunOnOneWorkbook(tables_test::TableWorkbooks() / "cfg_buff.xls", options);
-    EXPECT_TRUE(Logged("表格读取程序无法启动: " + options.Program.string() + ": No such file or directory"));
+    EXPECT_TRUE(Logged("表格读取程序无法启动: " + options.Program.string() + ": 文件或文件夹不存在"));
     EXPECT_FALSE(fs::exists(TablePath("cfg_buff")));
 }
 

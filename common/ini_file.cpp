@@ -1,8 +1,10 @@
 #include "common/ini_file.h"
 
 #include "common/ascii_case.h"
-#include "common/paths.h"
+#include "common/read_only_file.h"
+#include "common/system_error_words.h"
 
+#include <cerrno>
 #include <system_error>
 
 namespace common {
@@ -172,13 +174,22 @@ bool IniFile::Load(const std::filesystem::path& path, std::string* error)
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return true;
-    std::optional<std::string> bytes = ReadWholeFile(path, kMaxIniBytes);
-    if (!bytes) {
+    // The reason is shown to the user, so it comes in the shared Chinese words.
+    auto fail = [&](const std::string& reason) {
         if (error)
-            *error = "cannot read " + path.string();
+            *error = "无法读取 " + path.string() + "：" + reason;
         return false;
-    }
-    *this = FromBytes(*bytes);
+    };
+    ReadOnlyFile file;
+    std::string reason;
+    if (!file.Open(path, &reason))
+        return fail(reason);
+    if (file.Size() > kMaxIniBytes)
+        return fail(SystemErrorWords(EFBIG));
+    std::string bytes;
+    if (!file.ReadAt(0, static_cast<std::size_t>(file.Size()), bytes))
+        return fail(SystemErrorWords(EIO));
+    *this = FromBytes(bytes);
     return true;
 }
 

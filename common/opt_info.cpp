@@ -144,7 +144,7 @@ OptResult LoadOptInfo(const std::filesystem::path& path, TOptInfoRec& rec, std::
     const Json& j = r.json;
     auto extra = j.find("extraParams");
     if (extra != j.end() && !extra->is_object())
-        return OptResult {OptStatus::Invalid, "\"extraParams\" is not a JSON object"};
+        return OptResult {OptStatus::Invalid, "参数中的“extraParams”不是JSON对象"};
     rec.nUID = IntMember(j, "uid");
     rec.nChannel = IntMember(j, "channel");
     rec.nExtension = IntMember(j, "extension");

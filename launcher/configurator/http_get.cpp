@@ -95,7 +95,54 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return (t.options->Cancel && t.options->Cancel->load()) ? 1 : 0;
 }
 
+struct CurlWords {
+    CURLcode code;
+    std::string_view text;
+};
+
+// The outcomes an operator meets with an update or list server; libcurl's own texts are English.
+constexpr CurlWords kCurlWords[] = {
+    {CURLE_FAILED_INIT, "网络组件无法启动"},
+    {CURLE_UNSUPPORTED_PROTOCOL, "网址不是 http:// 或 https:// 地址"},
+    {CURLE_URL_MALFORMAT, "网址格式不正确"},
+    {CURLE_COULDNT_RESOLVE_PROXY, "无法解析代理服务器的地址"},
+    {CURLE_COULDNT_RESOLVE_HOST, "无法解析服务器地址（域名不存在或网络未连接）"},
+    {CURLE_COULDNT_CONNECT, "无法连接服务器（服务器未开启或端口被拒绝）"},
+    {CURLE_WEIRD_SERVER_REPLY, "服务器的答复无法识别"},
+    {CURLE_PARTIAL_FILE, "下载内容不完整"},
+    {CURLE_WRITE_ERROR, "下载内容无法保存"},
+    {CURLE_OUT_OF_MEMORY, "内存不足"},
+    {CURLE_OPERATION_TIMEDOUT, "服务器响应超时"},
+    {CURLE_ABORTED_BY_CALLBACK, "下载已取消"},
+    {CURLE_TOO_MANY_REDIRECTS, "服务器转向次数过多"},
+    {CURLE_GOT_NOTHING, "服务器没有答复"},
+    {CURLE_SEND_ERROR, "网络连接中断"},
+    {CURLE_RECV_ERROR, "网络连接中断"},
+    {CURLE_SSL_CONNECT_ERROR, "安全连接（TLS）失败"},
+    {CURLE_PEER_FAILED_VERIFICATION, "服务器证书验证失败"},
+    {CURLE_SSL_ISSUER_ERROR, "服务器证书验证失败"},
+    {CURLE_SSL_CACERT_BADFILE, "无法读取本机的证书列表"},
+    {CURLE_FILESIZE_EXCEEDED, "服务器答复内容过大"},
+    {CURLE_BAD_CONTENT_ENCODING, "服务器答复的压缩格式无法识别"},
+};
+
+// Refusals of this module, not of libcurl.
+constexpr std::string_view kNoLengthWords = "服务器的答复没有注明文件大小（Content-Length）";
+
+std::string HttpStatusWords(long status)
+{
+    return "服务器答复错误（HTTP状态 " + std::to_string(status) + "）";
+}
+
 } // namespace
+
+std::string TransferErrorWords(int curlCode)
+{
+    for (const CurlWords& w : kCurlWords)
+        if (w.code == curlCode)
+            return std::string(w.text);
+    return "网络错误（错误码 " + std::to_string(curlCode) + "）";
+}
 
 std::string TRequestTarget::ToUrl() const
 {
@@ -164,7 +211,7 @@ THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGet
     THttpGetResult result;
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
-        result.sError = "cannot create a transfer";
+        result.sError = TransferErrorWords(CURLE_FAILED_INIT);
         return result;
     }
     Transfer t;
@@ -216,15 +263,15 @@ THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGet
     const std::uint64_t received = body.size() - t.startSize;
 
     if (t.refusedStatus)
-        result.sError = "HTTP status " + std::to_string(t.status);
+        result.sError = HttpStatusWords(t.status);
     else if (t.refusedNoLength)
-        result.sError = "no Content-Length";
+        result.sError = std::string(kNoLengthWords);
     else if (t.refusedTooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        result.sError = "body too large";
+        result.sError = TransferErrorWords(CURLE_FILESIZE_EXCEEDED);
     else if (code != CURLE_OK)
-        result.sError = curl_easy_strerror(code);
+        result.sError = TransferErrorWords(code);
     else if (t.contentLength >= 0 && received != static_cast<std::uint64_t>(t.contentLength))
-        result.sError = "body shorter than its Content-Length";
+        result.sError = TransferErrorWords(CURLE_PARTIAL_FILE);
     else
         result.boOk = true;
 

@@ -56,8 +56,12 @@ struct THttpGetResult {
     bool boVerifiedTls = false;
     long nStatus = 0; // HTTP status, 0 when none arrived
     std::int64_t nContentLength = -1;
-    std::string sError; // why it failed
+    std::string sError; // why it failed, in the words the user reads
 };
+
+// The words the user reads for a transfer libcurl ended with this result code (a CURLcode); codes
+// without words of their own give "网络错误（错误码 N）".
+std::string TransferErrorWords(int curlCode);
 
 // Fetches the URL (already in its final form) and appends the body to `body`. On failure the bytes
 // appended so far are removed again, so `body` is as it was.

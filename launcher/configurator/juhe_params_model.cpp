@@ -50,7 +50,7 @@ TJuheOpen TJuheParamsModel::Open()
     const Json* extra = &noExtra;
     if (auto it = j.find("extraParams"); it != j.end()) {
         if (!it->is_object()) {
-            error_ = "\"extraParams\" is not a JSON object";
+            error_ = "参数中的“extraParams”不是JSON对象";
             return TJuheOpen::Invalid;
         }
         extra = &*it;
@@ -58,7 +58,7 @@ TJuheOpen TJuheParamsModel::Open()
     const Json* modules = nullptr;
     if (auto it = extra->find("modules"); it != extra->end()) {
         if (!it->is_array()) {
-            error_ = "\"modules\" is not a JSON array";
+            error_ = "参数中的“modules”不是JSON数组";
             return TJuheOpen::Invalid;
         }
         modules = &*it;
@@ -96,7 +96,7 @@ bool TJuheParamsModel::WriteGroup1(const TJuheFields& fields)
     if (extra.is_null())
         extra = Json::object();
     if (!extra.is_object()) {
-        error_ = "\"extraParams\" is not a JSON object";
+        error_ = "参数中的“extraParams”不是JSON对象";
         return false;
     }
     extra["gameid"] = fields.GameId;
@@ -109,7 +109,7 @@ bool TJuheParamsModel::WriteGroup1(const TJuheFields& fields)
     if (modules.is_null())
         modules = Json::array();
     if (!modules.is_array()) {
-        error_ = "\"modules\" is not a JSON array";
+        error_ = "参数中的“modules”不是JSON数组";
         return false;
     }
     if (modules.size() == fields.Modules.size()) {
@@ -137,7 +137,7 @@ bool TJuheParamsModel::Save(const Json& json)
 {
     std::string error;
     if (!common::WriteOptJson(file_, json, keyText_, &error)) {
-        error_ = error.empty() ? std::string("Opt.txt cannot be written") : error;
+        error_ = error.empty() ? std::string("Opt.txt 无法保存") : error;
         return false;
     }
     json_ = json;

@@ -110,7 +110,7 @@ std::optional<std::string> ConfigProblem(const std::filesystem::path& file, cons
     constexpr std::size_t kMaxNamedLines = 10;
     std::string line;
     if (!loaded) {
-        line = file.string() + " 无法读取（" + error + "），已使用默认配置";
+        line = error + "，已使用默认配置"; // the error names the file and why
     } else if (const std::vector<int>& lines = ini.UnreadLines(); !lines.empty()) {
         std::string numbers;
         for (std::size_t i = 0; i < lines.size() && i < kMaxNamedLines; ++i)

@@ -220,7 +220,7 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     total_.store(0);
     std::string* buffer = BufferOf(item.name);
     if (!buffer && !IsPlainItemFileName(item.name)) {
-        result.sError = "item name is not a plain file name";
+        result.sError = "下载项的名称不是单纯的文件名";
         return result;
     }
 
@@ -242,7 +242,7 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
         return result;
     }
     if (body.empty()) {
-        result.sError = "empty body";
+        result.sError = "服务器答复的内容为空";
         return result;
     }
     if (buffer) {

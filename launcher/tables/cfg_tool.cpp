@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/paths.h"
+#include "common/system_error_words.h"
 #include "common/versioned_values.h"
 #include "launcher/configurator/launcher_builder.h"
 #include "launcher/tables/gbk_stream.h"
@@ -161,7 +162,7 @@ bool TCfgTool::SaveCfgData(std::string_view bytes, std::string_view label)
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        error = ec.message();
+        error = "无法创建文件夹 " + folder.string() + "：" + common::SystemErrorWords(ec);
     } else if (common::SaveFileAtomic(folder / std::string(label), bytes, common::FileAccess::Normal, &error)) {
         Log(FormatText(kLogExported, {label}));
         return true;

@@ -1,5 +1,7 @@
 #include "launcher/tables/xls_sheet.h"
 
+#include "common/system_error_words.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -73,7 +75,7 @@ public:
     {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) {
-            error = std::strerror(errno);
+            error = common::SystemErrorWords(errno);
             return false;
         }
         out_ = fds[0];
@@ -110,7 +112,7 @@ public:
         close(fds[1]);
         if (rc != 0) {
             pid_ = 0;
-            error = std::strerror(rc);
+            error = common::SystemErrorWords(rc);
             return false;
         }
         return true;

@@ -226,7 +226,7 @@ TEST(IniFile, LoadAndSaveFiles)
     std::string error;
     fs::create_directories(d / "folder.ini");
     EXPECT_FALSE(back.Load(d / "folder.ini", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "无法读取 " + (d / "folder.ini").string() + "：该位置是一个文件夹");
     EXPECT_FALSE(back.SectionExists("Setup"));
     fs::remove_all(d);
 }

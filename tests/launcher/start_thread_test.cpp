@@ -94,15 +94,19 @@ TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
     ASSERT_EQ(thread.GKernelBuffer(), "kernel-1");
 
     // Each way of failing empties the item's buffer and marks the item failed; the state is still 3.
+    // The reason is in the user's words.
     struct Case {
         const char* what;
         testsupport::Route route;
+        std::string error;
     } cases[] = {
-        {"404 page", {404, "<html>gone</html>"}},
-        {"empty body", {200, ""}},
-        {"no Content-Length (chunked)", {200, "template-2", Delivery::Chunked}},
-        {"no Content-Length (close)", {200, "template-2", Delivery::CloseDelimited}},
-        {"shorter than Content-Length", {200, std::string(5000, 'z'), Delivery::Truncated}},
+        {"404 page", {404, "<html>gone</html>"}, "服务器答复错误（HTTP状态 404）"},
+        {"empty body", {200, ""}, "服务器答复的内容为空"},
+        {"no Content-Length (chunked)", {200, "template-2", Delivery::Chunked},
+         "服务器的答复没有注明文件大小（Content-Length）"},
+        {"no Content-Length (close)", {200, "template-2", Delivery::CloseDelimited},
+         "服务器的答复没有注明文件大小（Content-Length）"},
+        {"shorter than Content-Length", {200, std::string(5000, 'z'), Delivery::Truncated}, "下载内容不完整"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,6 +117,7 @@ TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
         EXPECT_EQ(thread.GTemplateBuffer(), "");
         EXPECT_EQ(thread.GKernelBuffer(), "kernel-1");
         EXPECT_EQ(Successes(thread), (std::vector<bool> {false, true}));
+        EXPECT_EQ(thread.Results().at(0).sError, c.error);
     }
 
     // Unreachable server.
@@ -120,6 +125,7 @@ TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
     RunToEnd(thread);
     EXPECT_EQ(thread.GKernelBuffer(), "");
     EXPECT_EQ(Successes(thread), (std::vector<bool> {false}));
+    EXPECT_EQ(thread.Results().at(0).sError, "无法连接服务器（服务器未开启或端口被拒绝）");
 }
 
 TEST(StartThread, ItemNamesNeverLeaveTheProgramFolder)
@@ -133,6 +139,7 @@ TEST(StartThread, ItemNamesNeverLeaveTheProgramFolder)
     thread.Queue({"plain name.txt", server.Url("/f")});
     RunToEnd(thread);
     EXPECT_EQ(Successes(thread), (std::vector<bool> {false, false, false, false, false, false, false, true}));
+    EXPECT_EQ(thread.Results().front().sError, "下载项的名称不是单纯的文件名");
     EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
     EXPECT_FALSE(fs::exists(dir / "program" / "sub"));
     EXPECT_EQ(common::ReadWholeFile(dir / "program" / "plain name.txt"), "payload");

@@ -307,9 +307,10 @@ TEST_F(CfgTool, UnwritableTableIsLoggedAsAFailure)
 {
     fixtures::WriteBytes(program_ / "cfgData", "a file where the folder belongs");
     ASSERT_TRUE(Run());
-    const auto failed = std::find_if(log_.begin(), log_.end(), [](const std::string& line) {
-        return line.rfind("导出失败: cfg_att_score (", 0) == 0;
-    });
+    // The reason is in the user's words.
+    const std::string reason = "导出失败: cfg_att_score (无法创建文件夹 " + (program_ / "cfgData").string() + "：";
+    const auto failed = std::find_if(log_.begin(), log_.end(),
+                                     [&](const std::string& line) { return line.rfind(reason, 0) == 0; });
     EXPECT_NE(failed, log_.end());
     EXPECT_FALSE(Logged("导出成功: cfg_att_score"));
 }
@@ -411,7 +412,7 @@ TEST_F(TableToolReader, MissingReaderIsNamed)
     TXlsReaderOptions options;
     options.Program = root_ / "no-such-reader";
     RunOnOneWorkbook(tables_test::TableWorkbooks() / "cfg_buff.xls", options);
-    EXPECT_TRUE(Logged("表格读取程序无法启动: " + options.Program.string() + ": No such file or directory"));
+    EXPECT_TRUE(Logged("表格读取程序无法启动: " + options.Program.string() + ": 文件或文件夹不存在"));
     EXPECT_FALSE(fs::exists(TablePath("cfg_buff")));
 }
 

@@ -528,6 +528,23 @@ TEST(NewPCFormClicks, APlainListWithoutTheHiddenAddressesSaves)
     EXPECT_NE(common::GbkToUtf8(FileText(dir / "GameList.txt")).find("甲|丁|丙"), std::string::npos);
 }
 
+// A Config.ini that cannot be read is named at start-up, with the reason in the user's words.
+TEST(NewPCFormClicks, AnUnreadableConfigIniIsNamedInChinese)
+{
+    const fs::path dir = fixtures::FreshTempDir("newpc_clicks_config_folder");
+    fs::create_directories(dir / "Config.ini");
+    MakerState state;
+    TNewPCFormOptions o;
+    o.ProgramDir = dir;
+    o.ExePath = dir / "LaunchSmith";
+    o.Offline = true;
+    ModalWatch startBox;
+    auto form = std::make_unique<TNewPCForm>(state, o);
+    ASSERT_TRUE(WaitUntil([&] { return startBox.Seen(); }));
+    EXPECT_EQ(startBox.Result().text.toStdString(),
+              "无法读取 " + (dir / "Config.ini").string() + "：该位置是一个文件夹，已使用默认配置");
+}
+
 TEST(NewPCFormClicks, CloseAsksOnlyWhileSomethingIsUnsaved)
 {
     const fs::path dir = OfflineFolder("newpc_clicks_close");

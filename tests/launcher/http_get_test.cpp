@@ -1,0 +1,90 @@
+#include "launcher/configurator/http_get.h"
+
+#include "tests/launcher/support/fake_update_server.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace launchsmith {
+namespace {
+
+using testsupport::Delivery;
+using testsupport::FakeUpdateServer;
+
+// Latin letters other than the names an operator knows (TLS, http, https, Content-Length, HTTP).
+bool HasEnglishWords(std::string text)
+{
+    for (std::string_view known : {"Content-Length", "https://", "http://", "HTTP", "TLS"})
+        for (std::size_t at; (at = text.find(known)) != std::string::npos;)
+            text.erase(at, known.size());
+    for (unsigned char c : text)
+        if (std::isalpha(c))
+            return true;
+    return false;
+}
+
+TEST(HttpGet, EveryCurlOutcomeHasChineseWords)
+{
+    for (int code = 1; code < CURL_LAST; ++code) {
+        const std::string words = TransferErrorWords(code);
+        SCOPED_TRACE(std::to_string(code) + " " + words);
+        EXPECT_FALSE(words.empty());
+        EXPECT_FALSE(HasEnglishWords(words));
+    }
+    EXPECT_EQ(TransferErrorWords(CURLE_COULDNT_CONNECT), "无法连接服务器（服务器未开启或端口被拒绝）");
+    EXPECT_EQ(TransferErrorWords(CURLE_COULDNT_RESOLVE_HOST), "无法解析服务器地址（域名不存在或网络未连接）");
+    EXPECT_EQ(TransferErrorWords(CURLE_OPERATION_TIMEDOUT), "服务器响应超时");
+    EXPECT_EQ(TransferErrorWords(CURLE_PEER_FAILED_VERIFICATION), "服务器证书验证失败");
+    EXPECT_EQ(TransferErrorWords(CURLE_SSL_CONNECT_ERROR), "安全连接（TLS）失败");
+    // A code without words of its own.
+    EXPECT_EQ(TransferErrorWords(CURLE_LDAP_SEARCH_FAILED), "网络错误（错误码 39）");
+}
+
+// Each way a real transfer fails gives the user's words, never libcurl's English.
+TEST(HttpGet, FailedTransfersSayWhyInChinese)
+{
+    FakeUpdateServer server;
+    server.Set("/big", {200, std::string(100, 'b')});
+    server.Set("/grows", {200, std::string(100, 'g'), Delivery::Chunked});
+    server.Set("/chunked", {200, "no length", Delivery::Chunked});
+    server.Set("/cut", {200, std::string(5000, 'z'), Delivery::Truncated});
+    server.Set("/slow", {200, "late", Delivery::Delayed, std::chrono::milliseconds(2500)});
+    const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/x";
+    const std::string tlsToPlain = "https://127.0.0.1:" + std::to_string(server.Port()) + "/big";
+
+    const THttpGetOptions plain;
+    THttpGetOptions capped;
+    capped.nMaxBodyBytes = 10;
+    THttpGetOptions needLength;
+    needLength.boRequireContentLength = true;
+    THttpGetOptions impatient;
+    impatient.Timeouts.nLowSpeedSeconds = 1;
+    struct Case {
+        std::string url;
+        const THttpGetOptions& options;
+        std::string error;
+    } cases[] = {
+        {closed, plain, "无法连接服务器（服务器未开启或端口被拒绝）"},
+        {server.Url("/missing"), plain, "服务器答复错误（HTTP状态 404）"},
+        {server.Url("/big"), capped, "服务器答复内容过大"},
+        {server.Url("/grows"), capped, "服务器答复内容过大"},
+        {server.Url("/chunked"), needLength, "服务器的答复没有注明文件大小（Content-Length）"},
+        {server.Url("/cut"), plain, "下载内容不完整"},
+        {server.Url("/slow"), impatient, "服务器响应超时"},
+        {tlsToPlain, plain, "安全连接（TLS）失败"},
+        {"ftp://127.0.0.1/x", plain, "网址不是 http:// 或 https:// 地址"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::string body = "kept";
+        const THttpGetResult got = HttpGet(c.url, body, c.options);
+        EXPECT_FALSE(got.boOk);
+        EXPECT_EQ(got.sError, c.error);
+        EXPECT_EQ(body, "kept");
+    }
+}
+
+} // namespace
+} // namespace launchsmith

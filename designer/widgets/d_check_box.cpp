@@ -132,8 +132,11 @@ const TPropertyTable& TDCheckBox::ClassProperties()
         ColorField<&TDControl::DFDownColor>("DFDownColor", "DFDownColor"),
         props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
             "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        // These two store the field only: the resolved library stays, the caption is not measured again.
-        Field<&TDControl::ImageLib>("ImageLib", "ImageLib"),
+        // A new library must not draw from the one resolved before: through the setter, as every
+        // other class publishes it. The caption stores the field only (it is measured again on
+        // the next change through its code).
+        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
+                                                                     "drops the resolved image library"),
         Field<&TDControl::Caption>("Caption", "Caption"),
         Field<&TDCheckBox::Checked>("Checked", "Checked"),
         Field<&TDCheckBox::FontSpace>("FontSpace", "FontSpace"),

@@ -375,19 +375,20 @@ TEST_F(CheckGridTest, PublishedProperties)
     ASSERT_TRUE(SetProperty(*box, "GUI0631", int64_t(-3)));
     EXPECT_EQ(box->OffsetLeft, 4);
     EXPECT_EQ(box->OffsetTop, -3);
-    // Caption and ImageLib by name store the field only; their codes go through the setters.
+    // Caption by name stores the field only; its code goes through the setter. ImageLib goes
+    // through the setter under both names: the library resolved before is dropped.
     box->CaptionChanged = false;
-    box->Images = &Images;
     ASSERT_TRUE(SetProperty(*box, "Caption", std::string("ab")));
-    ASSERT_TRUE(SetProperty(*box, "ImageLib", int64_t(7)));
     EXPECT_EQ(box->Caption, "ab");
     EXPECT_FALSE(box->CaptionChanged);
-    EXPECT_EQ(box->ImageLib, TImageLib::wzl_Prguse);
-    EXPECT_EQ(box->Images, &Images);
     ASSERT_TRUE(SetProperty(*box, "GUI0500", std::string("cd")));
-    ASSERT_TRUE(SetProperty(*box, "GUI0400", int64_t(1)));
     EXPECT_TRUE(box->CaptionChanged);
-    EXPECT_EQ(box->Images, nullptr);
+    for (const char* name : {"ImageLib", "GUI0400"}) {
+        box->Images = &Images;
+        ASSERT_TRUE(SetProperty(*box, name, int64_t(7))) << name;
+        EXPECT_EQ(box->ImageLib, TImageLib::wzl_Prguse) << name;
+        EXPECT_EQ(box->Images, nullptr) << name;
+    }
 
     auto* grid = CreateControl<TDGrid>(Root.get());
     EXPECT_EQ(grid->ControlKind, 4);

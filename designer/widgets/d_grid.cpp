@@ -19,8 +19,8 @@ constexpr int32_t kMaxPaintedLines = 256;
 
 TDGrid::TDGrid(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::Grid;
-    Floating = false;
+    SetControlKind(ControlKinds::Grid);
+    SetFloating(false);
 }
 
 bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)
@@ -65,7 +65,7 @@ bool TDGrid::MouseMove(TShiftState shift, int32_t x, int32_t y)
     if (!HitTest(x, y))
         return false;
     if (TDControl* old = Toolkit().GMouseEntryControl; old != nullptr && old != this) {
-        old->IsMouseOut = true;
+        old->SetIsMouseOut(true);
         Toolkit().GMouseEntryControl = nullptr;
         if (old->OnMouseEntry)
             old->OnMouseEntry(old, TMouseEntry::msOut);

@@ -29,8 +29,8 @@ public:
     int8_t FixedBottom() const { return static_cast<int8_t>(OffSetY); }
     void SetFixedLeft(int8_t value);
     void SetFixedTop(int8_t value);
-    void SetFixedRight(int8_t value) { OffSetX = value; }
-    void SetFixedBottom(int8_t value) { OffSetY = value; }
+    void SetFixedRight(int8_t value) { SetOffSetX(value); }
+    void SetFixedBottom(int8_t value) { SetOffSetY(value); }
 
     bool HaveBGColor = false;
     uint8_t BackAlpha = 255;

@@ -57,8 +57,8 @@ std::function<TDControl*(TDControl&)> MadeNamed(std::string_view name)
 void MenuButton(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_n);
-    c.FaceIndex = -1;
-    c.EnaIndex = -1;
+    c.SetFaceIndex(-1);
+    c.SetEnaIndex(-1);
     c.SetWidth(28);
     c.SetHeight(28);
 }
@@ -77,7 +77,7 @@ void NoticeButton(TDControl& c)
 }
 void HiddenInGame(TDControl& c)
 {
-    c.GameVisible = false;
+    c.SetGameVisible(false);
 }
 
 std::vector<TScreenRow> Rows()
@@ -148,10 +148,10 @@ std::vector<TScreenRow> Rows()
         const int32_t face = 713 + 3 * n;
         // The check box keeps its library without the setter.
         row.Other = [face](TDControl& c) {
-            c.ImageLib = TImageLib::wzl_ui_n;
-            c.FaceIndex = face;
-            c.MoveIndex = face + 1;
-            c.DownIndex = face + 2;
+            c.SetImageLib(TImageLib::wzl_ui_n);
+            c.SetFaceIndex(face);
+            c.SetMoveIndex(face + 1);
+            c.SetDownIndex(face + 2);
         };
         rows.push_back(row);
     }
@@ -165,9 +165,9 @@ std::vector<TScreenRow> Rows()
     Bounds(mapL, 41, 190, 96, 12);
     mapL.Caption = kMapSample;
     mapL.Other = [](TDControl& c) {
-        c.DFEnabledColor = 0xFFFFFF;
-        c.GameVisible = false;
-        c.Visible = false;
+        c.SetDFEnabledColor(0xFFFFFF);
+        c.SetGameVisible(false);
+        c.SetVisible(false);
     };
     rows.push_back(mapL);
 
@@ -226,8 +226,8 @@ std::vector<TScreenRow> Rows()
         Bounds(row, m.left, m.top, 28, 28);
         const int32_t move = m.move;
         row.Other = [move](TDControl& c) {
-            c.MoveIndex = move;
-            c.DownIndex = move + 1;
+            c.SetMoveIndex(move);
+            c.SetDownIndex(move + 1);
         };
         rows.push_back(row);
     }
@@ -310,8 +310,8 @@ std::vector<TScreenRow> Rows()
     Bounds(input, 6, 145, 625, 18);
     input.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
-        e.DFColor = 0x000000;
-        e.DFBackColor = 0xC0C0C0;
+        e.SetDFColor(0x000000);
+        e.SetDFBackColor(0xC0C0C0);
         e.CaretColor = 0x808080;
     };
     rows.push_back(input);
@@ -321,8 +321,8 @@ std::vector<TScreenRow> Rows()
     Bounds(scroller, 624, 25, 16, 112);
     scroller.Other = [](TDControl& c) {
         auto& u = As<TDUpDown>(c);
-        u.WheelDControl = &u;
-        u.MouseFocus = true;
+        u.SetWheelDControl(&u);
+        u.SetMouseFocusFlag(true);
         u.Position = 0;
         u.Offset = 1;
         u.Normal = false;
@@ -415,7 +415,7 @@ std::vector<TScreenRow> Rows()
     TScreenRow mapR = TRow("DlbMapPosionR", "TDLabel", "DBottom", "右侧地图坐标标签");
     Bounds(mapR, TCoord::By(RightMapLabelLeft), TCoord::Val(-493), TCoord::Val(96), TCoord::Val(12));
     mapR.Caption = kMapSample;
-    mapR.Other = [](TDControl& c) { c.DFEnabledColor = 0xFFFFFF; };
+    mapR.Other = [](TDControl& c) { c.SetDFEnabledColor(0xFFFFFF); };
     rows.push_back(mapR);
     return rows;
 }
@@ -466,7 +466,7 @@ void TBottomDlg::AfterBuild(TGuiManager& manager)
         level->OnDirectPaint = [this](TDControl* s, TDXDrawCanvas& c) { PaintLevel(s, c); };
         // A loaded caption that is no level number shows the sample again.
         if (LevelCaptionNeedsReset(level->Caption))
-            level->Caption = std::string(kLevelSample);
+            level->SetCaption(std::string(kLevelSample));
     }
     for (const char* name : {"DBelt1", "DBelt2", "DBelt3", "DBelt4", "DBelt5", "DBelt6"})
         if (TDControl* slot = Control(name))
@@ -522,10 +522,10 @@ void TBottomDlg::PaintMapPosition(TDControl* sender, TDXDrawCanvas& /*canvas*/)
     auto* label = dynamic_cast<TDLabel*>(sender);
     if (label == nullptr)
         return;
-    label->Caption = common::Utf8ToGbk(kMapSample);
+    label->SetCaption(common::Utf8ToGbk(kMapSample));
     if (GImageDraw != nullptr)
-        GImageDraw->TextOut(label->ToScreenX(label->Left), label->ToScreenY(label->Top), label->DFColor, label->Caption,
-                            false);
+        GImageDraw->TextOut(label->ToScreenX(label->Left), label->ToScreenY(label->Top), label->DFColor,
+                            label->Caption.Get(), false);
 }
 
 void TBottomDlg::PaintLevel(TDControl* sender, TDXDrawCanvas& canvas)

@@ -33,7 +33,7 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
         std::function<void(const TLayoutRecord&)> CheckBytes;
     };
     const TCase cases[] = {
-        {"image", [] { return CreateControl<TDImage>(nullptr); }, [](TDControl& c) { c.OverSpread = true; },
+        {"image", [] { return CreateControl<TDImage>(nullptr); }, [](TDControl& c) { c.SetOverSpread(true); },
          [](const TLayoutRecord& r) { EXPECT_EQ(r.U8At(1827), 1); }},
         {"grid", [] { return CreateControl<TDGrid>(nullptr); },
          [](TDControl& c) {
@@ -44,7 +44,7 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
              g.RowHeight = 33;
              g.Coloffset = -3;
              g.Rowoffset = 5;
-             g.OffSetX = 100; // the gaps take the offsets' place
+             g.SetOffSetX(100); // the gaps take the offsets' place
          },
          [](const TLayoutRecord& r) {
              EXPECT_EQ(r.I32At(508), 10);
@@ -98,7 +98,7 @@ TEST_F(KindFieldsImageCheckGrid, ApplyRules)
 
     // A record of a kind applied to a control of another class changes nothing.
     auto* image = CreateControl<TDImage>(nullptr);
-    image->ControlKind = ControlKinds::Grid;
+    image->SetControlKind(ControlKinds::Grid);
     TLayoutRecord gr;
     gr.SetI32At(508, 99);
     manager_.ApplyKindFields(*image, gr);

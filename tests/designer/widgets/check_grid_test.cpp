@@ -29,15 +29,15 @@ protected:
     TDCheckBox* MakeBox(const std::string& name, int32_t left, int32_t top, const std::string& caption)
     {
         auto* box = Make<TDCheckBox>(desk_, name, left, top, 8, 8);
-        box->FaceIndex = 3;
-        box->MoveIndex = 4;
-        box->DownIndex = 5;
-        box->EnaIndex = 1;
-        box->Caption = caption;
-        box->DFColor = 0x00FFFF;
-        box->DFMoveColor = 0xFF00FF;
-        box->DFDownColor = 0xFFFFFF;
-        box->DFEnabledColor = 0x808080;
+        box->SetFaceIndex(3);
+        box->SetMoveIndex(4);
+        box->SetDownIndex(5);
+        box->SetEnaIndex(1);
+        box->SetCaption(caption);
+        box->SetDFColor(0x00FFFF);
+        box->SetDFMoveColor(0xFF00FF);
+        box->SetDFDownColor(0xFFFFFF);
+        box->SetDFEnabledColor(0x808080);
         return box;
     }
 
@@ -66,22 +66,22 @@ protected:
 TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
 {
     MakeBox("normal", 4, 4, "Ab");
-    MakeBox("hover", 44, 4, "Ab")->IsMouseOut = false;
+    MakeBox("hover", 44, 4, "Ab")->SetIsMouseOut(false);
     MakeBox("checked", 84, 4, "Ab")->Checked = true;
-    MakeBox("disabled", 124, 4, "Ab")->Enabled = false;
+    MakeBox("disabled", 124, 4, "Ab")->SetEnabled(false);
     TDCheckBox* both = MakeBox("checkedOff", 4, 20, "Ab");
     both->Checked = true;
-    both->Enabled = false;
+    both->SetEnabled(false);
     TDCheckBox* shifted = MakeBox("shifted", 44, 20, "Ab");
     shifted->FontSpace = 0;
     shifted->OffsetLeft = 6;
     shifted->OffsetTop = 4;
-    shifted->OffSetX = 2;
+    shifted->SetOffSetX(2);
     // No face picture: neither box nor caption.
-    MakeBox("nothing", 84, 20, "Ab")->FaceIndex = 9;
+    MakeBox("nothing", 84, 20, "Ab")->SetFaceIndex(9);
     // Design mode: the box's frame over it.
     TDCheckBox* designBox = MakeBox("designBox", 124, 20, "Ab");
-    designBox->DesignMarked = true;
+    designBox->SetDesignMarked(true);
     designBox->Checked = true;
     designBox->SetWidth(10);
 
@@ -90,7 +90,7 @@ TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
     game->DownRow = 1;
     // In design mode the cells are framed and the grid's overlay is drawn.
     TDGrid* design = MakeGrid("design", 60, 40);
-    design->DesignMarked = true;
+    design->SetDesignMarked(true);
     Toolkit().GMarkedDesign = true;
     // Zero steps draw no cells.
     TDGrid* empty = MakeGrid("empty", 4, 80);
@@ -129,7 +129,7 @@ TEST_F(CheckGridTest, CheckBoxTogglesOnBoxAndCaption)
     for (const TCase& c : cases) {
         Log.clear();
         box->Checked = false;
-        box->Enabled = c.Enabled;
+        box->SetEnabled(c.Enabled);
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, c.DownX, c.DownY, false);
         Router->MouseReleased(TMouseButton::mbLeft, 0, c.UpX, c.UpY);
         EXPECT_EQ(box->Checked, c.Toggles) << c.DownX << "," << c.DownY;
@@ -166,10 +166,10 @@ TEST_F(CheckGridTest, CheckBoxHitRectangle)
     }
     // Inside a clipping parent the face picture, cut to the parent, bounds the hit.
     auto* clip = Make(desk_, "clip", 60, 60, 30, 30);
-    clip->IsClip = true;
+    clip->SetIsClip(true);
     auto* inner = Make<TDCheckBox>(clip, "inner", 26, 0, 8, 8);
-    inner->FaceIndex = 3;
-    inner->Caption = "x";
+    inner->SetFaceIndex(3);
+    inner->SetCaption("x");
     PaintFrame();
     EXPECT_TRUE(inner->HitTest(29, 2));
     EXPECT_FALSE(inner->HitTest(30, 2)); // outside the parent's clip
@@ -342,7 +342,7 @@ TEST_F(CheckGridTest, DesignModeDragMovesBoxesAndImagesButNotGrids)
     Toolkit().GDesignMode = true;
     TDCheckBox* box = MakeBox("box", 10, 10, "");
     auto* image = Make<TDImage>(desk_, "image", 10, 40, 12, 12);
-    image->FaceIndex = 1;
+    image->SetFaceIndex(1);
     TDGrid* grid = MakeGrid("grid", 10, 70);
     PaintFrame();
     struct TCase {
@@ -375,16 +375,16 @@ TEST_F(CheckGridTest, PublishedProperties)
     ASSERT_TRUE(SetProperty(*box, "GUI0631", int64_t(-3)));
     EXPECT_EQ(box->OffsetLeft, 4);
     EXPECT_EQ(box->OffsetTop, -3);
-    // Caption by name stores the field only; its code goes through the setter. ImageLib goes
-    // through the setter under both names: the library resolved before is dropped.
-    box->CaptionChanged = false;
-    ASSERT_TRUE(SetProperty(*box, "Caption", std::string("ab")));
-    EXPECT_EQ(box->Caption, "ab");
-    EXPECT_FALSE(box->CaptionChanged);
-    ASSERT_TRUE(SetProperty(*box, "GUI0500", std::string("cd")));
-    EXPECT_TRUE(box->CaptionChanged);
+    // Caption and ImageLib go through their setters under both names: a new caption is measured
+    // again, the library resolved before is dropped.
+    for (const char* name : {"Caption", "GUI0500"}) {
+        box->SetCaptionChanged(false);
+        ASSERT_TRUE(SetProperty(*box, name, std::string(name))) << name;
+        EXPECT_EQ(box->Caption, std::string(name));
+        EXPECT_TRUE(box->CaptionChanged) << name;
+    }
     for (const char* name : {"ImageLib", "GUI0400"}) {
-        box->Images = &Images;
+        box->SetImages(&Images);
         ASSERT_TRUE(SetProperty(*box, name, int64_t(7))) << name;
         EXPECT_EQ(box->ImageLib, TImageLib::wzl_Prguse) << name;
         EXPECT_EQ(box->Images, nullptr) << name;

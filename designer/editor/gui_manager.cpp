@@ -222,8 +222,6 @@ void TGuiManager::SetupBackground()
         WindowManager->ClearAll();
     background_->Name = "DBackground";
     background_->SetShowName("DBackground");
-    background_->SetDrawLeft(0);
-    background_->SetDrawTop(0);
     background_->SetLeft(0);
     background_->SetTop(0);
     background_->SetWidth(Toolkit().ScreenWidth());

@@ -29,7 +29,7 @@ bool TDCheckBox::HitTest(int32_t x, int32_t y)
 {
     // 64-bit sums: sizes and offsets may come from a layout file.
     const int64_t right = int64_t(Left) + Width + CaptionWidth + FontSpace + OffsetLeft;
-    const int64_t bottom = int64_t(Top) + std::max(Height.Get(), CaptionHeight);
+    const int64_t bottom = int64_t(Top) + std::max(Height.Get(), CaptionHeight.Get());
     if (x < Left || x >= right || y < Top || y >= bottom)
         return false;
     if (OnInRealArea) {
@@ -137,11 +137,11 @@ const TPropertyTable& TDCheckBox::ClassProperties()
         // before, a new caption is measured again.
         props::RowField<TDControlFields::ImageLib>("ImageLib"),
         props::RowField<TDControlFields::Caption>("Caption"),
-        Field<&TDCheckBox::Checked>("Checked", "Checked"),
-        Field<&TDCheckBox::FontSpace>("FontSpace", "FontSpace"),
-        Field<&TDCheckBox::OffsetLeft>("OffsetLeft", "OffsetLeft"),
-        Field<&TDCheckBox::OffsetTop>("OffsetTop", "OffsetTop"),
-        Field<&TDCheckBox::FontType>("FontType", "FontType"),
+        props::RowField<TDCheckBoxFields::Checked>(),
+        props::RowField<TDCheckBoxFields::FontSpace>(),
+        props::RowField<TDCheckBoxFields::OffsetLeft>(),
+        props::RowField<TDCheckBoxFields::OffsetTop>(),
+        props::RowField<TDCheckBoxFields::FontType>(),
         props::RowField<TDControlFields::OffSetX>("OffSetX"),
         props::RowField<TDControlFields::OffSetY>("OffSetY"),
         CodeProperty(C::GUI0200),
@@ -153,14 +153,14 @@ const TPropertyTable& TDCheckBox::ClassProperties()
         CodeProperty(C::GUI0450),
         CodeProperty(C::GUI0460),
         CodeProperty(C::GUI0500),
-        Field<&TDCheckBox::FontType>("GUI0530", "FontType"),
+        props::RowCode<TDCheckBoxFields::FontType, C::GUI0530>(),
         CodeProperty(C::GUI0550),
         CodeProperty(C::GUI0560),
         CodeProperty(C::GUI0570),
         CodeProperty(C::GUI0580),
-        Field<&TDCheckBox::OffsetLeft>("GUI0630", "OffsetLeft"),
-        Field<&TDCheckBox::OffsetTop>("GUI0631", "OffsetTop"),
-        Field<&TDCheckBox::Checked>("GUI0900", "Checked"),
+        props::RowCode<TDCheckBoxFields::OffsetLeft, C::GUI0630>(),
+        props::RowCode<TDCheckBoxFields::OffsetTop, C::GUI0631>(),
+        props::RowCode<TDCheckBoxFields::Checked, C::GUI0900>(),
     };
     static const TPropertyTable table("TDCheckBox", &TDControl::ClassProperties(), own);
     return table;

@@ -328,27 +328,15 @@ public:
     TGetImageLib OnGetImageLib;
 
     // ---- fields: read by everyone, written through their setters (see UIFORGE_TDCONTROL_FIELDS) ----
-#define UIFORGE_FIELD_MEMBER(name, type, init, mode, setter, ...)                                                      \
-    UIFORGE_FIELD_SETTER_##mode(name, type, setter) TFieldValue<type> name {init};
-#define UIFORGE_FIELD_SETTER_Plain(name, type, setter)                                                                 \
-    void setter(type value)                                                                                            \
-    {                                                                                                                  \
-        name = std::move(value);                                                                                       \
-    }
-#define UIFORGE_FIELD_SETTER_Own(name, type, setter)
-#define UIFORGE_FIELD_SETTER_None(name, type, setter)
+    using TFieldOwner = TDControl;
     UIFORGE_TDCONTROL_FIELDS(UIFORGE_FIELD_MEMBER)
-#undef UIFORGE_FIELD_MEMBER
 
 protected:
     bool hiddenByParent_ = true;
 
     // The plain store behind the visibility setters of the window classes, which run
     // VisibleChanged and the mouse focus themselves.
-    void StoreVisible(bool value)
-    {
-        Visible = value;
-    }
+    void StoreVisible(bool value) { Visible = value; }
     friend void SetWindowVisible(TDControl& control, bool value);
 
     // Paints the visible children in order; `placePercent` first places the children that keep a

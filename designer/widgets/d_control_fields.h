@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/layout_slots.h"
 #include "designer/widgets/property_codes.h"
@@ -35,13 +36,14 @@ template<class... C> constexpr TCodeList CodeList(C... codes)
     return TCodeList {{codes...}, sizeof...(C)};
 }
 
-template<class T, class Setter, class Slot> struct TControlField {
+template<class C, class T, class Setter, class Slot> struct TControlField {
+    using Class = C;
     using Type = T;
     // An enumerated field's fallback for an unknown stored ordinal: its initial value.
     using TFallback = std::conditional_t<std::is_enum_v<T>, T, uint8_t>;
 
     std::string_view Name;
-    TFieldValue<T> TDControl::*Member;
+    TFieldValue<T, C> C::*Member;
     Setter Set; // nullptr for the objects the control keeps itself
     Slot LayoutSlot;
     bool CommonPart; // in the record's common part (else bound by its kinds' classes)
@@ -50,39 +52,46 @@ template<class T, class Setter, class Slot> struct TControlField {
     bool IsColor;
     TFallback Fallback;
 
-    const T& Read(const TDControl& c) const { return (c.*Member).Get(); }
+    const T& Read(const C& c) const { return (c.*Member).Get(); }
 };
 
-template<class T, class Setter, class Slot, class Init>
-constexpr TControlField<T, Setter, Slot> MakeControlField(std::string_view name, TFieldValue<T> TDControl::*member,
-                                                          Setter set, Slot slot, bool common, TCodeList codes,
-                                                          std::string_view published, bool isColor, Init init)
+template<class T, class C, class Setter, class Slot, class Init>
+constexpr TControlField<C, T, Setter, Slot> MakeControlField(std::string_view name, TFieldValue<T, C> C::*member,
+                                                             Setter set, Slot slot, bool common, TCodeList codes,
+                                                             std::string_view published, bool isColor, Init init)
 {
-    typename TControlField<T, Setter, Slot>::TFallback fallback {};
+    typename TControlField<C, T, Setter, Slot>::TFallback fallback {};
     if constexpr (std::is_enum_v<T>)
         fallback = init();
     return {name, member, set, slot, common, codes, published, isColor, fallback};
 }
 
 // clang-format off
-#define UIFORGE_ROW_SETTER_Plain(setter) &TDControl::setter
-#define UIFORGE_ROW_SETTER_Own(setter) &TDControl::setter
+// Rows of the class named by UIFORGE_ROW_CLASS where the table is expanded.
+#define UIFORGE_ROW_SETTER_Plain(setter) &UIFORGE_ROW_CLASS::setter
+#define UIFORGE_ROW_SETTER_Own(setter) &UIFORGE_ROW_CLASS::setter
 #define UIFORGE_ROW_SETTER_None(setter) nullptr
 #define UIFORGE_ROW_SLOT_Common(slot) LayoutSlots::slot, true
 #define UIFORGE_ROW_SLOT_Kind(slot) LayoutSlots::slot, false
 #define UIFORGE_ROW_SLOT_NoSlot TNoSlot {}, false
 #define UIFORGE_CONTROL_ROW(name, type, init, mode, setter, slot, codes, published)                                   \
     inline constexpr auto name = MakeControlField<type>(                                                               \
-        #name, &TDControl::name, UIFORGE_ROW_SETTER_##mode(setter), UIFORGE_ROW_SLOT_##slot,                          \
+        #name, &UIFORGE_ROW_CLASS::name, UIFORGE_ROW_SETTER_##mode(setter), UIFORGE_ROW_SLOT_##slot,                          \
         [] { using enum TPropCode; return CodeList codes; }(), published, std::string_view(#type) == "TColor",         \
         [] { return static_cast<type>(init); });
 // clang-format on
 
+#define UIFORGE_ROW_CLASS TDControl
 namespace TDControlFields {
 UIFORGE_TDCONTROL_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDControlFields
+#undef UIFORGE_ROW_CLASS
 
-#undef UIFORGE_CONTROL_ROW
+#define UIFORGE_ROW_CLASS TDCheckBox
+namespace TDCheckBoxFields {
+UIFORGE_TDCHECKBOX_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDCheckBoxFields
+#undef UIFORGE_ROW_CLASS
 
 // ---- property descriptors from rows ------------------------------------------------------------
 
@@ -95,9 +104,14 @@ struct TOnControl {
     static const TDControl& Of(const TPropertyHost& h) { return static_cast<const TDControl&>(h); }
 };
 
+template<const auto& Row, class Host> auto& RowObject(TPropertyHost& h)
+{
+    return static_cast<typename std::remove_cvref_t<decltype(Row)>::Class&>(Host::Of(h));
+}
+
 template<const auto& Row, class Host> TPropValue GetRow(const TPropertyHost& h)
 {
-    return ToValue(Row.Read(Host::Of(h)));
+    return ToValue(Row.Read(static_cast<const typename std::remove_cvref_t<decltype(Row)>::Class&>(Host::Of(h))));
 }
 
 template<const auto& Row, class Host> bool SetRow(TPropertyHost& h, const TPropValue& value)
@@ -105,7 +119,7 @@ template<const auto& Row, class Host> bool SetRow(TPropertyHost& h, const TPropV
     typename std::remove_cvref_t<decltype(Row)>::Type v {};
     if (!FromValue(value, v))
         return false;
-    (Host::Of(h).*Row.Set)(std::move(v));
+    (RowObject<Row, Host>(h).*Row.Set)(std::move(v));
     return true;
 }
 
@@ -142,10 +156,24 @@ TPropertyDescriptor RowOperation(std::string_view name, std::string_view sideEff
         typename std::remove_cvref_t<decltype(Row)>::Type v {};
         if (!FromValue(value, v))
             return false;
-        (Host::Of(h).*Operation)(std::move(v));
+        (RowObject<Row, Host>(h).*Operation)(std::move(v));
         return true;
     };
     return d;
+}
+
+// The descriptor of a field under one of the GUI codes its row names.
+template<const auto& Row, TPropCode Code, class Host = TOnControl> TPropertyDescriptor RowCode()
+{
+    static_assert(
+        [] {
+            for (TPropCode c : Row.Codes)
+                if (c == Code)
+                    return true;
+            return false;
+        }(),
+        "the field's row does not name this code");
+    return RowField<Row, Host>(PropertyCodeInfo(Code).Name);
 }
 
 } // namespace props

@@ -1,5 +1,5 @@
 #pragma once
-// TFieldValue: the storage of one field of a widget class. Everyone reads it as the value it holds
+// TFieldValue: the storage of one field of a widget class (`Owner`). Everyone reads it as the value it holds
 // (it converts to `const T&`, compares like T, and `->` reaches into pointers and objects); only
 // the class that declares it writes it, so every change goes through the class's setter, which is
 // named in the class's field table.
@@ -16,7 +16,7 @@ namespace uiforge {
 
 class TDControl;
 
-template<class T> class TFieldValue {
+template<class T, class Owner = TDControl> class TFieldValue {
 public:
     TFieldValue() = default;
     TFieldValue(T value) : value_(std::move(value)) {} // NOLINT: the declaration's initial value
@@ -99,7 +99,7 @@ public:
 
 private:
     // The declaring class writes its fields as plain values; nobody else can.
-    friend class TDControl;
+    friend Owner;
     TFieldValue& operator=(const TFieldValue& other)
     {
         value_ = other.value_;
@@ -114,5 +114,17 @@ private:
 
     T value_ {};
 };
+
+// The members and plain setters of a class's field table (see UIFORGE_TDCONTROL_FIELDS): expanded
+// in the class body after `using TFieldOwner = TheClass;`.
+#define UIFORGE_FIELD_MEMBER(name, type, init, mode, setter, ...)                                                      \
+    UIFORGE_FIELD_SETTER_##mode(name, type, setter) TFieldValue<type, TFieldOwner> name {init};
+#define UIFORGE_FIELD_SETTER_Plain(name, type, setter)                                                                 \
+    void setter(type value)                                                                                            \
+    {                                                                                                                  \
+        name = std::move(value);                                                                                       \
+    }
+#define UIFORGE_FIELD_SETTER_Own(name, type, setter)
+#define UIFORGE_FIELD_SETTER_None(name, type, setter)
 
 } // namespace uiforge

@@ -220,9 +220,9 @@ constexpr TLayoutBinding TDProgressBar::kLayoutBinding = layout::Bind<TDProgress
 constexpr TLayoutBinding TDCheckBox::kLayoutBinding = layout::Bind<TDCheckBox>(
     "TDCheckBox", &TDControl::kLayoutBinding, Kinds(ControlKinds::CheckBox), [] {
         return Table(
-            Field(&TDCheckBox::Checked, S::Checked),
-            Field(&TDCheckBox::OffsetLeft, S::OffsetLeft),
-            Field(&TDCheckBox::OffsetTop, S::OffsetTop));
+            FieldOf<TDCheckBoxFields::Checked>(),
+            FieldOf<TDCheckBoxFields::OffsetLeft>(),
+            FieldOf<TDCheckBoxFields::OffsetTop>());
     });
 
 constexpr TLayoutBinding TDEdit::kLayoutBinding = layout::Bind<TDEdit>(

@@ -212,7 +212,7 @@ template<typename C, typename M, typename Table> struct TOwned {
 
 private:
     template<typename P> static const std::unique_ptr<P>& Ptr(const std::unique_ptr<P>& p) { return p; }
-    template<typename P> static const std::unique_ptr<P>& Ptr(const TFieldValue<std::unique_ptr<P>>& p)
+    template<typename P, typename O> static const std::unique_ptr<P>& Ptr(const TFieldValue<std::unique_ptr<P>, O>& p)
     {
         return p.Get();
     }

@@ -117,15 +117,6 @@ template<auto Member> TPropertyHost* ObjectOf(TPropertyHost& h)
     return (Ctl(h).*Member).Get().get();
 }
 
-const TPropCodeInfo& CodeInfo(TPropCode code)
-{
-    for (const TPropCodeInfo& info : kCodes) {
-        if (info.Code == code)
-            return info;
-    }
-    std::abort(); // every code of the field table is in the catalogue
-}
-
 TPropertyDescriptor Object(std::string_view name, std::string_view type, std::string_view field,
                            TPropertyHost* (*object)(TPropertyHost&))
 {
@@ -225,7 +216,7 @@ template<const auto& Row, class Add> void AddRowCodes(Add& add)
 {
     if constexpr (Row.Codes.Count > 0) {
         for (TPropCode code : Row.Codes)
-            add(code, props::RowField<Row>(CodeInfo(code).Name));
+            add(code, props::RowField<Row>(PropertyCodeInfo(code).Name));
     }
 }
 
@@ -291,6 +282,15 @@ const TBaseCodes& BaseCodes()
 std::span<const TPropCodeInfo> PropertyCodes()
 {
     return kCodes;
+}
+
+const TPropCodeInfo& PropertyCodeInfo(TPropCode code)
+{
+    for (const TPropCodeInfo& info : kCodes) {
+        if (info.Code == code)
+            return info;
+    }
+    std::abort(); // every enumerator is in the catalogue
 }
 
 const TPropCodeInfo* FindPropertyCode(std::string_view name)

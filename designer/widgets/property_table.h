@@ -86,7 +86,7 @@ template<class C, class T> struct MemberTraits<T C::*> {
 };
 
 template<class T> TPropValue ToValue(const T& v);
-template<class T> TPropValue ToValue(const TFieldValue<T>& v)
+template<class T, class O> TPropValue ToValue(const TFieldValue<T, O>& v)
 {
     return ToValue(v.Get());
 }

@@ -57,9 +57,9 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
         {"check box", [] { return CreateControl<TDCheckBox>(nullptr); },
          [](TDControl& c) {
              auto& b = static_cast<TDCheckBox&>(c);
-             b.Checked = true;
-             b.OffsetLeft = 7;
-             b.OffsetTop = -2;
+             b.SetChecked(true);
+             b.SetOffsetLeft(7);
+             b.SetOffsetTop(-2);
          },
          [](const TLayoutRecord& r) {
              EXPECT_EQ(r.U8At(1806), 1);

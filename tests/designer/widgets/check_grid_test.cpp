@@ -67,22 +67,22 @@ TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
 {
     MakeBox("normal", 4, 4, "Ab");
     MakeBox("hover", 44, 4, "Ab")->SetIsMouseOut(false);
-    MakeBox("checked", 84, 4, "Ab")->Checked = true;
+    MakeBox("checked", 84, 4, "Ab")->SetChecked(true);
     MakeBox("disabled", 124, 4, "Ab")->SetEnabled(false);
     TDCheckBox* both = MakeBox("checkedOff", 4, 20, "Ab");
-    both->Checked = true;
+    both->SetChecked(true);
     both->SetEnabled(false);
     TDCheckBox* shifted = MakeBox("shifted", 44, 20, "Ab");
-    shifted->FontSpace = 0;
-    shifted->OffsetLeft = 6;
-    shifted->OffsetTop = 4;
+    shifted->SetFontSpace(0);
+    shifted->SetOffsetLeft(6);
+    shifted->SetOffsetTop(4);
     shifted->SetOffSetX(2);
     // No face picture: neither box nor caption.
     MakeBox("nothing", 84, 20, "Ab")->SetFaceIndex(9);
     // Design mode: the box's frame over it.
     TDCheckBox* designBox = MakeBox("designBox", 124, 20, "Ab");
     designBox->SetDesignMarked(true);
-    designBox->Checked = true;
+    designBox->SetChecked(true);
     designBox->SetWidth(10);
 
     TDGrid* game = MakeGrid("game", 4, 40);
@@ -128,7 +128,7 @@ TEST_F(CheckGridTest, CheckBoxTogglesOnBoxAndCaption)
     };
     for (const TCase& c : cases) {
         Log.clear();
-        box->Checked = false;
+        box->SetChecked(false);
         box->SetEnabled(c.Enabled);
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, c.DownX, c.DownY, false);
         Router->MouseReleased(TMouseButton::mbLeft, 0, c.UpX, c.UpY);
@@ -151,11 +151,11 @@ TEST_F(CheckGridTest, CheckBoxTogglesOnBoxAndCaption)
 TEST_F(CheckGridTest, CheckBoxHitRectangle)
 {
     TDCheckBox* box = MakeBox("box", 10, 10, "");
-    box->FontSpace = 5;
-    box->OffsetLeft = 7;
+    box->SetFontSpace(5);
+    box->SetOffsetLeft(7);
     PaintFrame();
     // An empty caption: Width + FontSpace + OffsetLeft wide; as high as the box or the caption.
-    const int32_t bottom = 10 + std::max(8, box->CaptionHeight);
+    const int32_t bottom = 10 + std::max(8, box->CaptionHeight.Get());
     struct TCase {
         int32_t X, Y;
         bool Hit;

@@ -159,7 +159,7 @@ struct TScene {
                 Add<TDBotWindow>(group, 100, 60, 40, 40, 3);
                 Add<TDImage>(group, 110, 4, 24, 24, 3)->ImageVal1->ImageIdx = 3;
                 Add<TDCheckBox>(group, 110, 30, 24, 24, 3)->SetCaption("On");
-                Add<TDGrid>(group, 96, 60, 40, 36, 3)->ColWidth = 8;
+                Add<TDGrid>(group, 96, 60, 40, 36, 3)->SetColWidth(8);
                 Add<TDComboBox>(group, 4, 80, 60, 16, 3)->SetItem({"one", "two"});
                 Add<TDMemo>(group, 70, 70, 60, 28, 3)->Lines().Add("memo text that wraps");
                 Add<TDMemoNotice>(group, 4, 64, 60, 14, 3)->Lines().Add("notice");

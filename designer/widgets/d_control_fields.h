@@ -12,6 +12,7 @@
 
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_grid.h"
 #include "designer/widgets/layout_slots.h"
 #include "designer/widgets/property_codes.h"
 
@@ -85,6 +86,12 @@ constexpr TControlField<C, T, Setter, Slot> MakeControlField(std::string_view na
 namespace TDControlFields {
 UIFORGE_TDCONTROL_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDControlFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDGrid
+namespace TDGridFields {
+UIFORGE_TDGRID_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDGridFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDCheckBox

@@ -193,12 +193,12 @@ constexpr TLayoutBinding TDImage::kLayoutBinding = layout::Bind<TDImage>(
 constexpr TLayoutBinding TDGrid::kLayoutBinding = layout::Bind<TDGrid>(
     "TDGrid", &TDControl::kLayoutBinding, Kinds(ControlKinds::Grid), [] {
         return Table(
-            Field(&TDGrid::ColCount, S::ColCount),
-            Field(&TDGrid::ColWidth, S::ColWidth),
-            Field(&TDGrid::RowCount, S::RowCount),
-            Field(&TDGrid::RowHeight, S::RowHeight),
-            Field(&TDGrid::Coloffset, S::Coloffset),
-            Field(&TDGrid::Rowoffset, S::Rowoffset));
+            FieldOf<TDGridFields::ColCount>(),
+            FieldOf<TDGridFields::ColWidth>(),
+            FieldOf<TDGridFields::RowCount>(),
+            FieldOf<TDGridFields::RowHeight>(),
+            FieldOf<TDGridFields::Coloffset>(),
+            FieldOf<TDGridFields::Rowoffset>());
     });
 
 // Kind 5 is shared by windows and progress bars; a bar keeps no centring flag of its own.

@@ -38,12 +38,12 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
         {"grid", [] { return CreateControl<TDGrid>(nullptr); },
          [](TDControl& c) {
              auto& g = static_cast<TDGrid&>(c);
-             g.ColCount = 10;
-             g.ColWidth = 40;
-             g.RowCount = 6;
-             g.RowHeight = 33;
-             g.Coloffset = -3;
-             g.Rowoffset = 5;
+             g.SetColCount(10);
+             g.SetColWidth(40);
+             g.SetRowCount(6);
+             g.SetRowHeight(33);
+             g.SetColoffset(-3);
+             g.SetRowoffset(5);
              g.SetOffSetX(100); // the gaps take the offsets' place
          },
          [](const TLayoutRecord& r) {

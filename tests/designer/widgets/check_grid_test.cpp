@@ -45,12 +45,12 @@ protected:
     TDGrid* MakeGrid(const std::string& name, int32_t left, int32_t top)
     {
         auto* grid = Make<TDGrid>(desk_, name, left, top, 44, 24);
-        grid->ColCount = 3;
-        grid->RowCount = 2;
-        grid->ColWidth = 12;
-        grid->RowHeight = 9;
-        grid->Coloffset = 4;
-        grid->Rowoffset = 3;
+        grid->SetColCount(3);
+        grid->SetRowCount(2);
+        grid->SetColWidth(12);
+        grid->SetRowHeight(9);
+        grid->SetColoffset(4);
+        grid->SetRowoffset(3);
         grid->OnGridPaint = [](TDControl* sender, int32_t, int32_t, const TRect& r, TGridDrawState state,
                                TDXDrawCanvas& canvas) {
             const int32_t x = sender->ToScreenX(r.Left), y = sender->ToScreenY(r.Top);
@@ -86,16 +86,16 @@ TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
     designBox->SetWidth(10);
 
     TDGrid* game = MakeGrid("game", 4, 40);
-    game->DownCol = 1;
-    game->DownRow = 1;
+    game->SetDownCol(1);
+    game->SetDownRow(1);
     // In design mode the cells are framed and the grid's overlay is drawn.
     TDGrid* design = MakeGrid("design", 60, 40);
     design->SetDesignMarked(true);
     Toolkit().GMarkedDesign = true;
     // Zero steps draw no cells.
     TDGrid* empty = MakeGrid("empty", 4, 80);
-    empty->ColWidth = 0;
-    empty->Coloffset = 0;
+    empty->SetColWidth(0);
+    empty->SetColoffset(0);
     PaintFrame();
     ExpectGolden("check_grid_states");
 }
@@ -180,10 +180,10 @@ TEST_F(CheckGridTest, CheckBoxHitRectangle)
 TEST_F(CheckGridTest, GridCellsWithGaps)
 {
     auto* grid = Make<TDGrid>(desk_, "grid", 0, 0, 150, 100);
-    grid->ColWidth = 36;
-    grid->RowHeight = 32;
-    grid->Coloffset = 2;
-    grid->Rowoffset = 4;
+    grid->SetColWidth(36);
+    grid->SetRowHeight(32);
+    grid->SetColoffset(2);
+    grid->SetRowoffset(4);
     PaintFrame();
     struct TCase {
         int32_t X, Y;
@@ -204,8 +204,8 @@ TEST_F(CheckGridTest, GridCellsWithGaps)
     }
     // Steps of zero or less have no cells and are never divided by.
     for (const auto& [width, offset] : {std::pair {0, 0}, std::pair {2, -2}, std::pair {1, -5}}) {
-        grid->ColWidth = width;
-        grid->Coloffset = offset;
+        grid->SetColWidth(width);
+        grid->SetColoffset(offset);
         int32_t col = 0, row = 0;
         EXPECT_FALSE(grid->GetCell(10, 10, col, row)) << width << "," << offset;
     }
@@ -294,13 +294,13 @@ TEST_F(CheckGridTest, GridClickSelectsOnlyInDesignMode)
 TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
 {
     TDGrid* grid = MakeGrid("grid", 0, 0);
-    grid->ColCount = INT_MAX;
-    grid->RowCount = 2;
+    grid->SetColCount(INT_MAX);
+    grid->SetRowCount(2);
     int64_t calls = 0;
     grid->OnGridPaint = [&](TDControl*, int32_t, int32_t, const TRect&, TGridDrawState, TDXDrawCanvas&) { ++calls; };
     PaintFrame();
     EXPECT_EQ(calls, 2 * 256);
-    grid->ColCount = -3;
+    grid->SetColCount(-3);
     calls = 0;
     PaintFrame();
     EXPECT_EQ(calls, 0);
@@ -319,12 +319,12 @@ TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
         {12, 4, INT_MIN, INT_MAX, false},
     };
     for (const TCase& c : cases) {
-        grid->ColCount = 300;
-        grid->RowCount = 300;
-        grid->ColWidth = c.ColWidth;
-        grid->Coloffset = c.Coloffset;
-        grid->RowHeight = c.RowHeight;
-        grid->Rowoffset = c.Rowoffset;
+        grid->SetColCount(300);
+        grid->SetRowCount(300);
+        grid->SetColWidth(c.ColWidth);
+        grid->SetColoffset(c.Coloffset);
+        grid->SetRowHeight(c.RowHeight);
+        grid->SetRowoffset(c.Rowoffset);
         calls = 0;
         PaintFrame();
         EXPECT_EQ(calls, c.HasCells ? 256 * 256 : 0) << c.ColWidth << "," << c.Coloffset;
@@ -400,7 +400,7 @@ TEST_F(CheckGridTest, PublishedProperties)
     EXPECT_EQ(grid->nCount, 40);
     struct TCase {
         const char* Code;
-        int32_t TDGrid::*Field;
+        TFieldValue<int32_t, TDGrid> TDGrid::*Field;
     };
     const TCase codes[] = {
         {"GUI0700", &TDGrid::ColCount},  {"GUI0710", &TDGrid::RowCount},  {"GUI0720", &TDGrid::ColWidth},
@@ -409,7 +409,7 @@ TEST_F(CheckGridTest, PublishedProperties)
     int64_t value = 11;
     for (const TCase& c : codes) {
         ASSERT_TRUE(SetProperty(*grid, c.Code, value)) << c.Code;
-        EXPECT_EQ(grid->*c.Field, value) << c.Code;
+        EXPECT_EQ((grid->*c.Field).Get(), value) << c.Code;
         ++value;
     }
 }

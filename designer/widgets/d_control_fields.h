@@ -13,6 +13,8 @@
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_window_slice.h"
 #include "designer/widgets/layout_slots.h"
 #include "designer/widgets/property_codes.h"
 
@@ -92,6 +94,18 @@ UIFORGE_TDCONTROL_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDGridFields {
 UIFORGE_TDGRID_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDGridFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDProgressBar
+namespace TDProgressBarFields {
+UIFORGE_TDPROGRESSBAR_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDProgressBarFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDWindowSlice
+namespace TDWindowSliceFields {
+UIFORGE_TDWINDOWSLICE_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDWindowSliceFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDCheckBox

@@ -97,10 +97,10 @@ const TPropertyTable& TDProgressBar::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        Field<&TDProgressBar::EscExit>("EscExit", "EscExit"),
-        Field<&TDProgressBar::Kind>("Kind", "Kind"),
-        Field<&TDProgressBar::Max>("Max", "Max"),
-        Field<&TDProgressBar::Value>("Value", "Value"),
+        props::RowField<TDProgressBarFields::EscExit>(),
+        props::RowField<TDProgressBarFields::Kind>(),
+        props::RowField<TDProgressBarFields::Max>(),
+        props::RowField<TDProgressBarFields::Value>(),
         props::RowField<TDControlFields::ControlStyle>("ControlStyle"),
         props::RowField<TDControlFields::Floating>("Floating"),
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(

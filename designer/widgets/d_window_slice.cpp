@@ -141,8 +141,8 @@ const TPropertyTable& TDWindowSlice::ClassProperties()
     static const TPropertyDescriptor own[] = {
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
             "Image", "only with a resolved image library; sizes the control to the image"),
-        Field<&TDWindowSlice::HaveBGColor>("HaveBGColor", "HaveBGColor"),
-        Field<&TDWindowSlice::BackAlpha>("BackAlpha", "BackAlpha"),
+        props::RowField<TDWindowSliceFields::HaveBGColor>(),
+        props::RowField<TDWindowSliceFields::BackAlpha>(),
         props::RowField<TDControlFields::SliceL>("SliceL"),
         props::RowField<TDControlFields::SliceR>("SliceR"),
         props::RowField<TDControlFields::SliceT>("SliceT"),
@@ -162,8 +162,8 @@ const TPropertyTable& TDWindowSlice::ClassProperties()
         Inset<&TDWindowSlice::FixedBottom, &TDWindowSlice::SetFixedBottom>("GUI0478", "OffSetY",
                                                                            "OffSetY, sign-extended"),
         CodeProperty(C::GUI0609),
-        Field<&TDWindowSlice::HaveBGColor>("GUI0610", "HaveBGColor"),
-        Field<&TDWindowSlice::BackAlpha>("GUI0620", "BackAlpha"),
+        props::RowCode<TDWindowSliceFields::HaveBGColor, C::GUI0610>(),
+        props::RowCode<TDWindowSliceFields::BackAlpha, C::GUI0620>(),
     };
     static const TPropertyTable table("TDWindowSlice", &TDBarWindowBase::ClassProperties(), own);
     return table;

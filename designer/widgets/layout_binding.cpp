@@ -333,8 +333,8 @@ constexpr TLayoutBinding TDBotBelWindow::kLayoutBinding = layout::Bind<TDBotBelW
 constexpr TLayoutBinding TDWindowSlice::kLayoutBinding = layout::Bind<TDWindowSlice>(
     "TDWindowSlice", &TDBarWindowBase::kLayoutBinding, Kinds(ControlKinds::WindowSlice), [] {
         return Table(
-            Field(&TDWindowSlice::HaveBGColor, S::HaveBGColor),
-            Field(&TDWindowSlice::BackAlpha, S::BackAlpha),
+            FieldOf<TDWindowSliceFields::HaveBGColor>(),
+            FieldOf<TDWindowSliceFields::BackAlpha>(),
             FieldOf<TDControlFields::SliceL>(),
             FieldOf<TDControlFields::SliceR>(),
             FieldOf<TDControlFields::SliceT>(),

@@ -258,7 +258,7 @@ std::vector<TScreenRow> Rows()
     TScreenRow power = TRow("DHeroEnergyPower", "TDProgressBar", "DHeroEnergyPowerBg", "英雄怒气值");
     Image(power, TImageLib::wzl_ui_n, 1070);
     Bounds(power, 0, 0, 20, 136);
-    power.Other = [](TDControl& c) { As<TDProgressBar>(c).Kind = TScrollBarKind::sbVertical; };
+    power.Other = [](TDControl& c) { As<TDProgressBar>(c).SetKind(TScrollBarKind::sbVertical); };
     rows.push_back(power);
 
     static constexpr std::pair<int32_t, int32_t> funcs[] = {{73, 93}, {101, 82}, {130, 74}, {160, 71}};

@@ -80,8 +80,8 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
         {"slice window", [] { return CreateControl<TDWindowSlice>(nullptr); },
          [](TDControl& c) {
              auto& w = static_cast<TDWindowSlice&>(c);
-             w.HaveBGColor = true;
-             w.BackAlpha = 99;
+             w.SetHaveBGColor(true);
+             w.SetBackAlpha(99);
              w.SetSliceL(4);
              w.SetSliceR(5);
              w.SetSliceT(6);

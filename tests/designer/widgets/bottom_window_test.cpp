@@ -380,9 +380,9 @@ TEST_F(BottomWindowTest, PaintsTheBarsWidgetsAndSliceWindows)
     zoomed->SetScaleField(2.0);
     auto* back = Make<TDWindowSlice>(desk, "back", 70, 76, 41, 30);
     back->SetSliceL(0);
-    back->HaveBGColor = true;
+    back->SetHaveBGColor(true);
     back->SetDFBackColor(0x0000FF);
-    back->BackAlpha = 160;
+    back->SetBackAlpha(160);
     auto* dot = Make<TDWindowSlice>(back, "dot", 0, 0, 8, 8);
     dot->SetFaceIndex(3);
     dot->SetSliceL(0);

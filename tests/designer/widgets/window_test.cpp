@@ -287,7 +287,7 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
     h->BackCallProBar = feed;
     auto* v = Make<TDProgressBar>(frame, "v", 60, 5, 40, 30);
     v->SetFaceIndex(0);
-    v->Kind = TScrollBarKind::sbVertical;
+    v->SetKind(TScrollBarKind::sbVertical);
     v->BackCallProBar = feed;
     auto* none = Make<TDProgressBar>(frame, "none", 5, 50, 40, 30); // no callback: no bar
     none->SetFaceIndex(0);

@@ -226,13 +226,12 @@ void TGuiManager::SetupBackground()
     if (WindowManager != nullptr)
         WindowManager->ClearAll();
     background_->Name = "DBackground";
-    background_->ShowName = "DBackground";
-    background_->Left = background_->Top = 0;
+    background_->SetShowName("DBackground");
     background_->SetLeft(0);
     background_->SetTop(0);
     background_->SetWidth(ToolkitState().ScreenWidth());
     background_->SetHeight(ToolkitState().ScreenHeight());
-    background_->IsBackground = true;
+    background_->SetIsBackground(true);
     if (WindowManager != nullptr)
         WindowManager->AddWindow(background_, true);
 }
@@ -352,7 +351,7 @@ void TGuiManager::BuildAllScreens()
         TDControl* container = background_;
         if (*step.group != '\0') {
             auto* group = CreateControl<TDControl>(background_);
-            group->ShowName = common::Utf8ToGbk(step.groupShowName);
+            group->SetShowName(common::Utf8ToGbk(step.groupShowName));
             group->Name = step.group;
             group->SetLeft(0);
             group->SetTop(0);

@@ -131,16 +131,16 @@ void TTableScreen::BuildControls(TGuiManager& manager)
                 throw std::logic_error("screen row " + std::string(row.Name) + ": " + std::string(row.Class) +
                                        " gives no control under " + owner->Name);
         }
-        c->ShowName = common::Utf8ToGbk(row.ShowName);
+        c->SetShowName(common::Utf8ToGbk(row.ShowName));
         c->Name = std::string(row.Name);
         if (row.Preset != nullptr)
             row.Preset(*c);
         if (row.SetImage) {
             c->SetImageLib(row.ImageLib);
-            c->FaceIndex = row.Face;
-            c->MoveIndex = row.Move;
-            c->DownIndex = row.Down;
-            c->EnaIndex = row.Ena;
+            c->SetFaceIndex(row.Face);
+            c->SetMoveIndex(row.Move);
+            c->SetDownIndex(row.Down);
+            c->SetEnaIndex(row.Ena);
         }
         if (row.L.Set())
             c->SetLeft(row.L.Resolve(*owner));
@@ -178,9 +178,9 @@ namespace {
 void CommonButtonLook(TDControl& c, int32_t face, int32_t width, int32_t height)
 {
     c.SetImageLib(TImageLib::wzl_ui_common);
-    c.FaceIndex = face;
-    c.MoveIndex = face + 1;
-    c.DownIndex = face + 2;
+    c.SetFaceIndex(face);
+    c.SetMoveIndex(face + 1);
+    c.SetDownIndex(face + 2);
     c.SetWidth(width);
     c.SetHeight(height);
 }
@@ -196,8 +196,10 @@ void PresetGoldCaption(TDControl& c)
 {
     if (auto* button = dynamic_cast<TDButton*>(&c))
         button->ShowCaption = true;
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xADD6EF;
-    c.DFEnabledColor = 0x848C8C;
+    c.SetDFColor(0xADD6EF);
+    c.SetDFMoveColor(0xADD6EF);
+    c.SetDFDownColor(0xADD6EF);
+    c.SetDFEnabledColor(0x848C8C);
 }
 
 void PresetDialogButton(TDControl& c)

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_blood.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,9 +45,9 @@ int32_t BloodCrop(int64_t value, int64_t max, int32_t iw, int32_t ih, bool horiz
 
 TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
 {
-    EnableFocus = true;
-    Floating = false;
-    ClickSound = TClickSound::csNone;
+    SetEnableFocus(true);
+    SetFloating(false);
+    SetClickSound(TClickSound::csNone);
     // The drag bounds are the surface size at creation; later changes do not move them.
     FDragMaxX = Toolkit().ScreenWidth();
     FDragMaxY = Toolkit().ScreenHeight();
@@ -156,7 +157,7 @@ void TBloodWidget::DrawAniImage(TDXDrawCanvas& canvas)
 
 TDBlood::TDBlood(TComponent* owner) : TBloodWidget(owner)
 {
-    ControlKind = ControlKinds::Blood;
+    SetControlKind(ControlKinds::Blood);
 }
 
 void TDBlood::SetboFixBottom(bool value)
@@ -189,8 +190,8 @@ void TDBlood::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         OnDirectPaint(this, canvas);
     } else {
         TDXTexture* face = Images != nullptr ? Images->GetImage(FaceIndex) : nullptr;
-        const int32_t iw = face != nullptr ? face->GetWidth() : Width;
-        const int32_t ih = face != nullptr ? face->GetHeight() : Height;
+        const int32_t iw = face != nullptr ? face->GetWidth() : Width.Get();
+        const int32_t ih = face != nullptr ? face->GetHeight() : Height.Get();
         FCrop1 = BloodCrop(FValue, FMax, iw, ih, bohorizontal);
         FCrop2 = FCrop1;
         DrawCropped(canvas, face, {0, 0, iw, ih}, FCrop1, bohorizontal);
@@ -202,7 +203,7 @@ void TDBlood::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDBloodCell::TDBloodCell(TComponent* owner) : TBloodWidget(owner)
 {
-    ControlKind = ControlKinds::BloodCell;
+    SetControlKind(ControlKinds::BloodCell);
 }
 
 TDWindow* TDBloodCell::MWin() const
@@ -281,8 +282,8 @@ void TDBloodCell::PaintValues(TDXDrawCanvas& canvas)
             canvas.Draw(ToScreenX(Left), ToScreenY(Top), face->GetClientRect(), face, true);
         return;
     }
-    const int32_t iw = face != nullptr ? face->GetWidth() : Width;
-    const int32_t ih = face != nullptr ? face->GetHeight() : Height;
+    const int32_t iw = face != nullptr ? face->GetWidth() : Width.Get();
+    const int32_t ih = face != nullptr ? face->GetHeight() : Height.Get();
     const bool h = bohorizontal;
     switch (ShowType) {
     case TBloodCellType::bsHP:
@@ -309,11 +310,11 @@ void TDBloodCell::PaintValues(TDXDrawCanvas& canvas)
     if (middle && face != nullptr) {
         // The part under the separator shows whole.
         if (h) {
-            m.Left = std::clamp(m.Left, 0, Width);
-            m.Right = std::clamp(m.Right, 0, Width);
+            m.Left = std::clamp(m.Left, 0, Width.Get());
+            m.Right = std::clamp(m.Right, 0, Width.Get());
         } else {
-            m.Top = std::clamp(m.Top, 0, Height);
-            m.Bottom = std::clamp(m.Bottom, 0, Height);
+            m.Top = std::clamp(m.Top, 0, Height.Get());
+            m.Bottom = std::clamp(m.Bottom, 0, Height.Get());
         }
         const TRect source = FitTo(m, face->GetWidth(), face->GetHeight());
         if (source.Left < source.Right && source.Top < source.Bottom)
@@ -371,11 +372,10 @@ const TPropertyTable& TDBloodCell::ClassProperties()
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
         Field<&TDBloodCell::ShowType>("ShowType", "ShowType"),
-        Field<&TDControl::Floating>("Floating", "Floating"),
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
-                                                                     "drops the resolved image library"),
+        props::RowField<TDControlFields::Floating>("Floating"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
         Field<&TBloodWidget::boFollowHP>("boFollowHP", "boFollowHP"),
         Field<&TBloodWidget::boFollowMP>("boFollowMP", "boFollowMP"),
         OrbDirection("bohorizontal"),

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_bottom_windows.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,7 +35,7 @@ bool InsideY(int32_t y)
 
 TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)
 {
-    Floating = false;
+    SetFloating(false);
     SetWidth(120);
     SetHeight(120);
 }
@@ -158,7 +159,7 @@ void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool
 
 TDBotWindow::TDBotWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
-    ControlKind = ControlKinds::BotWindow;
+    SetControlKind(ControlKinds::BotWindow);
 }
 
 void TDBotWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
@@ -175,7 +176,7 @@ void TDBotWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDBotBelWindow::TDBotBelWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
-    ControlKind = ControlKinds::BotBelWindow;
+    SetControlKind(ControlKinds::BotBelWindow);
     IsCenter = true;
 }
 
@@ -225,7 +226,7 @@ void TDBotBelWindow::SetDParentType(TDParentControl value)
 
 TDBottom::TDBottom(TComponent* owner) : TDBarWindowBase(owner)
 {
-    ControlKind = ControlKinds::Bottom;
+    SetControlKind(ControlKinds::Bottom);
 }
 
 void TDBottom::AfterConstruction()
@@ -247,11 +248,11 @@ void TDBottom::DragStep(TShiftState shift, int32_t x, int32_t y)
     if (!Floating || (shift & ssLeft) == 0)
         return;
     if (InsideX(x)) {
-        Left = Add32(Left, Sub32(x, FDownX));
+        SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
         FDownX = x;
     }
     if (InsideY(y)) {
-        Top = Add32(Top, Sub32(y, FDownY));
+        SetDrawTop(Add32(Top, Sub32(y, FDownY)));
         FDownY = y;
     }
 }
@@ -265,7 +266,7 @@ void TDBottom::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDChatBotGrid::TDChatBotGrid(TComponent* owner) : TDBarWindowBase(owner)
 {
-    ControlKind = ControlKinds::ChatBotGrid;
+    SetControlKind(ControlKinds::ChatBotGrid);
 }
 
 void TDChatBotGrid::SetMinChgH(int32_t value)
@@ -448,10 +449,9 @@ const TPropertyTable& TDBarWindowBase::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
         Field<&TDBarWindowBase::EscExit>("EscExit", "EscExit"),
-        Field<&TDControl::ControlStyle>("ControlStyle", "ControlStyle"),
-        Field<&TDControl::Floating>("Floating", "Floating"),
-        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
-                                                                     "drops the resolved image library"),
+        props::RowField<TDControlFields::ControlStyle>("ControlStyle"),
+        props::RowField<TDControlFields::Floating>("Floating"),
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
         DownedProperty(),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI3010),
@@ -463,10 +463,10 @@ const TPropertyTable& TDBarWindowBase::ClassProperties()
 namespace {
 // The published settings of the panels and the bound windows.
 #define UIFORGE_PANEL_PROPERTIES                                                                                       \
-    props::Setter<&TDControl::Caption, &TDControl::SetCaption>("Caption", "Caption", "sets CaptionChanged"),           \
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(                                                \
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),               \
-        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"), Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),            \
+    props::RowField<TDControlFields::Caption>("Caption"),                                                              \
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(                                     \
+            "Image", "only with a resolved image library; sizes the control to the image"),                            \
+        props::RowField<TDControlFields::OffSetX>("OffSetX"), props::RowField<TDControlFields::OffSetY>("OffSetY"),    \
         Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("IsCenter", "IsCenter", kCenterEffect),       \
         Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("boFixBottom", "boFixBottom", {}),      \
         Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("boFixRight", "boFixRight",               \
@@ -516,10 +516,10 @@ const TPropertyTable& TDBottom::ClassProperties()
 const TPropertyTable& TDChatBotGrid::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
-        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::OffSetX>("OffSetX"),
+        props::RowField<TDControlFields::OffSetY>("OffSetY"),
         Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("IsCenter", "IsCenter", kCenterEffect),
         Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("boFixBottom", "boFixBottom", {}),
         Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("boFixRight", "boFixRight",

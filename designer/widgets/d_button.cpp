@@ -1,4 +1,5 @@
 #include "designer/widgets/d_button.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include "common/text_codec.h"
 #include "designer/render/dx_canvas.h"
@@ -47,9 +48,9 @@ void TCaptionFace::Draw(TDXDrawCanvas& canvas, int32_t x, int32_t y, uint32_t co
 
 TDButton::TDButton(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::Button;
-    Floating = false;
-    ClickSound = TClickSound::csNone;
+    SetControlKind(ControlKinds::Button);
+    SetFloating(false);
+    SetClickSound(TClickSound::csNone);
     Drag.CreatedWidth = Toolkit().ScreenWidth();
     Drag.CreatedHeight = Toolkit().ScreenHeight();
 }
@@ -147,7 +148,7 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
         return;
     if (FontType != TFontType::ftSize9 && !HaveOutlinedText(canvas))
         return;
-    const TCaptionFace face(Caption, FontType);
+    const TCaptionFace face(Caption.Get(), FontType);
     const int32_t tw = face.Width(canvas);
     const int32_t th = face.Height(canvas);
     int32_t x = 0;
@@ -175,20 +176,19 @@ const TPropertyTable& TDButton::ClassProperties()
         Field<&TDButton::ShowCaption>("ShowCaption", "ShowCaption"),
         Field<&TDButton::FontType>("FontType", "FontType"),
         Field<&TDButton::BoGrey>("BoGrey", "BoGrey"),
-        ColorField<&TDControl::DFColor>("DFColor", "DFColor"),
-        ColorField<&TDControl::DFEnabledColor>("DFEnabledColor", "DFEnabledColor"),
-        ColorField<&TDControl::DFMoveColor>("DFMoveColor", "DFMoveColor"),
-        ColorField<&TDControl::DFDownColor>("DFDownColor", "DFDownColor"),
-        Field<&TDControl::Floating>("Floating", "Floating"),
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        Field<&TDControl::MoveIndex>("ImageMove", "MoveIndex"),
-        Field<&TDControl::DownIndex>("ImageDown", "DownIndex"),
-        Field<&TDControl::EnaIndex>("ImageEna", "EnaIndex"),
-        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
-                                                                     "drops the resolved image library"),
-        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
-        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        props::RowField<TDControlFields::DFColor>("DFColor"),
+        props::RowField<TDControlFields::DFEnabledColor>("DFEnabledColor"),
+        props::RowField<TDControlFields::DFMoveColor>("DFMoveColor"),
+        props::RowField<TDControlFields::DFDownColor>("DFDownColor"),
+        props::RowField<TDControlFields::Floating>("Floating"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::MoveIndex>("ImageMove"),
+        props::RowField<TDControlFields::DownIndex>("ImageDown"),
+        props::RowField<TDControlFields::EnaIndex>("ImageEna"),
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::OffSetX>("OffSetX"),
+        props::RowField<TDControlFields::OffSetY>("OffSetY"),
         Field<&TDButton::DownOff>("DownOff", "DownOff"),
         // The screens' names for these fields.
         Field<&TDButton::StayDown>("Pressed", "StayDown"),

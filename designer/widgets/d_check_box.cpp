@@ -1,4 +1,5 @@
 #include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 
@@ -15,20 +16,20 @@ namespace uiforge {
 
 TDCheckBox::TDCheckBox(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::CheckBox;
-    CaptionChanged = true;
-    DFColor = 0xC4C9BA;
-    DFMoveColor = 0xC5D2BD;
-    DFEnabledColor = 0xC5D2BD;
-    DFDownColor = 0xFFFFFF;
-    Floating = false;
+    SetControlKind(ControlKinds::CheckBox);
+    SetCaptionChanged(true);
+    SetDFColor(0xC4C9BA);
+    SetDFMoveColor(0xC5D2BD);
+    SetDFEnabledColor(0xC5D2BD);
+    SetDFDownColor(0xFFFFFF);
+    SetFloating(false);
 }
 
 bool TDCheckBox::HitTest(int32_t x, int32_t y)
 {
     // 64-bit sums: sizes and offsets may come from a layout file.
     const int64_t right = int64_t(Left) + Width + CaptionWidth + FontSpace + OffsetLeft;
-    const int64_t bottom = int64_t(Top) + std::max(Height, CaptionHeight);
+    const int64_t bottom = int64_t(Top) + std::max(Height.Get(), CaptionHeight.Get());
     if (x < Left || x >= right || y < Top || y >= bottom)
         return false;
     if (OnInRealArea) {
@@ -40,7 +41,7 @@ bool TDCheckBox::HitTest(int32_t x, int32_t y)
     // covers only the image and would make the caption unclickable.
     if (DParent != nullptr) {
         const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
-        const TRect& c = DParent->IsClip ? DParent->ChildClipRect() : DParent->ClipRect;
+        const TRect& c = DParent->IsClip ? DParent->ChildClipRect() : DParent->ClipRect.Get();
         if (sx < c.Left || sx >= c.Right || sy < c.Top || sy >= c.Bottom)
             return false;
     }
@@ -93,10 +94,10 @@ void TDCheckBox::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
     ResolveImages();
     UpdateClipRect();
     if (CaptionChanged) {
-        const std::u16string wide = GbkToU16(Caption);
+        const std::u16string wide = GbkToU16(Caption.Get());
         CaptionWidth = canvas.TextWidth(wide);
         CaptionHeight = canvas.TextHeight(wide);
-        CaptionChanged = false;
+        SetCaptionChanged(false);
     }
     if (OnDirectPaint) {
         OnDirectPaint(this, canvas);
@@ -113,7 +114,7 @@ void TDCheckBox::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
                 const int32_t x = Add32(Add32(Add32(ToScreenX(Left), box->GetWidth()), FontSpace), OffsetLeft);
                 const int32_t y =
                     Add32(Sub32(Add32(ToScreenY(Top), box->GetHeight() / 2), CaptionHeight / 2), OffsetTop);
-                TCaptionFace(Caption, FontType).Draw(canvas, x, y, StateColor(Checked), ClipRect);
+                TCaptionFace(Caption.Get(), FontType).Draw(canvas, x, y, StateColor(Checked), ClipRect);
             }
         }
     }
@@ -126,22 +127,23 @@ const TPropertyTable& TDCheckBox::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        ColorField<&TDControl::DFColor>("DFColor", "DFColor"),
-        ColorField<&TDControl::DFEnabledColor>("DFEnabledColor", "DFEnabledColor"),
-        ColorField<&TDControl::DFMoveColor>("DFMoveColor", "DFMoveColor"),
-        ColorField<&TDControl::DFDownColor>("DFDownColor", "DFDownColor"),
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        // These two store the field only: the resolved library stays, the caption is not measured again.
-        Field<&TDControl::ImageLib>("ImageLib", "ImageLib"),
-        Field<&TDControl::Caption>("Caption", "Caption"),
-        Field<&TDCheckBox::Checked>("Checked", "Checked"),
-        Field<&TDCheckBox::FontSpace>("FontSpace", "FontSpace"),
-        Field<&TDCheckBox::OffsetLeft>("OffsetLeft", "OffsetLeft"),
-        Field<&TDCheckBox::OffsetTop>("OffsetTop", "OffsetTop"),
-        Field<&TDCheckBox::FontType>("FontType", "FontType"),
-        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
-        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        props::RowField<TDControlFields::DFColor>("DFColor"),
+        props::RowField<TDControlFields::DFEnabledColor>("DFEnabledColor"),
+        props::RowField<TDControlFields::DFMoveColor>("DFMoveColor"),
+        props::RowField<TDControlFields::DFDownColor>("DFDownColor"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        // Through the fields' setters like every other class: a new library drops the one resolved
+        // before, a new caption is measured again.
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::Caption>("Caption"),
+        props::RowField<TDCheckBoxFields::Checked>(),
+        props::RowField<TDCheckBoxFields::FontSpace>(),
+        props::RowField<TDCheckBoxFields::OffsetLeft>(),
+        props::RowField<TDCheckBoxFields::OffsetTop>(),
+        props::RowField<TDCheckBoxFields::FontType>(),
+        props::RowField<TDControlFields::OffSetX>("OffSetX"),
+        props::RowField<TDControlFields::OffSetY>("OffSetY"),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),
@@ -151,14 +153,14 @@ const TPropertyTable& TDCheckBox::ClassProperties()
         CodeProperty(C::GUI0450),
         CodeProperty(C::GUI0460),
         CodeProperty(C::GUI0500),
-        Field<&TDCheckBox::FontType>("GUI0530", "FontType"),
+        props::RowCode<TDCheckBoxFields::FontType, C::GUI0530>(),
         CodeProperty(C::GUI0550),
         CodeProperty(C::GUI0560),
         CodeProperty(C::GUI0570),
         CodeProperty(C::GUI0580),
-        Field<&TDCheckBox::OffsetLeft>("GUI0630", "OffsetLeft"),
-        Field<&TDCheckBox::OffsetTop>("GUI0631", "OffsetTop"),
-        Field<&TDCheckBox::Checked>("GUI0900", "Checked"),
+        props::RowCode<TDCheckBoxFields::OffsetLeft, C::GUI0630>(),
+        props::RowCode<TDCheckBoxFields::OffsetTop, C::GUI0631>(),
+        props::RowCode<TDCheckBoxFields::Checked, C::GUI0900>(),
     };
     static const TPropertyTable table("TDCheckBox", &TDControl::ClassProperties(), own);
     return table;

@@ -9,6 +9,20 @@
 
 namespace uiforge {
 
+// The fields of TDCheckBox, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDCHECKBOX_FIELDS(F)                                                                                  \
+    F(Checked,       bool,      false,              Plain, SetChecked,       Kind(Checked),    (GUI0900), "Checked")    \
+    /* gap between image and caption */                                                                              \
+    F(FontSpace,     int32_t,   3,                  Plain, SetFontSpace,     NoSlot,           (),        "FontSpace")  \
+    /* caption size, measured with the canvas font at the paint after a caption change */                            \
+    F(CaptionWidth,  int32_t,   0,                  Plain, SetCaptionWidth,  NoSlot,           (),        "")           \
+    F(CaptionHeight, int32_t,   0,                  Plain, SetCaptionHeight, NoSlot,           (),        "")           \
+    F(OffsetLeft,    int32_t,   0,                  Plain, SetOffsetLeft,    Kind(OffsetLeft), (GUI0630), "OffsetLeft") \
+    F(OffsetTop,     int32_t,   0,                  Plain, SetOffsetTop,     Kind(OffsetTop),  (GUI0631), "OffsetTop")  \
+    F(FontType,      TFontType, TFontType::ftSize9, Plain, SetFontType,      NoSlot,           (GUI0530), "FontType")
+// clang-format on
+
 class TDCheckBox : public TDControl {
 public:
     explicit TDCheckBox(TComponent* owner);
@@ -25,17 +39,12 @@ public:
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
-    bool Checked = false;
-    int32_t FontSpace = 3; // gap between image and caption
     // The box's own click event (separate from the base's).
     TOnClickEx OnClick;
-    // Caption size, measured with the canvas font at the paint after a caption change.
-    int32_t CaptionWidth = 0;
-    int32_t CaptionHeight = 0;
-    int32_t OffsetLeft = 0;
-    int32_t OffsetTop = 0;
-    TFontType FontType = TFontType::ftSize9;
     TOnClick OnChange;
+
+    using TFieldOwner = TDCheckBox;
+    UIFORGE_TDCHECKBOX_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     TDesignDrag drag_ {TDragRule::Capped};

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_combo_box.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 
@@ -40,20 +41,20 @@ int32_t ScrollRange(int32_t count, int32_t showCount)
 
 TDComboBox::TDComboBox(TComponent* owner) : TDEdit(owner)
 {
-    ControlKind = ControlKinds::ComboBox;
-    Floating = false;
+    SetControlKind(ControlKinds::ComboBox);
+    SetFloating(false);
     FUpDown = new TDUpDown(this);
-    FUpDown->DParent = this;
-    FUpDown->Visible = false;
+    FUpDown->SetDParent(this);
+    FUpDown->SetVisible(false);
     FUpDown->Offset = 0;
     FUpDown->MoveShow = true;
-    FUpDown->MouseFocus = false;
+    FUpDown->SetMouseFocusFlag(false);
     for (TDButton* part : {FUpDown->UpButton(), FUpDown->DownButton(), FUpDown->MoveButton()})
-        part->MouseFocus = false;
+        part->SetMouseFocusFlag(false);
     FUpDown->SetWidth(0);
     AddChild(this, FUpDown);
-    ReadOnly = true;
-    DFColor = 0xDEDBDE;
+    SetReadOnly(true);
+    SetDFColor(0xDEDBDE);
 }
 
 TDComboBox::~TDComboBox()
@@ -161,8 +162,8 @@ bool TDComboBox::HitTest(int32_t x, int32_t y)
         return real;
     }
     if (DParent != nullptr && DParent->IsClip && inField) {
-        const int32_t right = Left + std::min(DParent->Width - Left, Width);
-        const int32_t bottom = Top + std::min(DParent->Height - Top, Height);
+        const int32_t right = Left + std::min(DParent->Width - Left, Width.Get());
+        const int32_t bottom = Top + std::min(DParent->Height - Top, Height.Get());
         if (x < 0 || x >= right || y < 0 || y >= bottom)
             return false;
     }
@@ -227,7 +228,7 @@ void TDComboBox::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         // 2. Background and frame of the field.
         if (!boTransparent) {
             const TRect field {left, top, left + Width, top + Height};
-            const TRect paintClip = DParent != nullptr && DParent->IsClip ? ClipRect : clip;
+            const TRect paintClip = DParent != nullptr && DParent->IsClip ? ClipRect.Get() : clip;
             canvas.FillRectAlphaClip(field, DFBackColor, 0xFF, paintClip);
             canvas.FrameRectClip(field.Left, field.Top, field.Right, field.Bottom, FrameColor, paintClip);
         }
@@ -255,7 +256,7 @@ void TDComboBox::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
                 DFBackColor, 0xFF);
             const int32_t rows = std::max(0, std::min(ShowCount, Count()));
             FListHeight = ListHeightOf(rows, ShowHeight);
-            FListWidth = FUpDown->Visible ? Width - FUpDown->Width : Width;
+            FListWidth = FUpDown->Visible ? Width - FUpDown->Width : Width.Get();
             canvas.FrameRect(left, listTop, left + Width,
                              Clamp32(int64_t(listTop) + std::max(kMinListHeight, FListHeight)), kListFrameColor);
             FUpDown->SetHeight(FListHeight - 2);
@@ -330,8 +331,8 @@ const TPropertyTable& TDComboBox::ClassProperties()
                              "-1 when not below the item count", &GetItemIndexProp,
                              &props::SetThrough<&TDComboBox::ItemIndex, &TDComboBox::SetItemIndex>, nullptr},
         CodeProperty(TPropCode::GUI0609),
-        Field<&TDControl::OffSetX>("GUI0630", "OffSetX"),
-        Field<&TDControl::OffSetY>("GUI0631", "OffSetY"),
+        props::RowField<TDControlFields::OffSetX>("GUI0630"),
+        props::RowField<TDControlFields::OffSetY>("GUI0631"),
     };
     static const TPropertyTable table("TDComboBox", &TDEdit::ClassProperties(), own);
     return table;

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -148,7 +149,7 @@ void TDControl::Detach()
         if (child->DParent == this)
             child->DParent = nullptr;
     }
-    Children.clear();
+    Children.Mutable().clear();
     editList_.clear();
 }
 
@@ -327,7 +328,7 @@ TImageSource* TDControl::GetImageLib(int32_t value) const
 void TDControl::ResolveImages()
 {
     if (Images == nullptr)
-        Images = GetImageLib(static_cast<int32_t>(ImageLib));
+        Images = GetImageLib(static_cast<int32_t>(ImageLib.Get()));
 }
 
 // ---- tree and z-order --------------------------------------------------------------------
@@ -336,7 +337,7 @@ void TDControl::AddChild(TDControl* parent, TDControl* control)
 {
     if (parent == nullptr || control == nullptr)
         return;
-    parent->Children.push_back(control);
+    parent->Children.Mutable().push_back(control);
     if (control->IsEditField())
         parent->editList_.push_back(control);
 }
@@ -345,11 +346,11 @@ int32_t TDControl::RemoveChild(TDControl* parent, TDControl* control)
 {
     if (parent == nullptr)
         return -1;
-    const auto it = std::find(parent->Children.begin(), parent->Children.end(), control);
-    if (it == parent->Children.end())
+    const auto it = std::find(parent->Children.Mutable().begin(), parent->Children.Mutable().end(), control);
+    if (it == parent->Children.Mutable().end())
         return -1;
-    const auto index = static_cast<int32_t>(it - parent->Children.begin());
-    parent->Children.erase(it);
+    const auto index = static_cast<int32_t>(it - parent->Children.Mutable().begin());
+    parent->Children.Mutable().erase(it);
     std::erase(parent->editList_, control);
     return index;
 }
@@ -358,7 +359,7 @@ void TDControl::BringToFront()
 {
     if (DParent == nullptr)
         return;
-    auto& list = DParent->Children;
+    auto& list = DParent->Children.Mutable();
     const auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end())
         return;
@@ -371,7 +372,7 @@ void TDControl::BringChildToFront(TDControl* parent, TDControl* control)
     if (parent == nullptr || control == nullptr || !control->IsWindowClass() ||
         control->ControlStyle == TDControlStyle::dsBottom)
         return;
-    auto& list = parent->Children;
+    auto& list = parent->Children.Mutable();
     const auto it = std::find(list.begin(), list.end(), control);
     if (it == list.end())
         return;
@@ -587,7 +588,7 @@ bool TDControl::MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int3
         OnMouseWheel(shift, wheel, cx, cy);
         return true;
     }
-    if (TDControl* target = WheelDControl.Get(); target != nullptr && target != this) {
+    if (TDControl* target = WheelDControl->Get(); target != nullptr && target != this) {
         TToolkitState& state = Toolkit();
         if (state.wheelDepth_ < kMaxWheelHandOn) {
             ++state.wheelDepth_;
@@ -930,7 +931,7 @@ namespace {
 
 template<auto Member> TPropertyHost* ObjectOf(TPropertyHost& h)
 {
-    return (static_cast<TDControl&>(h).*Member).get();
+    return (static_cast<TDControl&>(h).*Member).Get().get();
 }
 
 template<auto Member> TPropertyDescriptor ObjectProperty(std::string_view name, std::string_view typeName)
@@ -946,9 +947,9 @@ const TPropertyTable& TDControl::ClassProperties()
     using props::Field;
     static const TPropertyDescriptor own[] = {
         CodeProperty(TPropCode::GUI0100),
-        Field<&TDControl::EnableFocus>("EnableFocus", "EnableFocus"),
-        Field<&TDControl::HaveSrcImage>("HaveSrcImage", "HaveSrcImage"),
-        Field<&TDControl::ControlStyle>("ControlStyle", "ControlStyle"),
+        props::RowField<TDControlFields::EnableFocus>("EnableFocus"),
+        props::RowField<TDControlFields::HaveSrcImage>("HaveSrcImage"),
+        props::RowField<TDControlFields::ControlStyle>("ControlStyle"),
         ObjectProperty<&TDControl::BaseImage>("BaseImage", "TBaseImage"),
         ObjectProperty<&TDControl::AniImage>("AniImage", "TAniImage"),
         ObjectProperty<&TDControl::SizeGrid>("SizeGrid", "TSizeGrid"),

@@ -17,6 +17,7 @@
 
 #include "designer/render/hge_types.h"
 #include "designer/widgets/component.h"
+#include "designer/widgets/field_value.h"
 #include "designer/widgets/toolkit_state.h"
 #include "designer/widgets/val_unit.h"
 #include "designer/widgets/widget_types.h"
@@ -88,6 +89,94 @@ struct TControlFont {
     int32_t Size = 9; // points
     uint32_t Color = 0x000000; // $00BBGGRR
 };
+
+using TColor = uint32_t; // $BBGGRR
+
+// The fields of TDControl, each declared once, in the system's order. Columns:
+//   field, type, initial value,
+//   setter: Plain (a plain store, generated under the given name), Own (written by the class, with
+//           its side effect) or None (no setter: the control makes and keeps the object itself),
+//   layout slot: Common(slot) in the record's common part, Kind(slot) bound by the classes of the
+//           kinds that store it (layout_binding.cpp), NoSlot,
+//   GUI codes that edit the field in the inspector,
+//   published name (scripts and the property tables; empty: not published by name).
+// Setters with other effects (SetLeft and SetAnchorPointX keep the anchor, SetScale resizes,
+// SetFaceImage fits the image) are operations on top of the fields, not the fields' setters.
+// clang-format off
+#define UIFORGE_TDCONTROL_FIELDS(F)                                                                                   \
+    F(Left,              int32_t,                      0,           Plain, SetDrawLeft,         Common(Left),        (),                 "")                  \
+    F(Top,               int32_t,                      0,           Plain, SetDrawTop,          Common(Top),         (),                 "")                  \
+    F(Width,             int32_t,                      80,          Plain, SetDrawWidth,        Common(Width),       (),                 "")                  \
+    F(Height,            int32_t,                      24,          Plain, SetDrawHeight,       Common(Height),      (),                 "")                  \
+    F(AnchorPointX,      double,                       0.0,         Plain, SetAnchorPointXField,    NoSlot,              (),                 "")                  \
+    F(AnchorPointY,      double,                       1.0,         Plain, SetAnchorPointYField,    NoSlot,              (),                 "")                  \
+    F(ParentName,        std::string,                  std::string(),          Plain, SetParentName,       Common(ParentName),  (),                 "")                  \
+    F(ShowName,          std::string,                  std::string(),          Plain, SetShowName,         Common(ShowName),    (),                 "")                  \
+    F(Caption,           std::string,                  std::string(),          Own,   SetCaption,          Common(Caption),     (GUI0500),          "Caption")           \
+    F(DParent,           TDControl*,                   nullptr,     Plain, SetDParent,          NoSlot,              (),                 "")                  \
+    F(ReadOnly,          bool,                         false,       Plain, SetReadOnly,         NoSlot,              (),                 "")                  \
+    F(MouseFocus,        bool,                         true,        Plain, SetMouseFocusFlag,   NoSlot,              (),                 "")                  \
+    F(KeyFocus,          bool,                         false,       Plain, SetKeyFocus,         NoSlot,              (),                 "")                  \
+    F(LoseFocusOnClick,  bool,                         false,       Plain, SetLoseFocusOnClick, NoSlot,              (),                 "")                  \
+    F(EnableFocus,       bool,                         false,       Plain, SetEnableFocus,      NoSlot,              (),                 "EnableFocus")       \
+    F(WheelDControl,     TControlRef,                  TControlRef(),          Plain, SetWheelDControl,    NoSlot,              (),                 "")                  \
+    F(IsMouseOut,        bool,                         true,        Plain, SetIsMouseOut,       NoSlot,              (),                 "")                  \
+    F(CaptionChanged,    bool,                         false,       Plain, SetCaptionChanged,   NoSlot,              (),                 "")                  \
+    F(AppendData,        void*,                        nullptr,     Plain, SetAppendData,       NoSlot,              (),                 "")                  \
+    F(DFColor,           TColor,                       0xC5D2BD,    Plain, SetDFColor,          Common(DFColor),     (GUI0550),          "DFColor")           \
+    F(DFMoveColor,       TColor,                       0xC5D2BD,    Plain, SetDFMoveColor,      Common(DFMoveColor), (GUI0560),          "DFMoveColor")       \
+    F(DFEnabledColor,    TColor,                       0xC5D2BD,    Plain, SetDFEnabledColor,   Common(DFEnabledColor), (GUI0580, GUI0600), "DFEnabledColor") \
+    F(DFDownColor,       TColor,                       0xFFFFFF,    Plain, SetDFDownColor,      Common(DFDownColor), (GUI0570),          "DFDownColor")       \
+    F(DFBackColor,       TColor,                       0x000008,    Plain, SetDFBackColor,      Common(DFBackColor), (GUI0601, GUI0609), "DFBackColor")       \
+    F(Font,              TControlFont,                 TControlFont(),          Plain, SetFont,             NoSlot,              (),                 "")                  \
+    F(BaseVal,           std::unique_ptr<TBaseVal>,    nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(OffSetX,           int32_t,                      0,           Plain, SetOffSetX,          Common(OffSetX),     (GUI0450),          "OffSetX")           \
+    F(OffSetY,           int32_t,                      0,           Plain, SetOffSetY,          Common(OffSetY),     (GUI0460),          "OffSetY")           \
+    F(ControlKind,       uint8_t,                      0,           Plain, SetControlKind,      Common(ControlKind), (),                 "")                  \
+    F(ImageLib,          TImageLib,                    TImageLib::csNone, Own, SetImageLib,     Common(ImageLib),    (GUI0400),          "ImageLib")          \
+    F(FaceIndex,         int32_t,                      -1,          Plain, SetFaceIndex,        Common(FaceIndex),   (),                 "")                  \
+    F(DownIndex,         int32_t,                      -1,          Plain, SetDownIndex,        Common(DownIndex),   (GUI0430, GUI1121), "ImageDown")         \
+    F(MoveIndex,         int32_t,                      -1,          Plain, SetMoveIndex,        Common(MoveIndex),   (GUI0420, GUI1120), "ImageMove")         \
+    F(EnaIndex,          int32_t,                      -1,          Plain, SetEnaIndex,         Common(EnaIndex),    (GUI0440),          "ImageEna")          \
+    F(Floating,          bool,                         true,        Plain, SetFloating,         Common(Floating),    (GUI3010),          "Floating")          \
+    F(ImageVal,          std::unique_ptr<TImageVal>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(ImageVal1,         std::unique_ptr<TImageVal>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(ImageVal2,         std::unique_ptr<TImageVal>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(HaveSrcImage,      bool,                         false,       Plain, SetHaveSrcImage,     NoSlot,              (),                 "HaveSrcImage")      \
+    F(BaseImage,         std::unique_ptr<TBaseImage>,  nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(AniImage,          std::unique_ptr<TAniImage>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(SizeGrid,          std::unique_ptr<TSizeGrid>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(Slice9,            std::unique_ptr<TSlice9>,     nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(IsClip,            bool,                         false,       Plain, SetIsClip,           NoSlot,              (),                 "IsClip")            \
+    F(ClipRect,          TRect,                        TRect(),          Plain, SetClipRect,         NoSlot,              (),                 "")                  \
+    F(Penetrate,         bool,                         false,       Plain, SetPenetrate,        NoSlot,              (),                 "")                  \
+    F(OverSpread,        bool,                         false,       Plain, SetOverSpread,       Kind(OverSpread),    (GUI3011),          "")                  \
+    F(Scale,             double,                       1.0,         Plain, SetScaleField,       NoSlot,              (),                 "")                  \
+    F(PercentXYFlag,     bool,                         false,       Plain, SetPercentXYFlag,    NoSlot,              (),                 "")                  \
+    F(PercentX,          double,                       0.0,         Plain, SetPercentX,         NoSlot,              (),                 "")                  \
+    F(PercentY,          double,                       0.0,         Plain, SetPercentY,         NoSlot,              (),                 "")                  \
+    F(ControlStyle,      TDControlStyle,               TDControlStyle::dsNone, Plain, SetControlStyle, NoSlot,      (),                 "ControlStyle")      \
+    F(ReleaseAppendData, bool,                         false,       Plain, SetReleaseAppendData, NoSlot,             (),                 "")                  \
+    F(GameVisible,       bool,                         true,        Plain, SetGameVisible,      Common(GameVisible), (GUI3020),          "")                  \
+    F(GUI3014,           TGuiItemTip,                  TGuiItemTip::tipNo, Plain, SetGUI3014,   Kind(ItemTipSection), (GUI3014),         "")                  \
+    F(ItemTipGap,        int32_t,                      0,           Plain, SetItemTipGap,       Kind(ItemTipGap),    (),                 "")                  \
+    F(LuaBase,           std::unique_ptr<TLuaBaseVal>, nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
+    F(SliceFlag,         bool,                         false,       Plain, SetSliceFlag,        NoSlot,              (),                 "")                  \
+    F(SliceL,            int32_t,                      0,           Plain, SetSliceL,           Kind(SliceL),        (GUI0471),          "SliceL")            \
+    F(SliceR,            int32_t,                      0,           Plain, SetSliceR,           Kind(SliceR),        (GUI0473),          "SliceR")            \
+    F(SliceT,            int32_t,                      0,           Plain, SetSliceT,           Kind(SliceT),        (GUI0472),          "SliceT")            \
+    F(SliceB,            int32_t,                      0,           Plain, SetSliceB,           Kind(SliceB),        (GUI0474),          "SliceB")            \
+    F(DesignMarked,      bool,                         false,       Plain, SetDesignMarked,     NoSlot,              (),                 "")                  \
+    F(Visible,           bool,                         true,        Own,   SetVisible,          NoSlot,              (GUI3030),          "")                  \
+    F(Enabled,           bool,                         true,        Plain, SetEnabled,          NoSlot,              (),                 "")                  \
+    F(ClickSound,        TClickSound,                  TClickSound::csNone, Plain, SetClickSound, NoSlot,            (),                 "ClickSound")        \
+    F(IsBackground,      bool,                         false,       Plain, SetIsBackground,     NoSlot,              (),                 "")                  \
+    /* Hiding the control takes it out of its parent's children and frees it. */                                    \
+    F(AutoFree,          bool,                         false,       Plain, SetAutoFree,         NoSlot,              (),                 "")                  \
+    F(Children,          std::vector<TDControl*>,      std::vector<TDControl*>(),          None,  -,                   NoSlot,              (),                 "")                  \
+    F(Images,            TImageSource*,                nullptr,     Plain, SetImages,           NoSlot,              (),                 "")                  \
+    F(BackgroundHandled, bool,                         false,       Plain, SetBackgroundHandled, NoSlot,             (),                 "")
+// clang-format on
 
 class TDControl : public TComponent {
 public:
@@ -216,29 +305,13 @@ public:
     // Being freed after the event dispatch that is running now.
     bool FreePending() const { return freePending_; }
 
-    // ---- fields, in the system's order ----
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Width = 80;
-    int32_t Height = 24;
-    double AnchorPointX = 0.0;
-    double AnchorPointY = 1.0;
-    std::string ParentName;
-    std::string ShowName;
-    std::string Caption;
-    TDControl* DParent = nullptr;
-    bool ReadOnly = false;
-    bool MouseFocus = true;
-    bool KeyFocus = false;
-    bool LoseFocusOnClick = false;
-    bool EnableFocus = false;
+    // ---- events: callbacks the screens and the designer install ----
     TOnDirectPaint OnDirectPaint;
     TOnDirectPaint OnEndDirectPaint;
     TOnDirectPaint OnPostDirectPaint;
     TOnKeyPress OnKeyPress;
     TOnKeyDown OnKeyDown;
     TOnKeyDown OnKeyUp;
-    TControlRef WheelDControl;
     TOnMouseWheel OnMouseWheel;
     TOnMouseMove OnMouseMove;
     TOnMouseDown OnMouseDown;
@@ -248,70 +321,23 @@ public:
     TOnInRealArea OnInRealArea;
     TOnClick OnBackgroundClick;
     TOnMouseEntry OnMouseEntry;
-    bool IsMouseOut = true;
     TOnClick OnEnter;
     TOnClick OnLeave;
     TOnVisible OnVisible;
-    bool CaptionChanged = false;
-    void* AppendData = nullptr;
-    uint32_t DFColor = 0xC5D2BD;
-    uint32_t DFMoveColor = 0xC5D2BD;
-    uint32_t DFEnabledColor = 0xC5D2BD;
-    uint32_t DFDownColor = 0xFFFFFF;
-    uint32_t DFBackColor = 0x000008;
-    TControlFont Font;
-    std::unique_ptr<TBaseVal> BaseVal;
-    int32_t OffSetX = 0;
-    int32_t OffSetY = 0;
-    uint8_t ControlKind = 0;
-    TImageLib ImageLib = TImageLib::csNone;
-    int32_t FaceIndex = -1;
-    int32_t DownIndex = -1;
-    int32_t MoveIndex = -1;
-    int32_t EnaIndex = -1;
-    bool Floating = true;
-    std::unique_ptr<TImageVal> ImageVal;
-    std::unique_ptr<TImageVal> ImageVal1;
-    std::unique_ptr<TImageVal> ImageVal2;
-    bool HaveSrcImage = false;
     TOnEscClose OnEscClose;
     TGetImageLib OnGetImageLib;
-    std::unique_ptr<TBaseImage> BaseImage;
-    std::unique_ptr<TAniImage> AniImage;
-    std::unique_ptr<TSizeGrid> SizeGrid;
-    std::unique_ptr<TSlice9> Slice9;
-    bool IsClip = false;
-    TRect ClipRect;
-    bool Penetrate = false;
-    bool OverSpread = false;
-    double Scale = 1.0;
-    bool PercentXYFlag = false;
-    double PercentX = 0.0;
-    double PercentY = 0.0;
-    TDControlStyle ControlStyle = TDControlStyle::dsNone;
-    bool ReleaseAppendData = false;
-    bool GameVisible = true;
-    TGuiItemTip GUI3014 = TGuiItemTip::tipNo;
-    int32_t ItemTipGap = 0;
-    std::unique_ptr<TLuaBaseVal> LuaBase;
-    bool SliceFlag = false;
-    int32_t SliceL = 0;
-    int32_t SliceR = 0;
-    int32_t SliceT = 0;
-    int32_t SliceB = 0;
-    bool DesignMarked = false;
-    bool Visible = true;
-    bool Enabled = true;
-    TClickSound ClickSound = TClickSound::csNone;
-    bool IsBackground = false;
-    // Hiding the control takes it out of its parent's children and frees it.
-    bool AutoFree = false;
-    std::vector<TDControl*> Children;
-    TImageSource* Images = nullptr;
-    bool BackgroundHandled = false;
+
+    // ---- fields: read by everyone, written through their setters (see UIFORGE_TDCONTROL_FIELDS) ----
+    using TFieldOwner = TDControl;
+    UIFORGE_TDCONTROL_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     bool hiddenByParent_ = true;
+
+    // The plain store behind the visibility setters of the window classes, which run
+    // VisibleChanged and the mouse focus themselves.
+    void StoreVisible(bool value) { Visible = value; }
+    friend void SetWindowVisible(TDControl& control, bool value);
 
     // Paints the visible children in order; `placePercent` first places the children that keep a
     // percentage position in this control.

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_edit.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,7 +102,7 @@ std::string WideToGbk(std::u16string_view wide)
 
 TDCustomEdit::TDCustomEdit(TComponent* owner) : TDControl(owner)
 {
-    Floating = false;
+    SetFloating(false);
 }
 
 const TPropertyTable& TDCustomEdit::ClassProperties()
@@ -119,14 +120,14 @@ const TPropertyTable& TDCustomEdit::ClassProperties()
 
 TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
 {
-    ControlKind = 9;
-    KeyFocus = true;
-    LoseFocusOnClick = true;
+    SetControlKind(9);
+    SetKeyFocus(true);
+    SetLoseFocusOnClick(true);
     hiddenByParent_ = false;
-    DFColor = 0xFFFFFF;
-    DFEnabledColor = 0xC0C0C0;
+    SetDFColor(0xFFFFFF);
+    SetDFEnabledColor(0xC0C0C0);
     FBlinkTick = ToolkitTick();
-    Font = {common::Utf8ToGbk("宋体"), 9, 0xFFFFFF};
+    SetFont({common::Utf8ToGbk("宋体"), 9, 0xFFFFFF});
 }
 
 void TDEdit::SetboTransparent(bool value)
@@ -176,7 +177,7 @@ const TPropertyTable& TDEdit::ClassProperties()
                                                                          "sets boFrameTransparent too"),
         Field<&TDEdit::boFrameTransparent>("boFrameTransparent", "boFrameTransparent"),
         Field<&TDEdit::ShowHint>("ShowHint", "ShowHint"),
-        Field<&TDEdit::Floating>("Floating", "Floating"),
+        props::RowField<TDControlFields::Floating>("Floating"),
     };
     static const TPropertyTable table("TDEdit", &TDCustomEdit::ClassProperties(), own);
     return table;
@@ -498,7 +499,7 @@ void TDEdit::SetText(const std::string& gbk)
     TOnClick change = std::move(OnChange);
     OnChange = nullptr;
     const bool readOnly = ReadOnly;
-    ReadOnly = false;
+    SetReadOnly(false);
     Toolkit().GFocusedControl = this;
     struct Restore {
         TDEdit& e;
@@ -509,7 +510,7 @@ void TDEdit::SetText(const std::string& gbk)
         {
             e.Toolkit().GFocusedControl = previous;
             e.OnChange = std::move(change);
-            e.ReadOnly = readOnly;
+            e.SetReadOnly(readOnly);
         }
     } restore {*this, previous, change, readOnly};
     const TOnKeyPress keyPress = std::move(OnKeyPress);
@@ -590,8 +591,8 @@ bool TDEdit::MouseMove(TShiftState shift, int32_t x, int32_t y)
     if (FMouseSelecting && !FShiftSelecting)
         CaretFromX(x - Left);
     if (((Floating && (shift & ssLeft) != 0) || Toolkit().GDesignMode) && (x != FDownX || y != FDownY)) {
-        Left = std::min(Left + (x - FDownX), Toolkit().ScreenWidth() - 60);
-        Top = std::min(Top + (y - FDownY), Toolkit().ScreenHeight() - 60);
+        SetDrawLeft(std::min(Left + (x - FDownX), Toolkit().ScreenWidth() - 60));
+        SetDrawTop(std::min(Top + (y - FDownY), Toolkit().ScreenHeight() - 60));
         FDownX = x;
         FDownY = y;
     }
@@ -618,7 +619,7 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     const int32_t left = ToScreenX(Left), top = ToScreenY(Top);
     const TRect field {left, top, left + Width, top + Height};
     if (!boTransparent || !boFrameTransparent) {
-        const TRect paintClip = DParent != nullptr && DParent->IsClip ? ClipRect : clip;
+        const TRect paintClip = DParent != nullptr && DParent->IsClip ? ClipRect.Get() : clip;
         if (!boTransparent)
             canvas.FillRectAlphaClip(field, DFBackColor, 0xFF, paintClip);
         if (!boFrameTransparent)
@@ -680,7 +681,7 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         const int32_t cx = left + margin + caretOffset + 2;
         const int32_t y0 = Height > 15 ? top + 1 : top, y1 = Height > 15 ? top + Height - 2 : top + Height;
         canvas.FillRectClip(cx, y0, 1, y1 - y0, 0xFF000000u | CaretColor,
-                            DParent != nullptr && DParent->IsClip ? ClipRect : clip);
+                            DParent != nullptr && DParent->IsClip ? ClipRect.Get() : clip);
     }
     PaintDesignOverlay(canvas);
 }

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 
@@ -19,8 +20,8 @@ constexpr int32_t kMaxPaintedLines = 256;
 
 TDGrid::TDGrid(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::Grid;
-    Floating = false;
+    SetControlKind(ControlKinds::Grid);
+    SetFloating(false);
 }
 
 bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)
@@ -65,7 +66,7 @@ bool TDGrid::MouseMove(TShiftState shift, int32_t x, int32_t y)
     if (!HitTest(x, y))
         return false;
     if (TDControl* old = Toolkit().GMouseEntryControl; old != nullptr && old != this) {
-        old->IsMouseOut = true;
+        old->SetIsMouseOut(true);
         Toolkit().GMouseEntryControl = nullptr;
         if (old->OnMouseEntry)
             old->OnMouseEntry(old, TMouseEntry::msOut);
@@ -120,7 +121,7 @@ void TDGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     TDispatchScope scope;
     UpdateClipRect();
     const int64_t stepX = int64_t(ColWidth) + Coloffset, stepY = int64_t(RowHeight) + Rowoffset;
-    const int32_t cols = std::min(ColCount, kMaxPaintedLines), rows = std::min(RowCount, kMaxPaintedLines);
+    const int32_t cols = std::min(ColCount.Get(), kMaxPaintedLines), rows = std::min(RowCount.Get(), kMaxPaintedLines);
     const bool design = InDesignMode();
     // Cells of a step of zero or less are not drawn.
     if (stepX > 0 && stepY > 0 && (OnGridPaint || design)) {
@@ -154,21 +155,21 @@ const TPropertyTable& TDGrid::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        Field<&TDGrid::ColCount>("ColCount", "ColCount"),
-        Field<&TDGrid::RowCount>("RowCount", "RowCount"),
-        Field<&TDGrid::ColWidth>("ColWidth", "ColWidth"),
-        Field<&TDGrid::RowHeight>("RowHeight", "RowHeight"),
-        Field<&TDGrid::Coloffset>("Coloffset", "Coloffset"),
-        Field<&TDGrid::Rowoffset>("Rowoffset", "Rowoffset"),
-        Field<&TDGrid::ViewTopLine>("ViewTopLine", "ViewTopLine"),
-        Field<&TDGrid::nCount>("nCount", "nCount"),
+        props::RowField<TDGridFields::ColCount>(),
+        props::RowField<TDGridFields::RowCount>(),
+        props::RowField<TDGridFields::ColWidth>(),
+        props::RowField<TDGridFields::RowHeight>(),
+        props::RowField<TDGridFields::Coloffset>(),
+        props::RowField<TDGridFields::Rowoffset>(),
+        props::RowField<TDGridFields::ViewTopLine>(),
+        props::RowField<TDGridFields::nCount>(),
         CodeProperty(C::GUI0200),
-        Field<&TDGrid::ColCount>("GUI0700", "ColCount"),
-        Field<&TDGrid::RowCount>("GUI0710", "RowCount"),
-        Field<&TDGrid::ColWidth>("GUI0720", "ColWidth"),
-        Field<&TDGrid::RowHeight>("GUI0730", "RowHeight"),
-        Field<&TDGrid::Coloffset>("GUI0740", "Coloffset"),
-        Field<&TDGrid::Rowoffset>("GUI0750", "Rowoffset"),
+        props::RowCode<TDGridFields::ColCount, C::GUI0700>(),
+        props::RowCode<TDGridFields::RowCount, C::GUI0710>(),
+        props::RowCode<TDGridFields::ColWidth, C::GUI0720>(),
+        props::RowCode<TDGridFields::RowHeight, C::GUI0730>(),
+        props::RowCode<TDGridFields::Coloffset, C::GUI0740>(),
+        props::RowCode<TDGridFields::Rowoffset, C::GUI0750>(),
     };
     static const TPropertyTable table("TDGrid", &TDControl::ClassProperties(), own);
     return table;

@@ -19,6 +19,28 @@ using TOnGridSelect =
 using TOnGridPaint = std::function<void(TDControl* sender, int32_t aCol, int32_t aRow, const TRect& rect,
                                         TGridDrawState state, TDXDrawCanvas& canvas)>;
 
+// The fields of TDGrid, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDGRID_FIELDS(F)                                                                                      \
+    F(AnchorX,     int32_t, 0,     Plain, SetAnchorX,     NoSlot,          (),        "")            \
+    F(AnchorY,     int32_t, 0,     Plain, SetAnchorY,     NoSlot,          (),        "")            \
+    F(ColCount,    int32_t, 8,     Plain, SetColCount,    Kind(ColCount),  (GUI0700), "ColCount")    \
+    F(RowCount,    int32_t, 5,     Plain, SetRowCount,    Kind(RowCount),  (GUI0710), "RowCount")    \
+    F(ColWidth,    int32_t, 36,    Plain, SetColWidth,    Kind(ColWidth),  (GUI0720), "ColWidth")    \
+    F(RowHeight,   int32_t, 32,    Plain, SetRowHeight,   Kind(RowHeight), (GUI0730), "RowHeight")   \
+    F(Coloffset,   int32_t, 0,     Plain, SetColoffset,   Kind(Coloffset), (GUI0740), "Coloffset")   \
+    F(Rowoffset,   int32_t, 0,     Plain, SetRowoffset,   Kind(Rowoffset), (GUI0750), "Rowoffset")   \
+    F(ViewTopLine, int32_t, 0,     Plain, SetViewTopLine, NoSlot,          (),        "ViewTopLine") \
+    F(DownCol,     int32_t, -1,    Plain, SetDownCol,     NoSlot,          (),        "")            \
+    F(DownRow,     int32_t, -1,    Plain, SetDownRow,     NoSlot,          (),        "")            \
+    F(DownX,       int32_t, 0,     Plain, SetDownX,       NoSlot,          (),        "")            \
+    F(DownY,       int32_t, 0,     Plain, SetDownY,       NoSlot,          (),        "")            \
+    F(nCount,      int32_t, 40,    Plain, SetnCount,      NoSlot,          (),        "nCount")      \
+    F(SelectedCol, int32_t, 0,     Plain, SetSelectedCol, NoSlot,          (),        "")            \
+    F(SelectedRow, int32_t, 0,     Plain, SetSelectedRow, NoSlot,          (),        "")            \
+    F(Pressed,     bool,    false, Plain, SetPressed,     NoSlot,          (),        "")
+// clang-format on
+
 class TDGrid : public TDControl {
 public:
     explicit TDGrid(TComponent* owner);
@@ -39,26 +61,12 @@ public:
     // ColCount and RowCount: the grid's rectangle decides.
     bool GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow);
 
-    int32_t AnchorX = 0;
-    int32_t AnchorY = 0;
-    int32_t ColCount = 8;
-    int32_t RowCount = 5;
-    int32_t ColWidth = 36;
-    int32_t RowHeight = 32;
-    int32_t Coloffset = 0;
-    int32_t Rowoffset = 0;
-    int32_t ViewTopLine = 0;
-    int32_t DownCol = -1;
-    int32_t DownRow = -1;
-    int32_t DownX = 0;
-    int32_t DownY = 0;
     TOnGridSelect OnGridSelect;
     TOnGridSelect OnGridMouseMove;
     TOnGridPaint OnGridPaint;
-    int32_t nCount = 40;
-    int32_t SelectedCol = 0;
-    int32_t SelectedRow = 0;
-    bool Pressed = false;
+
+    using TFieldOwner = TDGrid;
+    UIFORGE_TDGRID_FIELDS(UIFORGE_FIELD_MEMBER)
 };
 
 } // namespace uiforge

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_image.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -15,9 +16,9 @@ TDImage::TDImage(TComponent* owner)
       FImgItemShow(std::make_unique<TImgItemShow>(this)),
       FArtText(std::make_unique<TImgArtText>(this))
 {
-    ControlKind = ControlKinds::Image;
-    Floating = false;
-    EnableFocus = true;
+    SetControlKind(ControlKinds::Image);
+    SetFloating(false);
+    SetEnableFocus(true);
 }
 
 void TDImage::SetLoop(int32_t value)
@@ -30,8 +31,8 @@ void TDImage::SetFrameStart(int32_t value)
 {
     if (Images != nullptr && value >= 0) {
         if (TDXTexture* first = Images->GetImage(value)) {
-            Width = first->GetWidth();
-            Height = first->GetHeight();
+            SetDrawWidth(first->GetWidth());
+            SetDrawHeight(first->GetHeight());
         }
     }
     FrameStart = value;
@@ -61,18 +62,18 @@ void TDImage::SetItemShowFlag(int bit, bool value)
 void TDImage::SetArtText(const std::string& value)
 {
     ArtText = value;
-    Width = static_cast<int32_t>(static_cast<uint32_t>(ArtCharWidth()) * static_cast<uint32_t>(ArtText.size()));
+    SetDrawWidth(static_cast<int32_t>(static_cast<uint32_t>(ArtCharWidth()) * static_cast<uint32_t>(ArtText.size())));
 }
 
 void TDImage::SetArtCharWidth(int32_t value)
 {
-    Width = static_cast<int32_t>(static_cast<uint32_t>(value) * static_cast<uint32_t>(ArtText.size()));
+    SetDrawWidth(static_cast<int32_t>(static_cast<uint32_t>(value) * static_cast<uint32_t>(ArtText.size())));
     Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0xFFFF0000u) | (static_cast<uint32_t>(value) & 0xFFFFu));
 }
 
 void TDImage::SetArtCharHeight(int32_t value)
 {
-    Height = value;
+    SetDrawHeight(value);
     Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0xFFFFu) | (static_cast<uint32_t>(value) << 16));
 }
 
@@ -208,21 +209,20 @@ const TPropertyTable& TDImage::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        Field<&TDControl::ClickSound>("ClickSound", "ClickSound"),
-        Field<&TDControl::Floating>("Floating", "Floating"),
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
-                                                                     "drops the resolved image library"),
+        props::RowField<TDControlFields::ClickSound>("ClickSound"),
+        props::RowField<TDControlFields::Floating>("Floating"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
         Field<&TDImage::Blend>("Blend", "Blend"),
         Field<&TDImage::EscExit>("EscExit", "EscExit"),
         Field<&TDImage::Blend>("boBlend", "Blend"),
         props::Setter<&TDImage::Loop, &TDImage::SetLoop>("Loop", "Loop", "also sets LoopCount"),
         Field<&TDImage::DrawMode>("DrawMode", "DrawMode"),
-        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
-        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        props::RowField<TDControlFields::OffSetX>("OffSetX"),
+        props::RowField<TDControlFields::OffSetY>("OffSetY"),
         Field<&TDImage::DownOff>("DownOff", "DownOff"),
-        Field<&TDControl::IsClip>("IsClip", "IsClip"),
+        props::RowField<TDControlFields::IsClip>("IsClip"),
         ObjectProperty<&TDImage::ZImgFrames>("ZImgFrames", "TImgFrames"),
         Field<&TDImage::YboAutoImg>("YboAutoImg", "YboAutoImg"),
         ObjectProperty<&TDImage::FImgItemShow>("FImgItemShow", "TImgItemShow"),

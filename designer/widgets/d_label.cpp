@@ -1,4 +1,5 @@
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,15 +49,14 @@ std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t max
 
 TDLabel::TDLabel(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::Label;
-    EnableFocus = true;
-    Floating = false;
-    Caption.clear();
-    DFColor = 0xFFFFFF;
-    DFMoveColor = 0xFFFFFF;
-    OffSetX = 0;
-    OffSetY = 0;
-    DFBackColor = 0x000000;
+    SetControlKind(ControlKinds::Label);
+    SetEnableFocus(true);
+    SetFloating(false);
+    SetDFColor(0xFFFFFF);
+    SetDFMoveColor(0xFFFFFF);
+    SetOffSetX(0);
+    SetOffSetY(0);
+    SetDFBackColor(0x000000);
 }
 
 void TDLabel::SetCodeAlignment(TAlignment value)
@@ -122,7 +122,7 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     if (OnDirectPaint) {
         OnDirectPaint(this, canvas);
     } else if (!Caption.empty()) {
-        const uint32_t color = FixedColor ? DFColor : StateColor(Pressed);
+        const uint32_t color = FixedColor ? DFColor.Get() : StateColor(Pressed);
         const bool small = FontType == TFontType::ftSize9;
         const int32_t type = static_cast<int32_t>(FontType);
         const std::string text = GetDisplayText();
@@ -159,19 +159,19 @@ const TPropertyTable& TDLabel::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        ColorField<&TDControl::DFColor>("DFColor", "DFColor"),
-        ColorField<&TDControl::DFEnabledColor>("DFEnabledColor", "DFEnabledColor"),
-        ColorField<&TDControl::DFMoveColor>("DFMoveColor", "DFMoveColor"),
-        ColorField<&TDControl::DFDownColor>("DFDownColor", "DFDownColor"),
-        ColorField<&TDControl::DFBackColor>("DFBackColor", "DFBackColor"),
-        props::Setter<&TDControl::Caption, &TDControl::SetCaption>("Caption", "Caption", "sets CaptionChanged"),
+        props::RowField<TDControlFields::DFColor>("DFColor"),
+        props::RowField<TDControlFields::DFEnabledColor>("DFEnabledColor"),
+        props::RowField<TDControlFields::DFMoveColor>("DFMoveColor"),
+        props::RowField<TDControlFields::DFDownColor>("DFDownColor"),
+        props::RowField<TDControlFields::DFBackColor>("DFBackColor"),
+        props::RowField<TDControlFields::Caption>("Caption"),
         Field<&TDLabel::CapAlignment>("CapAlignment", "CapAlignment"),
-        Field<&TDControl::ClickSound>("ClickSound", "ClickSound"),
+        props::RowField<TDControlFields::ClickSound>("ClickSound"),
         Field<&TDLabel::FontType>("FontType", "FontType"),
         Field<&TDLabel::DrawBackRct>("DrawBackRct", "DrawBackRct"),
         Field<&TDLabel::BackAlpha>("BackAlpha", "BackAlpha"),
         Field<&TDLabel::MaxLength>("MaxLength", "MaxLength"),
-        Field<&TDControl::Caption>("GUI0500", "Caption"), // the text only, without the change flag
+        props::RowField<TDControlFields::Caption>("GUI0500"), // the text only, without the change flag
         props::Setter<&TDLabel::CapAlignment, &TDLabel::SetCodeAlignment>("GUI0520", "CapAlignment",
                                                                           "ignored when Tag is 10520"),
         Field<&TDLabel::FontType>("GUI0530", "FontType"),
@@ -182,8 +182,8 @@ const TPropertyTable& TDLabel::ClassProperties()
         CodeProperty(C::GUI0609),
         Field<&TDLabel::DrawBackRct>("GUI0610", "DrawBackRct"),
         Field<&TDLabel::BackAlpha>("GUI0620", "BackAlpha"),
-        Field<&TDControl::OffSetX>("GUI0630", "OffSetX"),
-        Field<&TDControl::OffSetY>("GUI0631", "OffSetY"),
+        props::RowField<TDControlFields::OffSetX>("GUI0630"),
+        props::RowField<TDControlFields::OffSetY>("GUI0631"),
         CodeProperty(C::GUI3010),
     };
     static const TPropertyTable table("TDLabel", &TDControl::ClassProperties(), own);

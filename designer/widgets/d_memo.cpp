@@ -199,12 +199,12 @@ void TDMemoStringList::LoadFromFile(const std::string& fileName)
 
 TDMemo::TDMemo(TComponent* owner) : TDCustomEdit(owner), lines_(std::make_unique<TDMemoStringList>(this))
 {
-    ControlKind = ControlKinds::Memo;
-    KeyFocus = true;
+    SetControlKind(ControlKinds::Memo);
+    SetKeyFocus(true);
     // Takes keys as soon as it is shown, like the edit field.
     hiddenByParent_ = false;
     FBlinkTick = ToolkitTick();
-    Font = {common::Utf8ToGbk("宋体"), 9, 0xFFFFFF};
+    SetFont({common::Utf8ToGbk("宋体"), 9, 0xFFFFFF});
     FScrollTick = FBlinkTick;
 }
 
@@ -224,7 +224,7 @@ void TDMemo::SetUpDown(TDUpDown* value)
     if (TDUpDown* old = UpDown(); old != nullptr && old != value)
         old->OnPositionChange = nullptr;
     FUpDown = value;
-    WheelDControl = value;
+    SetWheelDControl(value);
     if (value == nullptr)
         return;
     value->OnPositionChange = [this](TDControl*, int32_t, int32_t position) { FTopLine = position; };

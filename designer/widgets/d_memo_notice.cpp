@@ -1,4 +1,5 @@
 #include "designer/widgets/d_memo_notice.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 
@@ -139,7 +140,7 @@ const TPropertyTable& TDMemoNotice::ClassProperties()
     using props::ColorField;
     using props::Field;
     static const TPropertyDescriptor own[] = {
-        ColorField<&TDControl::DFColor>("DFColor", "DFColor"),
+        props::RowField<TDControlFields::DFColor>("DFColor"),
         Field<&TDMemoNotice::MaxLine>("MaxLine", "MaxLine"),
     };
     static const TPropertyTable table("TDMemoNotice", &TDMemo::ClassProperties(), own);

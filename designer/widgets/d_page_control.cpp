@@ -1,4 +1,5 @@
 #include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 
@@ -24,8 +25,8 @@ int32_t Mul32(int32_t a, int32_t b)
 
 TDPageControl::TDPageControl(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::PageControl;
-    Floating = false;
+    SetControlKind(ControlKinds::PageControl);
+    SetFloating(false);
     SetWidth(120);
     SetHeight(120);
     PanelX = Width;
@@ -329,15 +330,14 @@ const TPropertyTable& TDPageControl::ClassProperties()
         props::Setter<&TDPageControl::TabCount, &TDPageControl::SetTabCount>(
             "TabCount", "TabCount", "1 to 10 makes the pages anew; other values are ignored"),
         Field<&TDPageControl::TabType>("TabType", "TabType"),
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
         Field<&TDPageControl::PanelX>("PanelX", "PanelX"),
         Field<&TDPageControl::PanelY>("PanelY", "PanelY"),
         Field<&TDPageControl::PanelWidth>("PanelWidth", "PanelWidth"),
         Field<&TDPageControl::PanelHeight>("PanelHeight", "PanelHeight"),
-        Field<&TDControl::Floating>("Floating", "Floating"),
-        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
-                                                                     "drops the resolved image library"),
+        props::RowField<TDControlFields::Floating>("Floating"),
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
         TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
                              &props::GetField<&TDPageControl::Downed>,
                              [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_popup_memu.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -21,8 +22,8 @@ constexpr int32_t kTextHeight = 12;
 
 TDPopUpMemu::TDPopUpMemu(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::PopUpMemu;
-    Visible = false;
+    SetControlKind(ControlKinds::PopUpMemu);
+    SetVisible(false);
     hiddenByParent_ = true;
 }
 
@@ -100,7 +101,7 @@ bool TDPopUpMemu::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int
     if (item.Text == kSeparator || item.Object == kDisabled || item.Object == kMarked)
         return result;
     const int32_t index = hoverIndex_;
-    auto* target = static_cast<TDControl*>(AppendData);
+    auto* target = static_cast<TDControl*>(AppendData.Get());
     if (target != nullptr && target->Visible)
         SetVisible(false);
     if (OnPopIndex)
@@ -112,7 +113,7 @@ void TDPopUpMemu::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 {
     TDispatchScope scope;
     // 1. the library at every paint
-    Images = GetImageLib(static_cast<int32_t>(ImageLib));
+    SetImages(GetImageLib(static_cast<int32_t>(ImageLib.Get())));
     // 2. the body
     canvas.FillRect(Add32(Left, 2), Add32(Top, 2), Sub32(MenuWidth, 4), Sub32(MenuHeight, 4), kMenuFill);
     // 3. the frame
@@ -172,10 +173,9 @@ const TPropertyTable& TDPopUpMemu::ClassProperties()
 {
     using props::Field;
     static const TPropertyDescriptor own[] = {
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
-                                                                     "drops the resolved image library"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
         TPropertyDescriptor {
             "Item", TPropKind::Text, "TStrings", nullptr, "Item", "one item per line; the hover index becomes -1",
             [](const TPropertyHost& h) -> TPropValue { return static_cast<const TDPopUpMemu&>(h).ItemText(); },

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 
@@ -14,8 +15,8 @@ namespace uiforge {
 
 TDProgressBar::TDProgressBar(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::Window;
-    Floating = false;
+    SetControlKind(ControlKinds::Window);
+    SetFloating(false);
     SetWidth(120);
     SetHeight(120);
 }
@@ -96,16 +97,15 @@ const TPropertyTable& TDProgressBar::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        Field<&TDProgressBar::EscExit>("EscExit", "EscExit"),
-        Field<&TDProgressBar::Kind>("Kind", "Kind"),
-        Field<&TDProgressBar::Max>("Max", "Max"),
-        Field<&TDProgressBar::Value>("Value", "Value"),
-        Field<&TDControl::ControlStyle>("ControlStyle", "ControlStyle"),
-        Field<&TDControl::Floating>("Floating", "Floating"),
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
-                                                                     "drops the resolved image library"),
+        props::RowField<TDProgressBarFields::EscExit>(),
+        props::RowField<TDProgressBarFields::Kind>(),
+        props::RowField<TDProgressBarFields::Max>(),
+        props::RowField<TDProgressBarFields::Value>(),
+        props::RowField<TDControlFields::ControlStyle>("ControlStyle"),
+        props::RowField<TDControlFields::Floating>("Floating"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
         TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
                              [](const TPropertyHost& h) -> TPropValue {
                                  return int64_t(static_cast<const TDProgressBar&>(h).Downed() ? 1 : 0);

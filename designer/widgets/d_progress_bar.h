@@ -14,6 +14,15 @@ namespace uiforge {
 // Supplies the value and the maximum to draw; the answer is not used.
 using TBackCallProBar = std::function<bool(int64_t& value, int64_t& max)>;
 
+// The fields of TDProgressBar, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDPROGRESSBAR_FIELDS(F)                                                                               \
+    F(EscExit, bool,           false,                        Plain, SetEscExit, NoSlot, (), "EscExit") \
+    F(Kind,    TScrollBarKind, TScrollBarKind::sbHorizontal, Plain, SetKind,    NoSlot, (), "Kind")    \
+    F(Max,     int32_t,        0,                            Plain, SetMax,     NoSlot, (), "Max")     \
+    F(Value,   int32_t,        0,                            Plain, SetValue,   NoSlot, (), "Value")
+// clang-format on
+
 class TDProgressBar : public TDControl {
 public:
     explicit TDProgressBar(TComponent* owner);
@@ -37,11 +46,10 @@ public:
     int32_t LastX() const { return lastX_; }
     int32_t LastY() const { return lastY_; }
 
-    bool EscExit = false;
-    TScrollBarKind Kind = TScrollBarKind::sbHorizontal;
-    int32_t Max = 0;
-    int32_t Value = 0;
     TBackCallProBar BackCallProBar;
+
+    using TFieldOwner = TDProgressBar;
+    UIFORGE_TDPROGRESSBAR_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     TDesignDrag drag_ {TDragRule::InsideParent};

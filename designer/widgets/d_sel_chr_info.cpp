@@ -27,10 +27,10 @@ LayersOf(const std::array<std::unique_ptr<TImageVal>, TDSelChrInfo::kLayerCount>
 
 TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::SelChrInfo;
+    SetControlKind(ControlKinds::SelChrInfo);
     SetWidth(70);
     SetHeight(20);
-    IsClip = false;
+    SetIsClip(false);
     for (auto& layer : MaleLayers)
         layer = std::make_unique<TImageVal>(this);
     MaleInfo = std::make_unique<TAniImage_ChrInfo>(LayersOf(MaleLayers), MalePlayStone);

@@ -25,10 +25,10 @@ int32_t RoundEven(double v)
 
 TDUpDown::TDUpDown(TComponent* owner) : TDButton(owner)
 {
-    ControlKind = ControlKinds::UpDown;
+    SetControlKind(ControlKinds::UpDown);
     for (TDButton** slot : {&up_, &down_, &thumb_}) {
         auto* part = new TDButton(this);
-        part->DParent = this;
+        part->SetDParent(this);
         part->OnMouseMove = [this](TDControl* s, TShiftState sh, int32_t x, int32_t y) { PartMove(s, sh, x, y); };
         part->OnMouseDown = [this](TDControl* s, TMouseButton b, TShiftState sh, int32_t x, int32_t y) {
             PartPress(s, b, sh, x, y);
@@ -36,11 +36,11 @@ TDUpDown::TDUpDown(TComponent* owner) : TDButton(owner)
         part->OnMouseUp = [this](TDControl* s, TMouseButton b, TShiftState sh, int32_t x, int32_t y) {
             PartRelease(s, b, sh, x, y);
         };
-        part->WheelDControl = this;
+        part->SetWheelDControl(this);
         AddChild(this, part);
         *slot = part;
     }
-    WheelDControl = this;
+    SetWheelDControl(this);
 }
 
 TDUpDown::~TDUpDown()
@@ -158,27 +158,27 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
         const auto imageOf = [show](const TDButton* part) {
             if (part->Pressed)
                 return part->FaceIndex + show + 1;
-            return part->IsMouseOut ? part->FaceIndex : part->FaceIndex + show;
+            return part->IsMouseOut ? part->FaceIndex.Get() : part->FaceIndex + show;
         };
         for (TDButton* part : {up_, down_, thumb_})
             part->ResolveImages();
-        up_->Left = Offset;
-        up_->Top = Normal ? 0 : Offset;
+        up_->SetDrawLeft(Offset);
+        up_->SetDrawTop(Normal ? 0 : Offset);
         TDXTexture* upImage = up_->Images != nullptr ? up_->Images->GetImage(imageOf(up_)) : nullptr;
         if (upImage != nullptr) {
             trackTop_ = upImage->GetHeight() + up_->Top;
             DrawPart(canvas, up_, imageOf(up_), true);
         }
-        down_->Left = Offset;
+        down_->SetDrawLeft(Offset);
         if (upImage != nullptr) {
             const int32_t h = upImage->GetHeight();
-            down_->Top = Normal ? Height - h : (MoveShow ? Height - h + 1 : Height - h - 1);
+            down_->SetDrawTop(Normal ? Height - h : (MoveShow ? Height - h + 1 : Height - h - 1));
         }
         if (down_->Images != nullptr && down_->Images->GetImage(imageOf(down_)) != nullptr) {
             trackLength_ = down_->Top - trackTop_;
             DrawPart(canvas, down_, imageOf(down_), true);
         }
-        thumb_->Left = Offset;
+        thumb_->SetDrawLeft(Offset);
         int32_t thumbIndex = thumb_->FaceIndex;
         if (MoveShow) {
             const bool blink = MoveFlicker && (ToolkitTick() - thumb_->CreateTick()) % 400 < 200;
@@ -192,9 +192,9 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
             const int32_t t = thumbImage->GetHeight();
             trackLength_ -= t;
             if (MaxPosition > 0)
-                thumb_->Top = std::min(OffsetOf(Position) + trackTop_, down_->Top - t);
+                thumb_->SetDrawTop(std::min(OffsetOf(Position) + trackTop_, down_->Top - t));
             else
-                thumb_->Top = std::min(trackTop_, down_->Top - t);
+                thumb_->SetDrawTop(std::min(trackTop_, down_->Top - t));
             if (!MoveShow)
                 DrawPart(canvas, thumb_, thumbIndex, true);
             else if (MaxPosition > 0)

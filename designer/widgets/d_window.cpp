@@ -1,4 +1,5 @@
 #include "designer/widgets/d_window.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -22,7 +23,7 @@ void SetWindowVisible(TDControl& control, bool value)
         control.SetMouseFocus();
     else if (control.Toolkit().GMouseFocusControl == &control)
         TDControl::ClearMouseFocus(control.Toolkit());
-    control.Visible = value;
+    control.StoreVisible(value);
 }
 
 bool PressWindowDrag(TDControl& control, TDesignDrag& drag, bool accepted, int32_t x, int32_t y)
@@ -54,11 +55,11 @@ bool EscCloseWindow(TDControl& control, bool escExit)
 
 TDWindow::TDWindow(TComponent* owner) : TDControl(owner)
 {
-    ControlKind = ControlKinds::Window;
-    Floating = false;
+    SetControlKind(ControlKinds::Window);
+    SetFloating(false);
     SetWidth(120);
     SetHeight(120);
-    IsClip = false;
+    SetIsClip(false);
 }
 
 void TDWindow::SetVisible(bool value)
@@ -78,8 +79,8 @@ void TDWindow::SetCenter(bool value)
     IsCenter = value;
     if (!value || DParent == nullptr || DParent->Name.find(kGroupingWindowName) != std::string::npos)
         return;
-    Left = Sub32(DParent->Width, Width) / 2;
-    Top = Sub32(DParent->Height, Height) / 2;
+    SetDrawLeft(Sub32(DParent->Width, Width) / 2);
+    SetDrawTop(Sub32(DParent->Height, Height) / 2);
 }
 
 bool TDWindow::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
@@ -164,13 +165,12 @@ const TPropertyTable& TDWindow::ClassProperties()
         Field<&TDWindow::EscExit>("EscExit", "EscExit"),
         Field<&TDWindow::HideMain>("HideMain", "HideMain"),
         Field<&TDWindow::HideLast>("HideLast", "HideLast"),
-        Field<&TDControl::Floating>("Floating", "Floating"),
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>("ImageLib", "ImageLib",
-                                                                     "drops the resolved image library"),
-        Field<&TDControl::OffSetX>("OffSetX", "OffSetX"),
-        Field<&TDControl::OffSetY>("OffSetY", "OffSetY"),
+        props::RowField<TDControlFields::Floating>("Floating"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::OffSetX>("OffSetX"),
+        props::RowField<TDControlFields::OffSetY>("OffSetY"),
         TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
                              [](const TPropertyHost& h) -> TPropValue {
                                  return int64_t(static_cast<const TDWindow&>(h).Downed() ? 1 : 0);
@@ -179,8 +179,8 @@ const TPropertyTable& TDWindow::ClassProperties()
         Field<&TDWindow::IsCenter>("IsCenter", "IsCenter"),
         Field<&TDWindow::HaveBGColor>("HaveBGColor", "HaveBGColor"),
         Field<&TDWindow::HBackAlpha>("HBackAlpha", "HBackAlpha"),
-        ColorField<&TDControl::DFBackColor>("DFBackColor", "DFBackColor"),
-        Field<&TDControl::IsClip>("IsClip", "IsClip"),
+        props::RowField<TDControlFields::DFBackColor>("DFBackColor"),
+        props::RowField<TDControlFields::IsClip>("IsClip"),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),

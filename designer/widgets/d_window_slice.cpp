@@ -1,4 +1,5 @@
 #include "designer/widgets/d_window_slice.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -16,10 +17,10 @@ constexpr int32_t kDragMargin = 10;
 
 TDWindowSlice::TDWindowSlice(TComponent* owner) : TDBarWindowBase(owner)
 {
-    ControlKind = ControlKinds::WindowSlice;
-    IsClip = false;
+    SetControlKind(ControlKinds::WindowSlice);
+    SetIsClip(false);
     // A new window is drawn as nine slices until all four margins are 0.
-    SliceL = 1;
+    SetSliceL(1);
 }
 
 void TDWindowSlice::SetVisible(bool value)
@@ -49,11 +50,11 @@ void TDWindowSlice::DragStep(TShiftState shift, int32_t x, int32_t y)
     if (!design && !(Floating && (shift & ssLeft) != 0))
         return;
     if (design || (x > kDragMargin && x < Toolkit().ScreenWidth() - kDragMargin)) {
-        Left = Add32(Left, Sub32(x, FDownX));
+        SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
         FDownX = x;
     }
     if (design || (y > kDragMargin && y < Toolkit().ScreenHeight() - kDragMargin)) {
-        Top = Add32(Top, Sub32(y, FDownY));
+        SetDrawTop(Add32(Top, Sub32(y, FDownY)));
         FDownY = y;
     }
 }
@@ -96,8 +97,8 @@ void TDWindowSlice::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         if (!c->Visible)
             continue;
         if (c->PercentXYFlag) {
-            c->Left = RoundHalfEven(c->PercentX * double(Width));
-            c->Top = RoundHalfEven(c->PercentY * double(Height));
+            c->SetDrawLeft(RoundHalfEven(c->PercentX * double(Width)));
+            c->SetDrawTop(RoundHalfEven(c->PercentY * double(Height)));
         }
         c->DirectPaint(canvas, clip);
     }
@@ -138,14 +139,14 @@ const TPropertyTable& TDWindowSlice::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        props::Setter<&TDControl::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "FaceIndex", "only with a resolved image library; sizes the control to the image"),
-        Field<&TDWindowSlice::HaveBGColor>("HaveBGColor", "HaveBGColor"),
-        Field<&TDWindowSlice::BackAlpha>("BackAlpha", "BackAlpha"),
-        Field<&TDControl::SliceL>("SliceL", "SliceL"),
-        Field<&TDControl::SliceR>("SliceR", "SliceR"),
-        Field<&TDControl::SliceT>("SliceT", "SliceT"),
-        Field<&TDControl::SliceB>("SliceB", "SliceB"),
+        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDWindowSliceFields::HaveBGColor>(),
+        props::RowField<TDWindowSliceFields::BackAlpha>(),
+        props::RowField<TDControlFields::SliceL>("SliceL"),
+        props::RowField<TDControlFields::SliceR>("SliceR"),
+        props::RowField<TDControlFields::SliceT>("SliceT"),
+        props::RowField<TDControlFields::SliceB>("SliceB"),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),
         CodeProperty(C::GUI0471),
@@ -161,8 +162,8 @@ const TPropertyTable& TDWindowSlice::ClassProperties()
         Inset<&TDWindowSlice::FixedBottom, &TDWindowSlice::SetFixedBottom>("GUI0478", "OffSetY",
                                                                            "OffSetY, sign-extended"),
         CodeProperty(C::GUI0609),
-        Field<&TDWindowSlice::HaveBGColor>("GUI0610", "HaveBGColor"),
-        Field<&TDWindowSlice::BackAlpha>("GUI0620", "BackAlpha"),
+        props::RowCode<TDWindowSliceFields::HaveBGColor, C::GUI0610>(),
+        props::RowCode<TDWindowSliceFields::BackAlpha, C::GUI0620>(),
     };
     static const TPropertyTable table("TDWindowSlice", &TDBarWindowBase::ClassProperties(), own);
     return table;

@@ -10,6 +10,13 @@
 
 namespace uiforge {
 
+// The fields of TDWindowSlice, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDWINDOWSLICE_FIELDS(F)                                                                               \
+    F(HaveBGColor, bool,    false, Plain, SetHaveBGColor, Kind(HaveBGColor), (GUI0610), "HaveBGColor") \
+    F(BackAlpha,   uint8_t, 255,   Plain, SetBackAlpha,   Kind(BackAlpha),   (GUI0620), "BackAlpha")
+// clang-format on
+
 class TDWindowSlice : public TDBarWindowBase {
 public:
     explicit TDWindowSlice(TComponent* owner);
@@ -29,11 +36,11 @@ public:
     int8_t FixedBottom() const { return static_cast<int8_t>(OffSetY); }
     void SetFixedLeft(int8_t value);
     void SetFixedTop(int8_t value);
-    void SetFixedRight(int8_t value) { OffSetX = value; }
-    void SetFixedBottom(int8_t value) { OffSetY = value; }
+    void SetFixedRight(int8_t value) { SetOffSetX(value); }
+    void SetFixedBottom(int8_t value) { SetOffSetY(value); }
 
-    bool HaveBGColor = false;
-    uint8_t BackAlpha = 255;
+    using TFieldOwner = TDWindowSlice;
+    UIFORGE_TDWINDOWSLICE_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     void DragStep(TShiftState shift, int32_t x, int32_t y) override;

@@ -71,11 +71,11 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         }
         if (!design) {
             if (x > 5 && x < CreatedWidth - 5) {
-                control.Left = Add32(control.Left, dx);
+                control.SetDrawLeft(Add32(control.Left, dx));
                 SpotX = x;
             }
             if (y > 5 && y < CreatedHeight - 5) {
-                control.Top = Add32(control.Top, dy);
+                control.SetDrawTop(Add32(control.Top, dy));
                 SpotY = y;
             }
             return;
@@ -83,24 +83,24 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         [[fallthrough]];
     case TDragRule::Free:
         if (design) {
-            control.Left = Add32(control.Left, dx);
-            control.Top = Add32(control.Top, dy);
+            control.SetDrawLeft(Add32(control.Left, dx));
+            control.SetDrawTop(Add32(control.Top, dy));
             SpotX = x;
             SpotY = y;
             return;
         }
         if (x > 10 && x < screen.Right - 10) {
-            control.Left = Add32(control.Left, dx);
+            control.SetDrawLeft(Add32(control.Left, dx));
             SpotX = x;
         }
         if (y > 10 && y < screen.Bottom - 10) {
-            control.Top = Add32(control.Top, dy);
+            control.SetDrawTop(Add32(control.Top, dy));
             SpotY = y;
         }
         return;
     case TDragRule::Capped:
-        control.Left = std::min(screen.Right - 60, Add32(control.Left, dx));
-        control.Top = std::min(screen.Bottom - 60, Add32(control.Top, dy));
+        control.SetDrawLeft(std::min(screen.Right - 60, Add32(control.Left, dx)));
+        control.SetDrawTop(std::min(screen.Bottom - 60, Add32(control.Top, dy)));
         SpotX = x;
         SpotY = y;
         return;

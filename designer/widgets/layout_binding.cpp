@@ -9,6 +9,7 @@
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_control_fields.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
@@ -76,6 +77,7 @@ using common::ByteReader;
 using common::ByteWriter;
 using common::fields::Table;
 using layout::Field;
+using layout::FieldOf;
 using layout::Kinds;
 using layout::Owned;
 using layout::Step;
@@ -108,8 +110,7 @@ constexpr auto AnchoringFields()
 // The item-tip settings of buttons and labels.
 constexpr auto ItemTipFields()
 {
-    return Table(Field(&TDControl::GUI3014, S::ItemTipSection).Checked(TGuiItemTip::tipNo, "GUI3014"),
-                 Field(&TDControl::ItemTipGap, S::ItemTipGap));
+    return Table(FieldOf<TDControlFields::GUI3014>(), FieldOf<TDControlFields::ItemTipGap>());
 }
 
 // What blood cells and blood bars share: the values they follow and their direction.
@@ -123,40 +124,26 @@ constexpr auto BloodFields()
 
 // clang-format off
 
-// The common part: what every control kind has.
+// The common part: what every control kind has. The control's own fields come from its field
+// table, in the table's order; the component's name and tag, the parent's name and the owned
+// layers are laid out here.
+#define UIFORGE_COMMON_ROW_Common(slot) UIFORGE_COMMON_ROW_TAKE
+#define UIFORGE_COMMON_ROW_Kind(slot) UIFORGE_COMMON_ROW_SKIP
+#define UIFORGE_COMMON_ROW_NoSlot UIFORGE_COMMON_ROW_SKIP
+#define UIFORGE_COMMON_ROW_TAKE(name) FieldOf<TDControlFields::name>(),
+#define UIFORGE_COMMON_ROW_SKIP(name)
+#define UIFORGE_COMMON_ROW(name, type, init, mode, setter, slot, ...) UIFORGE_COMMON_ROW_##slot(name)
 constexpr TLayoutBinding TDControl::kLayoutBinding = layout::Bind<TDControl>(
     "TDControl", nullptr, layout::kEveryKind, [] {
         return Table(
-            Field(&TDControl::ControlKind, S::ControlKind),
-            Field(&TDControl::ParentName, S::ParentName),
-            Field(&TDControl::ShowName, S::ShowName),
+            Field(&TDControl::Name, S::Name),
+            Field(&TDControl::Tag, S::Tag),
             Step<TDControl>(
                 [](const TDControl& c, ByteWriter& w) {
                     S::DParentName.Write(w, 0, c.DParent != nullptr ? c.DParent->Name : std::string());
                 },
                 nullptr),
-            Field(&TDControl::Name, S::Name),
-            Field(&TDControl::Caption, S::Caption),
-            Field(&TDControl::Tag, S::Tag),
-            Field(&TDControl::FaceIndex, S::FaceIndex),
-            Field(&TDControl::DownIndex, S::DownIndex),
-            Field(&TDControl::MoveIndex, S::MoveIndex),
-            Field(&TDControl::EnaIndex, S::EnaIndex),
-            Field(&TDControl::Left, S::Left),
-            Field(&TDControl::Top, S::Top),
-            Field(&TDControl::Width, S::Width),
-            Field(&TDControl::Height, S::Height),
-            Field(&TDControl::OffSetX, S::OffSetX),
-            Field(&TDControl::OffSetY, S::OffSetY),
-            Field(&TDControl::DFColor, S::DFColor),
-            Field(&TDControl::DFEnabledColor, S::DFEnabledColor),
-            Field(&TDControl::DFMoveColor, S::DFMoveColor),
-            Field(&TDControl::DFDownColor, S::DFDownColor),
-            Field(&TDControl::DFBackColor, S::DFBackColor),
-            Field(&TDControl::ImageLib, S::ImageLib)
-                .Checked(TImageLib::csNone, "ImageLib").Through(&TDControl::SetImageLib),
-            Field(&TDControl::GameVisible, S::GameVisible),
-            Field(&TDControl::Floating, S::Floating),
+            UIFORGE_TDCONTROL_FIELDS(UIFORGE_COMMON_ROW)
             // After the image library: showing a control may resolve its images.
             Step<TDControl>(nullptr,
                             [](TDControl& c, const ByteReader&) {
@@ -168,6 +155,12 @@ constexpr TLayoutBinding TDControl::kLayoutBinding = layout::Bind<TDControl>(
             Owned(&TDControl::ImageVal2, S::LayerOffset(2), S::LayerFields<TImageVal>()),
             Owned(&TDControl::SizeGrid, 0, S::SizeGridFields<TSizeGrid>()));
     });
+#undef UIFORGE_COMMON_ROW
+#undef UIFORGE_COMMON_ROW_SKIP
+#undef UIFORGE_COMMON_ROW_TAKE
+#undef UIFORGE_COMMON_ROW_NoSlot
+#undef UIFORGE_COMMON_ROW_Kind
+#undef UIFORGE_COMMON_ROW_Common
 
 constexpr TLayoutBinding TDButton::kLayoutBinding = layout::Bind<TDButton>(
     "TDButton", &TDControl::kLayoutBinding, Kinds(ControlKinds::Button), [] {
@@ -179,7 +172,7 @@ constexpr TLayoutBinding TDButton::kLayoutBinding = layout::Bind<TDButton>(
             Field(&TDButton::CapAlignment, S::ButtonCapAlignment).Checked(TAlignment::taCenter, "CapAlignment"),
             Field(&TDButton::GUI3012, S::AdaptiveWidthFlag),
             Field(&TDButton::GUI3013, S::ItemTipAlignment).Checked(TAlignmentEX::UINo, "GUI3013"),
-            Field(&TDControl::OverSpread, S::OverSpread));
+            FieldOf<TDControlFields::OverSpread>());
     });
 
 constexpr TLayoutBinding TDLabel::kLayoutBinding = layout::Bind<TDLabel>(
@@ -194,25 +187,25 @@ constexpr TLayoutBinding TDLabel::kLayoutBinding = layout::Bind<TDLabel>(
 
 constexpr TLayoutBinding TDImage::kLayoutBinding = layout::Bind<TDImage>(
     "TDImage", &TDControl::kLayoutBinding, Kinds(ControlKinds::Image), [] {
-        return Table(Field(&TDControl::OverSpread, S::OverSpread));
+        return Table(FieldOf<TDControlFields::OverSpread>());
     });
 
 constexpr TLayoutBinding TDGrid::kLayoutBinding = layout::Bind<TDGrid>(
     "TDGrid", &TDControl::kLayoutBinding, Kinds(ControlKinds::Grid), [] {
         return Table(
-            Field(&TDGrid::ColCount, S::ColCount),
-            Field(&TDGrid::ColWidth, S::ColWidth),
-            Field(&TDGrid::RowCount, S::RowCount),
-            Field(&TDGrid::RowHeight, S::RowHeight),
-            Field(&TDGrid::Coloffset, S::Coloffset),
-            Field(&TDGrid::Rowoffset, S::Rowoffset));
+            FieldOf<TDGridFields::ColCount>(),
+            FieldOf<TDGridFields::ColWidth>(),
+            FieldOf<TDGridFields::RowCount>(),
+            FieldOf<TDGridFields::RowHeight>(),
+            FieldOf<TDGridFields::Coloffset>(),
+            FieldOf<TDGridFields::Rowoffset>());
     });
 
 // Kind 5 is shared by windows and progress bars; a bar keeps no centring flag of its own.
 constexpr TLayoutBinding TDWindow::kLayoutBinding = layout::Bind<TDWindow>(
     "TDWindow", &TDControl::kLayoutBinding, Kinds(ControlKinds::Window), [] {
         return Table(
-            Field(&TDControl::OverSpread, S::OverSpread),
+            FieldOf<TDControlFields::OverSpread>(),
             Field(&TDWindow::IsCenter, S::IsCenter),
             Step<TDControl>(nullptr, &CentreInParent));
     });
@@ -220,16 +213,16 @@ constexpr TLayoutBinding TDWindow::kLayoutBinding = layout::Bind<TDWindow>(
 constexpr TLayoutBinding TDProgressBar::kLayoutBinding = layout::Bind<TDProgressBar>(
     "TDProgressBar", &TDControl::kLayoutBinding, Kinds(ControlKinds::Window), [] {
         return Table(
-            Field(&TDControl::OverSpread, S::OverSpread),
+            FieldOf<TDControlFields::OverSpread>(),
             Step<TDControl>(nullptr, &CentreInParent));
     });
 
 constexpr TLayoutBinding TDCheckBox::kLayoutBinding = layout::Bind<TDCheckBox>(
     "TDCheckBox", &TDControl::kLayoutBinding, Kinds(ControlKinds::CheckBox), [] {
         return Table(
-            Field(&TDCheckBox::Checked, S::Checked),
-            Field(&TDCheckBox::OffsetLeft, S::OffsetLeft),
-            Field(&TDCheckBox::OffsetTop, S::OffsetTop));
+            FieldOf<TDCheckBoxFields::Checked>(),
+            FieldOf<TDCheckBoxFields::OffsetLeft>(),
+            FieldOf<TDCheckBoxFields::OffsetTop>());
     });
 
 constexpr TLayoutBinding TDEdit::kLayoutBinding = layout::Bind<TDEdit>(
@@ -340,12 +333,12 @@ constexpr TLayoutBinding TDBotBelWindow::kLayoutBinding = layout::Bind<TDBotBelW
 constexpr TLayoutBinding TDWindowSlice::kLayoutBinding = layout::Bind<TDWindowSlice>(
     "TDWindowSlice", &TDBarWindowBase::kLayoutBinding, Kinds(ControlKinds::WindowSlice), [] {
         return Table(
-            Field(&TDWindowSlice::HaveBGColor, S::HaveBGColor),
-            Field(&TDWindowSlice::BackAlpha, S::BackAlpha),
-            Field(&TDControl::SliceL, S::SliceL),
-            Field(&TDControl::SliceR, S::SliceR),
-            Field(&TDControl::SliceT, S::SliceT),
-            Field(&TDControl::SliceB, S::SliceB));
+            FieldOf<TDWindowSliceFields::HaveBGColor>(),
+            FieldOf<TDWindowSliceFields::BackAlpha>(),
+            FieldOf<TDControlFields::SliceL>(),
+            FieldOf<TDControlFields::SliceR>(),
+            FieldOf<TDControlFields::SliceT>(),
+            FieldOf<TDControlFields::SliceB>());
     });
 
 // Blocks 0-3 hold the male figure's layers, 4-7 the female's; the flag byte of the third block

@@ -14,6 +14,8 @@
 //     .Checked(fallback, what)  an enumerated member: an unknown ordinal becomes `fallback`
 //     .Through(&C::SetM)        applied through a setter that has side effects
 //     .WriteOnly() / .ApplyOnly()
+//   FieldOf<Row>()            a row of a class's field table: the row's slot, applied through the
+//                             row's setter (d_control_fields.h)
 //   Owned(&C::ptr, offset, table)  a value object the control owns, laid out by its own table
 //   Step<C>(write, apply)     what a table cannot say: a value made from several members, or what
 //                             applying does besides storing (either may be nullptr)
@@ -25,6 +27,7 @@
 //       [] { return common::fields::Table(layout::Field(&TDGrid::ColCount, LayoutSlots::ColCount)); });
 #include "common/byte_io.h"
 #include "common/record_fields.h"
+#include "designer/widgets/field_value.h"
 #include "designer/widgets/layout_slots.h"
 #include "designer/widgets/widget_types.h"
 
@@ -157,29 +160,68 @@ template<typename C, typename M, typename Slot> constexpr TField<C, M, Slot> Fie
     return TField<C, M, Slot> {member, slot};
 }
 
-// A value object owned through a unique_ptr member; nothing when the control has none.
-template<typename C, typename P, typename Table> struct TOwned {
-    std::unique_ptr<P> C::*member;
+// A row of a widget class's field table (d_control_fields.h): its slot, applied through the
+// field's setter; an enumerated field falls back to its initial value.
+template<const auto& Row> struct TRowField {
+    using TRow = std::remove_cvref_t<decltype(Row)>;
+    using M = typename TRow::Type;
+
+    constexpr std::size_t End() const { return Row.LayoutSlot.End(); }
+    template<typename C> void ReadInto(const common::ByteReader& r, std::size_t base, C& c) const
+    {
+        M v;
+        if constexpr (std::is_enum_v<M>)
+            v = CheckedEnum<M>(static_cast<uint8_t>(Row.LayoutSlot.Read(r, base)), Row.Fallback, Row.Name);
+        else
+            v = static_cast<M>(Row.LayoutSlot.Read(r, base));
+        (c.*Row.Set)(std::move(v));
+    }
+    template<typename C> void Write(common::ByteWriter& w, std::size_t base, const C& c) const
+    {
+        using Slot = decltype(Row.LayoutSlot);
+        if constexpr (std::is_enum_v<M> || std::is_arithmetic_v<M>)
+            Row.LayoutSlot.Write(w, base, static_cast<SlotValue<Slot>>(Row.Read(c)));
+        else
+            Row.LayoutSlot.Write(w, base, Row.Read(c));
+    }
+};
+
+template<const auto& Row> constexpr TRowField<Row> FieldOf()
+{
+    return {};
+}
+
+// A value object owned through a unique_ptr member (plain or a declared field); nothing when the
+// control has none.
+template<typename C, typename M, typename Table> struct TOwned {
+    M C::*member;
     std::size_t offset;
     Table table;
 
     constexpr std::size_t End() const { return offset + table.End(); }
     void ReadInto(const common::ByteReader& r, std::size_t base, C& c) const
     {
-        if (const std::unique_ptr<P>& p = c.*member)
+        if (const auto& p = Ptr(c.*member))
             table.ReadInto(r, base + offset, *p);
     }
     void Write(common::ByteWriter& w, std::size_t base, const C& c) const
     {
-        if (const std::unique_ptr<P>& p = c.*member)
+        if (const auto& p = Ptr(c.*member))
             table.Write(w, base + offset, *p);
+    }
+
+private:
+    template<typename P> static const std::unique_ptr<P>& Ptr(const std::unique_ptr<P>& p) { return p; }
+    template<typename P, typename O> static const std::unique_ptr<P>& Ptr(const TFieldValue<std::unique_ptr<P>, O>& p)
+    {
+        return p.Get();
     }
 };
 
-template<typename C, typename P, typename Table>
-constexpr TOwned<C, P, Table> Owned(std::unique_ptr<P> C::*member, std::size_t offset, Table table)
+template<typename C, typename M, typename Table>
+constexpr TOwned<C, M, Table> Owned(M C::*member, std::size_t offset, Table table)
 {
-    return TOwned<C, P, Table> {member, offset, table};
+    return TOwned<C, M, Table> {member, offset, table};
 }
 
 template<typename C> struct TStep {

@@ -6,6 +6,7 @@
 
 #include "common/ascii_case.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_control_fields.h"
 #include "designer/widgets/val_unit.h"
 
 namespace uiforge {
@@ -113,7 +114,7 @@ const TDControl& Ctl(const TPropertyHost& h)
 
 template<auto Member> TPropertyHost* ObjectOf(TPropertyHost& h)
 {
-    return (Ctl(h).*Member).get();
+    return (Ctl(h).*Member).Get().get();
 }
 
 TPropertyDescriptor Object(std::string_view name, std::string_view type, std::string_view field,
@@ -133,21 +134,30 @@ template<auto Member> TPropertyDescriptor Color(std::string_view name, std::stri
 }
 
 // One byte of a 32-bit field, kept as a signed 8-bit value; the setter changes only that byte.
-template<auto Member, int Shift> TPropValue GetByte(const TPropertyHost& h)
+// `Field` reads the whole field and writes it back.
+struct TTagField {
+    static int32_t Get(const TDControl& c) { return c.Tag; }
+    static void Set(TDControl& c, int32_t v) { c.Tag = v; }
+};
+template<const auto& Row> struct TRowInt {
+    static int32_t Get(const TDControl& c) { return Row.Read(c); }
+    static void Set(TDControl& c, int32_t v) { (c.*Row.Set)(v); }
+};
+template<class Field, int Shift> TPropValue GetByte(const TPropertyHost& h)
 {
-    return int64_t(static_cast<int8_t>(static_cast<uint32_t>(Ctl(h).*Member) >> Shift));
+    return int64_t(static_cast<int8_t>(static_cast<uint32_t>(Field::Get(Ctl(h))) >> Shift));
 }
-template<auto Member, int Shift> bool SetByte(TPropertyHost& h, const TPropValue& v)
+template<class Field, int Shift> bool SetByte(TPropertyHost& h, const TPropValue& v)
 {
     int8_t b = 0;
     if (!FromValue(v, b))
         return false;
-    auto& field = Ctl(h).*Member;
     const uint32_t mask = 0xFFu << Shift;
-    field = static_cast<int32_t>((static_cast<uint32_t>(field) & ~mask) | (uint32_t(uint8_t(b)) << Shift));
+    const uint32_t old = static_cast<uint32_t>(Field::Get(Ctl(h)));
+    Field::Set(Ctl(h), static_cast<int32_t>((old & ~mask) | (uint32_t(uint8_t(b)) << Shift)));
     return true;
 }
-template<auto Member, int Shift> TPropertyDescriptor ByteOf(std::string_view name, std::string_view field)
+template<class Field, int Shift> TPropertyDescriptor ByteOf(std::string_view name, std::string_view field)
 {
     return TPropertyDescriptor {name,
                                 TPropKind::Integer,
@@ -155,8 +165,8 @@ template<auto Member, int Shift> TPropertyDescriptor ByteOf(std::string_view nam
                                 nullptr,
                                 field,
                                 "changes only this byte of the field",
-                                &GetByte<Member, Shift>,
-                                &SetByte<Member, Shift>,
+                                &GetByte<Field, Shift>,
+                                &SetByte<Field, Shift>,
                                 nullptr};
 }
 
@@ -170,12 +180,12 @@ template<int32_t TSizeGrid::*Member> TPropertyDescriptor GridFlag(std::string_vi
         nullptr,
         field,
         "stores 0 or 1 in an image-number field",
-        [](const TPropertyHost& h) -> TPropValue { return int64_t(Ctl(h).SizeGrid.get()->*Member == 1 ? 1 : 0); },
+        [](const TPropertyHost& h) -> TPropValue { return int64_t((*Ctl(h).SizeGrid).*Member == 1 ? 1 : 0); },
         [](TPropertyHost& h, const TPropValue& v) {
             bool b = false;
             if (!FromValue(v, b))
                 return false;
-            Ctl(h).SizeGrid.get()->*Member = b ? 1 : 0;
+            (*Ctl(h).SizeGrid).*Member = b ? 1 : 0;
             return true;
         },
         nullptr};
@@ -190,15 +200,24 @@ template<int32_t TSizeGrid::*Member> TPropertyDescriptor GridImage(std::string_v
         nullptr,
         field,
         {},
-        [](const TPropertyHost& h) -> TPropValue { return int64_t(Ctl(h).SizeGrid.get()->*Member); },
+        [](const TPropertyHost& h) -> TPropValue { return int64_t((*Ctl(h).SizeGrid).*Member); },
         [](TPropertyHost& h, const TPropValue& v) {
             int32_t x = 0;
             if (!FromValue(v, x))
                 return false;
-            Ctl(h).SizeGrid.get()->*Member = x;
+            (*Ctl(h).SizeGrid).*Member = x;
             return true;
         },
         nullptr};
+}
+
+// The descriptors of the codes a field row names.
+template<const auto& Row, class Add> void AddRowCodes(Add& add)
+{
+    if constexpr (Row.Codes.Count > 0) {
+        for (TPropCode code : Row.Codes)
+            add(code, props::RowField<Row>(PropertyCodeInfo(code).Name));
+    }
 }
 
 struct TBaseCodes {
@@ -214,18 +233,12 @@ const TBaseCodes& BaseCodes()
         add(C::GUI0100, Object("GUI0100", "TBaseVal", "BaseVal", &ObjectOf<&TDControl::BaseVal>));
         add(C::GUI0200, Object("GUI0200", "TAniImage", "AniImage", &ObjectOf<&TDControl::AniImage>));
         add(C::GUI0300, Object("GUI0300", "TSizeGrid", "SizeGrid", &ObjectOf<&TDControl::SizeGrid>));
-        add(C::GUI0400, props::Setter<&TDControl::ImageLib, &TDControl::SetImageLib>(
-                            "GUI0400", "ImageLib", "drops the resolved image library"));
-        add(C::GUI0410,
-            TPropertyDescriptor {"GUI0410", TPropKind::Integer, "Integer", nullptr, "FaceIndex",
-                                 "only with a resolved image library; sizes the control to the image",
-                                 &props::GetField<&TDControl::FaceIndex>,
-                                 &props::SetThrough<&TDControl::FaceIndex, &TDControl::SetFaceImage>, nullptr});
-        add(C::GUI0420, Plain<&TDControl::MoveIndex>("GUI0420", "MoveIndex"));
-        add(C::GUI0430, Plain<&TDControl::DownIndex>("GUI0430", "DownIndex"));
-        add(C::GUI0440, Plain<&TDControl::EnaIndex>("GUI0440", "EnaIndex"));
-        add(C::GUI0450, Plain<&TDControl::OffSetX>("GUI0450", "OffSetX"));
-        add(C::GUI0460, Plain<&TDControl::OffSetY>("GUI0460", "OffSetY"));
+        // The codes of the fields come with the fields.
+#define UIFORGE_ADD_ROW_CODES(name, ...) AddRowCodes<TDControlFields::name>(add);
+        UIFORGE_TDCONTROL_FIELDS(UIFORGE_ADD_ROW_CODES)
+#undef UIFORGE_ADD_ROW_CODES
+        add(C::GUI0410, props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
+                            "GUI0410", "only with a resolved image library; sizes the control to the image"));
         add(C::GUI0461, TPropertyDescriptor {"GUI0461", TPropKind::Enum, "TPositonType", &EnumNamesOf<TPositonType>(),
                                              "DownIndex", "kept as the ordinal in DownIndex",
                                              [](const TPropertyHost& h) -> TPropValue {
@@ -236,29 +249,14 @@ const TBaseCodes& BaseCodes()
                                                  TPositonType p {};
                                                  if (!FromValue(v, p))
                                                      return false;
-                                                 Ctl(h).DownIndex = static_cast<int32_t>(p);
+                                                 Ctl(h).SetDownIndex(static_cast<int32_t>(p));
                                                  return true;
                                              },
                                              nullptr});
-        add(C::GUI0471, Plain<&TDControl::SliceL>("GUI0471", "SliceL"));
-        add(C::GUI0472, Plain<&TDControl::SliceT>("GUI0472", "SliceT"));
-        add(C::GUI0473, Plain<&TDControl::SliceR>("GUI0473", "SliceR"));
-        add(C::GUI0474, Plain<&TDControl::SliceB>("GUI0474", "SliceB"));
-        add(C::GUI0475, ByteOf<&TDControl::Tag, 0>("GUI0475", "Tag (low byte of the low half)"));
-        add(C::GUI0476, ByteOf<&TDControl::Tag, 16>("GUI0476", "Tag (low byte of the high half)"));
-        add(C::GUI0477, ByteOf<&TDControl::OffSetX, 0>("GUI0477", "OffSetX (low byte)"));
-        add(C::GUI0478, ByteOf<&TDControl::OffSetY, 0>("GUI0478", "OffSetY (low byte)"));
-        add(C::GUI0500,
-            props::Setter<&TDControl::Caption, &TDControl::SetCaption>("GUI0500", "Caption", "sets CaptionChanged"));
-        add(C::GUI0550, Color<&TDControl::DFColor>("GUI0550", "DFColor"));
-        add(C::GUI0560, Color<&TDControl::DFMoveColor>("GUI0560", "DFMoveColor"));
-        add(C::GUI0570, Color<&TDControl::DFDownColor>("GUI0570", "DFDownColor"));
-        add(C::GUI0580, Color<&TDControl::DFEnabledColor>("GUI0580", "DFEnabledColor"));
-        add(C::GUI0600, Color<&TDControl::DFEnabledColor>("GUI0600", "DFEnabledColor"));
-        add(C::GUI0601, Color<&TDControl::DFBackColor>("GUI0601", "DFBackColor"));
-        add(C::GUI0609, Color<&TDControl::DFBackColor>("GUI0609", "DFBackColor"));
-        add(C::GUI1120, Plain<&TDControl::MoveIndex>("GUI1120", "MoveIndex"));
-        add(C::GUI1121, Plain<&TDControl::DownIndex>("GUI1121", "DownIndex"));
+        add(C::GUI0475, ByteOf<TTagField, 0>("GUI0475", "Tag (low byte of the low half)"));
+        add(C::GUI0476, ByteOf<TTagField, 16>("GUI0476", "Tag (low byte of the high half)"));
+        add(C::GUI0477, ByteOf<TRowInt<TDControlFields::OffSetX>, 0>("GUI0477", "OffSetX (low byte)"));
+        add(C::GUI0478, ByteOf<TRowInt<TDControlFields::OffSetY>, 0>("GUI0478", "OffSetY (low byte)"));
         add(C::GUI1122, GridImage<&TSizeGrid::LImage>("GUI1122", "SizeGrid.LImage"));
         add(C::GUI1123, GridImage<&TSizeGrid::CImage>("GUI1123", "SizeGrid.CImage"));
         add(C::GUI1124, GridImage<&TSizeGrid::RImage>("GUI1124", "SizeGrid.RImage"));
@@ -267,25 +265,10 @@ const TBaseCodes& BaseCodes()
         add(C::GUI1127, GridImage<&TSizeGrid::DLImage>("GUI1127", "SizeGrid.DLImage"));
         add(C::GUI1128, GridImage<&TSizeGrid::DCImage>("GUI1128", "SizeGrid.DCImage"));
         add(C::GUI1129, GridImage<&TSizeGrid::DRImage>("GUI1129", "SizeGrid.DRImage"));
-        add(C::GUI3010, Plain<&TDControl::Floating>("GUI3010", "Floating"));
-        add(C::GUI3011, Plain<&TDControl::OverSpread>("GUI3011", "OverSpread"));
-        add(C::GUI3014, Plain<&TDControl::GUI3014>("GUI3014", "GUI3014"));
-        add(C::GUI3020, Plain<&TDControl::GameVisible>("GUI3020", "GameVisible"));
-        add(C::GUI3030,
-            TPropertyDescriptor {"GUI3030", TPropKind::Boolean, "Boolean", nullptr, "Visible",
-                                 "through the class's visibility setter", &props::GetField<&TDControl::Visible>,
-                                 [](TPropertyHost& h, const TPropValue& v) {
-                                     bool b = false;
-                                     if (!FromValue(v, b))
-                                         return false;
-                                     Ctl(h).SetVisible(b);
-                                     return true;
-                                 },
-                                 nullptr});
         add(C::GUI3040,
             TPropertyDescriptor {
                 "GUI3040", TPropKind::Text, "string", nullptr, "ShowName", "writing has no effect",
-                &props::GetField<&TDControl::ShowName>,
+                &props::GetRow<TDControlFields::ShowName, props::TOnControl>,
                 [](TPropertyHost&, const TPropValue& v) { return std::holds_alternative<std::string>(v); }, nullptr});
         add(C::GUI9000, GridFlag<&TSizeGrid::LImage>("GUI9000", "SizeGrid.LImage"));
         add(C::GUI9001, GridFlag<&TSizeGrid::CImage>("GUI9001", "SizeGrid.CImage"));
@@ -299,6 +282,15 @@ const TBaseCodes& BaseCodes()
 std::span<const TPropCodeInfo> PropertyCodes()
 {
     return kCodes;
+}
+
+const TPropCodeInfo& PropertyCodeInfo(TPropCode code)
+{
+    for (const TPropCodeInfo& info : kCodes) {
+        if (info.Code == code)
+            return info;
+    }
+    std::abort(); // every enumerator is in the catalogue
 }
 
 const TPropCodeInfo* FindPropertyCode(std::string_view name)

@@ -112,6 +112,8 @@ struct TPropCodeInfo {
 // Every code, in numeric order.
 std::span<const TPropCodeInfo> PropertyCodes();
 const TPropCodeInfo* FindPropertyCode(std::string_view name);
+// The catalogue entry of a code (every TPropCode has one).
+const TPropCodeInfo& PropertyCodeInfo(TPropCode code);
 
 // The descriptor of a code whose field lives in TDControl; nullptr for the codes whose field
 // belongs to one widget class (that class defines the descriptor).

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "designer/widgets/field_value.h"
 #include "designer/widgets/widget_types.h"
 
 namespace uiforge {
@@ -84,6 +85,11 @@ template<class C, class T> struct MemberTraits<T C::*> {
     using Type = T;
 };
 
+template<class T> TPropValue ToValue(const T& v);
+template<class T, class O> TPropValue ToValue(const TFieldValue<T, O>& v)
+{
+    return ToValue(v.Get());
+}
 template<class T> TPropValue ToValue(const T& v)
 {
     if constexpr (std::is_same_v<T, bool>)

@@ -1,6 +1,7 @@
 #include "designer/widgets/val_unit.h"
 
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_control_fields.h"
 #include "designer/widgets/d_image.h"
 
 namespace uiforge {
@@ -11,65 +12,23 @@ using props::FromValue;
 using props::MemberTraits;
 using props::ToValue;
 
-// A field of the value object's control.
-template<auto Member> TPropValue CtlGet(const TPropertyHost& h)
-{
-    return ToValue(static_cast<const TControlVal&>(h).Control().*Member);
-}
-
-template<auto Member> bool CtlSet(TPropertyHost& h, const TPropValue& v)
-{
-    typename MemberTraits<decltype(Member)>::Type x {};
-    if (!FromValue(v, x))
-        return false;
-    static_cast<TControlVal&>(h).Control().*Member = x;
-    return true;
-}
-
-template<auto Member> TPropertyDescriptor CtlField(std::string_view name, std::string_view field)
-{
-    using T = typename MemberTraits<decltype(Member)>::Type;
-    const TEnumNames* e = props::EnumOf<T>();
-    return TPropertyDescriptor {name,
-                                props::KindOf<T>(),
-                                e ? e->TypeName : props::TypeNameOf<T>(),
-                                e,
-                                field,
-                                {},
-                                &CtlGet<Member>,
-                                &CtlSet<Member>,
-                                nullptr};
-}
-
-bool SetControlImageLib(TPropertyHost& h, const TPropValue& v)
-{
-    TImageLib lib {};
-    if (!FromValue(v, lib))
-        return false;
-    static_cast<TControlVal&>(h).Control().SetImageLib(lib);
-    return true;
-}
+// The value objects reach the fields of their control.
+struct TOnValueControl {
+    static TDControl& Of(TPropertyHost& h) { return static_cast<TControlVal&>(h).Control(); }
+    static const TDControl& Of(const TPropertyHost& h) { return static_cast<const TControlVal&>(h).Control(); }
+};
 
 TPropertyDescriptor ControlImageLib(std::string_view name)
 {
-    return TPropertyDescriptor {name,
-                                TPropKind::Enum,
-                                "TImageLib",
-                                &EnumNamesOf<TImageLib>(),
-                                "ImageLib",
-                                "drops the resolved image library",
-                                &CtlGet<&TDControl::ImageLib>,
-                                &SetControlImageLib,
-                                nullptr};
+    return props::RowField<TDControlFields::ImageLib, TOnValueControl>(name);
 }
 
-template<std::unique_ptr<TImageVal> TDControl::*Layer> TPropertyHost* LayerOf(TPropertyHost& h)
+template<auto Layer> TPropertyHost* LayerOf(TPropertyHost& h)
 {
-    return (static_cast<TControlVal&>(h).Control().*Layer).get();
+    return (static_cast<TControlVal&>(h).Control().*Layer).Get().get();
 }
 
-template<std::unique_ptr<TImageVal> TDControl::*Layer>
-TPropertyDescriptor LayerProperty(std::string_view name, std::string_view field)
+template<auto Layer> TPropertyDescriptor LayerProperty(std::string_view name, std::string_view field)
 {
     return TPropertyDescriptor {name, TPropKind::Object, "TImageVal", nullptr,        field,
                                 {},   nullptr,           nullptr,     &LayerOf<Layer>};
@@ -80,10 +39,10 @@ TPropertyDescriptor LayerProperty(std::string_view name, std::string_view field)
 const TPropertyTable& TBaseVal::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        CtlField<&TDControl::Left>("ALeft", "Left"),
-        CtlField<&TDControl::Top>("BTop", "Top"),
-        CtlField<&TDControl::Width>("CWidth", "Width"),
-        CtlField<&TDControl::Height>("DHeight", "Height"),
+        props::RowField<TDControlFields::Left, TOnValueControl>("ALeft"),
+        props::RowField<TDControlFields::Top, TOnValueControl>("BTop"),
+        props::RowField<TDControlFields::Width, TOnValueControl>("CWidth"),
+        props::RowField<TDControlFields::Height, TOnValueControl>("DHeight"),
     };
     static const TPropertyTable table("TBaseVal", nullptr, own);
     return table;
@@ -121,12 +80,12 @@ const TPropertyTable& TBaseImage::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
         ControlImageLib("AImageLib"),
-        CtlField<&TDControl::FaceIndex>("BImage", "FaceIndex"),
-        CtlField<&TDControl::MoveIndex>("CMoveImage", "MoveIndex"),
-        CtlField<&TDControl::DownIndex>("DDownImage", "DownIndex"),
-        CtlField<&TDControl::EnaIndex>("EEnaImage", "EnaIndex"),
-        CtlField<&TDControl::OffSetX>("FOffSetX", "OffSetX"),
-        CtlField<&TDControl::OffSetY>("FOffSetY", "OffSetY"),
+        props::RowField<TDControlFields::FaceIndex, TOnValueControl>("BImage"),
+        props::RowField<TDControlFields::MoveIndex, TOnValueControl>("CMoveImage"),
+        props::RowField<TDControlFields::DownIndex, TOnValueControl>("DDownImage"),
+        props::RowField<TDControlFields::EnaIndex, TOnValueControl>("EEnaImage"),
+        props::RowField<TDControlFields::OffSetX, TOnValueControl>("FOffSetX"),
+        props::RowField<TDControlFields::OffSetY, TOnValueControl>("FOffSetY"),
     };
     static const TPropertyTable table("TBaseImage", nullptr, own);
     return table;
@@ -171,9 +130,11 @@ const TPropertyTable& TSizeGrid::ClassProperties()
 const TPropertyTable& TSlice9::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        CtlField<&TDControl::SliceFlag>("ASliceFlag", "SliceFlag"), CtlField<&TDControl::SliceL>("ASliceL", "SliceL"),
-        CtlField<&TDControl::SliceR>("BSliceR", "SliceR"),          CtlField<&TDControl::SliceT>("CSliceT", "SliceT"),
-        CtlField<&TDControl::SliceB>("DSliceB", "SliceB"),
+        props::RowField<TDControlFields::SliceFlag, TOnValueControl>("ASliceFlag"),
+        props::RowField<TDControlFields::SliceL, TOnValueControl>("ASliceL"),
+        props::RowField<TDControlFields::SliceR, TOnValueControl>("BSliceR"),
+        props::RowField<TDControlFields::SliceT, TOnValueControl>("CSliceT"),
+        props::RowField<TDControlFields::SliceB, TOnValueControl>("DSliceB"),
     };
     static const TPropertyTable table("TSlice9", nullptr, own);
     return table;
@@ -207,8 +168,8 @@ const TPropertyTable& TLuaBaseVal::ClassProperties()
                                  return true;
                              },
                              nullptr},
-        CtlField<&TDControl::Width>("CWidth", "Width"),
-        CtlField<&TDControl::Height>("DHeight", "Height"),
+        props::RowField<TDControlFields::Width, TOnValueControl>("CWidth"),
+        props::RowField<TDControlFields::Height, TOnValueControl>("DHeight"),
     };
     static const TPropertyTable table("TLuaBaseVal", nullptr, own);
     return table;

@@ -25,13 +25,15 @@ constexpr TAttribute kAttributes[] = {
 
 void PointsLeft(TDControl& c)
 {
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0x00FFFF;
+    c.SetDFColor(0x00FFFF);
+    c.SetDFMoveColor(0x00FFFF);
+    c.SetDFDownColor(0x00FFFF);
 }
 
 void PointsLabel(TDControl& c)
 {
-    c.DFEnabledColor = 0xC0C0C0;
-    c.DFBackColor = 0x608490;
+    c.SetDFEnabledColor(0xC0C0C0);
+    c.SetDFBackColor(0x608490);
     if (auto* l = dynamic_cast<TDLabel*>(&c))
         l->DrawBackRct = true;
 }
@@ -43,7 +45,7 @@ std::vector<TScreenRow> AbilityRows()
     add(TRow("DAdjustAbility", "TDWindow", "", "属性点分配")
             .Image(TImageLib::Jpk_NewopUI, 194)
             .Box(0, 0, 332, 346)
-            .Other([](TDControl& c) { c.Floating = true; }));
+            .Other([](TDControl& c) { c.SetFloating(true); }));
     add(TRow("DAdjustAbilClose", "TDButton", "DAdjustAbility", "关闭")
             .Image(TImageLib::wzl_Prguse, -1, -1, 64)
             .Box(316, 1, 16, 23));

@@ -14,12 +14,16 @@ namespace uiforge::character {
 
 void SetGreyCaption(TDControl& c)
 {
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xC0C0C0;
+    c.SetDFColor(0xC0C0C0);
+    c.SetDFMoveColor(0xC0C0C0);
+    c.SetDFDownColor(0xC0C0C0);
 }
 
 void SetWhiteCaption(TDControl& c)
 {
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xFFFFFF;
+    c.SetDFColor(0xFFFFFF);
+    c.SetDFMoveColor(0xFFFFFF);
+    c.SetDFDownColor(0xFFFFFF);
 }
 
 void SetCaptionCentred(TDControl& c)
@@ -32,19 +36,19 @@ void SetCaptionCentred(TDControl& c)
 
 void SetHiddenInGame(TDControl& c)
 {
-    c.GameVisible = false;
+    c.SetGameVisible(false);
 }
 
 void HiddenArrow(TDControl& c)
 {
-    c.Visible = false;
-    c.GameVisible = false;
+    c.SetVisible(false);
+    c.SetGameVisible(false);
 }
 
 void TitleSmall(TDControl& c)
 {
     SetCaptionCentred(c);
-    c.OffSetX = 8; // the gap between the title icon and the name
+    c.SetOffSetX(8); // the gap between the title icon and the name
 }
 
 namespace {
@@ -68,7 +72,7 @@ void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std
                         .Other([](TDControl& c) {
                             if (auto* b = dynamic_cast<TDButton*>(&c))
                                 b->ShowCaption = true;
-                            c.GameVisible = false;
+                            c.SetGameVisible(false);
                         })),
      ...);
 }
@@ -118,9 +122,9 @@ void AddTrinketBoxes(std::vector<TScreenRow>& rows, std::string_view parent, con
 
 void PresetNameLabel(TDControl& c)
 {
-    c.DFColor = 0xC0C0C0;
-    c.DFMoveColor = 0xFFFFFF;
-    c.DFDownColor = 0x0000FF;
+    c.SetDFColor(0xC0C0C0);
+    c.SetDFMoveColor(0xFFFFFF);
+    c.SetDFDownColor(0x0000FF);
 }
 
 void CentredNameLabel(TDControl& c)
@@ -178,7 +182,7 @@ void InstallModelPainter(TDControl* window)
     if (window == nullptr)
         return;
     window->OnDirectPaint = PaintModel;
-    window->ControlStyle = TDControlStyle::dsBottom;
+    window->SetControlStyle(TDControlStyle::dsBottom);
 }
 
 int PageNumberOfName(std::string_view name)

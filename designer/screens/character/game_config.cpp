@@ -26,7 +26,7 @@ void TDGameConfig::AfterBuild(TGuiManager&)
     protect_.Tabs = refs({"DBMainChrTab", "DBHeroTab"});
     protect_.Pages = refs({"DMainChrPage", "DMainHeroPage"});
     if (TDControl* memo = Control("hmemo"))
-        memo->IsBackground = true; // presses start no selection and fire no click
+        memo->SetIsBackground(true); // presses start no selection and fire no click
     SelectControl(Control("DBBasicTab"));
     SelectControl(Control("DBJobWarrTab"));
     SelectControl(Control("DBMainChrTab"));

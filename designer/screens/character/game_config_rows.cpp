@@ -16,26 +16,31 @@ namespace {
 void TabButton(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_common);
-    c.FaceIndex = 91;
-    c.MoveIndex = 91;
-    c.DownIndex = 90;
+    c.SetFaceIndex(91);
+    c.SetMoveIndex(91);
+    c.SetDownIndex(90);
     if (auto* b = dynamic_cast<TDButton*>(&c))
         b->ShowCaption = true;
-    c.DFColor = c.DFMoveColor = 0x4AA5EF;
-    c.DFDownColor = 0xADC6D6;
+    c.SetDFColor(0x4AA5EF);
+    c.SetDFMoveColor(0x4AA5EF);
+    c.SetDFDownColor(0xADC6D6);
 }
 
 void SubTab(TDControl& c)
 {
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xADC6D6;
+    c.SetDFColor(0xADC6D6);
+    c.SetDFMoveColor(0xADC6D6);
+    c.SetDFDownColor(0xADC6D6);
     if (auto* b = dynamic_cast<TDButton*>(&c))
         b->ShowCaption = true;
 }
 
 void CheckBox(TDControl& c)
 {
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xC0C0C0;
-    c.DFEnabledColor = 0x808080;
+    c.SetDFColor(0xC0C0C0);
+    c.SetDFMoveColor(0xC0C0C0);
+    c.SetDFDownColor(0xC0C0C0);
+    c.SetDFEnabledColor(0x808080);
 }
 
 void Edit(TDControl& c)
@@ -50,7 +55,7 @@ void KeyEditInactive(TDControl& c)
 {
     if (auto* e = dynamic_cast<TDEdit*>(&c)) {
         e->FrameColor = 0x808080;
-        e->DFColor = 0x808080;
+        e->SetDFColor(0x808080);
         e->SetboTransparent(false);
     }
 }
@@ -59,7 +64,7 @@ void Label(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
         l->FixedColor = true;
-    c.DFColor = 0xC0C0C0;
+    c.SetDFColor(0xC0C0C0);
 }
 
 void BoldLabel(TDControl& c)
@@ -80,13 +85,15 @@ void ListButton(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
         b->ShowCaption = true;
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0x5A94BD;
+    c.SetDFColor(0x5A94BD);
+    c.SetDFMoveColor(0x5A94BD);
+    c.SetDFDownColor(0x5A94BD);
 }
 
 void ListMemo(TDControl& c)
 {
     SetMemoTransparent(c, true);
-    c.DFColor = 0xC0C0C0;
+    c.SetDFColor(0xC0C0C0);
     SetMemoFrameColor(c, 0x7BA5BD);
 }
 
@@ -100,14 +107,16 @@ void ColumnLabel(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
         l->FixedColor = true;
-    c.DFColor = 0xADC6D6;
+    c.SetDFColor(0xADC6D6);
 }
 
 void LightCaptionButton(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
         b->ShowCaption = true;
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xADC6D6;
+    c.SetDFColor(0xADC6D6);
+    c.SetDFMoveColor(0xADC6D6);
+    c.SetDFDownColor(0xADC6D6);
 }
 
 // ---- the makers as rows ----
@@ -450,8 +459,8 @@ void AddFightPage(std::vector<TScreenRow>& rows)
     rows.push_back(ListBtn("fbtn1", p, "增加", 243, 108));
     rows.push_back(ListBtn("fbtn2", p, "删除", 303, 108));
     rows.push_back(ListBtn("fbtn3", p, "保存", 243, 145).Other([](TDControl& c) {
-        c.EnaIndex = 48;
-        c.DFEnabledColor = 0x808080;
+        c.SetEnaIndex(48);
+        c.SetDFEnabledColor(0x808080);
     }));
 }
 
@@ -467,8 +476,8 @@ void AddItemPage(std::vector<TScreenRow>& rows)
             l->CapAlignment = TAlignment::taCenter;
             l->FixedColor = true;
         }
-        c.OffSetY = -4;
-        c.DFColor = 0xFFFFFF;
+        c.SetOffSetY(-4);
+        c.SetDFColor(0xFFFFFF);
     }));
     for (auto [name, show, l] : {std::tuple {"ichk1", "极品勾选", 198}, std::tuple {"ichk2", "捡取勾选", 301},
                                  std::tuple {"ichk3", "显示勾选", 404}})
@@ -557,8 +566,8 @@ void AddHelpPage(std::vector<TScreenRow>& rows)
     rows.push_back(Page("DHelpPage", "帮助界面"));
     rows.push_back(TRow("hmemo", "TDMemo", "DHelpPage", "说明").Box(0, 0, 466, 238).Other([](TDControl& c) {
         SetMemoTransparent(c, true);
-        c.MouseFocus = false;
-        c.DFColor = 0xC0C0C0;
+        c.SetMouseFocusFlag(false);
+        c.SetDFColor(0xC0C0C0);
     }));
 }
 

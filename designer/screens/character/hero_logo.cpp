@@ -14,9 +14,9 @@ void HeroLabel(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
         l->CapAlignment = TAlignment::taCenter;
-    c.DFColor = 0xC0C0C0;
-    c.DFMoveColor = 0xFFFFFF;
-    c.DFDownColor = 0x0000FF;
+    c.SetDFColor(0xC0C0C0);
+    c.SetDFMoveColor(0xFFFFFF);
+    c.SetDFDownColor(0x0000FF);
 }
 
 std::vector<TScreenRow> LogoRows()
@@ -47,7 +47,7 @@ std::vector<TScreenRow> BagRows()
         TRow("DHeroItemBag", "TDWindow", "", "背包")
             .Image(TImageLib::wzl_Prguse3, 375)
             .Box(700, 100, 228, 158)
-            .Other([](TDControl& c) { c.Floating = true; }),
+            .Other([](TDControl& c) { c.SetFloating(true); }),
         TRow("DHeroItemGrid", "TDGrid", "DHeroItemBag", "物品格子").Box(15, 15, 180, 64).Other(HeroGrid),
         TRow("HeroBagClose", "TDButton", "DHeroItemBag", "关闭")
             .Image(TImageLib::wzl_Prguse3, 233, 233, 234)

@@ -69,12 +69,14 @@ void HiddenValueName(TDControl& c)
 void ShownValueName(TDControl& c)
 {
     PresetValueName(c);
-    c.GameVisible = false;
+    c.SetGameVisible(false);
 }
 void SkillPageInfo(TDControl& c)
 {
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xA8D4E8;
-    c.GameVisible = false;
+    c.SetDFColor(0xA8D4E8);
+    c.SetDFMoveColor(0xA8D4E8);
+    c.SetDFDownColor(0xA8D4E8);
+    c.SetGameVisible(false);
 }
 
 // The names that differ between the own hero's window and the view of another's.
@@ -98,7 +100,7 @@ std::vector<TScreenRow> HeroRows(const THeroNames& n)
     add(TRow(win, "TDWindow", "", name("自身面板", "查看面板"))
             .Image(TImageLib::wzl_Prguse, n.View ? 800 : 806)
             .Box(n.View ? 400 : 100, 100, 232, 362)
-            .Other([](TDControl& c) { c.Floating = true; }));
+            .Other([](TDControl& c) { c.SetFloating(true); }));
     add(TRow(name("DHeroChrName", "DUHeroChrName"), "TDLabel", win, "英雄名")
             .Box(89, 21, 67, 16)
             .Caption("英雄名")

@@ -77,7 +77,9 @@ int32_t CentreKeyTop(const TDControl& owner)
 
 void SkillPageInfo(TDControl& c)
 {
-    c.DFColor = c.DFMoveColor = c.DFDownColor = 0xA8D4E8;
+    c.SetDFColor(0xA8D4E8);
+    c.SetDFMoveColor(0xA8D4E8);
+    c.SetDFDownColor(0xA8D4E8);
 }
 
 void ShowCaption(TDControl& c)
@@ -209,7 +211,7 @@ std::vector<TScreenRow> StateRows()
                 .Box(22, 83 + 45 * (k - 1), 32, 32)
                 .Other(k == 6 ? [](TDControl& c) {
                     c.Tag = 5;
-                    c.GameVisible = false;
+                    c.SetGameVisible(false);
                 }
                             : TagPreset(k - 1)));
     add(TRow("DTitleDesc", "TDWindow", "StatePageControl_4", "称号描述位置").Box(150, 90, 10, 10));
@@ -333,7 +335,7 @@ void TDStateDlg::PaintStateWindow(TDControl* sender, TDXDrawCanvas& canvas)
         DrawFace(*sender, canvas, sender->FaceIndex, 0);
     TDControl* page0 = PageAt(pages_.Get(), 0);
     if (page0 != nullptr && guildRank_)
-        guildRank_.Get()->Visible = page0->Visible;
+        guildRank_.Get()->SetVisible(page0->Visible);
 }
 
 } // namespace uiforge

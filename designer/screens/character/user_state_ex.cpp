@@ -51,7 +51,7 @@ int32_t UserLeft(const TDControl& owner)
 
 void FloatingEscExit(TDControl& c)
 {
-    c.Floating = true;
+    c.SetFloating(true);
     SetEscExit(c);
 }
 
@@ -136,7 +136,7 @@ std::vector<TScreenRow> UserRows()
                 .Box(22, 83 + 45 * (k - 1), 32, 32)
                 .Other(k == 6 ? [](TDControl& c) {
                     c.Tag = 5;
-                    c.GameVisible = false;
+                    c.SetGameVisible(false);
                 }
                             : TagPreset(k - 1)));
     add(TRow("DTitleUS1Desc", "TDWindow", "UserControl_2", "称号描述位置").Box(150, 90, 10, 10));
@@ -198,7 +198,7 @@ void TDUserStateEx::SyncGuildLabel()
 {
     TDControl* page0 = PageAt(pages_.Get(), 0);
     if (page0 != nullptr && guildLabel_)
-        guildLabel_.Get()->Visible = page0->Visible;
+        guildLabel_.Get()->SetVisible(page0->Visible);
 }
 
 TDControl* TDUserStateEx::GetModelWindow() const

@@ -116,10 +116,10 @@ void SetProgressCallback(TDControl& c, std::function<bool(int64_t&, int64_t&)> c
 void SetGridCells(TDControl& c, int32_t colCount, int32_t rowCount, int32_t colWidth, int32_t rowHeight)
 {
     if (auto* g = dynamic_cast<TDGrid*>(&c)) {
-        g->ColCount = colCount;
-        g->RowCount = rowCount;
-        g->ColWidth = colWidth;
-        g->RowHeight = rowHeight;
+        g->SetColCount(colCount);
+        g->SetRowCount(rowCount);
+        g->SetColWidth(colWidth);
+        g->SetRowHeight(rowHeight);
     }
 }
 

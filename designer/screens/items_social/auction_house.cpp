@@ -35,7 +35,7 @@ void Grey(TDControl& c)
 }
 void Stretched(TDControl& c)
 {
-    c.OverSpread = true;
+    c.SetOverSpread(true);
 }
 void Opaque(TDControl& c)
 {
@@ -55,25 +55,30 @@ void PresetTab(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = b.MoveIndex = 2035;
-    b.DownIndex = 2036;
+    b.SetFaceIndex(2035);
+    b.SetMoveIndex(2035);
+    b.SetDownIndex(2036);
     b.SetWidth(81);
     b.SetHeight(31);
     b.SetTop(64);
     b.ShowCaption = true;
     SetColours(b, 0xC0C0C0);
-    b.OverSpread = true;
+    b.SetOverSpread(true);
 }
 void PresetLine(TDControl& c)
 {
     c.SetImageLib(TImageLib::Jpk_NewopUI);
-    c.FaceIndex = c.MoveIndex = c.DownIndex = 2039;
+    c.SetFaceIndex(2039);
+    c.SetMoveIndex(2039);
+    c.SetDownIndex(2039);
     c.SetHeight(2);
 }
 void PresetItemFrame(TDControl& c)
 {
     c.SetImageLib(TImageLib::Jpk_NewopUI);
-    c.FaceIndex = c.MoveIndex = c.DownIndex = 2044;
+    c.SetFaceIndex(2044);
+    c.SetMoveIndex(2044);
+    c.SetDownIndex(2044);
     c.SetWidth(67);
     c.SetHeight(68);
 }
@@ -81,14 +86,15 @@ void PresetDialogButton(TDControl& c, int32_t face, int32_t w, int32_t h)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = face;
-    b.MoveIndex = face + 1;
-    b.DownIndex = face + 2;
+    b.SetFaceIndex(face);
+    b.SetMoveIndex(face + 1);
+    b.SetDownIndex(face + 2);
     b.SetWidth(w);
     b.SetHeight(h);
     b.ShowCaption = true;
-    b.DFColor = b.DFMoveColor = 0xFFFFFF;
-    b.DFDownColor = 0xC0C0C0;
+    b.SetDFColor(0xFFFFFF);
+    b.SetDFMoveColor(0xFFFFFF);
+    b.SetDFDownColor(0xC0C0C0);
 }
 void PresetLargeButton(TDControl& c)
 {
@@ -102,14 +108,16 @@ void PresetNumberEdit(TDControl& c)
 {
     c.SetWidth(110);
     c.SetHeight(20);
-    c.DFColor = 0xA4A0A0;
+    c.SetDFColor(0xA4A0A0);
     Opaque(c);
 }
 void PresetAllowBox(TDControl& c)
 {
-    c.ImageLib = TImageLib::wzl_ui_common;
-    c.FaceIndex = c.MoveIndex = c.EnaIndex = 28;
-    c.DownIndex = 30;
+    c.SetImageLib(TImageLib::wzl_ui_common);
+    c.SetFaceIndex(28);
+    c.SetMoveIndex(28);
+    c.SetEnaIndex(28);
+    c.SetDownIndex(30);
     c.SetWidth(20);
     c.SetHeight(20);
 }
@@ -170,8 +178,8 @@ void TypeButton(TDControl& c)
     TDButton& b = AsButton(c);
     b.ShowCaption = true;
     SetColours(b, 0xFFFFFF);
-    b.Floating = true;
-    b.OverSpread = true;
+    b.SetFloating(true);
+    b.SetOverSpread(true);
 }
 
 void AuctionListPage(std::vector<TScreenRow>& rows)
@@ -184,7 +192,7 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
                        .Other(&Stretched));
     rows.push_back(Window("DAuctionWoldLine2", pg, "横线", TImageLib::Jpk_NewopUI, 2039, 4, 0, 360, 2));
     rows.push_back(TRow("DAuctionSampleTab", "TDWindow", pg, "类别窗口").Box(0, 8, 105, 316).Other([](TDControl& c) {
-        c.IsClip = true;
+        c.SetIsClip(true);
     }));
     rows.push_back(TRow("DAuctionTypeBtn", "TDButton", "DAuctionSampleTab", "装备")
                        .Image(TImageLib::Jpk_NewopUI, 2036, 2036, 2035)
@@ -215,18 +223,20 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
     rows.push_back(Label("DAuctionSampleItemName", r1, "物品名", 46, 29, 60, 12, "屠龙", &White));
     rows.push_back(Line("DAuctionSampleItemLine", r1, 0, 70, 500, &Stretched));
     rows.push_back(Label("DAuctionSampleItemTime", r1, "剩余时间", 180, 29, 60, 12, "01:59:59", [](TDControl& c) {
-        c.DFColor = c.DFMoveColor = 0xFFFFFF;
-        c.DFDownColor = 0x0000FF;
-        c.DFEnabledColor = 0x808080;
+        c.SetDFColor(0xFFFFFF);
+        c.SetDFMoveColor(0xFFFFFF);
+        c.SetDFDownColor(0x0000FF);
+        c.SetDFEnabledColor(0x808080);
     }));
     rows.push_back(Label("DAuctionSampleItemJoin", r1, "竞拍价", 275, 29, 60, 12, "583", &White));
     rows.push_back(Label("DAuctionSampleItemLast", r1, "一口价", 395, 29, 60, 12, "583", &White));
     rows.push_back(Currency("DAuctionSampleItemJoinC", r1, 260, 29));
     rows.push_back(Currency("DAuctionSampleItemLastC", r1, 380, 29));
     rows.push_back(Label("DAuctionSampleItemJoinH", r1, "竞价提示", 300, 9, 60, 12, "您目前竞价最高", [](TDControl& c) {
-        c.DFColor = c.DFMoveColor = 0x008000;
-        c.DFDownColor = 0x0000FF;
-        c.DFEnabledColor = 0xC0C0C0;
+        c.SetDFColor(0x008000);
+        c.SetDFMoveColor(0x008000);
+        c.SetDFDownColor(0x0000FF);
+        c.SetDFEnabledColor(0xC0C0C0);
     }));
     rows.push_back(SmallButton("DAuctionSampleBtnJoin", r1, "竞价", 310, 17));
     rows.push_back(SmallButton("DAuctionSampleBtnLast", r1, "购买", 435, 17));
@@ -237,7 +247,7 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
             Opaque(c);
             if (auto* edit = dynamic_cast<TDEdit*>(&c))
                 edit->FrameColor = 0x7BBDCE;
-            c.DFColor = 0xC0C0C0;
+            c.SetDFColor(0xC0C0C0);
         }));
     rows.push_back(TRow("cbbAuctionJob", "TDComboBox", pg, "筛选职业").Box(440, 332, 50, 17).Other([](TDControl& c) {
         Opaque(c);
@@ -256,9 +266,10 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
         }));
     rows.push_back(
         TRow("chbAuctionPriceSort", "TDCheckBox", pg, "价格排序").Box(565, 332, 16, 17).Other([](TDControl& c) {
-            c.ImageLib = TImageLib::Jpk_NewopUI;
-            c.FaceIndex = c.MoveIndex = 2051;
-            c.DownIndex = 2052;
+            c.SetImageLib(TImageLib::Jpk_NewopUI);
+            c.SetFaceIndex(2051);
+            c.SetMoveIndex(2051);
+            c.SetDownIndex(2052);
         }));
 }
 
@@ -303,8 +314,9 @@ void MyBidsPage(std::vector<TScreenRow>& rows)
     rows.push_back(Currency("DMyMakingBidsItemJoinC", r1, 315, 30));
     rows.push_back(Currency("DMyMakingBidsItemLastC", r1, 475, 30));
     rows.push_back(Label("DMyMakingBidsItemJoinH", r1, "竞价提示", 330, 10, 60, 12, "您目前竞价最高", [](TDControl& c) {
-        c.DFColor = c.DFMoveColor = 0x008000;
-        c.DFDownColor = 0x0000FF;
+        c.SetDFColor(0x008000);
+        c.SetDFMoveColor(0x008000);
+        c.SetDFDownColor(0x0000FF);
     }));
     rows.push_back(Label("DMyMakingBidsItemJoinHS", r1, "竞拍成功", 400, 30, 60, 12, "竞拍成功", &Colours<0x008000>));
     rows.push_back(SmallButton("DMyMakingBidsBtnJoin", r1, "竞价", 390, 22));
@@ -347,8 +359,9 @@ void MyListingsPage(std::vector<TScreenRow>& rows)
     rows.push_back(Label("DMyShelvesGridWLast", cell, "一口价位置", 75, 54, 100, 12, "一口价:   583", &White));
     rows.push_back(Currency("DMyShelvesGridWLastC", "DMyShelvesGridWLast", 45, 1));
     rows.push_back(Label("DMyShelvesGridWLbH", cell, "提示位置", 75, 75, 100, 12, "竞拍中 01:59:59", [](TDControl& c) {
-        c.DFColor = c.DFMoveColor = 0x008000;
-        c.DFDownColor = 0x0000FF;
+        c.SetDFColor(0x008000);
+        c.SetDFMoveColor(0x008000);
+        c.SetDFDownColor(0x0000FF);
     }));
     rows.push_back(Label("DMyShelvesGridWLbH2", cell, "提示上架", 75, 50, 100, 12, "右侧点击道具上架", &White));
     rows.push_back(Button("DAuctionGridPageLast", pg, "上一页", 1465, 1466, 1467, 470, 297, 18, 18));
@@ -374,7 +387,7 @@ void PriceWindow(std::vector<TScreenRow>& rows, bool bid)
         rows.push_back(Label("DAuctionOfferlbJoin", w, "出价金额", 182, 166, 180, 12, "出价金额:    110", &White));
         rows.push_back(
             TRow("DAuctionPriceMakeUpEdit", "TDEdit", w, "输入加价").Box(262, 136, 100, 17).Other([](TDControl& c) {
-                c.DFColor = 0xA4A0A0;
+                c.SetDFColor(0xA4A0A0);
                 Opaque(c);
             }));
     } else {
@@ -502,7 +515,7 @@ void TDPaiMai::AfterBuild(TGuiManager& /*manager*/)
 {
     for (std::string_view name : kBottomStyled)
         if (TDControl* c = Control(name))
-            c->ControlStyle = TDControlStyle::dsBottom;
+            c->SetControlStyle(TDControlStyle::dsBottom);
     if (auto* world = dynamic_cast<TDButton*>(Control(kTabs[0])))
         world->StayDown = true;
     for (std::string_view name : {"DOnSaleCountEdit", "DAuctionPriceEdit", "DBuyPriceEdit"})

@@ -33,9 +33,9 @@ std::vector<TScreenRow> Rows()
         TRow("DFriend", "TDWindow", "", "好友窗口")
             .Image(TImageLib::wzl_ui_n, 990)
             .Box(108, 20, 244, 367)
-            .Other([](TDControl& c) { c.Floating = true; }),
+            .Other([](TDControl& c) { c.SetFloating(true); }),
         TRow("DFriendText", "TDWindow", "DFriend", "文本信息").Box(45, 95, 160, 210).Other([](TDControl& c) {
-            c.ControlStyle = TDControlStyle::dsBottom;
+            c.SetControlStyle(TDControlStyle::dsBottom);
             c.OnDirectPaint = [](TDControl* s, TDXDrawCanvas& canvas) { PaintSampleLines(s, canvas, "角色名", 15); };
         }),
         Action("DBAdd", "增加", 41),

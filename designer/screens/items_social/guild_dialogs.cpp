@@ -13,8 +13,9 @@ namespace uiforge {
 void PresetGuildClose(TDControl& c)
 {
     c.SetImageLib(TImageLib::Jpk_NewopUI);
-    c.FaceIndex = c.MoveIndex = 750;
-    c.DownIndex = 751;
+    c.SetFaceIndex(750);
+    c.SetMoveIndex(750);
+    c.SetDownIndex(751);
     c.SetWidth(20);
     c.SetHeight(32);
     c.SetTop(0);
@@ -29,8 +30,9 @@ template<uint32_t Colour> void PresetCommandButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = b.MoveIndex = 754;
-    b.DownIndex = 755;
+    b.SetFaceIndex(754);
+    b.SetMoveIndex(754);
+    b.SetDownIndex(755);
     b.ShowCaption = true;
     b.FontType = TFontType::ftSize12b;
     SetColours(b, Colour);
@@ -75,7 +77,7 @@ std::vector<TScreenRow> CreateRows()
         TRow(p, "TDWindow", "", "创建行会")
             .Image(TImageLib::Jpk_NewopUI, 838)
             .Box(10, 10, 540, 320)
-            .Other([](TDControl& c) { c.OverSpread = true; }),
+            .Other([](TDControl& c) { c.SetOverSpread(true); }),
         TRow("DGuildBuildR_TE", "TDWindow", p, "资源")
             .Image(TImageLib::Jpk_NewopUI, 826)
             .Box(0, 50, 86, 25)
@@ -112,7 +114,7 @@ std::vector<TScreenRow> SetRankRows()
     std::vector<TScreenRow> rows = {TRow(p, "TDWindow", "", "编辑行会封号")
                                         .Image(TImageLib::Jpk_NewopUI, 752)
                                         .Box(600, 10, 400, 290)
-                                        .Other([](TDControl& c) { c.OverSpread = true; })};
+                                        .Other([](TDControl& c) { c.SetOverSpread(true); })};
     for (int i = 0; i < 5; ++i)
         rows.push_back(
             TRow(kLabels[i][0], "TDLabel", p, kLabels[i][1]).Box(100, 60 + 30 * i, 40, 20).Caption(kLabels[i][1]));
@@ -121,7 +123,7 @@ std::vector<TScreenRow> SetRankRows()
             TRow(kEdits[i][0], "TDEdit", p, kEdits[i][1]).Box(140, 60 + 30 * i, 100, 20).Other(&OpaqueField));
     const auto wide = [](TDControl& c) {
         PresetCommandButton<0xC3E3F5>(c);
-        c.OverSpread = true;
+        c.SetOverSpread(true);
     };
     rows.push_back(TRow("DGuildRankOK_TE", "TDButton", p, "确定").Box(200, 220, 105, 40).Caption("确定").Preset(wide));
     rows.push_back(
@@ -137,7 +139,7 @@ std::vector<TScreenRow> JoinRows()
         TRow(p, "TDWindow", "", "行会申请列表")
             .Image(TImageLib::Jpk_NewopUI, 779)
             .Box(10, 440, 618, 330)
-            .Other([](TDControl& c) { c.OverSpread = true; }),
+            .Other([](TDControl& c) { c.SetOverSpread(true); }),
         TRow("DGuildJoinRTop_TE", "TDWindow", p, "顶部窗口").Image(TImageLib::Jpk_NewopUI, 799).Box(9, 10, 600, 30),
         TRow("DGuildJoinNameT_TE", "TDLabel", "DGuildJoinRTop_TE", "名字[标题]")
             .Box(0, 3, 130, 20)
@@ -158,7 +160,7 @@ std::vector<TScreenRow> JoinRows()
         TRow("DGuildJoinM_TE", "TDWindow", p, "申请人")
             .Image(TImageLib::Jpk_NewopUI, 774)
             .Box(9, 40, 600, 50)
-            .Other([](TDControl& c) { c.OffSetY = 48; }),
+            .Other([](TDControl& c) { c.SetOffSetY(48); }),
         TRow("DGuildJoinName_TE", "TDLabel", "DGuildJoinM_TE", "名字")
             .Box(0, 15, 130, 20)
             .Caption("名字")
@@ -183,13 +185,14 @@ std::vector<TScreenRow> JoinRows()
         TRow("DGuildJoinRBot_TE", "TDWindow", p, "底部窗口")
             .Image(TImageLib::Jpk_NewopUI, 831)
             .Box(9, 262, 600, 60)
-            .Other([](TDControl& c) { c.OverSpread = true; }),
+            .Other([](TDControl& c) { c.SetOverSpread(true); }),
         TRow("DGuildJoinAuto_TE", "TDCheckBox", "DGuildJoinRBot_TE", "自动同意勾选")
             .Box(16, 16, 29, 28)
             .Other([](TDControl& c) {
-                c.ImageLib = TImageLib::Jpk_NewopUI;
-                c.FaceIndex = c.MoveIndex = 780;
-                c.DownIndex = 781;
+                c.SetImageLib(TImageLib::Jpk_NewopUI);
+                c.SetFaceIndex(780);
+                c.SetMoveIndex(780);
+                c.SetDownIndex(781);
                 StoreCaption(c, "自动同意入会申请");
             }),
         TRow("DGuildJoinLevelE_TE", "TDEdit", "DGuildJoinRBot_TE", "编辑等级")
@@ -273,7 +276,7 @@ std::vector<TScreenRow> AllianceApplyRows()
         TRow(row, "TDWindow", p, "申请行会")
             .Image(TImageLib::Jpk_NewopUI, 833)
             .Box(8, 49, 664, 50)
-            .Other([](TDControl& c) { c.OffSetY = 48; }),
+            .Other([](TDControl& c) { c.SetOffSetY(48); }),
         TRow("DGuildAllianceApplyMH1_TE", "TDLabel", row, "行会名")
             .Box(60, 15, 50, 20)
             .Caption("行会名")

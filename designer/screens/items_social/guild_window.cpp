@@ -43,23 +43,23 @@ void PageControlSettings(TDControl& c)
 void FilterBox(TDControl& c, int32_t textOffset, std::string_view entryUtf8)
 {
     TDComboBox& combo = AsCombo(c);
-    combo.DFColor = 0xFFFFFF;
-    combo.OffSetX = textOffset;
+    combo.SetDFColor(0xFFFFFF);
+    combo.SetOffSetX(textOffset);
     combo.AddItem(common::Utf8ToGbk(entryUtf8));
     combo.SetItemIndex(0);
 }
 
 void Stretched(TDControl& c)
 {
-    c.OverSpread = true;
+    c.SetOverSpread(true);
 }
 void BottomStyle(TDControl& c)
 {
-    c.ControlStyle = TDControlStyle::dsBottom;
+    c.SetControlStyle(TDControlStyle::dsBottom);
 }
 void RowOffset(TDControl& c)
 {
-    c.OffSetY = 48;
+    c.SetOffSetY(48);
 }
 void OpaqueEdit(TDControl& c)
 {
@@ -71,13 +71,13 @@ void OpaqueEdit(TDControl& c)
 void ListButton(TDControl& c)
 {
     PresetCommandButton<0xB0CCDC>(c);
-    c.DFEnabledColor = 0xFFFFFF;
+    c.SetDFEnabledColor(0xFFFFFF);
 }
 void SmallListButton(TDControl& c)
 {
     ListButton(c);
     AsButton(c).FontType = TFontType::ftSize9b;
-    c.OverSpread = true;
+    c.SetOverSpread(true);
 }
 
 TScreenRow Window(std::string_view name, std::string_view parent, std::string_view show, int32_t face, int32_t l,
@@ -116,8 +116,8 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Window("DGuildR2_TE", p0, "会长背景", 809, 350, 17, 230, 88, &BottomStyle));
     rows.push_back(Window("DGuildR3_TE", p0, "会长资源", 819, 445, 20, 42, 22));
     rows.push_back(Window("DGuildR4_TE", p0, "公告背景", 805, 300, 132, 300, 200, [](TDControl& c) {
-        c.ControlStyle = TDControlStyle::dsBottom;
-        c.OverSpread = true;
+        c.SetControlStyle(TDControlStyle::dsBottom);
+        c.SetOverSpread(true);
     }));
     rows.push_back(Window("DGuildR5_TE", p0, "公告资源", 817, 424, 134, 81, 24));
     rows.push_back(Header("DGuildName_TE", p0, "行会名", 140, 40, 100, "行会名"));
@@ -131,7 +131,7 @@ std::vector<TScreenRow> Rows()
             if (memo == nullptr)
                 throw std::logic_error("DGuildNotice_TE is not a notice memo");
             memo->Color = 0xF0FBFF;
-            memo->DFColor = 0xC0C0C0;
+            memo->SetDFColor(0xC0C0C0);
             memo->MaxLine = static_cast<uint16_t>((memo->Height - 1) / 14); // 14-pixel lines in the default height
             memo->MaxLength = 100;
         }));
@@ -144,13 +144,14 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Header("DGuildMemberNameT_TE", top, "玩家名字[标题]", 0, 10, 130, "玩家名字"));
     rows.push_back(
         TRow("DGuildMemberLevelT_TE", "TDCheckBox", top, "等级[标题]").Box(130, 10, 130, 20).Other([](TDControl& c) {
-            c.ImageLib = TImageLib::wzl_ui_common;
-            c.FaceIndex = c.MoveIndex = 68;
-            c.DownIndex = 65;
+            c.SetImageLib(TImageLib::wzl_ui_common);
+            c.SetFaceIndex(68);
+            c.SetMoveIndex(68);
+            c.SetDownIndex(65);
             StoreCaption(c, "等级");
             SetColours(c, 0xFFFFFF);
-            c.OffSetX = 100;
-            c.OffSetY = 5;
+            c.SetOffSetX(100);
+            c.SetOffSetY(5);
             SetPublished(c, "OffsetLeft", 35);
             SetPublished(c, "OffsetTop", 5);
         }));
@@ -175,7 +176,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Header("DGuildMemberH_TE", bottom, "在线人数", 20, 20, 130, "在线人数:1/1"));
     rows.push_back(
         TRow("DGuildMemberSerach_TE", "TDEdit", bottom, "搜索栏").Box(150, 20, 80, 20).Other([](TDControl& c) {
-            c.DFColor = 0xFFFFFF;
+            c.SetDFColor(0xFFFFFF);
             OpaqueEdit(c);
         }));
     rows.push_back(TRow("DGuildMemberSerachBtn_TE", "TDButton", bottom, "搜索")
@@ -207,7 +208,7 @@ std::vector<TScreenRow> Rows()
                        .Box(511, 9, 79, 30)
                        .Caption("申请")
                        .Preset(&ListButton)
-                       .Other([](TDControl& c) { c.EnaIndex = -1; }));
+                       .Other([](TDControl& c) { c.SetEnaIndex(-1); }));
     rows.push_back(TRow("DGuildListWar_TE", "TDButton", row, "宣战")
                        .Box(500, 15, 40, 20)
                        .Caption("宣战")
@@ -229,7 +230,7 @@ std::vector<TScreenRow> Rows()
         TRow("DSearchGuildEdit", "TDEdit", lbottom, "请输入行会名").Box(40, 22, 100, 20).Other([](TDControl& c) {
             OpaqueEdit(c);
             dynamic_cast<TDEdit&>(c).FrameColor = 0x7BBDCE;
-            c.DFColor = 0xC0C0C0;
+            c.SetDFColor(0xC0C0C0);
         }));
     rows.push_back(Command("DGuildListCreate_TE", lbottom, "创建行会", 511, 17, &PresetCommandButton<0xB0CCDC>));
     return rows;

@@ -119,7 +119,7 @@ void TipExtras(TDControl& c)
         if (e.Name == c.Name) {
             if (e.Tag != 0)
                 c.Tag = e.Tag;
-            c.ItemTipGap = e.Gap;
+            c.SetItemTipGap(e.Gap);
             if (e.Color != 0)
                 SetColours(c, e.Color);
             return;
@@ -139,9 +139,11 @@ void PresetLine(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = b.MoveIndex = b.DownIndex = 46;
+    b.SetFaceIndex(46);
+    b.SetMoveIndex(46);
+    b.SetDownIndex(46);
     SetColours(b, 0xFFFFFF);
-    b.OverSpread = true;
+    b.SetOverSpread(true);
     b.GUI3012 = true;
     b.CaptionShift = 0;
 }
@@ -149,8 +151,8 @@ void PresetLine(TDControl& c)
 void PresetHiddenLine(TDControl& c)
 {
     PresetLine(c);
-    c.GameVisible = false;
-    c.Visible = false;
+    c.SetGameVisible(false);
+    c.SetVisible(false);
 }
 
 void PresetSampleLine(TDControl& c)
@@ -173,14 +175,17 @@ void PresetPicture(TDControl& c)
 
 void WindowSettings(TDControl& c)
 {
-    c.SliceL = c.SliceR = c.SliceT = c.SliceB = 7;
+    c.SetSliceL(7);
+    c.SetSliceR(7);
+    c.SetSliceT(7);
+    c.SetSliceB(7);
     SetPublished(c, "HaveBGColor", 1);
-    c.DFBackColor = 0x000000;
+    c.SetDFBackColor(0x000000);
     SetPublished(c, "BackAlpha", 180);
     c.Tag = 0x000C000C;
-    c.OffSetX = 16;
-    c.OffSetY = 6;
-    c.Floating = true;
+    c.SetOffSetX(16);
+    c.SetOffSetY(6);
+    c.SetFloating(true);
 }
 
 TScreenRow Row(std::string_view name, std::string_view cls, std::string_view parent, std::string_view show, int32_t l,
@@ -318,7 +323,7 @@ int32_t Wrap(int64_t v)
 }
 void MoveSurfaceTop(TDControl* u, int64_t y)
 {
-    u->Top = Wrap(y - u->ToScreenY(0));
+    u->SetDrawTop(Wrap(y - u->ToScreenY(0)));
 }
 bool Shown(const TDControl* u)
 {
@@ -326,7 +331,7 @@ bool Shown(const TDControl* u)
 }
 int GroupOf(const TDControl* u)
 {
-    const int g = static_cast<int>(u->GUI3014);
+    const int g = static_cast<int>(u->GUI3014.Get());
     return g >= TDItemTips::kSections ? 0 : g;
 }
 bool ComparePosition(const TDControl* a, const TDControl* b)
@@ -452,7 +457,7 @@ void TDItemTips::ComputeMemberGaps(const std::vector<TDControl*>& members, bool 
     for (size_t i = 0; i < n; ++i) {
         TDControl* u = members[i];
         if (i == n - 1) {
-            u->ItemTipGap = 0;
+            u->SetItemTipGap(0);
             continue;
         }
         TDControl* next = nullptr;
@@ -460,7 +465,7 @@ void TDItemTips::ComputeMemberGaps(const std::vector<TDControl*>& members, bool 
             if (!Shown(u)) {
                 if (!u->OnDirectPaint)
                     u->OnDirectPaint = [](TDControl*, TDXDrawCanvas&) {};
-                u->ItemTipGap = 0;
+                u->SetItemTipGap(0);
                 continue;
             }
             u->OnDirectPaint = nullptr;
@@ -468,23 +473,23 @@ void TDItemTips::ComputeMemberGaps(const std::vector<TDControl*>& members, bool 
                 if (Shown(members[j]))
                     next = members[j];
             if (next == nullptr) {
-                u->ItemTipGap = 0;
+                u->SetItemTipGap(0);
                 continue;
             }
         } else {
             next = members[i + 1];
         }
         if (i == n - 2 && !Shown(next)) {
-            u->ItemTipGap = 0;
+            u->SetItemTipGap(0);
             continue;
         }
-        u->ItemTipGap = Wrap(STop(next) - SBottom(u));
+        u->SetItemTipGap(Wrap(STop(next) - SBottom(u)));
         if (u == bg_ && bgInfo_ != nullptr) {
             if (Shown(bg_))
-                bgInfo_->ItemTipGap = 0;
+                bgInfo_->SetItemTipGap(0);
             else
-                bgInfo_->ItemTipGap =
-                    Wrap(int64_t(bg_->ItemTipGap) + bg_->Height - bgInfo_->Top - int64_t(bgInfo_->Height));
+                bgInfo_->SetItemTipGap(
+                    Wrap(int64_t(bg_->ItemTipGap) + bg_->Height - bgInfo_->Top - int64_t(bgInfo_->Height)));
         }
     }
 }
@@ -522,7 +527,7 @@ void TDItemTips::ComputeTrailingGaps(const std::vector<TDControl*>& group)
                 int64_t gap = rest;
                 if (next == bg_ && bg_ != nullptr && !Shown(bg_) && bgInfo_ != nullptr)
                     gap += bgInfo_->Top;
-                target->ItemTipGap = Wrap(gap);
+                target->SetItemTipGap(Wrap(gap));
             } else if (!(source && !Shown(u))) {
                 rest -= int64_t(u->ItemTipGap) + u->Height;
                 if (source)
@@ -559,25 +564,25 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
     const int64_t innerLeft = SLeft(w) + iL;
     for (TDControl* u : work) {
         if (u == bg) {
-            lb->Height = 12;
+            lb->SetDrawHeight(12);
             if (Shown(bg)) {
-                lb->Top = (bg->Height - 12) / 2;
+                lb->SetDrawTop((bg->Height - 12) / 2);
             } else {
                 if (lb->Top < 0)
-                    lb->Top = 0;
+                    lb->SetDrawTop(0);
                 if (int64_t(lb->Top) + lb->Height > bg->Height)
-                    lb->Top = Wrap(int64_t(bg->Height) - lb->Height);
+                    lb->SetDrawTop(Wrap(int64_t(bg->Height) - lb->Height));
             }
             if (lb->Left < 0) {
                 if (SLeft(lb) < innerLeft)
-                    lb->Left = Wrap(innerLeft - lb->ToScreenX(0));
+                    lb->SetDrawLeft(Wrap(innerLeft - lb->ToScreenX(0)));
             } else if (SLeft(bg) < innerLeft) {
-                bg->Left = Wrap(innerLeft - bg->ToScreenX(0));
+                bg->SetDrawLeft(Wrap(innerLeft - bg->ToScreenX(0)));
             }
             maxRight = std::max({maxRight, SRight(bg), SRight(lb)});
         } else {
             if (SLeft(u) < innerLeft)
-                u->Left = Wrap(innerLeft - u->ToScreenX(0));
+                u->SetDrawLeft(Wrap(innerLeft - u->ToScreenX(0)));
             if (!AdaptiveWidth(u))
                 maxRight = std::max(maxRight, SLeft(u) + u->Width);
         }
@@ -586,26 +591,26 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
     }
 
     const int32_t dy = Wrap(STop(w) + iT - minTop);
-    w->Width = Wrap(maxRight - SLeft(w) + iR);
-    w->Height = Wrap(maxBottom - STop(w) + iB);
+    w->SetDrawWidth(Wrap(maxRight - SLeft(w) + iR));
+    w->SetDrawHeight(Wrap(maxBottom - STop(w) + iB));
 
     for (TDControl* u : w->Children) {
         if (!Shown(u) && u != bg)
             continue;
         auto* b = dynamic_cast<TDButton*>(u);
         if (b != nullptr && b->GUI3012) {
-            u->Left = iL;
-            u->Width = Wrap(int64_t(w->Width) - iL - iR);
+            u->SetDrawLeft(iL);
+            u->SetDrawWidth(Wrap(int64_t(w->Width) - iL - iR));
         } else if (b != nullptr) {
             const bool isBg = u == bg;
             switch (b->GUI3013) {
             case TAlignmentEX::UINo: break;
-            case TAlignmentEX::UILeft: u->Left = isBg && lb->Left < 0 ? Wrap(int64_t(iL) - lb->Left) : iL; break;
+            case TAlignmentEX::UILeft: u->SetDrawLeft(isBg && lb->Left < 0 ? Wrap(int64_t(iL) - lb->Left) : iL); break;
             case TAlignmentEX::UIRight:
                 if (isBg && int64_t(lb->Left) + lb->Width > bg->Width)
-                    u->Left = Wrap(int64_t(w->Width) - (int64_t(lb->Left) + lb->Width) - iR);
+                    u->SetDrawLeft(Wrap(int64_t(w->Width) - (int64_t(lb->Left) + lb->Width) - iR));
                 else
-                    u->Left = Wrap(int64_t(w->Width) - u->Width - iR);
+                    u->SetDrawLeft(Wrap(int64_t(w->Width) - u->Width - iR));
                 break;
             case TAlignmentEX::UICenter:
                 if (isBg) {
@@ -613,14 +618,14 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
                     int64_t left = (int64_t(w->Width) - span - iL - iR) / 2 + iL;
                     if (lb->Left < 0)
                         left -= lb->Left;
-                    u->Left = Wrap(left);
+                    u->SetDrawLeft(Wrap(left));
                 } else {
-                    u->Left = Wrap((int64_t(w->Width) - u->Width - iL - iR) / 2 + iL);
+                    u->SetDrawLeft(Wrap((int64_t(w->Width) - u->Width - iL - iR) / 2 + iL));
                 }
                 break;
             }
         }
-        u->Top = Wrap(int64_t(u->Top) + dy);
+        u->SetDrawTop(Wrap(int64_t(u->Top) + dy));
     }
 
     for (size_t i = 0; i + 1 < work.size(); ++i) {
@@ -631,7 +636,7 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
         note.Y = Wrap(STop(a));
         note.Control = a;
         char number[16];
-        std::snprintf(number, sizeof number, "%d", a->ItemTipGap);
+        std::snprintf(number, sizeof number, "%d", a->ItemTipGap.Get());
         const int g = GroupOf(a);
         if (g == 0) {
             note.Text = std::string("间隔: ") + number;

@@ -38,12 +38,14 @@ TDComboBox& AsCombo(TDControl& c)
 
 void SetColours(TDControl& c, uint32_t colour)
 {
-    c.DFColor = c.DFMoveColor = c.DFDownColor = colour;
+    c.SetDFColor(colour);
+    c.SetDFMoveColor(colour);
+    c.SetDFDownColor(colour);
 }
 
 void StoreCaption(TDControl& c, std::string_view utf8)
 {
-    c.Caption = common::Utf8ToGbk(utf8);
+    c.SetCaption(common::Utf8ToGbk(utf8));
 }
 
 void PresetActionButton(TDControl& c)
@@ -56,9 +58,10 @@ void PresetActionButton(TDControl& c)
 
 void PresetOptionBox(TDControl& c)
 {
-    c.ImageLib = TImageLib::wzl_ui_common;
-    c.FaceIndex = c.MoveIndex = 41;
-    c.DownIndex = 42;
+    c.SetImageLib(TImageLib::wzl_ui_common);
+    c.SetFaceIndex(41);
+    c.SetMoveIndex(41);
+    c.SetDownIndex(42);
     c.SetWidth(22);
     c.SetHeight(22);
 }
@@ -67,13 +70,15 @@ void SetCommonTab(TDControl& c, uint32_t colour, uint32_t downColour)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::wzl_ui_common);
-    b.FaceIndex = b.MoveIndex = 91;
-    b.DownIndex = 90;
+    b.SetFaceIndex(91);
+    b.SetMoveIndex(91);
+    b.SetDownIndex(90);
     b.SetWidth(60);
     b.SetHeight(26);
     b.ShowCaption = true;
-    b.DFColor = b.DFMoveColor = colour;
-    b.DFDownColor = downColour;
+    b.SetDFColor(colour);
+    b.SetDFMoveColor(colour);
+    b.SetDFDownColor(downColour);
 }
 
 void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeight)
@@ -103,9 +108,9 @@ void PresetSmallButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = 1431;
-    b.MoveIndex = 1432;
-    b.DownIndex = 1433;
+    b.SetFaceIndex(1431);
+    b.SetMoveIndex(1432);
+    b.SetDownIndex(1433);
     b.SetWidth(58);
     b.SetHeight(35);
     b.ShowCaption = true;

@@ -29,7 +29,7 @@ std::vector<TScreenRow> Rows()
         TRow("DPrivateChat", "TDWindow", "", "私聊窗口")
             .Image(TImageLib::wzl_ui_n, 220)
             .Box(518, 440, 424, 301)
-            .Other([](TDControl& c) { c.Floating = true; }),
+            .Other([](TDControl& c) { c.SetFloating(true); }),
         TRow("DPMTextDlg", "TDWindow", "DPrivateChat", "私聊文本框").Box(36, 72, 338, 166),
         TRow("cbAutoReply", "TDCheckBox", "DPrivateChat", "自动回复")
             .Box(31, 254, 22, 22)
@@ -52,8 +52,8 @@ std::vector<TScreenRow> Rows()
             .Box(376, 63, 18, 181)
             .Other([](TDControl& c) {
                 TDUpDown& bar = AsUpDown(&c);
-                bar.EnableFocus = true;
-                bar.WheelDControl = &bar;
+                bar.SetEnableFocus(true);
+                bar.SetWheelDControl(&bar);
                 bar.SetPosition(0);
                 bar.SetMaxPosition(1);
                 bar.MovePosition = 1;

@@ -45,8 +45,9 @@ template<int Column> void SampleLabel(TDControl& c)
 {
     static constexpr std::string_view kCaptions[4] = {"1", "角色名", "行会", "数值"};
     StoreCaption(c, kCaptions[Column]);
-    c.DFColor = 0xFFFFFF;
-    c.DFMoveColor = c.DFDownColor = 0x00FFFF;
+    c.SetDFColor(0xFFFFFF);
+    c.SetDFMoveColor(0x00FFFF);
+    c.SetDFDownColor(0x00FFFF);
 }
 
 TScreenRow Sample(std::string_view name, std::string_view show, int32_t l, TPreset settings)
@@ -72,15 +73,15 @@ std::vector<TScreenRow> Rows()
             .Left(TCoord::By(&RankLeft))
             .Top(TCoord::By(&RankTop))
             .Other([](TDControl& c) {
-                c.Floating = true;
+                c.SetFloating(true);
                 c.Tag = 0;
             }),
         TRow("DRankUser", "TDWindow", "DRank", "玩家信息")
             .Image(TImageLib::Jpk_NewopUI, 2492)
             .Box(455, 192, 246, 69)
             .Other([](TDControl& c) {
-                c.OffSetX = -75;
-                c.OffSetY = 121;
+                c.SetOffSetX(-75);
+                c.SetOffSetY(121);
             }),
         TRow("DPlayerRankTab", "TDButton", "DRank", "个人榜")
             .Box(20, 58, 60, 26)
@@ -112,7 +113,7 @@ std::vector<TScreenRow> Rows()
         TRow("DBRankClose", "TDButton", "DRank", "关闭")
             .Box(306, 24, 25, 25)
             .Preset(&PresetCloseButton)
-            .Other([](TDControl& c) { c.EnaIndex = -1; }),
+            .Other([](TDControl& c) { c.SetEnaIndex(-1); }),
     };
 }
 
@@ -146,8 +147,8 @@ std::vector<TDRank::TSampleCell> TDRank::SampleRows()
                             Control("DRankSort1D_3")};
     if (list == nullptr || labels[0] == nullptr || labels[1] == nullptr || labels[2] == nullptr || labels[3] == nullptr)
         return cells;
-    const int32_t rowHeight = std::max(12, labels[0]->Height);
-    labels[0]->Height = rowHeight;
+    const int32_t rowHeight = std::max(12, labels[0]->Height.Get());
+    labels[0]->SetDrawHeight(rowHeight);
     // Sizes come from a layout file: wide arithmetic, and never more rows than fit a screen.
     const int64_t rows = (int64_t(list->Height) - labels[0]->Top - rowHeight) / rowHeight;
     const int64_t count = std::clamp<int64_t>(rows, 0, kMaxSampleRows);

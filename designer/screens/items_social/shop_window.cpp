@@ -26,12 +26,12 @@ void CentredCyan(TDControl& c)
 }
 void FixedGrey(TDControl& c)
 {
-    c.DFColor = 0xC0C0C0;
+    c.SetDFColor(0xC0C0C0);
     AsLabel(c).FixedColor = true;
 }
 void Stretched(TDControl& c)
 {
-    c.OverSpread = true;
+    c.SetOverSpread(true);
 }
 
 void PageControlSettings(TDControl& c)
@@ -86,7 +86,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow(w, "TDWindow", "", "商城窗口")
                        .Image(TImageLib::Jpk_NewopUI, 752)
                        .Box(30, 50, 642, 450)
-                       .Other([](TDControl& c) { c.Floating = true; }));
+                       .Other([](TDControl& c) { c.SetFloating(true); }));
     rows.push_back(Picture("DShopFrameImg_TE", w, "图片", 753, -22, -22, 69, 65));
     rows.push_back(TRow("DShopPageCtrl", "TDPageControl", w, "切换标签")
                        .Image(TImageLib::Jpk_NewopUI, 840)
@@ -128,7 +128,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Label("DRCGoldName_TE", rc, "货币种类", 15, 67, 60, 15, "货币种类："));
     rows.push_back(TRow("DRCGoldType_TE", "TDButton", rc, "货币信息").Box(85, 53, 113, 46).Other([](TDControl& c) {
         c.SetImageLib(TImageLib::Jpk_NewopUI);
-        c.DownIndex = 894;
+        c.SetDownIndex(894);
     }));
     rows.push_back(Label("DRCGoldTypeN_TE", "DRCGoldType_TE", "名字", 25, 8, 60, 15, "名字", &CentredCyan));
     rows.push_back(Label("DRCGoldTypeR_TE", "DRCGoldType_TE", "比例", 25, 23, 60, 15, "1:100", &CentredCyan));
@@ -136,7 +136,7 @@ std::vector<TScreenRow> Rows()
                        .Caption("充值金额：")
                        .Other([](TDControl& c) {
                            TDButton& b = AsButton(c);
-                           b.OffSetX = 70;
+                           b.SetOffSetX(70);
                            SetColours(b, 0xFFFFFF);
                            b.ShowCaption = true;
                            b.CapAlignment = TAlignment::taLeftJustify;
@@ -161,7 +161,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow(buy, "TDWindow", "", "购买界面")
                        .Image(TImageLib::Jpk_NewopUI, 846)
                        .Box(750, 50, 205, 287)
-                       .Other([](TDControl& c) { c.Floating = true; }));
+                       .Other([](TDControl& c) { c.SetFloating(true); }));
     rows.push_back(Label("DBuyItemLabel_TE", buy, "道具购买", 0, 20, 205, 12, "道具购买", [](TDControl& c) {
         SetColours(c, 0xC0C0C0);
         CentredLabel(c);
@@ -183,8 +183,9 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Label("DBuyItemPriceT_TE", buy, "总价", 30, 210, 27, 12, "总价:", &FixedGrey));
     rows.push_back(
         Button("DBuyItemOk_TE", buy, "购买", 754, 754, 755, 67, 240, 80, 35).Caption("购买").Other([](TDControl& c) {
-            c.DFColor = c.DFMoveColor = 0xFFFFFF;
-            c.DFDownColor = 0xC0C0C0;
+            c.SetDFColor(0xFFFFFF);
+            c.SetDFMoveColor(0xFFFFFF);
+            c.SetDFDownColor(0xC0C0C0);
             AsButton(c).ShowCaption = true;
         }));
     rows.push_back(Button("DBuyItemClose_TE", buy, "关闭", 750, 750, 751, 194, 1, 20, 32));

@@ -25,17 +25,20 @@ void PresetListButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.FaceIndex = b.MoveIndex = 754;
-    b.DownIndex = 755;
+    b.SetFaceIndex(754);
+    b.SetMoveIndex(754);
+    b.SetDownIndex(755);
     b.ShowCaption = true;
-    b.DFColor = b.DFMoveColor = 0xFFFFFF;
-    b.DFDownColor = 0x808080;
+    b.SetDFColor(0xFFFFFF);
+    b.SetDFMoveColor(0xFFFFFF);
+    b.SetDFDownColor(0x808080);
 }
 void PresetInviteButton(TDControl& c)
 {
     PresetListButton(c);
-    c.FaceIndex = c.MoveIndex = 756;
-    c.DownIndex = 757;
+    c.SetFaceIndex(756);
+    c.SetMoveIndex(756);
+    c.SetDownIndex(757);
 }
 void PresetCentredWhite(TDControl& c)
 {
@@ -53,10 +56,10 @@ void PresetMailField(TDControl& c)
     TDLabel& l = AsLabel(c);
     l.CapAlignment = TAlignment::taLeftJustify;
     SetColours(l, 0xFFFFFF);
-    l.DFBackColor = 0x000000;
+    l.SetDFBackColor(0x000000);
     l.DrawBackRct = true;
     l.BackAlpha = 180;
-    l.OffSetX = 5; // the text offset
+    l.SetOffSetX(5); // the text offset
 }
 void PresetMailTag(TDControl& c)
 {
@@ -65,7 +68,7 @@ void PresetMailTag(TDControl& c)
 }
 void Stretched(TDControl& c)
 {
-    c.OverSpread = true;
+    c.SetOverSpread(true);
 }
 
 TScreenRow ListButton(std::string_view name, std::string_view parent, std::string_view text, int32_t l, int32_t t,
@@ -151,7 +154,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow(dlg, "TDWindow", "", "组队,好友,邮件")
                        .Image(TImageLib::Jpk_NewopUI, 752)
                        .Box(170, 220, 642, 450)
-                       .Other([](TDControl& c) { c.Floating = true; }));
+                       .Other([](TDControl& c) { c.SetFloating(true); }));
     rows.push_back(Picture("DSocialFrameImg_TE", dlg, "图片", 753, -22, -22, 69, 65));
     rows.push_back(TRow("DSocialPageCtrl", "TDPageControl", dlg, "切换标签")
                        .Image(TImageLib::Jpk_NewopUI, 800)
@@ -278,7 +281,7 @@ std::vector<TScreenRow> Rows()
                        .Box(417, 5, 79, 30)
                        .Caption("邀请")
                        .Preset(&PresetListButton)
-                       .Other([](TDControl& c) { c.EnaIndex = -1; }));
+                       .Other([](TDControl& c) { c.SetEnaIndex(-1); }));
 
     // Page 2: friends and the blacklist.
     const std::string_view p2 = "DSocialPageCtrl_2";

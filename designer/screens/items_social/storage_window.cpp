@@ -19,7 +19,7 @@ std::vector<TScreenRow> Rows()
         TRow("DStorage", "TDWindow", "", "仓库窗口")
             .Image(TImageLib::Jpk_NewopUI, 350)
             .Box(0, 176, 395, 335)
-            .Other([](TDControl& c) { c.Floating = true; }),
+            .Other([](TDControl& c) { c.SetFloating(true); }),
         TRow("DStoragelb", "TDLabel", "DStorage", "提示")
             .Box(24, 302, 200, 12)
             .Caption("鼠标右键物品可以快速存取")

@@ -56,8 +56,8 @@ std::function<TDControl*(TDControl&)> MadeNamed(std::string_view name)
 void MenuButton(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_n);
-    c.FaceIndex = -1;
-    c.EnaIndex = -1;
+    c.SetFaceIndex(-1);
+    c.SetEnaIndex(-1);
     c.SetWidth(28);
     c.SetHeight(28);
 }
@@ -76,7 +76,7 @@ void NoticeButton(TDControl& c)
 }
 void HiddenInGame(TDControl& c)
 {
-    c.GameVisible = false;
+    c.SetGameVisible(false);
 }
 
 std::vector<TScreenRow> Rows()
@@ -147,10 +147,10 @@ std::vector<TScreenRow> Rows()
         const int32_t face = 713 + 3 * n;
         // The check box keeps its library without the setter.
         row.Other = [face](TDControl& c) {
-            c.ImageLib = TImageLib::wzl_ui_n;
-            c.FaceIndex = face;
-            c.MoveIndex = face + 1;
-            c.DownIndex = face + 2;
+            c.SetImageLib(TImageLib::wzl_ui_n);
+            c.SetFaceIndex(face);
+            c.SetMoveIndex(face + 1);
+            c.SetDownIndex(face + 2);
         };
         rows.push_back(row);
     }
@@ -164,9 +164,9 @@ std::vector<TScreenRow> Rows()
     Bounds(mapL, 41, 190, 96, 12);
     mapL.Caption = kMapSample;
     mapL.Other = [](TDControl& c) {
-        c.DFEnabledColor = 0xFFFFFF;
-        c.GameVisible = false;
-        c.Visible = false;
+        c.SetDFEnabledColor(0xFFFFFF);
+        c.SetGameVisible(false);
+        c.SetVisible(false);
     };
     rows.push_back(mapL);
 
@@ -225,8 +225,8 @@ std::vector<TScreenRow> Rows()
         Bounds(row, m.left, m.top, 28, 28);
         const int32_t move = m.move;
         row.Other = [move](TDControl& c) {
-            c.MoveIndex = move;
-            c.DownIndex = move + 1;
+            c.SetMoveIndex(move);
+            c.SetDownIndex(move + 1);
         };
         rows.push_back(row);
     }
@@ -257,7 +257,7 @@ std::vector<TScreenRow> Rows()
     TScreenRow power = TRow("DHeroEnergyPower", "TDProgressBar", "DHeroEnergyPowerBg", "英雄怒气值");
     Image(power, TImageLib::wzl_ui_n, 1070);
     Bounds(power, 0, 0, 20, 136);
-    power.Other = [](TDControl& c) { As<TDProgressBar>(c).Kind = TScrollBarKind::sbVertical; };
+    power.Other = [](TDControl& c) { As<TDProgressBar>(c).SetKind(TScrollBarKind::sbVertical); };
     rows.push_back(power);
 
     static constexpr std::pair<int32_t, int32_t> funcs[] = {{73, 93}, {101, 82}, {130, 74}, {160, 71}};
@@ -309,8 +309,8 @@ std::vector<TScreenRow> Rows()
     Bounds(input, 6, 145, 625, 18);
     input.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
-        e.DFColor = 0x000000;
-        e.DFBackColor = 0xC0C0C0;
+        e.SetDFColor(0x000000);
+        e.SetDFBackColor(0xC0C0C0);
         e.CaretColor = 0x808080;
     };
     rows.push_back(input);
@@ -320,8 +320,8 @@ std::vector<TScreenRow> Rows()
     Bounds(scroller, 624, 25, 16, 112);
     scroller.Other = [](TDControl& c) {
         auto& u = As<TDUpDown>(c);
-        u.WheelDControl = &u;
-        u.MouseFocus = true;
+        u.SetWheelDControl(&u);
+        u.SetMouseFocusFlag(true);
         u.Position = 0;
         u.Offset = 1;
         u.Normal = false;
@@ -414,7 +414,7 @@ std::vector<TScreenRow> Rows()
     TScreenRow mapR = TRow("DlbMapPosionR", "TDLabel", "DBottom", "右侧地图坐标标签");
     Bounds(mapR, TCoord::By(RightMapLabelLeft), TCoord::Val(-493), TCoord::Val(96), TCoord::Val(12));
     mapR.Caption = kMapSample;
-    mapR.Other = [](TDControl& c) { c.DFEnabledColor = 0xFFFFFF; };
+    mapR.Other = [](TDControl& c) { c.SetDFEnabledColor(0xFFFFFF); };
     rows.push_back(mapR);
     return rows;
 }
@@ -467,7 +467,7 @@ void TBottomDlg::AfterBuild(TGuiManager& manager)
         level->OnDirectPaint = [this](TDControl* s, TDXDrawCanvas& c) { PaintLevel(s, c); };
         // A loaded caption that is no level number shows the sample again.
         if (LevelCaptionNeedsReset(level->Caption))
-            level->Caption = std::string(kLevelSample);
+            level->SetCaption(std::string(kLevelSample));
     }
     for (const char* name : {"DBelt1", "DBelt2", "DBelt3", "DBelt4", "DBelt5", "DBelt6"})
         if (TDControl* slot = Control(name))
@@ -523,8 +523,8 @@ void TBottomDlg::PaintMapPosition(TDControl* sender, TDXDrawCanvas& canvas)
     auto* label = dynamic_cast<TDLabel*>(sender);
     if (label == nullptr)
         return;
-    label->Caption = common::Utf8ToGbk(kMapSample);
-    PlainTextOut(canvas, label->Caption, label->ToScreenX(label->Left), label->ToScreenY(label->Top), label->DFColor);
+    label->SetCaption(common::Utf8ToGbk(kMapSample));
+    PlainTextOut(canvas, label->Caption.Get(), label->ToScreenX(label->Left), label->ToScreenY(label->Top), label->DFColor);
 }
 
 void TBottomDlg::PaintLevel(TDControl* sender, TDXDrawCanvas& canvas)

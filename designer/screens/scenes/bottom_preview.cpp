@@ -138,8 +138,8 @@ TPreviewMarks CentredRowMarks(TBottomSlots slots, int32_t w, int32_t h, const TT
         if (c == nullptr)
             continue;
         std::string gbk = common::Utf8ToGbk(marks[i]);
-        const int32_t px = c->DParent != nullptr ? c->DParent->Left : 0;
-        const int32_t py = c->DParent != nullptr ? c->DParent->Top : 0;
+        const int32_t px = c->DParent != nullptr ? c->DParent->Left.Get() : 0;
+        const int32_t py = c->DParent != nullptr ? c->DParent->Top.Get() : 0;
         const TPoint p = ClampTextPoint(px + c->Left, py + c->Top - 20, measure(gbk), w, 0, h - 20);
         out.Texts.push_back({std::move(gbk), p.X, p.Y + 2, color});
     }

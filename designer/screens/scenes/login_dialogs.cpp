@@ -27,16 +27,18 @@ void LoginButton(TDControl& c)
 {
     auto& b = As<TDButton>(c);
     b.SetImageLib(TImageLib::wzl_ui_n);
-    b.FaceIndex = 311;
-    b.MoveIndex = 312;
-    b.DownIndex = 313;
-    b.EnaIndex = -1;
+    b.SetFaceIndex(311);
+    b.SetMoveIndex(312);
+    b.SetDownIndex(313);
+    b.SetEnaIndex(-1);
     b.SetWidth(94);
     b.SetHeight(38);
     b.ShowCaption = true;
     b.FontType = TFontType::ftSize12b;
-    b.DFColor = b.DFMoveColor = b.DFEnabledColor = 0xA8D4E8;
-    b.DFDownColor = 0x48A4E8;
+    b.SetDFColor(0xA8D4E8);
+    b.SetDFMoveColor(0xA8D4E8);
+    b.SetDFEnabledColor(0xA8D4E8);
+    b.SetDFDownColor(0x48A4E8);
 }
 
 // The confirm and cancel buttons of the register and change-password dialogs.
@@ -45,10 +47,10 @@ void FormButton(TDControl& c, uint32_t moveColor, uint32_t downColor, uint32_t e
     auto& b = As<TDButton>(c);
     b.ShowCaption = true;
     b.FontType = TFontType::ftSize9;
-    b.DFColor = 0xADD6EF;
-    b.DFMoveColor = moveColor;
-    b.DFDownColor = downColor;
-    b.DFEnabledColor = enabledColor;
+    b.SetDFColor(0xADD6EF);
+    b.SetDFMoveColor(moveColor);
+    b.SetDFDownColor(downColor);
+    b.SetDFEnabledColor(enabledColor);
 }
 
 std::vector<TScreenRow> LoginRows(const TLoginVariant& v)
@@ -202,7 +204,10 @@ std::vector<TScreenRow> SelSrvRows(const TLoginVariant& v)
         auto& b = As<TDButton>(c);
         b.ShowCaption = true;
         b.FontType = TFontType::ftSize12b;
-        b.DFColor = b.DFMoveColor = b.DFDownColor = b.DFEnabledColor = 0x8CEFF7;
+        b.SetDFColor(0x8CEFF7);
+        b.SetDFMoveColor(0x8CEFF7);
+        b.SetDFDownColor(0x8CEFF7);
+        b.SetDFEnabledColor(0x8CEFF7);
     };
     rows.push_back(server);
     return rows;

@@ -47,14 +47,16 @@ std::vector<TScreenRow> Rows()
     Bounds(edit, TCoord::Val(35), TCoord::Val(100), TCoord::By(OwnerWidthLess70), TCoord::Val(16));
     edit.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
-        e.DFBackColor = 0xFFFFFF;
+        e.SetDFBackColor(0xFFFFFF);
         e.SetboTransparent(false);
         e.MaxLength = 30;
         e.FrameColor = 0x000000;
         e.CaretColor = 0x000000;
-        e.DFColor = 0x000000;
-        e.Font.Color = 0xF0FBFF;
-        e.Font.Size = 10;
+        e.SetDFColor(0x000000);
+        TControlFont font = e.Font;
+        font.Color = 0xF0FBFF;
+        font.Size = 10;
+        e.SetFont(font);
     };
     rows.push_back(edit);
 

@@ -18,14 +18,16 @@ namespace {
 
 void Style(TDControl& c, TDControlStyle style)
 {
-    c.ControlStyle = style;
+    c.SetControlStyle(style);
 }
 
 void ColumnLabel(TDControl& c)
 {
     auto& l = As<TDLabel>(c);
     l.CapAlignment = TAlignment::taCenter;
-    l.DFColor = l.DFMoveColor = l.DFDownColor = 0xFFFFFF;
+    l.SetDFColor(0xFFFFFF);
+    l.SetDFMoveColor(0xFFFFFF);
+    l.SetDFDownColor(0xFFFFFF);
     l.FixedColor = true;
 }
 
@@ -161,9 +163,10 @@ std::vector<TScreenRow> ChangeRows(const TSelChrVariant& v)
         row.Other = [](TDControl& c) {
             auto& b = As<TDButton>(c);
             b.ShowCaption = true;
-            b.DFDownColor = 0x48A4E8;
-            b.DFColor = b.DFMoveColor = 0xA8D4E8;
-            b.DFEnabledColor = 0x808080;
+            b.SetDFDownColor(0x48A4E8);
+            b.SetDFColor(0xA8D4E8);
+            b.SetDFMoveColor(0xA8D4E8);
+            b.SetDFEnabledColor(0x808080);
         };
         rows.push_back(row);
     }

@@ -250,7 +250,7 @@ void TSelChrScene::SlotDirectPaint(TDControl* sender, TDXDrawCanvas& canvas)
     if (sender == nullptr)
         return;
     // The handler replaces the window's own face drawing.
-    if (TImageSource* lib = sender->GetImageLib(int32_t(sender->ImageLib))) {
+    if (TImageSource* lib = sender->GetImageLib(int32_t(sender->ImageLib.Get()))) {
         int32_t px = 0, py = 0;
         if (TDXTexture* face = sender->FaceIndex >= 0 ? lib->GetCachedImage(sender->FaceIndex, px, py) : nullptr)
             canvas.Draw(sender->ToScreenX(sender->Left + sender->OffSetX),

@@ -115,11 +115,11 @@ TEST_F(DesignerWindowTest, InspectorListsByRuleThenByFilter)
             << c.control << " " << c.property;
     }
     btn->Name = "DOtherBtn";
-    btn->ControlKind = ControlKinds::Label;
+    btn->SetControlKind(ControlKinds::Label);
     EXPECT_TRUE(TDesignerWindowController::InspectorLists(*btn, "GUI0630"));
     // Under a hidden-box ancestor the in-game visibility is withheld.
     C("TOther", "DOther")->Name = "DWBoxBKGnd";
-    btn->ControlKind = 0;
+    btn->SetControlKind(0);
     EXPECT_FALSE(TDesignerWindowController::InspectorLists(*btn, "GUI3020"));
 }
 

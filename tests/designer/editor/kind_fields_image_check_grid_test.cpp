@@ -33,18 +33,18 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
         std::function<void(const TLayoutRecord&)> CheckBytes;
     };
     const TCase cases[] = {
-        {"image", [] { return CreateControl<TDImage>(nullptr); }, [](TDControl& c) { c.OverSpread = true; },
+        {"image", [] { return CreateControl<TDImage>(nullptr); }, [](TDControl& c) { c.SetOverSpread(true); },
          [](const TLayoutRecord& r) { EXPECT_EQ(r.U8At(1827), 1); }},
         {"grid", [] { return CreateControl<TDGrid>(nullptr); },
          [](TDControl& c) {
              auto& g = static_cast<TDGrid&>(c);
-             g.ColCount = 10;
-             g.ColWidth = 40;
-             g.RowCount = 6;
-             g.RowHeight = 33;
-             g.Coloffset = -3;
-             g.Rowoffset = 5;
-             g.OffSetX = 100; // the gaps take the offsets' place
+             g.SetColCount(10);
+             g.SetColWidth(40);
+             g.SetRowCount(6);
+             g.SetRowHeight(33);
+             g.SetColoffset(-3);
+             g.SetRowoffset(5);
+             g.SetOffSetX(100); // the gaps take the offsets' place
          },
          [](const TLayoutRecord& r) {
              EXPECT_EQ(r.I32At(508), 10);
@@ -57,9 +57,9 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
         {"check box", [] { return CreateControl<TDCheckBox>(nullptr); },
          [](TDControl& c) {
              auto& b = static_cast<TDCheckBox&>(c);
-             b.Checked = true;
-             b.OffsetLeft = 7;
-             b.OffsetTop = -2;
+             b.SetChecked(true);
+             b.SetOffsetLeft(7);
+             b.SetOffsetTop(-2);
          },
          [](const TLayoutRecord& r) {
              EXPECT_EQ(r.U8At(1806), 1);
@@ -98,7 +98,7 @@ TEST_F(KindFieldsImageCheckGrid, ApplyRules)
 
     // A record of a kind applied to a control of another class changes nothing.
     auto* image = CreateControl<TDImage>(nullptr);
-    image->ControlKind = ControlKinds::Grid;
+    image->SetControlKind(ControlKinds::Grid);
     TLayoutRecord gr;
     gr.SetI32At(508, 99);
     manager_.ApplyKindFields(*image, gr);

@@ -31,13 +31,13 @@ TEST(KindFields, RoundTripThroughAFreshControl)
              auto& b = static_cast<TDButton&>(c);
              b.ShowCaption = true;
              b.GUI0630 = -7;
-             b.GUI3014 = TGuiItemTip::tipSocket;
-             b.ItemTipGap = 12;
+             b.SetGUI3014(TGuiItemTip::tipSocket);
+             b.SetItemTipGap(12);
              b.FontType = TFontType::ftSize12b;
              b.CapAlignment = TAlignment::taLeftJustify;
              b.GUI3012 = true;
              b.GUI3013 = TAlignmentEX::UIRight;
-             b.OverSpread = true;
+             b.SetOverSpread(true);
          }},
         {"label", [] { return CreateControl<TDLabel>(nullptr); },
          [](TDControl& c) {
@@ -46,8 +46,8 @@ TEST(KindFields, RoundTripThroughAFreshControl)
              l.CapAlignment = TAlignment::taRightJustify;
              l.DrawBackRct = true;
              l.BackAlpha = 77;
-             l.GUI3014 = TGuiItemTip::tipDesc;
-             l.ItemTipGap = 3;
+             l.SetGUI3014(TGuiItemTip::tipDesc);
+             l.SetItemTipGap(3);
          }},
         {"edit", [] { return CreateControl<TDEdit>(nullptr); },
          [](TDControl& c) {
@@ -98,7 +98,7 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
 
     // A record of one kind applied to a control of another class changes nothing.
     auto* l = CreateControl<TDLabel>(nullptr);
-    l->ControlKind = ControlKinds::Button;
+    l->SetControlKind(ControlKinds::Button);
     const uint8_t alphaBefore = l->BackAlpha;
     TLayoutRecord lr;
     lr.SetU8At(1825, 3);

@@ -45,10 +45,10 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
         {"window", [] { return CreateControl<TDWindow>(nullptr); },
          [](TDControl& c) {
              static_cast<TDWindow&>(c).IsCenter = true;
-             c.OverSpread = true;
+             c.SetOverSpread(true);
          }},
         {"progress bar", [] { return CreateControl<TDProgressBar>(nullptr); },
-         [](TDControl& c) { c.OverSpread = true; }},
+         [](TDControl& c) { c.SetOverSpread(true); }},
         {"chat box", [] { return CreateControl<TDChatBotGrid>(nullptr); },
          [](TDControl& c) {
              auto& g = static_cast<TDChatBotGrid&>(c);
@@ -80,12 +80,12 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
         {"slice window", [] { return CreateControl<TDWindowSlice>(nullptr); },
          [](TDControl& c) {
              auto& w = static_cast<TDWindowSlice&>(c);
-             w.HaveBGColor = true;
-             w.BackAlpha = 99;
-             w.SliceL = 4;
-             w.SliceR = 5;
-             w.SliceT = 6;
-             w.SliceB = 7;
+             w.SetHaveBGColor(true);
+             w.SetBackAlpha(99);
+             w.SetSliceL(4);
+             w.SetSliceR(5);
+             w.SetSliceT(6);
+             w.SetSliceB(7);
          }},
     };
     for (const TCase& k : cases) {
@@ -149,7 +149,7 @@ TEST_F(KindFieldsWindowTest, ACentredWindowIsCentredInItsParentOnApply)
         w->SetHeight(200);
         w->SetLeft(5);
         w->SetTop(6);
-        w->AnchorPointY = 0.0;
+        w->SetAnchorPointYField(0.0);
         TLayoutRecord r = RecordOf(*w);
         r.SetIsCenter(c.Centre);
         manager.ApplyKindFields(*w, r);
@@ -202,8 +202,8 @@ TEST_F(KindFieldsWindowTest, CentredBottomWindowsTakeTheirSlots)
     apply(belt, true, 4, 3); // bound to the main bar: slot 4
     EXPECT_EQ(manager.BottomSlot(3), belt);
     // The chat box remembers where the layout put it.
-    chat->Left = 70;
-    chat->Top = 80;
+    chat->SetDrawLeft(70);
+    chat->SetDrawTop(80);
     apply(chat, true, 1);
     EXPECT_EQ(chat->HomeLeft, 70);
     EXPECT_EQ(chat->HomeTop, 80);

@@ -13,9 +13,9 @@ namespace {
 void BigFace(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_n);
-    c.FaceIndex = 1510;
-    c.DownIndex = 1511;
-    c.MoveIndex = -1;
+    c.SetFaceIndex(1510);
+    c.SetDownIndex(1511);
+    c.SetMoveIndex(-1);
 }
 
 void Animated(TDControl& c)

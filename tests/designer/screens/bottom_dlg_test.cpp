@@ -164,7 +164,7 @@ TEST_F(BottomDlgTest, SampleValuesRunInBothGlobesAndTheClock)
     EXPECT_EQ(max, 300);
 
     // The map label painter shows the sample whatever the layout holds; a stranger is ignored.
-    C("DlbMapPosionR")->Caption = "x";
+    C("DlbMapPosionR")->SetCaption("x");
     bar->PaintMapPosition(C("DlbMapPosionR"), *Canvas);
     EXPECT_EQ(C("DlbMapPosionR")->Caption, common::Utf8ToGbk("澜川省   333:333"));
     bar->PaintMapPosition(C("DBottom"), *Canvas);

@@ -68,9 +68,10 @@ TEST(BottomPreview, CentredRowOnATableOfScreenSizes)
     TToolkitState toolkit; // a fresh toolkit state for this test
     TDControl bottom(nullptr);
     TDControl left(nullptr), chat(nullptr);
-    left.Width = 200;
-    chat.Width = 634;
-    left.DParent = chat.DParent = &bottom;
+    left.SetDrawWidth(200);
+    chat.SetDrawWidth(634);
+    left.SetDParent(&bottom);
+    chat.SetDParent(&bottom);
     std::array<TControlRef, 4> slots {&left, &chat, TControlRef(), TControlRef()};
     struct {
         int32_t width;
@@ -91,12 +92,12 @@ TEST(BottomPreview, CentredRowOnATableOfScreenSizes)
     EXPECT_EQ(lefts[3], 295);
 
     // The marks name the place, above each part, kept on the surface.
-    bottom.Left = 0;
-    bottom.Top = 519;
-    left.Left = 95;
-    left.Top = 7;
-    chat.Left = 1000; // far right: the mark is pulled back inside
-    chat.Top = -600; // far up: the mark stays at the top edge
+    bottom.SetDrawLeft(0);
+    bottom.SetDrawTop(519);
+    left.SetDrawLeft(95);
+    left.SetDrawTop(7);
+    chat.SetDrawLeft(1000); // far right: the mark is pulled back inside
+    chat.SetDrawTop(-600); // far up: the mark stays at the top edge
     const TPreviewMarks marks = CentredRowMarks(slots, 1024, 768, TenPerByte, 0x0000FF);
     ASSERT_EQ(marks.Texts.size(), 2u);
     EXPECT_EQ(Utf8(marks.Texts[0].Gbk), "居中①");
@@ -241,7 +242,7 @@ TEST_F(BottomPaintTest, LevelDigitsTakeEightPixelsPerCharacter)
 TEST_F(BottomPaintTest, BeltSlotNumbersOnlyForTheSixSlots)
 {
     auto* slot = Make<TDButton>(nullptr, "DBelt1", 30, 40, 34, 34);
-    slot->ImageLib = TImageLib::csNone;
+    slot->SetImageLib(TImageLib::csNone);
     struct {
         int32_t tag;
         std::size_t quads;
@@ -259,15 +260,15 @@ TEST_F(BottomPaintTest, BeltSlotNumbersOnlyForTheSixSlots)
     EXPECT_EQ(Quads()[0].Dest, (TRect {30, 40, 36, 46}));
 
     // The slot's own library: the state picture first; an index past the library draws nothing.
-    slot->ImageLib = TImageLib::Jpk_NewopUI;
-    slot->Images = nullptr;
-    slot->FaceIndex = 1;
-    slot->MoveIndex = 99999;
-    slot->IsMouseOut = true;
+    slot->SetImageLib(TImageLib::Jpk_NewopUI);
+    slot->SetImages(nullptr);
+    slot->SetFaceIndex(1);
+    slot->SetMoveIndex(99999);
+    slot->SetIsMouseOut(true);
     Engine->ClearRecord();
     PaintBeltSlot(*Canvas, *slot, &Images);
     EXPECT_EQ(Engine->Quads.size(), 2u);
-    slot->IsMouseOut = false;
+    slot->SetIsMouseOut(false);
     Engine->ClearRecord();
     PaintBeltSlot(*Canvas, *slot, &Images);
     EXPECT_EQ(Engine->Quads.size(), 1u);

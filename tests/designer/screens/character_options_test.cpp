@@ -48,7 +48,8 @@ TEST_F(OptionsDialog, StartsOnTheFirstTabOfEveryGroupAtTheDefaultPlace)
 {
     EXPECT_EQ(State(), "T......./P....... T../P.. T./P. ");
     TDControl* d = Find("TDGameConfig", "DGameConfig");
-    EXPECT_EQ((std::array {d->Left, d->Top, d->Width, d->Height}), (std::array {243, 137, 538, 357}));
+    EXPECT_EQ((std::array {d->Left.Get(), d->Top.Get(), d->Width.Get(), d->Height.Get()}),
+              (std::array {243, 137, 538, 357}));
 }
 
 TEST_F(OptionsDialog, SelectingATabPageOrSubPageActivatesItsPair)
@@ -122,7 +123,8 @@ TEST_F(CharacterScreenFixture, AttributeWindowIsNotCentred)
         Toolkit().SetScreenSize(w, h);
         Build({"TDAbility"});
         TDControl* d = Find("TDAbility", "DAdjustAbility");
-        EXPECT_EQ((std::array {d->Left, d->Top, d->Width, d->Height}), (std::array {0, 0, 332, 346}));
+        EXPECT_EQ((std::array {d->Left.Get(), d->Top.Get(), d->Width.Get(), d->Height.Get()}),
+                  (std::array {0, 0, 332, 346}));
     }
 }
 

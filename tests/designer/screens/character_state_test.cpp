@@ -180,7 +180,7 @@ TEST_F(CharacterPainters, ModelTagsFromAFileFallBackToTheFirstFrame)
         EXPECT_EQ(model->Tag, 0) << tag;
     }
     // A face index with no picture draws nothing.
-    model->FaceIndex = 100000;
+    model->SetFaceIndex(100000);
     EXPECT_EQ(PaintModelAt(model), -1);
 }
 
@@ -189,7 +189,7 @@ TEST_F(CharacterPainters, GuildRankLabelFollowsTheEquipmentPage)
     TDControl* win = Find("TDStateDlg", "DStateWin");
     TDControl* label = Find("TDStateDlg", "DLGuildRank1");
     Dlg->NextPage();
-    label->Visible = true; // the operator shows it
+    label->SetVisible(true); // the operator shows it
     win->OnDirectPaint(win, *canvas_.Canvas);
     EXPECT_FALSE(label->Visible);
     Dlg->PrevPage();

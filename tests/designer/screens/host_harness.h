@@ -132,11 +132,12 @@ public:
     {
         const int32_t face = b->FaceIndex, move = b->MoveIndex;
         const bool stay = b->StayDown;
-        b->FaceIndex = b->MoveIndex = index;
+        b->SetFaceIndex(index);
+        b->SetMoveIndex(index);
         b->StayDown = false;
         std::vector<uint32_t> out = Drawn(b);
-        b->FaceIndex = face;
-        b->MoveIndex = move;
+        b->SetFaceIndex(face);
+        b->SetMoveIndex(move);
         b->StayDown = stay;
         return out;
     }

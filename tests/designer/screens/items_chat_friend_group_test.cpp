@@ -142,11 +142,11 @@ TEST(SampleLines, FifteenNamesFourteenPixelsApartFromTheDrawingPosition)
     parent->SetLeft(108);
     parent->SetTop(20);
     auto* text = uiforge::CreateControl<uiforge::TDControl>(parent);
-    text->DParent = parent;
+    text->SetDParent(parent);
     text->SetLeft(45);
     text->SetTop(95);
-    text->OffSetX = 7; // offsets do not move the sample text
-    text->OffSetY = 9;
+    text->SetOffSetX(7); // offsets do not move the sample text
+    text->SetOffSetY(9);
     const auto lines = uiforge::SampleLines(*text, "角色名", 15);
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines.front().X, 153);

@@ -64,8 +64,10 @@ TEST_F(ItemsFramesTest, BagOfFortySlots)
     // The designer shows one bag at a time.
     TDControl* scene = bags->Control("DBagDlg");
     ASSERT_NE(scene, nullptr);
-    for (TDControl* bag : scene->Children)
-        bag->Visible = bag->Name == "DItemBag";
+    // A copy: showing a window brings it to the front, which reorders the children.
+    const std::vector<TDControl*> children = scene->Children;
+    for (TDControl* bag : children)
+        bag->SetVisible(bag->Name == "DItemBag");
     Frame(scene);
     uiforge::test::ExpectGolden(*Engine, "screens/bag_40");
 }

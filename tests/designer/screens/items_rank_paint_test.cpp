@@ -37,7 +37,7 @@ std::vector<TScreenRow> EquipmentStandInRows()
     rows[2].Name = "DNoDressUS1";
     rows[2].Class = "TDWindow";
     rows[2].Parent = "DUserStandIn";
-    rows[2].Other = [](TDControl& c) { c.FaceIndex = 100; };
+    rows[2].Other = [](TDControl& c) { c.SetFaceIndex(100); };
     return rows;
 }
 
@@ -71,7 +71,7 @@ protected:
         first = MakeTexture(20, 20, D3DFMT_A8R8G8B8, [](int, int) { return 0xFF00FF00u; });
         second = MakeTexture(30, 30, D3DFMT_A8R8G8B8, [](int, int) { return 0xFFFF0000u; });
         pictures.pictures = {{2492, face.get()}, {100, first.get()}, {101, second.get()}};
-        preview->Images = &pictures;
+        preview->SetImages(&pictures);
     }
     void TearDown() override
     {
@@ -123,7 +123,7 @@ TEST_F(RankPaintTest, PreviewAlternatesTwoModelFramesByItsTag)
         preview->Tag = s.tag;
         const auto drawn = Paint();
         ASSERT_EQ(drawn.size(), 2u);
-        EXPECT_EQ(drawn[0], std::make_pair(10, preview->ToScreenX(preview->Left + preview->OffSetX)));
+        EXPECT_EQ(drawn[0], std::make_pair(10, preview->ToScreenX(preview->Left.Get() + preview->OffSetX.Get())));
         EXPECT_EQ(drawn[1], std::make_pair(s.frameWidth, s.frameLeft));
         EXPECT_EQ(preview->Tag, s.tagAfter);
     }
@@ -136,7 +136,7 @@ TEST_F(RankPaintTest, OnlyTheFaceWithoutTheModelLibraryOrAModelHiddenInGame)
     EXPECT_EQ(Paint().size(), 1u);
     EXPECT_EQ(preview->Tag, 2);
     modelLibraryOpen = true;
-    manager->Screen("TDUserStateEx")->Control("DNoDressUS1")->GameVisible = false;
+    manager->Screen("TDUserStateEx")->Control("DNoDressUS1")->SetGameVisible(false);
     EXPECT_EQ(Paint().size(), 1u);
 }
 

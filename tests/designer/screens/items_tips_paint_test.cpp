@@ -79,8 +79,8 @@ protected:
 TEST_F(ItemTipsPaintTest, FrameDrawsItsStateImageBlendedAtItsOffsetPosition)
 {
     TOnePicture source(47, picture.get());
-    bg->Images = &source;
-    bg->OffSetX = 3;
+    bg->SetImages(&source);
+    bg->SetOffSetX(3);
     const auto drawn = PaintFrame();
     ASSERT_EQ(drawn.size(), 1u);
     // Window at 10, 10; frame at 12, 81 in it; moved by its offset.
@@ -96,11 +96,13 @@ TEST_F(ItemTipsPaintTest, FrameDrawsItsStateImageBlendedAtItsOffsetPosition)
 TEST_F(ItemTipsPaintTest, NothingIsDrawnForAPictureTheLibraryLacksOrAFrameHiddenInGame)
 {
     TOnePicture source(47, picture.get());
-    bg->Images = &source;
-    bg->FaceIndex = bg->MoveIndex = bg->DownIndex = 999999; // a layout file may name any index
+    bg->SetImages(&source);
+    bg->SetFaceIndex(999999);
+    bg->SetMoveIndex(999999);
+    bg->SetDownIndex(999999); // a layout file may name any index
     EXPECT_TRUE(PaintFrame().empty());
-    bg->FaceIndex = 47;
-    bg->GameVisible = false;
+    bg->SetFaceIndex(47);
+    bg->SetGameVisible(false);
     EXPECT_TRUE(PaintFrame().empty());
 }
 

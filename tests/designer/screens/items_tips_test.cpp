@@ -127,7 +127,7 @@ TEST_F(ItemTipsTest, FirstPaintOfTheDefaultsFitsTheWindowAndMovesOnlyTheInfoLabe
         before[c->Name] = {c->Left, c->Top};
     const auto notes = tips->Relayout();
     for (TDControl* c : tips->AllControls)
-        EXPECT_EQ(std::make_pair(c->Left, c->Top), before[c->Name]) << c->Name;
+        EXPECT_EQ(std::make_pair(c->Left.Get(), c->Top.Get()), before[c->Name]) << c->Name;
     EXPECT_EQ(C("DItemTipBg_1")->Top, 15);
     EXPECT_EQ(C("DItemTipDlg")->Width, 200);
     EXPECT_EQ(C("DItemTipDlg")->Height, 798);
@@ -160,8 +160,8 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
     const std::vector<Case> cases = {
         {"stars bound to the name section and dragged above it",
          [](ItemTipsTest& t) {
-             t.C("DItemTipStars")->GUI3014 = TGuiItemTip::tipName;
-             t.C("DItemTipStars")->Top = 2;
+             t.C("DItemTipStars")->SetGUI3014(TGuiItemTip::tipName);
+             t.C("DItemTipStars")->SetDrawTop(2);
          },
          [](ItemTipsTest& t, const auto& notes) {
              EXPECT_EQ(t.STop("DItemTipStars"), t.STop("DItemTipName"));
@@ -175,7 +175,7 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              EXPECT_EQ(note->Text.rfind("间隔: ", 0), 0u);
              EXPECT_NE(note->Text.find(" 绑定: 物品名"), std::string::npos);
          }},
-        {"a source line hidden in game", [](ItemTipsTest& t) { t.C("DItemTipSource_2")->GameVisible = false; },
+        {"a source line hidden in game", [](ItemTipsTest& t) { t.C("DItemTipSource_2")->SetGameVisible(false); },
          [](ItemTipsTest& t, const auto& notes) {
              TDControl* hidden = t.C("DItemTipSource_2");
              EXPECT_TRUE(static_cast<bool>(hidden->OnDirectPaint)); // draws nothing
@@ -185,15 +185,15 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              // The previous visible member carries the space down to the next visible one.
              EXPECT_EQ(t.C("DItemTipSource_1")->ItemTipGap,
                        t.STop("DItemTipSource_3") - t.STop("DItemTipSource_1") - 12);
-             hidden->GameVisible = true;
+             hidden->SetGameVisible(true);
              t.tips->Relayout();
              EXPECT_FALSE(static_cast<bool>(hidden->OnDirectPaint));
              EXPECT_EQ(t.C("DItemTipSource_1")->ItemTipGap, 4);
          }},
         {"the picture frame hidden in game",
          [](ItemTipsTest& t) {
-             t.C("DItemTipBg")->GameVisible = false;
-             t.C("DItemTipBg_1")->Top = 40; // would stick out below the frame
+             t.C("DItemTipBg")->SetGameVisible(false);
+             t.C("DItemTipBg_1")->SetDrawTop(40); // would stick out below the frame
          },
          [](ItemTipsTest& t, const auto& notes) {
              TDControl* bg = t.C("DItemTipBg");
@@ -208,9 +208,9 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
         {"a head placed right and one centred",
          [](ItemTipsTest& t) {
              t.B("DItemTipBind")->GUI3013 = TAlignmentEX::UIRight;
-             t.C("DItemTipBind")->Width = 101;
+             t.C("DItemTipBind")->SetDrawWidth(101);
              t.B("DItemTipBars")->GUI3013 = TAlignmentEX::UICenter;
-             t.C("DItemTipBars")->Width = 101;
+             t.C("DItemTipBars")->SetDrawWidth(101);
          },
          [](ItemTipsTest& t, const auto&) {
              const int32_t w = t.C("DItemTipDlg")->Width;
@@ -220,8 +220,8 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
         {"a member pushed left of the inner edge and the whole stack moved down",
          [](ItemTipsTest& t) {
              for (TDControl* c : t.C("DItemTipDlg")->Children)
-                 c->Top += 30;
-             t.C("DItemTipNeed")->Left = 2;
+                 c->SetDrawTop(c->Top + 30);
+             t.C("DItemTipNeed")->SetDrawLeft(2);
          },
          [](ItemTipsTest& t, const auto&) {
              EXPECT_EQ(t.C("DItemTipNeed")->Left, 12);
@@ -232,7 +232,7 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              EXPECT_EQ(t.C("DItemTipDlg")->Height, 798);
          }},
         {"two heads at the same place keep their section order",
-         [](ItemTipsTest& t) { t.C("DItemTipBind")->Top = t.C("DItemTipName")->Top; },
+         [](ItemTipsTest& t) { t.C("DItemTipBind")->SetDrawTop(t.C("DItemTipName")->Top); },
          [](ItemTipsTest& t, const auto&) {
              // Name first: it reaches down to Bind (which overlaps it), Bind down to the next head.
              EXPECT_EQ(t.C("DItemTipName")->ItemTipGap, -20);
@@ -243,7 +243,7 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              EXPECT_EQ(g0[1], t.C("DItemTipBind"));
          }},
         {"a bound value above the last section counts as none",
-         [](ItemTipsTest& t) { t.C("DItemTipNeed")->GUI3014 = static_cast<TGuiItemTip>(200); },
+         [](ItemTipsTest& t) { t.C("DItemTipNeed")->SetGUI3014(static_cast<TGuiItemTip>(200)); },
          [](ItemTipsTest& t, const auto& notes) {
              const auto& g0 = t.tips->BoundGroups[0];
              EXPECT_EQ(std::count(g0.begin(), g0.end(), t.C("DItemTipNeed")), 1);
@@ -282,7 +282,7 @@ TEST_F(ItemTipsTest, DraggingAHeadCarriesItsLineAndStopsAtTheBoundHead)
 
     // Bound to the name head: an upward drag past it stops at its top and the spot moves by
     // the distance that was cut.
-    stars->GUI3014 = TGuiItemTip::tipName;
+    stars->SetGUI3014(TGuiItemTip::tipName);
     x = 105;
     y = 95 - 200;
     stars->OnGUIMove(stars, x, y, spotX, spotY);
@@ -341,7 +341,7 @@ TEST_F(ItemTipsTest, GapsOfThePaintAreWhatTheLayoutSaves)
     EXPECT_EQ(fresh->ItemTipGap(), 7); // the build's value is what a new layout file holds
     EXPECT_EQ(manager->FindDefaultRecord("DItemTipName")->Tag(), 1);
 
-    C("DItemTipStars")->GUI3014 = TGuiItemTip::tipName;
+    C("DItemTipStars")->SetGUI3014(TGuiItemTip::tipName);
     tips->Relayout();
     ASSERT_EQ(manager->CollectAllRecords(), TCollectStatus::Collected);
     const TLayoutRecord* saved = manager->FindLoadedRecord("DItemTipBase_2");

@@ -83,7 +83,7 @@ TEST_F(SceneFramesTest, BottomBarWithItsPreview)
     };
     // The chat box selected with its distance to the bottom edge fixed: the gap outline shows.
     Toolkit().GSelectedControl = Find("DBotGrid");
-    Find("DLabelLevel")->Caption = "-12";
+    Find("DLabelLevel")->SetCaption("-12");
     PaintOnly(Find("DBottom"));
     test::ExpectGolden(*Engine, "screens_bottom_bar");
 }

@@ -166,8 +166,8 @@ TEST_F(ScenesTest, MessageBoxes)
     EXPECT_EQ(edit->MaxLength, 30);
     EXPECT_EQ(edit->DFBackColor, 0xFFFFFFu);
     EXPECT_EQ(edit->CaretColor, 0u);
-    EXPECT_EQ(edit->Font.Color, 0xF0FBFFu);
-    EXPECT_EQ(edit->Font.Size, 10);
+    EXPECT_EQ(edit->Font->Color, 0xF0FBFFu);
+    EXPECT_EQ(edit->Font->Size, 10);
     // The two top windows hang under the grouping window's node; both markers share a label.
     TDesignTreeNode* group = m->Tree().FindByName("FGUITEMP4");
     ASSERT_NE(group, nullptr);

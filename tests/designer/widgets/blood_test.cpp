@@ -39,7 +39,7 @@ protected:
     TDControl* MakeDesk()
     {
         TDControl* desk = Make(nullptr, "desk", 0, 0, 160, 120);
-        desk->FaceIndex = -1;
+        desk->SetFaceIndex(-1);
         Manager->AddWindow(desk, true);
         return desk;
     }
@@ -48,7 +48,7 @@ protected:
                          int64_t mp, int64_t maxMp)
     {
         auto* orb = Make<TDBloodCell>(parent, "orb", left, top, 20, 20);
-        orb->FaceIndex = 20;
+        orb->SetFaceIndex(20);
         orb->ShowType = type;
         orb->BackCallHPMP = [hp, maxHp, mp, maxMp](int64_t& a, int64_t& b, int64_t& c, int64_t& d) {
             a = hp;
@@ -99,7 +99,7 @@ TEST_F(BloodTest, OrbCropsAndTheValuesOfItsBars)
 {
     TDControl* desk = MakeDesk();
     TDBloodCell* orb = MakeOrb(desk, 10, 10, TBloodCellType::bsHP, 30, 120, 7, 8);
-    orb->FaceIndex = 21;
+    orb->SetFaceIndex(21);
     auto* left = Make<TDBlood>(desk, "hpbar", 40, 10, 20, 4);
     auto* right = Make<TDBlood>(desk, "mpbar", 40, 20, 20, 4);
     orb->SetLWin(left);
@@ -151,7 +151,7 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     MakeOrb(desk, 52, 4, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     TDBloodCell* split = MakeOrb(desk, 76, 4, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     auto* middle = Make<TDWindow>(split, "middle", 6, -4, 8, 30);
-    middle->FaceIndex = -1;
+    middle->SetFaceIndex(-1);
     split->SetMWin(middle);
     MakeOrb(desk, 100, 4, TBloodCellType::bsHP, 1, 4, 0, 0)->boStopDPChg = true;
     MakeOrb(desk, 124, 4, TBloodCellType::bsHPMP, 1, 0, 1, 0);
@@ -161,13 +161,13 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     TDBloodCell* hsplit = MakeOrb(desk, 52, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     hsplit->bohorizontal = true;
     auto* hmiddle = Make<TDWindow>(hsplit, "hmiddle", -4, 8, 30, 4);
-    hmiddle->FaceIndex = -1;
+    hmiddle->SetFaceIndex(-1);
     hsplit->SetMWin(hmiddle);
     // A separator hidden in the game does not split.
     TDBloodCell* unused = MakeOrb(desk, 76, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     auto* off = Make<TDWindow>(unused, "off", 2, 0, 4, 20);
-    off->FaceIndex = -1;
-    off->GameVisible = false;
+    off->SetFaceIndex(-1);
+    off->SetGameVisible(false);
     unused->SetMWin(off);
     // Row 3, layers following the crops: vertical HP and MP, horizontal HP; a third layer is never cut.
     TDBloodCell* follow = MakeOrb(desk, 4, 64, TBloodCellType::bsHPMP, 1, 2, 3, 4);
@@ -185,7 +185,7 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     // Row 4, bars: horizontal half, vertical quarter, horizontal and vertical without maximum.
     auto bar = [&](int32_t left, bool horizontal, int32_t value, int32_t max) {
         auto* b = Make<TDBlood>(desk, "bar", left, 94, 20, 20);
-        b->FaceIndex = 20;
+        b->SetFaceIndex(20);
         b->bohorizontal = horizontal;
         b->FValue = value;
         b->FMax = max;
@@ -202,7 +202,7 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
 
     Toolkit().GDesignMode = true;
     Toolkit().GSelectedControl = split;
-    split->GameVisible = false;
+    split->SetGameVisible(false);
     PaintFrame();
     ExpectGolden("blood_design");
 }
@@ -296,7 +296,7 @@ TEST_F(BloodTest, PressClickAndDragThroughTheHost)
 
     // Floating in the game: steps only while the pointer is more than 5 pixels inside the
     // surface size at creation, which a later change of the surface does not move.
-    orb->Floating = true;
+    orb->SetFloating(true);
     Toolkit().SetScreenSize(1000, Toolkit().ScreenHeight());
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 30, false);
     Router->MouseMoved(ssLeft, 40, 35);
@@ -308,7 +308,7 @@ TEST_F(BloodTest, PressClickAndDragThroughTheHost)
     Router->MouseReleased(TMouseButton::mbLeft, 0, 154, 37);
 
     // Design mode drags without margins.
-    orb->Floating = false;
+    orb->SetFloating(false);
     Toolkit().GDesignMode = true;
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 150, 30, false);
     Router->MouseMoved(ssLeft, 158, 28);

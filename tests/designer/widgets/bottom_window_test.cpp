@@ -141,7 +141,7 @@ TEST_F(BottomWindowTest, ChatBoxLimits)
     LargeSurface();
     TDControl* desk = MakeDesk();
     auto* chat = Make<TDChatBotGrid>(desk, "chat", 0, 500, 300, 200);
-    chat->AnchorPointY = 1.0;
+    chat->SetAnchorPointYField(1.0);
     struct TCase {
         int32_t Min, Max, ExpectedMin, ExpectedMax;
     };
@@ -164,7 +164,7 @@ TEST_F(BottomWindowTest, ChatBoxTopEdgeFollowsThePointer)
     desk->SetWidth(1024);
     desk->SetHeight(768);
     auto* chat = Make<TDChatBotGrid>(desk, "chat", 10, 400, 300, 200);
-    chat->AnchorPointY = 1.0;
+    chat->SetAnchorPointYField(1.0);
     chat->CanMove = true;
     chat->MinChgH = 164;
     chat->MaxChgH = 260;
@@ -226,12 +226,13 @@ TEST_F(BottomWindowTest, DragRulesOfEachClass)
 {
     TDControl* desk = MakeDesk();
     auto* bar = Make<TDBottom>(desk, "bar", 0, 0, 50, 50);
-    bar->AnchorPointY = 1.0;
-    bar->LeftPanel()->Visible = bar->RightPanel()->Visible = false; // presses reach the bar itself
+    bar->SetAnchorPointYField(1.0);
+    bar->LeftPanel()->SetVisible(false);
+    bar->RightPanel()->SetVisible(false); // presses reach the bar itself
     auto* panel = Make<TDBotWindow>(desk, "panel", 60, 0, 40, 40);
-    panel->AnchorPointY = 1.0;
+    panel->SetAnchorPointYField(1.0);
     auto* slice = Make<TDWindowSlice>(desk, "slice", 110, 0, 40, 40);
-    slice->AnchorPointY = 1.0;
+    slice->SetAnchorPointYField(1.0);
     PaintFrame();
     const auto drag = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, x0, y0, false);
@@ -255,11 +256,11 @@ TEST_F(BottomWindowTest, DragRulesOfEachClass)
     PaintFrame();
     drag(20, 20, 25, 30);
     EXPECT_EQ(bar->Left, 0);
-    bar->Floating = true;
+    bar->SetFloating(true);
     drag(20, 20, 25, 115); // y beyond the margin
     EXPECT_EQ(bar->Left, 5);
     EXPECT_EQ(bar->Top, 0);
-    panel->Floating = true;
+    panel->SetFloating(true);
     drag(70, 10, 75, 15);
     EXPECT_EQ(panel->Left, 60);
     EXPECT_EQ(panel->Top, -13);
@@ -295,7 +296,7 @@ TEST_F(BottomWindowTest, SliceInsetsLiveInTagAndTheOffsets)
     EXPECT_TRUE(SetProperty(*w, "GUI0476", int64_t(-128)));
     EXPECT_EQ(static_cast<uint32_t>(w->Tag), 0xFF80FFFEu);
     EXPECT_EQ(std::get<int64_t>(*GetProperty(*w, "GUI0476")), -128);
-    w->OffSetX = 0x1234;
+    w->SetOffSetX(0x1234);
     EXPECT_TRUE(SetProperty(*w, "GUI0477", int64_t(-7)));
     EXPECT_EQ(w->OffSetX, -7);
     EXPECT_TRUE(SetProperty(*w, "GUI0478", int64_t(127)));
@@ -315,7 +316,7 @@ TEST_F(BottomWindowTest, HidingAnAutoFreeSliceWindowFreesIt)
     w->SetVisible(false);
     EXPECT_TRUE(ref) << "without the flag it only hides";
     w->SetVisible(true);
-    w->AutoFree = true;
+    w->SetAutoFree(true);
     w->SetVisible(false);
     EXPECT_FALSE(ref);
     EXPECT_TRUE(desk->Children.empty());
@@ -328,19 +329,19 @@ TEST_F(BottomWindowTest, PaintsTheBarsWidgetsAndSliceWindows)
 {
     TDControl* desk = MakeDesk();
     auto* panel = Make<TDBotWindow>(desk, "panel", 2, 2, 30, 20);
-    panel->FaceIndex = 1;
-    panel->OffSetX = 3;
-    panel->OffSetY = 3;
+    panel->SetFaceIndex(1);
+    panel->SetOffSetX(3);
+    panel->SetOffSetY(3);
     auto* bound = Make<TDBotBelWindow>(desk, "bound", 36, 2, 30, 20);
-    bound->FaceIndex = 3;
+    bound->SetFaceIndex(3);
     auto* bar = Make<TDBottom>(desk, "bar", 70, 2, 50, 20);
-    bar->FaceIndex = 1; // not drawn
+    bar->SetFaceIndex(1); // not drawn
     bar->LeftPanel()->OnGetImageLib = bar->OnGetImageLib;
-    bar->LeftPanel()->ImageLib = bar->ImageLib;
-    bar->LeftPanel()->FaceIndex = 3;
+    bar->LeftPanel()->SetImageLib(bar->ImageLib);
+    bar->LeftPanel()->SetFaceIndex(3);
     bar->RightPanel()->OnGetImageLib = bar->OnGetImageLib;
-    bar->RightPanel()->ImageLib = bar->ImageLib;
-    bar->RightPanel()->FaceIndex = 5;
+    bar->RightPanel()->SetImageLib(bar->ImageLib);
+    bar->RightPanel()->SetFaceIndex(5);
     bar->RightPanel()->SetLeft(20);
     // The chat box: red corners (one with a draw offset), blue edges, a grey background.
     AddImage(10, 6, 6, [](int, int) { return 0xFFFF0000u; });
@@ -361,30 +362,33 @@ TEST_F(BottomWindowTest, PaintsTheBarsWidgetsAndSliceWindows)
     // Slice windows: the default one-pixel left column, four margins, stretched (which wins over
     // the scale), zoomed, and a translucent background with a percent-placed child.
     auto* fresh = Make<TDWindowSlice>(desk, "fresh", 90, 30, 30, 30);
-    fresh->FaceIndex = 2;
+    fresh->SetFaceIndex(2);
     auto* nine = Make<TDWindowSlice>(desk, "nine", 124, 30, 34, 44);
-    nine->FaceIndex = 2;
-    nine->SliceL = nine->SliceR = nine->SliceT = nine->SliceB = 6;
+    nine->SetFaceIndex(2);
+    nine->SetSliceL(6);
+    nine->SetSliceR(6);
+    nine->SetSliceT(6);
+    nine->SetSliceB(6);
     auto* stretched = Make<TDWindowSlice>(desk, "stretched", 2, 76, 30, 20);
-    stretched->FaceIndex = 0;
-    stretched->SliceL = 0;
-    stretched->OverSpread = true;
-    stretched->Scale = 2.0;
+    stretched->SetFaceIndex(0);
+    stretched->SetSliceL(0);
+    stretched->SetOverSpread(true);
+    stretched->SetScaleField(2.0);
     auto* zoomed = Make<TDWindowSlice>(desk, "zoomed", 36, 76, 30, 30);
-    zoomed->FaceIndex = 1;
-    zoomed->SliceL = 0;
-    zoomed->Scale = 2.0;
+    zoomed->SetFaceIndex(1);
+    zoomed->SetSliceL(0);
+    zoomed->SetScaleField(2.0);
     auto* back = Make<TDWindowSlice>(desk, "back", 70, 76, 41, 30);
-    back->SliceL = 0;
-    back->HaveBGColor = true;
-    back->DFBackColor = 0x0000FF;
-    back->BackAlpha = 160;
+    back->SetSliceL(0);
+    back->SetHaveBGColor(true);
+    back->SetDFBackColor(0x0000FF);
+    back->SetBackAlpha(160);
     auto* dot = Make<TDWindowSlice>(back, "dot", 0, 0, 8, 8);
-    dot->FaceIndex = 3;
-    dot->SliceL = 0;
-    dot->PercentXYFlag = true;
-    dot->PercentX = 0.5;
-    dot->PercentY = 0.5;
+    dot->SetFaceIndex(3);
+    dot->SetSliceL(0);
+    dot->SetPercentXYFlag(true);
+    dot->SetPercentX(0.5);
+    dot->SetPercentY(0.5);
     PaintFrame();
     EXPECT_EQ(dot->Left, 20) << "20.5 goes to the even neighbour";
     EXPECT_EQ(dot->Top, 15);
@@ -408,7 +412,7 @@ TEST_F(BottomWindowTest, PaintHandlersReplaceTheFaceOrPrecedeTheFrame)
         Make<TDChatBotGrid>(desk, "chat", 120, 0, 30, 30),
     };
     for (TDControl* w : widgets) {
-        w->FaceIndex = 1;
+        w->SetFaceIndex(1);
         w->SizeGrid->LImage = w->SizeGrid->RImage = w->SizeGrid->DRImage = 1;
         w->OnDirectPaint = [this](TDControl* c, TDXDrawCanvas&) { Log.push_back(c->Name + ":paint"); };
         w->OnEndDirectPaint = [this](TDControl* c, TDXDrawCanvas&) { Log.push_back(c->Name + ":end"); };
@@ -429,23 +433,23 @@ TEST_F(BottomWindowTest, ExtremeMarginsSizesAndOffsetsPaintWithoutHarm)
     for (int32_t v : values) {
         const int32_t neg = v == INT32_MIN ? INT32_MAX : -v;
         auto* w = Make<TDWindowSlice>(desk, "w", 10, 10, 40, 40);
-        w->FaceIndex = 2;
-        w->SliceL = v;
-        w->SliceR = neg;
-        w->SliceT = v;
-        w->SliceB = 3;
+        w->SetFaceIndex(2);
+        w->SetSliceL(v);
+        w->SetSliceR(neg);
+        w->SetSliceT(v);
+        w->SetSliceB(3);
         auto* chat = Make<TDChatBotGrid>(desk, "chat", 60, 10, v, neg);
         chat->SizeGrid->LImage = chat->SizeGrid->RImage = chat->SizeGrid->DRImage = 2;
         chat->SizeGrid->CImage = chat->SizeGrid->LCImage = 2;
         auto* win = Make<TDWindow>(desk, "win", v, 70, neg, 40);
-        win->FaceIndex = 2;
-        win->SliceFlag = true;
-        win->SliceL = v;
-        win->SliceB = neg;
-        win->OffSetX = v;
+        win->SetFaceIndex(2);
+        win->SetSliceFlag(true);
+        win->SetSliceL(v);
+        win->SetSliceB(neg);
+        win->SetOffSetX(v);
         auto* zoomed = Make<TDWindow>(desk, "zoomed", 100, 70, 40, 40);
-        zoomed->FaceIndex = 0;
-        zoomed->Scale = double(v);
+        zoomed->SetFaceIndex(0);
+        zoomed->SetScaleField(double(v));
         PaintFrame();
         FreeControl(w);
         FreeControl(chat);

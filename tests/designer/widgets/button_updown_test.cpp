@@ -18,11 +18,11 @@ protected:
     TDButton* MakeButton(TDControl* parent, const std::string& name, int32_t left, int32_t top)
     {
         auto* b = Make<TDButton>(parent, name, left, top, 30, 16);
-        b->FaceIndex = 3;
-        b->MoveIndex = 4;
-        b->DownIndex = 5;
-        b->EnaIndex = 1;
-        b->OverSpread = true;
+        b->SetFaceIndex(3);
+        b->SetMoveIndex(4);
+        b->SetDownIndex(5);
+        b->SetEnaIndex(1);
+        b->SetOverSpread(true);
         b->OnClick = [this, name](TDControl*, int32_t x, int32_t y) {
             Log.push_back(name + ":Click(" + std::to_string(x) + "," + std::to_string(y) + ")");
         };
@@ -37,17 +37,17 @@ protected:
     TDUpDown* MakeUpDown(TDControl* parent, const std::string& name, int32_t left, int32_t top)
     {
         auto* ud = Make<TDUpDown>(parent, name, left, top, 12, 80);
-        ud->FaceIndex = 0;
+        ud->SetFaceIndex(0);
         ud->Offset = 0;
         ud->Normal = true;
         for (TDButton* part : {ud->UpButton(), ud->DownButton(), ud->MoveButton()}) {
-            part->ImageLib = TImageLib::Jpk_NewopUI;
+            part->SetImageLib(TImageLib::Jpk_NewopUI);
             part->OnGetImageLib = ud->OnGetImageLib;
             part->SetWidth(12);
             part->SetHeight(12);
-            part->FaceIndex = 1;
+            part->SetFaceIndex(1);
         }
-        ud->MoveButton()->FaceIndex = 3;
+        ud->MoveButton()->SetFaceIndex(3);
         ud->MoveButton()->SetHeight(8);
         ud->MoveButton()->SetWidth(8);
         ud->OnPositionChange = [this, name](TDControl*, int32_t old, int32_t pos) {
@@ -74,13 +74,13 @@ TEST_F(ButtonUpDownTest, ButtonFacesAndCaptionsInEveryState)
     };
     const TCase cases[] = {
         {"normal", 4, 4, [](TDButton&) {}},
-        {"hover", 40, 4, [](TDButton& b) { b.IsMouseOut = false; }},
+        {"hover", 40, 4, [](TDButton& b) { b.SetIsMouseOut(false); }},
         {"pressed", 76, 4,
          [](TDButton& b) {
              b.Pressed = true;
              b.DownOff = 2;
          }},
-        {"disabled", 112, 4, [](TDButton& b) { b.Enabled = false; }},
+        {"disabled", 112, 4, [](TDButton& b) { b.SetEnabled(false); }},
         // Shown pressed, but the face does not move.
         {"staydown", 4, 30,
          [](TDButton& b) {
@@ -102,27 +102,27 @@ TEST_F(ButtonUpDownTest, ButtonFacesAndCaptionsInEveryState)
          }},
         {"discap", 4, 90,
          [](TDButton& b) {
-             b.Enabled = false;
+             b.SetEnabled(false);
              b.CaptionShift = 3;
          }},
-        {"hovercap", 40, 90, [](TDButton& b) { b.IsMouseOut = false; }},
+        {"hovercap", 40, 90, [](TDButton& b) { b.SetIsMouseOut(false); }},
     };
     for (const TCase& c : cases) {
         TDButton* b = MakeButton(desk, c.Name, c.Left, c.Top);
         if (c.Top >= 60) {
             b->ShowCaption = true;
-            b->Caption = "Ab";
-            b->DFColor = 0x00FFFF;
-            b->DFMoveColor = 0xFF00FF;
-            b->DFDownColor = 0xFFFFFF;
-            b->DFEnabledColor = 0x808080;
+            b->SetCaption("Ab");
+            b->SetDFColor(0x00FFFF);
+            b->SetDFMoveColor(0xFF00FF);
+            b->SetDFDownColor(0xFFFFFF);
+            b->SetDFEnabledColor(0x808080);
         }
         c.Setup(*b);
     }
     // The larger faces draw nothing without the outlined-text drawer.
     TDButton* big = MakeButton(desk, "big", 76, 90);
     big->ShowCaption = true;
-    big->Caption = "Ab";
+    big->SetCaption("Ab");
     big->FontType = TFontType::ftSize12b;
     PaintFrame();
     ExpectGolden("button_states");
@@ -132,7 +132,7 @@ TEST_F(ButtonUpDownTest, ButtonClicksOnlyWhenReleasedOverIt)
 {
     TDControl* desk = MakeDesk();
     TDButton* b = MakeButton(desk, "b", 20, 20);
-    b->ClickSound = TClickSound::csGlass;
+    b->SetClickSound(TClickSound::csGlass);
     PaintFrame();
     struct TCase {
         int32_t DownX, DownY;
@@ -151,7 +151,7 @@ TEST_F(ButtonUpDownTest, ButtonClicksOnlyWhenReleasedOverIt)
     };
     for (const TCase& c : cases) {
         Log.clear();
-        b->Enabled = c.Enabled;
+        b->SetEnabled(c.Enabled);
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, c.DownX, c.DownY, false);
         EXPECT_EQ(Toolkit().GCaptureControl == b, c.Enabled) << c.UpX;
         EXPECT_EQ(b->Pressed, c.Enabled);
@@ -165,8 +165,8 @@ TEST_F(ButtonUpDownTest, ButtonClicksOnlyWhenReleasedOverIt)
         EXPECT_FALSE(b->Pressed);
     }
     // Game-mode drag of a floating button follows the pointer.
-    b->Enabled = true;
-    b->Floating = true;
+    b->SetEnabled(true);
+    b->SetFloating(true);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 25, 25, false);
     Router->MouseMoved(ssLeft, 35, 29);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 35, 29);
@@ -302,15 +302,15 @@ TEST_F(ButtonUpDownTest, UpDownFacesInGameAndDesignMode)
     // MoveShow: hover (image + 1) and pressed (image + 2) pictures; nothing to scroll hides the thumb.
     TDUpDown* show = MakeUpDown(desk, "show", 84, 4);
     show->MoveShow = true;
-    show->UpButton()->FaceIndex = 3;
-    show->DownButton()->FaceIndex = 3;
+    show->UpButton()->SetFaceIndex(3);
+    show->DownButton()->SetFaceIndex(3);
     TDUpDown* hidden = MakeUpDown(desk, "hidden", 104, 4);
     hidden->MoveShow = true;
     PaintFrame();
     mid->SetPosition(5);
     end->SetPosition(10);
     show->SetMaxPosition(10);
-    show->UpButton()->IsMouseOut = false; // hover: picture 4
+    show->UpButton()->SetIsMouseOut(false); // hover: picture 4
     show->DownButton()->Pressed = true; // pressed: picture 5
     PaintFrame();
     ExpectGolden("updown_states");
@@ -325,7 +325,7 @@ TEST_F(ButtonUpDownTest, PublishedProperties)
 {
     TDUpDown* ud = CreateControl<TDUpDown>(Root.get());
     EXPECT_EQ(ud->ControlKind, 7);
-    EXPECT_EQ(ud->WheelDControl.Get(), ud);
+    EXPECT_EQ(ud->WheelDControl->Get(), ud);
     EXPECT_EQ(ud->UpButton()->DParent, ud);
     EXPECT_EQ(ud->Children.size(), 3u);
     TDButton* b = CreateControl<TDButton>(Root.get());

@@ -29,15 +29,15 @@ protected:
     TDCheckBox* MakeBox(const std::string& name, int32_t left, int32_t top, const std::string& caption)
     {
         auto* box = Make<TDCheckBox>(desk_, name, left, top, 8, 8);
-        box->FaceIndex = 3;
-        box->MoveIndex = 4;
-        box->DownIndex = 5;
-        box->EnaIndex = 1;
-        box->Caption = caption;
-        box->DFColor = 0x00FFFF;
-        box->DFMoveColor = 0xFF00FF;
-        box->DFDownColor = 0xFFFFFF;
-        box->DFEnabledColor = 0x808080;
+        box->SetFaceIndex(3);
+        box->SetMoveIndex(4);
+        box->SetDownIndex(5);
+        box->SetEnaIndex(1);
+        box->SetCaption(caption);
+        box->SetDFColor(0x00FFFF);
+        box->SetDFMoveColor(0xFF00FF);
+        box->SetDFDownColor(0xFFFFFF);
+        box->SetDFEnabledColor(0x808080);
         return box;
     }
 
@@ -45,12 +45,12 @@ protected:
     TDGrid* MakeGrid(const std::string& name, int32_t left, int32_t top)
     {
         auto* grid = Make<TDGrid>(desk_, name, left, top, 44, 24);
-        grid->ColCount = 3;
-        grid->RowCount = 2;
-        grid->ColWidth = 12;
-        grid->RowHeight = 9;
-        grid->Coloffset = 4;
-        grid->Rowoffset = 3;
+        grid->SetColCount(3);
+        grid->SetRowCount(2);
+        grid->SetColWidth(12);
+        grid->SetRowHeight(9);
+        grid->SetColoffset(4);
+        grid->SetRowoffset(3);
         grid->OnGridPaint = [](TDControl* sender, int32_t, int32_t, const TRect& r, TGridDrawState state,
                                TDXDrawCanvas& canvas) {
             const int32_t x = sender->ToScreenX(r.Left), y = sender->ToScreenY(r.Top);
@@ -66,36 +66,36 @@ protected:
 TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
 {
     MakeBox("normal", 4, 4, "Ab");
-    MakeBox("hover", 44, 4, "Ab")->IsMouseOut = false;
-    MakeBox("checked", 84, 4, "Ab")->Checked = true;
-    MakeBox("disabled", 124, 4, "Ab")->Enabled = false;
+    MakeBox("hover", 44, 4, "Ab")->SetIsMouseOut(false);
+    MakeBox("checked", 84, 4, "Ab")->SetChecked(true);
+    MakeBox("disabled", 124, 4, "Ab")->SetEnabled(false);
     TDCheckBox* both = MakeBox("checkedOff", 4, 20, "Ab");
-    both->Checked = true;
-    both->Enabled = false;
+    both->SetChecked(true);
+    both->SetEnabled(false);
     TDCheckBox* shifted = MakeBox("shifted", 44, 20, "Ab");
-    shifted->FontSpace = 0;
-    shifted->OffsetLeft = 6;
-    shifted->OffsetTop = 4;
-    shifted->OffSetX = 2;
+    shifted->SetFontSpace(0);
+    shifted->SetOffsetLeft(6);
+    shifted->SetOffsetTop(4);
+    shifted->SetOffSetX(2);
     // No face picture: neither box nor caption.
-    MakeBox("nothing", 84, 20, "Ab")->FaceIndex = 9;
+    MakeBox("nothing", 84, 20, "Ab")->SetFaceIndex(9);
     // Design mode: the box's frame over it.
     TDCheckBox* designBox = MakeBox("designBox", 124, 20, "Ab");
-    designBox->DesignMarked = true;
-    designBox->Checked = true;
+    designBox->SetDesignMarked(true);
+    designBox->SetChecked(true);
     designBox->SetWidth(10);
 
     TDGrid* game = MakeGrid("game", 4, 40);
-    game->DownCol = 1;
-    game->DownRow = 1;
+    game->SetDownCol(1);
+    game->SetDownRow(1);
     // In design mode the cells are framed and the grid's overlay is drawn.
     TDGrid* design = MakeGrid("design", 60, 40);
-    design->DesignMarked = true;
+    design->SetDesignMarked(true);
     Toolkit().GMarkedDesign = true;
     // Zero steps draw no cells.
     TDGrid* empty = MakeGrid("empty", 4, 80);
-    empty->ColWidth = 0;
-    empty->Coloffset = 0;
+    empty->SetColWidth(0);
+    empty->SetColoffset(0);
     PaintFrame();
     ExpectGolden("check_grid_states");
 }
@@ -128,8 +128,8 @@ TEST_F(CheckGridTest, CheckBoxTogglesOnBoxAndCaption)
     };
     for (const TCase& c : cases) {
         Log.clear();
-        box->Checked = false;
-        box->Enabled = c.Enabled;
+        box->SetChecked(false);
+        box->SetEnabled(c.Enabled);
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, c.DownX, c.DownY, false);
         Router->MouseReleased(TMouseButton::mbLeft, 0, c.UpX, c.UpY);
         EXPECT_EQ(box->Checked, c.Toggles) << c.DownX << "," << c.DownY;
@@ -151,11 +151,11 @@ TEST_F(CheckGridTest, CheckBoxTogglesOnBoxAndCaption)
 TEST_F(CheckGridTest, CheckBoxHitRectangle)
 {
     TDCheckBox* box = MakeBox("box", 10, 10, "");
-    box->FontSpace = 5;
-    box->OffsetLeft = 7;
+    box->SetFontSpace(5);
+    box->SetOffsetLeft(7);
     PaintFrame();
     // An empty caption: Width + FontSpace + OffsetLeft wide; as high as the box or the caption.
-    const int32_t bottom = 10 + std::max(8, box->CaptionHeight);
+    const int32_t bottom = 10 + std::max(8, box->CaptionHeight.Get());
     struct TCase {
         int32_t X, Y;
         bool Hit;
@@ -166,10 +166,10 @@ TEST_F(CheckGridTest, CheckBoxHitRectangle)
     }
     // Inside a clipping parent the face picture, cut to the parent, bounds the hit.
     auto* clip = Make(desk_, "clip", 60, 60, 30, 30);
-    clip->IsClip = true;
+    clip->SetIsClip(true);
     auto* inner = Make<TDCheckBox>(clip, "inner", 26, 0, 8, 8);
-    inner->FaceIndex = 3;
-    inner->Caption = "x";
+    inner->SetFaceIndex(3);
+    inner->SetCaption("x");
     PaintFrame();
     EXPECT_TRUE(inner->HitTest(29, 2));
     EXPECT_FALSE(inner->HitTest(30, 2)); // outside the parent's clip
@@ -180,10 +180,10 @@ TEST_F(CheckGridTest, CheckBoxHitRectangle)
 TEST_F(CheckGridTest, GridCellsWithGaps)
 {
     auto* grid = Make<TDGrid>(desk_, "grid", 0, 0, 150, 100);
-    grid->ColWidth = 36;
-    grid->RowHeight = 32;
-    grid->Coloffset = 2;
-    grid->Rowoffset = 4;
+    grid->SetColWidth(36);
+    grid->SetRowHeight(32);
+    grid->SetColoffset(2);
+    grid->SetRowoffset(4);
     PaintFrame();
     struct TCase {
         int32_t X, Y;
@@ -204,8 +204,8 @@ TEST_F(CheckGridTest, GridCellsWithGaps)
     }
     // Steps of zero or less have no cells and are never divided by.
     for (const auto& [width, offset] : {std::pair {0, 0}, std::pair {2, -2}, std::pair {1, -5}}) {
-        grid->ColWidth = width;
-        grid->Coloffset = offset;
+        grid->SetColWidth(width);
+        grid->SetColoffset(offset);
         int32_t col = 0, row = 0;
         EXPECT_FALSE(grid->GetCell(10, 10, col, row)) << width << "," << offset;
     }
@@ -294,13 +294,13 @@ TEST_F(CheckGridTest, GridClickSelectsOnlyInDesignMode)
 TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
 {
     TDGrid* grid = MakeGrid("grid", 0, 0);
-    grid->ColCount = INT_MAX;
-    grid->RowCount = 2;
+    grid->SetColCount(INT_MAX);
+    grid->SetRowCount(2);
     int64_t calls = 0;
     grid->OnGridPaint = [&](TDControl*, int32_t, int32_t, const TRect&, TGridDrawState, TDXDrawCanvas&) { ++calls; };
     PaintFrame();
     EXPECT_EQ(calls, 2 * 256);
-    grid->ColCount = -3;
+    grid->SetColCount(-3);
     calls = 0;
     PaintFrame();
     EXPECT_EQ(calls, 0);
@@ -319,12 +319,12 @@ TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
         {12, 4, INT_MIN, INT_MAX, false},
     };
     for (const TCase& c : cases) {
-        grid->ColCount = 300;
-        grid->RowCount = 300;
-        grid->ColWidth = c.ColWidth;
-        grid->Coloffset = c.Coloffset;
-        grid->RowHeight = c.RowHeight;
-        grid->Rowoffset = c.Rowoffset;
+        grid->SetColCount(300);
+        grid->SetRowCount(300);
+        grid->SetColWidth(c.ColWidth);
+        grid->SetColoffset(c.Coloffset);
+        grid->SetRowHeight(c.RowHeight);
+        grid->SetRowoffset(c.Rowoffset);
         calls = 0;
         PaintFrame();
         EXPECT_EQ(calls, c.HasCells ? 256 * 256 : 0) << c.ColWidth << "," << c.Coloffset;
@@ -342,7 +342,7 @@ TEST_F(CheckGridTest, DesignModeDragMovesBoxesAndImagesButNotGrids)
     Toolkit().GDesignMode = true;
     TDCheckBox* box = MakeBox("box", 10, 10, "");
     auto* image = Make<TDImage>(desk_, "image", 10, 40, 12, 12);
-    image->FaceIndex = 1;
+    image->SetFaceIndex(1);
     TDGrid* grid = MakeGrid("grid", 10, 70);
     PaintFrame();
     struct TCase {
@@ -375,19 +375,20 @@ TEST_F(CheckGridTest, PublishedProperties)
     ASSERT_TRUE(SetProperty(*box, "GUI0631", int64_t(-3)));
     EXPECT_EQ(box->OffsetLeft, 4);
     EXPECT_EQ(box->OffsetTop, -3);
-    // Caption and ImageLib by name store the field only; their codes go through the setters.
-    box->CaptionChanged = false;
-    box->Images = &Images;
-    ASSERT_TRUE(SetProperty(*box, "Caption", std::string("ab")));
-    ASSERT_TRUE(SetProperty(*box, "ImageLib", int64_t(7)));
-    EXPECT_EQ(box->Caption, "ab");
-    EXPECT_FALSE(box->CaptionChanged);
-    EXPECT_EQ(box->ImageLib, TImageLib::wzl_Prguse);
-    EXPECT_EQ(box->Images, &Images);
-    ASSERT_TRUE(SetProperty(*box, "GUI0500", std::string("cd")));
-    ASSERT_TRUE(SetProperty(*box, "GUI0400", int64_t(1)));
-    EXPECT_TRUE(box->CaptionChanged);
-    EXPECT_EQ(box->Images, nullptr);
+    // Caption and ImageLib go through their setters under both names: a new caption is measured
+    // again, the library resolved before is dropped.
+    for (const char* name : {"Caption", "GUI0500"}) {
+        box->SetCaptionChanged(false);
+        ASSERT_TRUE(SetProperty(*box, name, std::string(name))) << name;
+        EXPECT_EQ(box->Caption, std::string(name));
+        EXPECT_TRUE(box->CaptionChanged) << name;
+    }
+    for (const char* name : {"ImageLib", "GUI0400"}) {
+        box->SetImages(&Images);
+        ASSERT_TRUE(SetProperty(*box, name, int64_t(7))) << name;
+        EXPECT_EQ(box->ImageLib, TImageLib::wzl_Prguse) << name;
+        EXPECT_EQ(box->Images, nullptr) << name;
+    }
 
     auto* grid = CreateControl<TDGrid>(Root.get());
     EXPECT_EQ(grid->ControlKind, 4);
@@ -399,7 +400,7 @@ TEST_F(CheckGridTest, PublishedProperties)
     EXPECT_EQ(grid->nCount, 40);
     struct TCase {
         const char* Code;
-        int32_t TDGrid::*Field;
+        TFieldValue<int32_t, TDGrid> TDGrid::*Field;
     };
     const TCase codes[] = {
         {"GUI0700", &TDGrid::ColCount},  {"GUI0710", &TDGrid::RowCount},  {"GUI0720", &TDGrid::ColWidth},
@@ -408,7 +409,7 @@ TEST_F(CheckGridTest, PublishedProperties)
     int64_t value = 11;
     for (const TCase& c : codes) {
         ASSERT_TRUE(SetProperty(*grid, c.Code, value)) << c.Code;
-        EXPECT_EQ(grid->*c.Field, value) << c.Code;
+        EXPECT_EQ((grid->*c.Field).Get(), value) << c.Code;
         ++value;
     }
 }

@@ -18,7 +18,7 @@ protected:
     TDControl* MakeDesk()
     {
         TDControl* desk = Make(nullptr, "desk", 0, 0, 160, 120);
-        desk->FaceIndex = -1;
+        desk->SetFaceIndex(-1);
         Manager->AddWindow(desk, true);
         return desk;
     }
@@ -89,13 +89,13 @@ TEST_F(ChrCellTest, DrawsOnlyItsFrameAndOnlyInDesignMode)
     TDControl* desk = MakeDesk();
     // A cell draws neither its face, its layers nor its children.
     auto* plain = Make<TDSelChrInfo>(desk, "plain", 6, 6, 60, 30);
-    plain->FaceIndex = 0;
+    plain->SetFaceIndex(0);
     plain->ImageVal->ImageIdx = 1;
     plain->ImageVal->ImageLib = TImageLib::Jpk_NewopUI;
-    Make(plain, "child", 2, 2, 12, 12)->FaceIndex = 1;
+    Make(plain, "child", 2, 2, 12, 12)->SetFaceIndex(1);
     auto* selected = Make<TDSelChrInfo>(desk, "selected", 80, 6, 60, 30);
     auto* hidden = Make<TDSelChrInfo>(desk, "hidden", 6, 50, 60, 30);
-    hidden->GameVisible = false;
+    hidden->SetGameVisible(false);
     auto* painted = Make<TDSelChrInfo>(desk, "painted", 80, 50, 60, 30);
     int paints = 0;
     painted->OnDirectPaint = [&](TDControl* c, TDXDrawCanvas& canvas) {
@@ -152,7 +152,7 @@ TEST_F(ChrCellTest, PressAndDragThroughTheHost)
 
     // A disabled cell takes no press.
     Toolkit().GDesignMode = false;
-    cell->Enabled = false;
+    cell->SetEnabled(false);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 40, 20, false);
     EXPECT_FALSE(cell->Pressed);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 40, 20);

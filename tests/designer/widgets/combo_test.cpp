@@ -176,15 +176,15 @@ TEST_F(ComboTest, Painting)
 {
     // Left: closed, opaque, arrow image 1 at the right edge. Right: open with a hovered row.
     Combo->SetboTransparent(false);
-    Combo->DFBackColor = 0x202020;
+    Combo->SetDFBackColor(0x202020);
     Combo->FrameColor = 0x00C0FF;
-    Combo->FaceIndex = 1;
+    Combo->SetFaceIndex(1);
     Combo->SetWidth(70);
     SetItems(2);
     Combo->SetItemIndex(0);
     auto* open = Make<TDComboBox>(Desk, "open", 84, 10, 70, 20);
     open->SetboTransparent(false);
-    open->DFBackColor = 0x402000;
+    open->SetDFBackColor(0x402000);
     open->SetItem({"alpha", "\xD6\xD0\xCE\xC4", "gamma", "delta", "eps", "zeta"});
     open->SetShowCount(4);
     // Its scroll bar: track picture 0, arrows and thumb picture 3.
@@ -192,9 +192,9 @@ TEST_F(ComboTest, Painting)
     bar->SetWidth(8);
     for (TDControl* c : {static_cast<TDControl*>(bar), static_cast<TDControl*>(bar->UpButton()),
                          static_cast<TDControl*>(bar->DownButton()), static_cast<TDControl*>(bar->MoveButton())}) {
-        c->ImageLib = TImageLib::Jpk_NewopUI;
+        c->SetImageLib(TImageLib::Jpk_NewopUI);
         c->OnGetImageLib = open->OnGetImageLib;
-        c->FaceIndex = c == bar ? 0 : 3;
+        c->SetFaceIndex(c == bar ? 0 : 3);
         c->SetWidth(8);
         c->SetHeight(8);
     }

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(ControlBaseTest, NewControlHasTheDocumentedDefaults)
 {
-    Root->ShowName = "owner";
+    Root->SetShowName("owner");
     TDControl* c = New();
     EXPECT_EQ(c->Width, 80);
     EXPECT_EQ(c->Height, 24);
@@ -113,11 +113,11 @@ TEST_F(ControlBaseTest, BringChildToFrontKeepsWindowStyles)
     Toolkit().GCreateAsChild = true;
     TDControl* a = CreateControl<TWin>(Root.get());
     TDControl* top = CreateControl<TWin>(Root.get());
-    top->ControlStyle = TDControlStyle::dsTop;
+    top->SetControlStyle(TDControlStyle::dsTop);
     TDControl* plain = New();
     TDControl* b = CreateControl<TWin>(Root.get());
     TDControl* bottom = CreateControl<TWin>(Root.get());
-    bottom->ControlStyle = TDControlStyle::dsBottom;
+    bottom->SetControlStyle(TDControlStyle::dsBottom);
     // Children: a, top, plain, b, bottom.
     TDControl::BringChildToFront(Root.get(), a);
     // After the last window that is not dsTop (bottom).

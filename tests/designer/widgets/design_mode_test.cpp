@@ -16,7 +16,7 @@ protected:
         WidgetFixture::SetUp();
         Toolkit().GDesignMode = true;
         Background = Make(nullptr, "DBackground", 0, 0, 160, 120);
-        Background->IsBackground = true;
+        Background->SetIsBackground(true);
         Manager->AddWindow(Background, true);
     }
 
@@ -35,10 +35,10 @@ protected:
 TEST_F(DesignModeTest, PressSelectsTheTopmostControlAndDragMovesItsDrawingPosition)
 {
     TDControl* window = Make(Background, "window", 20, 20, 100, 70);
-    window->FaceIndex = 0;
-    window->OverSpread = true;
+    window->SetFaceIndex(0);
+    window->SetOverSpread(true);
     TDControl* child = Make(window, "child", 10, 10, 30, 20);
-    child->FaceIndex = 1;
+    child->SetFaceIndex(1);
     TDControl* later = Make(window, "later", 30, 20, 30, 30); // overlaps child, painted later
     Watch(later);
     PaintFrame();
@@ -94,7 +94,7 @@ TEST_F(DesignModeTest, DragRules)
         c->SetTop(30);
         c->SetWidth(20);
         c->SetHeight(20);
-        c->Floating = tc.Floating;
+        c->SetFloating(tc.Floating);
         PaintFrame();
         Drag(tc.X, tc.Y, tc.Dx, tc.Dy, tc.Steps, tc.Held);
         EXPECT_EQ(c->Left, tc.Left);
@@ -107,7 +107,7 @@ TEST_F(DesignModeTest, FloatingWindowJumpsBackUnderThePointerAfterTheEdge)
 {
     Toolkit().GDesignMode = false;
     TDControl* w = Make(Background, "w", 30, 30, 20, 20);
-    w->Floating = true;
+    w->SetFloating(true);
     PaintFrame();
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 35, 35, false);
     Router->MouseMoved(ssLeft, 5, 35); // within 10 px of the left edge: no step
@@ -138,7 +138,7 @@ TEST_F(DesignModeTest, ButtonRuleHandsTheDragToItsHandler)
     int calls = 0;
     b->Drag.OnGUIMove = [&](TDControl* sender, int32_t& x, int32_t&, int32_t& spotX, int32_t&) {
         ++calls;
-        sender->Left += (x - spotX) * 2; // moves twice as far, horizontally only
+        sender->SetDrawLeft(sender->Left + (x - spotX) * 2); // moves twice as far, horizontally only
         spotX = x;
     };
     PaintFrame();
@@ -152,7 +152,7 @@ TEST_F(DesignModeTest, PenetratingControlCannotBeSelectedByPointing)
 {
     TDControl* w = Make(Background, "w", 20, 20, 60, 60);
     TDControl* glass = Make(w, "glass", 0, 0, 60, 60);
-    glass->Penetrate = true;
+    glass->SetPenetrate(true);
     PaintFrame();
     Drag(30, 30, 0, 0, 0);
     EXPECT_EQ(Toolkit().GSelectedControl, w);
@@ -161,7 +161,7 @@ TEST_F(DesignModeTest, PenetratingControlCannotBeSelectedByPointing)
 TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
 {
     TDControl* w = Make(Background, "w", 20, 20, 10, 10);
-    w->FaceIndex = 0;
+    w->SetFaceIndex(0);
     PaintFrame();
     EXPECT_FALSE(DesignHotKey(VK_UP, ssCtrl)); // nothing selected
     Drag(25, 25, 0, 0, 0);

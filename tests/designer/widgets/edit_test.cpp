@@ -107,11 +107,11 @@ TEST_F(EditTest, KeyScripts)
         SCOPED_TRACE(c.name);
         Edit->EditClass = c.cls;
         Edit->MaxLength = c.maxLength;
-        Edit->ReadOnly = false;
+        Edit->SetReadOnly(false);
         Edit->SetText(c.readOnly ? "ab" : "");
         Edit->FSelStart = Edit->FSelEnd = -1;
         Edit->FCaretPos = Edit->FText.size() + 1;
-        Edit->ReadOnly = c.readOnly;
+        Edit->SetReadOnly(c.readOnly);
         Clipboard.Text = c.name == std::string("paste at the caret") ? kZhong + "\r\n\xA3\xA1" : "";
         Play(c.script);
         EXPECT_EQ(Edit->GetText(), c.text);
@@ -168,7 +168,7 @@ TEST_F(EditTest, IntegerClamps)
 TEST_F(EditTest, SetTextFiltersWithoutChangeEvents)
 {
     Edit->EditClass = TDEditClass::deInteger;
-    Edit->ReadOnly = true;
+    Edit->SetReadOnly(true);
     ASSERT_TRUE(SetProperty(*Edit, "Text", TPropValue {std::string("12ab")}));
     EXPECT_EQ(Edit->GetText(), "12");
     EXPECT_EQ(Changes, 0);
@@ -259,8 +259,8 @@ TEST_F(EditTest, PropertiesAndTransparencyLink)
 TEST_F(EditTest, PaintsTextSelectionCaretAndHint)
 {
     Edit->SetboTransparent(false);
-    Edit->DFBackColor = 0x202020;
-    Edit->DFColor = 0x00FFFF;
+    Edit->SetDFBackColor(0x202020);
+    Edit->SetDFColor(0x00FFFF);
     Edit->SetText("ab" + kZhong + "cd");
     Edit->FCaretPos = 3;
     Edit->FSelStart = 2;

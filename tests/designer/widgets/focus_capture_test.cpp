@@ -56,7 +56,7 @@ TEST_F(FocusCaptureTest, PressOnAnEditGivesMouseAndKeyFocusAndAnotherPressTakesT
 TEST_F(FocusCaptureTest, TabMovesTheFocusThroughTheVisibleEditsAndTheTabStillArrives)
 {
     Edit1->SetFocused();
-    Edit2->Visible = false;
+    Edit2->SetVisible(false);
     Log.clear();
     Router->KeyPressed(VK_TAB, 0, "\t");
     EXPECT_EQ(Toolkit().GFocusedControl, Edit3);
@@ -80,7 +80,7 @@ TEST_F(FocusCaptureTest, TabMovesTheFocusThroughTheVisibleEditsAndTheTabStillArr
 TEST_F(FocusCaptureTest, KeysReachOnlyAUsableFocusControl)
 {
     Edit1->SetFocused();
-    Edit1->Enabled = false;
+    Edit1->SetEnabled(false);
     Log.clear();
     uint16_t key = 'A';
     EXPECT_FALSE(Manager->KeyDown(key, 0));
@@ -149,7 +149,7 @@ TEST_F(FocusCaptureTest, ModalWindowTakesTheInputAndHiddenOnesLeaveTheList)
     TDControl* modal = Make(nullptr, "modal", 100, 80, 40, 30);
     Watch(modal);
     TDControl* stale = Make(nullptr, "stale", 0, 0, 10, 10);
-    stale->Visible = false;
+    stale->SetVisible(false);
     Toolkit().GModalWindows = {modal, stale};
     PaintFrame();
     Log.clear();
@@ -177,13 +177,14 @@ TEST_F(FocusCaptureTest, ClickDropsTheHiddenModalWindowsItMeets)
     TDControl* modal = Make(nullptr, "modal", 100, 80, 40, 30);
     TDControl* hiddenMid = Make(nullptr, "mid", 0, 0, 10, 10);
     TDControl* hiddenTop = Make(nullptr, "top", 0, 0, 10, 10);
-    hiddenMid->Visible = hiddenTop->Visible = false;
-    low->Visible = false;
+    hiddenMid->SetVisible(false);
+    hiddenTop->SetVisible(false);
+    low->SetVisible(false);
     Toolkit().GModalWindows = {low, modal, hiddenMid, hiddenTop};
     PaintFrame(); // lays out the clip rectangles that hit tests read
     Manager->Click(110, 90);
     EXPECT_EQ(Toolkit().GModalWindows, (std::vector<TDControl*> {low, modal}));
-    modal->Visible = false;
+    modal->SetVisible(false);
     Manager->Click(110, 90);
     EXPECT_TRUE(Toolkit().GModalWindows.empty());
 }
@@ -192,8 +193,8 @@ TEST_F(FocusCaptureTest, HiddenWindowStaysListedButIsNeitherPaintedNorOffered)
 {
     TDControl* hidden = Make(nullptr, "hidden", 0, 0, 160, 120);
     Watch(hidden);
-    hidden->FaceIndex = 1;
-    hidden->OverSpread = true;
+    hidden->SetFaceIndex(1);
+    hidden->SetOverSpread(true);
     Manager->ClearAll();
     Manager->AddWindow(hidden, false);
     EXPECT_EQ(Manager->Windows().size(), 1u);

@@ -25,7 +25,7 @@ protected:
     TDImage* MakeImage(const std::string& name, int32_t left, int32_t top, int32_t face)
     {
         auto* image = Make<TDImage>(desk_, name, left, top, 8, 8);
-        image->FaceIndex = face;
+        image->SetFaceIndex(face);
         return image;
     }
 
@@ -48,14 +48,17 @@ TEST_F(ImageTest, FacesInTheirDrawingWays)
     blend->Blend = true;
     blend->DrawMode = TDrawMode::HGE_Add;
     TDImage* spread = MakeImage("spread", 64, 4, 3);
-    spread->OverSpread = true;
+    spread->SetOverSpread(true);
     spread->SetWidth(30);
     spread->SetHeight(16);
     TDImage* zoom = MakeImage("zoom", 100, 4, 3);
     zoom->SetScale(2.0);
     TDImage* slice = MakeImage("slice", 120, 4, 2);
-    slice->SliceFlag = true;
-    slice->SliceL = slice->SliceR = slice->SliceT = slice->SliceB = 6;
+    slice->SetSliceFlag(true);
+    slice->SetSliceL(6);
+    slice->SetSliceR(6);
+    slice->SetSliceT(6);
+    slice->SetSliceB(6);
     slice->SetWidth(36);
     slice->SetHeight(30);
     // The animation steps before it draws: the first paint shows frame 1 (picture 4, placed 2, 1).
@@ -90,13 +93,13 @@ TEST_F(ImageTest, FacesInTheirDrawingWays)
     TDImage* clipper = MakeImage("clipper", 4, 70, -1);
     clipper->SetWidth(20);
     clipper->SetHeight(20);
-    clipper->IsClip = true;
+    clipper->SetIsClip(true);
     auto* inner = Make<TDImage>(clipper, "inner", 4, 4, 40, 30);
-    inner->FaceIndex = 0;
+    inner->SetFaceIndex(0);
     // Design mode: the frame, and the veil of a control hidden in the game.
     TDImage* designed = MakeImage("designed", 44, 70, 1);
-    designed->DesignMarked = true;
-    designed->GameVisible = false;
+    designed->SetDesignMarked(true);
+    designed->SetGameVisible(false);
     Toolkit().GMarkedDesign = true;
     PaintFrame();
     ExpectGolden("image_states");
@@ -156,7 +159,7 @@ TEST_F(ImageTest, EndlessAnimationStepsAtEveryPaintWithANegativeTime)
 TEST_F(ImageTest, ClicksAndEscThroughTheHost)
 {
     TDImage* image = MakeImage("img", 20, 20, 1);
-    image->ClickSound = TClickSound::csStone;
+    image->SetClickSound(TClickSound::csStone);
     ExpectHostClicks(image, 22, 22,
                      {
                          {25, 25, true, {"Sound(1)", "Click(25,25)"}},
@@ -165,7 +168,7 @@ TEST_F(ImageTest, ClicksAndEscThroughTheHost)
                      });
 
     // Esc hides an image with EscExit and tells the screen; one without it stays.
-    image->Enabled = true;
+    image->SetEnabled(true);
     image->OnEscClose = [this] { Log.push_back("EscClose"); };
     for (const bool escExit : {false, true}) {
         Log.clear();
@@ -182,9 +185,9 @@ TEST_F(ImageTest, PercentPlacedChildIsPositionedBeforeItPaints)
     parent->SetWidth(100);
     parent->SetHeight(50);
     TDImage* child = Make<TDImage>(parent, "child", 0, 0, 10, 10);
-    child->PercentXYFlag = true;
-    child->PercentX = 0.5;
-    child->PercentY = 0.5;
+    child->SetPercentXYFlag(true);
+    child->SetPercentX(0.5);
+    child->SetPercentY(0.5);
     child->SetAnchorPoint(0.5, 0.5);
     PaintFrame();
     EXPECT_EQ(child->Left, 45);
@@ -228,7 +231,7 @@ TEST_F(ImageTest, PublishedPropertiesAndSettingGroups)
     ASSERT_TRUE(SetProperty(*image, "ZImgFrames.AIndex", int64_t(0)));
     EXPECT_EQ(image->FrameStart, 0);
     EXPECT_EQ(image->Width, 50);
-    image->Images = &Images;
+    image->SetImages(&Images);
     ASSERT_TRUE(SetProperty(*image, "ZImgFrames.AIndex", int64_t(1)));
     EXPECT_EQ(image->Width, 12);
     EXPECT_EQ(image->Height, 12);

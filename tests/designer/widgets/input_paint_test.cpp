@@ -13,11 +13,11 @@ class InputPaintTest : public test::WidgetFixture {};
 TEST_F(InputPaintTest, ClipRectanglesFollowTheParentChain)
 {
     TDControl* window = Make(nullptr, "w", 20, 10, 100, 80);
-    window->OffSetX = 3;
-    window->OffSetY = 4;
+    window->SetOffSetX(3);
+    window->SetOffSetY(4);
     TDControl* clipper = Make(window, "clipper", 10, 10, 50, 40);
-    clipper->IsClip = true;
-    clipper->OffSetX = 2;
+    clipper->SetIsClip(true);
+    clipper->SetOffSetX(2);
     TDControl* inside = Make(clipper, "inside", 40, 30, 30, 30);
     TDControl* outside = Make(clipper, "outside", 60, 5, 10, 10);
     TDControl* plain = Make(window, "plain", 90, 70, 30, 30);
@@ -39,7 +39,7 @@ TEST_F(InputPaintTest, ClipRectanglesFollowTheParentChain)
 TEST_F(InputPaintTest, HitTestReadsTheFacePixelOutsideDesignMode)
 {
     TDControl* w = Make(nullptr, "w", 10, 10, 40, 30);
-    w->FaceIndex = 0; // transparent 10 x 10 at its top-left corner
+    w->SetFaceIndex(0); // transparent 10 x 10 at its top-left corner
     Manager->AddWindow(w, true);
     PaintFrame();
     EXPECT_FALSE(w->HitTest(12, 12));
@@ -47,14 +47,14 @@ TEST_F(InputPaintTest, HitTestReadsTheFacePixelOutsideDesignMode)
     EXPECT_FALSE(w->HitTest(50, 25)); // right edge exclusive
     Toolkit().GDesignMode = true;
     EXPECT_TRUE(w->HitTest(12, 12));
-    w->Penetrate = true;
+    w->SetPenetrate(true);
     EXPECT_FALSE(w->HitTest(25, 25));
-    w->Penetrate = false;
+    w->SetPenetrate(false);
     Toolkit().GDesignMode = false;
     // A stretched face is sampled at the scaled point; a real-area handler decides alone.
     w->SetWidth(80);
     w->SetHeight(60);
-    w->OverSpread = true;
+    w->SetOverSpread(true);
     PaintFrame();
     EXPECT_FALSE(w->HitTest(10 + 18, 10 + 18)); // image pixel (9, 9)
     EXPECT_TRUE(w->HitTest(10 + 22, 10 + 22));
@@ -66,7 +66,7 @@ TEST_F(InputPaintTest, HitTestReadsTheFacePixelOutsideDesignMode)
 TEST_F(InputPaintTest, BackgroundClearsTheMouseFocusAndNeverTakesAMove)
 {
     TDControl* bg = Make(nullptr, "bg", 0, 0, 160, 120);
-    bg->IsBackground = true;
+    bg->SetIsBackground(true);
     TDControl* w = Make(bg, "w", 10, 10, 20, 20);
     Manager->AddWindow(bg, true);
     PaintFrame();
@@ -76,7 +76,7 @@ TEST_F(InputPaintTest, BackgroundClearsTheMouseFocusAndNeverTakesAMove)
     bool handled = false;
     bg->OnBackgroundClick = [&](TDControl* sender) {
         handled = true;
-        sender->BackgroundHandled = true;
+        sender->SetBackgroundHandled(true);
     };
     EXPECT_TRUE(Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 100, 100));
     EXPECT_TRUE(handled);
@@ -134,11 +134,14 @@ TEST_F(InputPaintTest, ClickAndDblClickGoOnlyToTheCaptureHolder)
 TEST_F(InputPaintTest, PaintsFacesLayersSlicesAndOverlay)
 {
     TDControl* w = Make(nullptr, "w", 8, 8, 144, 104);
-    w->FaceIndex = 0;
+    w->SetFaceIndex(0);
     TDControl* slice = Make(w, "slice", 4, 40, 60, 50);
-    slice->FaceIndex = 2;
-    slice->SliceFlag = true;
-    slice->SliceL = slice->SliceT = slice->SliceR = slice->SliceB = 6;
+    slice->SetFaceIndex(2);
+    slice->SetSliceFlag(true);
+    slice->SetSliceL(6);
+    slice->SetSliceT(6);
+    slice->SetSliceR(6);
+    slice->SetSliceB(6);
     TDControl* anim = Make(w, "anim", 80, 10, 40, 40);
     anim->ImageVal->ImageLib = TImageLib::Jpk_NewopUI;
     anim->ImageVal->ImageIdx = 3;
@@ -151,7 +154,7 @@ TEST_F(InputPaintTest, PaintsFacesLayersSlicesAndOverlay)
     anim->ImageVal1->DrawMode = TDrawMode::HGE_SrcAlphaAdd;
     anim->ImageVal2->ImageIdx = -1; // off
     TDControl* veiled = Make(w, "veiled", 80, 60, 50, 30);
-    veiled->GameVisible = false;
+    veiled->SetGameVisible(false);
     Manager->AddWindow(w, true);
     PaintFrame();
     EXPECT_EQ(anim->ImageVal->Frame, 0); // no step before ImageTime passed

@@ -46,7 +46,7 @@ TEST(LabelLines, CutsWithoutSplittingDoubleByteCharacters)
 TEST_F(LabelTest, MacrosAreFilledFromTheTableOrVanish)
 {
     auto* l = CreateControl<TDLabel>(Root.get());
-    l->Caption = "Lv $STM(level) up";
+    l->SetCaption("Lv $STM(level) up");
     EXPECT_EQ(l->GetDisplayText(), "Lv  up");
     Toolkit().GLabelMacros = [](std::string_view name, std::string_view arg) -> std::optional<std::string> {
         if (name == "LEVEL")
@@ -56,13 +56,13 @@ TEST_F(LabelTest, MacrosAreFilledFromTheTableOrVanish)
         return std::nullopt;
     };
     EXPECT_EQ(l->GetDisplayText(), "Lv 42 up");
-    l->Caption = "$STM(item_sword)-$STM(nope)-$STM(Item_a(b)c)!";
+    l->SetCaption("$STM(item_sword)-$STM(nope)-$STM(Item_a(b)c)!");
     EXPECT_EQ(l->GetDisplayText(), "<sword>--<a(b)c>!");
     // A table whose replacement holds a macro again stops after a bounded number of rounds.
     Toolkit().GLabelMacros = [](std::string_view, std::string_view) -> std::optional<std::string> {
         return std::string("$STM(x)");
     };
-    l->Caption = "$STM(x)";
+    l->SetCaption("$STM(x)");
     EXPECT_EQ(l->GetDisplayText(), "$STM(x)");
 }
 
@@ -72,20 +72,20 @@ TEST_F(LabelTest, LabelsInTheirStates)
     Manager->AddWindow(desk, true);
     const auto label = [&](const std::string& name, int32_t left, int32_t top, const std::string& text) {
         auto* l = Make<TDLabel>(desk, name, left, top, 70, 14);
-        l->Caption = text;
-        l->DFColor = 0x00FFFF;
-        l->DFMoveColor = 0xFF00FF;
-        l->DFDownColor = 0x00FF00;
-        l->DFEnabledColor = 0x808080;
+        l->SetCaption(text);
+        l->SetDFColor(0x00FFFF);
+        l->SetDFMoveColor(0xFF00FF);
+        l->SetDFDownColor(0x00FF00);
+        l->SetDFEnabledColor(0x808080);
         return l;
     };
     label("normal", 4, 4, "Normal");
-    label("hover", 84, 4, "Hover")->IsMouseOut = false;
+    label("hover", 84, 4, "Hover")->SetIsMouseOut(false);
     label("pressed", 4, 22, "Press")->Pressed = true;
-    label("disabled", 84, 22, "Off")->Enabled = false;
+    label("disabled", 84, 22, "Off")->SetEnabled(false);
     TDLabel* fixed = label("fixed", 4, 40, "Fixed");
     fixed->FixedColor = true;
-    fixed->Enabled = false;
+    fixed->SetEnabled(false);
     label("right", 84, 40, "Right")->CapAlignment = TAlignment::taRightJustify;
     label("center", 4, 58, "Mid")->CapAlignment = TAlignment::taCenter;
     // Three lines, the translucent background filled once per line.
@@ -94,11 +94,11 @@ TEST_F(LabelTest, LabelsInTheirStates)
     lines->SetHeight(40);
     lines->DrawBackRct = true;
     lines->BackAlpha = 128;
-    lines->DFBackColor = 0x0000FF;
+    lines->SetDFBackColor(0x0000FF);
     TDLabel* back = label("back", 4, 76, "One");
     back->DrawBackRct = true;
     back->BackAlpha = 128;
-    back->DFBackColor = 0x0000FF;
+    back->SetDFBackColor(0x0000FF);
     PaintFrame();
     ExpectGolden("label_states");
 }
@@ -108,8 +108,8 @@ TEST_F(LabelTest, ClicksThroughTheHost)
     TDControl* desk = Make(nullptr, "desk", 0, 0, 160, 120);
     Manager->AddWindow(desk, true);
     auto* l = Make<TDLabel>(desk, "l", 20, 20, 40, 14);
-    l->Caption = "Click";
-    l->ClickSound = TClickSound::csNorm;
+    l->SetCaption("Click");
+    l->SetClickSound(TClickSound::csNorm);
     ExpectHostClicks(l, 25, 25,
                      {
                          {30, 25, true, {"Sound(3)", "Click(30,25)"}},
@@ -125,9 +125,10 @@ TEST_F(LabelTest, PublishedProperties)
     EXPECT_TRUE(l->EnableFocus);
     EXPECT_EQ(l->DFColor, 0xFFFFFFu);
     EXPECT_EQ(l->DFBackColor, 0u);
+    // The caption goes through its setter under every name.
     ASSERT_TRUE(SetProperty(*l, "GUI0500", std::string("abc")));
     EXPECT_EQ(l->Caption, "abc");
-    EXPECT_FALSE(l->CaptionChanged);
+    EXPECT_TRUE(l->CaptionChanged);
     l->Tag = 10520;
     ASSERT_TRUE(SetProperty(*l, "GUI0520", int64_t(2)));
     EXPECT_EQ(l->CapAlignment, TAlignment::taLeftJustify);

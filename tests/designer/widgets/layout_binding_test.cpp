@@ -46,8 +46,8 @@ TEST_F(LayoutBinding, OwnSlotsFollowTheKindAndBaseSlotsComeAlong)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDControl* control = c.Make();
-        control->ControlKind = c.Kind;
-        control->DFDownColor = 0xFFFFFF;
+        control->SetControlKind(c.Kind);
+        control->SetDFDownColor(0xFFFFFF);
         if (auto* b = dynamic_cast<TDButton*>(control))
             b->CapAlignment = TAlignment::taCenter;
         if (auto* e = dynamic_cast<TDEdit*>(control))

@@ -111,14 +111,14 @@ TEST_F(MemoTest, KeyScripts)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Memo->ReadOnly = false;
+        Memo->SetReadOnly(false);
         Memo->MaxLength = c.MaxLength;
         Memo->Lines().Clear();
         Clipboard.Text.clear();
         Changes = 0;
         Play(c.Script);
         if (!c.ReadOnlyScript.empty()) {
-            Memo->ReadOnly = true;
+            Memo->SetReadOnly(true);
             Clipboard.Text = "pasted";
             Play(c.ReadOnlyScript);
         }
@@ -297,7 +297,7 @@ TEST_F(MemoTest, ScrollBarFollowsTheLines)
     PaintFrame();
     EXPECT_EQ(bar->Position, 4);
     // The wheel on the memo moves the scroll bar, which moves the view.
-    EXPECT_EQ(Memo->WheelDControl.Get(), bar);
+    EXPECT_EQ(Memo->WheelDControl->Get(), bar);
     bar->MouseWheel(0, TMouseWheel::mw_Down, 0, 0);
     EXPECT_EQ(Memo->FTopLine, bar->Position);
     EXPECT_NE(Memo->FTopLine, 4);
@@ -355,7 +355,7 @@ TEST_F(MemoTest, Painting)
     Play("ab" + kZhong + "cd<CR>efg<CR><CR>hi<U><U><SL><SL>");
     auto* plain = Make<TDMemo>(Desk, "plain", 84, 10, 70, 57);
     plain->boTransparent = true;
-    plain->DFColor = 0x0000FF;
+    plain->SetDFColor(0x0000FF);
     plain->Lines().Add("xyz" + kWen);
     gFakeTick += 600; // the caret's blink phase turns on
     PaintFrame();
@@ -471,7 +471,7 @@ TEST_F(NoticeTest, Painting)
     Notice->SetWidth(70);
     Notice->SetHeight(57);
     Notice->boTransparent = true;
-    Notice->DFColor = 0x00FF00;
+    Notice->SetDFColor(0x00FF00);
     Play("AB<CR>" + kZhong + "A");
     auto* opaque = Make<TDMemoNotice>(Desk, "opaque", 84, 10, 70, 57);
     opaque->Color = 0x402000;

@@ -61,8 +61,8 @@ TEST_F(OwnershipTest, DestroyedControlLeavesEveryListAndSlot)
                     !Toolkit().GModalWindows.empty();
          }},
         {"wheel target of another control",
-         [](TDControl* v, TDControl* p, TDWinManager&) { p->Children.front()->WheelDControl = v; },
-         [](TDControl* p, TDWinManager&, TDControl*) { return p->Children.front()->WheelDControl.Get() != nullptr; }},
+         [](TDControl* v, TDControl* p, TDWinManager&) { p->Children.front()->SetWheelDControl(v); },
+         [](TDControl* p, TDWinManager&, TDControl*) { return p->Children.front()->WheelDControl->Get() != nullptr; }},
     };
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.Name);
@@ -96,7 +96,7 @@ TEST_F(OwnershipTest, ChildrenOwnedElsewhereOutliveTheirParentWithoutADanglingPa
     Toolkit().GCreateAsChild = false;
     TDControl* child = Make(holder, "child", 5, 5, 10, 10);
     TDControl::AddChild(parent, child);
-    child->DParent = parent;
+    child->SetDParent(parent);
     delete parent;
     EXPECT_EQ(child->DParent, nullptr);
     EXPECT_EQ(child->ToScreenX(3), 3);
@@ -159,7 +159,7 @@ TEST_F(OwnershipTest, ControlFreedDuringItsOwnEventIsFreedAfterTheDispatch)
          [](TDWinManager&) {}},
         {"key down frees the focused control",
          [](TDControl* b, TDControl*, bool& inside) {
-             b->KeyFocus = true;
+             b->SetKeyFocus(true);
              b->SetFocused();
              b->OnKeyDown = [&inside](TDControl* sender, uint16_t&, TShiftState) {
                  FreeControl(sender);
@@ -199,14 +199,14 @@ TEST_F(OwnershipTest, HidingAnAutoFreeControlFreesIt)
 {
     TDControl* window = Make(nullptr, "window", 0, 0, 100, 100);
     TDControl* popup = Make(window, "popup", 10, 10, 20, 20);
-    popup->AutoFree = true;
+    popup->SetAutoFree(true);
     const TControlRef ref(popup);
     popup->SetVisible(false);
     EXPECT_FALSE(ref);
     EXPECT_TRUE(window->Children.empty());
     // From inside a handler of its own: out of the tree at once, freed after the dispatch.
     TDControl* menu = Make(window, "menu", 10, 10, 20, 20);
-    menu->AutoFree = true;
+    menu->SetAutoFree(true);
     const TControlRef menuRef(menu);
     Manager->AddWindow(window, true);
     PaintFrame();
@@ -222,11 +222,11 @@ TEST_F(OwnershipTest, WheelTargetsThatPointAtEachOtherEnd)
 {
     TDControl* a = Make(nullptr, "a", 0, 0, 10, 10);
     TDControl* b = Make(nullptr, "b", 0, 0, 10, 10);
-    a->WheelDControl = b;
-    b->WheelDControl = a;
+    a->SetWheelDControl(b);
+    b->SetWheelDControl(a);
     EXPECT_TRUE(a->MouseWheel(0, TMouseWheel::mw_Up, 1, 1));
     int wheels = 0;
-    b->WheelDControl = TControlRef();
+    b->SetWheelDControl(TControlRef());
     b->OnMouseWheel = [&](TShiftState, TMouseWheel, int32_t x, int32_t y) {
         ++wheels;
         EXPECT_EQ(x, 1);

@@ -48,7 +48,7 @@ protected:
     TDPageControl* MakePages(TDControl* parent, const std::string& name, int32_t left, int32_t top, uint8_t tabs)
     {
         auto* pc = Make<TDPageControl>(parent, name, left, top, 120, 20);
-        pc->FaceIndex = 10;
+        pc->SetFaceIndex(10);
         pc->PanelX = 0;
         pc->PanelY = 20;
         pc->PanelWidth = 120;
@@ -212,7 +212,7 @@ TEST_F(PageControlTest, ScreenHandlerReplacesTheTabSwitch)
     EXPECT_EQ(Shown(*pc), (std::vector<bool> {true, false, false}));
     // A disabled control takes no press.
     pc->OnMouseDown = nullptr;
-    pc->Enabled = false;
+    pc->SetEnabled(false);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 60, 5, false);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 60, 5);
     EXPECT_EQ(pc->TabIndex, 0);
@@ -283,7 +283,7 @@ TEST_F(PageControlTest, DragsOnlyWhenFloating)
     drag();
     EXPECT_EQ(pc->GetBoundsRect().Left, 10);
     Toolkit().GDesignMode = false;
-    pc->Floating = true;
+    pc->SetFloating(true);
     drag();
     EXPECT_EQ(pc->GetBoundsRect(), (TRect {16, 14, 136, 34}));
     EXPECT_EQ(pc->LastX, 106);
@@ -303,14 +303,14 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     top->SetTabNameInc(40);
     for (int32_t i = 0; i < 3; ++i) {
         auto* mark = Make(top->GetPage(i), "mark", 10 + 30 * i, 5, 12, 12);
-        mark->FaceIndex = 1;
+        mark->SetFaceIndex(1);
     }
     top->SwitchToTab(1);
     // Left tabs over a vertical strip (pictures 13, 14), on tab 1.
     TDPageControl* left = MakePages(desk, "left", 126, 2, 2);
     left->SetWidth(30);
     left->SetHeight(40);
-    left->FaceIndex = 13;
+    left->SetFaceIndex(13);
     left->TabType = TTabType::tpLeft;
     left->TabName = {"X", "Y"};
     left->SetTabNameLeft(10);
@@ -327,7 +327,7 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
 
     Toolkit().GDesignMode = true;
     Toolkit().GSelectedControl = left;
-    hidden->GameVisible = false;
+    hidden->SetGameVisible(false);
     PaintFrame();
     ExpectGolden("page_control_design");
     Canvas->SetOutlinedText(nullptr);

@@ -124,7 +124,7 @@ TEST_F(PropertyTest, EveryBaseCodeIsReadAndWrittenThroughItsDescriptor)
     };
     const auto i = [](int64_t v) { return TPropValue {v}; };
     const std::vector<TCase> cases = {
-        {TPropCode::GUI0400, i(7), i(17), [](TDControl& c) { return TPropValue {int64_t(c.ImageLib)}; }},
+        {TPropCode::GUI0400, i(7), i(17), [](TDControl& c) { return TPropValue {int64_t(c.ImageLib.Get())}; }},
         {TPropCode::GUI0410, i(0), i(1), [](TDControl& c) { return TPropValue {int64_t(c.FaceIndex)}; }},
         {TPropCode::GUI0420, i(5), i(-1), [](TDControl& c) { return TPropValue {int64_t(c.MoveIndex)}; }},
         {TPropCode::GUI0430, i(6), i(9), [](TDControl& c) { return TPropValue {int64_t(c.DownIndex)}; }},
@@ -161,7 +161,7 @@ TEST_F(PropertyTest, EveryBaseCodeIsReadAndWrittenThroughItsDescriptor)
         {TPropCode::GUI1129, i(28), i(1), [](TDControl& c) { return TPropValue {int64_t(c.SizeGrid->DRImage)}; }},
         {TPropCode::GUI3010, i(0), i(1), [](TDControl& c) { return TPropValue {int64_t(c.Floating)}; }},
         {TPropCode::GUI3011, i(1), i(0), [](TDControl& c) { return TPropValue {int64_t(c.OverSpread)}; }},
-        {TPropCode::GUI3014, i(16), i(3), [](TDControl& c) { return TPropValue {int64_t(c.GUI3014)}; }},
+        {TPropCode::GUI3014, i(16), i(3), [](TDControl& c) { return TPropValue {int64_t(c.GUI3014.Get())}; }},
         {TPropCode::GUI3020, i(0), i(1), [](TDControl& c) { return TPropValue {int64_t(c.GameVisible)}; }},
         {TPropCode::GUI3030, i(0), i(1), [](TDControl& c) { return TPropValue {int64_t(c.Visible)}; }},
         {TPropCode::GUI9000, i(1), i(0), [](TDControl& c) { return TPropValue {int64_t(c.SizeGrid->LImage)}; }},
@@ -193,12 +193,12 @@ TEST_F(PropertyTest, CodesWithSideEffects)
 {
     TDControl* c = Make<TAllCodes>(nullptr, "c", 0, 0, 10, 10);
     // GUI3040 reads ShowName and ignores writes.
-    c->ShowName = "shown";
+    c->SetShowName("shown");
     EXPECT_TRUE(SetProperty(*c, "GUI3040", std::string("other")));
     EXPECT_EQ(c->ShowName, "shown");
     EXPECT_EQ(GetProperty(*c, "gui3040"), TPropValue {std::string("shown")});
     // GUI0461 reads psper for anything but 1 and 2.
-    c->DownIndex = 5;
+    c->SetDownIndex(5);
     EXPECT_EQ(I(GetProperty(*c, "GUI0461")), 0);
     EXPECT_FALSE(SetProperty(*c, "GUI0461", int64_t(3))); // no such position type
     // GUI0410 without a resolved library stores nothing; with one it sizes the control.

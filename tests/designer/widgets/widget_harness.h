@@ -49,7 +49,7 @@ class TTestWindow : public TDControl {
 public:
     explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Drag(rule)
     {
-        Floating = false;
+        SetFloating(false);
         Drag.CreatedWidth = Toolkit().ScreenWidth();
         Drag.CreatedHeight = Toolkit().ScreenHeight();
     }
@@ -109,8 +109,8 @@ class TTestEdit : public TTestWindow {
 public:
     explicit TTestEdit(TComponent* owner) : TTestWindow(owner, TDragRule::None)
     {
-        KeyFocus = true;
-        LoseFocusOnClick = true;
+        SetKeyFocus(true);
+        SetLoseFocusOnClick(true);
     }
     bool IsEditField() const override { return true; }
     bool IsWindowClass() const override { return false; }
@@ -174,7 +174,7 @@ protected:
         c->SetTop(top);
         c->SetWidth(width);
         c->SetHeight(height);
-        c->ImageLib = TImageLib::Jpk_NewopUI;
+        c->SetImageLib(TImageLib::Jpk_NewopUI);
         c->OnGetImageLib = [this](int32_t index) { return index == 1 ? &Images : nullptr; };
         return c;
     }
@@ -225,7 +225,7 @@ protected:
         PaintFrame();
         for (const TClickCase& k : cases) {
             Log.clear();
-            c->Enabled = k.Enabled;
+            c->SetEnabled(k.Enabled);
             Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
             EXPECT_EQ(c->Pressed, k.Enabled);
             Router->MouseReleased(TMouseButton::mbLeft, 0, k.UpX, k.UpY);

@@ -55,7 +55,7 @@ TEST_F(WindowTest, DefaultsAndCentring)
     for (const TCase& c : cases) {
         auto* parent = Make<TDWindow>(desk, c.ParentName, 0, 0, c.ParentW, c.ParentH);
         auto* child = Make<TDWindow>(parent, "child", 7, 9, c.W, c.H);
-        child->AnchorPointY = 1.0;
+        child->SetAnchorPointYField(1.0);
         EXPECT_TRUE(SetProperty(*child, "GUI3000", int64_t(c.Value ? 1 : 0)));
         EXPECT_EQ(child->IsCenter, c.Value);
         EXPECT_EQ(child->Left, c.Left) << c.ParentName;
@@ -72,11 +72,11 @@ TEST_F(WindowTest, PressAndShowBringToFrontByStyle)
 {
     TDControl* desk = MakeDesk();
     auto* bottom = Make<TDWindow>(desk, "bottom", 0, 0, 40, 40);
-    bottom->ControlStyle = TDControlStyle::dsBottom;
+    bottom->SetControlStyle(TDControlStyle::dsBottom);
     auto* a = Make<TDWindow>(desk, "a", 10, 10, 40, 40);
     auto* b = Make<TDWindow>(desk, "b", 60, 10, 40, 40);
     auto* top = Make<TDWindow>(desk, "top", 110, 10, 40, 40);
-    top->ControlStyle = TDControlStyle::dsTop;
+    top->SetControlStyle(TDControlStyle::dsTop);
     PaintFrame(); // hit tests use the clip rectangles of the last paint
 
     // A press on a brings it above b but keeps it below the dsTop window.
@@ -99,7 +99,7 @@ TEST_F(WindowTest, PressAndShowBringToFrontByStyle)
     EXPECT_FALSE(b->Visible);
     // An auto-free window is freed when hidden.
     TControlRef ref(a);
-    a->AutoFree = true;
+    a->SetAutoFree(true);
     a->SetVisible(false);
     EXPECT_FALSE(ref);
     EXPECT_EQ(ChildNames(desk), (std::vector<std::string> {"bottom", "b", "top"}));
@@ -131,7 +131,7 @@ TEST_F(WindowTest, DragsFreelyInDesignModeAndWithinTheMarginsInGame)
 {
     TDControl* desk = MakeDesk();
     auto* w = Make<TDWindow>(desk, "w", 20, 20, 40, 40);
-    w->AnchorPointY = 1.0;
+    w->SetAnchorPointYField(1.0);
     PaintFrame();
     // Not floating, game mode: a drag moves nothing.
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 30, false);
@@ -140,7 +140,7 @@ TEST_F(WindowTest, DragsFreelyInDesignModeAndWithinTheMarginsInGame)
     EXPECT_EQ(w->Left, 20);
     EXPECT_EQ(w->Top, 20);
     // Floating: the steps follow the pointer while it stays 10 pixels inside the surface.
-    w->Floating = true;
+    w->SetFloating(true);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 30, false);
     Router->MouseMoved(ssLeft, 40, 35);
     EXPECT_EQ(w->Left, 30);
@@ -154,7 +154,7 @@ TEST_F(WindowTest, DragsFreelyInDesignModeAndWithinTheMarginsInGame)
     EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
     // Design mode: no margins.
     Toolkit().GDesignMode = true;
-    w->Floating = false;
+    w->SetFloating(false);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 40, 30, false);
     Router->MouseMoved(ssLeft, 38, 2);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 38, 2);
@@ -168,7 +168,7 @@ TEST_F(WindowTest, PropertyCodesOfTheWindow)
     auto* w = Make<TDWindow>(desk, "w", 0, 0, 40, 40);
     EXPECT_TRUE(SetProperty(*w, "GUI0461", int64_t(2)));
     EXPECT_EQ(w->DownIndex, 2);
-    w->DownIndex = 7;
+    w->SetDownIndex(7);
     EXPECT_EQ(std::get<int64_t>(*GetProperty(*w, "GUI0461")), 0);
     EXPECT_TRUE(SetProperty(*w, "GUI9000", int64_t(1)));
     EXPECT_EQ(w->SizeGrid->LImage, 1);
@@ -188,34 +188,37 @@ TEST_F(WindowTest, PaintsEveryDrawMode)
 {
     TDControl* desk = MakeDesk();
     auto* plain = Make<TDWindow>(desk, "plain", 2, 2, 44, 34);
-    plain->FaceIndex = 0;
+    plain->SetFaceIndex(0);
     auto* stretched = Make<TDWindow>(desk, "stretched", 50, 2, 30, 20);
-    stretched->FaceIndex = 0;
-    stretched->OverSpread = true;
+    stretched->SetFaceIndex(0);
+    stretched->SetOverSpread(true);
     auto* zoomed = Make<TDWindow>(desk, "zoomed", 84, 2, 30, 20);
-    zoomed->FaceIndex = 1;
-    zoomed->Scale = 2.0;
+    zoomed->SetFaceIndex(1);
+    zoomed->SetScaleField(2.0);
     auto* sliced = Make<TDWindow>(desk, "sliced", 118, 2, 40, 50);
-    sliced->FaceIndex = 2;
-    sliced->SliceFlag = true;
-    sliced->SliceL = sliced->SliceR = sliced->SliceT = sliced->SliceB = 6;
+    sliced->SetFaceIndex(2);
+    sliced->SetSliceFlag(true);
+    sliced->SetSliceL(6);
+    sliced->SetSliceR(6);
+    sliced->SetSliceT(6);
+    sliced->SetSliceB(6);
     auto* colour = Make<TDWindow>(desk, "colour", 2, 40, 50, 30);
     colour->HaveBGColor = true;
-    colour->DFBackColor = 0x0000FF; // red
+    colour->SetDFBackColor(0x0000FF); // red
     colour->HBackAlpha = 128;
     auto* percent = Make<TDWindow>(colour, "percent", 0, 0, 8, 8);
-    percent->FaceIndex = 3;
-    percent->PercentXYFlag = true;
-    percent->PercentX = 0.5;
-    percent->PercentY = 0.5;
-    percent->AnchorPointY = 1.0;
+    percent->SetFaceIndex(3);
+    percent->SetPercentXYFlag(true);
+    percent->SetPercentX(0.5);
+    percent->SetPercentY(0.5);
+    percent->SetAnchorPointYField(1.0);
     auto* shifted = Make<TDWindow>(desk, "shifted", 60, 40, 40, 30);
-    shifted->FaceIndex = 0;
-    shifted->OffSetX = 4;
-    shifted->OffSetY = 4;
+    shifted->SetFaceIndex(0);
+    shifted->SetOffSetX(4);
+    shifted->SetOffSetY(4);
     auto* animated = Make<TDWindow>(desk, "animated", 110, 60, 40, 30);
     animated->HaveBGColor = true;
-    animated->DFBackColor = 0x00FFFF;
+    animated->SetDFBackColor(0x00FFFF);
     animated->ImageVal->ImageIdx = 3;
     animated->ImageVal->ImageCount = 3;
     animated->ImageVal->ImageLib = TImageLib::Jpk_NewopUI;
@@ -227,9 +230,9 @@ TEST_F(WindowTest, PaintsEveryDrawMode)
     ExpectGolden("window_modes");
     Toolkit().GDesignMode = true;
     Toolkit().GSelectedControl = plain;
-    plain->GameVisible = false;
+    plain->SetGameVisible(false);
     auto* design = Make<TDWindow>(desk, "design", 2, 80, 40, 30);
-    design->FaceIndex = 0;
+    design->SetFaceIndex(0);
     PaintFrame();
     ExpectGolden("window_design");
 }
@@ -272,7 +275,7 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
     TDControl* desk = MakeDesk();
     auto* frame = Make<TDWindow>(desk, "frame", 10, 10, 140, 100);
     frame->HaveBGColor = true;
-    frame->DFBackColor = 0x404040;
+    frame->SetDFBackColor(0x404040);
     int64_t value = 10, max = 40;
     const auto feed = [&](int64_t& v, int64_t& m) {
         v = value;
@@ -280,16 +283,16 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
         return true;
     };
     auto* h = Make<TDProgressBar>(frame, "h", 5, 5, 40, 30);
-    h->FaceIndex = 0;
+    h->SetFaceIndex(0);
     h->BackCallProBar = feed;
     auto* v = Make<TDProgressBar>(frame, "v", 60, 5, 40, 30);
-    v->FaceIndex = 0;
-    v->Kind = TScrollBarKind::sbVertical;
+    v->SetFaceIndex(0);
+    v->SetKind(TScrollBarKind::sbVertical);
     v->BackCallProBar = feed;
     auto* none = Make<TDProgressBar>(frame, "none", 5, 50, 40, 30); // no callback: no bar
-    none->FaceIndex = 0;
+    none->SetFaceIndex(0);
     auto* full = Make<TDProgressBar>(frame, "full", 60, 50, 40, 30);
-    full->FaceIndex = 0;
+    full->SetFaceIndex(0);
     full->BackCallProBar = [](int64_t& v, int64_t& m) {
         v = 3;
         m = 0;
@@ -362,7 +365,7 @@ TEST_F(PopUpMenuTest, OnlyNormalItemsAreChosen)
     TDControl* desk = MakeDesk();
     TDPopUpMemu* m = MakeMenu(desk);
     auto* owner = Make<TDWindow>(desk, "owner", 0, 100, 10, 10);
-    m->AppendData = owner;
+    m->SetAppendData(owner);
     m->UserName = "Tom";
     m->SetItem({{"A", TDPopUpMemu::kNormal},
                 {"-", TDPopUpMemu::kNormal},
@@ -403,9 +406,9 @@ TEST_F(PopUpMenuTest, PaintsRowsInTheirStates)
 {
     TDControl* desk = MakeDesk();
     TDPopUpMemu* m = MakeMenu(desk);
-    m->DFColor = 0xFFFFFF;
-    m->DFEnabledColor = 0x808080;
-    m->DFDownColor = 0x00FFFF;
+    m->SetDFColor(0xFFFFFF);
+    m->SetDFEnabledColor(0x808080);
+    m->SetDFDownColor(0x00FFFF);
     m->MenuHeight = 2 * 6 + 16 + 6 + 3 * 16;
     m->SetItem({{"Ab", TDPopUpMemu::kNormal},
                 {"-", TDPopUpMemu::kNormal},

@@ -35,7 +35,7 @@ protected:
         Window->SetVisible(false);
         Window->SetVisible(true);
         PaintFrame();
-        Edit->LoseFocusOnClick = false; // keeps the key focus through the clicks below
+        Edit->SetLoseFocusOnClick(false); // keeps the key focus through the clicks below
         Edit->SetFocused();
         Watch(Edit);
         Watch(Window);
@@ -168,7 +168,7 @@ TEST_F(RenderPanelTest, HotKeysAreTakenBeforeTheWidgets)
 
 TEST_F(RenderPanelTest, ShowsThePresentedFrame)
 {
-    Window->FaceIndex = 1;
+    Window->SetFaceIndex(1);
     PaintFrame();
     Panel->PresentFrame(Engine->FrameBuffer(), Engine->Width(), Engine->Height(), Engine->Stride());
     const QImage shown = Panel->Frame();

@@ -1,0 +1,202 @@
+#pragma once
+// The field table of TDControl as objects: one constexpr row per field of UIFORGE_TDCONTROL_FIELDS
+// (d_control.h), carrying the member, its setter, its layout slot, its GUI codes and its published
+// name. The layout binding, the property codes, the value objects and the widget classes' property
+// tables all build their entries from these rows, so a field is named in one place.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_control.h"
+#include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_window_slice.h"
+#include "designer/widgets/layout_slots.h"
+#include "designer/widgets/property_codes.h"
+
+namespace uiforge {
+
+// A field that has no place in the layout record.
+struct TNoSlot {
+    constexpr std::size_t End() const { return 0; }
+};
+
+struct TCodeList {
+    std::array<TPropCode, 2> Codes {};
+    std::size_t Count = 0;
+
+    constexpr const TPropCode* begin() const { return Codes.data(); }
+    constexpr const TPropCode* end() const { return Codes.data() + Count; }
+};
+
+template<class... C> constexpr TCodeList CodeList(C... codes)
+{
+    static_assert(sizeof...(C) <= 2);
+    return TCodeList {{codes...}, sizeof...(C)};
+}
+
+template<class C, class T, class Setter, class Slot> struct TControlField {
+    using Class = C;
+    using Type = T;
+    // An enumerated field's fallback for an unknown stored ordinal: its initial value.
+    using TFallback = std::conditional_t<std::is_enum_v<T>, T, uint8_t>;
+
+    std::string_view Name;
+    TFieldValue<T, C> C::*Member;
+    Setter Set; // nullptr for the objects the control keeps itself
+    Slot LayoutSlot;
+    bool CommonPart; // in the record's common part (else bound by its kinds' classes)
+    TCodeList Codes;
+    std::string_view Published;
+    bool IsColor;
+    TFallback Fallback;
+
+    const T& Read(const C& c) const { return (c.*Member).Get(); }
+};
+
+template<class T, class C, class Setter, class Slot, class Init>
+constexpr TControlField<C, T, Setter, Slot> MakeControlField(std::string_view name, TFieldValue<T, C> C::*member,
+                                                             Setter set, Slot slot, bool common, TCodeList codes,
+                                                             std::string_view published, bool isColor, Init init)
+{
+    typename TControlField<C, T, Setter, Slot>::TFallback fallback {};
+    if constexpr (std::is_enum_v<T>)
+        fallback = init();
+    return {name, member, set, slot, common, codes, published, isColor, fallback};
+}
+
+// clang-format off
+// Rows of the class named by UIFORGE_ROW_CLASS where the table is expanded.
+#define UIFORGE_ROW_SETTER_Plain(setter) &UIFORGE_ROW_CLASS::setter
+#define UIFORGE_ROW_SETTER_Own(setter) &UIFORGE_ROW_CLASS::setter
+#define UIFORGE_ROW_SETTER_None(setter) nullptr
+#define UIFORGE_ROW_SLOT_Common(slot) LayoutSlots::slot, true
+#define UIFORGE_ROW_SLOT_Kind(slot) LayoutSlots::slot, false
+#define UIFORGE_ROW_SLOT_NoSlot TNoSlot {}, false
+#define UIFORGE_CONTROL_ROW(name, type, init, mode, setter, slot, codes, published)                                   \
+    inline constexpr auto name = MakeControlField<type>(                                                               \
+        #name, &UIFORGE_ROW_CLASS::name, UIFORGE_ROW_SETTER_##mode(setter), UIFORGE_ROW_SLOT_##slot,                          \
+        [] { using enum TPropCode; return CodeList codes; }(), published, std::string_view(#type) == "TColor",         \
+        [] { return static_cast<type>(init); });
+// clang-format on
+
+#define UIFORGE_ROW_CLASS TDControl
+namespace TDControlFields {
+UIFORGE_TDCONTROL_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDControlFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDGrid
+namespace TDGridFields {
+UIFORGE_TDGRID_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDGridFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDProgressBar
+namespace TDProgressBarFields {
+UIFORGE_TDPROGRESSBAR_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDProgressBarFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDWindowSlice
+namespace TDWindowSliceFields {
+UIFORGE_TDWINDOWSLICE_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDWindowSliceFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDCheckBox
+namespace TDCheckBoxFields {
+UIFORGE_TDCHECKBOX_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDCheckBoxFields
+#undef UIFORGE_ROW_CLASS
+
+// ---- property descriptors from rows ------------------------------------------------------------
+
+namespace props {
+
+// How a descriptor reaches the control from its host: the control itself, or the control of a
+// value object.
+struct TOnControl {
+    static TDControl& Of(TPropertyHost& h) { return static_cast<TDControl&>(h); }
+    static const TDControl& Of(const TPropertyHost& h) { return static_cast<const TDControl&>(h); }
+};
+
+template<const auto& Row, class Host> auto& RowObject(TPropertyHost& h)
+{
+    return static_cast<typename std::remove_cvref_t<decltype(Row)>::Class&>(Host::Of(h));
+}
+
+template<const auto& Row, class Host> TPropValue GetRow(const TPropertyHost& h)
+{
+    return ToValue(Row.Read(static_cast<const typename std::remove_cvref_t<decltype(Row)>::Class&>(Host::Of(h))));
+}
+
+template<const auto& Row, class Host> bool SetRow(TPropertyHost& h, const TPropValue& value)
+{
+    typename std::remove_cvref_t<decltype(Row)>::Type v {};
+    if (!FromValue(value, v))
+        return false;
+    (RowObject<Row, Host>(h).*Row.Set)(std::move(v));
+    return true;
+}
+
+// The descriptor of a field under `name` (its published name when none is given).
+template<const auto& Row, class Host = TOnControl> TPropertyDescriptor RowField(std::string_view name = {})
+{
+    using T = typename std::remove_cvref_t<decltype(Row)>::Type;
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Row.Set)>, std::nullptr_t>) {
+        return TPropertyDescriptor {}; // objects the control keeps have no value descriptor
+    } else {
+        const TEnumNames* e = EnumOf<T>();
+        const TPropKind kind = Row.IsColor ? TPropKind::Color : KindOf<T>();
+        const std::string_view type = Row.IsColor ? std::string_view("TColor") : e ? e->TypeName : TypeNameOf<T>();
+        return TPropertyDescriptor {name.empty() ? Row.Published : name,
+                                    kind,
+                                    type,
+                                    e,
+                                    Row.Name,
+                                    {},
+                                    &GetRow<Row, Host>,
+                                    &SetRow<Row, Host>,
+                                    nullptr};
+    }
+}
+
+// A property that reads a field and writes it through an operation with more effect than the
+// field's setter (SetFaceImage fits the control to the image).
+template<const auto& Row, auto Operation, class Host = TOnControl>
+TPropertyDescriptor RowOperation(std::string_view name, std::string_view sideEffect)
+{
+    TPropertyDescriptor d = RowField<Row, Host>(name);
+    d.SideEffect = sideEffect;
+    d.Set = [](TPropertyHost& h, const TPropValue& value) {
+        typename std::remove_cvref_t<decltype(Row)>::Type v {};
+        if (!FromValue(value, v))
+            return false;
+        (RowObject<Row, Host>(h).*Operation)(std::move(v));
+        return true;
+    };
+    return d;
+}
+
+// The descriptor of a field under one of the GUI codes its row names.
+template<const auto& Row, TPropCode Code, class Host = TOnControl> TPropertyDescriptor RowCode()
+{
+    static_assert(
+        [] {
+            for (TPropCode c : Row.Codes)
+                if (c == Code)
+                    return true;
+            return false;
+        }(),
+        "the field's row does not name this code");
+    return RowField<Row, Host>(PropertyCodeInfo(Code).Name);
+}
+
+} // namespace props
+
+} // namespace uiforge

@@ -1,0 +1,130 @@
+#pragma once
+// TFieldValue: the storage of one field of a widget class (`Owner`). Everyone reads it as the value it holds
+// (it converts to `const T&`, compares like T, and `->` reaches into pointers and objects); only
+// the class that declares it writes it, so every change goes through the class's setter, which is
+// named in the class's field table.
+
+#include <compare>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace uiforge {
+
+class TDControl;
+
+template<class T, class Owner = TDControl> class TFieldValue {
+public:
+    TFieldValue() = default;
+    TFieldValue(T value) : value_(std::move(value)) {} // NOLINT: the declaration's initial value
+    // Copies are snapshots; user-provided so that a field never slips unconverted into `...`.
+    TFieldValue(const TFieldValue& other) : value_(other.value_) {}
+
+    operator const T&() const noexcept { return value_; } // NOLINT: read like the value itself
+    // Texts also read as views.
+    operator std::string_view() const noexcept // NOLINT
+        requires std::is_same_v<T, std::string>
+    {
+        return value_;
+    }
+    const T& Get() const noexcept { return value_; }
+
+    // Pointers and owning pointers hand on their target; other objects expose their members.
+    decltype(auto) operator->() const noexcept
+    {
+        if constexpr (std::is_pointer_v<T>)
+            return value_;
+        else if constexpr (requires(const T& v) { v.operator->(); })
+            return (value_);
+        else
+            return &value_;
+    }
+    decltype(auto) operator*() const noexcept requires(std::is_pointer_v<T> || requires(const T& v) { *v; })
+    {
+        return *value_;
+    }
+    explicit operator bool() const noexcept
+        requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T> && std::is_constructible_v<bool, const T&>)
+    {
+        return static_cast<bool>(value_);
+    }
+
+    // Read access to texts and lists without spelling Get().
+    auto begin() const requires requires(const T& v) { v.begin(); }
+    {
+        return value_.begin();
+    }
+    auto end() const requires requires(const T& v) { v.end(); }
+    {
+        return value_.end();
+    }
+    auto rbegin() const requires requires(const T& v) { v.rbegin(); }
+    {
+        return value_.rbegin();
+    }
+    auto rend() const requires requires(const T& v) { v.rend(); }
+    {
+        return value_.rend();
+    }
+    decltype(auto) front() const requires requires(const T& v) { v.front(); }
+    {
+        return value_.front();
+    }
+    decltype(auto) back() const requires requires(const T& v) { v.back(); }
+    {
+        return value_.back();
+    }
+    auto size() const requires requires(const T& v) { v.size(); }
+    {
+        return value_.size();
+    }
+    bool empty() const requires requires(const T& v) { v.empty(); }
+    {
+        return value_.empty();
+    }
+    auto get() const requires requires(const T& v) { v.get(); }
+    {
+        return value_.get();
+    }
+    decltype(auto) operator[](std::size_t i) const requires requires(const T& v) { v[i]; }
+    {
+        return value_[i];
+    }
+
+    friend bool operator==(const TFieldValue& a, const T& b) { return a.value_ == b; }
+    friend bool operator==(const TFieldValue& a, const TFieldValue& b) { return a.value_ == b.value_; }
+
+private:
+    // The declaring class writes its fields as plain values; nobody else can.
+    friend Owner;
+    TFieldValue& operator=(const TFieldValue& other)
+    {
+        value_ = other.value_;
+        return *this;
+    }
+    TFieldValue& operator=(T value)
+    {
+        value_ = std::move(value);
+        return *this;
+    }
+    T& Mutable() noexcept { return value_; }
+
+    T value_ {};
+};
+
+// The members and plain setters of a class's field table (see UIFORGE_TDCONTROL_FIELDS): expanded
+// in the class body after `using TFieldOwner = TheClass;`.
+#define UIFORGE_FIELD_MEMBER(name, type, init, mode, setter, ...)                                                      \
+    UIFORGE_FIELD_SETTER_##mode(name, type, setter) TFieldValue<type, TFieldOwner> name {init};
+#define UIFORGE_FIELD_SETTER_Plain(name, type, setter)                                                                 \
+    void setter(type value)                                                                                            \
+    {                                                                                                                  \
+        name = std::move(value);                                                                                       \
+    }
+#define UIFORGE_FIELD_SETTER_Own(name, type, setter)
+#define UIFORGE_FIELD_SETTER_None(name, type, setter)
+
+} // namespace uiforge

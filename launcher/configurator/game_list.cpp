@@ -77,16 +77,37 @@ void ApplySetup(TGameListSettings& s, std::string_view key, std::string_view val
         s.sAutoSelection = value;
 }
 
-// The divided form of a line: under the GBK reading the bytes, so that "|" divides fields
-// wherever it stands, as the launcher divides them; fields are decoded one by one.
+// True when a text read as GBK carries bytes that are no GBK character (their escapes
+// U+DC80..U+DCFF, which are ED B2 xx / ED B3 xx in UTF-8).
+bool HasUndecodedBytes(std::string_view text)
+{
+    for (std::size_t i = text.find('\xED'); i != std::string_view::npos && i + 1 < text.size();
+         i = text.find('\xED', i + 1))
+        if (text[i + 1] == '\xB2' || text[i + 1] == '\xB3')
+            return true;
+    return false;
+}
+
+// The form of a line that its fields are cut from. A line read as GBK that is not GBK text (it has
+// bytes no GBK character holds, or it is UTF-8 text) is cut as bytes, where every "|" divides, as
+// the launcher divides it; read as characters, a "|" after a stray lead byte or inside UTF-8 text
+// would be taken as the second byte of a character and two fields would merge. In GBK text a
+// character whose second byte is "|" (東, 億, 質 ...) stays whole. Fields are decoded one by one.
 struct LineBytes {
-    bool gbk;
+    bool bytesCut = false;
     std::string bytes;
-    LineBytes(std::string_view line, bool gbkBytes)
-        : gbk(gbkBytes), bytes(gbkBytes ? common::Utf8ToGbk(line) : std::string(line))
+    LineBytes(std::string_view line, bool readAsGbk) : bytes(line)
     {
+        if (!readAsGbk)
+            return;
+        std::string gbk = common::Utf8ToGbk(line);
+        const bool ascii = std::all_of(gbk.begin(), gbk.end(), [](char c) { return (c & 0x80) == 0; });
+        if (HasUndecodedBytes(line) || (!ascii && common::IsValidUtf8(gbk))) {
+            bytesCut = true;
+            bytes = std::move(gbk);
+        }
     }
-    std::string Text(std::string_view field) const { return gbk ? common::GbkToUtf8(field) : std::string(field); }
+    std::string Text(std::string_view field) const { return bytesCut ? common::GbkToUtf8(field) : std::string(field); }
 };
 
 void ReadServerLine(TGameList& list, std::string_view line, bool gbkBytes)

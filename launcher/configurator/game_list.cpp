@@ -314,7 +314,8 @@ bool ReadsAsFileFields(const TServerItemRec& s, std::string_view caption)
            FitRecordText(f[1], TServerItemRec::kTitleLen) == s.sTitle &&
            FitRecordText(f[2], TServerItemRec::kNameLen) == s.sName &&
            FitRecordText(f[3], TServerItemRec::kAddrLen) == s.sAddr && IntField(f[4], 0) == s.nPort &&
-           (IntField(f[5], 0) != 0) == s.boExpand && FitRecordText(f[6], TServerItemRec::kWClientUrlLen) == s.sWClientUrl;
+           (IntField(f[5], 0) != 0) == s.boExpand &&
+           FitRecordText(f[6], TServerItemRec::kWClientUrlLen) == s.sWClientUrl;
 }
 
 // The fields of a server line. The texts of a server that still reads as its file fields are the

@@ -127,8 +127,8 @@ TEST(GameList, BarsOfLinesReadAsGbk)
         EXPECT_EQ(common::Utf8ToGbk(lines[2]), "0=" + c.bytes);
     }
     // The same bytes in a patch line.
-    const TGameList patch = LoadGameList({"[Upgrade]", common::GbkToUtf8("0=2|\xED\x95\x9C|f|m|u")}, kKey,
-                                         common::TextEncoding::Gbk);
+    const TGameList patch =
+        LoadGameList({"[Upgrade]", common::GbkToUtf8("0=2|\xED\x95\x9C|f|m|u")}, kKey, common::TextEncoding::Gbk);
     ASSERT_EQ(patch.Patches.size(), 1u);
     EXPECT_EQ(common::Utf8ToGbk(patch.Patches[0].sDir), "\xED\x95\x9C");
 }

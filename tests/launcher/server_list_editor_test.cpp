@@ -356,7 +356,8 @@ TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
     const fs::path dir = fixtures::FreshTempDir("server-list-bytes");
     int checked = 0, merged = 0, lacking = 0;
     // Kind 3: UTF-8 as Linux editors save operators' texts, with signs and emoji GBK lacks.
-    static const std::string kPieces[] = {"传奇", "热血", "服", "区", "¥", "·", "×", "😀", "👍🏻", "°", "A", "9", "-"};
+    static const std::string kPieces[] = {"传奇", "热血",     "服", "区", "¥", "·", "×",
+                                          "😀",    "👍🏻", "°",  "A",  "9", "-"};
     auto linuxText = [&] {
         std::string s = "新";
         for (int n = std::uniform_int_distribution<int>(1, 6)(random); n > 0; --n)
@@ -378,8 +379,7 @@ TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
             const std::string patch = "0=2|" + dirName + "|" + fileName + "|md5|http://h/" + fileName;
             const std::string homeKey = kind == 3 ? "官方首页=" : common::Utf8ToGbk("官方首页=");
             const std::string bytes = "[Server]\r\n" + server + "\r\n" + edited + "\r\n[WClient]\r\n0=" + wclient +
-                                      "\r\n[Setup]\r\n" + homeKey + home +
-                                      "\r\n[Upgrade]\r\n" + patch + "\r\n";
+                                      "\r\n[Setup]\r\n" + homeKey + home + "\r\n[Upgrade]\r\n" + patch + "\r\n";
             ASSERT_TRUE(common::SaveFileAtomic(dir / "GameList.txt", bytes));
             std::optional<TGameList> list = LoadGameListFile(dir / "GameList.txt", "");
             ASSERT_TRUE(list);
@@ -431,8 +431,8 @@ TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
             const std::string saved = common::ReadWholeFile(dir / "GameList.txt").value();
             EXPECT_NE(saved.find("\r\n" + server + "\r\n"), std::string::npos) << kind << ": " << server;
             const TServerItemRec& rec = *group2->Children[1]->Data;
-            const std::string editedLine = "1=" + group2->Caption + "|" + rec.sTitle + "|" + rec.sName +
-                                           "|127.0.0.3|7001|0|" + rec.sWClientUrl;
+            const std::string editedLine =
+                "1=" + group2->Caption + "|" + rec.sTitle + "|" + rec.sName + "|127.0.0.3|7001|0|" + rec.sWClientUrl;
             EXPECT_NE(saved.find("\r\n" + common::EncodeText(editedLine, encoding) + "\r\n"), std::string::npos)
                 << kind << ": " << edited;
             EXPECT_NE(saved.find("\r\n0=" + wclient + "\r\n"), std::string::npos) << kind;

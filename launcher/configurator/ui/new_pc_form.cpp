@@ -76,7 +76,8 @@ void TakeMemoLines(const QPlainTextEdit* memo, std::vector<std::string>& current
             out.push_back(current[i]);
             continue;
         }
-        const auto same = std::find_if(current.begin(), current.end(), [&](const std::string& c) { return Q(c) == line; });
+        const auto same =
+            std::find_if(current.begin(), current.end(), [&](const std::string& c) { return Q(c) == line; });
         out.push_back(same != current.end() ? *same : U(line));
     }
     current = std::move(out);

@@ -540,9 +540,9 @@ TEST(NewPCFormClicks, ListValuesTheUserLeavesAloneKeepTheirBytes)
     const std::string home = common::Utf8ToGbk("官方首页=") + "http://h\xFF";
     const std::string notice = common::Utf8ToGbk("公告地址=") + "http://n\xFE";
     fixtures::WriteBytes(dir / "GameList.txt", "[Server]\r\n" + server + "\r\n" +
-                                                   common::Utf8ToGbk("1=甲|丙|丙|127.0.0.1|7001|1|") + "\r\n[WClient]\r\n" +
-                                                   wclient + "\r\n[Setup]\r\n" + home + "\r\n" + notice + "\r\n" +
-                                                   common::Utf8ToGbk("客户服务=http://c") + "\r\n");
+                                                   common::Utf8ToGbk("1=甲|丙|丙|127.0.0.1|7001|1|") +
+                                                   "\r\n[WClient]\r\n" + wclient + "\r\n[Setup]\r\n" + home + "\r\n" +
+                                                   notice + "\r\n" + common::Utf8ToGbk("客户服务=http://c") + "\r\n");
     MakerState state;
     auto form = OpenWindow(state, dir);
     form->PageControl->setCurrentIndex(kPageList);
@@ -559,8 +559,7 @@ TEST(NewPCFormClicks, ListValuesTheUserLeavesAloneKeepTheirBytes)
     ASSERT_TRUE(WaitUntil([&] { return saved.Seen(); }));
     EXPECT_TRUE(saved.Result().text.startsWith(S(kMsgListSaved))) << saved.Result().text.toStdString();
     const std::string file = FileText(dir / "GameList.txt");
-    for (const std::string& line :
-         {server, wclient, home, notice, common::Utf8ToGbk("1=甲|丁|丙|127.0.0.1|7001|1|")})
+    for (const std::string& line : {server, wclient, home, notice, common::Utf8ToGbk("1=甲|丁|丙|127.0.0.1|7001|1|")})
         EXPECT_NE(file.find("\r\n" + line + "\r\n"), std::string::npos) << common::GbkToUtf8(line);
 }
 

@@ -27,6 +27,11 @@ std::string Line(std::string_view key, std::int64_t value)
     return std::string(key) + "=" + std::to_string(value);
 }
 
+std::int32_t IntField(std::string_view text, std::int32_t def)
+{
+    return common::TextToInt64DefLow32(text, def);
+}
+
 // The [Setup] lines from the home page up to the automatic selection, with their comments.
 std::vector<std::string> SetupKeyLines(const TGameListSettings& s)
 {
@@ -51,11 +56,6 @@ bool IsMarker(std::string_view line)
     return !line.empty() && line[0] == ';' && common::EqualsNoCase(line, kListMarkerLine);
 }
 
-std::int32_t IntField(std::string_view text, std::int32_t def)
-{
-    return common::TextToInt64DefLow32(text, def);
-}
-
 void ApplySetup(TGameListSettings& s, std::string_view key, std::string_view value)
 {
     using common::EqualsNoCase;
@@ -77,16 +77,50 @@ void ApplySetup(TGameListSettings& s, std::string_view key, std::string_view val
         s.sAutoSelection = value;
 }
 
-void ReadServerLine(TGameList& list, std::string_view line)
+// True when a text read as GBK carries bytes that are no GBK character (their escapes
+// U+DC80..U+DCFF, which are ED B2 xx / ED B3 xx in UTF-8).
+bool HasUndecodedBytes(std::string_view text)
 {
-    const common::TokenCut head = common::SplitTokenView(line, "=");
+    for (std::size_t i = text.find('\xED'); i != std::string_view::npos && i + 1 < text.size();
+         i = text.find('\xED', i + 1))
+        if (text[i + 1] == '\xB2' || text[i + 1] == '\xB3')
+            return true;
+    return false;
+}
+
+// The form of a line that its fields are cut from. A line read as GBK that is not GBK text (it has
+// bytes no GBK character holds, or it is UTF-8 text) is cut as bytes, where every "|" divides, as
+// the launcher divides it; read as characters, a "|" after a stray lead byte or inside UTF-8 text
+// would be taken as the second byte of a character and two fields would merge. In GBK text a
+// character whose second byte is "|" (東, 億, 質 ...) stays whole. Fields are decoded one by one.
+struct LineBytes {
+    bool bytesCut = false;
+    std::string bytes;
+    LineBytes(std::string_view line, bool readAsGbk) : bytes(line)
+    {
+        if (!readAsGbk)
+            return;
+        std::string gbk = common::Utf8ToGbk(line);
+        const bool ascii = std::all_of(gbk.begin(), gbk.end(), [](char c) { return (c & 0x80) == 0; });
+        if (HasUndecodedBytes(line) || (!ascii && common::IsValidUtf8(gbk))) {
+            bytesCut = true;
+            bytes = std::move(gbk);
+        }
+    }
+    std::string Text(std::string_view field) const { return bytesCut ? common::GbkToUtf8(field) : std::string(field); }
+};
+
+void ReadServerLine(TGameList& list, std::string_view line, bool gbkBytes)
+{
+    const LineBytes source(line, gbkBytes);
+    const common::TokenCut head = common::SplitTokenView(source.bytes, "=");
     if (head.rest.empty())
         return;
     std::string_view rest = head.rest;
-    std::string_view fields[10];
+    std::string fields[10];
     for (auto& f : fields) {
         const common::TokenCut cut = common::SplitTokenView(rest, "|");
-        f = cut.token;
+        f = source.Text(cut.token);
         rest = cut.rest;
     }
     for (int i = 0; i < 5; ++i)
@@ -98,20 +132,22 @@ void ReadServerLine(TGameList& list, std::string_view line)
     rec->boExpand = IntField(fields[5], 0) != 0;
     rec->nExtra1 = IntField(fields[8], 0);
     rec->nExtra2 = IntField(fields[9], 0);
+    rec->FileFields.assign(std::begin(fields), std::begin(fields) + 7);
     if (!list.Servers.HasRowText(rec->sGroupName))
         list.Servers.AddGroup(rec->sGroupName);
     const std::string title = rec->sTitle;
     list.Servers.AddServer(title, std::move(rec));
 }
 
-void ReadUpgradeLine(TGameList& list, std::string_view line)
+void ReadUpgradeLine(TGameList& list, std::string_view line, bool gbkBytes)
 {
     static constexpr common::DividerSet kDividers("| \t");
-    std::string_view rest = common::SplitTokenView(line, "=").rest;
-    std::string_view fields[5];
+    const LineBytes source(line, gbkBytes);
+    std::string_view rest = common::SplitTokenView(source.bytes, "=").rest;
+    std::string fields[5];
     for (auto& f : fields) {
         const common::TokenCut cut = common::SplitTokenView(rest, kDividers);
-        f = cut.token;
+        f = source.Text(cut.token);
         rest = cut.rest;
     }
     if (fields[1].empty() || fields[2].empty() || fields[3].empty() || fields[4].empty())
@@ -181,7 +217,7 @@ std::string ListKeyText(const std::string& sGateLoginKey)
     return common::DecodeSaltedText(sGateLoginKey);
 }
 
-TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view listKey)
+TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view listKey, common::TextEncoding readAs)
 {
     enum class Section { None, Setup, Server, WClient };
     TGameList list;
@@ -196,6 +232,7 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
             continue;
         }
         std::string line = raw;
+        const bool gbkBytes = enciphered || readAs == common::TextEncoding::Gbk;
         if (enciphered) {
             bool ok = false;
             line = common::GbkToUtf8(common::DesDecryptText(raw, listKey, &ok));
@@ -230,7 +267,7 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
             ApplySetup(list.Settings, cut.token, cut.rest);
             break;
         }
-        case Section::Server: ReadServerLine(list, line); break;
+        case Section::Server: ReadServerLine(list, line, gbkBytes); break;
         case Section::WClient: {
             const common::TokenCut cut = common::SplitTokenView(line, "=");
             list.WClientRows.push_back(std::string(cut.token) + "=" + std::string(cut.rest));
@@ -238,7 +275,7 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
         }
         case Section::None:
             if (upgrade)
-                ReadUpgradeLine(list, line);
+                ReadUpgradeLine(list, line, gbkBytes);
             break;
         }
     }
@@ -256,7 +293,7 @@ std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std
     const std::optional<common::TextLines> text = common::ReadTextLines(path, error);
     if (!text)
         return std::nullopt;
-    TGameList list = LoadGameList(text->lines, listKey);
+    TGameList list = LoadGameList(text->lines, listKey, text->encoding);
     list.Encoding = text->encoding;
     return list;
 }
@@ -266,6 +303,32 @@ std::string FormatPatchLine(int index, const TUpdateInfo& info)
     return std::to_string(index) + "=" + std::to_string(info.nType) + "\t" + info.sDir + "\t" + info.sFileName + "\t" +
            info.sMd5 + "\t" + info.sDownUrl;
 }
+
+namespace {
+
+// True when the server, written under `caption`, still reads as the file's fields do.
+bool ReadsAsFileFields(const TServerItemRec& s, std::string_view caption)
+{
+    const std::vector<std::string>& f = s.FileFields;
+    return f.size() == 7 && FitRecordText(f[0], TServerItemRec::kGroupNameLen) == caption &&
+           FitRecordText(f[1], TServerItemRec::kTitleLen) == s.sTitle &&
+           FitRecordText(f[2], TServerItemRec::kNameLen) == s.sName &&
+           FitRecordText(f[3], TServerItemRec::kAddrLen) == s.sAddr && IntField(f[4], 0) == s.nPort &&
+           (IntField(f[5], 0) != 0) == s.boExpand &&
+           FitRecordText(f[6], TServerItemRec::kWClientUrlLen) == s.sWClientUrl;
+}
+
+// The fields of a server line. The texts of a server that still reads as its file fields are the
+// file's (the record's GBK form may have lost characters or been cut); numbers are written as read.
+std::string ServerFields(const TServerItemRec& s, const std::string& caption)
+{
+    const bool asRead = ReadsAsFileFields(s, caption);
+    auto text = [&](std::size_t field, const std::string& value) { return asRead ? s.FileFields[field] : value; };
+    return text(0, caption) + "|" + text(1, s.sTitle) + "|" + text(2, s.sName) + "|" + text(3, s.sAddr) + "|" +
+           std::to_string(s.nPort) + "|" + (s.boExpand ? "1" : "0") + "|" + text(6, s.sWClientUrl);
+}
+
+} // namespace
 
 std::vector<std::string> BuildGameListLines(const std::vector<TListGroup>& groups,
                                             const std::vector<std::string>& wclientLines,
@@ -277,8 +340,7 @@ std::vector<std::string> BuildGameListLines(const std::vector<TListGroup>& group
         for (const TServerItemRec* s : g.Servers) {
             if (!s)
                 continue;
-            out.push_back(std::to_string(n++) + "=" + g.sCaption + "|" + s->sTitle + "|" + s->sName + "|" + s->sAddr +
-                          "|" + std::to_string(s->nPort) + "|" + (s->boExpand ? "1" : "0") + "|" + s->sWClientUrl);
+            out.push_back(std::to_string(n++) + "=" + ServerFields(*s, g.sCaption));
         }
     }
     out.emplace_back();

@@ -31,6 +31,10 @@ struct TServerItemRec {
     std::string sExtraText; // read and kept, never written: only the launcher reads it
     std::int32_t nExtra1 = 0;
     std::int32_t nExtra2 = 0;
+    // The seven written fields as the file had them (empty for a server made in the editor). While
+    // the entry still reads as they do, the writer takes its texts from them, so an unedited
+    // server keeps its bytes even where the record's GBK texts cannot hold them.
+    std::vector<std::string> FileFields;
     bool operator==(const TServerItemRec&) const = default;
 };
 
@@ -89,7 +93,10 @@ std::string ListKeyText(const std::string& sGateLoginKey);
 
 // Reads the lines of a list file. Lines after the marker line are DES-CFB-8 Base64 under
 // `listKey`; lines that cannot be deciphered, lack fields or stand in no section are skipped.
-TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view listKey);
+// `readAs` is the encoding the lines were read in: under GBK (and for deciphered lines, which are
+// GBK) fields are split on the byte "|", so that a stray lead byte cannot swallow a divider.
+TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view listKey,
+                       common::TextEncoding readAs = common::TextEncoding::Utf8);
 
 // Reads the list file (in the encoding DetectEncoding finds), writing the default text there
 // first when the file does not exist. Nothing, with `error`, when it cannot be done.
@@ -103,7 +110,8 @@ struct TListGroup {
 };
 
 // The lines that "保存列表" writes. Groups without servers are left out; the three extra server
-// fields are never written; `wclientLines` are taken as they stand.
+// fields are never written; `wclientLines` are taken as they stand. A server that still reads as
+// its file fields is written with the file's texts.
 std::vector<std::string> BuildGameListLines(const std::vector<TListGroup>& groups,
                                             const std::vector<std::string>& wclientLines,
                                             const TGameListSettings& settings, const std::vector<TUpdateInfo>& patches);

@@ -97,6 +97,42 @@ TEST(GameList, TenFieldsAreKeptAndOnlySevenWritten)
     EXPECT_EQ(lines[2], "0=G|T|N|h|0|1|u");
 }
 
+// Fields of a file read as GBK: in GBK text a character whose second byte is "|" stays whole; a
+// line that is not GBK text is cut at every "|" byte, as the launcher cuts it.
+TEST(GameList, BarsOfLinesReadAsGbk)
+{
+    struct Case {
+        std::string bytes; // after "0="
+        std::string group, title; // the bytes of the first two fields
+    } cases[] = {
+        {"\xC9\xBD\x96\x7C|T|N|h|7000|1|u", "\xC9\xBD\x96\x7C", "T"}, // 山東: 東 ends in "|"
+        {"\x83\x7C\x8C\xD3|T|N|h|7000|1|u", "\x83\x7C\x8C\xD3", "T"}, // 億層
+        {"\xED\x95\x9C|T|N|h|7000|1|u", "\xED\x95\x9C", "T"}, // 한, UTF-8 text read as GBK
+        {"G\xFF\xC0|T|N|h|7000|1|u", "G\xFF\xC0", "T"}, // a byte no GBK character holds
+        {"G\xC0|\xFFT|N|h|7000|1|u", "G\xC0", "\xFFT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const TGameList list =
+            LoadGameList({"[Server]", common::GbkToUtf8("0=" + c.bytes)}, kKey, common::TextEncoding::Gbk);
+        ASSERT_EQ(list.Servers.Count(), 2);
+        const TServerItemRec& e = *list.Servers[1].Entry;
+        EXPECT_EQ(e.FileFields[0], common::GbkToUtf8(c.group));
+        EXPECT_EQ(e.FileFields[1], common::GbkToUtf8(c.title));
+        EXPECT_EQ(e.sAddr, "h");
+        EXPECT_EQ(e.nPort, 7000);
+        EXPECT_EQ(e.sWClientUrl, "u");
+        // Unedited, the line comes back with its bytes.
+        const auto lines = BuildGameListLines({{list.Servers[0].sText, {&e}}}, {}, {}, {});
+        EXPECT_EQ(common::Utf8ToGbk(lines[2]), "0=" + c.bytes);
+    }
+    // The same bytes in a patch line.
+    const TGameList patch =
+        LoadGameList({"[Upgrade]", common::GbkToUtf8("0=2|\xED\x95\x9C|f|m|u")}, kKey, common::TextEncoding::Gbk);
+    ASSERT_EQ(patch.Patches.size(), 1u);
+    EXPECT_EQ(common::Utf8ToGbk(patch.Patches[0].sDir), "\xED\x95\x9C");
+}
+
 TEST(GameList, TextsAreCutToTheirCapacityInGbk)
 {
     const std::string longName(30, 'x');

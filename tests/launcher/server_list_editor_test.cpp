@@ -346,49 +346,106 @@ TEST(ServerListEditor, Save)
 }
 
 // The server-list file through the start-up read and the editor's save: server fields,
-// micro-client rows and settings that were not edited keep their bytes, whatever they are and
-// whichever reading the file got.
+// micro-client rows, settings and patch rows that were not edited keep their bytes, whatever they
+// are and whichever reading the file got: also a server whose texts hold characters GBK lacks
+// (read as UTF-8) and a line whose "|" a reading by characters would take into a character. The
+// server the editor changes is written from its record, GBK with "?" for what GBK lacks.
 TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
 {
     std::mt19937 random(2103);
     const fs::path dir = fixtures::FreshTempDir("server-list-bytes");
-    int checked = 0;
-    for (int kind = 0; kind < 3; ++kind)
-        for (int i = 0; i < 40; ++i) {
-            auto field = [&] { return fixtures::RandomLineBytes(random, kind); };
+    int checked = 0, merged = 0, lacking = 0;
+    // Kind 3: UTF-8 as Linux editors save operators' texts, with signs and emoji GBK lacks.
+    static const std::string kPieces[] = {"传奇", "热血",     "服", "区", "¥", "·", "×",
+                                          "😀",    "👍🏻", "°",  "A",  "9", "-"};
+    auto linuxText = [&] {
+        std::string s = "新";
+        for (int n = std::uniform_int_distribution<int>(1, 6)(random); n > 0; --n)
+            s += kPieces[std::uniform_int_distribution<std::size_t>(0, std::size(kPieces) - 1)(random)];
+        return s;
+    };
+    for (int kind = 0; kind < 4; ++kind)
+        for (int i = 0; i < 60; ++i) {
+            auto field = [&] { return kind == 3 ? linuxText() : fixtures::RandomLineBytes(random, kind); };
+            auto patchField = [&] { // blanks divide patch fields
+                std::string f = field();
+                std::replace(f.begin(), f.end(), ' ', '_');
+                return f;
+            };
             const std::string group = field(), title = field(), name = field(), wclient = field(), home = field();
+            const std::string title2 = title + "2", dirName = patchField(), fileName = patchField();
             const std::string server = "0=" + group + "|" + title + "|" + name + "|127.0.0.1|7000|1|" + wclient;
-            const std::string bytes = "[Server]\r\n" + server + "\r\n[WClient]\r\n0=" + wclient + "\r\n[Setup]\r\n" +
-                                      common::Utf8ToGbk("官方首页=") + home + "\r\n";
+            const std::string edited = "1=" + group + "|" + title2 + "|" + name + "|127.0.0.2|7001|0|" + wclient;
+            const std::string patch = "0=2|" + dirName + "|" + fileName + "|md5|http://h/" + fileName;
+            const std::string homeKey = kind == 3 ? "官方首页=" : common::Utf8ToGbk("官方首页=");
+            const std::string bytes = "[Server]\r\n" + server + "\r\n" + edited + "\r\n[WClient]\r\n0=" + wclient +
+                                      "\r\n[Setup]\r\n" + homeKey + home + "\r\n[Upgrade]\r\n" + patch + "\r\n";
             ASSERT_TRUE(common::SaveFileAtomic(dir / "GameList.txt", bytes));
             std::optional<TGameList> list = LoadGameListFile(dir / "GameList.txt", "");
             ASSERT_TRUE(list);
-            // Read as GBK, UTF-8 text or a stray lead byte can take the "|" after it as its second
-            // byte; such a line has other fields, and the comparison below would not apply.
-            auto read = [&](const std::string& b) { return common::DecodeText(b, list->Encoding); };
-            if (list->Servers.Count() != 2 || list->Servers[0].sText != read(group) ||
-                list->Servers[1].Entry->sName != read(name) || list->Servers[1].Entry->sAddr != "127.0.0.1")
+            const common::TextEncoding encoding = list->Encoding;
+            // Read as GBK characters, how many "|" a line keeps; fewer when one became the second
+            // byte of a character. In a line that is GBK text throughout, that is the reading (a
+            // GBK file may hold 東 or 億); the other lines must be cut at every "|".
+            auto bars = [](std::string_view text) { return std::count(text.begin(), text.end(), '|'); };
+            auto gbkText = [](const std::string& b) {
+                const std::string t = common::GbkToUtf8(b);
+                const bool ascii = std::all_of(b.begin(), b.end(), [](char c) { return (c & 0x80) == 0; });
+                return common::Utf8ToGbk(t) == b && t.find("\xED\xB2") == std::string::npos &&
+                       t.find("\xED\xB3") == std::string::npos && (ascii || !common::IsValidUtf8(b));
+            };
+            bool ambiguous = false;
+            for (const std::string& line : {server, edited, patch}) {
+                if (encoding != common::TextEncoding::Gbk || bars(common::GbkToUtf8(line)) == bars(line))
+                    continue;
+                if (gbkText(line))
+                    ambiguous = true;
+                else
+                    ++merged;
+            }
+            if (ambiguous)
                 continue;
+            auto read = [&](const std::string& b) { return common::DecodeText(b, encoding); };
+            ASSERT_EQ(list->Servers.Count(), 3) << kind << ": " << server;
+            EXPECT_EQ(list->Servers[1].Entry->FileFields,
+                      (std::vector<std::string> {read(group), read(title), read(name), "127.0.0.1", "7000", "1",
+                                                 read(wclient)}));
+            ASSERT_EQ(list->Patches.size(), 1u);
+            EXPECT_EQ(list->Patches[0].sDir, read(dirName));
+            for (const std::string& text : {group, title, name, wclient})
+                if (common::GbkToUtf8(common::Utf8ToGbk(read(text))) != read(text))
+                    ++lacking; // a character GBK lacks: the record holds "?"
+
             MakerState state;
             state.SetWorkDir(dir);
             state.GProgramDir = dir.string() + "/";
             Editor e;
             e.Load(std::move(*list));
             e.Settings.EditNotIces = e.Settings.EditCustomerService = "x";
+            TServerTreeNode* group2 = e.Groups().at(0).get();
+            ASSERT_EQ(group2->Children.size(), 2u);
+            e.TreeView1Click(group2->Children[1].get());
+            e.Server.EditServerAddr = "127.0.0.3";
+            e.Button5Click();
             ASSERT_TRUE(e.ButtonSaveGameListClick(state)) << e.Last();
             const std::string saved = common::ReadWholeFile(dir / "GameList.txt").value();
-            // A server's texts live in GBK records: in a file read as UTF-8, a character GBK lacks
-            // (an emoji) comes back as "?".
-            bool gbkHasAll = true;
-            for (const std::string& text : {group, title, name, wclient})
-                gbkHasAll = gbkHasAll && common::GbkToUtf8(common::Utf8ToGbk(text)) == text;
-            if (e.List().Encoding == common::TextEncoding::Gbk || gbkHasAll) {
-                EXPECT_NE(saved.find("\r\n" + server + "\r\n"), std::string::npos) << kind << ": " << server;
-                ++checked;
-            }
+            EXPECT_NE(saved.find("\r\n" + server + "\r\n"), std::string::npos) << kind << ": " << server;
+            const TServerItemRec& rec = *group2->Children[1]->Data;
+            const std::string editedLine =
+                "1=" + group2->Caption + "|" + rec.sTitle + "|" + rec.sName + "|127.0.0.3|7001|0|" + rec.sWClientUrl;
+            EXPECT_NE(saved.find("\r\n" + common::EncodeText(editedLine, encoding) + "\r\n"), std::string::npos)
+                << kind << ": " << edited;
             EXPECT_NE(saved.find("\r\n0=" + wclient + "\r\n"), std::string::npos) << kind;
-            EXPECT_NE(saved.find(common::Utf8ToGbk("官方首页=") + home + "\r\n"), std::string::npos) << kind;
+            EXPECT_NE(saved.find(homeKey + home + "\r\n"), std::string::npos) << kind;
+            EXPECT_NE(saved.find("\r\n0=2\t" + dirName + "\t" + fileName + "\tmd5\thttp://h/" + fileName + "\r\n"),
+                      std::string::npos)
+                << kind << ": " << patch;
+            ++checked;
         }
-    EXPECT_GT(checked, 40); // most lines keep their fields in either reading
+    // Most cases are not ambiguous; both kinds of trouble the records and the reading by characters
+    // would make are among them.
+    EXPECT_GT(checked, 200);
+    EXPECT_GT(merged, 5);
+    EXPECT_GT(lacking, 50);
     fs::remove_all(dir);
 }

@@ -41,6 +41,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace launchsmith {
@@ -54,13 +56,31 @@ QString JoinedLines(const std::vector<std::string>& lines)
     return out.join('\n');
 }
 
-std::vector<std::string> SplitMemo(const QPlainTextEdit* memo)
+// The text of an edit, unless it still shows `current`: a value with bytes that are no character
+// (carried as escapes) would not come back from the widget as it went in.
+void TakeText(const QLineEdit* edit, std::string& current)
+{
+    if (edit->text() != Q(current))
+        current = U(edit->text());
+}
+
+// The lines of a memo; a line that still shows one of `current` keeps it, for the same reason.
+void TakeMemoLines(const QPlainTextEdit* memo, std::vector<std::string>& current)
 {
     std::vector<std::string> out;
-    for (const QString& line : memo->toPlainText().split('\n'))
-        if (!line.isEmpty())
-            out.push_back(U(line));
-    return out;
+    for (const QString& line : memo->toPlainText().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const std::size_t i = out.size();
+        if (i < current.size() && Q(current[i]) == line) {
+            out.push_back(current[i]);
+            continue;
+        }
+        const auto same =
+            std::find_if(current.begin(), current.end(), [&](const std::string& c) { return Q(c) == line; });
+        out.push_back(same != current.end() ? *same : U(line));
+    }
+    current = std::move(out);
 }
 
 QColor FromColorRef(std::uint32_t bgr)
@@ -702,29 +722,29 @@ TSettingsWidgets TNewPCForm::SettingsWidgets() const
 void TNewPCForm::ReadListForms()
 {
     TServerListEditor& e = model_->Editor;
-    e.Settings.EditHome = U(EditHome->text());
-    e.Settings.EditNotIces = U(EditNotIces->text());
-    e.Settings.EditCustomerService = U(EditCustomerService->text());
+    TakeText(EditHome, e.Settings.EditHome);
+    TakeText(EditNotIces, e.Settings.EditNotIces);
+    TakeText(EditCustomerService, e.Settings.EditCustomerService);
     e.Settings.CheckBoxAutoRefresh = CheckBoxAutoRefresh->isChecked();
     e.Settings.SpinEditRefreshTime = SpinEditRefreshTime->value();
     e.Settings.CheckBoxRefreshUpgrade = CheckBoxRefreshUpgrade->isChecked();
-    e.Settings.EditAutoSelection = U(EditAutoSelection->text());
+    TakeText(EditAutoSelection, e.Settings.EditAutoSelection);
     e.Settings.CheckBoxStartupUpgrade = CheckBoxStartupUpgrade->isChecked();
-    e.Settings.Memo3 = SplitMemo(Memo3);
+    TakeMemoLines(Memo3, e.Settings.Memo3);
     e.Settings.Memo4 = U(Memo4->toPlainText());
-    e.Server.EditGroupName = U(EditGroupName->text());
-    e.Server.EditGroupNameBak = U(EditGroupNameBak->text());
+    TakeText(EditGroupName, e.Server.EditGroupName);
+    TakeText(EditGroupNameBak, e.Server.EditGroupNameBak);
     e.Server.CheckBoxExpand = CheckBoxExpand->isChecked();
-    e.Server.EditShowName = U(EditShowName->text());
-    e.Server.EditServerName = U(EditServerName->text());
-    e.Server.EditServerAddr = U(EditServerAddr->text());
-    e.Server.EditServerPort = U(EditServerPort->text());
-    e.Server.EditWClientUrl = U(EditWClientUrl->text());
+    TakeText(EditShowName, e.Server.EditShowName);
+    TakeText(EditServerName, e.Server.EditServerName);
+    TakeText(EditServerAddr, e.Server.EditServerAddr);
+    TakeText(EditServerPort, e.Server.EditServerPort);
+    TakeText(EditWClientUrl, e.Server.EditWClientUrl);
     e.Patch.DownType = ComboBoxDownType->currentIndex();
     e.Patch.ComboBox1 = ComboBox1->currentIndex();
-    e.Patch.EditDownName = U(EditDownName->text());
-    e.Patch.EditDownMD5 = U(EditDownMD5->text());
-    e.Patch.EditDownUrl = U(EditDownUrl->text());
+    TakeText(EditDownName, e.Patch.EditDownName);
+    TakeText(EditDownMD5, e.Patch.EditDownMD5);
+    TakeText(EditDownUrl, e.Patch.EditDownUrl);
 }
 
 void TNewPCForm::ShowListForms()

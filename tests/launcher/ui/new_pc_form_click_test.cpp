@@ -545,6 +545,41 @@ TEST(NewPCFormClicks, AnUnreadableConfigIniIsNamedInChinese)
               "无法读取 " + (dir / "Config.ini").string() + "：该位置是一个文件夹，已使用默认配置");
 }
 
+// Bytes that are no character (a GBK file with stray bytes) in the list settings, a micro-client
+// row and a server: the edits show them as replacement marks, yet what the user leaves alone,
+// "修改" without a change included, is saved byte for byte; the server the user renames is written
+// from its record.
+TEST(NewPCFormClicks, ListValuesTheUserLeavesAloneKeepTheirBytes)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_list_bytes");
+    const std::string server = common::Utf8ToGbk("0=甲|乙|名") + "\xFF|127.0.0.1|7000|1|http://w\xFF/";
+    const std::string wclient = "0=http://w\xFF/";
+    const std::string home = common::Utf8ToGbk("官方首页=") + "http://h\xFF";
+    const std::string notice = common::Utf8ToGbk("公告地址=") + "http://n\xFE";
+    fixtures::WriteBytes(dir / "GameList.txt", "[Server]\r\n" + server + "\r\n" +
+                                                   common::Utf8ToGbk("1=甲|丙|丙|127.0.0.1|7001|1|") +
+                                                   "\r\n[WClient]\r\n" + wclient + "\r\n[Setup]\r\n" + home + "\r\n" +
+                                                   notice + "\r\n" + common::Utf8ToGbk("客户服务=http://c") + "\r\n");
+    MakerState state;
+    auto form = OpenWindow(state, dir);
+    form->PageControl->setCurrentIndex(kPageList);
+    QTreeWidget* tree = form->TreeView1;
+    QWidget* page = form->PageControl->widget(kPageList);
+    ClickTreeItem(tree, TreeItem(tree, S("乙")));
+    EXPECT_TRUE(form->EditServerName->text().startsWith(S("名"))); // and a replacement mark
+    Click(Button(page, S("修改")));
+    ClickTreeItem(tree, TreeItem(tree, S("丙")));
+    TypeInto(form->EditShowName, S("丁"));
+    Click(Button(page, S("修改")));
+    ModalWatch saved;
+    Click(form->ButtonSaveGameList);
+    ASSERT_TRUE(WaitUntil([&] { return saved.Seen(); }));
+    EXPECT_TRUE(saved.Result().text.startsWith(S(kMsgListSaved))) << saved.Result().text.toStdString();
+    const std::string file = FileText(dir / "GameList.txt");
+    for (const std::string& line : {server, wclient, home, notice, common::Utf8ToGbk("1=甲|丁|丙|127.0.0.1|7001|1|")})
+        EXPECT_NE(file.find("\r\n" + line + "\r\n"), std::string::npos) << common::GbkToUtf8(line);
+}
+
 TEST(NewPCFormClicks, CloseAsksOnlyWhileSomethingIsUnsaved)
 {
     const fs::path dir = OfflineFolder("newpc_clicks_close");

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,21 +153,31 @@ public:
     // when it had to be killed.
     std::optional<int> Wait(Clock::time_point deadline)
     {
-        // A reader that has sent its sheet is ending: look often at first.
+        // Woken the moment it ends where the kernel can tell (a pidfd); else look often at first,
+        // as a reader that has sent its sheet is ending.
+        const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
         auto pause = std::chrono::microseconds(50);
         for (;;) {
             int status = 0;
             const pid_t got = waitpid(pid_, &status, WNOHANG);
-            if (got == pid_) {
+            if (got == pid_ || (got < 0 && errno != EINTR)) {
+                if (ended >= 0)
+                    close(ended);
+                const bool reaped = got == pid_;
                 pid_ = 0;
-                return status;
+                return reaped ? std::optional<int>(status) : std::nullopt;
             }
-            if (got < 0 && errno != EINTR) {
-                pid_ = 0;
-                return std::nullopt;
-            }
-            if (Clock::now() >= deadline)
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                if (ended >= 0)
+                    close(ended);
                 return std::nullopt; // the destructor kills it
+            }
+            if (ended >= 0) {
+                pollfd p {ended, POLLIN, 0};
+                poll(&p, 1, static_cast<int>(std::min<long long>(left + 1, 1000)));
+                continue;
+            }
             std::this_thread::sleep_for(pause);
             pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(2));
         }

@@ -55,6 +55,27 @@ std::string ExitReason(int status)
     return "读取程序出错退出 (" + std::to_string(WEXITSTATUS(status)) + ")";
 }
 
+// This process's environment, with the reader's heap on huge pages where the kernel offers them
+// on request: a large sheet makes FreeXL take tens of megabytes in small pieces, and a fresh process
+// would otherwise fault them in page by page (a tenth of the reader's time).
+std::vector<std::string> ReaderEnvironment()
+{
+    constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
+    constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=1";
+    std::vector<std::string> environment;
+    bool tuned = false;
+    for (char** e = environ; e && *e; ++e) {
+        environment.emplace_back(*e);
+        if (environment.back().starts_with(kTunables)) {
+            environment.back().append(environment.back().size() > kTunables.size() ? ":" : "").append(kHugePages);
+            tuned = true;
+        }
+    }
+    if (!tuned)
+        environment.push_back(std::string(kTunables).append(kHugePages));
+    return environment;
+}
+
 // One reader process: started in a process group of its own, so that whatever it starts ends
 // with it.
 class ReaderProcess {
@@ -107,7 +128,12 @@ public:
         for (std::string& a : copies)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, programText.c_str(), &actions, &attr, argv.data(), environ);
+        std::vector<std::string> environment = ReaderEnvironment();
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, programText.c_str(), &actions, &attr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attr);
         close(fds[1]);

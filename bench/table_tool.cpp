@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -95,6 +97,61 @@ void BM_BareRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The read alone, through the reader program: what the conversion pays over FreeXL in-process.
+void BM_ReaderOpen(benchmark::State& state)
+{
+    const fs::path book = Folder() / "cfg_model_info.xls";
+    for (auto _ : state) {
+        TXlsSheet sheet;
+        if (!sheet.Open(book))
+            throw std::runtime_error("cannot open the workbook");
+        benchmark::DoNotOptimize(sheet.Rows());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The table tool's side of the pipe alone: the frames of the workbook checked and kept, fed in
+// pieces of the pipe's size.
+void BM_FrameDecode(benchmark::State& state)
+{
+    const fs::path book = Folder() / "cfg_model_info.xls";
+    const fs::path frames = book.parent_path() / "frames.bin";
+    std::string command = "'";
+    command.append((common::ProgramFolder() / kXlsReaderProgramName).string());
+    command.append("' 2048 30 '").append(book.string()).append("' > '").append(frames.string()).append("'");
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("cannot run the reader");
+    std::ifstream in(frames, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        TSheetFrameReader reader;
+        for (std::size_t at = 0; at < bytes.size(); at += 1 << 20)
+            reader.Feed(std::string_view(bytes).substr(at, 1 << 20));
+        if (reader.Status() != TSheetFrameReader::TStatus::Done)
+            throw std::runtime_error("frames refused: " + reader.Problem());
+        benchmark::DoNotOptimize(reader.TakeSheet());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["frame_MB"] = static_cast<double>(bytes.size()) / (1 << 20);
+}
+
+// The export alone, from a sheet read once.
+void BM_ExportOnly(benchmark::State& state)
+{
+    const fs::path folder = Folder();
+    TBenchTool bench(folder);
+    const TTableMap& map = *FindTableMap("cfg_model_info");
+    TXlsSheet sheet;
+    if (!sheet.Open(folder / map.sFileName))
+        throw std::runtime_error("cannot open the workbook");
+    for (auto _ : state) {
+        const TSheetDocument document = ExportSheet(map, sheet);
+        if (!bench.tool.WriteCfgData(document, map.sLabel))
+            throw std::runtime_error("cannot write the table");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 // Over two sizes: the time per row stays the same (no step grows faster than the sheet).
 void BM_Conversion(benchmark::State& state)
 {
@@ -132,6 +189,9 @@ void BM_ConversionVsBareRead(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Conversion)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConversionVsBareRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 

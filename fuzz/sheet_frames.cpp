@@ -1,7 +1,8 @@
 // The table tool's side of the workbook reader's pipe: frames as a reader might send them, cut
 // into pieces as the pipe might deliver them. The first byte chooses the piece size. A stream the
 // checks accept must give a sheet whose every kept cell is found where it says it is, with its
-// text inside the text store, and empty cells everywhere else that is asked.
+// text inside the text store, and empty cells everywhere else that is asked; and the same stream
+// fed whole must end the same way with the same sheet.
 // fuzz-max-len: 65536
 #include "fuzz/fuzz_input.h"
 #include "launcher/tables/sheet_frames.h"
@@ -22,9 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(part.size());
         frames.Feed(part);
     }
+    // However the stream is cut, the outcome is the one of the stream taken whole.
+    TSheetFrameReader whole;
+    whole.Feed(in.Rest());
+    if (whole.Status() != frames.Status() || whole.FailureCode() != frames.FailureCode())
+        __builtin_trap();
     if (frames.Status() != TSheetFrameReader::TStatus::Done || frames.FailureCode() != 0)
         return 0;
     TSheetData sheet = frames.TakeSheet();
+    const TSheetData wholeSheet = whole.TakeSheet();
+    if (wholeSheet.nRows != sheet.nRows || wholeSheet.nColumns != sheet.nColumns || wholeSheet.Texts != sheet.Texts ||
+        wholeSheet.RowStart != sheet.RowStart ||
+        !std::equal(wholeSheet.Cells.begin(), wholeSheet.Cells.end(), sheet.Cells.begin(), sheet.Cells.end(),
+                    [](const TStoredCell& a, const TStoredCell& b) {
+                        return a.kind == b.kind && a.nColumn == b.nColumn && a.nInteger == b.nInteger &&
+                               a.nTextLength == b.nTextLength;
+                    }))
+        __builtin_trap();
     if (sheet.RowStart.size() != std::size_t(sheet.nRows) + 1 || sheet.RowStart.back() != sheet.Cells.size())
         __builtin_trap();
     // Every kept cell with its row, from the row index.

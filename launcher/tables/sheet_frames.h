@@ -34,19 +34,29 @@ inline constexpr std::uint64_t kMaxSheetTextBytes = std::uint64_t(256) << 20;
 
 namespace sheet_frames {
 
+// Writes `value` little-endian into `at`; the caller appends the whole frame in one go (a large
+// sheet is millions of frames).
+inline char* StoreLe(char* at, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return at + bytes;
+}
+
 inline void PutLe(std::string& out, std::uint64_t value, int bytes)
 {
     char le[8];
-    for (int i = 0; i < bytes; ++i)
-        le[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    out.append(le, static_cast<std::size_t>(bytes));
+    out.append(le, static_cast<std::size_t>(StoreLe(le, value, bytes) - le));
 }
 
-inline void PutCellHead(std::string& out, char tag, std::uint32_t row, std::uint16_t column)
+// A cell frame with an 8-byte value ('I', 'D') or a 4-byte text length ('T').
+inline void PutCell(std::string& out, char tag, std::uint32_t row, std::uint16_t column, std::uint64_t value,
+                    int valueBytes)
 {
-    out += tag;
-    PutLe(out, row, 4);
-    PutLe(out, column, 2);
+    char frame[1 + 4 + 2 + 8];
+    frame[0] = tag;
+    char* end = StoreLe(StoreLe(StoreLe(frame + 1, row, 4), column, 2), value, valueBytes);
+    out.append(frame, static_cast<std::size_t>(end - frame));
 }
 
 inline void AppendMagic(std::string& out)
@@ -63,23 +73,20 @@ inline void AppendSheet(std::string& out, std::uint32_t rows, std::uint16_t colu
 
 inline void AppendInteger(std::string& out, std::uint32_t row, std::uint16_t column, std::int64_t value)
 {
-    PutCellHead(out, 'I', row, column);
-    PutLe(out, static_cast<std::uint64_t>(value), 8);
+    PutCell(out, 'I', row, column, static_cast<std::uint64_t>(value), 8);
 }
 
 inline void AppendDouble(std::string& out, std::uint32_t row, std::uint16_t column, double value)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    PutCellHead(out, 'D', row, column);
-    PutLe(out, bits, 8);
+    PutCell(out, 'D', row, column, bits, 8);
 }
 
 inline void AppendText(std::string& out, std::uint32_t row, std::uint16_t column, std::string_view text)
 {
-    PutCellHead(out, 'T', row, column);
-    PutLe(out, text.size(), 4);
-    out += text;
+    PutCell(out, 'T', row, column, text.size(), 4);
+    out.append(text);
 }
 
 inline void AppendFailure(std::string& out, std::int32_t code)
@@ -137,16 +144,19 @@ public:
 private:
     // Takes one frame from the front of `in`; false when it is not complete yet (or Bad).
     bool TakeFrame(std::string_view& in);
+    // Takes the cell frames at the front of `in`, as many as have come whole (the bulk of a stream,
+    // hence a loop of its own); stops at any other frame. False when Bad.
+    bool TakeCells(std::string_view& in);
+    // The size of the frame at the front of `in` once enough of it has come to tell, else 0.
+    std::size_t FrameSize(std::string_view in) const;
     bool Fail(std::string problem);
-    bool AddCell(std::string_view& in, TStoredCell::Kind kind);
 
     TStatus status_ = TStatus::NeedMore;
     std::string problem_;
     std::string pending_; // the start of a frame that has not come whole
     bool magicSeen_ = false;
     bool sheetSeen_ = false;
-    std::uint32_t lastRow_ = 0; // of the last cell, for the order check
-    std::uint16_t lastColumn_ = 0;
+    std::uint64_t nextKey_ = 0; // row << 16 | column that the next cell must reach, for the order check
     std::int32_t failureCode_ = 0;
     TSheetData sheet_;
 };

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,27 @@ std::string ExitReason(int status)
         return std::string("读取程序异常终止 (") + (sigabbrev_np(sig) ? sigabbrev_np(sig) : "?") + ")";
     }
     return "读取程序出错退出 (" + std::to_string(WEXITSTATUS(status)) + ")";
+}
+
+// This process's environment, with the reader's heap on huge pages where the kernel offers them
+// on request: a large sheet makes FreeXL take tens of megabytes in small pieces, and a fresh process
+// would otherwise fault them in page by page (a tenth of the reader's time).
+std::vector<std::string> ReaderEnvironment()
+{
+    constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
+    constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=1";
+    std::vector<std::string> environment;
+    bool tuned = false;
+    for (char** e = environ; e && *e; ++e) {
+        environment.emplace_back(*e);
+        if (environment.back().starts_with(kTunables)) {
+            environment.back().append(environment.back().size() > kTunables.size() ? ":" : "").append(kHugePages);
+            tuned = true;
+        }
+    }
+    if (!tuned)
+        environment.push_back(std::string(kTunables).append(kHugePages));
+    return environment;
 }
 
 // One reader process: started in a process group of its own, so that whatever it starts ends
@@ -106,7 +128,12 @@ public:
         for (std::string& a : copies)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, programText.c_str(), &actions, &attr, argv.data(), environ);
+        std::vector<std::string> environment = ReaderEnvironment();
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, programText.c_str(), &actions, &attr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attr);
         close(fds[1]);
@@ -152,21 +179,31 @@ public:
     // when it had to be killed.
     std::optional<int> Wait(Clock::time_point deadline)
     {
-        // A reader that has sent its sheet is ending: look often at first.
+        // Woken the moment it ends where the kernel can tell (a pidfd); else look often at first,
+        // as a reader that has sent its sheet is ending.
+        const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
         auto pause = std::chrono::microseconds(50);
         for (;;) {
             int status = 0;
             const pid_t got = waitpid(pid_, &status, WNOHANG);
-            if (got == pid_) {
+            if (got == pid_ || (got < 0 && errno != EINTR)) {
+                if (ended >= 0)
+                    close(ended);
+                const bool reaped = got == pid_;
                 pid_ = 0;
-                return status;
+                return reaped ? std::optional<int>(status) : std::nullopt;
             }
-            if (got < 0 && errno != EINTR) {
-                pid_ = 0;
-                return std::nullopt;
-            }
-            if (Clock::now() >= deadline)
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                if (ended >= 0)
+                    close(ended);
                 return std::nullopt; // the destructor kills it
+            }
+            if (ended >= 0) {
+                pollfd p {ended, POLLIN, 0};
+                poll(&p, 1, static_cast<int>(std::min<long long>(left + 1, 1000)));
+                continue;
+            }
             std::this_thread::sleep_for(pause);
             pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(2));
         }

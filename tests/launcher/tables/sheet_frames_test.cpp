@@ -11,6 +11,15 @@ namespace f = launchsmith::sheet_frames;
 
 namespace {
 
+// Longer than most pieces: a frame that waits for many of them.
+std::string LongText()
+{
+    std::string text;
+    for (int i = 0; text.size() < 3000; ++i)
+        text += "第" + std::to_string(i) + "行;";
+    return text;
+}
+
 std::string SmallSheet()
 {
     std::string s;
@@ -19,8 +28,9 @@ std::string SmallSheet()
     f::AppendInteger(s, 0, 0, -7);
     f::AppendText(s, 0, 2, "音效1.wav");
     f::AppendDouble(s, 1, 1, 2.5);
+    f::AppendText(s, 2, 0, LongText());
     f::AppendText(s, 2, 3, "");
-    f::AppendEnd(s, 4);
+    f::AppendEnd(s, 5);
     return s;
 }
 
@@ -38,7 +48,7 @@ TSheetFrameReader::TStatus FeedInPieces(TSheetFrameReader& reader, std::string_v
 TEST(TableToolFrames, SheetArrivesWholeInPiecesOfAnySize)
 {
     const std::string stream = SmallSheet();
-    for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(7), stream.size()}) {
+    for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(1000), stream.size()}) {
         TSheetFrameReader reader;
         ASSERT_EQ(FeedInPieces(reader, stream, piece), TSheetFrameReader::TStatus::Done) << piece;
         EXPECT_EQ(reader.FailureCode(), 0);
@@ -51,6 +61,7 @@ TEST(TableToolFrames, SheetArrivesWholeInPiecesOfAnySize)
         EXPECT_EQ(sheet.Cell(0, 2).sText, "音效1.wav");
         EXPECT_EQ(sheet.Cell(1, 1).kind, TSheetCell::Kind::Double);
         EXPECT_EQ(sheet.Cell(1, 1).dValue, 2.5);
+        EXPECT_EQ(sheet.Cell(2, 0).sText, LongText());
         EXPECT_EQ(sheet.Cell(2, 3).kind, TSheetCell::Kind::Text);
         EXPECT_EQ(sheet.Cell(2, 3).sText, "");
         EXPECT_EQ(sheet.Cell(0, 1).kind, TSheetCell::Kind::Empty);

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_grid.h"
@@ -88,6 +89,12 @@ constexpr TControlField<C, T, Setter, Slot> MakeControlField(std::string_view na
 namespace TDControlFields {
 UIFORGE_TDCONTROL_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDControlFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDButton
+namespace TDButtonFields {
+UIFORGE_TDBUTTON_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDButtonFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDGrid

@@ -165,13 +165,13 @@ constexpr TLayoutBinding TDControl::kLayoutBinding = layout::Bind<TDControl>(
 constexpr TLayoutBinding TDButton::kLayoutBinding = layout::Bind<TDButton>(
     "TDButton", &TDControl::kLayoutBinding, Kinds(ControlKinds::Button), [] {
         return Table(
-            Field(&TDButton::ShowCaption, S::ShowCaption),
-            Field(&TDButton::GUI0630, S::CaptionOffsetX),
+            FieldOf<TDButtonFields::ShowCaption>(),
+            FieldOf<TDButtonFields::GUI0630>(),
             ItemTipFields(),
-            Field(&TDButton::FontType, S::FontType).Checked(TFontType::ftSize9, "FontType"),
-            Field(&TDButton::CapAlignment, S::ButtonCapAlignment).Checked(TAlignment::taCenter, "CapAlignment"),
-            Field(&TDButton::GUI3012, S::AdaptiveWidthFlag),
-            Field(&TDButton::GUI3013, S::ItemTipAlignment).Checked(TAlignmentEX::UINo, "GUI3013"),
+            FieldOf<TDButtonFields::FontType>(),
+            FieldOf<TDButtonFields::CapAlignment>(),
+            FieldOf<TDButtonFields::GUI3012>(),
+            FieldOf<TDButtonFields::GUI3013>(),
             FieldOf<TDControlFields::OverSpread>());
     });
 

@@ -20,7 +20,7 @@ void TabButton(TDControl& c)
     c.SetMoveIndex(91);
     c.SetDownIndex(90);
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
     c.SetDFColor(0x4AA5EF);
     c.SetDFMoveColor(0x4AA5EF);
     c.SetDFDownColor(0xADC6D6);
@@ -32,7 +32,7 @@ void SubTab(TDControl& c)
     c.SetDFMoveColor(0xADC6D6);
     c.SetDFDownColor(0xADC6D6);
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
 }
 
 void CheckBox(TDControl& c)
@@ -84,7 +84,7 @@ void ComboBox(TDControl& c)
 void ListButton(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
     c.SetDFColor(0x5A94BD);
     c.SetDFMoveColor(0x5A94BD);
     c.SetDFDownColor(0x5A94BD);
@@ -113,7 +113,7 @@ void ColumnLabel(TDControl& c)
 void LightCaptionButton(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
     c.SetDFColor(0xADC6D6);
     c.SetDFMoveColor(0xADC6D6);
     c.SetDFDownColor(0xADC6D6);

@@ -76,7 +76,7 @@ void ListButton(TDControl& c)
 void SmallListButton(TDControl& c)
 {
     ListButton(c);
-    AsButton(c).FontType = TFontType::ftSize9b;
+    AsButton(c).SetFontType(TFontType::ftSize9b);
     c.SetOverSpread(true);
 }
 

@@ -138,9 +138,9 @@ std::vector<TScreenRow> Rows()
                            TDButton& b = AsButton(c);
                            b.SetOffSetX(70);
                            SetColours(b, 0xFFFFFF);
-                           b.ShowCaption = true;
-                           b.CapAlignment = TAlignment::taLeftJustify;
-                           b.CaptionShift = 0;
+                           b.SetShowCaption(true);
+                           b.SetCapAlignment(TAlignment::taLeftJustify);
+                           b.SetCaptionShift(0);
                        }));
     rows.push_back(TRow("DRCNumEdt_TE", "TDEdit", rc, "输入").Box(85, 102, 120, 25));
     rows.push_back(Label("DRCNumEHit_TE", rc, "输入金额", 15, 122, 60, 15, "输入金额", &Colours<0x00FFFF>));
@@ -154,7 +154,7 @@ std::vector<TScreenRow> Rows()
                        .Box(465, 142, 98, 35)
                        .Caption("确认支付")
                        .Other([](TDControl& c) {
-                           AsButton(c).ShowCaption = true;
+                           AsButton(c).SetShowCaption(true);
                            SetColours(c, 0xFFFFFF);
                        }));
     const std::string_view buy = "DBuyItem_TE";
@@ -186,7 +186,7 @@ std::vector<TScreenRow> Rows()
             c.SetDFColor(0xFFFFFF);
             c.SetDFMoveColor(0xFFFFFF);
             c.SetDFDownColor(0xC0C0C0);
-            AsButton(c).ShowCaption = true;
+            AsButton(c).SetShowCaption(true);
         }));
     rows.push_back(Button("DBuyItemClose_TE", buy, "关闭", 750, 750, 751, 194, 1, 20, 32));
     return rows;
@@ -233,7 +233,7 @@ void TDShop_TE::AfterBuild(TGuiManager& /*manager*/)
         recharge->SetVisible(false);
     for (std::string_view name : {"DRCGoldType_TE", "DRCType1_TE"})
         if (auto* b = dynamic_cast<TDButton*>(Control(name)))
-            b->StayDown = true;
+            b->SetStayDown(true);
     if (TDControl* edit = Control("DRCNumEdt_TE"))
         edit->OnDirectPaint = &RateDirectPaint;
     if (TDControl* hint = Control("DRCHint_TE"))
@@ -272,7 +272,7 @@ void TDShop_TE::SelectControl(TDControl* control)
     if (isMethod)
         for (std::string_view m : kMethods)
             if (auto* b = dynamic_cast<TDButton*>(Control(m)))
-                b->StayDown = b == control;
+                b->SetStayDown(b == control);
 }
 
 } // namespace uiforge

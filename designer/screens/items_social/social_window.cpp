@@ -28,7 +28,7 @@ void PresetListButton(TDControl& c)
     b.SetFaceIndex(754);
     b.SetMoveIndex(754);
     b.SetDownIndex(755);
-    b.ShowCaption = true;
+    b.SetShowCaption(true);
     b.SetDFColor(0xFFFFFF);
     b.SetDFMoveColor(0xFFFFFF);
     b.SetDFDownColor(0x808080);

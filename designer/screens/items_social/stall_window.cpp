@@ -36,7 +36,7 @@ std::vector<TScreenRow> Rows()
             .Box(230, 6, 127, 16)
             .Caption("只支持资源与文字颜色")
             .Other([](TDControl& c) {
-                AsButton(c).ShowCaption = true;
+                AsButton(c).SetShowCaption(true);
                 SetColours(c, 0x7BA5BD);
             }),
         TRow("DStallPrice", "TDWindow", "", "摆摊上架窗口").Image(TImageLib::wzl_ui_n, 130).Box(526, 531, 432, 202),
@@ -89,7 +89,7 @@ TDStall::TDStall(TDControl* container) : TTableScreen(container, Rows()) {}
 void TDStall::AfterBuild(TGuiManager& /*manager*/)
 {
     if (auto* shout = dynamic_cast<TDButton*>(Control("DStallShout")))
-        shout->CaptionShift = 0;
+        shout->SetCaptionShift(0);
 }
 
 } // namespace uiforge

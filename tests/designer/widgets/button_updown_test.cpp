@@ -77,40 +77,40 @@ TEST_F(ButtonUpDownTest, ButtonFacesAndCaptionsInEveryState)
         {"hover", 40, 4, [](TDButton& b) { b.SetIsMouseOut(false); }},
         {"pressed", 76, 4,
          [](TDButton& b) {
-             b.Pressed = true;
-             b.DownOff = 2;
+             b.SetPressed(true);
+             b.SetDownOff(2);
          }},
         {"disabled", 112, 4, [](TDButton& b) { b.SetEnabled(false); }},
         // Shown pressed, but the face does not move.
         {"staydown", 4, 30,
          [](TDButton& b) {
-             b.StayDown = true;
-             b.DownOff = 2;
+             b.SetStayDown(true);
+             b.SetDownOff(2);
          }},
-        {"grey", 40, 30, [](TDButton& b) { b.BoGrey = true; }},
+        {"grey", 40, 30, [](TDButton& b) { b.SetBoGrey(true); }},
         {"left", 4, 60,
          [](TDButton& b) {
-             b.CapAlignment = TAlignment::taLeftJustify;
-             b.GUI0630 = 2;
+             b.SetCapAlignment(TAlignment::taLeftJustify);
+             b.SetGUI0630(2);
          }},
         {"center", 40, 60, [](TDButton&) {}},
-        {"right", 76, 60, [](TDButton& b) { b.CapAlignment = TAlignment::taRightJustify; }},
+        {"right", 76, 60, [](TDButton& b) { b.SetCapAlignment(TAlignment::taRightJustify); }},
         {"downcap", 112, 60,
          [](TDButton& b) {
-             b.Pressed = true;
-             b.CaptionShift = 3;
+             b.SetPressed(true);
+             b.SetCaptionShift(3);
          }},
         {"discap", 4, 90,
          [](TDButton& b) {
              b.SetEnabled(false);
-             b.CaptionShift = 3;
+             b.SetCaptionShift(3);
          }},
         {"hovercap", 40, 90, [](TDButton& b) { b.SetIsMouseOut(false); }},
     };
     for (const TCase& c : cases) {
         TDButton* b = MakeButton(desk, c.Name, c.Left, c.Top);
         if (c.Top >= 60) {
-            b->ShowCaption = true;
+            b->SetShowCaption(true);
             b->SetCaption("Ab");
             b->SetDFColor(0x00FFFF);
             b->SetDFMoveColor(0xFF00FF);
@@ -121,9 +121,9 @@ TEST_F(ButtonUpDownTest, ButtonFacesAndCaptionsInEveryState)
     }
     // The larger faces draw nothing without the outlined-text drawer.
     TDButton* big = MakeButton(desk, "big", 76, 90);
-    big->ShowCaption = true;
+    big->SetShowCaption(true);
     big->SetCaption("Ab");
-    big->FontType = TFontType::ftSize12b;
+    big->SetFontType(TFontType::ftSize12b);
     PaintFrame();
     ExpectGolden("button_states");
 }
@@ -311,7 +311,7 @@ TEST_F(ButtonUpDownTest, UpDownFacesInGameAndDesignMode)
     end->SetPosition(10);
     show->SetMaxPosition(10);
     show->UpButton()->SetIsMouseOut(false); // hover: picture 4
-    show->DownButton()->Pressed = true; // pressed: picture 5
+    show->DownButton()->SetPressed(true); // pressed: picture 5
     PaintFrame();
     ExpectGolden("updown_states");
 

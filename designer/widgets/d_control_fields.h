@@ -15,6 +15,7 @@
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_window_slice.h"
 #include "designer/widgets/layout_slots.h"
 #include "designer/widgets/property_codes.h"
@@ -97,6 +98,12 @@ UIFORGE_TDBUTTON_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDButtonFields
 #undef UIFORGE_ROW_CLASS
 
+#define UIFORGE_ROW_CLASS TDUpDown
+namespace TDUpDownFields {
+UIFORGE_TDUPDOWN_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDUpDownFields
+#undef UIFORGE_ROW_CLASS
+
 #define UIFORGE_ROW_CLASS TDGrid
 namespace TDGridFields {
 UIFORGE_TDGRID_FIELDS(UIFORGE_CONTROL_ROW)
@@ -171,6 +178,14 @@ template<const auto& Row, class Host = TOnControl> TPropertyDescriptor RowField(
                                     &SetRow<Row, Host>,
                                     nullptr};
     }
+}
+
+// The descriptor of a field whose own setter (named in its row) does more than store.
+template<const auto& Row, class Host = TOnControl> TPropertyDescriptor RowSetter(std::string_view sideEffect)
+{
+    TPropertyDescriptor d = RowField<Row, Host>();
+    d.SideEffect = sideEffect;
+    return d;
 }
 
 // A property that reads a field and writes it through an operation with more effect than the

@@ -322,10 +322,10 @@ std::vector<TScreenRow> Rows()
         auto& u = As<TDUpDown>(c);
         u.SetWheelDControl(&u);
         u.SetMouseFocusFlag(true);
-        u.Position = 0;
-        u.Offset = 1;
-        u.Normal = false;
-        u.MovePosition = 1;
+        u.SetPosition(0);
+        u.SetOffset(1);
+        u.SetNormal(false);
+        u.SetMovePosition(1);
     };
     rows.push_back(scroller);
 

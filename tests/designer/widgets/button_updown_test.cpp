@@ -38,8 +38,8 @@ protected:
     {
         auto* ud = Make<TDUpDown>(parent, name, left, top, 12, 80);
         ud->SetFaceIndex(0);
-        ud->Offset = 0;
-        ud->Normal = true;
+        ud->SetOffset(0);
+        ud->SetNormal(true);
         for (TDButton* part : {ud->UpButton(), ud->DownButton(), ud->MoveButton()}) {
             part->SetImageLib(TImageLib::Jpk_NewopUI);
             part->OnGetImageLib = ud->OnGetImageLib;
@@ -211,7 +211,7 @@ TEST_F(ButtonUpDownTest, ArrowsWheelAndAutoRepeat)
     Log.clear();
 
     ud->SetMaxPosition(10);
-    ud->MovePosition = 3;
+    ud->SetMovePosition(3);
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Down, 0, 0));
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Down, 0, 0));
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Up, 0, 0));
@@ -219,7 +219,7 @@ TEST_F(ButtonUpDownTest, ArrowsWheelAndAutoRepeat)
     Log.clear();
 
     // Holding the down arrow: one step; moves over it repeat every 100 ms or more.
-    ud->MovePosition = 1;
+    ud->SetMovePosition(1);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 105, 85, false);
     EXPECT_EQ(ud->Position, 4);
     Router->MouseMoved(ssLeft, 106, 85);
@@ -297,15 +297,15 @@ TEST_F(ButtonUpDownTest, UpDownFacesInGameAndDesignMode)
     end->SetMaxPosition(10);
     // Not Normal: arrows inset by Offset and one pixel.
     TDUpDown* inset = MakeUpDown(desk, "inset", 64, 4);
-    inset->Normal = false;
-    inset->Offset = 2;
+    inset->SetNormal(false);
+    inset->SetOffset(2);
     // MoveShow: hover (image + 1) and pressed (image + 2) pictures; nothing to scroll hides the thumb.
     TDUpDown* show = MakeUpDown(desk, "show", 84, 4);
-    show->MoveShow = true;
+    show->SetMoveShow(true);
     show->UpButton()->SetFaceIndex(3);
     show->DownButton()->SetFaceIndex(3);
     TDUpDown* hidden = MakeUpDown(desk, "hidden", 104, 4);
-    hidden->MoveShow = true;
+    hidden->SetMoveShow(true);
     PaintFrame();
     mid->SetPosition(5);
     end->SetPosition(10);

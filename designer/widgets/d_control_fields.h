@@ -14,6 +14,7 @@
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_label.h"
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_window_slice.h"
@@ -102,6 +103,12 @@ UIFORGE_TDBUTTON_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDUpDownFields {
 UIFORGE_TDUPDOWN_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDUpDownFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDLabel
+namespace TDLabelFields {
+UIFORGE_TDLABEL_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDLabelFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDGrid

@@ -178,10 +178,10 @@ constexpr TLayoutBinding TDButton::kLayoutBinding = layout::Bind<TDButton>(
 constexpr TLayoutBinding TDLabel::kLayoutBinding = layout::Bind<TDLabel>(
     "TDLabel", &TDControl::kLayoutBinding, Kinds(ControlKinds::Label), [] {
         return Table(
-            Field(&TDLabel::FontType, S::FontType).Checked(TFontType::ftSize9, "FontType"),
-            Field(&TDLabel::CapAlignment, S::LabelCapAlignment).Checked(TAlignment::taLeftJustify, "CapAlignment"),
-            Field(&TDLabel::DrawBackRct, S::DrawBackRct),
-            Field(&TDLabel::BackAlpha, S::BackAlpha),
+            FieldOf<TDLabelFields::FontType>(),
+            FieldOf<TDLabelFields::CapAlignment>(),
+            FieldOf<TDLabelFields::DrawBackRct>(),
+            FieldOf<TDLabelFields::BackAlpha>(),
             ItemTipFields());
     });
 

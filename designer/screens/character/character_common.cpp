@@ -29,7 +29,7 @@ void SetWhiteCaption(TDControl& c)
 void SetCaptionCentred(TDControl& c)
 {
     if (auto* label = dynamic_cast<TDLabel*>(&c))
-        label->CapAlignment = TAlignment::taCenter;
+        label->SetCapAlignment(TAlignment::taCenter);
     else if (auto* button = dynamic_cast<TDButton*>(&c))
         button->SetCapAlignment(TAlignment::taCenter);
 }

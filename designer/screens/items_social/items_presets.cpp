@@ -101,7 +101,7 @@ void CentredCaption(TDControl& c)
 
 void CentredLabel(TDControl& c)
 {
-    AsLabel(c).CapAlignment = TAlignment::taCenter;
+    AsLabel(c).SetCapAlignment(TAlignment::taCenter);
 }
 
 void PresetSmallButton(TDControl& c)

@@ -27,7 +27,7 @@ void CentredCyan(TDControl& c)
 void FixedGrey(TDControl& c)
 {
     c.SetDFColor(0xC0C0C0);
-    AsLabel(c).FixedColor = true;
+    AsLabel(c).SetFixedColor(true);
 }
 void Stretched(TDControl& c)
 {

@@ -43,7 +43,7 @@ void PresetInviteButton(TDControl& c)
 void PresetCentredWhite(TDControl& c)
 {
     SetColours(c, 0xFFFFFF);
-    AsLabel(c).CapAlignment = TAlignment::taCenter;
+    AsLabel(c).SetCapAlignment(TAlignment::taCenter);
 }
 void PresetOptionBoxBold(TDControl& c)
 {
@@ -54,16 +54,16 @@ void PresetOptionBoxBold(TDControl& c)
 void PresetMailField(TDControl& c)
 {
     TDLabel& l = AsLabel(c);
-    l.CapAlignment = TAlignment::taLeftJustify;
+    l.SetCapAlignment(TAlignment::taLeftJustify);
     SetColours(l, 0xFFFFFF);
     l.SetDFBackColor(0x000000);
-    l.DrawBackRct = true;
-    l.BackAlpha = 180;
+    l.SetDrawBackRct(true);
+    l.SetBackAlpha(180);
     l.SetOffSetX(5); // the text offset
 }
 void PresetMailTag(TDControl& c)
 {
-    AsLabel(c).CapAlignment = TAlignment::taLeftJustify;
+    AsLabel(c).SetCapAlignment(TAlignment::taLeftJustify);
     SetColours(c, 0xFFFFFF);
 }
 void Stretched(TDControl& c)
@@ -347,14 +347,14 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow("DMailLbMemo_TE", "TDLabel", p3, "邮件内容").Box(216, 100, 367, 160).Other(&PresetMailField));
     rows.push_back(TRow("DMailLbAppend_TE", "TDLabel", p3, "附件").Box(221, 288, 16, 30).Other([](TDControl& c) {
         SetColours(c, 0x008080);
-        AsLabel(c).CapAlignment = TAlignment::taLeftJustify;
+        AsLabel(c).SetCapAlignment(TAlignment::taLeftJustify);
     }));
     rows.push_back(TRow("DMailLbReceived_TE", "TDLabel", p3, "已领取")
                        .Box(391, 300, 36, 16)
                        .Caption("已领取")
                        .Other([](TDControl& c) {
                            SetColours(c, 0x008000);
-                           AsLabel(c).CapAlignment = TAlignment::taCenter;
+                           AsLabel(c).SetCapAlignment(TAlignment::taCenter);
                        }));
     const auto mailButton = [p3](std::string_view name, std::string_view text, int32_t face, int32_t l, int32_t w) {
         return TRow(name, "TDButton", p3, text)

@@ -47,16 +47,16 @@ std::vector<TScreenRow> Rows()
             .Other([](TDControl& c) {
                 TDLabel& l = AsLabel(c);
                 SetColours(l, 0x4AA5EF);
-                l.FontType = TFontType::ftSize12b;
-                l.CapAlignment = TAlignment::taLeftJustify;
-                l.FixedColor = true;
+                l.SetFontType(TFontType::ftSize12b);
+                l.SetCapAlignment(TAlignment::taLeftJustify);
+                l.SetFixedColor(true);
             }),
         TRow("DStallPriceRateTip", "TDLabel", "DStallPrice", "手续费提示")
             .Box(263, 50, 80, 16)
             .Caption("手续费1金币")
             .Other([](TDControl& c) {
                 SetColours(c, 0x0000FF);
-                AsLabel(c).FixedColor = true;
+                AsLabel(c).SetFixedColor(true);
             }),
         TRow("DStallPriceEdit", "TDEdit", "DStallPrice", "输入价格").Box(145, 46, 100, 20).Other([](TDControl& c) {
             auto* edit = dynamic_cast<TDEdit*>(&c);

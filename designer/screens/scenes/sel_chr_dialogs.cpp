@@ -24,11 +24,11 @@ void Style(TDControl& c, TDControlStyle style)
 void ColumnLabel(TDControl& c)
 {
     auto& l = As<TDLabel>(c);
-    l.CapAlignment = TAlignment::taCenter;
+    l.SetCapAlignment(TAlignment::taCenter);
     l.SetDFColor(0xFFFFFF);
     l.SetDFMoveColor(0xFFFFFF);
     l.SetDFDownColor(0xFFFFFF);
-    l.FixedColor = true;
+    l.SetFixedColor(true);
 }
 
 // The four column labels of the recover and switch lists; the caption is the tree label.

@@ -30,7 +30,7 @@ TScreenRow Row(const TSelChrVariant& v, std::string_view name, std::string_view 
 
 void CentredCaption(TDControl& c)
 {
-    As<TDLabel>(c).CapAlignment = TAlignment::taCenter;
+    As<TDLabel>(c).SetCapAlignment(TAlignment::taCenter);
 }
 
 std::vector<TScreenRow> SceneRows(const TSelChrVariant& v)

@@ -42,10 +42,10 @@ TEST(KindFields, RoundTripThroughAFreshControl)
         {"label", [] { return CreateControl<TDLabel>(nullptr); },
          [](TDControl& c) {
              auto& l = static_cast<TDLabel&>(c);
-             l.FontType = TFontType::ftSize9b;
-             l.CapAlignment = TAlignment::taRightJustify;
-             l.DrawBackRct = true;
-             l.BackAlpha = 77;
+             l.SetFontType(TFontType::ftSize9b);
+             l.SetCapAlignment(TAlignment::taRightJustify);
+             l.SetDrawBackRct(true);
+             l.SetBackAlpha(77);
              l.SetGUI3014(TGuiItemTip::tipDesc);
              l.SetItemTipGap(3);
          }},

@@ -14,6 +14,7 @@
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_image.h"
 #include "designer/widgets/d_label.h"
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_up_down.h"
@@ -109,6 +110,12 @@ UIFORGE_TDUPDOWN_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDLabelFields {
 UIFORGE_TDLABEL_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDLabelFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDImage
+namespace TDImageFields {
+UIFORGE_TDIMAGE_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDImageFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDGrid

@@ -16,6 +16,7 @@
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_window_slice.h"
@@ -116,6 +117,12 @@ UIFORGE_TDLABEL_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDImageFields {
 UIFORGE_TDIMAGE_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDImageFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDPageControl
+namespace TDPageControlFields {
+UIFORGE_TDPAGECONTROL_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDPageControlFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDGrid

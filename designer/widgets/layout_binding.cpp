@@ -244,19 +244,19 @@ constexpr TLayoutBinding TDPageControl::kLayoutBinding = layout::Bind<TDPageCont
     "TDPageControl", &TDControl::kLayoutBinding, Kinds(ControlKinds::PageControl), [] {
         using P = TDPageControl;
         return Table(
-            Field(&P::LeftTabNameLeft, S::TabNameLeftForLeftTabs),
-            Field(&P::LeftTabNameTop, S::TabNameTopForLeftTabs),
-            Field(&P::TopTabNameLeft, S::TabNameLeftForTopTabs),
-            Field(&P::TopTabNameTop, S::TabNameTopForTopTabs),
-            Field(&P::TopTabNameInc, S::TabNameIncForTopTabs),
-            Field(&P::LeftTabNameInc, S::TabNameIncForLeftTabs),
-            Field(&P::TabIndex, S::TabIndex),
-            Field(&P::TabCount, S::TabCount).WriteOnly(),
-            Field(&P::TabType, S::TabType).Checked(TTabType::tpTop, "TabType"),
-            Field(&P::PanelX, S::PanelX),
-            Field(&P::PanelY, S::PanelY),
-            Field(&P::PanelWidth, S::PanelWidth),
-            Field(&P::PanelHeight, S::PanelHeight),
+            FieldOf<TDPageControlFields::LeftTabNameLeft>(),
+            FieldOf<TDPageControlFields::LeftTabNameTop>(),
+            FieldOf<TDPageControlFields::TopTabNameLeft>(),
+            FieldOf<TDPageControlFields::TopTabNameTop>(),
+            FieldOf<TDPageControlFields::TopTabNameInc>(),
+            FieldOf<TDPageControlFields::LeftTabNameInc>(),
+            FieldOf<TDPageControlFields::TabIndex>(),
+            FieldOf<TDPageControlFields::TabCount>().WriteOnly(),
+            FieldOf<TDPageControlFields::TabType>(),
+            FieldOf<TDPageControlFields::PanelX>(),
+            FieldOf<TDPageControlFields::PanelY>(),
+            FieldOf<TDPageControlFields::PanelWidth>(),
+            FieldOf<TDPageControlFields::PanelHeight>(),
             Step<P>(
                 [](const P& p, ByteWriter& w) {
                     const int names = std::min<int>(static_cast<int>(p.TabName.size()), S::kKindTextCount);
@@ -264,7 +264,7 @@ constexpr TLayoutBinding TDPageControl::kLayoutBinding = layout::Bind<TDPageCont
                         S::KindText(j).Write(w, 0, p.TabName[static_cast<size_t>(j)]);
                 },
                 nullptr),
-            Field(&P::ShowTabName, S::ShowTabName),
+            FieldOf<TDPageControlFields::ShowTabName>(),
             Step<P>(nullptr, [](P& p, const ByteReader&) { p.SwitchToTab(0); }));
     });
 

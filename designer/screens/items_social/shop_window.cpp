@@ -39,19 +39,20 @@ void PageControlSettings(TDControl& c)
     auto* pc = dynamic_cast<TDPageControl*>(&c);
     if (pc == nullptr)
         throw std::logic_error("DShopPageCtrl is not a page control");
-    pc->PanelX = -613;
-    pc->PanelY = -3;
-    pc->PanelWidth = 607;
-    pc->PanelHeight = 330;
-    pc->LeftTabNameInc = 43;
-    pc->TopTabNameInc = 53;
+    pc->SetPanelX(-613);
+    pc->SetPanelY(-3);
+    pc->SetPanelWidth(607);
+    pc->SetPanelHeight(330);
+    pc->SetLeftTabNameInc(43);
+    pc->SetTopTabNameInc(53);
     pc->SetTabCount(5);
-    pc->TabType = TTabType::tpLeft;
+    pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
-    pc->TabName.clear();
+    std::vector<std::string> names;
     for (std::string_view tab : {"热销", "补给", "强化", "技能", "充值"})
-        pc->TabName.push_back(common::Utf8ToGbk(tab));
+        names.push_back(common::Utf8ToGbk(tab));
+    pc->SetTabName(std::move(names));
 }
 
 TScreenRow Picture(std::string_view name, std::string_view parent, std::string_view show, int32_t face, int32_t l,
@@ -239,7 +240,7 @@ void TDShop_TE::AfterBuild(TGuiManager& /*manager*/)
     if (TDControl* hint = Control("DRCHint_TE"))
         hint->OnEndDirectPaint = &HintEndPaint;
     if (auto* pc = dynamic_cast<TDPageControl*>(Control("DShopPageCtrl"))) {
-        pc->TabIndex = 0;
+        pc->SetTabIndex(0);
         pc->ShowPage(0);
     }
 }
@@ -261,7 +262,7 @@ void TDShop_TE::SelectControl(TDControl* control)
                 n = -1;
         }
         if (n >= 0 && n < pc->TabCount && n != pc->TabIndex) {
-            pc->TabIndex = n;
+            pc->SetTabIndex(n);
             pc->ShowPage(n);
         }
         return;

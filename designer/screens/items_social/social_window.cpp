@@ -130,21 +130,22 @@ void PageControlSettings(TDControl& c)
     if (pc == nullptr)
         throw std::logic_error("DSocialPageCtrl is not a page control");
     // The page rectangle before the count: the pages are made at it.
-    pc->PanelX = -613;
-    pc->PanelY = -3;
-    pc->PanelWidth = 607;
-    pc->PanelHeight = 400;
-    pc->TopTabNameInc = 53;
-    pc->LeftTabNameInc = 43;
+    pc->SetPanelX(-613);
+    pc->SetPanelY(-3);
+    pc->SetPanelWidth(607);
+    pc->SetPanelHeight(400);
+    pc->SetTopTabNameInc(53);
+    pc->SetLeftTabNameInc(43);
     pc->SetTabCount(4);
     // The type first: the caption setters store into the pair of the current type.
-    pc->TabType = TTabType::tpLeft;
+    pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
-    pc->TabName.clear();
+    std::vector<std::string> names;
     for (std::string_view tab : {"附近", "组队", "好友", "邮件"})
-        pc->TabName.push_back(common::Utf8ToGbk(tab));
-    pc->TabIndex = 0;
+        names.push_back(common::Utf8ToGbk(tab));
+    pc->SetTabName(std::move(names));
+    pc->SetTabIndex(0);
 }
 
 std::vector<TScreenRow> Rows()
@@ -472,7 +473,7 @@ void TDSocial::AfterBuild(TGuiManager& /*manager*/)
     if (TDControl* append = Control("DMailLbAppend_TE"))
         append->OnDirectPaint = &AttachmentDirectPaint;
     if (auto* pc = dynamic_cast<TDPageControl*>(Control("DSocialPageCtrl"))) {
-        pc->TabIndex = 0;
+        pc->SetTabIndex(0);
         pc->ShowPage(0);
     }
 }

@@ -17,6 +17,7 @@
 #include "designer/widgets/d_image.h"
 #include "designer/widgets/d_label.h"
 #include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_window_slice.h"
@@ -123,6 +124,12 @@ UIFORGE_TDIMAGE_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDPageControlFields {
 UIFORGE_TDPAGECONTROL_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDPageControlFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDPopUpMemu
+namespace TDPopUpMemuFields {
+UIFORGE_TDPOPUPMEMU_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDPopUpMemuFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDGrid

@@ -16,6 +16,7 @@
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
@@ -130,6 +131,12 @@ UIFORGE_TDPAGECONTROL_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDPopUpMemuFields {
 UIFORGE_TDPOPUPMEMU_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDPopUpMemuFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDMemoNotice
+namespace TDMemoNoticeFields {
+UIFORGE_TDMEMONOTICE_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDMemoNoticeFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDGrid

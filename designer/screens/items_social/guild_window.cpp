@@ -133,7 +133,7 @@ std::vector<TScreenRow> Rows()
                 throw std::logic_error("DGuildNotice_TE is not a notice memo");
             memo->Color = 0xF0FBFF;
             memo->SetDFColor(0xC0C0C0);
-            memo->MaxLine = static_cast<uint16_t>((memo->Height - 1) / 14); // 14-pixel lines in the default height
+            memo->SetMaxLine(static_cast<uint16_t>((memo->Height - 1) / 14)); // 14-pixel lines in the default height
             memo->MaxLength = 100;
         }));
 

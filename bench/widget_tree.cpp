@@ -170,7 +170,7 @@ struct TScene {
                     auto* button = Add<TDButton>(panel, 21, 20, 24, 18, 3);
                     button->SetMoveIndex(3);
                     button->SetDownIndex(3);
-                    button->ShowCaption = true;
+                    button->SetShowCaption(true);
                     button->SetCaption("OK");
                     auto* bar = Add<TDUpDown>(panel, 42, 0, 14, 40, 2);
                     for (TDButton* part : {bar->UpButton(), bar->DownButton(), bar->MoveButton()}) {

@@ -195,7 +195,7 @@ void PresetClose(TDControl& c)
 void PresetGoldCaption(TDControl& c)
 {
     if (auto* button = dynamic_cast<TDButton*>(&c))
-        button->ShowCaption = true;
+        button->SetShowCaption(true);
     c.SetDFColor(0xADD6EF);
     c.SetDFMoveColor(0xADD6EF);
     c.SetDFDownColor(0xADD6EF);

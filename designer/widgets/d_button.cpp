@@ -76,7 +76,7 @@ bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool acc
 
 bool TDButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, Drag, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWithDrag(*this, Drag, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
@@ -86,14 +86,14 @@ bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
     LastY = y;
     if (result && HoldsCapture())
         Drag.OnGUIMove = OnGUIMove;
-    MoveWithDrag(*this, Drag, Pressed, result, shift, x, y);
+    MoveWithDrag(*this, Drag, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDButton::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    return ReleaseClick(*this, Drag, Pressed, result, x, y, OnClickSound, OnClick);
+    return ReleaseClick(*this, Drag, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
 }
 
 void TDButton::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
@@ -172,10 +172,10 @@ const TPropertyTable& TDButton::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        Field<&TDButton::CapAlignment>("CapAlignment", "CapAlignment"),
-        Field<&TDButton::ShowCaption>("ShowCaption", "ShowCaption"),
-        Field<&TDButton::FontType>("FontType", "FontType"),
-        Field<&TDButton::BoGrey>("BoGrey", "BoGrey"),
+        props::RowField<TDButtonFields::CapAlignment>(),
+        props::RowField<TDButtonFields::ShowCaption>(),
+        props::RowField<TDButtonFields::FontType>(),
+        props::RowField<TDButtonFields::BoGrey>(),
         props::RowField<TDControlFields::DFColor>("DFColor"),
         props::RowField<TDControlFields::DFEnabledColor>("DFEnabledColor"),
         props::RowField<TDControlFields::DFMoveColor>("DFMoveColor"),
@@ -189,10 +189,10 @@ const TPropertyTable& TDButton::ClassProperties()
         props::RowField<TDControlFields::ImageLib>("ImageLib"),
         props::RowField<TDControlFields::OffSetX>("OffSetX"),
         props::RowField<TDControlFields::OffSetY>("OffSetY"),
-        Field<&TDButton::DownOff>("DownOff", "DownOff"),
+        props::RowField<TDButtonFields::DownOff>(),
         // The screens' names for these fields.
-        Field<&TDButton::StayDown>("Pressed", "StayDown"),
-        Field<&TDButton::CaptionShift>("CaptionDownShift", "CaptionShift"),
+        props::RowField<TDButtonFields::StayDown>(),
+        props::RowField<TDButtonFields::CaptionShift>(),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),
@@ -202,18 +202,18 @@ const TPropertyTable& TDButton::ClassProperties()
         CodeProperty(C::GUI0450),
         CodeProperty(C::GUI0460),
         CodeProperty(C::GUI0500),
-        Field<&TDButton::ShowCaption>("GUI0510", "ShowCaption"),
-        Field<&TDButton::CapAlignment>("GUI0520", "CapAlignment"),
-        Field<&TDButton::FontType>("GUI0530", "FontType"),
+        props::RowCode<TDButtonFields::ShowCaption, C::GUI0510>(),
+        props::RowCode<TDButtonFields::CapAlignment, C::GUI0520>(),
+        props::RowCode<TDButtonFields::FontType, C::GUI0530>(),
         CodeProperty(C::GUI0550),
         CodeProperty(C::GUI0560),
         CodeProperty(C::GUI0570),
         CodeProperty(C::GUI0580),
-        Field<&TDButton::GUI0630>("GUI0630", "GUI0630"),
+        props::RowCode<TDButtonFields::GUI0630, C::GUI0630>(),
         CodeProperty(C::GUI3010),
         CodeProperty(C::GUI3011),
-        Field<&TDButton::GUI3012>("GUI3012", "GUI3012"),
-        Field<&TDButton::GUI3013>("GUI3013", "GUI3013"),
+        props::RowCode<TDButtonFields::GUI3012, C::GUI3012>(),
+        props::RowCode<TDButtonFields::GUI3013, C::GUI3013>(),
         CodeProperty(C::GUI3014),
         TPropertyDescriptor {"GUI3015", TPropKind::Boolean, "Boolean", nullptr, "GUI3012",
                              "stores the negation in the adaptive-width flag",

@@ -35,6 +35,26 @@ struct TCaptionFace {
 bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
                   const TOnClickSound& onClickSound, const TOnClickEx& onClick);
 
+// The fields of TDButton, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDBUTTON_FIELDS(F)                                                                                    \
+    F(ShowCaption,  bool,         false,                  Plain, SetShowCaption,  Kind(ShowCaption),        (GUI0510), "ShowCaption")      \
+    F(CapAlignment, TAlignment,   TAlignment::taCenter,   Plain, SetCapAlignment, Kind(ButtonCapAlignment), (GUI0520), "CapAlignment")     \
+    F(FontType,     TFontType,    TFontType::ftSize9,     Plain, SetFontType,     Kind(FontType),           (GUI0530), "FontType")         \
+    F(BoGrey,       bool,         false,                  Plain, SetBoGrey,       NoSlot,                   (),        "BoGrey")           \
+    F(DownOff,      int32_t,      0,                      Plain, SetDownOff,      NoSlot,                   (),        "DownOff")          \
+    F(Pressed,      bool,         false,                  Plain, SetPressed,      NoSlot,                   (),        "")                 \
+    F(LastX,        int32_t,      0,                      Plain, SetLastX,        NoSlot,                   (),        "")                 \
+    F(LastY,        int32_t,      0,                      Plain, SetLastY,        NoSlot,                   (),        "")                 \
+    /* published under the screens' name "Pressed" */                                                                \
+    F(StayDown,     bool,         false,                  Plain, SetStayDown,     NoSlot,                   (),        "Pressed")          \
+    F(CaptionShift, uint8_t,      1,                      Plain, SetCaptionShift, NoSlot,                   (),        "CaptionDownShift") \
+    /* adaptive width; GUI3015 reads and writes its negation */                                                      \
+    F(GUI3012,      bool,         false,                  Plain, SetGUI3012,      Kind(AdaptiveWidthFlag),  (GUI3012), "GUI3012")          \
+    F(GUI3013,      TAlignmentEX, TAlignmentEX::UINo,     Plain, SetGUI3013,      Kind(ItemTipAlignment),   (GUI3013), "GUI3013")          \
+    F(GUI0630,      int32_t,      0,                      Plain, SetGUI0630,      Kind(CaptionOffsetX),     (GUI0630), "GUI0630")
+// clang-format on
+
 class TDButton : public TDControl {
 public:
     explicit TDButton(TComponent* owner);
@@ -51,25 +71,15 @@ public:
 
     // GUI3015 reads and writes the negation of the adaptive-width flag.
     bool BoundToBareModel() const { return !GUI3012; }
-    void SetBoundToBareModel(bool value) { GUI3012 = !value; }
+    void SetBoundToBareModel(bool value) { SetGUI3012(!value); }
 
     // The button's own click (separate from the base's OnClick, which Click() fires).
     TOnClickEx OnClick;
     TOnClickSound OnClickSound;
     TOnGUIMove OnGUIMove;
-    bool ShowCaption = false;
-    TAlignment CapAlignment = TAlignment::taCenter;
-    TFontType FontType = TFontType::ftSize9;
-    bool BoGrey = false;
-    int32_t DownOff = 0;
-    bool Pressed = false;
-    int32_t LastX = 0;
-    int32_t LastY = 0;
-    bool StayDown = false;
-    uint8_t CaptionShift = 1;
-    bool GUI3012 = false;
-    TAlignmentEX GUI3013 = TAlignmentEX::UINo;
-    int32_t GUI0630 = 0;
+
+    using TFieldOwner = TDButton;
+    UIFORGE_TDBUTTON_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     void PaintCaption(TDXDrawCanvas& canvas);

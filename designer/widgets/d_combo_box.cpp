@@ -46,8 +46,8 @@ TDComboBox::TDComboBox(TComponent* owner) : TDEdit(owner)
     FUpDown = new TDUpDown(this);
     FUpDown->SetDParent(this);
     FUpDown->SetVisible(false);
-    FUpDown->Offset = 0;
-    FUpDown->MoveShow = true;
+    FUpDown->SetOffset(0);
+    FUpDown->SetMoveShow(true);
     FUpDown->SetMouseFocusFlag(false);
     for (TDButton* part : {FUpDown->UpButton(), FUpDown->DownButton(), FUpDown->MoveButton()})
         part->SetMouseFocusFlag(false);

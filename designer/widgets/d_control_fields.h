@@ -10,10 +10,17 @@
 #include <type_traits>
 #include <utility>
 
+#include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_grid.h"
+#include "designer/widgets/d_image.h"
+#include "designer/widgets/d_label.h"
+#include "designer/widgets/d_memo_notice.h"
+#include "designer/widgets/d_page_control.h"
+#include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_window_slice.h"
 #include "designer/widgets/layout_slots.h"
 #include "designer/widgets/property_codes.h"
@@ -90,6 +97,48 @@ UIFORGE_TDCONTROL_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDControlFields
 #undef UIFORGE_ROW_CLASS
 
+#define UIFORGE_ROW_CLASS TDButton
+namespace TDButtonFields {
+UIFORGE_TDBUTTON_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDButtonFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDUpDown
+namespace TDUpDownFields {
+UIFORGE_TDUPDOWN_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDUpDownFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDLabel
+namespace TDLabelFields {
+UIFORGE_TDLABEL_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDLabelFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDImage
+namespace TDImageFields {
+UIFORGE_TDIMAGE_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDImageFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDPageControl
+namespace TDPageControlFields {
+UIFORGE_TDPAGECONTROL_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDPageControlFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDPopUpMemu
+namespace TDPopUpMemuFields {
+UIFORGE_TDPOPUPMEMU_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDPopUpMemuFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDMemoNotice
+namespace TDMemoNoticeFields {
+UIFORGE_TDMEMONOTICE_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDMemoNoticeFields
+#undef UIFORGE_ROW_CLASS
+
 #define UIFORGE_ROW_CLASS TDGrid
 namespace TDGridFields {
 UIFORGE_TDGRID_FIELDS(UIFORGE_CONTROL_ROW)
@@ -164,6 +213,14 @@ template<const auto& Row, class Host = TOnControl> TPropertyDescriptor RowField(
                                     &SetRow<Row, Host>,
                                     nullptr};
     }
+}
+
+// The descriptor of a field whose own setter (named in its row) does more than store.
+template<const auto& Row, class Host = TOnControl> TPropertyDescriptor RowSetter(std::string_view sideEffect)
+{
+    TPropertyDescriptor d = RowField<Row, Host>();
+    d.SideEffect = sideEffect;
+    return d;
 }
 
 // A property that reads a field and writes it through an operation with more effect than the

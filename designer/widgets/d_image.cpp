@@ -54,9 +54,9 @@ void TDImage::SetFrameTime(int32_t value)
 void TDImage::SetItemShowFlag(int bit, bool value)
 {
     if (value)
-        ItemShowFlags |= 1u << bit;
+        ItemShowFlags = ItemShowFlags | (1u << bit);
     else
-        ItemShowFlags &= ~(1u << bit);
+        ItemShowFlags = ItemShowFlags & ~(1u << bit);
 }
 
 void TDImage::SetArtText(const std::string& value)
@@ -83,21 +83,21 @@ void TDImage::SetArtCharHeight(int32_t value)
 bool TDImage::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseDown(button, shift, x, y);
-    PressWithDrag(*this, drag_, Pressed, result, x, y);
+    PressWithDrag(*this, drag_, Pressed.Mutable(), result, x, y);
     return result;
 }
 
 bool TDImage::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    MoveWithDrag(*this, drag_, Pressed, result, shift, x, y);
+    MoveWithDrag(*this, drag_, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDImage::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    ReleaseClick(*this, drag_, Pressed, result, x, y, OnClickSound, OnClick);
+    ReleaseClick(*this, drag_, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
     return result;
 }
 
@@ -123,11 +123,11 @@ void TDImage::StepAnimation()
         return;
     FrameTick = now;
     if (FrameIndex < FrameCount - 1) {
-        ++FrameIndex;
+        FrameIndex = FrameIndex + 1;
     } else {
         FrameIndex = 0;
         if (Loop != -1)
-            --Loop;
+            Loop = Loop - 1;
     }
 }
 
@@ -159,7 +159,7 @@ void TDImage::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     if (OnDirectPaint) {
         OnDirectPaint(this, canvas);
     } else if (Images != nullptr) {
-        const int32_t down = Pressed ? DownOff : 0;
+        const int32_t down = Pressed ? DownOff.Get() : 0;
         if (!YboAutoImg) {
             const int32_t x = Add32(ToScreenX(Add32(Left, OffSetX)), down);
             const int32_t y = Add32(ToScreenY(Add32(Top, OffSetY)), down);
@@ -206,7 +206,6 @@ template<auto Member> TPropertyDescriptor ObjectProperty(std::string_view name, 
 
 const TPropertyTable& TDImage::ClassProperties()
 {
-    using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
         props::RowField<TDControlFields::ClickSound>("ClickSound"),
@@ -214,21 +213,21 @@ const TPropertyTable& TDImage::ClassProperties()
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
             "Image", "only with a resolved image library; sizes the control to the image"),
         props::RowField<TDControlFields::ImageLib>("ImageLib"),
-        Field<&TDImage::Blend>("Blend", "Blend"),
-        Field<&TDImage::EscExit>("EscExit", "EscExit"),
-        Field<&TDImage::Blend>("boBlend", "Blend"),
-        props::Setter<&TDImage::Loop, &TDImage::SetLoop>("Loop", "Loop", "also sets LoopCount"),
-        Field<&TDImage::DrawMode>("DrawMode", "DrawMode"),
+        props::RowField<TDImageFields::Blend>(),
+        props::RowField<TDImageFields::EscExit>(),
+        props::RowField<TDImageFields::Blend>("boBlend"),
+        props::RowOperation<TDImageFields::Loop, &TDImage::SetLoop>("Loop", "also sets LoopCount"),
+        props::RowField<TDImageFields::DrawMode>(),
         props::RowField<TDControlFields::OffSetX>("OffSetX"),
         props::RowField<TDControlFields::OffSetY>("OffSetY"),
-        Field<&TDImage::DownOff>("DownOff", "DownOff"),
+        props::RowField<TDImageFields::DownOff>(),
         props::RowField<TDControlFields::IsClip>("IsClip"),
         ObjectProperty<&TDImage::ZImgFrames>("ZImgFrames", "TImgFrames"),
-        Field<&TDImage::YboAutoImg>("YboAutoImg", "YboAutoImg"),
+        props::RowField<TDImageFields::YboAutoImg>(),
         ObjectProperty<&TDImage::FImgItemShow>("FImgItemShow", "TImgItemShow"),
         ObjectProperty<&TDImage::FArtText>("FArtText", "TImgArtText"),
-        Field<&TDImage::FontType>("FontType", "FontType"),
-        Field<&TDImage::HaveBGColor>("HaveBGColor", "HaveBGColor"),
+        props::RowField<TDImageFields::FontType>(),
+        props::RowField<TDImageFields::HaveBGColor>(),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),

@@ -11,6 +11,41 @@
 
 namespace uiforge {
 
+// The fields of TDImage, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDIMAGE_FIELDS(F)                                                                                     \
+    /* also published as "boBlend" */                                                                                 \
+    F(Blend,         bool,                          false,                Plain, SetBlend,         NoSlot, (), "Blend")       \
+    F(DrawMode,      TDrawMode,                     TDrawMode::HGE_fxNone, Plain, SetDrawMode,     NoSlot, (), "DrawMode")    \
+    F(DownOff,       int32_t,                       1,                    Plain, SetDownOff,       NoSlot, (), "DownOff")     \
+    F(EscExit,       bool,                          false,                Plain, SetEscExit,       NoSlot, (), "EscExit")     \
+    F(FontType,      TFontType,                     TFontType::ftSize9,   Plain, SetFontType,      NoSlot, (), "FontType")    \
+    F(HaveBGColor,   bool,                          false,                Plain, SetHaveBGColor,   NoSlot, (), "HaveBGColor") \
+    F(Pressed,       bool,                          false,                Plain, SetPressed,       NoSlot, (), "")            \
+    F(YboAutoImg,    bool,                          false,                Plain, SetYboAutoImg,    NoSlot, (), "YboAutoImg")  \
+    /* stored plainly by the item display; SetFrameStart also sizes the image and starts the passes again */         \
+    F(FrameStart,    int32_t,                       -1,                   Plain, SetFrameStartField, NoSlot, (), "")          \
+    F(FrameIndex,    int32_t,                       0,                    Plain, SetFrameIndex,    NoSlot, (), "")            \
+    /* stored plainly by the item display; SetFrameCount also starts the passes again */                            \
+    F(FrameCount,    int32_t,                       0,                    Plain, SetFrameCountField, NoSlot, (), "")          \
+    /* negative: a step at every paint; SetFrameTime also starts the passes again */                                \
+    F(FrameTime,     int32_t,                       0,                    Plain, SetFrameTimeField, NoSlot, (), "")           \
+    F(FrameTick,     uint32_t,                      0,                    Plain, SetFrameTick,     NoSlot, (), "")            \
+    /* remaining passes, -1 endless, 0 finished; SetLoop also sets LoopCount */                                     \
+    F(Loop,          int32_t,                       -1,                   Plain, SetLoopField,     NoSlot, (), "Loop")        \
+    F(LoopCount,     int32_t,                       -1,                   Plain, SetLoopCount,     NoSlot, (), "")            \
+    F(HideWhenDone,  bool,                          true,                 Plain, SetHideWhenDone,  NoSlot, (), "")            \
+    F(IsWindow,      bool,                          false,                Plain, SetIsWindow,      NoSlot, (), "")            \
+    F(ZImgFrames,    std::unique_ptr<TImgFrames>,   nullptr,              None,  -,                NoSlot, (), "")            \
+    F(FImgItemShow,  std::unique_ptr<TImgItemShow>, nullptr,              None,  -,                NoSlot, (), "")            \
+    F(FArtText,      std::unique_ptr<TImgArtText>,  nullptr,              None,  -,                NoSlot, (), "")            \
+    F(ItemShowFlags, uint32_t,                      0,                    Plain, SetItemShowFlags, NoSlot, (), "")            \
+    /* its setter sizes the image to the text */                                                                     \
+    F(ArtText,       std::string,                   std::string(),        Own,   SetArtText,       NoSlot, (), "")            \
+    /* 48 - code of the art font's first character */                                                                \
+    F(ArtStart,      int32_t,                       0,                    Plain, SetArtStart,      NoSlot, (), "")
+// clang-format on
+
 class TDImage : public TDControl {
 public:
     explicit TDImage(TComponent* owner);
@@ -48,34 +83,14 @@ public:
     void SetArtCharWidth(int32_t value);
     void SetArtCharHeight(int32_t value);
     char ArtStartChar() const { return static_cast<char>(48 - ArtStart); }
-    void SetArtStartChar(char value) { ArtStart = 48 - static_cast<unsigned char>(value); }
+    void SetArtStartChar(char value) { SetArtStart(48 - static_cast<unsigned char>(value)); }
 
     // The image's own click event (separate from the base's).
     TOnClickEx OnClick;
     TOnClickSound OnClickSound;
-    bool Blend = false;
-    TDrawMode DrawMode = TDrawMode::HGE_fxNone;
-    int32_t DownOff = 1;
-    bool EscExit = false;
-    TFontType FontType = TFontType::ftSize9;
-    bool HaveBGColor = false;
-    bool Pressed = false;
-    bool YboAutoImg = false;
-    int32_t FrameStart = -1;
-    int32_t FrameIndex = 0;
-    int32_t FrameCount = 0;
-    int32_t FrameTime = 0; // negative: a step at every paint
-    uint32_t FrameTick = 0;
-    int32_t Loop = -1; // remaining passes; -1 endless, 0 finished
-    int32_t LoopCount = -1;
-    bool HideWhenDone = true;
-    bool IsWindow = false;
-    std::unique_ptr<TImgFrames> ZImgFrames;
-    std::unique_ptr<TImgItemShow> FImgItemShow;
-    std::unique_ptr<TImgArtText> FArtText;
-    uint32_t ItemShowFlags = 0;
-    std::string ArtText;
-    int32_t ArtStart = 0; // 48 - code of the art font's first character
+
+    using TFieldOwner = TDImage;
+    UIFORGE_TDIMAGE_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     void DrawPicture(TDXDrawCanvas& canvas, TDXTexture* texture, int32_t x, int32_t y);

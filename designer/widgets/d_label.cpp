@@ -99,20 +99,20 @@ std::string TDLabel::GetDisplayText() const
 
 bool TDLabel::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, drag_, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWithDrag(*this, drag_, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDLabel::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    MoveWithDrag(*this, drag_, Pressed, result, shift, x, y);
+    MoveWithDrag(*this, drag_, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDLabel::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    return ReleaseClick(*this, drag_, Pressed, result, x, y, OnClickSound, OnClick);
+    return ReleaseClick(*this, drag_, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
 }
 
 void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
@@ -124,7 +124,7 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     } else if (!Caption.empty()) {
         const uint32_t color = FixedColor ? DFColor.Get() : StateColor(Pressed);
         const bool small = FontType == TFontType::ftSize9;
-        const int32_t type = static_cast<int32_t>(FontType);
+        const int32_t type = static_cast<int32_t>(FontType.Get());
         const std::string text = GetDisplayText();
         // Line spacing: the outlined face's height of "A"; the canvas font's without that drawer.
         int32_t step = OutlinedTextHeight(canvas, "A", small ? 0 : type);
@@ -156,7 +156,6 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 const TPropertyTable& TDLabel::ClassProperties()
 {
     using props::ColorField;
-    using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
         props::RowField<TDControlFields::DFColor>("DFColor"),
@@ -165,23 +164,23 @@ const TPropertyTable& TDLabel::ClassProperties()
         props::RowField<TDControlFields::DFDownColor>("DFDownColor"),
         props::RowField<TDControlFields::DFBackColor>("DFBackColor"),
         props::RowField<TDControlFields::Caption>("Caption"),
-        Field<&TDLabel::CapAlignment>("CapAlignment", "CapAlignment"),
+        props::RowField<TDLabelFields::CapAlignment>(),
         props::RowField<TDControlFields::ClickSound>("ClickSound"),
-        Field<&TDLabel::FontType>("FontType", "FontType"),
-        Field<&TDLabel::DrawBackRct>("DrawBackRct", "DrawBackRct"),
-        Field<&TDLabel::BackAlpha>("BackAlpha", "BackAlpha"),
-        Field<&TDLabel::MaxLength>("MaxLength", "MaxLength"),
+        props::RowField<TDLabelFields::FontType>(),
+        props::RowField<TDLabelFields::DrawBackRct>(),
+        props::RowField<TDLabelFields::BackAlpha>(),
+        props::RowField<TDLabelFields::MaxLength>(),
         props::RowField<TDControlFields::Caption>("GUI0500"), // the text only, without the change flag
-        props::Setter<&TDLabel::CapAlignment, &TDLabel::SetCodeAlignment>("GUI0520", "CapAlignment",
-                                                                          "ignored when Tag is 10520"),
-        Field<&TDLabel::FontType>("GUI0530", "FontType"),
+        props::RowOperation<TDLabelFields::CapAlignment, &TDLabel::SetCodeAlignment>("GUI0520",
+                                                                                     "ignored when Tag is 10520"),
+        props::RowCode<TDLabelFields::FontType, C::GUI0530>(),
         CodeProperty(C::GUI0550),
         CodeProperty(C::GUI0560),
         CodeProperty(C::GUI0570),
         CodeProperty(C::GUI0580),
         CodeProperty(C::GUI0609),
-        Field<&TDLabel::DrawBackRct>("GUI0610", "DrawBackRct"),
-        Field<&TDLabel::BackAlpha>("GUI0620", "BackAlpha"),
+        props::RowCode<TDLabelFields::DrawBackRct, C::GUI0610>(),
+        props::RowCode<TDLabelFields::BackAlpha, C::GUI0620>(),
         props::RowField<TDControlFields::OffSetX>("GUI0630"),
         props::RowField<TDControlFields::OffSetY>("GUI0631"),
         CodeProperty(C::GUI3010),

@@ -18,6 +18,19 @@ namespace uiforge {
 // character; 0 or less keeps one line. Every line holds at least one whole character.
 std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t maxLength);
 
+// The fields of TDLabel, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDLABEL_FIELDS(F)                                                                                     \
+    /* GUI0520 writes it through SetCodeAlignment */                                                                  \
+    F(CapAlignment, TAlignment, TAlignment::taLeftJustify, Plain, SetCapAlignment, Kind(LabelCapAlignment), (GUI0520), "CapAlignment") \
+    F(FontType,     TFontType,  TFontType::ftSize9,        Plain, SetFontType,     Kind(FontType),          (GUI0530), "FontType")     \
+    F(DrawBackRct,  bool,       false,                     Plain, SetDrawBackRct,  Kind(DrawBackRct),       (GUI0610), "DrawBackRct")  \
+    F(BackAlpha,    uint8_t,    255,                       Plain, SetBackAlpha,    Kind(BackAlpha),         (GUI0620), "BackAlpha")    \
+    F(MaxLength,    int32_t,    0,                         Plain, SetMaxLength,    NoSlot,                  (),        "MaxLength")    \
+    F(Pressed,      bool,       false,                     Plain, SetPressed,      NoSlot,                  (),        "")             \
+    F(FixedColor,   bool,       false,                     Plain, SetFixedColor,   NoSlot,                  (),        "")
+// clang-format on
+
 class TDLabel : public TDControl {
 public:
     explicit TDLabel(TComponent* owner);
@@ -40,13 +53,9 @@ public:
     // The label's own click event (separate from the base's).
     TOnClickEx OnClick;
     TOnClickSound OnClickSound;
-    TAlignment CapAlignment = TAlignment::taLeftJustify;
-    TFontType FontType = TFontType::ftSize9;
-    bool DrawBackRct = false;
-    uint8_t BackAlpha = 255;
-    int32_t MaxLength = 0;
-    bool Pressed = false;
-    bool FixedColor = false;
+
+    using TFieldOwner = TDLabel;
+    UIFORGE_TDLABEL_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     TDesignDrag drag_ {TDragRule::Capped};

@@ -73,14 +73,14 @@ bool TDMemoNotice::AcceptEnter()
 {
     if (MaxLength > 0 && NoticeText().size() >= static_cast<size_t>(MaxLength))
         return false;
-    return MaxLine == 0 || Lines().Count() < MaxLine;
+    return MaxLine.Get() == 0 || Lines().Count() < MaxLine;
 }
 
 bool TDMemoNotice::AcceptChar(char16_t c, bool)
 {
     if (MaxLength > 0 && NoticeText().size() + 1 > static_cast<size_t>(MaxLength))
         return false;
-    if (MaxLine == 0)
+    if (MaxLine.Get() == 0)
         return true;
     TDMemoStringList& l = Lines();
     if (l.Count() > MaxLine)
@@ -119,7 +119,7 @@ std::optional<std::u16string> TDMemoNotice::LimitPasteSegment(size_t index, std:
 void TDMemoNotice::AfterPaste()
 {
     TDMemoStringList& l = Lines();
-    if (MaxLine == 0 || l.Count() <= MaxLine)
+    if (MaxLine.Get() == 0 || l.Count() <= MaxLine)
         return;
     while (l.Count() > MaxLine)
         l.Delete(l.Count() - 1);
@@ -138,10 +138,9 @@ TDMemo::TPaintStyle TDMemoNotice::PaintStyle() const
 const TPropertyTable& TDMemoNotice::ClassProperties()
 {
     using props::ColorField;
-    using props::Field;
     static const TPropertyDescriptor own[] = {
         props::RowField<TDControlFields::DFColor>("DFColor"),
-        Field<&TDMemoNotice::MaxLine>("MaxLine", "MaxLine"),
+        props::RowField<TDMemoNoticeFields::MaxLine>(),
     };
     static const TPropertyTable table("TDMemoNotice", &TDMemo::ClassProperties(), own);
     return table;

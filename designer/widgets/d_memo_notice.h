@@ -10,6 +10,15 @@
 
 namespace uiforge {
 
+// The fields of TDMemoNotice, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDMEMONOTICE_FIELDS(F)                                                                                \
+    F(MaxLine,    uint16_t,       0,                Plain, SetMaxLine,    NoSlot, (), "MaxLine") \
+    F(FEnterText, std::u16string, std::u16string(), Plain, SetFEnterText, NoSlot, (), "")        \
+    F(FLeaveText, std::u16string, std::u16string(), Plain, SetFLeaveText, NoSlot, (), "")        \
+    F(FChanged,   bool,           false,            Plain, SetFChanged,   NoSlot, (), "")
+// clang-format on
+
 class TDMemoNotice : public TDMemo {
 public:
     explicit TDMemoNotice(TComponent* owner);
@@ -24,10 +33,8 @@ public:
     // is followed by one.
     std::u16string NoticeText() const;
 
-    uint16_t MaxLine = 0;
-    std::u16string FEnterText;
-    std::u16string FLeaveText;
-    bool FChanged = false;
+    using TFieldOwner = TDMemoNotice;
+    UIFORGE_TDMEMONOTICE_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     TClipPrefixes ClipPrefixes() const override;

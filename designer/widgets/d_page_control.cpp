@@ -146,13 +146,13 @@ std::string TDPageControl::TabNameText() const
 
 void TDPageControl::SetTabNameText(const std::string& text)
 {
-    TabName.clear();
+    TabName.Mutable().clear();
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
-        TabName.push_back(text.substr(start, end - start));
+        TabName.Mutable().push_back(text.substr(start, end - start));
         // CR LF, a lone CR or a lone LF ends a line.
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
             ++end;
@@ -182,7 +182,7 @@ int32_t TDPageControl::TabAt(int32_t x, int32_t y) const
 
 bool TDPageControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!PressWithDrag(*this, drag_, Downed, TDControl::MouseDown(button, shift, x, y), x, y))
+    if (!PressWithDrag(*this, drag_, Downed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y))
         return false;
     if (OnMouseDown) {
         // A screen that handles the press itself chooses the tab.
@@ -206,7 +206,7 @@ bool TDPageControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    MoveWithDrag(*this, drag_, Downed, result, shift, x, y);
+    MoveWithDrag(*this, drag_, Downed.Mutable(), result, shift, x, y);
     return result;
 }
 
@@ -301,7 +301,6 @@ TPropertyDescriptor TabGeometry(std::string_view name, std::string_view field)
 
 const TPropertyTable& TDPageControl::ClassProperties()
 {
-    using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
         TPropertyDescriptor {"Visible", TPropKind::Boolean, "Boolean", nullptr, "Visible",
@@ -314,7 +313,7 @@ const TPropertyTable& TDPageControl::ClassProperties()
                                  return true;
                              },
                              nullptr},
-        Field<&TDPageControl::EscExit>("EscExit", "EscExit"),
+        props::RowField<TDPageControlFields::EscExit>(),
         TPropertyDescriptor {
             "TabName", TPropKind::Text, "TStrings", nullptr, "TabName", "one caption per line",
             [](const TPropertyHost& h) -> TPropValue { return static_cast<const TDPageControl&>(h).TabNameText(); },
@@ -326,16 +325,15 @@ const TPropertyTable& TDPageControl::ClassProperties()
                 return true;
             },
             nullptr},
-        Field<&TDPageControl::TabIndex>("TabIndex", "TabIndex"),
-        props::Setter<&TDPageControl::TabCount, &TDPageControl::SetTabCount>(
-            "TabCount", "TabCount", "1 to 10 makes the pages anew; other values are ignored"),
-        Field<&TDPageControl::TabType>("TabType", "TabType"),
+        props::RowField<TDPageControlFields::TabIndex>(),
+        props::RowSetter<TDPageControlFields::TabCount>("1 to 10 makes the pages anew; other values are ignored"),
+        props::RowField<TDPageControlFields::TabType>(),
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
             "Image", "only with a resolved image library; sizes the control to the image"),
-        Field<&TDPageControl::PanelX>("PanelX", "PanelX"),
-        Field<&TDPageControl::PanelY>("PanelY", "PanelY"),
-        Field<&TDPageControl::PanelWidth>("PanelWidth", "PanelWidth"),
-        Field<&TDPageControl::PanelHeight>("PanelHeight", "PanelHeight"),
+        props::RowField<TDPageControlFields::PanelX>(),
+        props::RowField<TDPageControlFields::PanelY>(),
+        props::RowField<TDPageControlFields::PanelWidth>(),
+        props::RowField<TDPageControlFields::PanelHeight>(),
         props::RowField<TDControlFields::Floating>("Floating"),
         props::RowField<TDControlFields::ImageLib>("ImageLib"),
         TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
@@ -344,15 +342,15 @@ const TPropertyTable& TDPageControl::ClassProperties()
         TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("TabNameLeft", "TabNameLeft"),
         TabGeometry<&TDPageControl::GetTabNameTop, &TDPageControl::SetTabNameTop>("TabNameTop", "TabNameTop"),
         TabGeometry<&TDPageControl::GetTabNameInc, &TDPageControl::SetTabNameInc>("TabNameInc", "TabNameInc"),
-        Field<&TDPageControl::ShowTabName>("ShowTabName", "ShowTabName"),
+        props::RowField<TDPageControlFields::ShowTabName>(),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),
-        Field<&TDPageControl::ShowTabName>("GUI1000", "ShowTabName"),
+        props::RowCode<TDPageControlFields::ShowTabName, C::GUI1000>(),
         TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("GUI1001", "TabNameLeft"),
         TabGeometry<&TDPageControl::GetTabNameTop, &TDPageControl::SetTabNameTop>("GUI1002", "TabNameTop"),
         TabGeometry<&TDPageControl::GetTabNameInc, &TDPageControl::SetTabNameInc>("GUI1003", "TabNameInc"),
-        Field<&TDPageControl::TabType>("GUI1004", "TabType"),
+        props::RowCode<TDPageControlFields::TabType, C::GUI1004>(),
     };
     static const TPropertyTable table("TDPageControl", &TDControl::ClassProperties(), own);
     return table;

@@ -13,6 +13,33 @@
 
 namespace uiforge {
 
+// The fields of TDPageControl, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDPAGECONTROL_FIELDS(F)                                                                               \
+    F(EscExit,         bool,                     false,                     Plain, SetEscExit,         NoSlot,                       (),        "EscExit")     \
+    F(Downed,          bool,                     false,                     Plain, SetDowned,          NoSlot,                       (),        "")            \
+    F(TabIndex,        int32_t,                  0,                         Plain, SetTabIndex,        Kind(TabIndex),               (),        "TabIndex")    \
+    /* GBK captions, one per tab */                                                                                   \
+    F(TabName,         std::vector<std::string>, std::vector<std::string>(), Plain, SetTabName,        NoSlot,                       (),        "")            \
+    F(TabType,         TTabType,                 TTabType::tpTop,           Plain, SetTabType,         Kind(TabType),                (GUI1004), "TabType")     \
+    F(PanelX,          int32_t,                  0,                         Plain, SetPanelX,          Kind(PanelX),                 (),        "PanelX")      \
+    F(PanelY,          int32_t,                  0,                         Plain, SetPanelY,          Kind(PanelY),                 (),        "PanelY")      \
+    F(PanelWidth,      int32_t,                  288,                       Plain, SetPanelWidth,      Kind(PanelWidth),             (),        "PanelWidth")  \
+    F(PanelHeight,     int32_t,                  0,                         Plain, SetPanelHeight,     Kind(PanelHeight),            (),        "PanelHeight") \
+    F(ShowTabName,     bool,                     true,                      Plain, SetShowTabName,     Kind(ShowTabName),            (GUI1000), "ShowTabName") \
+    /* 1 to 10 makes the pages anew, other values are ignored; written to the layout, never applied from it */      \
+    F(TabCount,        uint8_t,                  0,                         Own,   SetTabCount,        Kind(TabCount),               (),        "TabCount")    \
+    F(LastX,           int32_t,                  0,                         Plain, SetLastX,           NoSlot,                       (),        "")            \
+    F(LastY,           int32_t,                  0,                         Plain, SetLastY,           NoSlot,                       (),        "")            \
+    /* the caption geometry of each tab type; GUI1001-1003 reach the one in use */                                 \
+    F(LeftTabNameLeft, int32_t,                  6,                         Plain, SetLeftTabNameLeft, Kind(TabNameLeftForLeftTabs), (),        "")            \
+    F(LeftTabNameTop,  int32_t,                  6,                         Plain, SetLeftTabNameTop,  Kind(TabNameTopForLeftTabs),  (),        "")            \
+    F(TopTabNameLeft,  int32_t,                  6,                         Plain, SetTopTabNameLeft,  Kind(TabNameLeftForTopTabs),  (),        "")            \
+    F(TopTabNameTop,   int32_t,                  6,                         Plain, SetTopTabNameTop,   Kind(TabNameTopForTopTabs),   (),        "")            \
+    F(TopTabNameInc,   int32_t,                  44,                        Plain, SetTopTabNameInc,   Kind(TabNameIncForTopTabs),   (),        "")            \
+    F(LeftTabNameInc,  int32_t,                  44,                        Plain, SetLeftTabNameInc,  Kind(TabNameIncForLeftTabs),  (),        "")
+// clang-format on
+
 class TDPageControl : public TDControl {
 public:
     static constexpr uint8_t kMaxTabCount = 10;
@@ -57,25 +84,8 @@ public:
     std::string TabNameText() const;
     void SetTabNameText(const std::string& text);
 
-    bool EscExit = false;
-    bool Downed = false;
-    int32_t TabIndex = 0;
-    std::vector<std::string> TabName; // GBK
-    TTabType TabType = TTabType::tpTop;
-    int32_t PanelX = 0;
-    int32_t PanelY = 0;
-    int32_t PanelWidth = 288;
-    int32_t PanelHeight = 0;
-    bool ShowTabName = true;
-    uint8_t TabCount = 0;
-    int32_t LastX = 0;
-    int32_t LastY = 0;
-    int32_t LeftTabNameLeft = 6;
-    int32_t LeftTabNameTop = 6;
-    int32_t TopTabNameLeft = 6;
-    int32_t TopTabNameTop = 6;
-    int32_t TopTabNameInc = 44;
-    int32_t LeftTabNameInc = 44;
+    using TFieldOwner = TDPageControl;
+    UIFORGE_TDPAGECONTROL_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     void CreatePages();

@@ -171,7 +171,6 @@ void TDPopUpMemu::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 
 const TPropertyTable& TDPopUpMemu::ClassProperties()
 {
-    using props::Field;
     static const TPropertyDescriptor own[] = {
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
             "Image", "only with a resolved image library; sizes the control to the image"),
@@ -187,8 +186,8 @@ const TPropertyTable& TDPopUpMemu::ClassProperties()
                 return true;
             },
             nullptr},
-        Field<&TDPopUpMemu::HeightOffset>("HeightOffset", "HeightOffset"),
-        Field<&TDPopUpMemu::Alpha>("Alpha", "Alpha"),
+        props::RowField<TDPopUpMemuFields::HeightOffset>(),
+        props::RowField<TDPopUpMemuFields::Alpha>(),
     };
     static const TPropertyTable table("TDPopUpMemu", &TDControl::ClassProperties(), own);
     return table;

@@ -3,6 +3,7 @@
 // object that marks its state: none = disabled, -1 = marked, any other value = normal; only
 // normal items can be chosen. The menu is meant to be top-level: it draws at its own Left, Top.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,21 @@ struct TPopMenuItem {
     std::string Text; // GBK
     intptr_t Object = 0;
 };
+
+// The fields of TDPopUpMemu, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDPOPUPMEMU_FIELDS(F)                                                                                 \
+    F(HeightOffset,    int32_t,                  16,                         Plain, SetHeightOffset,    NoSlot, (), "HeightOffset") \
+    F(Alpha,           int32_t,                  220,                        Plain, SetAlpha,           NoSlot, (), "Alpha")        \
+    F(MenuHeight,      int32_t,                  0,                          Plain, SetMenuHeight,      NoSlot, (), "")             \
+    F(MenuWidth,       int32_t,                  0,                          Plain, SetMenuWidth,       NoSlot, (), "")             \
+    F(LeftMargin,      int32_t,                  6,                          Plain, SetLeftMargin,      NoSlot, (), "")             \
+    F(TopMargin,       int32_t,                  6,                          Plain, SetTopMargin,       NoSlot, (), "")             \
+    F(SeparatorHeight, int32_t,                  6,                          Plain, SetSeparatorHeight, NoSlot, (), "")             \
+    F(IconWidth,       int32_t,                  24,                         Plain, SetIconWidth,       NoSlot, (), "")             \
+    F(FrameParts,      TDPopUpMemu::TFrameParts, TDPopUpMemu::TFrameParts(), Plain, SetFrameParts,      NoSlot, (), "")             \
+    F(UserName,        std::string,              std::string(),              Plain, SetUserName,        NoSlot, (), "")
+// clang-format on
 
 class TDPopUpMemu : public TDControl {
 public:
@@ -59,17 +75,11 @@ public:
     int32_t HoverIndex() const { return hoverIndex_; }
     int32_t SelectedIndex() const { return selectedIndex_; }
 
-    int32_t HeightOffset = 16;
     TOnPopIndex OnPopIndex;
-    int32_t Alpha = 220;
-    int32_t MenuHeight = 0;
-    int32_t MenuWidth = 0;
-    int32_t LeftMargin = 6;
-    int32_t TopMargin = 6;
-    int32_t SeparatorHeight = 6;
-    int32_t IconWidth = 24;
-    TFramePart FrameParts[8];
-    std::string UserName;
+
+    using TFrameParts = std::array<TFramePart, 8>;
+    using TFieldOwner = TDPopUpMemu;
+    UIFORGE_TDPOPUPMEMU_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     std::vector<TPopMenuItem> items_;

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_up_down.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,14 +63,14 @@ void TDUpDown::SetMaxPosition(int32_t value)
     if (value == MaxPosition)
         return;
     MaxPosition = value;
-    Position = std::min(Position, value);
+    Position = std::min(Position.Get(), value);
     if (value > 0)
         thumbOffset_ = OffsetOf(Position);
 }
 
 void TDUpDown::SetPosition(int32_t value)
 {
-    value = std::clamp(value, 0, std::max(MaxPosition, 0));
+    value = std::clamp(value, 0, std::max(MaxPosition.Get(), 0));
     if (value == Position)
         return;
     Position = value;
@@ -93,7 +94,7 @@ void TDUpDown::PartPress(TDControl* part, TMouseButton button, TShiftState shift
             Position = static_cast<int32_t>(std::max<int64_t>(Position - step, 0));
         else
             Position = static_cast<int32_t>(std::min<int64_t>(Position + step, MaxPosition));
-        Position = std::max(Position, 0);
+        Position = std::max(Position.Get(), 0);
         thumbOffset_ = OffsetOf(Position);
         if (OnPositionChange)
             OnPositionChange(this, old, Position);
@@ -118,8 +119,8 @@ void TDUpDown::PartMove(TDControl* part, TShiftState shift, int32_t x, int32_t y
         if (MaxPosition <= 0 || trackLength_ <= 0)
             Position = 0;
         else
-            Position =
-                std::clamp(RoundEven(thumbOffset_ / (static_cast<double>(trackLength_) / MaxPosition)), 0, MaxPosition);
+            Position = std::clamp(RoundEven(thumbOffset_ / (static_cast<double>(trackLength_) / MaxPosition)), 0,
+                                  MaxPosition.Get());
         if (Position != old && OnPositionChange)
             OnPositionChange(this, old, Position);
     }
@@ -163,7 +164,7 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
         for (TDButton* part : {up_, down_, thumb_})
             part->ResolveImages();
         up_->SetDrawLeft(Offset);
-        up_->SetDrawTop(Normal ? 0 : Offset);
+        up_->SetDrawTop(Normal ? 0 : Offset.Get());
         TDXTexture* upImage = up_->Images != nullptr ? up_->Images->GetImage(imageOf(up_)) : nullptr;
         if (upImage != nullptr) {
             trackTop_ = upImage->GetHeight() + up_->Top;
@@ -215,17 +216,14 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 
 const TPropertyTable& TDUpDown::ClassProperties()
 {
-    using props::Field;
     static const TPropertyDescriptor own[] = {
-        props::Setter<&TDUpDown::Position, &TDUpDown::SetPosition>("Position", "Position",
-                                                                   "clamps to 0 .. MaxPosition; moves the thumb"),
-        props::Setter<&TDUpDown::MaxPosition, &TDUpDown::SetMaxPosition>(
-            "MaxPosition", "MaxPosition", "below 0 stores 0; lowers Position; moves the thumb"),
-        Field<&TDUpDown::Offset>("Offset", "Offset"),
-        Field<&TDUpDown::MoveShow>("MoveShow", "MoveShow"),
-        Field<&TDUpDown::MoveFlicker>("MoveFlicker", "MoveFlicker"),
-        Field<&TDUpDown::Normal>("Normal", "Normal"),
-        Field<&TDUpDown::MovePosition>("MovePosition", "MovePosition"),
+        props::RowSetter<TDUpDownFields::Position>("clamps to 0 .. MaxPosition; moves the thumb"),
+        props::RowSetter<TDUpDownFields::MaxPosition>("below 0 stores 0; lowers Position; moves the thumb"),
+        props::RowField<TDUpDownFields::Offset>(),
+        props::RowField<TDUpDownFields::MoveShow>(),
+        props::RowField<TDUpDownFields::MoveFlicker>(),
+        props::RowField<TDUpDownFields::Normal>(),
+        props::RowField<TDUpDownFields::MovePosition>(),
     };
     static const TPropertyTable table("TDUpDown", &TDButton::ClassProperties(), own);
     return table;

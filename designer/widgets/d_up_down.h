@@ -12,6 +12,20 @@ namespace uiforge {
 
 using TOnPosChange = std::function<void(TDControl* sender, int32_t oldPosition, int32_t position)>;
 
+// The fields of TDUpDown, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDUPDOWN_FIELDS(F)                                                                                    \
+    /* kept within 0 .. MaxPosition; its setter moves the thumb */                                                  \
+    F(Position,     int32_t, 0,     Own,   SetPosition,     NoSlot, (), "Position")     \
+    /* never below 0; its setter lowers Position and moves the thumb */                                             \
+    F(MaxPosition,  int32_t, 0,     Own,   SetMaxPosition,  NoSlot, (), "MaxPosition")  \
+    F(Offset,       int32_t, 1,     Plain, SetOffset,       NoSlot, (), "Offset")       \
+    F(MoveShow,     bool,    false, Plain, SetMoveShow,     NoSlot, (), "MoveShow")     \
+    F(MoveFlicker,  bool,    false, Plain, SetMoveFlicker,  NoSlot, (), "MoveFlicker")  \
+    F(Normal,       bool,    false, Plain, SetNormal,       NoSlot, (), "Normal")       \
+    F(MovePosition, int32_t, 1,     Plain, SetMovePosition, NoSlot, (), "MovePosition")
+// clang-format on
+
 class TDUpDown : public TDButton {
 public:
     explicit TDUpDown(TComponent* owner);
@@ -33,14 +47,10 @@ public:
     int32_t TrackLength() const { return trackLength_; }
     int32_t ThumbOffset() const { return thumbOffset_; }
 
-    int32_t Position = 0;
-    int32_t MaxPosition = 0;
     TOnPosChange OnPositionChange;
-    int32_t Offset = 1;
-    bool MoveShow = false;
-    bool MoveFlicker = false;
-    bool Normal = false;
-    int32_t MovePosition = 1;
+
+    using TFieldOwner = TDUpDown;
+    UIFORGE_TDUPDOWN_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     // The interval of the arrows' auto-repeat.

@@ -165,23 +165,23 @@ constexpr TLayoutBinding TDControl::kLayoutBinding = layout::Bind<TDControl>(
 constexpr TLayoutBinding TDButton::kLayoutBinding = layout::Bind<TDButton>(
     "TDButton", &TDControl::kLayoutBinding, Kinds(ControlKinds::Button), [] {
         return Table(
-            Field(&TDButton::ShowCaption, S::ShowCaption),
-            Field(&TDButton::GUI0630, S::CaptionOffsetX),
+            FieldOf<TDButtonFields::ShowCaption>(),
+            FieldOf<TDButtonFields::GUI0630>(),
             ItemTipFields(),
-            Field(&TDButton::FontType, S::FontType).Checked(TFontType::ftSize9, "FontType"),
-            Field(&TDButton::CapAlignment, S::ButtonCapAlignment).Checked(TAlignment::taCenter, "CapAlignment"),
-            Field(&TDButton::GUI3012, S::AdaptiveWidthFlag),
-            Field(&TDButton::GUI3013, S::ItemTipAlignment).Checked(TAlignmentEX::UINo, "GUI3013"),
+            FieldOf<TDButtonFields::FontType>(),
+            FieldOf<TDButtonFields::CapAlignment>(),
+            FieldOf<TDButtonFields::GUI3012>(),
+            FieldOf<TDButtonFields::GUI3013>(),
             FieldOf<TDControlFields::OverSpread>());
     });
 
 constexpr TLayoutBinding TDLabel::kLayoutBinding = layout::Bind<TDLabel>(
     "TDLabel", &TDControl::kLayoutBinding, Kinds(ControlKinds::Label), [] {
         return Table(
-            Field(&TDLabel::FontType, S::FontType).Checked(TFontType::ftSize9, "FontType"),
-            Field(&TDLabel::CapAlignment, S::LabelCapAlignment).Checked(TAlignment::taLeftJustify, "CapAlignment"),
-            Field(&TDLabel::DrawBackRct, S::DrawBackRct),
-            Field(&TDLabel::BackAlpha, S::BackAlpha),
+            FieldOf<TDLabelFields::FontType>(),
+            FieldOf<TDLabelFields::CapAlignment>(),
+            FieldOf<TDLabelFields::DrawBackRct>(),
+            FieldOf<TDLabelFields::BackAlpha>(),
             ItemTipFields());
     });
 
@@ -244,19 +244,19 @@ constexpr TLayoutBinding TDPageControl::kLayoutBinding = layout::Bind<TDPageCont
     "TDPageControl", &TDControl::kLayoutBinding, Kinds(ControlKinds::PageControl), [] {
         using P = TDPageControl;
         return Table(
-            Field(&P::LeftTabNameLeft, S::TabNameLeftForLeftTabs),
-            Field(&P::LeftTabNameTop, S::TabNameTopForLeftTabs),
-            Field(&P::TopTabNameLeft, S::TabNameLeftForTopTabs),
-            Field(&P::TopTabNameTop, S::TabNameTopForTopTabs),
-            Field(&P::TopTabNameInc, S::TabNameIncForTopTabs),
-            Field(&P::LeftTabNameInc, S::TabNameIncForLeftTabs),
-            Field(&P::TabIndex, S::TabIndex),
-            Field(&P::TabCount, S::TabCount).WriteOnly(),
-            Field(&P::TabType, S::TabType).Checked(TTabType::tpTop, "TabType"),
-            Field(&P::PanelX, S::PanelX),
-            Field(&P::PanelY, S::PanelY),
-            Field(&P::PanelWidth, S::PanelWidth),
-            Field(&P::PanelHeight, S::PanelHeight),
+            FieldOf<TDPageControlFields::LeftTabNameLeft>(),
+            FieldOf<TDPageControlFields::LeftTabNameTop>(),
+            FieldOf<TDPageControlFields::TopTabNameLeft>(),
+            FieldOf<TDPageControlFields::TopTabNameTop>(),
+            FieldOf<TDPageControlFields::TopTabNameInc>(),
+            FieldOf<TDPageControlFields::LeftTabNameInc>(),
+            FieldOf<TDPageControlFields::TabIndex>(),
+            FieldOf<TDPageControlFields::TabCount>().WriteOnly(),
+            FieldOf<TDPageControlFields::TabType>(),
+            FieldOf<TDPageControlFields::PanelX>(),
+            FieldOf<TDPageControlFields::PanelY>(),
+            FieldOf<TDPageControlFields::PanelWidth>(),
+            FieldOf<TDPageControlFields::PanelHeight>(),
             Step<P>(
                 [](const P& p, ByteWriter& w) {
                     const int names = std::min<int>(static_cast<int>(p.TabName.size()), S::kKindTextCount);
@@ -264,7 +264,7 @@ constexpr TLayoutBinding TDPageControl::kLayoutBinding = layout::Bind<TDPageCont
                         S::KindText(j).Write(w, 0, p.TabName[static_cast<size_t>(j)]);
                 },
                 nullptr),
-            Field(&P::ShowTabName, S::ShowTabName),
+            FieldOf<TDPageControlFields::ShowTabName>(),
             Step<P>(nullptr, [](P& p, const ByteReader&) { p.SwitchToTab(0); }));
     });
 

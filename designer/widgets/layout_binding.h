@@ -162,13 +162,18 @@ template<typename C, typename M, typename Slot> constexpr TField<C, M, Slot> Fie
 
 // A row of a widget class's field table (d_control_fields.h): its slot, applied through the
 // field's setter; an enumerated field falls back to its initial value.
-template<const auto& Row> struct TRowField {
+template<const auto& Row, bool Applied = true> struct TRowField {
     using TRow = std::remove_cvref_t<decltype(Row)>;
     using M = typename TRow::Type;
+
+    // Written to the record, never applied from it.
+    constexpr TRowField<Row, false> WriteOnly() const { return {}; }
 
     constexpr std::size_t End() const { return Row.LayoutSlot.End(); }
     template<typename C> void ReadInto(const common::ByteReader& r, std::size_t base, C& c) const
     {
+        if constexpr (!Applied)
+            return;
         M v;
         if constexpr (std::is_enum_v<M>)
             v = CheckedEnum<M>(static_cast<uint8_t>(Row.LayoutSlot.Read(r, base)), Row.Fallback, Row.Name);

@@ -9,7 +9,6 @@ namespace uiforge {
 namespace {
 
 using props::FromValue;
-using props::MemberTraits;
 using props::ToValue;
 
 // The value objects reach the fields of their control.
@@ -189,50 +188,11 @@ const TDImage& ImageOf(const TPropertyHost& h)
     return static_cast<const TImageWidgetVal&>(h).Image();
 }
 
-template<auto Member> TPropValue ImgGet(const TPropertyHost& h)
-{
-    return ToValue(ImageOf(h).*Member);
-}
-
-template<auto Member> bool ImgSet(TPropertyHost& h, const TPropValue& v)
-{
-    typename MemberTraits<decltype(Member)>::Type x {};
-    if (!FromValue(v, x))
-        return false;
-    ImageOf(h).*Member = x;
-    return true;
-}
-
-template<auto Member, auto Method> bool ImgSetThrough(TPropertyHost& h, const TPropValue& v)
-{
-    typename MemberTraits<decltype(Member)>::Type x {};
-    if (!FromValue(v, x))
-        return false;
-    (ImageOf(h).*Method)(x);
-    return true;
-}
-
-// A field of the image widget, stored plainly or through a method of the widget.
-template<auto Member, auto Method = nullptr>
-TPropertyDescriptor ImgField(std::string_view name, std::string_view field, std::string_view sideEffect = {})
-{
-    using T = typename MemberTraits<decltype(Member)>::Type;
-    const TEnumNames* e = props::EnumOf<T>();
-    bool (*set)(TPropertyHost&, const TPropValue&) = nullptr;
-    if constexpr (std::is_null_pointer_v<decltype(Method)>)
-        set = &ImgSet<Member>;
-    else
-        set = &ImgSetThrough<Member, Method>;
-    return TPropertyDescriptor {name,
-                                props::KindOf<T>(),
-                                e ? e->TypeName : props::TypeNameOf<T>(),
-                                e,
-                                field,
-                                sideEffect,
-                                &ImgGet<Member>,
-                                set,
-                                nullptr};
-}
+// The image widget's rows, reached from its value objects.
+struct TOnImageWidget {
+    static TDControl& Of(TPropertyHost& h) { return ImageOf(h); }
+    static const TDControl& Of(const TPropertyHost& h) { return ImageOf(h); }
+};
 
 template<int Bit> TPropValue FlagGet(const TPropertyHost& h)
 {
@@ -280,12 +240,14 @@ TPropertyDescriptor ImgAccessor(std::string_view name, std::string_view field, s
 const TPropertyTable& TImgFrames::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        ImgField<&TDImage::FrameStart, &TDImage::SetFrameStart>(
-            "AIndex", "FrameStart", "sizes the image to an existing picture; the passes start again"),
-        ImgField<&TDImage::FrameCount, &TDImage::SetFrameCount>("BCount", "FrameCount", "the passes start again"),
-        ImgField<&TDImage::FrameTime, &TDImage::SetFrameTime>("CTime", "FrameTime", "the passes start again"),
-        ImgField<&TDImage::LoopCount, &TDImage::SetLoop>("DLoop", "LoopCount", "also sets Loop"),
-        ImgField<&TDImage::HideWhenDone>("EHide", "HideWhenDone"),
+        props::RowOperation<TDImageFields::FrameStart, &TDImage::SetFrameStart, TOnImageWidget>(
+            "AIndex", "sizes the image to an existing picture; the passes start again"),
+        props::RowOperation<TDImageFields::FrameCount, &TDImage::SetFrameCount, TOnImageWidget>(
+            "BCount", "the passes start again"),
+        props::RowOperation<TDImageFields::FrameTime, &TDImage::SetFrameTime, TOnImageWidget>("CTime",
+                                                                                              "the passes start again"),
+        props::RowOperation<TDImageFields::LoopCount, &TDImage::SetLoop, TOnImageWidget>("DLoop", "also sets Loop"),
+        props::RowField<TDImageFields::HideWhenDone, TOnImageWidget>("EHide"),
     };
     static const TPropertyTable table("TImgFrames", nullptr, own);
     return table;
@@ -294,10 +256,10 @@ const TPropertyTable& TImgFrames::ClassProperties()
 const TPropertyTable& TImgItemShow::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        ImgField<&TDImage::FrameStart>("ANIndex", "FrameStart"),
+        props::RowField<TDImageFields::FrameStart, TOnImageWidget>("ANIndex"),
         ItemFlag<0>("BBLook"),
         ItemFlag<1>("CBgVisible"),
-        ImgField<&TDImage::FrameCount>("DCount", "FrameCount"),
+        props::RowField<TDImageFields::FrameCount, TOnImageWidget>("DCount"),
         TPropertyDescriptor {"EColor",
                              TPropKind::Integer,
                              "Integer",
@@ -324,7 +286,8 @@ const TPropertyTable& TImgItemShow::ClassProperties()
 const TPropertyTable& TImgArtText::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        ImgField<&TDImage::ArtText, &TDImage::SetArtText>("ASValue", "ArtText", "Width := BWidth x length"),
+        props::RowOperation<TDImageFields::ArtText, &TDImage::SetArtText, TOnImageWidget>("ASValue",
+                                                                                          "Width := BWidth x length"),
         ImgAccessor<&TDImage::ArtCharWidth, &TDImage::SetArtCharWidth>(
             "BWidth", "Tag", "low 16 bits of Tag; Width := value x length of the art text"),
         ImgAccessor<&TDImage::ArtCharHeight, &TDImage::SetArtCharHeight>("CHeight", "Tag",

@@ -35,7 +35,7 @@ void PointsLabel(TDControl& c)
     c.SetDFEnabledColor(0xC0C0C0);
     c.SetDFBackColor(0x608490);
     if (auto* l = dynamic_cast<TDLabel*>(&c))
-        l->DrawBackRct = true;
+        l->SetDrawBackRct(true);
 }
 
 std::vector<TScreenRow> AbilityRows()

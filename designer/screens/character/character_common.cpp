@@ -29,9 +29,9 @@ void SetWhiteCaption(TDControl& c)
 void SetCaptionCentred(TDControl& c)
 {
     if (auto* label = dynamic_cast<TDLabel*>(&c))
-        label->CapAlignment = TAlignment::taCenter;
+        label->SetCapAlignment(TAlignment::taCenter);
     else if (auto* button = dynamic_cast<TDButton*>(&c))
-        button->CapAlignment = TAlignment::taCenter;
+        button->SetCapAlignment(TAlignment::taCenter);
 }
 
 void SetHiddenInGame(TDControl& c)
@@ -71,7 +71,7 @@ void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std
                         .Box(TCoord::By(CustomLeft), TCoord::By(CustomTop<I>), TCoord::Val(80), TCoord::Val(35))
                         .Other([](TDControl& c) {
                             if (auto* b = dynamic_cast<TDButton*>(&c))
-                                b->ShowCaption = true;
+                                b->SetShowCaption(true);
                             c.SetGameVisible(false);
                         })),
      ...);
@@ -137,9 +137,9 @@ void PresetValueName(TDControl& c)
 {
     SetGreyCaption(c);
     if (auto* b = dynamic_cast<TDButton*>(&c)) {
-        b->ShowCaption = true;
-        b->CapAlignment = TAlignment::taLeftJustify;
-        b->CaptionShift = 0;
+        b->SetShowCaption(true);
+        b->SetCapAlignment(TAlignment::taLeftJustify);
+        b->SetCaptionShift(0);
     }
 }
 

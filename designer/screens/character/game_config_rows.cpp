@@ -20,7 +20,7 @@ void TabButton(TDControl& c)
     c.SetMoveIndex(91);
     c.SetDownIndex(90);
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
     c.SetDFColor(0x4AA5EF);
     c.SetDFMoveColor(0x4AA5EF);
     c.SetDFDownColor(0xADC6D6);
@@ -32,7 +32,7 @@ void SubTab(TDControl& c)
     c.SetDFMoveColor(0xADC6D6);
     c.SetDFDownColor(0xADC6D6);
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
 }
 
 void CheckBox(TDControl& c)
@@ -63,7 +63,7 @@ void KeyEditInactive(TDControl& c)
 void Label(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
-        l->FixedColor = true;
+        l->SetFixedColor(true);
     c.SetDFColor(0xC0C0C0);
 }
 
@@ -71,7 +71,7 @@ void BoldLabel(TDControl& c)
 {
     Label(c);
     if (auto* l = dynamic_cast<TDLabel*>(&c))
-        l->FontType = TFontType::ftSize9b;
+        l->SetFontType(TFontType::ftSize9b);
 }
 
 void ComboBox(TDControl& c)
@@ -84,7 +84,7 @@ void ComboBox(TDControl& c)
 void ListButton(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
     c.SetDFColor(0x5A94BD);
     c.SetDFMoveColor(0x5A94BD);
     c.SetDFDownColor(0x5A94BD);
@@ -106,14 +106,14 @@ void ScrollBar(TDControl& c)
 void ColumnLabel(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
-        l->FixedColor = true;
+        l->SetFixedColor(true);
     c.SetDFColor(0xADC6D6);
 }
 
 void LightCaptionButton(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
     c.SetDFColor(0xADC6D6);
     c.SetDFMoveColor(0xADC6D6);
     c.SetDFDownColor(0xADC6D6);
@@ -473,8 +473,8 @@ void AddItemPage(std::vector<TScreenRow>& rows)
         rows.push_back(TRow(name, "TDLabel", p, show).Box(l, -16, 20, 12).Caption(show).Preset(ColumnLabel));
     rows.push_back(TRow("ilbl5", "TDLabel", p, "物品名").Box(0, 8, 156, 24).Caption("物品名").Other([](TDControl& c) {
         if (auto* l = dynamic_cast<TDLabel*>(&c)) {
-            l->CapAlignment = TAlignment::taCenter;
-            l->FixedColor = true;
+            l->SetCapAlignment(TAlignment::taCenter);
+            l->SetFixedColor(true);
         }
         c.SetOffSetY(-4);
         c.SetDFColor(0xFFFFFF);

@@ -13,7 +13,7 @@ namespace {
 void HeroLabel(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
-        l->CapAlignment = TAlignment::taCenter;
+        l->SetCapAlignment(TAlignment::taCenter);
     c.SetDFColor(0xC0C0C0);
     c.SetDFMoveColor(0xFFFFFF);
     c.SetDFDownColor(0x0000FF);

@@ -64,7 +64,7 @@ void HiddenValueName(TDControl& c)
 {
     PresetValueName(c);
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = false;
+        b->SetShowCaption(false);
 }
 void ShownValueName(TDControl& c)
 {

@@ -85,7 +85,7 @@ void SkillPageInfo(TDControl& c)
 void ShowCaption(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->ShowCaption = true;
+        b->SetShowCaption(true);
 }
 
 void GoldCaptionShown(TDControl& c)
@@ -295,7 +295,7 @@ void TDStateDlg::AfterBuild(TGuiManager&)
     InstallModelPainter(Control("DSNoDress"));
     InstallModelPainter(Control("DFSNoDress"));
     if (auto* f1 = dynamic_cast<TDButton*>(hotKeys_[0].Get()))
-        f1->StayDown = true;
+        f1->SetStayDown(true);
 }
 
 void TDStateDlg::SelectControl(TDControl* control)
@@ -308,7 +308,7 @@ void TDStateDlg::SelectControl(TDControl* control)
     if (hotKey) {
         for (const TControlRef& k : hotKeys_)
             if (auto* b = dynamic_cast<TDButton*>(k.Get()))
-                b->StayDown = b == control;
+                b->SetStayDown(b == control);
         return;
     }
     TDControl* pc = pages_.Get();

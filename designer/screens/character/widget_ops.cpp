@@ -24,19 +24,20 @@ void SetupLeftTabs(TDControl& control, const TPageSetup& s)
     auto* pc = dynamic_cast<TDPageControl*>(&control);
     if (pc == nullptr)
         return;
-    pc->PanelX = s.PanelX;
-    pc->PanelY = s.PanelY;
-    pc->PanelWidth = s.PanelWidth;
-    pc->PanelHeight = s.PanelHeight;
-    pc->LeftTabNameInc = s.LeftStep;
-    pc->TopTabNameInc = s.TopStep;
+    pc->SetPanelX(s.PanelX);
+    pc->SetPanelY(s.PanelY);
+    pc->SetPanelWidth(s.PanelWidth);
+    pc->SetPanelHeight(s.PanelHeight);
+    pc->SetLeftTabNameInc(s.LeftStep);
+    pc->SetTopTabNameInc(s.TopStep);
     pc->SetTabCount(uint8_t(s.TabCount));
-    pc->TabType = TTabType::tpLeft;
+    pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(pc->Width / 4);
     pc->SetTabNameTop(s.TabNameTop);
-    pc->TabName.clear();
+    std::vector<std::string> names;
     for (std::string_view name : s.TabNames)
-        pc->TabName.push_back(common::Utf8ToGbk(name));
+        names.push_back(common::Utf8ToGbk(name));
+    pc->SetTabName(std::move(names));
 }
 
 TDControl* PageAt(TDControl* control, int index)
@@ -48,13 +49,13 @@ TDControl* PageAt(TDControl* control, int index)
 int TabIndexOf(TDControl* control)
 {
     auto* pc = dynamic_cast<TDPageControl*>(control);
-    return pc != nullptr ? pc->TabIndex : -1;
+    return pc != nullptr ? pc->TabIndex.Get() : -1;
 }
 
 int TabCountOf(TDControl* control)
 {
     auto* pc = dynamic_cast<TDPageControl*>(control);
-    return pc != nullptr ? pc->TabCount : 0;
+    return pc != nullptr ? pc->TabCount.Get() : 0;
 }
 
 void ShowTab(TDControl* control, int index)
@@ -62,7 +63,7 @@ void ShowTab(TDControl* control, int index)
     auto* pc = dynamic_cast<TDPageControl*>(control);
     if (pc == nullptr)
         return;
-    pc->TabIndex = index;
+    pc->SetTabIndex(index);
     pc->ShowPage(index);
 }
 

@@ -61,7 +61,7 @@ void PresetTab(TDControl& c)
     b.SetWidth(81);
     b.SetHeight(31);
     b.SetTop(64);
-    b.ShowCaption = true;
+    b.SetShowCaption(true);
     SetColours(b, 0xC0C0C0);
     b.SetOverSpread(true);
 }
@@ -91,7 +91,7 @@ void PresetDialogButton(TDControl& c, int32_t face, int32_t w, int32_t h)
     b.SetDownIndex(face + 2);
     b.SetWidth(w);
     b.SetHeight(h);
-    b.ShowCaption = true;
+    b.SetShowCaption(true);
     b.SetDFColor(0xFFFFFF);
     b.SetDFMoveColor(0xFFFFFF);
     b.SetDFDownColor(0xC0C0C0);
@@ -176,7 +176,7 @@ TScreenRow Close(std::string_view name, std::string_view parent, int32_t l, int3
 void TypeButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
-    b.ShowCaption = true;
+    b.SetShowCaption(true);
     SetColours(b, 0xFFFFFF);
     b.SetFloating(true);
     b.SetOverSpread(true);
@@ -457,7 +457,7 @@ void WithdrawWindow(std::vector<TScreenRow>& rows)
 {
     const std::string_view w = "DCloseSale";
     const auto priceButton = [](TDControl& c) {
-        AsButton(c).ShowCaption = true;
+        AsButton(c).SetShowCaption(true);
         SetColours(c, 0xFFFFFF);
     };
     rows.push_back(Window(w, "", "下架窗口", TImageLib::Jpk_NewopUI, 2055, 754, 387, 270, 381));
@@ -517,7 +517,7 @@ void TDPaiMai::AfterBuild(TGuiManager& /*manager*/)
         if (TDControl* c = Control(name))
             c->SetControlStyle(TDControlStyle::dsBottom);
     if (auto* world = dynamic_cast<TDButton*>(Control(kTabs[0])))
-        world->StayDown = true;
+        world->SetStayDown(true);
     for (std::string_view name : {"DOnSaleCountEdit", "DAuctionPriceEdit", "DBuyPriceEdit"})
         if (auto* edit = dynamic_cast<TDEdit*>(Control(name)))
             edit->EditClass = TDEditClass::deInteger;
@@ -555,7 +555,7 @@ void TDPaiMai::SelectControl(TDControl* control)
     if (isTab) {
         for (std::string_view tab : kTabs)
             if (auto* b = dynamic_cast<TDButton*>(Control(tab)))
-                b->StayDown = b == control;
+                b->SetStayDown(b == control);
         show(kPages[0], pressed(kTabs[0]) || pressed(kTabs[1]));
         show(kPages[1], pressed(kTabs[2]));
         show(kPages[2], pressed(kTabs[3]));

@@ -40,7 +40,7 @@ std::vector<TScreenRow> Rows()
         }),
         Action("DBAdd", "增加", 41),
         Action("DBDel", "删除", 126),
-        Tab("DBFriend", "好友", 27).Other([](TDControl& c) { AsButton(c).StayDown = true; }),
+        Tab("DBFriend", "好友", 27).Other([](TDControl& c) { AsButton(c).SetStayDown(true); }),
         Tab("DBTarget", "目标", 91),
         Tab("DBBlack", "黑名单", 155),
         TRow("DFriendClose", "TDButton", "DFriend", "关闭").Box(196, 25, 25, 25).Preset(&PresetCloseButton),
@@ -60,7 +60,7 @@ void TDFriend::SelectControl(TDControl* control)
         return;
     for (std::string_view name : kTabs)
         if (auto* tab = dynamic_cast<TDButton*>(Control(name)))
-            tab->StayDown = tab == control;
+            tab->SetStayDown(tab == control);
 }
 
 } // namespace uiforge

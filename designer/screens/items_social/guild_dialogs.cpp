@@ -33,8 +33,8 @@ template<uint32_t Colour> void PresetCommandButton(TDControl& c)
     b.SetFaceIndex(754);
     b.SetMoveIndex(754);
     b.SetDownIndex(755);
-    b.ShowCaption = true;
-    b.FontType = TFontType::ftSize12b;
+    b.SetShowCaption(true);
+    b.SetFontType(TFontType::ftSize12b);
     SetColours(b, Colour);
 }
 template void PresetCommandButton<0xC3E3F5>(TDControl&);
@@ -208,8 +208,8 @@ std::vector<TScreenRow> JoinRows()
             .Caption("一键通过")
             .Other([](TDControl& c) {
                 TDButton& b = AsButton(c);
-                b.ShowCaption = true;
-                b.FontType = TFontType::ftSize12b;
+                b.SetShowCaption(true);
+                b.SetFontType(TFontType::ftSize12b);
                 SetColours(b, 0xB0CCDC);
             }),
         Close("DGuildJoinClose_TE", p, 618),

@@ -22,21 +22,22 @@ void PageControlSettings(TDControl& c)
     if (pc == nullptr)
         throw std::logic_error("DGuildPage_TE is not a page control");
     // The page rectangle before the count: the pages are made at it.
-    pc->PanelX = -614;
-    pc->PanelY = -2;
-    pc->PanelWidth = 610;
-    pc->PanelHeight = 400;
-    pc->TopTabNameInc = 53;
-    pc->LeftTabNameInc = 43;
+    pc->SetPanelX(-614);
+    pc->SetPanelY(-2);
+    pc->SetPanelWidth(610);
+    pc->SetPanelHeight(400);
+    pc->SetTopTabNameInc(53);
+    pc->SetLeftTabNameInc(43);
     pc->SetTabCount(3);
     // The type first: the caption setters store into the pair of the current type.
-    pc->TabType = TTabType::tpLeft;
+    pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
-    pc->TabName.clear();
+    std::vector<std::string> names;
     for (std::string_view tab : {"行会", "成员", "列表"})
-        pc->TabName.push_back(common::Utf8ToGbk(tab));
-    pc->TabIndex = 0;
+        names.push_back(common::Utf8ToGbk(tab));
+    pc->SetTabName(std::move(names));
+    pc->SetTabIndex(0);
 }
 
 // A header filter: one entry, shown.
@@ -76,7 +77,7 @@ void ListButton(TDControl& c)
 void SmallListButton(TDControl& c)
 {
     ListButton(c);
-    AsButton(c).FontType = TFontType::ftSize9b;
+    AsButton(c).SetFontType(TFontType::ftSize9b);
     c.SetOverSpread(true);
 }
 
@@ -132,7 +133,7 @@ std::vector<TScreenRow> Rows()
                 throw std::logic_error("DGuildNotice_TE is not a notice memo");
             memo->Color = 0xF0FBFF;
             memo->SetDFColor(0xC0C0C0);
-            memo->MaxLine = static_cast<uint16_t>((memo->Height - 1) / 14); // 14-pixel lines in the default height
+            memo->SetMaxLine(static_cast<uint16_t>((memo->Height - 1) / 14)); // 14-pixel lines in the default height
             memo->MaxLength = 100;
         }));
 
@@ -243,7 +244,7 @@ TDGuildDlg_TE::TDGuildDlg_TE(TDControl* container) : TTableScreen(container, Row
 void TDGuildDlg_TE::AfterBuild(TGuiManager& /*manager*/)
 {
     if (auto* pc = dynamic_cast<TDPageControl*>(Control("DGuildPage_TE"))) {
-        pc->TabIndex = 0;
+        pc->SetTabIndex(0);
         pc->ShowPage(0);
     }
 }
@@ -255,7 +256,7 @@ void TDGuildDlg_TE::SelectControl(TDControl* control)
         return;
     for (int32_t i = 0; i < pc->TabCount; ++i)
         if (pc->GetPage(i) == control) {
-            pc->TabIndex = i;
+            pc->SetTabIndex(i);
             pc->ShowPage(i);
             return;
         }

@@ -130,9 +130,9 @@ void PresetHead(TDControl& c)
 {
     TDButton& b = AsButton(c);
     SetColours(b, 0xFFFFFF);
-    b.ShowCaption = true;
-    b.CapAlignment = TAlignment::taLeftJustify;
-    b.CaptionShift = 0;
+    b.SetShowCaption(true);
+    b.SetCapAlignment(TAlignment::taLeftJustify);
+    b.SetCaptionShift(0);
 }
 
 void PresetLine(TDControl& c)
@@ -144,8 +144,8 @@ void PresetLine(TDControl& c)
     b.SetDownIndex(46);
     SetColours(b, 0xFFFFFF);
     b.SetOverSpread(true);
-    b.GUI3012 = true;
-    b.CaptionShift = 0;
+    b.SetGUI3012(true);
+    b.SetCaptionShift(0);
 }
 
 void PresetHiddenLine(TDControl& c)
@@ -170,7 +170,7 @@ void PresetPicture(TDControl& c)
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
     SetColours(b, 0xFFFFFF);
-    b.CaptionShift = 0;
+    b.SetCaptionShift(0);
 }
 
 void WindowSettings(TDControl& c)
@@ -224,7 +224,7 @@ std::vector<TScreenRow> ItemTipsRows()
     TScreenRow name = Head("DItemTipName", "物品名", 12, "物品名", 20);
     name.Preset = [](TDControl& c) {
         PresetHead(c);
-        AsButton(c).FontType = TFontType::ftSize12b;
+        AsButton(c).SetFontType(TFontType::ftSize12b);
     };
     rows.push_back(name);
     rows.push_back(Line("DItemTipLine_Name", "物品名-横断条", 27, true));

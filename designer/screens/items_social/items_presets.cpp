@@ -52,7 +52,7 @@ void PresetActionButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::wzl_ui_common);
-    b.ShowCaption = true;
+    b.SetShowCaption(true);
     SetColours(b, 0xADD6EF);
 }
 
@@ -75,7 +75,7 @@ void SetCommonTab(TDControl& c, uint32_t colour, uint32_t downColour)
     b.SetDownIndex(90);
     b.SetWidth(60);
     b.SetHeight(26);
-    b.ShowCaption = true;
+    b.SetShowCaption(true);
     b.SetDFColor(colour);
     b.SetDFMoveColor(colour);
     b.SetDFDownColor(downColour);
@@ -91,7 +91,7 @@ void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeig
 
 void ShowButtonCaption(TDControl& c)
 {
-    AsButton(c).ShowCaption = true;
+    AsButton(c).SetShowCaption(true);
 }
 
 void CentredCaption(TDControl& c)
@@ -101,7 +101,7 @@ void CentredCaption(TDControl& c)
 
 void CentredLabel(TDControl& c)
 {
-    AsLabel(c).CapAlignment = TAlignment::taCenter;
+    AsLabel(c).SetCapAlignment(TAlignment::taCenter);
 }
 
 void PresetSmallButton(TDControl& c)
@@ -113,7 +113,7 @@ void PresetSmallButton(TDControl& c)
     b.SetDownIndex(1433);
     b.SetWidth(58);
     b.SetHeight(35);
-    b.ShowCaption = true;
+    b.SetShowCaption(true);
     SetColours(b, 0xFFFFFF);
 }
 

@@ -56,7 +56,7 @@ std::vector<TScreenRow> Rows()
                 bar.SetWheelDControl(&bar);
                 bar.SetPosition(0);
                 bar.SetMaxPosition(1);
-                bar.MovePosition = 1;
+                bar.SetMovePosition(1);
             }),
         Part("PDMMove", "TDUpDown.Move", "滑块(中)", 6, 57, 43),
         Part("PDUp", "TDUpDown.Up", "滑块(上)", 9, 42, 10),

@@ -31,8 +31,8 @@ int32_t RankTop(const TDControl& owner)
 void PresetColumnTitle(TDControl& c)
 {
     TDButton& b = AsButton(c);
-    b.FontType = TFontType::ftSize9b;
-    b.ShowCaption = true;
+    b.SetFontType(TFontType::ftSize9b);
+    b.SetShowCaption(true);
     SetColours(b, 0xADD6EF);
 }
 
@@ -88,7 +88,7 @@ std::vector<TScreenRow> Rows()
             .Caption("个人榜")
             .Preset(&CommonTab<0xADC6D6, 0x4AA5EF>)
             .Other([](TDControl& c) {
-                AsButton(c).StayDown = true;
+                AsButton(c).SetStayDown(true);
                 c.Tag = 0;
             }),
         TRow("DHeroRankTab", "TDButton", "DRank", "英雄榜")
@@ -136,7 +136,7 @@ void TDRank::AfterBuild(TGuiManager& manager)
     // Kept out of the default record: the record holds the constructor's shift.
     for (const char* title : {"DRankSort1T_0", "DRankSort1T_1", "DRankSort1T_2", "DRankSort1T_3"})
         if (auto* b = dynamic_cast<TDButton*>(Control(title)))
-            b->CaptionShift = 0;
+            b->SetCaptionShift(0);
 }
 
 std::vector<TDRank::TSampleCell> TDRank::SampleRows()
@@ -211,9 +211,9 @@ void TDRank::SelectControl(TDControl* control)
     auto* player = dynamic_cast<TDButton*>(Control("DPlayerRankTab"));
     auto* hero = dynamic_cast<TDButton*>(Control("DHeroRankTab"));
     if (player != nullptr)
-        player->StayDown = control == player;
+        player->SetStayDown(control == player);
     if (hero != nullptr)
-        hero->StayDown = control == hero;
+        hero->SetStayDown(control == hero);
 }
 
 } // namespace uiforge

@@ -27,7 +27,7 @@ void CentredCyan(TDControl& c)
 void FixedGrey(TDControl& c)
 {
     c.SetDFColor(0xC0C0C0);
-    AsLabel(c).FixedColor = true;
+    AsLabel(c).SetFixedColor(true);
 }
 void Stretched(TDControl& c)
 {
@@ -39,19 +39,20 @@ void PageControlSettings(TDControl& c)
     auto* pc = dynamic_cast<TDPageControl*>(&c);
     if (pc == nullptr)
         throw std::logic_error("DShopPageCtrl is not a page control");
-    pc->PanelX = -613;
-    pc->PanelY = -3;
-    pc->PanelWidth = 607;
-    pc->PanelHeight = 330;
-    pc->LeftTabNameInc = 43;
-    pc->TopTabNameInc = 53;
+    pc->SetPanelX(-613);
+    pc->SetPanelY(-3);
+    pc->SetPanelWidth(607);
+    pc->SetPanelHeight(330);
+    pc->SetLeftTabNameInc(43);
+    pc->SetTopTabNameInc(53);
     pc->SetTabCount(5);
-    pc->TabType = TTabType::tpLeft;
+    pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
-    pc->TabName.clear();
+    std::vector<std::string> names;
     for (std::string_view tab : {"热销", "补给", "强化", "技能", "充值"})
-        pc->TabName.push_back(common::Utf8ToGbk(tab));
+        names.push_back(common::Utf8ToGbk(tab));
+    pc->SetTabName(std::move(names));
 }
 
 TScreenRow Picture(std::string_view name, std::string_view parent, std::string_view show, int32_t face, int32_t l,
@@ -138,9 +139,9 @@ std::vector<TScreenRow> Rows()
                            TDButton& b = AsButton(c);
                            b.SetOffSetX(70);
                            SetColours(b, 0xFFFFFF);
-                           b.ShowCaption = true;
-                           b.CapAlignment = TAlignment::taLeftJustify;
-                           b.CaptionShift = 0;
+                           b.SetShowCaption(true);
+                           b.SetCapAlignment(TAlignment::taLeftJustify);
+                           b.SetCaptionShift(0);
                        }));
     rows.push_back(TRow("DRCNumEdt_TE", "TDEdit", rc, "输入").Box(85, 102, 120, 25));
     rows.push_back(Label("DRCNumEHit_TE", rc, "输入金额", 15, 122, 60, 15, "输入金额", &Colours<0x00FFFF>));
@@ -154,7 +155,7 @@ std::vector<TScreenRow> Rows()
                        .Box(465, 142, 98, 35)
                        .Caption("确认支付")
                        .Other([](TDControl& c) {
-                           AsButton(c).ShowCaption = true;
+                           AsButton(c).SetShowCaption(true);
                            SetColours(c, 0xFFFFFF);
                        }));
     const std::string_view buy = "DBuyItem_TE";
@@ -186,7 +187,7 @@ std::vector<TScreenRow> Rows()
             c.SetDFColor(0xFFFFFF);
             c.SetDFMoveColor(0xFFFFFF);
             c.SetDFDownColor(0xC0C0C0);
-            AsButton(c).ShowCaption = true;
+            AsButton(c).SetShowCaption(true);
         }));
     rows.push_back(Button("DBuyItemClose_TE", buy, "关闭", 750, 750, 751, 194, 1, 20, 32));
     return rows;
@@ -233,13 +234,13 @@ void TDShop_TE::AfterBuild(TGuiManager& /*manager*/)
         recharge->SetVisible(false);
     for (std::string_view name : {"DRCGoldType_TE", "DRCType1_TE"})
         if (auto* b = dynamic_cast<TDButton*>(Control(name)))
-            b->StayDown = true;
+            b->SetStayDown(true);
     if (TDControl* edit = Control("DRCNumEdt_TE"))
         edit->OnDirectPaint = &RateDirectPaint;
     if (TDControl* hint = Control("DRCHint_TE"))
         hint->OnEndDirectPaint = &HintEndPaint;
     if (auto* pc = dynamic_cast<TDPageControl*>(Control("DShopPageCtrl"))) {
-        pc->TabIndex = 0;
+        pc->SetTabIndex(0);
         pc->ShowPage(0);
     }
 }
@@ -261,7 +262,7 @@ void TDShop_TE::SelectControl(TDControl* control)
                 n = -1;
         }
         if (n >= 0 && n < pc->TabCount && n != pc->TabIndex) {
-            pc->TabIndex = n;
+            pc->SetTabIndex(n);
             pc->ShowPage(n);
         }
         return;
@@ -272,7 +273,7 @@ void TDShop_TE::SelectControl(TDControl* control)
     if (isMethod)
         for (std::string_view m : kMethods)
             if (auto* b = dynamic_cast<TDButton*>(Control(m)))
-                b->StayDown = b == control;
+                b->SetStayDown(b == control);
 }
 
 } // namespace uiforge

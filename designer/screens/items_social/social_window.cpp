@@ -28,7 +28,7 @@ void PresetListButton(TDControl& c)
     b.SetFaceIndex(754);
     b.SetMoveIndex(754);
     b.SetDownIndex(755);
-    b.ShowCaption = true;
+    b.SetShowCaption(true);
     b.SetDFColor(0xFFFFFF);
     b.SetDFMoveColor(0xFFFFFF);
     b.SetDFDownColor(0x808080);
@@ -43,7 +43,7 @@ void PresetInviteButton(TDControl& c)
 void PresetCentredWhite(TDControl& c)
 {
     SetColours(c, 0xFFFFFF);
-    AsLabel(c).CapAlignment = TAlignment::taCenter;
+    AsLabel(c).SetCapAlignment(TAlignment::taCenter);
 }
 void PresetOptionBoxBold(TDControl& c)
 {
@@ -54,16 +54,16 @@ void PresetOptionBoxBold(TDControl& c)
 void PresetMailField(TDControl& c)
 {
     TDLabel& l = AsLabel(c);
-    l.CapAlignment = TAlignment::taLeftJustify;
+    l.SetCapAlignment(TAlignment::taLeftJustify);
     SetColours(l, 0xFFFFFF);
     l.SetDFBackColor(0x000000);
-    l.DrawBackRct = true;
-    l.BackAlpha = 180;
+    l.SetDrawBackRct(true);
+    l.SetBackAlpha(180);
     l.SetOffSetX(5); // the text offset
 }
 void PresetMailTag(TDControl& c)
 {
-    AsLabel(c).CapAlignment = TAlignment::taLeftJustify;
+    AsLabel(c).SetCapAlignment(TAlignment::taLeftJustify);
     SetColours(c, 0xFFFFFF);
 }
 void Stretched(TDControl& c)
@@ -130,21 +130,22 @@ void PageControlSettings(TDControl& c)
     if (pc == nullptr)
         throw std::logic_error("DSocialPageCtrl is not a page control");
     // The page rectangle before the count: the pages are made at it.
-    pc->PanelX = -613;
-    pc->PanelY = -3;
-    pc->PanelWidth = 607;
-    pc->PanelHeight = 400;
-    pc->TopTabNameInc = 53;
-    pc->LeftTabNameInc = 43;
+    pc->SetPanelX(-613);
+    pc->SetPanelY(-3);
+    pc->SetPanelWidth(607);
+    pc->SetPanelHeight(400);
+    pc->SetTopTabNameInc(53);
+    pc->SetLeftTabNameInc(43);
     pc->SetTabCount(4);
     // The type first: the caption setters store into the pair of the current type.
-    pc->TabType = TTabType::tpLeft;
+    pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
-    pc->TabName.clear();
+    std::vector<std::string> names;
     for (std::string_view tab : {"附近", "组队", "好友", "邮件"})
-        pc->TabName.push_back(common::Utf8ToGbk(tab));
-    pc->TabIndex = 0;
+        names.push_back(common::Utf8ToGbk(tab));
+    pc->SetTabName(std::move(names));
+    pc->SetTabIndex(0);
 }
 
 std::vector<TScreenRow> Rows()
@@ -347,14 +348,14 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow("DMailLbMemo_TE", "TDLabel", p3, "邮件内容").Box(216, 100, 367, 160).Other(&PresetMailField));
     rows.push_back(TRow("DMailLbAppend_TE", "TDLabel", p3, "附件").Box(221, 288, 16, 30).Other([](TDControl& c) {
         SetColours(c, 0x008080);
-        AsLabel(c).CapAlignment = TAlignment::taLeftJustify;
+        AsLabel(c).SetCapAlignment(TAlignment::taLeftJustify);
     }));
     rows.push_back(TRow("DMailLbReceived_TE", "TDLabel", p3, "已领取")
                        .Box(391, 300, 36, 16)
                        .Caption("已领取")
                        .Other([](TDControl& c) {
                            SetColours(c, 0x008000);
-                           AsLabel(c).CapAlignment = TAlignment::taCenter;
+                           AsLabel(c).SetCapAlignment(TAlignment::taCenter);
                        }));
     const auto mailButton = [p3](std::string_view name, std::string_view text, int32_t face, int32_t l, int32_t w) {
         return TRow(name, "TDButton", p3, text)
@@ -472,7 +473,7 @@ void TDSocial::AfterBuild(TGuiManager& /*manager*/)
     if (TDControl* append = Control("DMailLbAppend_TE"))
         append->OnDirectPaint = &AttachmentDirectPaint;
     if (auto* pc = dynamic_cast<TDPageControl*>(Control("DSocialPageCtrl"))) {
-        pc->TabIndex = 0;
+        pc->SetTabIndex(0);
         pc->ShowPage(0);
     }
 }

@@ -36,7 +36,7 @@ std::vector<TScreenRow> Rows()
             .Box(230, 6, 127, 16)
             .Caption("只支持资源与文字颜色")
             .Other([](TDControl& c) {
-                AsButton(c).ShowCaption = true;
+                AsButton(c).SetShowCaption(true);
                 SetColours(c, 0x7BA5BD);
             }),
         TRow("DStallPrice", "TDWindow", "", "摆摊上架窗口").Image(TImageLib::wzl_ui_n, 130).Box(526, 531, 432, 202),
@@ -47,16 +47,16 @@ std::vector<TScreenRow> Rows()
             .Other([](TDControl& c) {
                 TDLabel& l = AsLabel(c);
                 SetColours(l, 0x4AA5EF);
-                l.FontType = TFontType::ftSize12b;
-                l.CapAlignment = TAlignment::taLeftJustify;
-                l.FixedColor = true;
+                l.SetFontType(TFontType::ftSize12b);
+                l.SetCapAlignment(TAlignment::taLeftJustify);
+                l.SetFixedColor(true);
             }),
         TRow("DStallPriceRateTip", "TDLabel", "DStallPrice", "手续费提示")
             .Box(263, 50, 80, 16)
             .Caption("手续费1金币")
             .Other([](TDControl& c) {
                 SetColours(c, 0x0000FF);
-                AsLabel(c).FixedColor = true;
+                AsLabel(c).SetFixedColor(true);
             }),
         TRow("DStallPriceEdit", "TDEdit", "DStallPrice", "输入价格").Box(145, 46, 100, 20).Other([](TDControl& c) {
             auto* edit = dynamic_cast<TDEdit*>(&c);
@@ -89,7 +89,7 @@ TDStall::TDStall(TDControl* container) : TTableScreen(container, Rows()) {}
 void TDStall::AfterBuild(TGuiManager& /*manager*/)
 {
     if (auto* shout = dynamic_cast<TDButton*>(Control("DStallShout")))
-        shout->CaptionShift = 0;
+        shout->SetCaptionShift(0);
 }
 
 } // namespace uiforge

@@ -43,7 +43,7 @@ TDStorage::TDStorage(TDControl* container) : TTableScreen(container, Rows()) {}
 void TDStorage::AfterBuild(TGuiManager& /*manager*/)
 {
     if (auto* first = dynamic_cast<TDButton*>(Control(kPages[0][0])))
-        first->StayDown = true;
+        first->SetStayDown(true);
 }
 
 void TDStorage::SelectControl(TDControl* control)
@@ -55,7 +55,7 @@ void TDStorage::SelectControl(TDControl* control)
         return;
     for (const auto& page : kPages)
         if (auto* b = dynamic_cast<TDButton*>(Control(page[0])))
-            b->StayDown = b == control;
+            b->SetStayDown(b == control);
 }
 
 } // namespace uiforge

@@ -187,7 +187,7 @@ std::vector<TScreenRow> Rows()
         TScreenRow row = TRow(name, "TDLabel", "DBottom_RPan", show);
         Bounds(row, l, t, w, h);
         row.Caption = caption;
-        row.Other = [](TDControl& c) { As<TDLabel>(c).CapAlignment = TAlignment::taCenter; };
+        row.Other = [](TDControl& c) { As<TDLabel>(c).SetCapAlignment(TAlignment::taCenter); };
         rows.push_back(row);
     };
     centredLabel("DLabelAttMode", "攻击模式", 24, 123, 100, 16, "攻击模式");
@@ -322,10 +322,10 @@ std::vector<TScreenRow> Rows()
         auto& u = As<TDUpDown>(c);
         u.SetWheelDControl(&u);
         u.SetMouseFocusFlag(true);
-        u.Position = 0;
-        u.Offset = 1;
-        u.Normal = false;
-        u.MovePosition = 1;
+        u.SetPosition(0);
+        u.SetOffset(1);
+        u.SetNormal(false);
+        u.SetMovePosition(1);
     };
     rows.push_back(scroller);
 

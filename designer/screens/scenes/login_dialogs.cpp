@@ -33,8 +33,8 @@ void LoginButton(TDControl& c)
     b.SetEnaIndex(-1);
     b.SetWidth(94);
     b.SetHeight(38);
-    b.ShowCaption = true;
-    b.FontType = TFontType::ftSize12b;
+    b.SetShowCaption(true);
+    b.SetFontType(TFontType::ftSize12b);
     b.SetDFColor(0xA8D4E8);
     b.SetDFMoveColor(0xA8D4E8);
     b.SetDFEnabledColor(0xA8D4E8);
@@ -45,8 +45,8 @@ void LoginButton(TDControl& c)
 void FormButton(TDControl& c, uint32_t moveColor, uint32_t downColor, uint32_t enabledColor)
 {
     auto& b = As<TDButton>(c);
-    b.ShowCaption = true;
-    b.FontType = TFontType::ftSize9;
+    b.SetShowCaption(true);
+    b.SetFontType(TFontType::ftSize9);
     b.SetDFColor(0xADD6EF);
     b.SetDFMoveColor(moveColor);
     b.SetDFDownColor(downColor);
@@ -202,8 +202,8 @@ std::vector<TScreenRow> SelSrvRows(const TLoginVariant& v)
     server.Caption = "测试一区";
     server.Other = [](TDControl& c) {
         auto& b = As<TDButton>(c);
-        b.ShowCaption = true;
-        b.FontType = TFontType::ftSize12b;
+        b.SetShowCaption(true);
+        b.SetFontType(TFontType::ftSize12b);
         b.SetDFColor(0x8CEFF7);
         b.SetDFMoveColor(0x8CEFF7);
         b.SetDFDownColor(0x8CEFF7);

@@ -24,11 +24,11 @@ void Style(TDControl& c, TDControlStyle style)
 void ColumnLabel(TDControl& c)
 {
     auto& l = As<TDLabel>(c);
-    l.CapAlignment = TAlignment::taCenter;
+    l.SetCapAlignment(TAlignment::taCenter);
     l.SetDFColor(0xFFFFFF);
     l.SetDFMoveColor(0xFFFFFF);
     l.SetDFDownColor(0xFFFFFF);
-    l.FixedColor = true;
+    l.SetFixedColor(true);
 }
 
 // The four column labels of the recover and switch lists; the caption is the tree label.
@@ -123,7 +123,7 @@ std::vector<TScreenRow> RecoverRows(const TSelChrVariant& v)
     Image(ok, TImageLib::wzl_ui_n, 311, 312, 313, -1);
     Bounds(ok, 110, 350, 94, 38);
     ok.Caption = "恢复";
-    ok.Other = [](TDControl& c) { As<TDButton>(c).ShowCaption = true; };
+    ok.Other = [](TDControl& c) { As<TDButton>(c).SetShowCaption(true); };
     rows.push_back(ok);
 
     AddColumnLabels(rows, v, "DRcChr", "DRcChr");
@@ -162,7 +162,7 @@ std::vector<TScreenRow> ChangeRows(const TSelChrVariant& v)
         row.Caption = caption;
         row.Other = [](TDControl& c) {
             auto& b = As<TDButton>(c);
-            b.ShowCaption = true;
+            b.SetShowCaption(true);
             b.SetDFDownColor(0x48A4E8);
             b.SetDFColor(0xA8D4E8);
             b.SetDFMoveColor(0xA8D4E8);
@@ -194,11 +194,11 @@ void TCreateChrDlg::AfterBuild(TGuiManager& /*manager*/)
     auto* warrior = dynamic_cast<TDButton*>(Control(Suffixed("DccWarrior", variant_.Suffix)));
     auto* male = dynamic_cast<TDButton*>(Control(Suffixed("DccMale", variant_.Suffix)));
     if (warrior != nullptr) {
-        warrior->StayDown = true;
+        warrior->SetStayDown(true);
         warrior->Tag = 1;
     }
     if (male != nullptr)
-        male->StayDown = true;
+        male->SetStayDown(true);
 }
 
 void TCreateChrDlg::SelectControl(TDControl* control)
@@ -213,7 +213,7 @@ void TCreateChrDlg::SelectControl(TDControl* control)
             return false;
         for (std::string_view n : names)
             if (auto* b = dynamic_cast<TDButton*>(Control(Suffixed(n, variant_.Suffix))))
-                b->StayDown = b == control;
+                b->SetStayDown(b == control);
         return true;
     };
     // The assassin button is no member of the job group and keeps its state.

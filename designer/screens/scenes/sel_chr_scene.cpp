@@ -30,7 +30,7 @@ TScreenRow Row(const TSelChrVariant& v, std::string_view name, std::string_view 
 
 void CentredCaption(TDControl& c)
 {
-    As<TDLabel>(c).CapAlignment = TAlignment::taCenter;
+    As<TDLabel>(c).SetCapAlignment(TAlignment::taCenter);
 }
 
 std::vector<TScreenRow> SceneRows(const TSelChrVariant& v)
@@ -223,7 +223,7 @@ void TSelChrScene::AfterBuild(TGuiManager& manager)
             w->OnDirectPaint = [this](TDControl* sender, TDXDrawCanvas& canvas) { SlotDirectPaint(sender, canvas); };
     if (auto* select1 = dynamic_cast<TDButton*>(Named("DscSelect1"))) {
         select1->OnClick = [this](TDControl*, int32_t, int32_t) { SelectClick(0); };
-        select1->StayDown = true;
+        select1->SetStayDown(true);
     }
     if (auto* select2 = dynamic_cast<TDButton*>(Named("DscSelect2")))
         select2->OnClick = [this](TDControl*, int32_t, int32_t) { SelectClick(1); };
@@ -297,9 +297,9 @@ void TSelChrScene::SelectClick(int slot)
     auto* mine = dynamic_cast<TDButton*>(Named(slot == 0 ? "DscSelect1" : "DscSelect2"));
     auto* other = dynamic_cast<TDButton*>(Named(slot == 0 ? "DscSelect2" : "DscSelect1"));
     if (mine != nullptr)
-        mine->StayDown = true;
+        mine->SetStayDown(true);
     if (other != nullptr)
-        other->StayDown = false;
+        other->SetStayDown(false);
 }
 
 } // namespace uiforge

@@ -29,23 +29,23 @@ TEST(KindFields, RoundTripThroughAFreshControl)
         {"button", [] { return CreateControl<TDButton>(nullptr); },
          [](TDControl& c) {
              auto& b = static_cast<TDButton&>(c);
-             b.ShowCaption = true;
-             b.GUI0630 = -7;
+             b.SetShowCaption(true);
+             b.SetGUI0630(-7);
              b.SetGUI3014(TGuiItemTip::tipSocket);
              b.SetItemTipGap(12);
-             b.FontType = TFontType::ftSize12b;
-             b.CapAlignment = TAlignment::taLeftJustify;
-             b.GUI3012 = true;
-             b.GUI3013 = TAlignmentEX::UIRight;
+             b.SetFontType(TFontType::ftSize12b);
+             b.SetCapAlignment(TAlignment::taLeftJustify);
+             b.SetGUI3012(true);
+             b.SetGUI3013(TAlignmentEX::UIRight);
              b.SetOverSpread(true);
          }},
         {"label", [] { return CreateControl<TDLabel>(nullptr); },
          [](TDControl& c) {
              auto& l = static_cast<TDLabel&>(c);
-             l.FontType = TFontType::ftSize9b;
-             l.CapAlignment = TAlignment::taRightJustify;
-             l.DrawBackRct = true;
-             l.BackAlpha = 77;
+             l.SetFontType(TFontType::ftSize9b);
+             l.SetCapAlignment(TAlignment::taRightJustify);
+             l.SetDrawBackRct(true);
+             l.SetBackAlpha(77);
              l.SetGUI3014(TGuiItemTip::tipDesc);
              l.SetItemTipGap(3);
          }},
@@ -70,7 +70,7 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
     TScreenRegistry registry;
     TGuiManager manager(registry);
     auto* b = CreateControl<TDButton>(nullptr);
-    b->CapAlignment = TAlignment::taLeftJustify;
+    b->SetCapAlignment(TAlignment::taLeftJustify);
     TLayoutRecord r;
     TGuiManager::RecordFromControl(*b, r);
     EXPECT_EQ(r.U8At(1805), 1) << "button alignment is stored plus one";

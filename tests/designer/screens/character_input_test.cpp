@@ -11,7 +11,7 @@ using CharacterInput = HostHarness;
 int32_t TabOf(const TDControl* pages)
 {
     const auto* pc = dynamic_cast<const TDPageControl*>(pages);
-    return pc != nullptr ? pc->TabIndex : -1;
+    return pc != nullptr ? pc->TabIndex.Get() : -1;
 }
 
 // Only the page with index i of the list is shown.

@@ -123,9 +123,9 @@ public:
     std::vector<uint32_t> Drawn(TDButton* b)
     {
         const bool caption = b->ShowCaption;
-        b->ShowCaption = false;
+        b->SetShowCaption(false);
         Frame();
-        b->ShowCaption = caption;
+        b->SetShowCaption(caption);
         return Pixels(b->SurfaceRect());
     }
     std::vector<uint32_t> DrawnAs(TDButton* b, int32_t index)
@@ -134,11 +134,11 @@ public:
         const bool stay = b->StayDown;
         b->SetFaceIndex(index);
         b->SetMoveIndex(index);
-        b->StayDown = false;
+        b->SetStayDown(false);
         std::vector<uint32_t> out = Drawn(b);
         b->SetFaceIndex(face);
         b->SetMoveIndex(move);
-        b->StayDown = stay;
+        b->SetStayDown(stay);
         return out;
     }
 

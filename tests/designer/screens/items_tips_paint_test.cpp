@@ -87,7 +87,7 @@ TEST_F(ItemTipsPaintTest, FrameDrawsItsStateImageBlendedAtItsOffsetPosition)
     EXPECT_EQ(drawn[0].Dest, (TRect {25, 91, 67, 133}));
     EXPECT_EQ(drawn[0].Blend, BLEND_TRANSPARENT);
 
-    bg->BoGrey = true;
+    bg->SetBoGrey(true);
     const auto grey = PaintFrame();
     ASSERT_EQ(grey.size(), 1u);
     EXPECT_EQ(grey[0].Blend, BLEND_GREY);

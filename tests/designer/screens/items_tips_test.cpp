@@ -207,9 +207,9 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
          }},
         {"a head placed right and one centred",
          [](ItemTipsTest& t) {
-             t.B("DItemTipBind")->GUI3013 = TAlignmentEX::UIRight;
+             t.B("DItemTipBind")->SetGUI3013(TAlignmentEX::UIRight);
              t.C("DItemTipBind")->SetDrawWidth(101);
-             t.B("DItemTipBars")->GUI3013 = TAlignmentEX::UICenter;
+             t.B("DItemTipBars")->SetGUI3013(TAlignmentEX::UICenter);
              t.C("DItemTipBars")->SetDrawWidth(101);
          },
          [](ItemTipsTest& t, const auto&) {

@@ -38,8 +38,8 @@ protected:
     {
         auto* ud = Make<TDUpDown>(parent, name, left, top, 12, 80);
         ud->SetFaceIndex(0);
-        ud->Offset = 0;
-        ud->Normal = true;
+        ud->SetOffset(0);
+        ud->SetNormal(true);
         for (TDButton* part : {ud->UpButton(), ud->DownButton(), ud->MoveButton()}) {
             part->SetImageLib(TImageLib::Jpk_NewopUI);
             part->OnGetImageLib = ud->OnGetImageLib;
@@ -77,40 +77,40 @@ TEST_F(ButtonUpDownTest, ButtonFacesAndCaptionsInEveryState)
         {"hover", 40, 4, [](TDButton& b) { b.SetIsMouseOut(false); }},
         {"pressed", 76, 4,
          [](TDButton& b) {
-             b.Pressed = true;
-             b.DownOff = 2;
+             b.SetPressed(true);
+             b.SetDownOff(2);
          }},
         {"disabled", 112, 4, [](TDButton& b) { b.SetEnabled(false); }},
         // Shown pressed, but the face does not move.
         {"staydown", 4, 30,
          [](TDButton& b) {
-             b.StayDown = true;
-             b.DownOff = 2;
+             b.SetStayDown(true);
+             b.SetDownOff(2);
          }},
-        {"grey", 40, 30, [](TDButton& b) { b.BoGrey = true; }},
+        {"grey", 40, 30, [](TDButton& b) { b.SetBoGrey(true); }},
         {"left", 4, 60,
          [](TDButton& b) {
-             b.CapAlignment = TAlignment::taLeftJustify;
-             b.GUI0630 = 2;
+             b.SetCapAlignment(TAlignment::taLeftJustify);
+             b.SetGUI0630(2);
          }},
         {"center", 40, 60, [](TDButton&) {}},
-        {"right", 76, 60, [](TDButton& b) { b.CapAlignment = TAlignment::taRightJustify; }},
+        {"right", 76, 60, [](TDButton& b) { b.SetCapAlignment(TAlignment::taRightJustify); }},
         {"downcap", 112, 60,
          [](TDButton& b) {
-             b.Pressed = true;
-             b.CaptionShift = 3;
+             b.SetPressed(true);
+             b.SetCaptionShift(3);
          }},
         {"discap", 4, 90,
          [](TDButton& b) {
              b.SetEnabled(false);
-             b.CaptionShift = 3;
+             b.SetCaptionShift(3);
          }},
         {"hovercap", 40, 90, [](TDButton& b) { b.SetIsMouseOut(false); }},
     };
     for (const TCase& c : cases) {
         TDButton* b = MakeButton(desk, c.Name, c.Left, c.Top);
         if (c.Top >= 60) {
-            b->ShowCaption = true;
+            b->SetShowCaption(true);
             b->SetCaption("Ab");
             b->SetDFColor(0x00FFFF);
             b->SetDFMoveColor(0xFF00FF);
@@ -121,9 +121,9 @@ TEST_F(ButtonUpDownTest, ButtonFacesAndCaptionsInEveryState)
     }
     // The larger faces draw nothing without the outlined-text drawer.
     TDButton* big = MakeButton(desk, "big", 76, 90);
-    big->ShowCaption = true;
+    big->SetShowCaption(true);
     big->SetCaption("Ab");
-    big->FontType = TFontType::ftSize12b;
+    big->SetFontType(TFontType::ftSize12b);
     PaintFrame();
     ExpectGolden("button_states");
 }
@@ -211,7 +211,7 @@ TEST_F(ButtonUpDownTest, ArrowsWheelAndAutoRepeat)
     Log.clear();
 
     ud->SetMaxPosition(10);
-    ud->MovePosition = 3;
+    ud->SetMovePosition(3);
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Down, 0, 0));
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Down, 0, 0));
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Up, 0, 0));
@@ -219,7 +219,7 @@ TEST_F(ButtonUpDownTest, ArrowsWheelAndAutoRepeat)
     Log.clear();
 
     // Holding the down arrow: one step; moves over it repeat every 100 ms or more.
-    ud->MovePosition = 1;
+    ud->SetMovePosition(1);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 105, 85, false);
     EXPECT_EQ(ud->Position, 4);
     Router->MouseMoved(ssLeft, 106, 85);
@@ -297,21 +297,21 @@ TEST_F(ButtonUpDownTest, UpDownFacesInGameAndDesignMode)
     end->SetMaxPosition(10);
     // Not Normal: arrows inset by Offset and one pixel.
     TDUpDown* inset = MakeUpDown(desk, "inset", 64, 4);
-    inset->Normal = false;
-    inset->Offset = 2;
+    inset->SetNormal(false);
+    inset->SetOffset(2);
     // MoveShow: hover (image + 1) and pressed (image + 2) pictures; nothing to scroll hides the thumb.
     TDUpDown* show = MakeUpDown(desk, "show", 84, 4);
-    show->MoveShow = true;
+    show->SetMoveShow(true);
     show->UpButton()->SetFaceIndex(3);
     show->DownButton()->SetFaceIndex(3);
     TDUpDown* hidden = MakeUpDown(desk, "hidden", 104, 4);
-    hidden->MoveShow = true;
+    hidden->SetMoveShow(true);
     PaintFrame();
     mid->SetPosition(5);
     end->SetPosition(10);
     show->SetMaxPosition(10);
     show->UpButton()->SetIsMouseOut(false); // hover: picture 4
-    show->DownButton()->Pressed = true; // pressed: picture 5
+    show->DownButton()->SetPressed(true); // pressed: picture 5
     PaintFrame();
     ExpectGolden("updown_states");
 

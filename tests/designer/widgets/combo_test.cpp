@@ -96,8 +96,8 @@ TEST_F(ComboTest, ScrollPositionPicksRowsAndResetsPastTheEnd)
 
     // Nine and on leave three items for five rows: the fourth row resets the position.
     Click(20, 15);
-    Combo->UpDown()->MaxPosition = 11;
-    Combo->UpDown()->Position = 9;
+    Combo->UpDown()->SetMaxPosition(11);
+    Combo->UpDown()->SetPosition(9);
     PaintFrame();
     EXPECT_EQ(Combo->UpDown()->Position, 0);
 }

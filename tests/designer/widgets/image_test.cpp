@@ -42,11 +42,11 @@ TEST_F(ImageTest, FacesInTheirDrawingWays)
 {
     MakeImage("plain", 4, 4, 1);
     TDImage* pressed = MakeImage("pressed", 24, 4, 1);
-    pressed->Pressed = true;
-    pressed->DownOff = 3;
+    pressed->SetPressed(true);
+    pressed->SetDownOff(3);
     TDImage* blend = MakeImage("blend", 44, 4, 1);
-    blend->Blend = true;
-    blend->DrawMode = TDrawMode::HGE_Add;
+    blend->SetBlend(true);
+    blend->SetDrawMode(TDrawMode::HGE_Add);
     TDImage* spread = MakeImage("spread", 64, 4, 3);
     spread->SetOverSpread(true);
     spread->SetWidth(30);
@@ -63,24 +63,24 @@ TEST_F(ImageTest, FacesInTheirDrawingWays)
     slice->SetHeight(30);
     // The animation steps before it draws: the first paint shows frame 1 (picture 4, placed 2, 1).
     TDImage* anim = MakeImage("anim", 4, 40, -1);
-    anim->YboAutoImg = true;
-    anim->FrameStart = 3;
-    anim->FrameCount = 3;
-    anim->FrameTime = 100;
+    anim->SetYboAutoImg(true);
+    anim->SetFrameStartField(3);
+    anim->SetFrameCountField(3);
+    anim->SetFrameTimeField(100);
     // Finished animations: the last frame stays, or nothing is drawn.
     for (const auto& [name, left, hide] : {std::tuple {"kept", 24, false}, std::tuple {"hidden", 44, true}}) {
         TDImage* done = MakeImage(name, left, 40, 1);
-        done->YboAutoImg = true;
-        done->FrameStart = 3;
-        done->FrameCount = 3;
+        done->SetYboAutoImg(true);
+        done->SetFrameStartField(3);
+        done->SetFrameCountField(3);
         done->SetLoop(0);
-        done->HideWhenDone = hide;
+        done->SetHideWhenDone(hide);
     }
     // Layers start at picture 1 on an image: layer 0 (picture 0) stays off; pressed they move by one.
     for (const auto& [name, left, down] : {std::tuple {"layers", 64, false}, std::tuple {"layersDown", 100, true}}) {
         TDImage* layered = MakeImage(name, left, 40, -1);
-        layered->Pressed = down;
-        layered->DownOff = 0;
+        layered->SetPressed(down);
+        layered->SetDownOff(0);
         layered->ImageVal->ImageIdx = 0;
         layered->ImageVal->ImageLib = TImageLib::Jpk_NewopUI;
         layered->ImageVal->ImageCount = 1;
@@ -114,21 +114,21 @@ TEST_F(ImageTest, AnimationRunsItsPassesThenKeepsOrHidesTheLastFrame)
     for (const TCase& c : {TCase {false, 0xFFFFFFFFu}, TCase {true, kBackdrop}}) {
         gFakeTick = 1000;
         TDImage* anim = MakeImage("anim", 40, 40, -1);
-        anim->YboAutoImg = true;
-        anim->FrameStart = 3;
-        anim->FrameCount = 4;
-        anim->FrameTime = 100;
+        anim->SetYboAutoImg(true);
+        anim->SetFrameStartField(3);
+        anim->SetFrameCountField(4);
+        anim->SetFrameTimeField(100);
         anim->SetLoop(2);
-        anim->HideWhenDone = c.Hide;
+        anim->SetHideWhenDone(c.Hide);
         std::vector<int32_t> frames; // -1 once the passes are done
         for (int paint = 0; paint < 10; ++paint) {
             PaintFrame();
-            const int32_t shown = anim->Loop == 0 ? -1 : anim->FrameIndex;
+            const int32_t shown = anim->Loop == 0 ? -1 : anim->FrameIndex.Get();
             frames.push_back(shown);
             // A paint within the frame time keeps the frame.
             gFakeTick += 100;
             PaintFrame();
-            EXPECT_EQ(anim->Loop == 0 ? -1 : anim->FrameIndex, shown) << paint;
+            EXPECT_EQ(anim->Loop == 0 ? -1 : anim->FrameIndex.Get(), shown) << paint;
             gFakeTick += 1;
         }
         // Frames 1, 2, 3, 0 (first pass done), 1, 2, 3, then the second pass ends on frame 0.
@@ -143,10 +143,10 @@ TEST_F(ImageTest, AnimationRunsItsPassesThenKeepsOrHidesTheLastFrame)
 TEST_F(ImageTest, EndlessAnimationStepsAtEveryPaintWithANegativeTime)
 {
     TDImage* anim = MakeImage("anim", 40, 40, -1);
-    anim->YboAutoImg = true;
-    anim->FrameStart = 3;
-    anim->FrameCount = 2;
-    anim->FrameTime = -1;
+    anim->SetYboAutoImg(true);
+    anim->SetFrameStartField(3);
+    anim->SetFrameCountField(2);
+    anim->SetFrameTimeField(-1);
     std::vector<int32_t> frames;
     for (int paint = 0; paint < 5; ++paint) {
         PaintFrame();
@@ -172,7 +172,7 @@ TEST_F(ImageTest, ClicksAndEscThroughTheHost)
     image->OnEscClose = [this] { Log.push_back("EscClose"); };
     for (const bool escExit : {false, true}) {
         Log.clear();
-        image->EscExit = escExit;
+        image->SetEscExit(escExit);
         Router->KeyPressed(VK_ESCAPE, 0, "");
         EXPECT_EQ(image->Visible, !escExit);
         EXPECT_EQ(Log, escExit ? std::vector<std::string> {"EscClose"} : std::vector<std::string> {});
@@ -213,11 +213,11 @@ TEST_F(ImageTest, PublishedPropertiesAndSettingGroups)
     EXPECT_EQ(image->Loop, 5);
     EXPECT_EQ(image->LoopCount, 5);
     // Count and time start the passes again.
-    image->Loop = 0;
+    image->SetLoopField(0);
     ASSERT_TRUE(SetProperty(*image, "ZImgFrames.BCount", int64_t(4)));
     EXPECT_EQ(image->FrameCount, 4);
     EXPECT_EQ(image->Loop, 5);
-    image->Loop = 0;
+    image->SetLoopField(0);
     ASSERT_TRUE(SetProperty(*image, "ZImgFrames.CTime", int64_t(-1)));
     EXPECT_EQ(image->FrameTime, -1);
     EXPECT_EQ(image->Loop, 5);
@@ -246,10 +246,10 @@ TEST_F(ImageTest, PublishedPropertiesAndSettingGroups)
     // The five item flags are bits 0 to 4; the colour is the Tag.
     const char* flags[] = {"BBLook", "CBgVisible", "FCheckPower", "GShowModelEffect", "HOnlyShowSFX"};
     for (int bit = 0; bit < 5; ++bit) {
-        image->ItemShowFlags = 0;
+        image->SetItemShowFlags(0);
         ASSERT_TRUE(SetProperty(*image, std::string("FImgItemShow.") + flags[bit], int64_t(1)));
         EXPECT_EQ(image->ItemShowFlags, 1u << bit) << flags[bit];
-        image->ItemShowFlags = 0x1F;
+        image->SetItemShowFlags(0x1F);
         ASSERT_TRUE(SetProperty(*image, std::string("FImgItemShow.") + flags[bit], int64_t(0)));
         EXPECT_EQ(image->ItemShowFlags, 0x1Fu & ~(1u << bit)) << flags[bit];
         EXPECT_EQ(GetProperty(*image, std::string("FImgItemShow.") + flags[bit]), TPropValue(int64_t(0)));
@@ -315,7 +315,7 @@ TEST_F(ImageTest, ImageFlaggedAsWindowComesToTheFront)
     TDImage* a = MakeImage("a", 0, 0, 1);
     TDImage* b = MakeImage("b", 0, 0, 1);
     EXPECT_FALSE(a->IsWindowClass());
-    a->IsWindow = true;
+    a->SetIsWindow(true);
     EXPECT_TRUE(a->IsWindowClass());
     TDControl::BringChildToFront(desk_, a);
     EXPECT_EQ(desk_->Children.back(), a);

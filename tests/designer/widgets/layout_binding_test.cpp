@@ -49,7 +49,7 @@ TEST_F(LayoutBinding, OwnSlotsFollowTheKindAndBaseSlotsComeAlong)
         control->SetControlKind(c.Kind);
         control->SetDFDownColor(0xFFFFFF);
         if (auto* b = dynamic_cast<TDButton*>(control))
-            b->CapAlignment = TAlignment::taCenter;
+            b->SetCapAlignment(TAlignment::taCenter);
         if (auto* e = dynamic_cast<TDEdit*>(control))
             e->FrameColor = 0x123456;
         TLayoutRecord r;

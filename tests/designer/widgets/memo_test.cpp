@@ -396,7 +396,7 @@ TEST_F(NoticeTest, LineAndLengthLimits)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Notice->MaxLine = c.MaxLine;
+        Notice->SetMaxLine(c.MaxLine);
         Notice->MaxLength = c.MaxLength;
         Notice->Lines().Clear();
         Play(c.Script);
@@ -407,7 +407,7 @@ TEST_F(NoticeTest, LineAndLengthLimits)
 
 TEST_F(NoticeTest, FullLastLineRefusesEveryLine)
 {
-    Notice->MaxLine = 3;
+    Notice->SetMaxLine(3);
     Play(std::string(39, 'a'));
     TDMemoStringList& lines = Notice->Lines();
     ASSERT_EQ(lines.Count(), 3);
@@ -431,7 +431,7 @@ TEST_F(NoticeTest, PasteIsCutToTheLimits)
 
     // A segment wrapped past MaxLine loses the lines beyond it.
     Notice->MaxLength = 0;
-    Notice->MaxLine = 2;
+    Notice->SetMaxLine(2);
     Notice->Lines().Clear();
     Clipboard.Text = std::string(40, 'q') + "\rnext";
     Play("<^V>");

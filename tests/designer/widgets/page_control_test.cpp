@@ -49,10 +49,10 @@ protected:
     {
         auto* pc = Make<TDPageControl>(parent, name, left, top, 120, 20);
         pc->SetFaceIndex(10);
-        pc->PanelX = 0;
-        pc->PanelY = 20;
-        pc->PanelWidth = 120;
-        pc->PanelHeight = 30;
+        pc->SetPanelX(0);
+        pc->SetPanelY(20);
+        pc->SetPanelWidth(120);
+        pc->SetPanelHeight(30);
         pc->SetTabCount(tabs);
         return pc;
     }
@@ -87,10 +87,10 @@ TEST_F(PageControlTest, TabCountMakesNamedPagesAndShowsTheFirst)
 {
     TDControl* desk = MakeDesk();
     auto* pc = Make<TDPageControl>(desk, "Bag", 10, 10, 120, 20);
-    pc->PanelX = 5;
-    pc->PanelY = 25;
-    pc->PanelWidth = 90;
-    pc->PanelHeight = 40;
+    pc->SetPanelX(5);
+    pc->SetPanelY(25);
+    pc->SetPanelWidth(90);
+    pc->SetPanelHeight(40);
     for (uint8_t ignored : {uint8_t(11), uint8_t(0)}) {
         pc->SetTabCount(ignored);
         EXPECT_EQ(pc->TabCount, 0) << int(ignored);
@@ -126,7 +126,7 @@ TEST_F(PageControlTest, TabCountMakesNamedPagesAndShowsTheFirst)
     EXPECT_EQ(pc->GetPage(2), nullptr);
 
     // ShowPage leaves TabIndex alone and ignores tabs that do not exist.
-    pc->TabIndex = 0;
+    pc->SetTabIndex(0);
     pc->ShowPage(1);
     EXPECT_EQ(pc->TabIndex, 0);
     pc->ShowPage(5);
@@ -141,10 +141,10 @@ TEST_F(PageControlTest, PressSelectsTheTabUnderThePointer)
     TDControl* desk = MakeDesk();
     auto* pc = Make<TDPageControl>(desk, "pc", 4, 6, 150, 100);
     // The pages lie beside the presses.
-    pc->PanelX = 145;
-    pc->PanelY = 0;
-    pc->PanelWidth = 5;
-    pc->PanelHeight = 5;
+    pc->SetPanelX(145);
+    pc->SetPanelY(0);
+    pc->SetPanelWidth(5);
+    pc->SetPanelHeight(5);
     pc->SetTabCount(3);
     PaintFrame();
     struct TCase {
@@ -173,7 +173,7 @@ TEST_F(PageControlTest, PressSelectsTheTabUnderThePointer)
         {TTabType::tpTop, 6, -44, 5, -1},
     };
     for (const TCase& c : cases) {
-        pc->TabType = c.Type;
+        pc->SetTabType(c.Type);
         pc->SetTabNameInc(c.Spacing);
         if (c.Type == TTabType::tpTop)
             pc->SetTabNameLeft(c.NameOrigin);
@@ -256,7 +256,7 @@ TEST_F(PageControlTest, EscHidesOnlyWithEscExit)
     pc->OnEscClose = [&] { ++closes; };
     EXPECT_FALSE(pc->EscClose());
     EXPECT_TRUE(pc->Visible);
-    pc->EscExit = true;
+    pc->SetEscExit(true);
     pc->SetMouseFocus();
     EXPECT_TRUE(pc->EscClose());
     EXPECT_FALSE(pc->Visible);
@@ -297,7 +297,7 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     TDControl* desk = MakeDesk();
     // Top tabs on tab 1, with a marker on each page.
     TDPageControl* top = MakePages(desk, "top", 2, 2, 3);
-    top->TabName = {"A", "B", "C"};
+    top->SetTabName({"A", "B", "C"});
     top->SetTabNameLeft(14);
     top->SetTabNameTop(3);
     top->SetTabNameInc(40);
@@ -311,16 +311,16 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     left->SetWidth(30);
     left->SetHeight(40);
     left->SetFaceIndex(13);
-    left->TabType = TTabType::tpLeft;
-    left->TabName = {"X", "Y"};
+    left->SetTabType(TTabType::tpLeft);
+    left->SetTabName({"X", "Y"});
     left->SetTabNameLeft(10);
     left->SetTabNameTop(4);
     left->SetTabNameInc(20);
     left->SwitchToTab(1);
     // Captions hidden.
     TDPageControl* hidden = MakePages(desk, "hidden", 2, 56, 2);
-    hidden->TabName = {"Z"};
-    hidden->ShowTabName = false;
+    hidden->SetTabName({"Z"});
+    hidden->SetShowTabName(false);
     hidden->SwitchToTab(1);
     PaintFrame();
     ExpectGolden("page_control_states");
@@ -342,25 +342,25 @@ TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
         auto* pc = CreateControl<TDPageControl>(Root.get());
         pc->Name = "pc";
         pc->SetTabCount(3);
-        pc->TabName = {"\xBC\xD7", "B", "C"}; // GBK first caption
+        pc->SetTabName({"\xBC\xD7", "B", "C"}); // GBK first caption
         return pc;
     };
     TDPageControl* fresh = make();
     TLayoutRecord defaults;
     TGuiManager::RecordFromControl(*fresh, defaults);
     TDPageControl* source = make();
-    source->LeftTabNameLeft = 1;
-    source->LeftTabNameTop = 2;
-    source->TopTabNameLeft = 3;
-    source->TopTabNameTop = 4;
-    source->TopTabNameInc = 50;
-    source->LeftTabNameInc = 60;
-    source->TabType = TTabType::tpLeft;
-    source->PanelX = -5;
-    source->PanelY = 7;
-    source->PanelWidth = 200;
-    source->PanelHeight = 90;
-    source->ShowTabName = false;
+    source->SetLeftTabNameLeft(1);
+    source->SetLeftTabNameTop(2);
+    source->SetTopTabNameLeft(3);
+    source->SetTopTabNameTop(4);
+    source->SetTopTabNameInc(50);
+    source->SetLeftTabNameInc(60);
+    source->SetTabType(TTabType::tpLeft);
+    source->SetPanelX(-5);
+    source->SetPanelY(7);
+    source->SetPanelWidth(200);
+    source->SetPanelHeight(90);
+    source->SetShowTabName(false);
     TLayoutRecord written;
     TGuiManager::RecordFromControl(*source, written);
     EXPECT_FALSE(written == defaults);
@@ -387,7 +387,7 @@ TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
     other.SetTabCount(5);
     other.SetTabName(0, "Q");
     other.SetU8At(773, 9);
-    fresh->TabIndex = 1;
+    fresh->SetTabIndex(1);
     fresh->ShowPage(1);
     manager.ApplyKindFields(*fresh, other);
     EXPECT_EQ(fresh->TabIndex, 0);
@@ -409,8 +409,9 @@ TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
     EXPECT_EQ(Shown(*inner), (std::vector<bool> {true, false, false, false}));
 
     // Only the first ten captions have room in the record.
-    source->TabName.assign(12, "t");
-    source->TabName[9] = "ten";
+    std::vector<std::string> names(12, "t");
+    names[9] = "ten";
+    source->SetTabName(names);
     TLayoutRecord many;
     TGuiManager::RecordFromControl(*source, many);
     EXPECT_EQ(many.TabName(9), "ten");

@@ -324,8 +324,8 @@ protected:
     TDPopUpMemu* MakeMenu(TDControl* desk)
     {
         auto* m = Make<TDPopUpMemu>(desk, "menu", 20, 10, 0, 0);
-        m->MenuWidth = 110;
-        m->MenuHeight = 2 * 6 + 16 + 6 + 16 + 16;
+        m->SetMenuWidth(110);
+        m->SetMenuHeight(2 * 6 + 16 + 6 + 16 + 16);
         m->SetItem({{"A", TDPopUpMemu::kNormal},
                     {"-", TDPopUpMemu::kNormal},
                     {"B", TDPopUpMemu::kNormal},
@@ -366,7 +366,7 @@ TEST_F(PopUpMenuTest, OnlyNormalItemsAreChosen)
     TDPopUpMemu* m = MakeMenu(desk);
     auto* owner = Make<TDWindow>(desk, "owner", 0, 100, 10, 10);
     m->SetAppendData(owner);
-    m->UserName = "Tom";
+    m->SetUserName("Tom");
     m->SetItem({{"A", TDPopUpMemu::kNormal},
                 {"-", TDPopUpMemu::kNormal},
                 {"B", TDPopUpMemu::kMarked},
@@ -383,7 +383,7 @@ TEST_F(PopUpMenuTest, OnlyNormalItemsAreChosen)
     EXPECT_TRUE(Log.empty());
     EXPECT_TRUE(m->Visible);
     // A normal item: the menu hides (its target is visible) and tells the choice.
-    m->MenuHeight = 2 * 6 + 16 + 6 + 4 * 16;
+    m->SetMenuHeight(2 * 6 + 16 + 6 + 4 * 16);
     clickAt(70);
     EXPECT_EQ(Log, (std::vector<std::string> {"pop(4,owner,Tom)"}));
     EXPECT_FALSE(m->Visible);
@@ -409,14 +409,16 @@ TEST_F(PopUpMenuTest, PaintsRowsInTheirStates)
     m->SetDFColor(0xFFFFFF);
     m->SetDFEnabledColor(0x808080);
     m->SetDFDownColor(0x00FFFF);
-    m->MenuHeight = 2 * 6 + 16 + 6 + 3 * 16;
+    m->SetMenuHeight(2 * 6 + 16 + 6 + 3 * 16);
     m->SetItem({{"Ab", TDPopUpMemu::kNormal},
                 {"-", TDPopUpMemu::kNormal},
                 {"Cd", TDPopUpMemu::kNormal},
                 {"Ef", TDPopUpMemu::kDisabled},
                 {"Gh", TDPopUpMemu::kMarked}});
-    m->FrameParts[0] = {0, 0, 110, 4, &Images, 2};
-    m->FrameParts[4] = {100, 0, 0, 0, &Images, 3};
+    TDPopUpMemu::TFrameParts parts = m->FrameParts;
+    parts[0] = {0, 0, 110, 4, &Images, 2};
+    parts[4] = {100, 0, 0, 0, &Images, 3};
+    m->SetFrameParts(parts);
     Router->MouseMoved(0, 30, 10 + 30); // over Cd
     EXPECT_EQ(m->HoverIndex(), 2);
     PaintFrame();

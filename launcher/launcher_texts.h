@@ -84,11 +84,13 @@ inline constexpr std::string_view kMsgNotAnIcon = "所选文件不是有效的�
 inline constexpr std::string_view kMsgIconNotSaved = "图标保存失败，原图标保持不变：";
 
 // Red notes of the launcher page and the SDK back-end page, in both main windows.
-inline constexpr std::string_view kNoteWhiteListIcon = "免杀模式特别提醒：免杀登陆器的内核程序与配置文件分离，图标修改会失效。";
+inline constexpr std::string_view kNoteWhiteListIcon =
+    "免杀模式特别提醒：免杀登陆器的内核程序与配置文件分离，图标修改会失效。";
 inline constexpr std::string_view kNoteCrossDefault =
     "*** 建议不要默认主动开启，\n优先采用HTTP区服列表访问，\n被劫持时被动打开TCP防劫持列表。";
 inline constexpr std::string_view kNoteCrossSync = "*** 特别注意，同步列表前请先上传配置，\n或更新后台密钥。";
-inline constexpr std::string_view kNoteSdkNoRebuild = "当前页面所有配置项发生改变无需生成登陆器，\n仅需把配置密文同步到583SDK后台即可";
+inline constexpr std::string_view kNoteSdkNoRebuild =
+    "当前页面所有配置项发生改变无需生成登陆器，\n仅需把配置密文同步到583SDK后台即可";
 inline constexpr std::string_view kNoteSdkCipherPlace = "SDK后台/开服管理/游戏配置/更新配置/PC配置/登陆器热更配置密文";
 
 // ---- Table tool ("表格集成工具") ----------------------------------------------------------------

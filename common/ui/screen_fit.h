@@ -144,8 +144,7 @@ class TFitOnShow : public QObject {
 public:
     TFitOnShow(QWidget* window, QSize designed, bool fixed)
         : QObject(window), window_(window), designed_(designed), fixed_(fixed)
-    {
-    }
+    {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous())

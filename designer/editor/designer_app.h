@@ -24,8 +24,8 @@ public:
     // `settings`, `passwords` and `registry` outlive the object. The libraries are created (not
     // yet opened: the render start opens them); the window manager is set for design work on the
     // 1,024 x 768 preview.
-    TDesignerApp(const TDesignerSettings& settings, const TJpkPasswordList& passwords,
-                 const TScreenRegistry& registry, TTickSource tick = MonotonicTick);
+    TDesignerApp(const TDesignerSettings& settings, const TJpkPasswordList& passwords, const TScreenRegistry& registry,
+                 TTickSource tick = MonotonicTick);
     ~TDesignerApp();
     TDesignerApp(const TDesignerApp&) = delete;
     TDesignerApp& operator=(const TDesignerApp&) = delete;

@@ -186,8 +186,8 @@ std::vector<std::string> TLibraryImageSources::TakeMissingLibraryReports()
             list += (list.empty() ? "" : ", ") + std::to_string(index);
         }
         // The stored name keeps its Windows separators; the user reads this platform's.
-        out.push_back("图片库缺失或无法读取：" + common::NormaliseSeparators(set_.LibraryFileName(slot)) + "（当前界面有 " +
-                      std::to_string(indexes.size()) + " 张图片无法绘制：" + list + "）");
+        out.push_back("图片库缺失或无法读取：" + common::NormaliseSeparators(set_.LibraryFileName(slot)) +
+                      "（当前界面有 " + std::to_string(indexes.size()) + " 张图片无法绘制：" + list + "）");
     }
     return out;
 }

@@ -50,7 +50,8 @@ bool StartsAtDrive(std::string_view path)
 
 bool WindowsForm(std::string_view folder)
 {
-    return StartsAtDrive(folder) || (folder.find('\\') != std::string_view::npos && folder.find('/') == std::string_view::npos);
+    return StartsAtDrive(folder) ||
+           (folder.find('\\') != std::string_view::npos && folder.find('/') == std::string_view::npos);
 }
 
 } // namespace

@@ -524,7 +524,8 @@ void TBottomDlg::PaintMapPosition(TDControl* sender, TDXDrawCanvas& canvas)
     if (label == nullptr)
         return;
     label->SetCaption(common::Utf8ToGbk(kMapSample));
-    PlainTextOut(canvas, label->Caption.Get(), label->ToScreenX(label->Left), label->ToScreenY(label->Top), label->DFColor);
+    PlainTextOut(canvas, label->Caption.Get(), label->ToScreenX(label->Left), label->ToScreenY(label->Top),
+                 label->DFColor);
 }
 
 void TBottomDlg::PaintLevel(TDControl* sender, TDXDrawCanvas& canvas)
@@ -694,8 +695,8 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     }
     const TTextMeasure measure = [&](std::string_view gbk) { return MeasureMark ? MeasureMark(canvas, gbk) : 0; };
     const int32_t lineHeight = HaveOutlinedText(canvas) ? OutlinedTextHeight(canvas, "A", 2) : 16;
-    DrawMarks(canvas, AnchorMarks(subject, ToolkitState().ScreenWidth(), ToolkitState().ScreenHeight(), measure, lineHeight,
-                                  ToolkitState().GSelectedFrameColor));
+    DrawMarks(canvas, AnchorMarks(subject, ToolkitState().ScreenWidth(), ToolkitState().ScreenHeight(), measure,
+                                  lineHeight, ToolkitState().GSelectedFrameColor));
 }
 
 } // namespace uiforge

@@ -89,7 +89,8 @@ TEST(SampleLibrarySet, AMissingLibraryIsReportedOnceWithThePicturesItCouldNotDra
         const std::vector<std::string> reports = sources.TakeMissingLibraryReports();
         ASSERT_EQ(reports.size(), 1u);
         // The path as this platform writes it, one separator throughout.
-        EXPECT_NE(reports[0].find((fs::canonical(dir) / "Data" / "NewopUI.jpk").string()), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find((fs::canonical(dir) / "Data" / "NewopUI.jpk").string()), std::string::npos)
+            << reports[0];
         EXPECT_EQ(reports[0].find('\\'), std::string::npos) << reports[0];
         EXPECT_NE(reports[0].find("2 张图片无法绘制：3, 7"), std::string::npos) << reports[0];
         sources.Source(newopUi)->GetImage(9);

@@ -199,10 +199,8 @@ TEST(CocosFormClicks, AnOptFileWrittenByTheEditorCountsAtOnce)
              EXPECT_TRUE(form.ButtonLaunchSmith->isEnabled());
              EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
          }},
-        {"联运参数配置 closed without writing changes nothing",
-         [&] { TypeInto(form.EditLoginJSkin, "Mine.JSkin"); },
-         [&] { Click(form.ButtonBuildExtraOpt); },
-         ModalWatch::Close,
+        {"联运参数配置 closed without writing changes nothing", [&] { TypeInto(form.EditLoginJSkin, "Mine.JSkin"); },
+         [&] { Click(form.ButtonBuildExtraOpt); }, ModalWatch::Close,
          [&](const Modal&) {
              EXPECT_EQ(form.EditLoginJSkin->text(), "Mine.JSkin");
              EXPECT_TRUE(form.ButtonSaveInfo->isEnabled());

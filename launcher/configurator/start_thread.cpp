@@ -33,7 +33,7 @@ void TStartThread::StopThread()
     terminate_.store(false);
 }
 
-std::string* TStartThread::BufferOf(std::string_view name)
+TStartThread::TBuffered* TStartThread::BufferOf(std::string_view name)
 {
     if (name == kItemDesigner)
         return &designer_;
@@ -44,25 +44,14 @@ std::string* TStartThread::BufferOf(std::string_view name)
     return nullptr;
 }
 
-bool* TStartThread::VerifiedOf(std::string_view name)
-{
-    if (name == kItemDesigner)
-        return &designerTls_;
-    if (name == kItemKernel)
-        return &kernelTls_;
-    if (name == kItemTemplate)
-        return &templateTls_;
-    return nullptr;
-}
-
 bool TStartThread::Queue(TDownloadItem item)
 {
     // The buffers are only touched by the thread while it downloads.
     if (running_.load() || !ended_.load())
         return false;
-    if (std::string* buffer = BufferOf(item.name)) {
-        std::string().swap(*buffer);
-        *VerifiedOf(item.name) = false;
+    if (TBuffered* buffer = BufferOf(item.name)) {
+        std::string().swap(buffer->body); // hands the memory back
+        buffer->verifiedTls = false;
     }
     std::lock_guard lock(queueLock_);
     GDownloadQueue.push_back(std::move(item));
@@ -139,8 +128,8 @@ std::vector<TDownloadResult> TStartThread::Results() const
 
 bool TStartThread::BufferVerifiedTls(std::string_view name) const
 {
-    return (name == kItemDesigner && designerTls_) || (name == kItemKernel && kernelTls_) ||
-           (name == kItemTemplate && templateTls_);
+    const TBuffered* buffer = const_cast<TStartThread*>(this)->BufferOf(name);
+    return buffer && buffer->verifiedTls;
 }
 
 void TStartThread::Execute()
@@ -218,7 +207,7 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     SetCurrentItemName(item.name);
     done_.store(0);
     total_.store(0);
-    std::string* buffer = BufferOf(item.name);
+    TBuffered* buffer = BufferOf(item.name);
     if (!buffer && !IsPlainItemFileName(item.name)) {
         result.sError = "下载项的名称不是单纯的文件名";
         return result;
@@ -246,8 +235,8 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
         return result;
     }
     if (buffer) {
-        *buffer = std::move(body);
-        *VerifiedOf(item.name) = got.boVerifiedTls;
+        buffer->body = std::move(body);
+        buffer->verifiedTls = got.boVerifiedTls;
     } else {
         std::string error;
         if (!common::SaveFileAtomic(programDir_ / item.name, body, common::FileAccess::Normal, &error)) {

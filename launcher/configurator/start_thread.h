@@ -88,9 +88,9 @@ public:
     std::int64_t GDownloadTotal() const { return total_.load(); }
 
     // --- after the state has reached 2 or 3 ---
-    const std::string& GTemplateBuffer() const { return template_; }
-    const std::string& GKernelBuffer() const { return kernel_; }
-    const std::string& GDesignerBuffer() const { return designer_; }
+    const std::string& GTemplateBuffer() const { return template_.body; }
+    const std::string& GKernelBuffer() const { return kernel_.body; }
+    const std::string& GDesignerBuffer() const { return designer_.body; }
     std::vector<TDownloadResult> Results() const;
     // True when the body in the buffer of that item name came over HTTPS with the certificate
     // verified.
@@ -101,8 +101,12 @@ private:
     void TakeQueue();
     void DownloadAll();
     TDownloadResult Download(const TDownloadItem& item);
-    std::string* BufferOf(std::string_view name);
-    bool* VerifiedOf(std::string_view name);
+    // A program kept in memory rather than saved, and whether it came over verified HTTPS.
+    struct TBuffered {
+        std::string body;
+        bool verifiedTls = false;
+    };
+    TBuffered* BufferOf(std::string_view name);
     void StopThread();
 
     std::filesystem::path programDir_;
@@ -125,12 +129,9 @@ private:
     std::atomic<std::int64_t> done_ {0};
     std::atomic<std::int64_t> total_ {0};
 
-    std::string template_;
-    std::string kernel_;
-    std::string designer_;
-    bool templateTls_ = false;
-    bool kernelTls_ = false;
-    bool designerTls_ = false;
+    TBuffered template_;
+    TBuffered kernel_;
+    TBuffered designer_;
 
     std::mutex endLock_;
     std::condition_variable endChanged_;

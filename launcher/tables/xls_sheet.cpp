@@ -85,8 +85,7 @@ public:
         if (out_ >= 0)
             close(out_);
         if (pid_ > 0) {
-            kill(-pid_, SIGKILL);
-            kill(pid_, SIGKILL);
+            Kill();
             int status = 0;
             while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
         }

@@ -137,13 +137,19 @@ void TDElementView::MouseMove(Qt::KeyboardModifiers, int x, int y)
 {
     if (Document().Selected() != id_)
         return;
-    if (Document().DragTo(id_, x, y) && context_.EditorStatusBar) {
-        const TCompInfo& rec = Element().Rec;
-        context_.EditorStatusBar->setText(
-            Q(kStatusDragged).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
-    }
+    if (Document().DragTo(id_, x, y))
+        ReportPlace();
     if (id_ != kBackgroundElement && context_.EditorInspector)
         context_.EditorInspector->SetInstance(this);
+}
+
+void TDElementView::ReportPlace()
+{
+    if (!context_.EditorStatusBar)
+        return;
+    const TCompInfo& rec = Element().Rec;
+    context_.EditorStatusBar->setText(
+        Q(kStatusDragged).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
 }
 
 void TDElementView::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)

@@ -35,6 +35,8 @@ public:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // Selects the element as a press at 0,0 would, then drops the press.
     void Click();
+    // Shows the element's name and place in the editor's status bar, as after a move.
+    void ReportPlace();
 
     std::vector<TPublishedProp> PublishedProps() override;
 

@@ -472,11 +472,7 @@ void TMainForm::HotKey(int id)
     default: break;
     }
     ComponentInspector1->SetInstance(control);
-    if (context_.EditorStatusBar) {
-        const TCompInfo& rec = control->Element().Rec;
-        context_.EditorStatusBar->setText(
-            Q(kStatusDragged).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
-    }
+    control->ReportPlace();
     if (context_.SkinCanvas)
         context_.SkinCanvas->update();
 }

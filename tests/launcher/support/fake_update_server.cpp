@@ -1,6 +1,8 @@
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/loopback_server.h"
 
+#include "common/paths.h"
+
 #include <utility>
 
 #include <boost/asio.hpp>
@@ -8,8 +10,6 @@
 #include <boost/beast/http.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -47,11 +47,7 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
                 file /= part;
             at = end + 1;
         }
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
-            return std::nullopt;
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return common::ReadWholeFile(file);
     }
 
     struct Session : std::enable_shared_from_this<Session> {

@@ -2,6 +2,8 @@
 // What the click tables of the configurator windows share: finding a command by its caption or
 // object name, clicking it through the real widget, and answering the modal window it opens
 // (found through QApplication::activeModalWidget from a timer, as it runs in its own event loop).
+#include "common/paths.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -183,6 +185,12 @@ inline ModalWatch::Answer ChoosePath(std::filesystem::path path, bool folder = f
         dialog->selectFile(QString::fromStdString(path.string()));
         static_cast<QDialog*>(dialog)->accept();
     };
+}
+
+// The whole text of a file, or "" when it cannot be read.
+inline std::string FileText(const std::filesystem::path& p)
+{
+    return common::ReadWholeFile(p).value_or("");
 }
 
 inline QString S(std::string_view utf8)

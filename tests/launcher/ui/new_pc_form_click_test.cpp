@@ -40,11 +40,6 @@ namespace {
 
 using namespace clicks;
 
-std::string FileText(const fs::path& p)
-{
-    return common::ReadWholeFile(p).value_or("");
-}
-
 // A program folder whose update server refuses every connection: the machine is offline.
 fs::path OfflineFolder(const char* name)
 {

@@ -30,11 +30,6 @@ namespace {
 
 using namespace clicks;
 
-std::string FileText(const fs::path& p)
-{
-    return common::ReadWholeFile(p).value_or("");
-}
-
 // The settings-page label that downloads the UI pack: a link, clicked on its text.
 QLabel* UiPackLabel(QWidget* root)
 {

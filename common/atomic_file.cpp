@@ -282,7 +282,6 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
     // Several files: the journal makes the set one step, before any of them is renamed.
     const fs::path dir = FolderOf(files.front().first);
     fs::path journal;
-    std::vector<Temp> journalTemp;
     if (files.size() > 1) {
         std::string lines;
         for (std::size_t i = 0; i < files.size(); ++i)
@@ -299,7 +298,7 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
             removeFrom(0);
             return false;
         }
-        journalTemp.push_back(std::move(*temporary));
+        close(temporary->fd); // renamed: nothing takes its lock for a sign of life any more
         SyncFolder(dir);
         Step(SaveStep::JournalWritten);
     }
@@ -310,7 +309,6 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
             removeFrom(i);
             if (!journal.empty())
                 unlink(journal.c_str());
-            CloseAll(journalTemp);
             return false;
         }
         Step(SaveStep::Renamed, i + 1);
@@ -320,7 +318,6 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
         unlink(journal.c_str());
     }
     CloseAll(written);
-    CloseAll(journalTemp);
     return true;
 }
 

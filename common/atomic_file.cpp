@@ -215,6 +215,7 @@ void FinishJournal(const fs::path& journal, const std::vector<std::pair<std::str
 {
     const fs::path dir = FolderOf(journal);
     std::vector<Temp> held;
+    std::vector<fs::path> targets; // of the held ones
     for (const auto& entry : entries) {
         const fs::path temp = dir / entry.first;
         if (::access(temp.c_str(), F_OK) != 0)
@@ -225,13 +226,10 @@ void FinishJournal(const fs::path& journal, const std::vector<std::pair<std::str
             return;
         }
         held.push_back({temp.string(), fd});
+        targets.push_back(dir / entry.second);
     }
-    for (std::size_t i = 0, k = 0; i < entries.size(); ++i) {
-        if (k < held.size() && held[k].name == (dir / entries[i].first).string()) {
-            rename(held[k].name.c_str(), (dir / entries[i].second).c_str());
-            ++k;
-        }
-    }
+    for (std::size_t i = 0; i < held.size(); ++i)
+        rename(held[i].name.c_str(), targets[i].c_str());
     SyncFolder(dir);
     unlink(journal.c_str());
     CloseAll(held);

@@ -2,6 +2,7 @@
 
 #include "common/system_error_words.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -333,19 +334,11 @@ void RemoveStaleSaveTemps(const fs::path& path)
             journals.push_back(it->path());
     }
     // First the saves of several files that name this one: their temporary files are kept.
+    // A journal is renamed into place whole, so one that does not read is not ours.
     for (const fs::path& journal : journals) {
         const auto entries = ReadJournal(journal);
-        if (!entries) {
-            // Its own temporary file is gone (the journal is renamed into place whole): a journal
-            // that does not read is not ours.
-            continue;
-        }
-        for (const auto& entry : *entries) {
-            if (entry.second == target) {
-                FinishJournal(journal, *entries);
-                break;
-            }
-        }
+        if (entries && std::ranges::any_of(*entries, [&](const auto& entry) { return entry.second == target; }))
+            FinishJournal(journal, *entries);
     }
     for (const fs::path& temp : temps) {
         const int fd = LockIfFree(temp);

@@ -2,6 +2,7 @@
 
 #include "common/system_error_words.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -215,6 +216,7 @@ void FinishJournal(const fs::path& journal, const std::vector<std::pair<std::str
 {
     const fs::path dir = FolderOf(journal);
     std::vector<Temp> held;
+    std::vector<fs::path> targets; // of the held ones
     for (const auto& entry : entries) {
         const fs::path temp = dir / entry.first;
         if (::access(temp.c_str(), F_OK) != 0)
@@ -225,13 +227,10 @@ void FinishJournal(const fs::path& journal, const std::vector<std::pair<std::str
             return;
         }
         held.push_back({temp.string(), fd});
+        targets.push_back(dir / entry.second);
     }
-    for (std::size_t i = 0, k = 0; i < entries.size(); ++i) {
-        if (k < held.size() && held[k].name == (dir / entries[i].first).string()) {
-            rename(held[k].name.c_str(), (dir / entries[i].second).c_str());
-            ++k;
-        }
-    }
+    for (std::size_t i = 0; i < held.size(); ++i)
+        rename(held[i].name.c_str(), targets[i].c_str());
     SyncFolder(dir);
     unlink(journal.c_str());
     CloseAll(held);
@@ -282,7 +281,6 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
     // Several files: the journal makes the set one step, before any of them is renamed.
     const fs::path dir = FolderOf(files.front().first);
     fs::path journal;
-    std::vector<Temp> journalTemp;
     if (files.size() > 1) {
         std::string lines;
         for (std::size_t i = 0; i < files.size(); ++i)
@@ -299,7 +297,7 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
             removeFrom(0);
             return false;
         }
-        journalTemp.push_back(std::move(*temporary));
+        close(temporary->fd); // renamed: nothing takes its lock for a sign of life any more
         SyncFolder(dir);
         Step(SaveStep::JournalWritten);
     }
@@ -310,7 +308,6 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
             removeFrom(i);
             if (!journal.empty())
                 unlink(journal.c_str());
-            CloseAll(journalTemp);
             return false;
         }
         Step(SaveStep::Renamed, i + 1);
@@ -320,7 +317,6 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
         unlink(journal.c_str());
     }
     CloseAll(written);
-    CloseAll(journalTemp);
     return true;
 }
 
@@ -338,19 +334,11 @@ void RemoveStaleSaveTemps(const fs::path& path)
             journals.push_back(it->path());
     }
     // First the saves of several files that name this one: their temporary files are kept.
+    // A journal is renamed into place whole, so one that does not read is not ours.
     for (const fs::path& journal : journals) {
         const auto entries = ReadJournal(journal);
-        if (!entries) {
-            // Its own temporary file is gone (the journal is renamed into place whole): a journal
-            // that does not read is not ours.
-            continue;
-        }
-        for (const auto& entry : *entries) {
-            if (entry.second == target) {
-                FinishJournal(journal, *entries);
-                break;
-            }
-        }
+        if (entries && std::ranges::any_of(*entries, [&](const auto& entry) { return entry.second == target; }))
+            FinishJournal(journal, *entries);
     }
     for (const fs::path& temp : temps) {
         const int fd = LockIfFree(temp);

@@ -114,8 +114,12 @@ public:
     {
         iconv_t from = iconv_open("UTF-32LE", "CP936");
         iconv_t to = iconv_open("CP936", "UTF-32LE");
-        if (from == reinterpret_cast<iconv_t>(-1) || to == reinterpret_cast<iconv_t>(-1))
+        if (from == reinterpret_cast<iconv_t>(-1) || to == reinterpret_cast<iconv_t>(-1)) {
+            for (iconv_t cd : {from, to})
+                if (cd != reinterpret_cast<iconv_t>(-1))
+                    iconv_close(cd);
             throw std::runtime_error("iconv cannot convert CP936");
+        }
         euro_ = Map(from, to, std::string(1, '\x80'));
         if (euro_ != 0)
             toGbk_[euro_] = 0x80;

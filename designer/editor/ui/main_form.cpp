@@ -232,7 +232,6 @@ bool TMainForm::StartRender()
         TimerRun->start();
         return true;
     }
-    renderFailed_ = true;
     const std::string report = RenderFailureReport(error);
     QGuiApplication::clipboard()->setText(common::Q(report));
     prompter_.Error(report + "\r\n请使用 Ctrl + V 粘贴以上信息发送给游戏管理员        ", "游戏初始化失败");
@@ -246,7 +245,7 @@ void TMainForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (firstActivation_)
         StartRender();
-    else if (Render().Started() && !renderFailed_)
+    else if (Render().Started())
         TimerRun->start();
     CentrePanel();
 }
@@ -265,7 +264,7 @@ void TMainForm::changeEvent(QEvent* event)
         return;
     if (isMinimized())
         TimerRun->stop();
-    else if (isVisible() && Render().Started() && !renderFailed_)
+    else if (isVisible() && Render().Started())
         TimerRun->start();
 }
 

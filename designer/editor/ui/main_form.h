@@ -82,7 +82,6 @@ private:
     std::unique_ptr<TQtMouseCapture> capture_;
     QWidget* middle_ = nullptr;
     bool firstActivation_ = true;
-    bool renderFailed_ = false;
 };
 
 } // namespace uiforge

@@ -33,10 +33,7 @@ void PageControlSettings(TDControl& c)
     pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
-    std::vector<std::string> names;
-    for (std::string_view tab : {"行会", "成员", "列表"})
-        names.push_back(common::Utf8ToGbk(tab));
-    pc->SetTabName(std::move(names));
+    SetTabNames(*pc, {"行会", "成员", "列表"});
     pc->SetTabIndex(0);
 }
 

@@ -6,8 +6,11 @@
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_page_control.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace uiforge {
 
@@ -46,6 +49,15 @@ void SetColours(TDControl& c, uint32_t colour)
 void StoreCaption(TDControl& c, std::string_view utf8)
 {
     c.SetCaption(common::Utf8ToGbk(utf8));
+}
+
+void SetTabNames(TDPageControl& pc, std::initializer_list<std::string_view> utf8)
+{
+    std::vector<std::string> names;
+    names.reserve(utf8.size());
+    for (std::string_view tab : utf8)
+        names.push_back(common::Utf8ToGbk(tab));
+    pc.SetTabName(std::move(names));
 }
 
 void PresetActionButton(TDControl& c)

@@ -4,6 +4,7 @@
 #include "designer/widgets/d_control.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace uiforge {
@@ -11,6 +12,7 @@ namespace uiforge {
 class TDButton;
 class TDComboBox;
 class TDLabel;
+class TDPageControl;
 
 // The control as a button; a row of the wrong class is a fault of the table (std::logic_error).
 TDButton& AsButton(TDControl& control);
@@ -19,6 +21,8 @@ TDComboBox& AsCombo(TDControl& control);
 void SetColours(TDControl& control, uint32_t colour); // DFColor, DFMoveColor and DFDownColor
 // A caption stored straight into the field (no setter), from UTF-8.
 void StoreCaption(TDControl& control, std::string_view utf8);
+// The tab captions of a page control, from UTF-8, in tab order.
+void SetTabNames(TDPageControl& pageControl, std::initializer_list<std::string_view> utf8);
 
 // Action button: wzl_ui_common, caption shown in 0xADD6EF.
 void PresetActionButton(TDControl& control);

@@ -49,10 +49,7 @@ void PageControlSettings(TDControl& c)
     pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
-    std::vector<std::string> names;
-    for (std::string_view tab : {"热销", "补给", "强化", "技能", "充值"})
-        names.push_back(common::Utf8ToGbk(tab));
-    pc->SetTabName(std::move(names));
+    SetTabNames(*pc, {"热销", "补给", "强化", "技能", "充值"});
 }
 
 TScreenRow Picture(std::string_view name, std::string_view parent, std::string_view show, int32_t face, int32_t l,

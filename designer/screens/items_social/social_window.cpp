@@ -141,10 +141,7 @@ void PageControlSettings(TDControl& c)
     pc->SetTabType(TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
-    std::vector<std::string> names;
-    for (std::string_view tab : {"附近", "组队", "好友", "邮件"})
-        names.push_back(common::Utf8ToGbk(tab));
-    pc->SetTabName(std::move(names));
+    SetTabNames(*pc, {"附近", "组队", "好友", "邮件"});
     pc->SetTabIndex(0);
 }
 

@@ -84,7 +84,10 @@ struct ClientTree {
     }
 
     // A file of the client as the lists name it: the client folder's own form, "/" on this machine.
-    std::string P(const std::string& rest) const { return client.string() + "/" + common::ReplaceChar(rest, '\\', '/'); }
+    std::string P(const std::string& rest) const
+    {
+        return client.string() + "/" + common::ReplaceChar(rest, '\\', '/');
+    }
 };
 
 TEST(FileRules, ScanOfAClientFolderFillsTheListsAndShowsEachPackagesState)

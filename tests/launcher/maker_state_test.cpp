@@ -427,8 +427,9 @@ TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
         EXPECT_EQ(s.GLauncherConfig.sClientExtendFlag, common::GbkToUtf8(common::Utf8ToGbk(c.read)));
         ASSERT_TRUE(SaveConfig(s));
         const std::string saved = common::ReadWholeFile(d / "Config.ini").value();
-        EXPECT_EQ(saved.rfind("[Setup]\r\nClientExtendFlag=" + c.flag + "\r\nBaseDir=D:\\" + c.flag + "\r\nFun3=07\r\n", 0),
-                  0u)
+        EXPECT_EQ(
+            saved.rfind("[Setup]\r\nClientExtendFlag=" + c.flag + "\r\nBaseDir=D:\\" + c.flag + "\r\nFun3=07\r\n", 0),
+            0u)
             << saved;
         MakerState t;
         t.SetWorkDir(d);

@@ -102,9 +102,11 @@ TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
     } cases[] = {
         {"404 page", {404, "<html>gone</html>"}, "服务器答复错误（HTTP状态 404）"},
         {"empty body", {200, ""}, "服务器答复的内容为空"},
-        {"no Content-Length (chunked)", {200, "template-2", Delivery::Chunked},
+        {"no Content-Length (chunked)",
+         {200, "template-2", Delivery::Chunked},
          "服务器的答复没有注明文件大小（Content-Length）"},
-        {"no Content-Length (close)", {200, "template-2", Delivery::CloseDelimited},
+        {"no Content-Length (close)",
+         {200, "template-2", Delivery::CloseDelimited},
          "服务器的答复没有注明文件大小（Content-Length）"},
         {"shorter than Content-Length", {200, std::string(5000, 'z'), Delivery::Truncated}, "下载内容不完整"},
     };

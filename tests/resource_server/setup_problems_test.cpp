@@ -82,7 +82,8 @@ TEST(SetupProblems, EachBrokenSetupGivesOneLineNamingItsFileOrFolder)
              fs::remove(d / "Config.ini");
              fs::create_directories(d / "Config.ini");
          },
-         [](const fs::path& d) { return "Config.ini 读取失败：无法读取 " + (d / "Config.ini").string() + "：该位置是一个文件夹";
+         [](const fs::path& d) {
+             return "Config.ini 读取失败：无法读取 " + (d / "Config.ini").string() + "：该位置是一个文件夹";
          }},
         {"SearchDir missing",
          [](const fs::path& d) {

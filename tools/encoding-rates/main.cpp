@@ -170,8 +170,7 @@ Utf8Result Utf8Rate(const std::vector<std::string>& common, const std::string& e
 
 int main(int argc, char** argv)
 {
-    CLI::App app {"Measures how often unmarked GBK and UTF-8 texts are read in the wrong encoding.",
-                  "encoding-rates"};
+    CLI::App app {"Measures how often unmarked GBK and UTF-8 texts are read in the wrong encoding.", "encoding-rates"};
     std::size_t samples = 200000;
     unsigned seed = 44;
     app.add_option("--samples", samples, "random texts for each length and each sign")->capture_default_str();
@@ -188,7 +187,7 @@ int main(int argc, char** argv)
     std::printf("GBK texts taken for UTF-8 (K=<text>\\r\\n; %zu random texts a length)\n\n", samples);
     std::printf("| characters drawn from | 1 (every character) | 2 | 3 | 4 |\n|---|---|---|---|---|\n");
     const std::pair<const char*, const std::vector<std::string>*> sets[] = {{"GB2312", &gb2312},
-                                                                             {"code page 936", &cp936}};
+                                                                            {"code page 936", &cp936}};
     std::vector<std::string> examples;
     for (const auto& [name, chars] : sets) {
         const std::vector<Rate> rates = GbkRates(*chars, samples, random);

@@ -309,8 +309,8 @@ TEST_F(CfgTool, UnwritableTableIsLoggedAsAFailure)
     ASSERT_TRUE(Run());
     // The reason is in the user's words.
     const std::string reason = "导出失败: cfg_att_score (无法创建文件夹 " + (program_ / "cfgData").string() + "：";
-    const auto failed = std::find_if(log_.begin(), log_.end(),
-                                     [&](const std::string& line) { return line.rfind(reason, 0) == 0; });
+    const auto failed =
+        std::find_if(log_.begin(), log_.end(), [&](const std::string& line) { return line.rfind(reason, 0) == 0; });
     EXPECT_NE(failed, log_.end());
     EXPECT_FALSE(Logged("导出成功: cfg_att_score"));
 }

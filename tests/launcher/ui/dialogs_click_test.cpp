@@ -264,7 +264,6 @@ TEST(FileRulesClicks, ScanThroughTheFolderDialogThenSave)
     RunRows(rows);
 }
 
-
 // The suite's sample client, two levels below the temporary folder as a client in a home folder
 // is: the scan asks nothing and finds all eight packages; with their passwords entered in the
 // grid, the saved lists are the ones MicroDepot loads, every package and library of them.
@@ -323,7 +322,8 @@ TEST(FileRulesClicks, TheSampleClientIsScannedSavedAndServedByMicroDepot)
          [&](const Modal&) {
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
              std::vector<std::string> log;
-             const auto lists = microdepot::ReadResourceListFiles(work, [&](const std::string& l) { log.push_back(l); });
+             const auto lists =
+                 microdepot::ReadResourceListFiles(work, [&](const std::string& l) { log.push_back(l); });
              EXPECT_EQ(lists.Jpk.size(), 8u);
              bool completed = false;
              microdepot::TLoadReport report;

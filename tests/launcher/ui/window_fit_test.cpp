@@ -91,8 +91,8 @@ void CheckFits(QWidget& window, QSize designed, const std::vector<QWidget*>& key
     }
     for (QWidget* key : keys) {
         ASSERT_NE(key, nullptr);
-        EXPECT_TRUE(WhollyInView(key)) << key->metaObject()->className() << " "
-                                       << key->objectName().toStdString() << " is not wholly in view";
+        EXPECT_TRUE(WhollyInView(key)) << key->metaObject()->className() << " " << key->objectName().toStdString()
+                                       << " is not wholly in view";
     }
     // A red note either shows whole or lies in a page that scrolls to it; it is never cut short.
     for (QLabel* label : window.findChildren<QLabel*>()) {
@@ -108,9 +108,14 @@ void CheckFits(QWidget& window, QSize designed, const std::vector<QWidget*>& key
 
 Json CocosOpt()
 {
-    return Json {{"channel", 6},         {"signkey", "k"},        {"gamename", "测试服"},
-                 {"cpgameid", "88"},     {"sdkAppid", "id"},      {"sdkAppkey", "key"},
-                 {"modlist", "http://127.0.0.1:1/list-new-dev"}, {"modlistPlanB", "x"},
+    return Json {{"channel", 6},
+                 {"signkey", "k"},
+                 {"gamename", "测试服"},
+                 {"cpgameid", "88"},
+                 {"sdkAppid", "id"},
+                 {"sdkAppkey", "key"},
+                 {"modlist", "http://127.0.0.1:1/list-new-dev"},
+                 {"modlistPlanB", "x"},
                  {"extraParams", Json::object()}};
 }
 
@@ -138,8 +143,9 @@ TEST_F(WindowFit, LaunchSmithMainWindow)
     o.Prompter = &prompter_;
     MakerState state;
     TNewPCForm form(state, o);
-    CheckFits(form, QSize(816, 556), {form.ButtonSaveInfo, form.ButtonFileRules, form.ButtonGameConfig,
-                                      form.ButtonBuildExtraOpt, form.ButtonSkinEditor, form.ButtonLaunchSmith},
+    CheckFits(form, QSize(816, 556),
+              {form.ButtonSaveInfo, form.ButtonFileRules, form.ButtonGameConfig, form.ButtonBuildExtraOpt,
+               form.ButtonSkinEditor, form.ButtonLaunchSmith},
               "LaunchSmith");
     EXPECT_EQ(form.width(), std::min(816, form.screen()->availableGeometry().width() -
                                               (form.frameGeometry().width() - form.width())));
@@ -149,10 +155,10 @@ TEST_F(WindowFit, LaunchSmithCocosMainWindow)
 {
     ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", CocosOpt()));
     TNewCocosPCForm form(state_, &prompter_);
-    CheckFits(form, QSize(816, 454),
-              {form.ButtonSkinEditor, form.BitBtn1, form.ButtonBuildExtraOpt, form.ButtonSaveInfo,
-               form.ButtonLaunchSmith},
-              "LaunchSmithCocos");
+    CheckFits(
+        form, QSize(816, 454),
+        {form.ButtonSkinEditor, form.BitBtn1, form.ButtonBuildExtraOpt, form.ButtonSaveInfo, form.ButtonLaunchSmith},
+        "LaunchSmithCocos");
     form.PageControl->setCurrentIndex(1);
     QTest::qWait(10);
     CheckFits(form, QSize(816, 454), {form.ButtonSaveUpgradeSettings}, "LaunchSmithCocos SDK page");
@@ -170,7 +176,8 @@ TEST_F(WindowFit, SkinEditorKeepsTheInspectorInViewAndScrollsTheSurface)
     ASSERT_TRUE(form.Prepare());
     // Opened at the main window's place, as the main window does.
     form.move(form.screen()->availableGeometry().topLeft() + QPoint(300, 200));
-    CheckFits(form, QSize(1512, 780), {form.TreeView1, form.GroupBox2, form.ComponentInspector1, static_cast<QWidget*>(form.StatusPanel0)},
+    CheckFits(form, QSize(1512, 780),
+              {form.TreeView1, form.GroupBox2, form.ComponentInspector1, static_cast<QWidget*>(form.StatusPanel0)},
               "skin editor");
     // The whole surface is within the scrolled panel's reach.
     QWidget* surface = form.Context().SkinCanvas;
@@ -221,7 +228,8 @@ TEST_F(WindowFit, DialogsOfTheMainWindows)
     {
         TFrmWriteClientFiles dlg(state_);
         dlg.move(corner);
-        CheckFits(dlg, QSize(480, 373), {dlg.RzButtonEditButtons[0], dlg.RzButtonEditButtons[3], static_cast<QWidget*>(dlg.Label7)},
+        CheckFits(dlg, QSize(480, 373),
+                  {dlg.RzButtonEditButtons[0], dlg.RzButtonEditButtons[3], static_cast<QWidget*>(dlg.Label7)},
                   "client files");
     }
 }

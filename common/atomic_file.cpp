@@ -28,7 +28,8 @@ bool Fail(std::string* error, const std::string& what)
 // left over from a save that was killed.
 std::string TempPrefix(const fs::path& path)
 {
-    return "." + path.filename().string() + ".save-";
+    std::string prefix = ".";
+    return prefix.append(path.filename().string()).append(".save-");
 }
 constexpr std::size_t kTempSuffixLength = 6;
 
@@ -167,7 +168,9 @@ std::optional<Temp> WriteBeside(const fs::path& path, std::string_view bytes, Fi
 
 fs::path JournalOf(const fs::path& first)
 {
-    return FolderOf(first) / ("." + first.filename().string() + std::string(kJournalSuffix));
+    std::string name = ".";
+    name.append(first.filename().string()).append(kJournalSuffix);
+    return FolderOf(first) / name;
 }
 
 // The (temporary, final) name pairs of a journal; nothing when it is not one this code wrote.

@@ -176,11 +176,10 @@ std::optional<TRequestTarget> SplitRequestUrl(std::string_view url)
         if (ec == std::errc() && p == port->data() + port->size() && value > 0 && value <= 65535)
             target.nPort = static_cast<std::uint16_t>(value);
     }
-    target.sObjectName = u.Get(CURLUPART_PATH).value_or("/");
-    if (target.sObjectName.empty())
-        target.sObjectName = "/";
+    std::string path = u.Get(CURLUPART_PATH).value_or(std::string());
+    target.sObjectName = path.empty() ? std::string(1, '/') : std::move(path);
     if (auto query = u.Get(CURLUPART_QUERY))
-        target.sObjectName += "?" + *query;
+        target.sObjectName.append("?").append(*query);
     return target;
 }
 

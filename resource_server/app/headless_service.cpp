@@ -51,7 +51,7 @@ int RunHeadlessService(const THeadlessOptions& options, const std::function<void
     if (!server.Open(port, count, options.MaxBandwidth)) {
         std::string ports = std::to_string(port);
         if (count > 1)
-            ports += "-" + std::to_string(unsigned(port) + count - 1);
+            ports.append("-").append(std::to_string(unsigned(port) + count - 1));
         log(texts::Fill(texts::kLogNoPort, "%s", ports));
         return kExitNoPort;
     }

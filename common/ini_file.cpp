@@ -180,16 +180,11 @@ bool IniFile::Load(const std::filesystem::path& path, std::string* error)
             *error = "无法读取 " + path.string() + "：" + reason;
         return false;
     };
-    ReadOnlyFile file;
     std::string reason;
-    if (!file.Open(path, &reason))
+    std::optional<std::string> bytes = ReadWholeFileWithReason(path, kMaxIniBytes, &reason);
+    if (!bytes)
         return fail(reason);
-    if (file.Size() > kMaxIniBytes)
-        return fail(SystemErrorWords(EFBIG));
-    std::string bytes;
-    if (!file.ReadAt(0, static_cast<std::size_t>(file.Size()), bytes))
-        return fail(SystemErrorWords(EIO));
-    *this = FromBytes(bytes);
+    *this = FromBytes(*bytes);
     return true;
 }
 

@@ -91,4 +91,24 @@ bool ReadOnlyFile::ReadAt(uint64_t offset, std::size_t count, std::string& out) 
     return true;
 }
 
+std::optional<std::string> ReadWholeFileWithReason(const std::filesystem::path& path, uint64_t maxBytes,
+                                                   std::string* reason)
+{
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (reason)
+            *reason = std::move(why);
+        return std::nullopt;
+    };
+    ReadOnlyFile file;
+    std::string why;
+    if (!file.Open(path, &why))
+        return fail(std::move(why));
+    if (file.Size() > maxBytes)
+        return fail(SystemErrorWords(EFBIG));
+    std::string bytes;
+    if (!file.ReadAt(0, static_cast<std::size_t>(file.Size()), bytes))
+        return fail(SystemErrorWords(EIO));
+    return bytes;
+}
+
 } // namespace common

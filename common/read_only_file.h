@@ -3,6 +3,7 @@
 // threads can read one open file at once without a shared position or a lock.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace common {
@@ -38,5 +39,10 @@ private:
     int fd_ = -1;
     uint64_t size_ = 0;
 };
+
+// Reads a whole regular file of at most `maxBytes`; no value, with the reason in the user's words,
+// when it cannot be opened or read or is larger.
+std::optional<std::string> ReadWholeFileWithReason(const std::filesystem::path& path, uint64_t maxBytes,
+                                                   std::string* reason);
 
 } // namespace common

@@ -1,6 +1,6 @@
 #include "common/text_lines.h"
 
-#include "common/paths.h"
+#include "common/read_only_file.h"
 
 #include <system_error>
 
@@ -58,10 +58,11 @@ std::optional<TextLines> ReadTextLines(const std::filesystem::path& path, std::s
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return std::nullopt;
-    std::optional<std::string> bytes = ReadWholeFile(path, kMaxListFileBytes);
+    std::string reason;
+    std::optional<std::string> bytes = ReadWholeFileWithReason(path, kMaxListFileBytes, &reason);
     if (!bytes) {
         if (error)
-            *error = "无法读取 " + path.string();
+            *error = "无法读取 " + path.string() + "：" + reason;
         return std::nullopt;
     }
     return DecodeTextLines(*bytes);

@@ -1,6 +1,8 @@
 #include "common/system_error_words.h"
 
 #include "common/atomic_file.h"
+#include "common/ini_file.h"
+#include "common/text_lines.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,22 @@ TEST(SystemErrorWords, AFailedSaveSaysWhyInChinese)
     EXPECT_EQ(error, "无法在 " + (dir / "gone").string() + " 中创建临时文件：文件或文件夹不存在");
     // Past the path, no word of the system's English.
     EXPECT_FALSE(HasLatinLetter(error.substr(error.find("中创建"))));
+}
+
+TEST(SystemErrorWords, AFailedReadSaysWhyInChinese)
+{
+    const fs::path dir = fixtures::FreshTempDir("error-words-read");
+    const fs::path folder = dir / "WzlList.txt";
+    fs::create_directories(folder);
+    const std::string expected = "无法读取 " + folder.string() + "：该位置是一个文件夹";
+
+    std::string error;
+    EXPECT_FALSE(ReadTextLines(folder, &error));
+    EXPECT_EQ(error, expected);
+    error.clear();
+    IniFile ini;
+    EXPECT_FALSE(ini.Load(folder, &error));
+    EXPECT_EQ(error, expected);
 }
 
 } // namespace

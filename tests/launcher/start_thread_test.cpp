@@ -27,8 +27,8 @@ std::uint8_t RunToEnd(TStartThread& thread)
 {
     EXPECT_TRUE(thread.StartUpgThread());
     EXPECT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
-    std::uint8_t state = thread.GDownloadState();
-    thread.ClearDownloadRunning();
+    std::uint8_t state = thread.State();
+    thread.ClearRunning();
     return state;
 }
 
@@ -73,9 +73,9 @@ TEST(StartThread, RoutesEachBodyByItsName)
     EXPECT_EQ(common::ReadWholeFile(dir / "program" / "NewopUI.Jpk"), pack);
     EXPECT_FALSE(fs::exists(dir / "program" / "BuildLogin"));
     EXPECT_EQ(Successes(thread), (std::vector<bool> {true, true, true, true}));
-    EXPECT_EQ(thread.GCurrentItemName(), "NewopUI.Jpk");
-    EXPECT_EQ(thread.GDownloadDone(), 1234);
-    EXPECT_EQ(thread.GDownloadTotal(), 1234);
+    EXPECT_EQ(thread.CurrentItemName(), "NewopUI.Jpk");
+    EXPECT_EQ(thread.Done(), 1234);
+    EXPECT_EQ(thread.Total(), 1234);
     EXPECT_EQ(server.LastUserAgent(), "HttpOpenUrl");
     EXPECT_EQ(thread.QueuedCount(), 0u);
 }
@@ -158,12 +158,12 @@ TEST(StartThread, UrlIsPercentEncodedAndNoSecondRunStartsMeanwhile)
     TStartThread thread(dir / "program", kFast);
     thread.Queue({"BuildLogin", server.Url("/client/BuildLogin/v 3.1/登")});
     ASSERT_TRUE(thread.StartUpgThread());
-    EXPECT_TRUE(thread.GDownloadRunning());
+    EXPECT_TRUE(thread.Running());
     EXPECT_FALSE(thread.StartUpgThread());
     EXPECT_FALSE(thread.Queue({"BuildClient", server.Url("/x")}));
     ASSERT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
     EXPECT_FALSE(thread.StartUpgThread()); // the window has not handled the end yet
-    thread.ClearDownloadRunning();
+    thread.ClearRunning();
     EXPECT_EQ(thread.GTemplateBuffer(), "slow");
     EXPECT_EQ(server.LastTarget(), "/client/BuildLogin/v%203.1/%E7%99%BB");
     EXPECT_EQ(PercentEncodeUrl("http://h/a b?x=1&y=%41"), "http://h/a%20b?x=1&y=%41");

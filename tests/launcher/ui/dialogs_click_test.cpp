@@ -93,7 +93,7 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
              QTest::keyClick(dlg.RzComboBox1, Qt::Key_Up);
          },
          {},
-         [&](const Modal&) { EXPECT_EQ(dlg.Controller().SelectedKernel, 0); }},
+         [&](const Modal&) { EXPECT_EQ(dlg.Controller().SelectedKernel(), 0); }},
         {"生成独立包登陆器 with a layout pass phrase longer than its field",
          [&] { state.GGuiPassword = "界面密码583界面密码583界面"; }, [&] { Click(dlg.ButtonBuildLogin); },
          ModalWatch::Close,

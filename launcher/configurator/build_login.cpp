@@ -342,7 +342,7 @@ void TLauncherGeneration::StartDownloads()
             if (pending->exchange(true))
                 return;
             post([weak, pending] {
-                pending->store(false);
+                pending->exchange(false); // reads the news that set it
                 if (auto self = weak.lock(); self && *self)
                     (*self)->DownloadChanged();
             });

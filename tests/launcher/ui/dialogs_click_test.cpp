@@ -170,6 +170,32 @@ TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
     EXPECT_FALSE(fs::exists(site.dir / "out"));
 }
 
+// A generation that outlives its dialog (an application object owns it): the dialog draws while
+// it is open, and answers that come after it closed reach only the generation.
+TEST(GeneratorClicks, AGenerationOwnedElsewhereOutlivesItsDialog)
+{
+    GeneratorSite site("generator_owned");
+    TBuildLoginDeps deps = site.Deps();
+    deps.Post = [](std::function<void()> task) {
+        QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+    };
+    TLauncherGeneration generation(std::move(deps));
+    {
+        TFormBuildLogin dlg(generation);
+        dlg.Prepare();
+        dlg.show();
+        ASSERT_TRUE(WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
+        EXPECT_EQ(dlg.LabelBuildLoginVersion->text(), "2.0");
+        EXPECT_EQ(dlg.RzComboBox1->currentText(), "24.08.07.0");
+        site.tick += kRefreshIntervalMs;
+        Click(dlg.ButtonRefClient);
+        EXPECT_EQ(generation.State(), TGenerationState::FetchingVersions);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return generation.State() == TGenerationState::Ready; }));
+    EXPECT_EQ(generation.KernelEntries().size(), 2u);
+    EXPECT_EQ(site.server.Hits("/client/BuildLogin/version.dat"), 2);
+}
+
 TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
 {
     const fs::path dir = fixtures::FreshTempDir("juhe_clicks");

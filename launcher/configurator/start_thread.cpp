@@ -108,9 +108,12 @@ void TStartThread::Stop()
 
 void TStartThread::Notify()
 {
-    std::lock_guard lock(listenerLock_);
-    if (listener_)
-        listener_();
+    // Also called from inside the HTTP transfer's callbacks, which nothing may throw through.
+    try {
+        std::lock_guard lock(listenerLock_);
+        if (listener_)
+            listener_();
+    } catch (...) {}
 }
 
 bool TStartThread::WaitForEnd(std::chrono::milliseconds timeout)
@@ -197,9 +200,7 @@ void TStartThread::Execute()
         ended_.store(true);
     }
     endChanged_.notify_all();
-    try {
-        Notify();
-    } catch (...) {}
+    Notify();
 }
 
 void TStartThread::TakeQueue()

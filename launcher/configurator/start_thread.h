@@ -1,8 +1,9 @@
 #pragma once
-// The download thread: the windows queue named files of the update server and start the thread;
-// it tells a listener of each change of its state, status text and progress. The body of each item goes where its name
-// says: the launcher template and the client kernel stay in memory for the generator, the designer
-// program for the main window, anything else is saved in the program folder under its name.
+// The download thread: the windows queue named files of the update server and start the thread,
+// which tells a listener of each change of its state, status text and progress. The body of each
+// item goes where its name says: the launcher template and the client kernel stay in memory for the
+// generator, the designer program for the main window, anything else is saved in the program folder
+// under its name.
 #include "launcher/configurator/http_get.h"
 #include "launcher/launcher_texts.h"
 

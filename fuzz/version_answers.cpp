@@ -51,15 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             update.GetUiForgesVersionCallBack(body, 0);
     } else {
-        TBuildLoginController login(TBuildLoginDeps {
-            state, requests, downloads, kClosedPort, TGeneratorModule {}, [] { return std::int64_t {100000}; },
-            [] { return std::int64_t {1700000000}; }, [] { return 12345; }, [](std::string_view) {},
-            [](std::int64_t, std::int64_t) {}, [](std::string_view, std::string_view) {},
-            [](std::string_view) -> std::optional<std::filesystem::path> { return std::nullopt; }});
+        TBuildLoginDeps deps {state, requests, downloads, kClosedPort};
+        deps.TickMs = [] { return std::int64_t {100000}; };
+        deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
+        deps.Random = [] { return 12345; };
+        deps.ChooseOutput = [](std::string_view) -> std::optional<std::filesystem::path> { return std::nullopt; };
+        TLauncherGeneration login(std::move(deps));
         if (mode & 1)
-            login.GetClientVersionCallBack(body, "", 0);
+            login.KernelVersionAnswered(body, "", 0);
         else
-            login.GetVersionCallBack(body, 0);
+            login.VersionsAnswered(body, 0);
     }
     requests.JoinAll();
     (void)downloads.WaitForEnd(std::chrono::seconds(5));

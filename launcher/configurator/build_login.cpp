@@ -28,39 +28,77 @@ const Json* ArrayMember(const Json& j, const char* key)
 
 } // namespace
 
-TBuildLoginController::TBuildLoginController(TBuildLoginDeps deps)
-    : deps_(std::move(deps)), self_(std::make_shared<TBuildLoginController*>(this))
+TLauncherGeneration::TLauncherGeneration(TBuildLoginDeps deps)
+    : deps_(std::move(deps)),
+      self_(std::make_shared<TLauncherGeneration*>(this)),
+      downloadNoticePending_(std::make_shared<std::atomic<bool>>(false))
 {}
 
-TBuildLoginController::~TBuildLoginController()
+TLauncherGeneration::~TLauncherGeneration()
 {
+    StopWork();
     *self_ = nullptr;
 }
 
-bool TBuildLoginController::GenerateEnabled() const
+bool TLauncherGeneration::GenerateEnabled() const
 {
-    return pendingRequests_ == 0 && !timer3_ && !deps_.Downloads.GDownloadRunning();
+    switch (state_) {
+    case TGenerationState::Idle:
+    case TGenerationState::FetchingVersions:
+    case TGenerationState::FetchingKernel:
+    case TGenerationState::Downloading:
+    case TGenerationState::Building: return false;
+    default: return !deps_.Downloads.Running();
+    }
 }
 
-void TBuildLoginController::Request(
-    std::string url, std::string params,
-    std::function<void(TBuildLoginController&, const std::string&, const std::string&, std::int32_t)> answer)
+bool TLauncherGeneration::RefreshEnabled() const
+{
+    return state_ != TGenerationState::FetchingKernel && state_ != TGenerationState::Downloading &&
+           state_ != TGenerationState::Building;
+}
+
+void TLauncherGeneration::Enter(TGenerationState state)
+{
+    state_ = state;
+    if (notices_.StateChanged)
+        notices_.StateChanged(state);
+}
+
+void TLauncherGeneration::ShowStatus(std::string_view text) const
+{
+    if (notices_.Status)
+        notices_.Status(text);
+}
+
+void TLauncherGeneration::ShowProgress(std::int64_t position, std::int64_t total) const
+{
+    if (notices_.Progress)
+        notices_.Progress(position, total);
+}
+
+void TLauncherGeneration::Message(std::string_view text) const
+{
+    if (notices_.Message)
+        notices_.Message(text, kBuildCaption);
+}
+
+void TLauncherGeneration::Request(std::string url, std::string params, TAnswer answer)
 {
     auto request = std::make_unique<TServerList>(std::move(url), std::move(params), true);
-    std::weak_ptr<TBuildLoginController*> weak = self_;
-    request->Callback = [weak, answer](TServerList&, const std::string& sMsg, const std::string& sParams,
-                                       std::int32_t nErrorCode, bool) {
+    std::weak_ptr<TLauncherGeneration*> weak = self_;
+    const std::uint64_t serial = ++requestSerial_;
+    request->Callback = [weak, serial, answer](TServerList&, const std::string& body, const std::string& params,
+                                               std::int32_t errorCode, bool) {
         auto self = weak.lock();
-        if (!self || !*self)
-            return; // the dialog is gone
-        --(*self)->pendingRequests_;
-        answer(**self, sMsg, sParams, nErrorCode);
+        if (!self || !*self || (*self)->requestSerial_ != serial)
+            return; // the generation is gone, or a later request or a cancel replaced this one
+        ((**self).*answer)(body, params, errorCode);
     };
-    ++pendingRequests_;
     deps_.Requests.Resume(std::move(request));
 }
 
-void TBuildLoginController::Open()
+void TLauncherGeneration::Open()
 {
     const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
     caption_ = std::string(kGeneratorCaption);
@@ -78,50 +116,60 @@ void TBuildLoginController::Open()
         if (format)
             caption_ = std::string(format) + m.Name + "]";
     }
-    for (std::size_t i = 0; i < CheckedParts.size(); ++i)
-        CheckedParts[i] = !MakeNewLogin || i < 3;
+    for (std::size_t i = 0; i < checkedParts_.size(); ++i)
+        checkedParts_[i] = !makeNewLogin_ || i < 3;
     Refresh();
 }
 
-void TBuildLoginController::Refresh()
+void TLauncherGeneration::Refresh()
 {
+    if (!RefreshEnabled())
+        return;
     const std::int64_t now = deps_.TickMs();
-    if (now - m_nGetVersionTime < kRefreshIntervalMs) {
-        deps_.ShowStatus(kStatusRefreshTooFast);
+    if (now - lastRefreshMs_ < kRefreshIntervalMs) {
+        ShowStatus(kStatusRefreshTooFast);
         return;
     }
-    m_nGetVersionTime = now;
-    GClientVersionList.clear();
-    m_sBuildLoginVersion.clear();
-    m_sBuildLoginBuild.clear();
-    m_sBuildLoginResVer.clear();
-    m_sBuildLoginUpdate.clear();
+    lastRefreshMs_ = now;
+    clientVersions_.clear();
+    loginVersion_.clear();
+    loginBuild_.clear();
+    loginResVer_.clear();
+    loginUpdate_.clear();
     Request(deps_.UpdateBaseUrl + "/client/BuildLogin/version.dat?v=" + std::to_string(deps_.UnixSeconds()), "",
-            [](TBuildLoginController& c, const std::string& msg, const std::string&, std::int32_t err) {
-                c.GetVersionCallBack(msg, err);
-            });
-    deps_.ShowStatus(kStatusGettingVersions);
+            &TLauncherGeneration::VersionsArrived);
+    ShowStatus(kStatusGettingVersions);
+    Enter(TGenerationState::FetchingVersions);
 }
 
-void TBuildLoginController::GetVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
+void TLauncherGeneration::VersionsArrived(const std::string& body, const std::string&, std::int32_t errorCode)
 {
-    if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusTemplateVersionFailed, deps_.UpdateBaseUrl));
+    VersionsAnswered(body, errorCode);
+}
+
+void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t errorCode)
+{
+    if (errorCode == 88 || errorCode == kHttpFailed) {
+        ShowStatus(WithUpdateServer(kStatusTemplateVersionFailed, deps_.UpdateBaseUrl));
+        Enter(TGenerationState::Failed);
         return;
     }
-    const std::optional<Json> answer = common::ParseOutsideObject<Json>(sMsg);
-    if (!answer)
+    const std::optional<Json> answer = common::ParseOutsideObject<Json>(body);
+    if (!answer) {
+        // Ignored: the lists stay as the refresh left them.
+        Enter(TGenerationState::Ready);
         return;
+    }
     const Json& doc = *answer;
     const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
 
     // The launcher template.
     if (rec.Fun[kFunWhiteList] == 1) {
-        m_sBuildLoginVersion = Text(doc, "version");
-        m_sBuildLoginBuild = Text(doc, "build");
-        m_sBuildLoginResVer = Text(doc, "resVer");
+        loginVersion_ = Text(doc, "version");
+        loginBuild_ = Text(doc, "build");
+        loginResVer_ = Text(doc, "resVer");
         if (const Json* list = ArrayMember(doc, "white-list")) {
-            m_sBuildLoginUpdate.clear();
+            loginUpdate_.clear();
             std::vector<std::pair<std::string, bool>> accepted; // maketool, gives "update"
             if (PlainMode()) {
                 const std::string s = rec.nStartTime >= kNewListStartTime ? "-lq2" : "";
@@ -140,27 +188,27 @@ void TBuildLoginController::GetVersionCallBack(const std::string& sMsg, std::int
                     std::find_if(accepted.begin(), accepted.end(), [&](const auto& a) { return a.first == tool; });
                 if (hit == accepted.end())
                     continue;
-                m_sBuildLoginVersion = Text(e, "version");
-                m_sBuildLoginBuild = Text(e, "build");
-                m_sBuildLoginResVer = Text(e, "resVer");
+                loginVersion_ = Text(e, "version");
+                loginBuild_ = Text(e, "build");
+                loginResVer_ = Text(e, "resVer");
                 if (hit->second)
-                    m_sBuildLoginUpdate = Text(e, "update");
+                    loginUpdate_ = Text(e, "update");
                 break;
             }
         }
     } else {
-        m_sBuildLoginVersion = Text(doc, "version2");
-        m_sBuildLoginBuild = Text(doc, "build2");
-        m_sBuildLoginResVer = Text(doc, "resVer2");
+        loginVersion_ = Text(doc, "version2");
+        loginBuild_ = Text(doc, "build2");
+        loginResVer_ = Text(doc, "resVer2");
         if (const Json* list = ArrayMember(doc, "no-white-list")) {
             for (const Json& e : *list) {
                 if (!e.is_object())
                     continue;
                 const std::string tool = Text(e, "maketool");
                 if (tool == "v3.1-lq2" || tool == "v3.0-lq2") {
-                    m_sBuildLoginVersion = Text(e, "version");
-                    m_sBuildLoginBuild = Text(e, "build");
-                    m_sBuildLoginResVer = Text(e, "resVer");
+                    loginVersion_ = Text(e, "version");
+                    loginBuild_ = Text(e, "build");
+                    loginResVer_ = Text(e, "resVer");
                     break;
                 }
             }
@@ -183,137 +231,170 @@ void TBuildLoginController::GetVersionCallBack(const std::string& sMsg, std::int
     }
     if (suffixKey) {
         if (const Json* suffixes = ArrayMember(doc, suffixKey)) {
-            m_sBuildClientCDN = Text(doc, baseKey);
+            clientCdn_ = Text(doc, baseKey);
             for (const Json& e : *suffixes) {
                 const std::string name = e.is_string() ? e.get<std::string>() : std::string();
                 if (name.empty() || name.front() == ';')
                     continue;
-                GClientVersionList.push_back({name, m_sBuildClientCDN + name + "/version.dat"});
+                clientVersions_.push_back({name, clientCdn_ + name + "/version.dat"});
             }
         }
     }
-    deps_.ShowStatus(kStatusReady);
-    timer2_ = true;
+    ShowStatus(kStatusReady);
+    FillKernelEntries();
+    Enter(TGenerationState::Ready);
 }
 
-void TBuildLoginController::Message(std::string_view text) const
+void TLauncherGeneration::FillKernelEntries()
 {
-    if (deps_.ShowMessage)
-        deps_.ShowMessage(text, kBuildCaption);
-}
-
-void TBuildLoginController::Timer2()
-{
-    timer2_ = false;
-    KernelEntries.clear();
-    SelectedKernel = -1;
-    for (std::size_t i = 0; i < GClientVersionList.size(); ++i) {
-        KernelEntries.push_back(GClientVersionList[i].name);
-        if (common::ToUpperAscii(GClientVersionList[i].name) == common::ToUpperAscii(kDefaultKernelName))
-            SelectedKernel = static_cast<int>(i);
+    kernelEntries_.clear();
+    selectedKernel_ = -1;
+    for (std::size_t i = 0; i < clientVersions_.size(); ++i) {
+        kernelEntries_.push_back(clientVersions_[i].name);
+        if (common::ToUpperAscii(clientVersions_[i].name) == common::ToUpperAscii(kDefaultKernelName))
+            selectedKernel_ = static_cast<int>(i);
     }
-    if (SelectedKernel < 0 && !KernelEntries.empty())
-        SelectedKernel = static_cast<int>(KernelEntries.size()) - 1;
+    if (selectedKernel_ < 0 && !kernelEntries_.empty())
+        selectedKernel_ = static_cast<int>(kernelEntries_.size()) - 1;
+    if (notices_.KernelsChanged)
+        notices_.KernelsChanged();
 }
 
-void TBuildLoginController::Generate(bool makeUpdate)
+void TLauncherGeneration::SelectKernel(int index)
+{
+    selectedKernel_ = index >= 0 && index < static_cast<int>(kernelEntries_.size()) ? index : -1;
+}
+
+void TLauncherGeneration::Generate(bool makeUpdate)
 {
     if (!GenerateEnabled())
         return;
     // Refused before anything is downloaded: the launcher could not open its own layout.
-    if (CheckedParts[kCheckLayout])
+    if (checkedParts_[kCheckLayout])
         if (auto refusal = LayoutPassPhraseRefusal(deps_.State.GGuiPassword)) {
             Message(*refusal);
             return;
         }
-    if (SelectedKernel < 0 || SelectedKernel >= static_cast<int>(GClientVersionList.size())) {
+    if (selectedKernel_ < 0 || selectedKernel_ >= static_cast<int>(clientVersions_.size())) {
         Message(WithUpdateServer(kMsgNoKernelList, deps_.UpdateBaseUrl));
         return;
     }
     makeUpdate_ = makeUpdate;
     deps_.Downloads.ClearQueue();
-    const TClientVersionItem& item = GClientVersionList[static_cast<std::size_t>(SelectedKernel)];
+    const TClientVersionItem& item = clientVersions_[static_cast<std::size_t>(selectedKernel_)];
     Request(item.URL + "?v=" + std::to_string(deps_.UnixSeconds()), item.name,
-            [](TBuildLoginController& c, const std::string& msg, const std::string& params, std::int32_t err) {
-                c.GetClientVersionCallBack(msg, params, err);
-            });
+            &TLauncherGeneration::KernelVersionArrived);
+    Enter(TGenerationState::FetchingKernel);
 }
 
-void TBuildLoginController::GetClientVersionCallBack(const std::string& sMsg, const std::string& sParams,
-                                                     std::int32_t nErrorCode)
+void TLauncherGeneration::KernelVersionArrived(const std::string& body, const std::string& params,
+                                               std::int32_t errorCode)
 {
-    if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusClientVersionFailed, deps_.UpdateBaseUrl));
+    KernelVersionAnswered(body, params, errorCode);
+}
+
+void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const std::string& kernelName,
+                                                std::int32_t errorCode)
+{
+    if (errorCode == 88 || errorCode == kHttpFailed) {
+        ShowStatus(WithUpdateServer(kStatusClientVersionFailed, deps_.UpdateBaseUrl));
+        Enter(TGenerationState::Failed);
         return;
     }
-    const std::optional<Json> answer = common::ParseOutsideObject<Json>(sMsg);
-    if (!answer)
+    const std::optional<Json> answer = common::ParseOutsideObject<Json>(body);
+    if (!answer) {
+        Enter(TGenerationState::Ready); // ignored; the operator may press again
         return;
+    }
     const Json& doc = *answer;
     const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
-    m_sBuildClientVersion = Text(doc, "version");
-    const std::string& templateBuild = m_sBuildLoginUpdate.empty() ? m_sBuildLoginBuild : m_sBuildLoginUpdate;
-    deps_.Downloads.Queue({std::string(kItemTemplate),
-                           deps_.UpdateBaseUrl + "/client/BuildLogin/" + templateBuild + m_sBuildLoginResVer});
+    clientVersion_ = Text(doc, "version");
+    const std::string& templateBuild = loginUpdate_.empty() ? loginBuild_ : loginUpdate_;
+    deps_.Downloads.Queue(
+        {std::string(kItemTemplate), deps_.UpdateBaseUrl + "/client/BuildLogin/" + templateBuild + loginResVer_});
     if (PlainMode()) {
-        if (!m_sBuildClientCDN.empty() && m_sBuildClientCDN.back() == '\\')
-            m_sBuildClientCDN.pop_back();
-        m_sBuildClientBuild = Text(doc, rec.Fun[kFunRealName] != 0 ? "build" : "make");
+        if (!clientCdn_.empty() && clientCdn_.back() == '\\')
+            clientCdn_.pop_back();
+        clientBuild_ = Text(doc, rec.Fun[kFunRealName] != 0 ? "build" : "make");
     } else {
-        m_sBuildClientBuild = Text(doc, "build") + Text(doc, "resVer");
+        clientBuild_ = Text(doc, "build") + Text(doc, "resVer");
     }
-    deps_.Downloads.Queue({std::string(kItemKernel), m_sBuildClientCDN + "/" + sParams + "/" + m_sBuildClientBuild});
-    deps_.ShowStatus(kStatusPrepareDownload);
-    timer3_ = true;
+    deps_.Downloads.Queue({std::string(kItemKernel), clientCdn_ + "/" + kernelName + "/" + clientBuild_});
+    ShowStatus(kStatusPrepareDownload);
+    StartDownloads();
 }
 
-void TBuildLoginController::Timer3()
+void TLauncherGeneration::StartDownloads()
 {
-    timer3_ = false;
-    if (SelectedKernel >= 0 && SelectedKernel < static_cast<int>(KernelEntries.size()))
-        KernelEntries[static_cast<std::size_t>(SelectedKernel)] =
-            GClientVersionList[static_cast<std::size_t>(SelectedKernel)].name + " (build: " + m_sBuildClientVersion +
-            ")";
-    deps_.Downloads.StartUpgThread();
+    if (selectedKernel_ >= 0 && selectedKernel_ < static_cast<int>(kernelEntries_.size()) &&
+        selectedKernel_ < static_cast<int>(clientVersions_.size())) {
+        kernelEntries_[static_cast<std::size_t>(selectedKernel_)] =
+            clientVersions_[static_cast<std::size_t>(selectedKernel_)].name + " (build: " + clientVersion_ + ")";
+        if (notices_.KernelsChanged)
+            notices_.KernelsChanged();
+    }
+    TDownloadListener listener;
+    if (deps_.Post) {
+        // Called on the download thread: news is carried over once, and whatever changes before it
+        // is handled is read then.
+        listener = [weak = std::weak_ptr<TLauncherGeneration*>(self_), pending = downloadNoticePending_,
+                    post = deps_.Post] {
+            if (pending->exchange(true))
+                return;
+            post([weak, pending] {
+                pending->exchange(false); // reads the news that set it
+                if (auto self = weak.lock(); self && *self)
+                    (*self)->DownloadChanged();
+            });
+        };
+    }
+    if (!deps_.Downloads.StartUpgThread(std::move(listener))) {
+        Enter(TGenerationState::Ready); // another download runs; the buttons follow it
+        return;
+    }
+    Enter(TGenerationState::Downloading);
 }
 
-void TBuildLoginController::Timer1()
+void TLauncherGeneration::DownloadChanged()
 {
     TStartThread& t = deps_.Downloads;
-    if (!t.GDownloadRunning())
+    if (state_ != TGenerationState::Downloading || !t.Running())
         return;
-    const std::uint8_t state = t.GDownloadState();
-    if (state != kDownloading) {
-        if (std::string status = t.GetUpgStatusText(); !status.empty())
-            deps_.ShowStatus(status);
-    }
+    const std::uint8_t state = t.State();
     if (state == kDownloading) {
-        const std::string item = t.GCurrentItemName();
-        const std::string label = item == kItemTemplate ? m_sBuildLoginVersion
-                                  : item == kItemKernel ? m_sBuildClientVersion
+        const std::string item = t.CurrentItemName();
+        const std::string label = item == kItemTemplate ? loginVersion_
+                                  : item == kItemKernel ? clientVersion_
                                                         : std::string("1.0.0");
-        deps_.ShowStatus("(" + label + "): " + common::FormatByteSize(t.GDownloadDone()) + "/" +
-                         common::FormatByteSize(t.GDownloadTotal()));
-        deps_.ShowProgress(t.GDownloadDone(), t.GDownloadTotal());
-    } else if (state == kDownloadNothing) {
-        deps_.ShowStatus("更新完毕");
-        deps_.ShowProgress(100, 100);
-        t.ClearDownloadRunning();
-        t.SetDownloadState(kDownloadFinished);
-        BuildLauncher();
-    } else if (state == kDownloadFinished) {
-        deps_.ShowStatus("更新完毕！");
-        t.ClearDownloadRunning();
-        deps_.ShowProgress(100, 100);
-        t.WaitForEnd(std::chrono::milliseconds(1000));
-        if (std::string status = t.GetUpgStatusText(); !status.empty())
-            deps_.ShowStatus(status);
-        BuildLauncher();
+        const std::int64_t done = t.Done(), total = t.Total();
+        ShowStatus("(" + label + "): " + common::FormatByteSize(done) + "/" + common::FormatByteSize(total));
+        ShowProgress(done, total);
+        return;
     }
+    if (std::string status = t.GetUpgStatusText(); !status.empty())
+        ShowStatus(status);
+    // The end is handled once the thread has left, so that its last status is there to show.
+    if ((state != kDownloadNothing && state != kDownloadFinished) || !t.Ended())
+        return;
+    t.DropListener();
+    if (state == kDownloadNothing) {
+        ShowStatus("更新完毕");
+        ShowProgress(100, 100);
+        t.ClearRunning();
+        t.SetState(kDownloadFinished);
+    } else {
+        ShowStatus("更新完毕！");
+        t.ClearRunning();
+        ShowProgress(100, 100);
+        if (std::string status = t.GetUpgStatusText(); !status.empty())
+            ShowStatus(status);
+    }
+    BuildLauncher();
 }
 
-void TBuildLoginController::BuildLauncher()
+void TLauncherGeneration::BuildLauncher()
 {
+    Enter(TGenerationState::Building);
     MakerState& s = deps_.State;
     TBuildInputs in;
     in.ProgramDir = std::filesystem::path(s.GProgramDir);
@@ -321,7 +402,7 @@ void TBuildLoginController::BuildLauncher()
     in.KernelBytes = deps_.Downloads.GKernelBuffer();
     in.SkinFileName = s.GSkinFileName;
     in.GuiPassword = s.GGuiPassword;
-    in.CheckedParts = CheckedParts;
+    in.CheckedParts = checkedParts_;
     in.boMakeUpdate = makeUpdate_;
     in.nRandom = deps_.Random();
     in.BrandNumber = s.BrandNumber;
@@ -335,20 +416,47 @@ void TBuildLoginController::BuildLauncher()
             bool used;
         } parts[] {
             {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.PinnedTemplateSha256, true},
-            {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.PinnedKernelSha256, CheckedParts[0]},
+            {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.PinnedKernelSha256, checkedParts_[0]},
         };
         for (const auto& p : parts) {
             const std::string_view body = p.item == kItemTemplate ? in.TemplateBytes : in.KernelBytes;
             if (p.used &&
                 ProveDownload(deps_.Downloads.BufferVerifiedTls(p.item), body, p.pinned) == TDownloadProof::Unproven) {
                 const std::string warning = UnprovenPartWarning(p.part, p.key);
-                deps_.ShowStatus(warning);
+                ShowStatus(warning);
                 lastBuild_.sMessage += "\r\n" + warning;
             }
         }
     }
+    switch (lastBuild_.Status) {
+    case TBuildStatus::Built: Enter(TGenerationState::Done); break;
+    case TBuildStatus::Cancelled: Enter(TGenerationState::Cancelled); break;
+    default: Enter(TGenerationState::Failed); break;
+    }
     if (lastBuild_.Status != TBuildStatus::Cancelled)
-        deps_.ShowMessage(lastBuild_.sMessage, kBuildCaption);
+        Message(lastBuild_.sMessage);
+}
+
+void TLauncherGeneration::StopWork()
+{
+    ++requestSerial_; // answers still under way are dropped
+    if (state_ == TGenerationState::Downloading) {
+        deps_.Downloads.DropListener();
+        deps_.Downloads.Stop();
+    }
+}
+
+void TLauncherGeneration::Cancel()
+{
+    switch (state_) {
+    case TGenerationState::FetchingVersions:
+    case TGenerationState::FetchingKernel:
+    case TGenerationState::Downloading:
+        StopWork();
+        Enter(TGenerationState::Cancelled);
+        break;
+    default: break;
+    }
 }
 
 } // namespace launchsmith

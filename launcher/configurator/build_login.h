@@ -1,13 +1,15 @@
 #pragma once
-// The launcher generator dialog's logic: the template and kernel version lists of the update
-// server, the kernel choice, the downloads, and the assembly once they have ended. The dialog is a
-// thin view that calls these handlers from its buttons and timers.
+// The launcher generation: the template and kernel version lists of the update server, the kernel
+// choice, the downloads, and the assembly once they have ended, as one state machine that tells its
+// observer of every change. The generator dialog is a thin view that forwards its buttons to it and
+// draws from its notices.
 #include "launcher/configurator/launcher_builder.h"
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/server_list.h"
 #include "launcher/configurator/start_thread.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,73 +66,126 @@ struct TBuildLoginDeps {
     std::function<std::int64_t()> TickMs {};
     std::function<std::int64_t()> UnixSeconds {};
     std::function<std::int32_t()> Random {}; // 0..kMaxLauncherRandom
-    std::function<void(std::string_view)> ShowStatus {};
-    std::function<void(std::int64_t position, std::int64_t total)> ShowProgress {};
-    std::function<void(std::string_view text, std::string_view caption)> ShowMessage {};
+    // Carries the download thread's news to the user-interface thread; without it the generation
+    // is not told of its downloads.
+    TUiDispatcher Post {};
     TChooseOutputFile ChooseOutput {};
 };
 
-class TBuildLoginController {
+// FetchingVersions → Ready → FetchingKernel → Downloading → Building → Done, with Failed and
+// Cancelled as the other ends of a step; from every end the operator may refresh or generate again.
+enum class TGenerationState {
+    Idle, // not opened yet
+    FetchingVersions, // the template and kernel lists are asked for
+    Ready, // a kernel may be chosen and a generate button pressed
+    FetchingKernel, // the chosen kernel's version file is asked for
+    Downloading, // the template and the kernel are downloaded
+    Building, // the launcher is assembled and written
+    Done, // the files are written
+    Failed, // a version file could not be had, or the assembly refused or failed
+    Cancelled, // the operator chose no file, or the run was cancelled
+};
+
+// What the generation tells its view, always on the user-interface thread. Empty members are not
+// called.
+struct TGenerationNotices {
+    // Buttons, labels, caption and parts follow the state.
+    std::function<void(TGenerationState)> StateChanged;
+    // The kernel entries or the selection among them changed.
+    std::function<void()> KernelsChanged;
+    std::function<void(std::string_view text)> Status;
+    std::function<void(std::int64_t position, std::int64_t total)> Progress;
+    std::function<void(std::string_view text, std::string_view caption)> Message;
+};
+
+class TLauncherGeneration {
 public:
-    explicit TBuildLoginController(TBuildLoginDeps deps);
-    // Pending answers are dropped: a callback never reaches a closed dialog.
-    ~TBuildLoginController();
-    TBuildLoginController(const TBuildLoginController&) = delete;
-    TBuildLoginController& operator=(const TBuildLoginController&) = delete;
+    explicit TLauncherGeneration(TBuildLoginDeps deps);
+    // Stops a download it started, without notices; pending answers are dropped.
+    ~TLauncherGeneration();
+    TLauncherGeneration(const TLauncherGeneration&) = delete;
+    TLauncherGeneration& operator=(const TLauncherGeneration&) = delete;
 
-    bool MakeNewLogin = false;
+    void SetNotices(TGenerationNotices notices) { notices_ = std::move(notices); }
 
-    // Caption, buttons and preset parts, then the first refresh.
+    // --- commands ---
+    // The Cocos edition's generation: only kernel, patch and skin are packed. Set before Open().
+    void SetMakeNewLogin(bool on) { makeNewLogin_ = on; }
+    // Caption, preset parts, then the first refresh.
     void Open();
-    void Refresh(); // "刷新"
-    void GetVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
-    void Timer2(); // fills the kernel list once
+    // "刷新": asks for the version lists again, at most once in kRefreshIntervalMs.
+    void Refresh();
+    void SelectKernel(int index);
+    void SetCheckedParts(const std::array<bool, 6>& parts) { checkedParts_ = parts; }
     // Both generate buttons; `makeUpdate` for "生成后台热更配置".
     void Generate(bool makeUpdate);
-    void GetClientVersionCallBack(const std::string& sMsg, const std::string& sParams, std::int32_t nErrorCode);
-    void Timer3(); // starts the downloads once
-    void Timer1(); // watches the download thread (10 ms)
+    // Drops pending answers and abandons a running download.
+    void Cancel();
 
+    // The answers of the two version requests. The requests deliver them; they are public for
+    // callers that have an answer in hand.
+    void VersionsAnswered(const std::string& body, std::int32_t errorCode);
+    void KernelVersionAnswered(const std::string& body, const std::string& kernelName, std::int32_t errorCode);
+
+    // --- what the view draws ---
+    TGenerationState State() const { return state_; }
     const std::string& Caption() const { return caption_; }
     bool MakeUpdateEnabled() const { return makeUpdateEnabled_; }
     // The generate buttons work only while no version request or download is under way.
     bool GenerateEnabled() const;
-    std::array<bool, 6> CheckedParts {};
-    bool Timer2Enabled() const { return timer2_; }
-    bool Timer3Enabled() const { return timer3_; }
-
-    const std::vector<TClientVersionItem>& ClientVersions() const { return GClientVersionList; }
+    // The lists are not replaced under a run that uses them.
+    bool RefreshEnabled() const;
+    const std::array<bool, 6>& CheckedParts() const { return checkedParts_; }
+    const std::vector<TClientVersionItem>& ClientVersions() const { return clientVersions_; }
     // The kernel list as the combo shows it, and its selection (-1 for none).
-    std::vector<std::string> KernelEntries;
-    int SelectedKernel = -1;
-
-    const std::string& BuildLoginVersion() const { return m_sBuildLoginVersion; }
-    const std::string& BuildLoginBuild() const { return m_sBuildLoginBuild; }
-    const std::string& BuildLoginResVer() const { return m_sBuildLoginResVer; }
-    const std::string& BuildLoginUpdate() const { return m_sBuildLoginUpdate; }
-    const std::string& BuildClientBuild() const { return m_sBuildClientBuild; }
-    const std::string& BuildClientCDN() const { return m_sBuildClientCDN; }
+    const std::vector<std::string>& KernelEntries() const { return kernelEntries_; }
+    int SelectedKernel() const { return selectedKernel_; }
+    const std::string& BuildLoginVersion() const { return loginVersion_; }
+    const std::string& BuildLoginBuild() const { return loginBuild_; }
+    const std::string& BuildLoginResVer() const { return loginResVer_; }
+    const std::string& BuildLoginUpdate() const { return loginUpdate_; }
+    const std::string& BuildClientBuild() const { return clientBuild_; }
+    const std::string& BuildClientCDN() const { return clientCdn_; }
     const TBuildResult& LastBuild() const { return lastBuild_; }
 
 private:
-    void Request(std::string url, std::string params,
-                 std::function<void(TBuildLoginController&, const std::string&, const std::string&, std::int32_t)>);
+    using TAnswer = void (TLauncherGeneration::*)(const std::string& body, const std::string& params,
+                                                  std::int32_t errorCode);
+    void Request(std::string url, std::string params, TAnswer answer);
+    void VersionsArrived(const std::string& body, const std::string&, std::int32_t errorCode);
+    void KernelVersionArrived(const std::string& body, const std::string& params, std::int32_t errorCode);
+    void FillKernelEntries();
+    void StartDownloads();
+    void DownloadChanged();
     void BuildLauncher();
+    void StopWork();
+    void Enter(TGenerationState state);
+    void ShowStatus(std::string_view text) const;
+    void ShowProgress(std::int64_t position, std::int64_t total) const;
     void Message(std::string_view text) const;
     bool PlainMode() const { return deps_.State.GLauncherConfig.nChannel < 1; }
 
     TBuildLoginDeps deps_;
-    std::shared_ptr<TBuildLoginController*> self_;
-    int pendingRequests_ = 0;
+    TGenerationNotices notices_;
+    // Answers and download news reach this object only while it lives.
+    std::shared_ptr<TLauncherGeneration*> self_;
+    // Set while a download notice waits for the user-interface thread: later news joins it.
+    std::shared_ptr<std::atomic<bool>> downloadNoticePending_;
+    // Only the answer to the latest request counts.
+    std::uint64_t requestSerial_ = 0;
+
+    TGenerationState state_ = TGenerationState::Idle;
+    bool makeNewLogin_ = false;
+    bool makeUpdate_ = false;
     std::string caption_ {kGeneratorCaption};
     bool makeUpdateEnabled_ = false;
-    bool makeUpdate_ = false;
-    bool timer2_ = false;
-    bool timer3_ = false;
-    std::int64_t m_nGetVersionTime = INT64_MIN / 2;
-    std::string m_sBuildLoginVersion, m_sBuildLoginBuild, m_sBuildLoginResVer, m_sBuildLoginUpdate;
-    std::string m_sBuildClientVersion, m_sBuildClientBuild, m_sBuildClientCDN;
-    std::vector<TClientVersionItem> GClientVersionList;
+    std::array<bool, 6> checkedParts_ {};
+    std::int64_t lastRefreshMs_ = INT64_MIN / 2;
+    std::string loginVersion_, loginBuild_, loginResVer_, loginUpdate_;
+    std::string clientVersion_, clientBuild_, clientCdn_;
+    std::vector<TClientVersionItem> clientVersions_;
+    std::vector<std::string> kernelEntries_;
+    int selectedKernel_ = -1;
     TBuildResult lastBuild_;
 };
 

@@ -70,7 +70,7 @@ void TDesignerUpdate::RequestVersion(void (TDesignerUpdate::*answer)(const std::
 
 void TDesignerUpdate::ButtonGUIEditorClick()
 {
-    if (deps_.Downloads.GDownloadRunning())
+    if (deps_.Downloads.Running())
         return;
     timerEnabled_ = true;
     RequestVersion(&TDesignerUpdate::GetUiForgesVersionCallBack);
@@ -78,7 +78,7 @@ void TDesignerUpdate::ButtonGUIEditorClick()
 
 void TDesignerUpdate::LabelUIPackDownloadClick(bool byOperator)
 {
-    if (deps_.Downloads.GDownloadRunning())
+    if (deps_.Downloads.Running())
         return;
     timerEnabled_ = true;
     if (byOperator && !deps_.Prompter.Ask(kAskPackDownload, kAskCaption))
@@ -170,27 +170,27 @@ TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner()
 void TDesignerUpdate::TimerUpgTimer()
 {
     TStartThread& t = deps_.Downloads;
-    if (!timerEnabled_ || !t.GDownloadRunning())
+    if (!timerEnabled_ || !t.Running())
         return;
-    const std::uint8_t state = t.GDownloadState();
+    const std::uint8_t state = t.State();
     if (state != kDownloading) {
         if (std::string status = t.GetUpgStatusText(); !status.empty())
             deps_.ShowStatus(status);
     }
-    const std::string item = t.GCurrentItemName();
+    const std::string item = t.CurrentItemName();
     if (state == kDownloading) {
         const std::string name = item == kItemDesigner ? m_sUiForgesVersion : item;
-        deps_.ShowStatus("(" + name + "): " + common::FormatByteSize(t.GDownloadDone()) + "/" +
-                         common::FormatByteSize(t.GDownloadTotal()));
-        deps_.ShowProgress(t.GDownloadDone(), t.GDownloadTotal());
+        deps_.ShowStatus("(" + name + "): " + common::FormatByteSize(t.Done()) + "/" +
+                         common::FormatByteSize(t.Total()));
+        deps_.ShowProgress(t.Done(), t.Total());
     } else if (state == kDownloadNothing) {
-        t.ClearDownloadRunning();
+        t.ClearRunning();
         deps_.ShowStatus(kStatusUpdated);
         deps_.ShowProgress(100, 100);
         if (item == kItemDesigner)
             StartUiForge();
     } else if (state == kDownloadFinished) {
-        t.ClearDownloadRunning();
+        t.ClearRunning();
         deps_.ShowStatus(kStatusUpdatedAll);
         deps_.ShowProgress(100, 100);
         t.WaitForEnd(std::chrono::milliseconds(1000));

@@ -75,7 +75,7 @@ public:
     TDesignerUpdate* Designer() { return designer_.get(); }
     const TSessionClocks& Clocks() const { return deps_.Clocks; }
 
-    bool DownloadRunning() const { return downloads_->GDownloadRunning(); }
+    bool DownloadRunning() const { return downloads_->Running(); }
     // "通知缓存服务器同步列表". SaveFirst: the window shows kMsgSaveSettingsFirst.
     TSyncStart StartSync(bool settingsModified) { return client_->StartSync(DownloadRunning(), settingsModified); }
     // The generator's dependencies: this session's workers, module and clocks; the window adds its

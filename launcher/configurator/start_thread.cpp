@@ -54,28 +54,32 @@ bool TStartThread::Queue(TDownloadItem item)
         buffer->verifiedTls = false;
     }
     std::lock_guard lock(queueLock_);
-    GDownloadQueue.push_back(std::move(item));
+    queue_.push_back(std::move(item));
     return true;
 }
 
 void TStartThread::ClearQueue()
 {
     std::lock_guard lock(queueLock_);
-    GDownloadQueue.clear();
+    queue_.clear();
 }
 
 std::size_t TStartThread::QueuedCount() const
 {
     std::lock_guard lock(queueLock_);
-    return GDownloadQueue.size();
+    return queue_.size();
 }
 
-bool TStartThread::StartUpgThread()
+bool TStartThread::StartUpgThread(TDownloadListener onChange)
 {
     if (running_.load() || !ended_.load())
         return false;
     if (thread_.joinable())
         thread_.join();
+    {
+        std::lock_guard lock(listenerLock_);
+        listener_ = std::move(onChange);
+    }
     state_.store(kDownloadTakeQueue);
     done_.store(0);
     total_.store(0);
@@ -88,6 +92,28 @@ bool TStartThread::StartUpgThread()
     running_.store(true);
     thread_ = std::thread([this] { Execute(); });
     return true;
+}
+
+void TStartThread::DropListener()
+{
+    std::lock_guard lock(listenerLock_);
+    listener_ = nullptr;
+}
+
+void TStartThread::Stop()
+{
+    StopThread();
+    running_.store(false);
+}
+
+void TStartThread::Notify()
+{
+    // Also called from inside the HTTP transfer's callbacks, which nothing may throw through.
+    try {
+        std::lock_guard lock(listenerLock_);
+        if (listener_)
+            listener_();
+    } catch (...) {}
 }
 
 bool TStartThread::WaitForEnd(std::chrono::milliseconds timeout)
@@ -108,7 +134,7 @@ void TStartThread::SetUpgStatusText(std::string_view text)
     statusText_ = text;
 }
 
-std::string TStartThread::GCurrentItemName() const
+std::string TStartThread::CurrentItemName() const
 {
     std::lock_guard lock(statusLock_);
     return currentItemName_;
@@ -151,6 +177,7 @@ void TStartThread::Execute()
             case kDownloadTakeQueue: TakeQueue(); break;
             case kDownloading:
                 SetUpgStatusText(kStatusDownloading);
+                Notify();
                 DownloadAll();
                 state_.store(kDownloadFinished, std::memory_order_release);
                 break;
@@ -162,16 +189,18 @@ void TStartThread::Execute()
                 SetUpgStatusText(kStatusFinished);
                 ended = true;
                 break;
-            default: break;
+            default: continue;
             }
+            Notify();
         }
     } catch (...) {}
-    GDownloadList.clear();
+    list_.clear();
     {
         std::lock_guard lock(endLock_);
         ended_.store(true);
     }
     endChanged_.notify_all();
+    Notify();
 }
 
 void TStartThread::TakeQueue()
@@ -179,25 +208,25 @@ void TStartThread::TakeQueue()
     std::vector<TDownloadItem> taken;
     {
         std::lock_guard lock(queueLock_);
-        taken.swap(GDownloadQueue);
+        taken.swap(queue_);
     }
     if (!taken.empty())
         SetUpgStatusText(kStatusTakingQueue);
     for (auto& item : taken)
-        GDownloadList.push_back(std::move(item));
-    state_.store(GDownloadList.empty() ? kDownloadNothing : kDownloading, std::memory_order_release);
+        list_.push_back(std::move(item));
+    state_.store(list_.empty() ? kDownloadNothing : kDownloading, std::memory_order_release);
 }
 
 void TStartThread::DownloadAll()
 {
-    for (const TDownloadItem& item : GDownloadList) {
+    for (const TDownloadItem& item : list_) {
         if (terminate_.load())
             break;
         TDownloadResult result = Download(item);
         std::lock_guard lock(statusLock_);
         results_.push_back(std::move(result));
     }
-    GDownloadList.clear();
+    list_.clear();
 }
 
 TDownloadResult TStartThread::Download(const TDownloadItem& item)
@@ -207,6 +236,7 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     SetCurrentItemName(item.name);
     done_.store(0);
     total_.store(0);
+    Notify();
     TBuffered* buffer = BufferOf(item.name);
     if (!buffer && !IsPlainItemFileName(item.name)) {
         result.sError = "下载项的名称不是单纯的文件名";
@@ -220,11 +250,19 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     options.boRequireContentLength = true;
     options.Timeouts = timeouts_;
     options.Cancel = &terminate_;
-    options.OnBegin = [this](std::int64_t total) { total_.store(total); };
-    options.OnProgress = [this](std::int64_t done) { done_.store(done); };
+    options.OnBegin = [this](std::int64_t total) {
+        total_.store(total);
+        Notify();
+    };
+    options.OnProgress = [this](std::int64_t done) {
+        done_.store(done);
+        Notify();
+    };
     THttpGetResult got = HttpGet(PercentEncodeUrl(item.URL), body, options);
-    if (got.nContentLength >= 0)
+    if (got.nContentLength >= 0) {
         done_.store(total_.load()); // the end of the item, as the progress bar shows it
+        Notify();
+    }
 
     if (!got.boOk) {
         result.sError = got.sError;

@@ -1,8 +1,9 @@
 #pragma once
-// The download thread: the windows queue named files of the update server, start the thread and
-// poll its state, status text and progress from a timer. The body of each item goes where its name
-// says: the launcher template and the client kernel stay in memory for the generator, the designer
-// program for the main window, anything else is saved in the program folder under its name.
+// The download thread: the windows queue named files of the update server and start the thread,
+// which tells a listener of each change of its state, status text and progress. The body of each
+// item goes where its name says: the launcher template and the client kernel stay in memory for the
+// generator, the designer program for the main window, anything else is saved in the program folder
+// under its name.
 #include "launcher/configurator/http_get.h"
 #include "launcher/launcher_texts.h"
 
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,7 +31,7 @@ inline constexpr std::string_view kItemDesigner = "UiForge";
 inline constexpr std::string_view kItemKernel = "BuildClient";
 inline constexpr std::string_view kItemTemplate = "BuildLogin";
 
-// GDownloadState values.
+// The thread's states.
 enum TDownloadState : std::uint8_t {
     kDownloadTakeQueue = 0,
     kDownloading = 1,
@@ -53,6 +55,8 @@ struct TDownloadTiming {
 // separators, drive colon or control characters, and not "." or "..".
 bool IsPlainItemFileName(std::string_view name);
 
+using TDownloadListener = std::function<void()>;
+
 class TStartThread {
 public:
     static constexpr std::string_view kUserAgent = "HttpOpenUrl";
@@ -64,28 +68,38 @@ public:
     TStartThread& operator=(const TStartThread&) = delete;
 
     // --- user-interface thread, while no download runs ---
-    // Appends to GDownloadQueue. The buffer the name routes to is emptied at once, so that only a
+    // Appends to the queue. The buffer the name routes to is emptied at once, so that only a
     // body of this run can ever be found there. Refused (false) while a download runs.
     bool Queue(TDownloadItem item);
     void ClearQueue();
     std::size_t QueuedCount() const;
     // Resets state, status and progress and starts a new thread. Refused (false) while a download
-    // runs.
-    bool StartUpgThread();
+    // runs. `onChange` is called on the download thread after each change of state, status text,
+    // current item or progress, and once more when the thread has ended; it must only hand the
+    // news to the user-interface thread. It stays until the next start or DropListener().
+    bool StartUpgThread(TDownloadListener onChange = {});
+    // No call of the listener is under way or follows once this returns.
+    void DropListener();
+    // Abandons a running download, waits for the thread and clears Running(); the buffers keep
+    // what had fully arrived.
+    void Stop();
     // Waits up to `timeout` for the thread to end; true when it has.
     bool WaitForEnd(std::chrono::milliseconds timeout);
 
-    // --- polled by the windows' timers ---
-    std::uint8_t GDownloadState() const { return state_.load(std::memory_order_acquire); }
-    void SetDownloadState(std::uint8_t state) { state_.store(state, std::memory_order_release); }
-    bool GDownloadRunning() const { return running_.load(); }
-    void ClearDownloadRunning() { running_.store(false); }
+    // --- read on the user-interface thread, when told of a change or from a timer ---
+    std::uint8_t State() const { return state_.load(std::memory_order_acquire); }
+    void SetState(std::uint8_t state) { state_.store(state, std::memory_order_release); }
+    // Set by StartUpgThread; cleared by the window that handles the end.
+    bool Running() const { return running_.load(); }
+    void ClearRunning() { running_.store(false); }
+    // True once the thread has left its loop (and before the first start).
+    bool Ended() const { return ended_.load(); }
     std::string GetUpgStatusText() const;
     void SetUpgStatusText(std::string_view text);
-    std::string GCurrentItemName() const;
+    std::string CurrentItemName() const;
     void SetCurrentItemName(std::string_view name);
-    std::int64_t GDownloadDone() const { return done_.load(); }
-    std::int64_t GDownloadTotal() const { return total_.load(); }
+    std::int64_t Done() const { return done_.load(); }
+    std::int64_t Total() const { return total_.load(); }
 
     // --- after the state has reached 2 or 3 ---
     const std::string& GTemplateBuffer() const { return template_.body; }
@@ -108,14 +122,18 @@ private:
     };
     TBuffered* BufferOf(std::string_view name);
     void StopThread();
+    void Notify();
 
     std::filesystem::path programDir_;
     TDownloadTiming timing_;
     THttpTimeouts timeouts_;
 
     mutable std::mutex queueLock_;
-    std::vector<TDownloadItem> GDownloadQueue;
-    std::vector<TDownloadItem> GDownloadList; // the thread's own
+    std::vector<TDownloadItem> queue_;
+    std::vector<TDownloadItem> list_; // the thread's own
+
+    std::mutex listenerLock_;
+    TDownloadListener listener_;
 
     mutable std::mutex statusLock_;
     std::string statusText_;

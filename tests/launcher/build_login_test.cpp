@@ -62,34 +62,58 @@ protected:
         downloads = std::make_unique<TStartThread>(
             program, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     }
-    TBuildLoginController& Make(TGeneratorModule module = {})
+    TLauncherGeneration& Make(TGeneratorModule module = {})
     {
-        controller = std::make_unique<TBuildLoginController>(
-            TBuildLoginDeps {state, requests, *downloads, server.Url(""), module, [this] { return tick; },
-                             [] { return std::int64_t {1700000000}; }, [] { return 12345; },
-                             [this](std::string_view s) { status.emplace_back(s); }, [](std::int64_t, std::int64_t) {},
-                             [this](std::string_view text, std::string_view) { messages.emplace_back(text); },
-                             [this](std::string_view name) -> std::optional<fs::path> {
-                                 suggested = std::string(name);
-                                 return root / "out" / "launcher.exe";
-                             }});
-        return *controller;
+        TBuildLoginDeps deps {state, requests, *downloads, server.Url("")};
+        deps.Module = std::move(module);
+        deps.TickMs = [this] { return tick; };
+        deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
+        deps.Random = [] { return 12345; };
+        deps.Post = posted.Dispatcher();
+        deps.ChooseOutput = [this](std::string_view name) -> std::optional<fs::path> {
+            suggested = std::string(name);
+            if (!chooseFile)
+                return std::nullopt;
+            return root / "out" / "launcher.exe";
+        };
+        generation = std::make_unique<TLauncherGeneration>(std::move(deps));
+        TGenerationNotices n;
+        n.StateChanged = [this](TGenerationState s) { states.push_back(s); };
+        n.KernelsChanged = [this] { ++kernelNotices; };
+        n.Status = [this](std::string_view s) { status.emplace_back(s); };
+        n.Progress = [this](std::int64_t pos, std::int64_t total) { progress.emplace_back(pos, total); };
+        n.Message = [this](std::string_view text, std::string_view) { messages.emplace_back(text); };
+        generation->SetNotices(std::move(n));
+        return *generation;
     }
-    // Runs posted answers and the timers until `done` holds (bounded).
+    // Runs what was posted to the user-interface thread until `done` holds (bounded). Nothing is
+    // polled: the generation moves only on answers and download news.
     template<typename F> bool PumpUntil(F done)
     {
         for (int i = 0; i < 4000; ++i) {
-            posted.RunOne();
-            if (controller->Timer2Enabled())
-                controller->Timer2();
-            if (controller->Timer3Enabled())
-                controller->Timer3();
-            controller->Timer1();
+            while (posted.RunOne()) {}
             if (done())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
+    }
+    // The worker waits until its answer has been run on the user-interface thread.
+    void DrainRequests()
+    {
+        for (int i = 0; i < 4000 && requests.Count() > 0; ++i) {
+            posted.RunOne();
+            requests.Reap();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void ServeVersionList()
+    {
+        server.Set("/client/BuildLogin/version.dat",
+                   {200, R"({"version":"3.1.0","build":"w/","resVer":"r1","version2":"2.0","build2":"plain/",
+                         "resVer2":"r2","resURL-sole-pc":")" +
+                             server.Url("/k") + R"(","suffix-sole-pc":["24.08.07.0",";old",""]})"});
+        server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k9","build":"realname","make":"kmake"})"});
     }
 
     fs::path root, program;
@@ -98,38 +122,56 @@ protected:
     Posted posted;
     THttpRequests requests {posted.Dispatcher()};
     std::unique_ptr<TStartThread> downloads;
-    std::unique_ptr<TBuildLoginController> controller;
+    std::unique_ptr<TLauncherGeneration> generation;
     std::int64_t tick = 100000;
+    bool chooseFile = true;
+    std::vector<TGenerationState> states;
+    int kernelNotices = 0;
     std::vector<std::string> status, messages;
+    std::vector<std::pair<std::int64_t, std::int64_t>> progress;
     std::string suggested;
 };
 
+using S = TGenerationState;
+
 TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
 {
-    server.Set("/client/BuildLogin/version.dat",
-               {200, R"({"version":"3.1.0","build":"w/","resVer":"r1","version2":"2.0","build2":"plain/",
-                         "resVer2":"r2","resURL-sole-pc":")" +
-                         server.Url("/k") + R"(","suffix-sole-pc":["24.08.07.0",";old",""]})"});
-    server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k9","build":"realname","make":"kmake"})"});
+    ServeVersionList();
     server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
     server.Set("/k/24.08.07.0/kmake", {200, "KERNEL"});
 
-    TBuildLoginController& c = Make();
+    TLauncherGeneration& c = Make();
+    EXPECT_EQ(c.State(), S::Idle);
+    EXPECT_FALSE(c.GenerateEnabled());
     c.Open();
     EXPECT_EQ(c.Caption(), "登陆器生成");
     EXPECT_FALSE(c.MakeUpdateEnabled());
-    EXPECT_EQ(c.CheckedParts, (std::array<bool, 6> {true, true, true, true, true, true}));
-    ASSERT_TRUE(PumpUntil([&] { return !c.KernelEntries.empty(); }));
-    EXPECT_EQ(c.KernelEntries, (std::vector<std::string> {"24.08.07.0"}));
-    EXPECT_EQ(c.SelectedKernel, 0);
+    EXPECT_EQ(c.CheckedParts(), (std::array<bool, 6> {true, true, true, true, true, true}));
+    EXPECT_FALSE(c.GenerateEnabled()); // the version request is under way
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Ready; }));
+    EXPECT_EQ(kernelNotices, 1);
+    EXPECT_EQ(c.KernelEntries(), (std::vector<std::string> {"24.08.07.0"}));
+    EXPECT_EQ(c.SelectedKernel(), 0);
     EXPECT_EQ(c.BuildLoginBuild(), "plain/");
+    EXPECT_EQ(status.back(), "准备就绪……");
+    EXPECT_TRUE(c.GenerateEnabled());
 
-    c.CheckedParts = {true, false, true, true, true, false};
+    c.SetCheckedParts({true, false, true, true, true, false});
     c.Generate(false);
+    EXPECT_EQ(c.State(), S::FetchingKernel);
+    EXPECT_FALSE(c.GenerateEnabled());
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(c.State(), S::Done);
+    EXPECT_EQ(states, (std::vector<S> {S::FetchingVersions, S::Ready, S::FetchingKernel, S::Downloading, S::Building,
+                                       S::Done}));
     EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
     EXPECT_EQ(suggested, "热血");
-    EXPECT_EQ(c.KernelEntries[0], "24.08.07.0 (build: k9)");
+    EXPECT_EQ(c.KernelEntries()[0], "24.08.07.0 (build: k9)");
+    EXPECT_EQ(kernelNotices, 2);
+    EXPECT_FALSE(downloads->Running()); // the end was handled
+    // The download thread's news reached the view: its last status, then the whole bar.
+    EXPECT_NE(std::find(status.begin(), status.end(), std::string(kStatusFinished)), status.end());
+    EXPECT_EQ(progress.back(), (std::pair<std::int64_t, std::int64_t> {100, 100}));
 
     std::string error;
     auto parts = testsupport::TakeApartFile(*common::ReadWholeFile(root / "out" / "launcher.exe"),
@@ -149,7 +191,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_NE(std::find(status.begin(), status.end(), templateWarning), status.end());
     state.PinnedKernelSha256 = Sha256Hex("KERNEL");
     messages.clear();
-    c.Generate(false);
+    c.Generate(false); // from Done the operator may generate again
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
     EXPECT_NE(messages.back().find(templateWarning), std::string::npos) << messages.back();
@@ -159,21 +201,96 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
 TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
 {
     server.Set("/client/BuildLogin/version.dat", {500, ""});
-    TBuildLoginController& c = Make();
+    TLauncherGeneration& c = Make();
     c.Open();
     tick += 2999;
     c.Refresh();
     EXPECT_EQ(status.back(), "刷新过快！！！");
     // The status names the address the operator can correct.
-    ASSERT_TRUE(
-        PumpUntil([&] { return status.back() == "获取登陆器版本信息异常！（更新服务器：" + server.Url("") + "）"; }));
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Failed; }));
+    EXPECT_EQ(status.back(), "获取登陆器版本信息异常！（更新服务器：" + server.Url("") + "）");
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
-    EXPECT_TRUE(c.KernelEntries.empty());
+    EXPECT_TRUE(c.KernelEntries().empty());
     // Offline, no kernel to choose: the operator is told why nothing can be generated.
+    EXPECT_TRUE(c.GenerateEnabled());
     c.Generate(false);
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
     EXPECT_EQ(messages, std::vector<std::string> {WithUpdateServer(kMsgNoKernelList, server.Url(""))});
-    EXPECT_FALSE(downloads->GDownloadRunning());
+    EXPECT_EQ(c.State(), S::Failed);
+    EXPECT_FALSE(downloads->Running());
+}
+
+TEST_F(BuildLoginTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
+{
+    ServeVersionList();
+    server.Set("/k24.08.07.0/version.dat", {500, ""});
+    TLauncherGeneration& c = Make();
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Ready; }));
+
+    // The kernel's version file cannot be had.
+    c.Generate(false);
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Failed; }));
+    EXPECT_EQ(status.back(), WithUpdateServer(kStatusClientVersionFailed, server.Url("")));
+    EXPECT_FALSE(downloads->Running());
+
+    // The downloads fail (no template, no kernel on the server): the assembly refuses, with its
+    // message, and nothing is written.
+    server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k9","make":"kmake"})"});
+    c.Generate(false);
+    ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(c.State(), S::Failed);
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::InputMissing);
+    EXPECT_EQ(messages, std::vector<std::string> {c.LastBuild().sMessage});
+    EXPECT_FALSE(fs::exists(root / "out" / "launcher.exe"));
+
+    // Everything there, but the operator chooses no file: Cancelled, and no message.
+    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+    server.Set("/k/24.08.07.0/kmake", {200, "KERNEL"});
+    chooseFile = false;
+    messages.clear();
+    c.Generate(false);
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Cancelled; }));
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Cancelled);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(c.GenerateEnabled());
+}
+
+TEST_F(BuildLoginTest, CancelDropsTheAnswersAndStopsTheDownload)
+{
+    ServeVersionList();
+    TLauncherGeneration& c = Make();
+    // While the versions are asked for: the answer is dropped.
+    c.Open();
+    c.Cancel();
+    EXPECT_EQ(c.State(), S::Cancelled);
+    DrainRequests();
+    EXPECT_EQ(c.State(), S::Cancelled);
+    EXPECT_TRUE(c.KernelEntries().empty());
+    EXPECT_EQ(status, (std::vector<std::string> {"正在获取版本信息……"}));
+
+    tick += kRefreshIntervalMs;
+    c.Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Ready; }));
+    // While the kernel downloads (the server holds its answer back): the thread is stopped, the
+    // download no longer counts as running, and nothing is built.
+    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+    server.Set("/k/24.08.07.0/kmake", {200, "KERNEL", testsupport::Delivery::Delayed, std::chrono::seconds(2)});
+    c.Generate(false);
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Downloading && server.Hits("/k/24.08.07.0/kmake") == 1; }));
+    EXPECT_FALSE(c.RefreshEnabled()); // the lists stay as the run uses them
+    tick += kRefreshIntervalMs;
+    c.Refresh();
+    EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 2);
+    c.Cancel();
+    EXPECT_EQ(c.State(), S::Cancelled);
+    EXPECT_FALSE(downloads->Running());
+    EXPECT_TRUE(downloads->Ended());
+    while (posted.RunOne()) {}
+    EXPECT_EQ(c.State(), S::Cancelled);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(c.GenerateEnabled());
+    EXPECT_TRUE(c.RefreshEnabled());
 }
 
 TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
@@ -184,15 +301,18 @@ TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
     server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k9","make":"kmake"})"});
     // 26 bytes in GBK: the launcher would keep 20 and never open its layout.
     state.GGuiPassword = "界面密码583界面密码583界面";
-    TBuildLoginController& c = Make();
+    TLauncherGeneration& c = Make();
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return !c.KernelEntries.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !c.KernelEntries().empty(); }));
     c.Generate(false);
     EXPECT_EQ(messages, std::vector<std::string> {std::string(kMsgGuiPasswordTooLong)});
     EXPECT_EQ(server.Hits("/k24.08.07.0/version.dat"), 0);
+    EXPECT_EQ(c.State(), S::Ready);
     // Without the layout part the pass phrase is not stored, so nothing is refused.
     messages.clear();
-    c.CheckedParts[kCheckLayout] = false;
+    std::array<bool, 6> parts = c.CheckedParts();
+    parts[kCheckLayout] = false;
+    c.SetCheckedParts(parts);
     c.Generate(false);
     ASSERT_TRUE(PumpUntil([&] { return server.Hits("/k24.08.07.0/version.dat") == 1; }));
     EXPECT_TRUE(messages.empty());
@@ -209,46 +329,40 @@ TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
         "resURL-pc":"http://cdn/pc","suffix-pc":["a","b"],"resURL-lua-pc":"http://cdn/lua","suffix-lua-pc":["x"]})";
     state.GLauncherConfig.Fun[kFunWhiteList] = 1;
     state.GLauncherConfig.nChannel = 1;
-    TBuildLoginController& c = Make(TGeneratorModule {7, 2, "模块", true});
-    c.MakeNewLogin = true;
+    TLauncherGeneration& c = Make(TGeneratorModule {7, 2, "模块", true});
+    c.SetMakeNewLogin(true);
     c.Open();
     EXPECT_EQ(c.Caption(), "岚3登陆器生成[模块]");
     EXPECT_TRUE(c.MakeUpdateEnabled());
-    EXPECT_EQ(c.CheckedParts, (std::array<bool, 6> {true, true, true, false, false, false}));
-    c.GetVersionCallBack(doc, 0);
+    EXPECT_EQ(c.CheckedParts(), (std::array<bool, 6> {true, true, true, false, false, false}));
+    c.VersionsAnswered(doc, 0);
     // Array order decides: "v2.1" comes first (the "-lq3" forms are accepted in this mode, "v3.1" is not).
     EXPECT_EQ(c.BuildLoginBuild(), "b21");
     EXPECT_EQ(c.BuildLoginUpdate(), "");
     ASSERT_EQ(c.ClientVersions().size(), 1u);
     EXPECT_EQ(c.ClientVersions()[0].URL, "http://cdn/luax/version.dat");
-    c.Timer2();
-    EXPECT_EQ(c.SelectedKernel, 0); // no "24.08.07.0": the last entry
+    EXPECT_EQ(c.SelectedKernel(), 0); // no "24.08.07.0": the last entry
 
     state.GLauncherConfig.nUIVersion = 0; // no kernel list in this edition
-    TBuildLoginController& edition0 = Make(TGeneratorModule {7, 2, "模块", true});
-    edition0.GetVersionCallBack(doc, 0);
-    edition0.Timer2();
-    EXPECT_TRUE(edition0.KernelEntries.empty());
+    TLauncherGeneration& edition0 = Make(TGeneratorModule {7, 2, "模块", true});
+    edition0.VersionsAnswered(doc, 0);
+    EXPECT_TRUE(edition0.KernelEntries().empty());
+    EXPECT_EQ(edition0.SelectedKernel(), -1);
 
     // Plain mode, service from 2024-09-20: "-lq2" forms, which also give the update name.
     state.GLauncherConfig.nChannel = 0;
     state.GLauncherConfig.nStartTime = kNewListStartTime;
-    edition0.GetVersionCallBack(R"({"white-list":[{"maketool":"v3.1-lq2","build":"b","resVer":"r","update":"u"}]})", 0);
+    edition0.VersionsAnswered(R"({"white-list":[{"maketool":"v3.1-lq2","build":"b","resVer":"r","update":"u"}]})", 0);
     EXPECT_EQ(edition0.BuildLoginUpdate(), "u");
 }
 
-TEST_F(BuildLoginTest, AnAnswerAfterTheDialogClosedIsDropped)
+TEST_F(BuildLoginTest, AnAnswerAfterTheGenerationEndedIsDropped)
 {
     server.Set("/client/BuildLogin/version.dat",
                {200, "{}", testsupport::Delivery::Delayed, std::chrono::milliseconds(200)});
     Make().Open();
-    controller.reset();
-    // The worker waits until its answer has been run on the user-interface thread.
-    for (int i = 0; i < 4000 && requests.Count() > 0; ++i) {
-        posted.RunOne();
-        requests.Reap();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    generation.reset();
+    DrainRequests();
     EXPECT_EQ(requests.Count(), 0u);
     EXPECT_EQ(status, (std::vector<std::string> {"正在获取版本信息……"}));
 }

@@ -110,10 +110,10 @@ protected:
         for (int i = 0; i < rounds; ++i) {
             tasks.RunOne();
             update->TimerUpgTimer();
-            if (i > 10 && !thread->GDownloadRunning() && requests.Count() > 0) {
+            if (i > 10 && !thread->Running() && requests.Count() > 0) {
                 requests.Reap();
             }
-            if (requests.Count() == 0 && !thread->GDownloadRunning() && tasks.tasks.empty() && i > 10)
+            if (requests.Count() == 0 && !thread->Running() && tasks.tasks.empty() && i > 10)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -324,7 +324,7 @@ TEST_F(DesignerUpdateTest, AVersionAnswerNestedTooDeepStartsNothingAndKeepsTheLo
     fixtures::WriteBytes(dir / "version.dat", R"({"version":"1"})");
     Make().GetGUIResVersionCallBack(deep, 0);
     update->GetUiForgesVersionCallBack(deep, 0);
-    EXPECT_FALSE(thread->GDownloadRunning());
+    EXPECT_FALSE(thread->Running());
     EXPECT_EQ(common::ReadWholeFile(dir / "version.dat").value_or(""), R"({"version":"1"})");
     EXPECT_TRUE(runs.empty());
 }

@@ -434,7 +434,7 @@ TEST(LauncherBuilder, DownloadedTemplateAndKernelAreBuiltAndAFailedDownloadStops
         thread.Queue({"BuildClient", server.Url("/pc/24.08.07.0/k")});
         ASSERT_TRUE(thread.StartUpgThread());
         ASSERT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
-        thread.ClearDownloadRunning();
+        thread.ClearRunning();
     };
     download();
     TBuildInputs in = f.Inputs({true, false, false, false, false, false});

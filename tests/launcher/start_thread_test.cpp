@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
 namespace launchsmith {
 namespace {
 
@@ -27,8 +31,8 @@ std::uint8_t RunToEnd(TStartThread& thread)
 {
     EXPECT_TRUE(thread.StartUpgThread());
     EXPECT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
-    std::uint8_t state = thread.GDownloadState();
-    thread.ClearDownloadRunning();
+    std::uint8_t state = thread.State();
+    thread.ClearRunning();
     return state;
 }
 
@@ -73,11 +77,70 @@ TEST(StartThread, RoutesEachBodyByItsName)
     EXPECT_EQ(common::ReadWholeFile(dir / "program" / "NewopUI.Jpk"), pack);
     EXPECT_FALSE(fs::exists(dir / "program" / "BuildLogin"));
     EXPECT_EQ(Successes(thread), (std::vector<bool> {true, true, true, true}));
-    EXPECT_EQ(thread.GCurrentItemName(), "NewopUI.Jpk");
-    EXPECT_EQ(thread.GDownloadDone(), 1234);
-    EXPECT_EQ(thread.GDownloadTotal(), 1234);
+    EXPECT_EQ(thread.CurrentItemName(), "NewopUI.Jpk");
+    EXPECT_EQ(thread.Done(), 1234);
+    EXPECT_EQ(thread.Total(), 1234);
     EXPECT_EQ(server.LastUserAgent(), "HttpOpenUrl");
     EXPECT_EQ(thread.QueuedCount(), 0u);
+}
+
+// What the listener is told, read as a window reads it when told: the last call comes after the
+// end, with the final state and status; a stop mid-item ends the thread without a further call.
+TEST(StartThread, TellsItsListenerOfEachChangeAndOfItsEnd)
+{
+    fs::path dir = FreshDir("listener");
+    FakeUpdateServer server;
+    server.Set("/t", {200, std::string(70000, 'T')});
+    server.Set("/slow", {200, "late", Delivery::Delayed, std::chrono::seconds(2)});
+    TStartThread thread(dir / "program", kFast);
+    struct Seen {
+        std::uint8_t state;
+        bool ended;
+        std::string status;
+        std::int64_t done, total;
+    };
+    std::mutex lock;
+    std::vector<Seen> seen;
+    auto listener = [&] {
+        std::lock_guard g(lock);
+        seen.push_back({thread.State(), thread.Ended(), thread.GetUpgStatusText(), thread.Done(), thread.Total()});
+    };
+    thread.Queue({"BuildLogin", server.Url("/t")});
+    ASSERT_TRUE(thread.StartUpgThread(listener));
+    ASSERT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
+    {
+        std::lock_guard g(lock);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(seen.back().ended);
+        EXPECT_EQ(seen.back().state, kDownloadFinished);
+        EXPECT_EQ(seen.back().status, "文件更新完成……");
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return s.ended; }), 1);
+        // The whole item was reported while it was the current one.
+        EXPECT_NE(
+            std::find_if(seen.begin(), seen.end(),
+                         [](const Seen& s) { return s.state == kDownloading && s.done == 70000 && s.total == 70000; }),
+            seen.end());
+        seen.clear();
+    }
+    EXPECT_TRUE(thread.Running()); // until the window that handles the end clears it
+
+    // A run stopped while the server holds its answer back; the listener was dropped first.
+    thread.ClearRunning();
+    thread.Queue({"BuildClient", server.Url("/slow")});
+    ASSERT_TRUE(thread.StartUpgThread(listener));
+    for (int i = 0; i < 4000 && server.Hits("/slow") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    thread.DropListener();
+    const std::size_t before = [&] {
+        std::lock_guard g(lock);
+        return seen.size();
+    }();
+    thread.Stop();
+    EXPECT_TRUE(thread.Ended());
+    EXPECT_FALSE(thread.Running());
+    EXPECT_TRUE(thread.GKernelBuffer().empty());
+    std::lock_guard g(lock);
+    EXPECT_EQ(seen.size(), before);
 }
 
 TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
@@ -158,12 +221,12 @@ TEST(StartThread, UrlIsPercentEncodedAndNoSecondRunStartsMeanwhile)
     TStartThread thread(dir / "program", kFast);
     thread.Queue({"BuildLogin", server.Url("/client/BuildLogin/v 3.1/登")});
     ASSERT_TRUE(thread.StartUpgThread());
-    EXPECT_TRUE(thread.GDownloadRunning());
+    EXPECT_TRUE(thread.Running());
     EXPECT_FALSE(thread.StartUpgThread());
     EXPECT_FALSE(thread.Queue({"BuildClient", server.Url("/x")}));
     ASSERT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
     EXPECT_FALSE(thread.StartUpgThread()); // the window has not handled the end yet
-    thread.ClearDownloadRunning();
+    thread.ClearRunning();
     EXPECT_EQ(thread.GTemplateBuffer(), "slow");
     EXPECT_EQ(server.LastTarget(), "/client/BuildLogin/v%203.1/%E7%99%BB");
     EXPECT_EQ(PercentEncodeUrl("http://h/a b?x=1&y=%41"), "http://h/a%20b?x=1&y=%41");

@@ -1,11 +1,11 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 
-#include "launcher/configurator/ui/qt_text.h"
 #include "common/ui/screen_fit.h"
+#include "launcher/configurator/ui/output_file_chooser.h"
+#include "launcher/configurator/ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,43 +20,52 @@ namespace launchsmith {
 
 TFormBuildLogin::TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent) : QDialog(parent)
 {
-    deps.ShowStatus = [this](std::string_view s) {
-        RzStatusPane1->setText(Q(s));
-        RzStatusPane1->setToolTip(Q(s)); // the pane cuts a long text (an address)
-    };
-    deps.ShowProgress = [this](std::int64_t pos, std::int64_t total) {
-        // The bar works in per mille so that totals beyond 2 GB still fit.
-        RzProgressStatus1->setValue(total > 0 ? static_cast<int>(pos * 1000 / total) : 0);
-    };
-    deps.ShowMessage = [this](std::string_view text, std::string_view caption) {
-        QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok, this);
-        box.exec();
-    };
-    if (!deps.ChooseOutput) {
-        deps.ChooseOutput =
-            [this, dir = deps.State.GProgramDir](std::string_view name) -> std::optional<std::filesystem::path> {
-            const QString file =
-                QFileDialog::getSaveFileName(this, QString(), Q(dir) + Q(name), Q("游戏登录器 (*.exe)"));
-            if (file.isEmpty())
-                return std::nullopt;
-            return std::filesystem::path(U(file));
+    if (!deps.Post) {
+        // Download news arrives on the download thread; the dialog's own event queue brings it
+        // over, and drops what is left once the dialog is gone.
+        deps.Post = [this](std::function<void()> task) {
+            QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
         };
     }
-    controller_ = std::make_unique<TBuildLoginController>(std::move(deps));
+    if (!deps.ChooseOutput)
+        deps.ChooseOutput = LauncherOutputChooser(this, deps.State.GProgramDir);
+    owned_ = std::make_unique<TLauncherGeneration>(std::move(deps));
+    generation_ = owned_.get();
+    Build();
+    Attach();
+}
 
+TFormBuildLogin::TFormBuildLogin(TLauncherGeneration& generation, QWidget* parent)
+    : QDialog(parent), generation_(&generation)
+{
+    Build();
+    Attach();
+}
+
+TFormBuildLogin::~TFormBuildLogin()
+{
+    generation_->SetNotices({});
+}
+
+void TFormBuildLogin::Build()
+{
     setWindowTitle(Q(kGeneratorCaption));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(Q("内核选择"), this);
     auto* grid = new QGridLayout(group);
     grid->addWidget(new QLabel(Q("登陆器内核版本："), group), 0, 0);
     LabelBuildLoginVersion = new QLabel(QStringLiteral("1.0.0.0"), group);
+    LabelBuildLoginVersion->setObjectName("LabelBuildLoginVersion");
     grid->addWidget(LabelBuildLoginVersion, 0, 1);
     grid->addWidget(new QLabel(Q("客户端内核版本："), group), 1, 0);
     RzComboBox1 = new QComboBox(group);
+    RzComboBox1->setObjectName("RzComboBox1");
     grid->addWidget(RzComboBox1, 1, 1);
     ButtonRefClient = new QPushButton(Q("刷新"), group);
+    ButtonRefClient->setObjectName("ButtonRefClient");
     grid->addWidget(ButtonRefClient, 1, 2);
     LabelBuildClientBuild = new QLabel(QStringLiteral("version.dat"), group);
+    LabelBuildClientBuild->setObjectName("LabelBuildClientBuild");
     grid->addWidget(LabelBuildClientBuild, 2, 1);
     layout->addWidget(group);
 
@@ -64,6 +73,7 @@ TFormBuildLogin::TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent) : QDialo
     auto* partsGrid = new QGridLayout(parts);
     for (std::size_t i = 0; i < RzCheckGroupConfig.size(); ++i) {
         RzCheckGroupConfig[i] = new QCheckBox(Q(kGeneratorParts[i]), parts);
+        RzCheckGroupConfig[i]->setObjectName(QStringLiteral("RzCheckGroupConfig%1").arg(i));
         RzCheckGroupConfig[i]->setEnabled(false); // shown, not chosen here
         partsGrid->addWidget(RzCheckGroupConfig[i], 0, static_cast<int>(i));
     }
@@ -71,7 +81,9 @@ TFormBuildLogin::TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent) : QDialo
 
     auto* buttons = new QHBoxLayout;
     ButtonBuildLogin = new QPushButton(Q("生成独立包登陆器[&Q]"), this);
+    ButtonBuildLogin->setObjectName("ButtonBuildLogin");
     ButtonMakeUpdate = new QPushButton(Q("生成后台热更配置[&Q]"), this);
+    ButtonMakeUpdate->setObjectName("ButtonMakeUpdate");
     ButtonBuildLogin->setEnabled(false);
     ButtonMakeUpdate->setEnabled(false);
     buttons->addWidget(ButtonBuildLogin);
@@ -83,71 +95,90 @@ TFormBuildLogin::TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent) : QDialo
     progressPane->setAlignment(Qt::AlignCenter);
     status->addWidget(progressPane);
     RzProgressStatus1 = new QProgressBar(status);
+    RzProgressStatus1->setObjectName("RzProgressStatus1");
     RzProgressStatus1->setRange(0, 1000);
     status->addWidget(RzProgressStatus1);
     RzStatusPane1 = new QLabel(Q("准备就绪..."), status);
+    RzStatusPane1->setObjectName("RzStatusPane1");
     status->addWidget(RzStatusPane1, 1);
     layout->addWidget(status);
     common::FitToScreen(this, {}, common::TWindowBorder::Sizeable);
 
-    connect(ButtonRefClient, &QPushButton::clicked, this, [this] {
-        controller_->Refresh();
-        Sync();
-    });
-    connect(ButtonBuildLogin, &QPushButton::clicked, this, [this] { Generate(false); });
-    connect(ButtonMakeUpdate, &QPushButton::clicked, this, [this] { Generate(true); });
-    connect(RzComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) { controller_->SelectedKernel = i; });
-    Timer1.setInterval(10);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        if (controller_->Timer2Enabled()) {
-            controller_->Timer2();
-            RzComboBox1->clear();
-            for (const std::string& e : controller_->KernelEntries)
-                RzComboBox1->addItem(Q(e));
-            RzComboBox1->setCurrentIndex(controller_->SelectedKernel);
-        }
-        if (controller_->Timer3Enabled()) {
-            controller_->Timer3();
-            const int i = controller_->SelectedKernel;
-            if (i >= 0 && i < RzComboBox1->count())
-                RzComboBox1->setItemText(i, Q(controller_->KernelEntries[static_cast<std::size_t>(i)]));
-        }
-        controller_->Timer1();
-        Sync();
+    connect(ButtonRefClient, &QPushButton::clicked, this, [this] { generation_->Refresh(); });
+    connect(ButtonBuildLogin, &QPushButton::clicked, this, [this] { generation_->Generate(false); });
+    connect(ButtonMakeUpdate, &QPushButton::clicked, this, [this] { generation_->Generate(true); });
+    connect(RzComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!filling_)
+            generation_->SelectKernel(i);
     });
 }
 
-void TFormBuildLogin::Sync()
+void TFormBuildLogin::Attach()
 {
-    const TBuildLoginController& c = *controller_;
-    setWindowTitle(Q(c.Caption()));
-    LabelBuildLoginVersion->setText(Q(c.BuildLoginVersion()));
-    LabelBuildClientBuild->setText(Q(c.BuildClientBuild()));
+    TGenerationNotices n;
+    n.StateChanged = [this](TGenerationState) { Redraw(); };
+    n.KernelsChanged = [this] { FillKernels(); };
+    n.Status = [this](std::string_view s) {
+        RzStatusPane1->setText(Q(s));
+        RzStatusPane1->setToolTip(Q(s)); // the pane cuts a long text (an address)
+    };
+    n.Progress = [this](std::int64_t pos, std::int64_t total) {
+        // The bar works in per mille so that totals beyond 2 GB still fit.
+        RzProgressStatus1->setValue(total > 0 ? static_cast<int>(pos * 1000 / total) : 0);
+    };
+    n.Message = [this](std::string_view text, std::string_view caption) {
+        QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok, this);
+        box.exec();
+    };
+    generation_->SetNotices(std::move(n));
+}
+
+void TFormBuildLogin::Redraw()
+{
+    const TLauncherGeneration& g = *generation_;
+    setWindowTitle(Q(g.Caption()));
+    LabelBuildLoginVersion->setText(Q(g.BuildLoginVersion()));
+    LabelBuildClientBuild->setText(Q(g.BuildClientBuild()));
     for (std::size_t i = 0; i < RzCheckGroupConfig.size(); ++i)
-        RzCheckGroupConfig[i]->setChecked(c.CheckedParts[i]);
-    const bool idle = c.GenerateEnabled();
+        RzCheckGroupConfig[i]->setChecked(g.CheckedParts()[i]);
+    const bool idle = g.GenerateEnabled();
     ButtonBuildLogin->setEnabled(idle);
-    ButtonMakeUpdate->setEnabled(idle && c.MakeUpdateEnabled());
+    ButtonMakeUpdate->setEnabled(idle && g.MakeUpdateEnabled());
+    ButtonRefClient->setEnabled(g.RefreshEnabled());
 }
 
-void TFormBuildLogin::Generate(bool makeUpdate)
+void TFormBuildLogin::FillKernels()
 {
-    controller_->Generate(makeUpdate);
-    Sync();
+    const std::vector<std::string>& entries = generation_->KernelEntries();
+    filling_ = true;
+    if (RzComboBox1->count() == static_cast<int>(entries.size())) {
+        for (int i = 0; i < RzComboBox1->count(); ++i)
+            RzComboBox1->setItemText(i, Q(entries[static_cast<std::size_t>(i)]));
+    } else {
+        RzComboBox1->clear();
+        for (const std::string& e : entries)
+            RzComboBox1->addItem(Q(e));
+    }
+    RzComboBox1->setCurrentIndex(generation_->SelectedKernel());
+    filling_ = false;
 }
 
 void TFormBuildLogin::Prepare()
 {
-    controller_->Open();
-    Timer1.start();
-    Sync();
+    generation_->Open();
+    Redraw();
 }
 
 void TFormBuildLogin::Open()
 {
     Prepare();
     exec();
-    Timer1.stop();
+}
+
+void TFormBuildLogin::done(int result)
+{
+    generation_->Cancel();
+    QDialog::done(result);
 }
 
 } // namespace launchsmith

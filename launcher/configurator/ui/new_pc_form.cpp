@@ -8,6 +8,7 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
+#include "launcher/configurator/ui/output_file_chooser.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/skin_editor/ui/main_form.h"
@@ -957,14 +958,7 @@ void TNewPCForm::ButtonLaunchSmithClick()
         return;
     }
     TBuildLoginDeps deps = session_->BuildLoginDeps();
-    deps.ChooseOutput = [this](std::string_view suggested) -> std::optional<fs::path> {
-        const QString file = QFileDialog::getSaveFileName(
-            this, QString(), QString::fromStdString((options_.ProgramDir / std::string(suggested)).string()),
-            Q("游戏登录器 (*.exe)"));
-        if (file.isEmpty())
-            return std::nullopt;
-        return fs::path(file.toStdString());
-    };
+    deps.ChooseOutput = LauncherOutputChooser(this, options_.ProgramDir);
     TFormBuildLogin dlg(std::move(deps), this);
     dlg.setWindowTitle(Q(kBuildLoginCaption));
     dlg.move(pos());

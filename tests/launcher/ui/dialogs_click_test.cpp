@@ -39,34 +39,52 @@ namespace {
 
 using namespace clicks;
 
+// An update server with two kernels, a program folder with every input, and the workers of a
+// session, for the generator dialog.
+struct GeneratorSite {
+    explicit GeneratorSite(std::string_view name) : dir(fixtures::FreshTempDir(name))
+    {
+        server.Set("/client/BuildLogin/version.dat",
+                   {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k") +
+                             R"(","suffix-sole-pc":["24.08.06.0","24.08.07.0"]})"});
+        server.Set("/k24.08.06.0/version.dat", {200, R"({"version":"k8","make":"kmake"})"});
+        server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+        server.Set("/k/24.08.06.0/kmake", {200, "KERNEL"});
+        fixtures::WriteBytes(dir / "Default.JSkin", "skin bytes");
+        fixtures::WriteBytes(dir / "NewopUI.Jpk", "ui pack");
+        fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout");
+        state.SetWorkDir(dir);
+        state.GProgramDir = (dir / "").string();
+        state.GLauncherConfig.sGameName = "热血";
+        state.GLauncherConfig.sGameUIPack = "NewopUI.Jpk";
+        state.GLauncherConfig.sResourcesDir = "Resources";
+        state.GLauncherConfig.nUIVersion = 2;
+    }
+    TBuildLoginDeps Deps()
+    {
+        TBuildLoginDeps deps {state, requests, downloads, server.Url("")};
+        deps.TickMs = [this] { return tick; };
+        deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
+        deps.Random = [] { return 12345; };
+        return deps;
+    }
+
+    testsupport::FakeUpdateServer server;
+    const fs::path dir;
+    MakerState state;
+    THttpRequests requests {
+        [](std::function<void()> task) { QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection); }};
+    TStartThread downloads {dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)}};
+    std::int64_t tick = 100000;
+};
+
 TEST(GeneratorClicks, EveryCommandOfTheGenerator)
 {
-    testsupport::FakeUpdateServer server;
-    server.Set("/client/BuildLogin/version.dat",
-               {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k") +
-                         R"(","suffix-sole-pc":["24.08.06.0","24.08.07.0"]})"});
-    server.Set("/k24.08.06.0/version.dat", {200, R"({"version":"k8","make":"kmake"})"});
-    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
-    server.Set("/k/24.08.06.0/kmake", {200, "KERNEL"});
-    const fs::path dir = fixtures::FreshTempDir("generator_clicks");
-    fixtures::WriteBytes(dir / "Default.JSkin", "skin bytes");
-    fixtures::WriteBytes(dir / "NewopUI.Jpk", "ui pack");
-    fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout");
-    MakerState state;
-    state.SetWorkDir(dir);
-    state.GProgramDir = (dir / "").string();
-    state.GLauncherConfig.sGameName = "热血";
-    state.GLauncherConfig.sGameUIPack = "NewopUI.Jpk";
-    state.GLauncherConfig.sResourcesDir = "Resources";
-    state.GLauncherConfig.nUIVersion = 2;
-    THttpRequests requests(
-        [](std::function<void()> task) { QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection); });
-    TStartThread downloads(dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
-    std::int64_t tick = 100000;
-    TBuildLoginDeps deps {state, requests, downloads, server.Url("")};
-    deps.TickMs = [&tick] { return tick; };
-    deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
-    deps.Random = [] { return 12345; };
+    GeneratorSite site("generator_clicks");
+    testsupport::FakeUpdateServer& server = site.server;
+    const fs::path& dir = site.dir;
+    MakerState& state = site.state;
+    TBuildLoginDeps deps = site.Deps();
     TFormBuildLogin dlg(std::move(deps));
     dlg.Prepare();
     dlg.show();
@@ -93,7 +111,7 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
              QTest::keyClick(dlg.RzComboBox1, Qt::Key_Up);
          },
          {},
-         [&](const Modal&) { EXPECT_EQ(dlg.Controller().SelectedKernel, 0); }},
+         [&](const Modal&) { EXPECT_EQ(dlg.Controller().SelectedKernel(), 0); }},
         {"生成独立包登陆器 with a layout pass phrase longer than its field",
          [&] { state.GGuiPassword = "界面密码583界面密码583界面"; }, [&] { Click(dlg.ButtonBuildLogin); },
          ModalWatch::Close,
@@ -118,6 +136,64 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
     };
     RunRows(rows);
     dlg.close();
+}
+
+// Escape while the kernel downloads: the download stops, the window closes, and the main window
+// may start another download at once.
+TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
+{
+    GeneratorSite site("generator_escape");
+    site.server.Set("/k/24.08.06.0/kmake", {200, "KERNEL", testsupport::Delivery::Delayed, std::chrono::seconds(2)});
+    TFormBuildLogin dlg(site.Deps());
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
+    dlg.RzComboBox1->setFocus();
+    QTest::keyClick(dlg.RzComboBox1, Qt::Key_Up); // the kernel the server has
+    Click(dlg.ButtonBuildLogin);
+    ASSERT_TRUE(WaitUntil([&] { return site.server.Hits("/k/24.08.06.0/kmake") == 1; }));
+    EXPECT_EQ(dlg.Controller().State(), TGenerationState::Downloading);
+    // Nothing can be started twice or replaced under the run.
+    EXPECT_FALSE(dlg.ButtonBuildLogin->isEnabled());
+    EXPECT_FALSE(dlg.ButtonRefClient->isEnabled());
+    EXPECT_EQ(dlg.RzComboBox1->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
+    EXPECT_TRUE(site.downloads.Running());
+
+    ModalWatch none;
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.Controller().State(), TGenerationState::Cancelled);
+    EXPECT_FALSE(site.downloads.Running());
+    EXPECT_TRUE(site.downloads.Ended());
+    Pump(50);
+    EXPECT_FALSE(none.Seen()); // no build, no message
+    EXPECT_FALSE(fs::exists(site.dir / "out"));
+}
+
+// A generation that outlives its dialog (an application object owns it): the dialog draws while
+// it is open, and answers that come after it closed reach only the generation.
+TEST(GeneratorClicks, AGenerationOwnedElsewhereOutlivesItsDialog)
+{
+    GeneratorSite site("generator_owned");
+    TBuildLoginDeps deps = site.Deps();
+    deps.Post = [](std::function<void()> task) {
+        QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+    };
+    TLauncherGeneration generation(std::move(deps));
+    {
+        TFormBuildLogin dlg(generation);
+        dlg.Prepare();
+        dlg.show();
+        ASSERT_TRUE(WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
+        EXPECT_EQ(dlg.LabelBuildLoginVersion->text(), "2.0");
+        EXPECT_EQ(dlg.RzComboBox1->currentText(), "24.08.07.0");
+        site.tick += kRefreshIntervalMs;
+        Click(dlg.ButtonRefClient);
+        EXPECT_EQ(generation.State(), TGenerationState::FetchingVersions);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return generation.State() == TGenerationState::Ready; }));
+    EXPECT_EQ(generation.KernelEntries().size(), 2u);
+    EXPECT_EQ(site.server.Hits("/client/BuildLogin/version.dat"), 2);
 }
 
 TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)

@@ -378,14 +378,6 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     return true;
 }
 
-TSyncStart TCocosWindow::StartSync()
-{
-    const TSyncStart r = deps_.Session.StartSync(infoModified_);
-    if (r == TSyncStart::SaveFirst)
-        Message(kMsgSaveSettingsFirst);
-    return r;
-}
-
 bool TCocosWindow::MayGenerate()
 {
     if (deps_.Session.DownloadRunning())

@@ -1,8 +1,8 @@
 #pragma once
 // The Cocos configurator's main window without its widgets: start-up from Config.ini, the SDK
 // parameter file and the list settings file; the launcher tab and the SDK back-end tab as values;
-// their saves; the module-list fetch and the list sync through the launcher session.
-// The Qt window is a thin view over this.
+// their saves; the module-list fetch through the launcher session. TLaunchSmithCocosApp owns it;
+// the Qt window is a thin view over that.
 #include "common/opt_info.h"
 #include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/maker_state.h"
@@ -104,8 +104,6 @@ public:
     // operator's own edits stay). False when the file is as it was.
     bool ReloadOpt();
 
-    // "通知缓存服务器同步列表".
-    TSyncStart StartSync();
     // "生成登录器" may open the generator: no download running and no unsaved launcher changes;
     // otherwise the message for the latter has been shown.
     bool MayGenerate();

@@ -12,8 +12,10 @@ TLaunchSmithCocosApp::TLaunchSmithCocosApp(TLauncherAppDeps deps)
           .State = State(),
           .Session = Session(),
           .ShowStatus = [this](const std::string& text) { Status(text); },
-          .ShowMessage = [this](std::string_view text,
-                                std::string_view caption) { Prompter().Message(text, caption, TMessageIcon::Information); },
+          .ShowMessage =
+              [this](std::string_view text, std::string_view caption) {
+                  Prompter().Message(text, caption, TMessageIcon::Information);
+              },
       })
 {}
 

@@ -26,7 +26,8 @@ TNewPCHooks ModelHooks(TLauncherApp& app, const std::function<void(std::string_v
 
 TLaunchSmithApp::TLaunchSmithApp(TLauncherAppDeps deps)
     : TLauncherApp(std::move(deps), PcListCacheEdition(), /*withDesigner=*/true),
-      model_(State(), ModelHooks(*this, [this](std::string_view text) { Status(text); }, Deps()))
+      model_(State(), ModelHooks(
+                          *this, [this](std::string_view text) { Status(text); }, Deps()))
 {}
 
 void TLaunchSmithApp::Start()

@@ -4,8 +4,7 @@
 
 namespace launchsmith {
 
-TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, bool withDesigner)
-    : deps_(std::move(deps))
+TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, bool withDesigner) : deps_(std::move(deps))
 {
     state_.SetWorkDir(deps_.ProgramDir);
 

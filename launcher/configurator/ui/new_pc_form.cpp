@@ -90,8 +90,7 @@ QColor FromColorRef(std::uint32_t bgr)
 
 } // namespace
 
-TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
-    : QMainWindow(parent), app_(app), prompter_(this)
+TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent) : QMainWindow(parent), app_(app), prompter_(this)
 {
     // The window itself: caption, fixed size, files dropped on it.
     setAcceptDrops(true);

@@ -138,6 +138,7 @@ void TQtSessionLoop::Work()
 {
     if (!session_)
         return;
+    ++passes_;
     Guarded([&] { session_->Work(); });
     std::optional<std::int64_t> ms;
     Guarded([&] { ms = session_->MsUntilWork(); });

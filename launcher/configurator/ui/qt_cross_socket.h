@@ -49,9 +49,11 @@ public:
     void Drive(TLauncherSession* session) override;
     void Wake() override;
 
-    // Tests: whether a wake-up is set, and in how many milliseconds.
+    // Tests: whether a wake-up is set and in how many milliseconds, and how often the session
+    // was let work.
     bool Armed() const { return timer_.isActive(); }
     int ArmedMs() const { return timer_.interval(); }
+    int Passes() const { return passes_; }
 
 private:
     // Lets the session do what is due, then sets the timer to its next deadline.
@@ -65,6 +67,7 @@ private:
     QTimer timer_;
     TLauncherSession* session_ = nullptr;
     std::atomic<bool> wakePosted_ {false};
+    int passes_ = 0;
 };
 
 } // namespace launchsmith

@@ -9,30 +9,43 @@ TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, boo
     state_.SetWorkDir(deps_.ProgramDir);
 
     TSessionLoop& loop = deps_.Loop;
-    TLauncherSessionDeps s {state_, loop.Socket(), prompter_};
-    s.ProgramDir = deps_.ProgramDir;
-    s.Edition = std::move(edition);
-    s.Dispatcher = [&loop](std::function<void()> task) { loop.Post(std::move(task)); };
-    s.Hooks.ShowStatus = [this](const std::string& text) { Status(text); };
-    s.Hooks.ShowLatency = [this](const std::string& text) {
-        if (view_)
-            view_->ShowLatency(text);
+    TLauncherSessionHooks hooks {
+        .ShowStatus = [this](const std::string& text) { Status(text); },
+        .ShowLatency =
+            [this](const std::string& text) {
+                if (view_)
+                    view_->ShowLatency(text);
+            },
+        .ShowProgress =
+            [this](std::int64_t position, std::int64_t total) {
+                if (view_)
+                    view_->ShowProgress(position, total);
+            },
+        .SyncBoxTicked = [this] { return view_ && view_->SyncBoxTicked(); },
+        .GenerateEnabled =
+            [this] {
+                ListArrived();
+                CommandsChanged();
+            },
+        .Wake = [&loop] { loop.Wake(); },
     };
-    s.Hooks.ShowProgress = [this](std::int64_t position, std::int64_t total) {
-        if (view_)
-            view_->ShowProgress(position, total);
+    // Built in one expression: assigning the members of a default-made one afterwards makes GCC's
+    // optimiser warn of std::function members it thinks uninitialised.
+    TLauncherSessionDeps s {
+        .State = state_,
+        .Socket = loop.Socket(),
+        .Prompter = prompter_,
+        .ProgramDir = deps_.ProgramDir,
+        .Edition = std::move(edition),
+        .Dispatcher = [&loop](std::function<void()> task) { loop.Post(std::move(task)); },
+        .Hooks = std::move(hooks),
+        .Clocks = deps_.Clocks,
+        .Timeouts = deps_.Timeouts,
+        .WithDesigner = withDesigner,
+        .SuiteDesigner = withDesigner && !deps_.ExePath.empty()
+                             ? deps_.ExePath.parent_path() / std::string(kDesignerProgramName)
+                             : std::filesystem::path(),
     };
-    s.Hooks.SyncBoxTicked = [this] { return view_ && view_->SyncBoxTicked(); };
-    s.Hooks.GenerateEnabled = [this] {
-        ListArrived();
-        CommandsChanged();
-    };
-    s.Hooks.Wake = [&loop] { loop.Wake(); };
-    s.Clocks = deps_.Clocks;
-    s.Timeouts = deps_.Timeouts;
-    s.WithDesigner = withDesigner;
-    if (withDesigner && !deps_.ExePath.empty())
-        s.SuiteDesigner = deps_.ExePath.parent_path() / std::string(kDesignerProgramName);
     session_ = std::make_unique<TLauncherSession>(std::move(s));
     loop.Drive(session_.get());
 }

@@ -49,7 +49,7 @@ QSpinBox* Spin(int lo, int hi, QWidget* parent)
 } // namespace
 
 TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
-    : QMainWindow(parent), app_(app), prompter_(this)
+    : QMainWindow(parent), TLauncherWindowView(this), app_(app)
 {
     QFont f = font();
     f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans CJK SC"), f.family()});
@@ -92,6 +92,7 @@ TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     NameWidgets();
+    SetPanes({RzStatusPane1, RzStatusPane3, RzProgressStatus1, RzGroupBoxOpenCross});
 
     app_.Attach(this);
     app_.Start();
@@ -157,26 +158,6 @@ void TNewCocosPCForm::NameWidgets()
     };
     for (const auto& [widget, name] : named)
         widget->setObjectName(QString::fromLatin1(name));
-}
-
-void TNewCocosPCForm::ShowStatus(std::string_view text)
-{
-    RzStatusPane1->setText(Q(text));
-}
-
-void TNewCocosPCForm::ShowLatency(std::string_view text)
-{
-    RzStatusPane3->setText(Q(text));
-}
-
-void TNewCocosPCForm::ShowProgress(std::int64_t position, std::int64_t total)
-{
-    RzProgressStatus1->setValue(total > 0 ? static_cast<int>(position * 100 / total) : 0);
-}
-
-bool TNewCocosPCForm::SyncBoxTicked() const
-{
-    return RzGroupBoxOpenCross->isChecked();
 }
 
 void TNewCocosPCForm::BuildLauncherTab(QWidget* page)

@@ -3,7 +3,7 @@
 // cipher text, the format tab and the status bar; a thin view over LaunchSmithCocos's application
 // object and its TCocosWindow.
 #include "launcher/cocos/launch_smith_cocos_app.h"
-#include "launcher/configurator/ui/qt_prompter.h"
+#include "launcher/configurator/ui/launcher_window_view.h"
 #include "launcher/configurator/ui/settings_widgets.h"
 
 #include <QMainWindow>
@@ -23,7 +23,7 @@ class QTabWidget;
 namespace launchsmith {
 
 // Widgets carry their names as object names: tests find them with findChild.
-class TNewCocosPCForm : public QMainWindow, private ILauncherView {
+class TNewCocosPCForm : public QMainWindow, private TLauncherWindowView {
     Q_OBJECT
 public:
     // Attaches itself to `app` and runs its start-up; detaches when it goes.
@@ -35,13 +35,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // ILauncherView.
-    void ShowStatus(std::string_view text) override;
-    void ShowLatency(std::string_view text) override;
-    void ShowProgress(std::int64_t position, std::int64_t total) override;
+    // What the application tells the window besides the panes.
     void CommandsChanged() override { SyncButtons(); }
-    bool SyncBoxTicked() const override;
-    IPrompter& ViewPrompter() override { return prompter_; }
 
     // Commands.
     void ButtonSaveInfoClick();
@@ -64,7 +59,6 @@ private:
     const TCocosWindow& Model() const { return app_.Model(); }
 
     TLaunchSmithCocosApp& app_;
-    TQtPrompter prompter_;
 
     QTabWidget* PageControl = nullptr;
     QLineEdit* EditGameName = nullptr;

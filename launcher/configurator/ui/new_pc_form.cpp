@@ -90,7 +90,8 @@ QColor FromColorRef(std::uint32_t bgr)
 
 } // namespace
 
-TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent) : QMainWindow(parent), app_(app), prompter_(this)
+TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
+    : QMainWindow(parent), TLauncherWindowView(this), app_(app)
 {
     // The window itself: caption, fixed size, files dropped on it.
     setAcceptDrops(true);
@@ -140,6 +141,7 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent) : QMainWindow(pare
     statusBar()->setSizeGripEnabled(false);
 
     NameWidgets();
+    SetPanes({StatusPane, LatencyPane, ProgressBar, RzGroupBoxOpenCross, /*StatusToolTip=*/true});
 
     // Read the configuration, the setup and the list, and fill the pages.
     app_.Attach(this);
@@ -895,27 +897,6 @@ void TNewPCForm::SyncButtons()
     ButtonSaveUpgradeSettings->setEnabled(Model().ListModified());
     ButtonLaunchSmith->setEnabled(Model().LaunchSmithEnabled);
     ButtonIncludeEnvirData->setVisible(Model().IncludeEnvirVisible);
-}
-
-void TNewPCForm::ShowStatus(std::string_view text)
-{
-    StatusPane->setText(Q(text));
-    StatusPane->setToolTip(Q(text)); // the pane cuts a long text (an address)
-}
-
-void TNewPCForm::ShowLatency(std::string_view text)
-{
-    LatencyPane->setText(Q(text));
-}
-
-void TNewPCForm::ShowProgress(std::int64_t position, std::int64_t total)
-{
-    ProgressBar->setValue(total > 0 ? static_cast<int>(position * 100 / total) : 0);
-}
-
-bool TNewPCForm::SyncBoxTicked() const
-{
-    return RzGroupBoxOpenCross->isChecked();
 }
 
 void TNewPCForm::Inform(std::string_view text)

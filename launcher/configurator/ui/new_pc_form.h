@@ -2,7 +2,7 @@
 // The configurator's main window: six pages and the status bar over LaunchSmith's application object
 // (its TNewPCModel and TServerListEditor), and the commands that open the other windows.
 #include "launcher/configurator/launch_smith_app.h"
-#include "launcher/configurator/ui/qt_prompter.h"
+#include "launcher/configurator/ui/launcher_window_view.h"
 #include "launcher/configurator/ui/settings_widgets.h"
 
 #include <QMainWindow>
@@ -28,7 +28,7 @@ class QTreeWidgetItem;
 namespace launchsmith {
 
 // Widgets carry their names as object names: tests find them with findChild.
-class TNewPCForm : public QMainWindow, private ILauncherView {
+class TNewPCForm : public QMainWindow, private TLauncherWindowView {
     Q_OBJECT
 public:
     // Attaches itself to `app` and runs its start-up; detaches when it goes.
@@ -46,13 +46,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // ILauncherView.
-    void ShowStatus(std::string_view text) override;
-    void ShowLatency(std::string_view text) override;
-    void ShowProgress(std::int64_t position, std::int64_t total) override;
+    // What the application tells the window besides the panes.
     void CommandsChanged() override { SyncButtons(); }
-    bool SyncBoxTicked() const override;
-    IPrompter& ViewPrompter() override { return prompter_; }
 
     // Commands.
     void ButtonSaveInfoClick();
@@ -91,7 +86,6 @@ private:
     MakerState& State() { return app_.State(); }
 
     TLaunchSmithApp& app_;
-    TQtPrompter prompter_;
     bool showing_ = false; // controls are being filled: no change handlers
     bool listKeyPlain_ = false;
 

@@ -5,6 +5,7 @@
 #include "launcher/configurator/list_cache_client.h"
 #include "launcher/configurator/prompter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,7 +46,7 @@ struct SilentPrompter : launchsmith::IPrompter {
 struct ManualLoop final : launchsmith::TSessionLoop {
     ScriptedSocket socket;
     launchsmith::TLauncherSession* session = nullptr;
-    int wakes = 0;
+    std::atomic<int> wakes {0}; // requests end on their own threads
 
     launchsmith::TCrossSocket& Socket() override { return socket; }
     void Post(std::function<void()> task) override { task(); }

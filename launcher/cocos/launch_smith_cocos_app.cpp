@@ -10,12 +10,14 @@ TLaunchSmithCocosApp::TLaunchSmithCocosApp(TLauncherAppDeps deps)
     : TLauncherApp(std::move(deps), CocosListCacheEdition(), /*withDesigner=*/false),
       model_(TCocosWindowDeps {
           .State = State(),
-          .Session = Session(),
           .ShowStatus = [this](const std::string& text) { Status(text); },
           .ShowMessage =
               [this](std::string_view text, std::string_view caption) {
                   Prompter().Message(text, caption, TMessageIcon::Information);
               },
+          .StartFetch = [this] { Session().ListCache().StartFetch(); },
+          .OptFileTaken = [this](const std::string& text) { Session().ListCache().SetOptFileText(text); },
+          .DownloadRunning = [this] { return Session().DownloadRunning(); },
       })
 {}
 

@@ -64,8 +64,10 @@ public:
 
     // "通知缓存服务器同步列表"; with unsaved launcher settings the box asks to save first.
     TSyncStart StartSync();
-    // What the generator works with: the session's workers, the module list and the clocks. The
-    // generator itself is to be owned here too.
+    // --- the generator ---
+    // What the generation controller works with: the session's workers, the module list and the
+    // clocks. The controller belongs here beside the session, its dialog observing it; until it
+    // moves in, each "生成登录器" builds its own from these.
     TBuildLoginDeps GeneratorDeps() { return session_->BuildLoginDeps(); }
 
 protected:

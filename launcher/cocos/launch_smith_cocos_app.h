@@ -9,6 +9,7 @@ namespace launchsmith {
 class TLaunchSmithCocosApp final : public TLauncherApp {
 public:
     explicit TLaunchSmithCocosApp(TLauncherAppDeps deps);
+    ~TLaunchSmithCocosApp() override { EndSession(); }
 
     TCocosWindow& Model() { return model_; }
     const TCocosWindow& Model() const { return model_; }

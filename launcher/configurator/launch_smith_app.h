@@ -13,6 +13,7 @@ namespace launchsmith {
 class TLaunchSmithApp final : public TLauncherApp {
 public:
     explicit TLaunchSmithApp(TLauncherAppDeps deps);
+    ~TLaunchSmithApp() override { EndSession(); }
 
     TNewPCModel& Model() { return model_; }
     const TNewPCModel& Model() const { return model_; }

@@ -52,6 +52,13 @@ TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, boo
 
 TLauncherApp::~TLauncherApp()
 {
+    EndSession();
+}
+
+void TLauncherApp::EndSession()
+{
+    if (!session_)
+        return;
     // The loop lets go first: nothing may reach the session while it joins its requests.
     deps_.Loop.Drive(nullptr);
     session_.reset();

@@ -78,6 +78,10 @@ protected:
     // A list or module list arrived: the model enables "生成登录器".
     virtual void ListArrived() = 0;
 
+    // Lets the loop go and ends the session (joining its requests, which call into the model);
+    // each edition calls it first in its destructor, while its model is still there.
+    void EndSession();
+
     void Status(std::string_view text);
     void Inform(std::string_view text);
     void CommandsChanged();

@@ -1,12 +1,9 @@
 // LaunchSmithCocos: the Cocos edition of the launcher maker. It works from its working folder
 // (Config.ini, Opt.txt, GameSettings.txt, the skin and the icon live there); without a display it
 // runs on the offscreen platform.
+#include "launcher/cocos/launch_smith_cocos_app.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
-#include "common/atomic_file.h"
-#include "launcher/configurator/launcher_builder.h"
-#include "launcher/configurator/maker_state.h"
-#include "launcher/configurator/new_pc_model.h"
-#include "launcher/launcher_texts.h"
+#include "launcher/configurator/ui/qt_cross_socket.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
 #include "common/ui/qt_translations.h"
 
@@ -40,21 +37,13 @@ int main(int argc, char** argv)
     app.setFont(font);
 
     namespace fs = std::filesystem;
-    launchsmith::MakerState state;
-    const fs::path workDir = fs::current_path();
-    state.SetWorkDir(workDir);
-    state.GProgramDir = (workDir / "").string();
-    const fs::path exe = fs::absolute(argc > 0 ? fs::path(argv[0]) : fs::path("LaunchSmithCocos"));
-    state.GExePath = exe.string();
-    state.GExeName = exe.filename().string();
-
-    // The default icon and skin, written out when missing (before Config.ini names another skin).
-    std::error_code ec;
-    if (!fs::exists(workDir / launchsmith::kLauncherIconName, ec))
-        common::SaveFileAtomic(workDir / launchsmith::kLauncherIconName, launchsmith::DefaultLauncherIcon());
-    launchsmith::skin::WriteDefaultSkinIfMissing(workDir / launchsmith::kDefaultSkinFileName);
-
-    launchsmith::TNewCocosPCForm form(state);
+    launchsmith::TQtSessionLoop loop; // outlives the application object it drives
+    launchsmith::TLauncherAppDeps deps {.Loop = loop};
+    deps.ProgramDir = fs::current_path();
+    deps.ExePath = fs::absolute(argc > 0 ? fs::path(argv[0]) : fs::path("LaunchSmithCocos"));
+    deps.WriteDefaultSkin = [](const fs::path& path) { return launchsmith::skin::WriteDefaultSkinIfMissing(path); };
+    launchsmith::TLaunchSmithCocosApp cocos(std::move(deps));
+    launchsmith::TNewCocosPCForm form(cocos);
     form.show();
     return app.exec();
 }

@@ -1,7 +1,9 @@
 // LaunchSmith: the launcher configurator for PC launchers. It works in the current folder (Opt.txt,
 // Config.ini, the list file, the resource lists, Login.ico). No command-line arguments are read.
 // Without a display it runs on Qt's offscreen platform.
+#include "launcher/configurator/launch_smith_app.h"
 #include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/configurator/ui/qt_cross_socket.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
 #include "common/ui/qt_translations.h"
 
@@ -35,13 +37,14 @@ int main(int argc, char** argv)
     app.setFont(font);
 
     namespace fs = std::filesystem;
-    launchsmith::MakerState state;
-    launchsmith::TNewPCFormOptions options;
-    options.ProgramDir = fs::current_path();
+    launchsmith::TQtSessionLoop loop; // outlives the application object it drives
     std::error_code ec;
-    options.ExePath = fs::read_symlink("/proc/self/exe", ec);
-    options.WriteDefaultSkin = [](const fs::path& path) { return launchsmith::skin::WriteDefaultSkinIfMissing(path); };
-    launchsmith::TNewPCForm form(state, std::move(options));
+    launchsmith::TLauncherAppDeps deps {.Loop = loop};
+    deps.ProgramDir = fs::current_path();
+    deps.ExePath = fs::read_symlink("/proc/self/exe", ec);
+    deps.WriteDefaultSkin = [](const fs::path& path) { return launchsmith::skin::WriteDefaultSkinIfMissing(path); };
+    launchsmith::TLaunchSmithApp launchSmith(std::move(deps));
+    launchsmith::TNewPCForm form(launchSmith);
     form.show();
     return app.exec();
 }

@@ -194,7 +194,8 @@ void TCocosWindow::TakeOptFile()
     optText_.clear();
     if (std::ifstream in(ProgramFile(common::kOptFileName), std::ios::binary); in)
         optText_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    deps_.Session.ListCache().SetOptFileText(optText_);
+    if (deps_.OptFileTaken)
+        deps_.OptFileTaken(optText_);
 }
 
 bool TCocosWindow::ReloadOpt()
@@ -228,7 +229,8 @@ void TCocosWindow::StartFirstFetch()
         generateEnabled_ = true;
         Show(kCocosStatusReady);
     } else {
-        deps_.Session.ListCache().StartFetch();
+        if (deps_.StartFetch)
+            deps_.StartFetch();
         Show(kStatusPrepareModFetch);
     }
 }
@@ -378,17 +380,9 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     return true;
 }
 
-TSyncStart TCocosWindow::StartSync()
-{
-    const TSyncStart r = deps_.Session.StartSync(infoModified_);
-    if (r == TSyncStart::SaveFirst)
-        Message(kMsgSaveSettingsFirst);
-    return r;
-}
-
 bool TCocosWindow::MayGenerate()
 {
-    if (deps_.Session.DownloadRunning())
+    if (deps_.DownloadRunning && deps_.DownloadRunning())
         return false;
     if (infoModified_) {
         Message(kMsgSaveSettingsFirst);

@@ -1,10 +1,9 @@
 #pragma once
 // The Cocos configurator's main window without its widgets: start-up from Config.ini, the SDK
 // parameter file and the list settings file; the launcher tab and the SDK back-end tab as values;
-// their saves; the module-list fetch and the list sync through the launcher session.
-// The Qt window is a thin view over this.
+// their saves; the module-list fetch, through hooks that its owner TLaunchSmithCocosApp wires to
+// the launcher session. The Qt window is a thin view over that owner.
 #include "common/opt_info.h"
-#include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/server_list.h"
 #include "launcher/configurator/settings_page.h"
@@ -61,11 +60,17 @@ struct TCocosListPage {
     bool StartupUpgrade = false;
 };
 
+// What the window model reaches of the session, through its application object.
 struct TCocosWindowDeps {
     MakerState& State;
-    TLauncherSession& Session; // the list-cache client, the requests and the downloads
     std::function<void(const std::string&)> ShowStatus {};
     std::function<void(std::string_view text, std::string_view caption)> ShowMessage {};
+    // The first module-list fetch (the reconnect timer with the fetch step).
+    std::function<void()> StartFetch {};
+    // Opt.txt as taken, for the list-cache client's creation request.
+    std::function<void(const std::string&)> OptFileTaken {};
+    // A download of the generator is running.
+    std::function<bool()> DownloadRunning {};
 };
 
 class TCocosWindow {
@@ -104,8 +109,6 @@ public:
     // operator's own edits stay). False when the file is as it was.
     bool ReloadOpt();
 
-    // "通知缓存服务器同步列表".
-    TSyncStart StartSync();
     // "生成登录器" may open the generator: no download running and no unsaved launcher changes;
     // otherwise the message for the latter has been shown.
     bool MayGenerate();

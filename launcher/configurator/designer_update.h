@@ -1,10 +1,10 @@
 #pragma once
 // Bringing the interface designer up to date from the update server and starting it, and fetching
 // the latest UI pack. Both read the edition's version file, queue their downloads on the download
-// thread and are finished by the window's 10 ms timer. A downloaded designer replaces the old one
-// only when its digest matches the version file and the download is proven (HTTPS with the
-// certificate verified, or a SHA-256 the operator pinned); an unproven one is dropped and the
-// suite's own designer runs instead.
+// thread and are finished by TimerUpgTimer, which the launcher session calls while a download
+// runs. A downloaded designer replaces the old one only when its digest matches the version file
+// and the download is proven (HTTPS with the certificate verified, or a SHA-256 the operator
+// pinned); an unproven one is dropped and the suite's own designer runs instead.
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/prompter.h"
 #include "launcher/configurator/server_list.h"
@@ -65,7 +65,8 @@ public:
     void ButtonGUIEditorClick();
     // The UI pack label; `byOperator` false when start-up calls it (no question asked).
     void LabelUIPackDownloadClick(bool byOperator);
-    // TimerUpg; the window calls it every 10 ms while TimerEnabled().
+    // TimerUpg; the launcher session calls it every kDownloadLookMs while TimerEnabled() and a
+    // download runs.
     void TimerUpgTimer();
     bool TimerEnabled() const { return timerEnabled_; }
     void SetTimerEnabled(bool on) { timerEnabled_ = on; }

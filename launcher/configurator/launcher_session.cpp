@@ -2,6 +2,7 @@
 
 #include "launcher/configurator/process_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <random>
@@ -36,6 +37,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
     const TLauncherSessionHooks& hooks = deps_.Hooks;
     // HTTP answers come back on the user-interface thread; downloads run on their own.
     requests_ = std::make_unique<THttpRequests>(deps_.Dispatcher, deps_.Timeouts);
+    requests_->SetEndedHook(hooks.Wake);
     downloads_ = std::make_unique<TStartThread>(deps_.ProgramDir);
 
     TListFetchHooks fetchHooks;
@@ -50,6 +52,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
     cacheHooks.ShowStatus = hooks.ShowStatus;
     cacheHooks.ShowLatency = hooks.ShowLatency;
     cacheHooks.SyncBoxTicked = hooks.SyncBoxTicked;
+    cacheHooks.TimerStarted = hooks.Wake;
     cacheHooks.StartRequest = [this](std::unique_ptr<TServerList> request) {
         requests_->Start(std::move(request), deps_.State.GLauncherConfig);
     };
@@ -94,12 +97,22 @@ TBuildLoginDeps TLauncherSession::BuildLoginDeps()
     return d;
 }
 
-void TLauncherSession::Tick()
+void TLauncherSession::Work()
 {
     client_->Tick();
     if (designer_ && designer_->TimerEnabled())
         designer_->TimerUpgTimer();
     requests_->Reap();
+}
+
+std::optional<std::int64_t> TLauncherSession::MsUntilWork() const
+{
+    std::optional<std::int64_t> soonest;
+    if (const auto due = client_->MsUntilDue())
+        soonest = static_cast<std::int64_t>(*due);
+    if (designer_ && designer_->TimerEnabled() && downloads_->Running())
+        soonest = std::min(soonest.value_or(kDownloadLookMs), kDownloadLookMs);
+    return soonest;
 }
 
 } // namespace launchsmith

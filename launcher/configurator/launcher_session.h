@@ -1,8 +1,9 @@
 #pragma once
-// What a configurator window works with besides its pages: the HTTP requests, the download thread,
-// the module information, the list fetch, the list-cache client and (PC edition) the designer
-// update, wired to one another once. Both editions' windows own one session, hand it their socket,
-// their dispatcher and their status panes, and drive it from one short timer.
+// What a configurator works with besides its pages: the HTTP requests, the download thread, the
+// module information, the list fetch, the list-cache client and (PC edition) the designer update,
+// wired to one another once. Each program's application object owns one session; an event loop
+// (TSessionLoop) hands it the socket's events and the HTTP answers, and wakes it at its own
+// deadlines: nothing polls it.
 #include "launcher/configurator/build_login.h"
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/list_cache_client.h"
@@ -17,12 +18,32 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace launchsmith {
 
-// The period of the timer that drives Tick().
-inline constexpr int kSessionTickMs = 10;
+class TLauncherSession;
+
+// The download thread reports nothing by itself: while it runs for the designer update, the session
+// looks at it this often (its progress bar moves with it).
+inline constexpr std::int64_t kDownloadLookMs = 10;
+
+// What runs a session on the program's event loop: the list-cache socket, the hand-over of results
+// to the user-interface thread and the wake-ups at the session's deadlines. The programs use Qt's
+// (TQtSessionLoop); tests can run one by hand.
+class TSessionLoop {
+public:
+    virtual ~TSessionLoop() = default;
+    virtual TCrossSocket& Socket() = 0;
+    // Runs `task` later on the user-interface thread, then lets the session work; any thread.
+    virtual void Post(std::function<void()> task) = 0;
+    // The session to drive from now on (null: none). Its socket's events go to its list-cache
+    // client; after every event and posted task, and at MsUntilWork(), it calls Work().
+    virtual void Drive(TLauncherSession* session) = 0;
+    // The session's next deadline may have moved: look again soon. Any thread.
+    virtual void Wake() = 0;
+};
 
 // Time and chance as the session reads them; tests inject their own.
 struct TSessionClocks {
@@ -41,6 +62,8 @@ struct TLauncherSessionHooks {
     std::function<bool()> SyncBoxTicked {};
     // A list or module list arrived: "生成登录器" may be used from now on.
     std::function<void()> GenerateEnabled {};
+    // A timer started or a request ended: MsUntilWork() may have changed. Any thread.
+    std::function<void()> Wake {};
 };
 
 struct TLauncherSessionDeps {
@@ -82,8 +105,12 @@ public:
     // own panes and output chooser.
     TBuildLoginDeps BuildLoginDeps();
 
-    // The list-cache timers, the designer update's timer while it runs, then the ended requests.
-    void Tick();
+    // Whatever is due: the list-cache timers, the designer update's look at a running download,
+    // then freeing the ended requests. Harmless when nothing is due.
+    void Work();
+    // Milliseconds until Work() has something to do (0: now); nothing while only an event (a socket
+    // event, an HTTP answer, a command) can bring work.
+    std::optional<std::int64_t> MsUntilWork() const;
 
 private:
     TLauncherSessionDeps deps_;

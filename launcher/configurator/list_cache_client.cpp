@@ -82,6 +82,8 @@ void TListCacheClient::Arm(Timer& t, std::uint32_t delay)
 {
     t.active = true;
     t.due = Now() + delay;
+    if (hooks_.TimerStarted)
+        hooks_.TimerStarted();
 }
 
 bool TListCacheClient::Due(const Timer& t, std::uint32_t now) const
@@ -118,6 +120,38 @@ void TListCacheClient::Tick()
         ReconnectTimer();
     if (Due(work_, now))
         WorkTimer();
+}
+
+bool TListCacheClient::WorkPending() const
+{
+    return !recvBuffer_.empty() || frameBuffer_.find('!', frameStart_) != std::string::npos;
+}
+
+std::optional<std::uint32_t> TListCacheClient::MsUntilDue() const
+{
+    const std::uint32_t now = Now();
+    std::optional<std::uint32_t> soonest;
+    const auto consider = [&](std::uint32_t due) {
+        const std::int32_t left = static_cast<std::int32_t>(due - now); // wrap-safe
+        const std::uint32_t ms = left > 0 ? static_cast<std::uint32_t>(left) : 0;
+        if (!soonest || ms < *soonest)
+            soonest = ms;
+    };
+    if (connectWait_.active)
+        consider(connectWait_.due);
+    if (reconnect_.active)
+        consider(reconnect_.due);
+    // Without a connection the work timer does nothing; with one it cuts what arrived, or judges
+    // the silence once that has lasted long enough.
+    if (work_.active && connected_) {
+        if (WorkPending())
+            consider(work_.due);
+        else if (connectTick_ != 0 && crossReqParams_.empty() && !waitCrossOK_) {
+            const std::uint32_t silenceEnds = connectTick_ + kSilenceMs + 1;
+            consider(static_cast<std::int32_t>(silenceEnds - work_.due) > 0 ? silenceEnds : work_.due);
+        }
+    }
+    return soonest;
 }
 
 void TListCacheClient::ReconnectTimer()
@@ -266,6 +300,10 @@ void TListCacheClient::OnRead(std::string_view bytes)
         return;
     }
     recvBuffer_.append(bytes);
+    // The bytes are cut at the work timer's next period; a due time that lies behind (the timer
+    // waited idle, maybe long enough for the clock to wrap) means at once.
+    if (work_.active && work_.due - Now() > kWorkIntervalMs)
+        work_.due = Now();
 }
 
 void TListCacheClient::OnDisconnect()

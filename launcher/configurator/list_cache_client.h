@@ -2,15 +2,16 @@
 // The list-cache client: fetches the published server list or module list from the two list-cache
 // servers over TCP, and asks them to refresh their copies ("ListUpdate", followed by "ListCreate"
 // when a server has none). One state machine serves both editions of the configurator; their
-// texts and hooks are parameters. It is driven by Tick() from a timer of the user-interface thread,
-// reads the time from an injected clock and talks through an injected socket whose events arrive
-// on the same thread.
+// texts and hooks are parameters. Its timers are deadlines on an injected clock: the owner calls
+// Tick() when MsUntilDue() says one is due and after each socket event, whose events arrive on the
+// user-interface thread through an injected socket.
 #include "launcher/configurator/launcher_config_rec.h"
 #include "launcher/configurator/server_list.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,8 @@ struct TListCacheHooks {
     // A fetch result (not a synchronisation answer); true when a list arrived and was taken.
     std::function<bool(TListKind kind, TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode)>
         FetchResult;
+    // A timer was started: the owner's wake-up may have to come sooner.
+    std::function<void()> TimerStarted;
 };
 
 // Rotation steps held by the reconnect timer.
@@ -97,6 +100,9 @@ public:
                       std::int32_t nErrorCode);
     // Runs whatever timer is due.
     void Tick();
+    // Milliseconds until Tick() has something to do (0: now); nothing while only an event can
+    // bring work. The work timer counts only while it has received bytes or a silence to judge.
+    std::optional<std::uint32_t> MsUntilDue() const;
 
     // The full text of Opt.txt, sent with a module list's creation request.
     void SetOptFileText(std::string text);
@@ -128,6 +134,8 @@ private:
     std::uint32_t Now() const { return tickCount_(); }
     void Arm(Timer& t, std::uint32_t delay);
     bool Due(const Timer& t, std::uint32_t now) const;
+    // Bytes received or frames left over that the work timer has not cut yet.
+    bool WorkPending() const;
     void ReconnectTimer();
     void WorkTimer();
     void CheckCrossStatus();

@@ -16,11 +16,18 @@ TServerList::~TServerList()
     Join();
 }
 
-void TServerList::Resume(TUiDispatcher dispatcher, THttpTimeouts timeouts)
+void TServerList::Resume(TUiDispatcher dispatcher, THttpTimeouts timeouts, std::function<void()> ended)
 {
     if (thread_.joinable() || finished_.load())
         return;
-    thread_ = std::thread([this, d = std::move(dispatcher), timeouts]() mutable { Execute(std::move(d), timeouts); });
+    thread_ = std::thread([this, d = std::move(dispatcher), timeouts, ended = std::move(ended)]() mutable {
+        Execute(std::move(d), timeouts);
+        if (ended) {
+            try {
+                ended();
+            } catch (...) {}
+        }
+    });
 }
 
 void TServerList::Cancel()
@@ -120,7 +127,7 @@ TServerList& THttpRequests::Resume(std::unique_ptr<TServerList> request)
     Reap();
     TServerList& r = *request;
     requests_.push_back(std::move(request));
-    r.Resume(dispatcher_, timeouts_);
+    r.Resume(dispatcher_, timeouts_, endedHook_);
     return r;
 }
 

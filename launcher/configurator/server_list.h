@@ -58,7 +58,8 @@ public:
     bool boRawBody = false;
 
     // Starts the thread; the callback goes through `dispatcher`. A second call does nothing.
-    void Resume(TUiDispatcher dispatcher, THttpTimeouts timeouts = {});
+    // `ended` runs on the request's own thread as its last step (it may only post).
+    void Resume(TUiDispatcher dispatcher, THttpTimeouts timeouts = {}, std::function<void()> ended = {});
     // Abandons the transfer and the delivery of its result; the callback is not called after this
     // returns (unless it is already running on another thread).
     void Cancel();
@@ -118,6 +119,9 @@ public:
         return Start(std::move(request), UsesListCache(rec.Fun[kFunListCache], rec.sModListUrl));
     }
 
+    // Runs on a request's own thread when it ends, so that the owner can reap without polling; it
+    // may only post to the owner's thread.
+    void SetEndedHook(std::function<void()> hook) { endedHook_ = std::move(hook); }
     // Frees the requests whose threads have ended.
     void Reap();
     std::size_t Count() const { return requests_.size(); }
@@ -128,6 +132,7 @@ private:
     TUiDispatcher dispatcher_;
     THttpTimeouts timeouts_;
     TListCacheHook listCacheHook_;
+    std::function<void()> endedHook_;
     std::vector<std::unique_ptr<TServerList>> requests_;
 };
 

@@ -56,23 +56,38 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
         deps.Dispatcher = [](std::function<void()> task) { task(); };
         deps.Hooks.GenerateEnabled = [&] { ++generateEnabled; };
         deps.Clocks.TickMs = [&] { return now; };
+        int wakes = 0;
+        deps.Hooks.Wake = [&] { ++wakes; };
         TLauncherSession session(std::move(deps));
 
         session.ListCache().StartFetch();
         // The list file's name may change after the session was made (the plain set-up's list URL).
         state.GListFileName = "L1.txt";
-        const auto run = [&](std::uint32_t ms) {
-            for (std::uint32_t t = 0; t < ms; t += kWorkIntervalMs) {
-                now += kWorkIntervalMs;
-                session.Tick();
+        // As the event loop runs it: work at each deadline the session names, and after each event.
+        const auto runUntilIdle = [&] {
+            for (int wakeUps = 0; wakeUps < 100; ++wakeUps) {
+                const std::optional<std::int64_t> due = session.MsUntilWork();
+                if (!due)
+                    return;
+                now += *due;
+                session.Work();
             }
+            ADD_FAILURE() << "the session never went idle";
         };
-        run(kReconnectDelayMs + kConnectWaitMs);
+        EXPECT_EQ(session.MsUntilWork(), std::optional<std::int64_t>(kReconnectDelayMs));
+        runUntilIdle();
         ASSERT_EQ(socket.opens, std::vector<std::string> {"10.0.0.1:8408"});
+        EXPECT_GT(wakes, 0);
         socket.connected = true;
         session.ListCache().OnConnect();
+        session.Work();
+        // Connected and silent: the next look is when the silence would have lasted too long.
+        EXPECT_EQ(session.MsUntilWork(), std::optional<std::int64_t>(kSilenceMs + 1));
         session.ListCache().OnRead("#" + common::Cast256EncryptText(common::Utf8ToGbk(c.answer), kListKey) + "!");
-        run(kWorkIntervalMs);
+        // What arrived is cut at the work timer's next period.
+        ASSERT_TRUE(session.MsUntilWork().has_value());
+        EXPECT_LE(*session.MsUntilWork(), kWorkIntervalMs);
+        runUntilIdle();
 
         EXPECT_EQ(generateEnabled, 1);
         EXPECT_TRUE(session.ListCache().WaitCrossOK());

@@ -48,16 +48,9 @@ QSpinBox* Spin(int lo, int hi, QWidget* parent)
 
 } // namespace
 
-TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget* parent)
-    : QMainWindow(parent), state_(state)
+TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
+    : QMainWindow(parent), TLauncherWindowView(this), app_(app)
 {
-    if (!prompter) {
-        ownPrompter_ = std::make_unique<TQtPrompter>(this);
-        prompter = ownPrompter_.get();
-    }
-    prompter_ = prompter;
-    socket_ = new TQtCrossSocket(this);
-
     QFont f = font();
     f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans CJK SC"), f.family()});
     f.setPointSize(9);
@@ -98,52 +91,73 @@ TNewCocosPCForm::TNewCocosPCForm(MakerState& state, IPrompter* prompter, QWidget
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    const auto showStatus = [this](const std::string& text) { RzStatusPane1->setText(Q(text)); };
-    TLauncherSessionDeps session {state_, *socket_, *prompter_};
-    session.ProgramDir = state_.WorkDir();
-    session.Edition = CocosListCacheEdition();
-    session.Dispatcher = [this](std::function<void()> task) {
-        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
-    };
-    session.Hooks.ShowStatus = showStatus;
-    session.Hooks.ShowLatency = [this](const std::string& text) { RzStatusPane3->setText(Q(text)); };
-    session.Hooks.SyncBoxTicked = [this] { return RzGroupBoxOpenCross->isChecked(); };
-    session.Hooks.GenerateEnabled = [this] {
-        model_->EnableGenerate();
-        SyncButtons();
-    };
-    session_ = std::make_unique<TLauncherSession>(std::move(session));
-    socket_->SetEvents(&session_->ListCache());
+    NameWidgets();
+    SetPanes({RzStatusPane1, RzStatusPane3, RzProgressStatus1, RzGroupBoxOpenCross});
 
-    TCocosWindowDeps deps {
-        .State = state_,
-        .Session = *session_,
-        .ShowStatus = showStatus,
-        .ShowMessage =
-            [this](std::string_view text, std::string_view caption) {
-                prompter_->Message(text, caption, TMessageIcon::Information);
-            },
-    };
-    model_ = std::make_unique<TCocosWindow>(std::move(deps));
-
-    model_->Start();
-    setWindowTitle(Q(model_->Caption()));
+    app_.Attach(this);
+    app_.Start();
+    setWindowTitle(Q(Model().Caption()));
     ShowPages();
     ConnectHandlers();
     PageControl->setCurrentIndex(0);
     SyncButtons();
     common::FitToScreen(this, QSize(816, 454 + statusBar()->sizeHint().height()));
-
-    DriveSession(tickTimer_, *session_);
-    tickTimer_.start();
 }
 
 TNewCocosPCForm::~TNewCocosPCForm()
 {
-    tickTimer_.stop();
-    socket_->SetEvents(nullptr);
-    model_.reset();
-    session_.reset();
+    app_.Attach(nullptr);
+}
+
+void TNewCocosPCForm::NameWidgets()
+{
+    const std::pair<QObject*, const char*> named[] = {
+        {PageControl, "PageControl"},
+        {EditGameName, "EditGameName"},
+        {EditGameList1, "EditGameList1"},
+        {EditGameList2, "EditGameList2"},
+        {EditGateLoginKey, "EditGateLoginKey"},
+        {EditLoginJSkin, "EditLoginJSkin"},
+        {EditUpdateUrl, "EditUpdateUrl"},
+        {ImageIcon, "ImageIcon"},
+        {CheckBoxWhiteList, "CheckBoxWhiteList"},
+        {CheckBoxRealnameAuth, "CheckBoxRealnameAuth"},
+        {ComboBoxScreenMode, "ComboBoxScreenMode"},
+        {SpinEditScreenMinWidth, "SpinEditScreenMinWidth"},
+        {SpinEditScreenMaxWidth, "SpinEditScreenMaxWidth"},
+        {SpinEditClientMaxCount, "SpinEditClientMaxCount"},
+        {CheckBoxWindowMode, "CheckBoxWindowMode"},
+        {CheckBoxOpenDoor, "CheckBoxOpenDoor"},
+        {CheckBoxSplashForm, "CheckBoxSplashForm"},
+        {CheckBoxDarkStartBtn, "CheckBoxDarkStartBtn"},
+        {RzGroupBoxOpenCross, "RzGroupBoxOpenCross"},
+        {EditCrossServerHost, "EditCrossServerHost"},
+        {SpinEditCrossServerPort, "SpinEditCrossServerPort"},
+        {EditCrossServerHost2, "EditCrossServerHost2"},
+        {SpinEditCrossServerPort2, "SpinEditCrossServerPort2"},
+        {CheckBoxForceCross, "CheckBoxForceCross"},
+        {ButtonSkinEditor, "ButtonSkinEditor"},
+        {ButtonSaveInfo, "ButtonSaveInfo"},
+        {ButtonLaunchSmith, "ButtonLaunchSmith"},
+        {BitBtn1, "BitBtn1"},
+        {ButtonBuildExtraOpt, "ButtonBuildExtraOpt"},
+        {EditHome, "EditHome"},
+        {EditNotIces, "EditNotIces"},
+        {EditCustomerService, "EditCustomerService"},
+        {CheckBoxAutoRefresh, "CheckBoxAutoRefresh"},
+        {SpinEditRefreshTime, "SpinEditRefreshTime"},
+        {CheckBoxRefreshUpgrade, "CheckBoxRefreshUpgrade"},
+        {EditAutoSelection, "EditAutoSelection"},
+        {CheckBoxStartupUpgrade, "CheckBoxStartupUpgrade"},
+        {ButtonSaveUpgradeSettings, "ButtonSaveUpgradeSettings"},
+        {Memo2, "Memo2"},
+        {Memo1, "Memo1"},
+        {RzProgressStatus1, "RzProgressStatus1"},
+        {RzStatusPane1, "RzStatusPane1"},
+        {RzStatusPane3, "RzStatusPane3"},
+    };
+    for (const auto& [widget, name] : named)
+        widget->setObjectName(QString::fromLatin1(name));
 }
 
 void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
@@ -294,8 +308,8 @@ void TNewCocosPCForm::BuildListTab(QWidget* page)
 
 void TNewCocosPCForm::ShowPages()
 {
-    ShowSettingsWidgets(SettingsWidgets(), model_->LauncherPage());
-    const QPixmap icon(QString::fromStdString(model_->ProgramFile(kLauncherIconName).string()));
+    ShowSettingsWidgets(SettingsWidgets(), Model().LauncherPage());
+    const QPixmap icon(QString::fromStdString(Model().ProgramFile(kLauncherIconName).string()));
     if (!icon.isNull())
         ImageIcon->setPixmap(icon.scaled(ImageIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     CheckBoxRealnameAuth->setChecked(true);
@@ -303,7 +317,7 @@ void TNewCocosPCForm::ShowPages()
     CheckBoxWhiteList->setChecked(true);
     CheckBoxWhiteList->setEnabled(false);
 
-    const TCocosListPage& l = model_->ListPage();
+    const TCocosListPage& l = Model().ListPage();
     EditHome->setText(Q(l.Home));
     EditNotIces->setText(Q(l.Notices));
     EditCustomerService->setText(Q(l.CustomerService));
@@ -312,17 +326,17 @@ void TNewCocosPCForm::ShowPages()
     CheckBoxRefreshUpgrade->setChecked(l.RefreshUpgrade);
     EditAutoSelection->setText(Q(l.AutoSelection));
     CheckBoxStartupUpgrade->setChecked(l.StartupUpgrade);
-    Memo2->setPlainText(Q(model_->SetupCipherText()));
+    Memo2->setPlainText(Q(Model().SetupCipherText()));
 }
 
 void TNewCocosPCForm::ConnectHandlers()
 {
     auto info = [this] {
-        model_->SetInfoModified();
+        Model().SetInfoModified();
         SyncButtons();
     };
     auto list = [this] {
-        model_->SetListModified();
+        Model().SetListModified();
         SyncButtons();
     };
     connect(EditLoginJSkin, &QLineEdit::textEdited, this, info);
@@ -347,20 +361,23 @@ void TNewCocosPCForm::ConnectHandlers()
     connect(BitBtn1, &QPushButton::clicked, this, &TNewCocosPCForm::BitBtn1Click);
     connect(ButtonLaunchSmith, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonLaunchSmithClick);
     connect(ButtonBuildExtraOpt, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonBuildExtraOptClick);
-    connect(ButtonSkinEditor, &QPushButton::clicked, this, [this] {
-        skin::TMainForm editor(
-            skin::DefaultSkinEditorDeps(state_.WorkDir(), state_.GSkinFileName, state_.GSkinPropertyNames, nullptr),
-            this);
-        editor.move(pos());
-        editor.Open();
-    });
+    connect(ButtonSkinEditor, &QPushButton::clicked, this, &TNewCocosPCForm::ButtonSkinEditorClick);
+}
+
+void TNewCocosPCForm::ButtonSkinEditorClick()
+{
+    MakerState& state = app_.State();
+    skin::TMainForm editor(
+        skin::DefaultSkinEditorDeps(state.WorkDir(), state.GSkinFileName, state.GSkinPropertyNames, nullptr), this);
+    editor.move(pos());
+    editor.Open();
 }
 
 void TNewCocosPCForm::SyncButtons()
 {
-    ButtonSaveInfo->setEnabled(model_->InfoModified());
-    ButtonSaveUpgradeSettings->setEnabled(model_->ListModified());
-    ButtonLaunchSmith->setEnabled(model_->GenerateButtonEnabled());
+    ButtonSaveInfo->setEnabled(Model().InfoModified());
+    ButtonSaveUpgradeSettings->setEnabled(Model().ListModified());
+    ButtonLaunchSmith->setEnabled(Model().GenerateButtonEnabled());
 }
 
 TSettingsWidgets TNewCocosPCForm::SettingsWidgets() const
@@ -374,7 +391,7 @@ TSettingsWidgets TNewCocosPCForm::SettingsWidgets() const
 
 TSettingsPage TNewCocosPCForm::ShownLauncherPage() const
 {
-    TSettingsPage p = model_->LauncherPage();
+    TSettingsPage p = Model().LauncherPage();
     ReadSettingsWidgets(SettingsWidgets(), p);
     p.Fun[kFunRealName] = CheckBoxRealnameAuth->isChecked();
     p.Fun[kFunWhiteList] = CheckBoxWhiteList->isChecked();
@@ -397,17 +414,17 @@ TCocosListPage TNewCocosPCForm::ShownListPage() const
 
 void TNewCocosPCForm::ButtonSaveInfoClick()
 {
-    if (model_->SaveLauncherPage(ShownLauncherPage()))
-        EditLoginJSkin->setText(Q(model_->LauncherPage().LoginJSkin));
+    if (Model().SaveLauncherPage(ShownLauncherPage()))
+        EditLoginJSkin->setText(Q(Model().LauncherPage().LoginJSkin));
     SyncButtons();
 }
 
 void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
 {
-    if (model_->SaveListPage(ShownListPage())) {
-        Memo2->setPlainText(Q(model_->SetupCipherText()));
+    if (Model().SaveListPage(ShownListPage())) {
+        Memo2->setPlainText(Q(Model().SetupCipherText()));
         SpinEditRefreshTime->blockSignals(true);
-        SpinEditRefreshTime->setValue(model_->ListPage().RefreshTime);
+        SpinEditRefreshTime->setValue(Model().ListPage().RefreshTime);
         SpinEditRefreshTime->blockSignals(false);
     }
     SyncButtons();
@@ -415,25 +432,25 @@ void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
 
 void TNewCocosPCForm::closeEvent(QCloseEvent* event)
 {
-    const auto unsaved = [this] { return model_->InfoModified() || model_->ListModified(); };
-    event->setAccepted(MayCloseAfterAsking(*prompter_, kMsgSaveBeforeClose, kInfoCaption, unsaved, [this] {
-        if (model_->InfoModified())
+    const auto unsaved = [this] { return Model().InfoModified() || Model().ListModified(); };
+    event->setAccepted(MayCloseAfterAsking(app_.Prompter(), kMsgSaveBeforeClose, kInfoCaption, unsaved, [this] {
+        if (Model().InfoModified())
             ButtonSaveInfoClick();
-        if (model_->ListModified())
+        if (Model().ListModified())
             ButtonSaveUpgradeSettingsClick();
     }));
 }
 
 void TNewCocosPCForm::BitBtn1Click()
 {
-    model_->StartSync();
+    app_.StartSync();
 }
 
 void TNewCocosPCForm::ButtonLaunchSmithClick()
 {
-    if (!model_->MayGenerate())
+    if (!Model().MayGenerate())
         return;
-    TFormBuildLogin dlg(session_->BuildLoginDeps(), this);
+    TFormBuildLogin dlg(app_.GeneratorDeps(), this);
     dlg.move(pos());
     dlg.SetMakeNewLogin(true);
     dlg.Open();
@@ -442,14 +459,14 @@ void TNewCocosPCForm::ButtonLaunchSmithClick()
 void TNewCocosPCForm::ButtonBuildExtraOptClick()
 {
     {
-        TFrmWriteJuheParams dlg(model_->ProgramFile(common::kOptFileName), *prompter_, this);
+        TFrmWriteJuheParams dlg(Model().ProgramFile(common::kOptFileName), app_.Prompter(), this);
         dlg.move(pos());
         dlg.Open();
     }
     // A written Opt.txt counts at once: fields, caption, status bar and buttons follow it.
-    if (model_->ReloadOpt()) {
-        setWindowTitle(Q(model_->Caption()));
-        const TSettingsPage& p = model_->LauncherPage();
+    if (Model().ReloadOpt()) {
+        setWindowTitle(Q(Model().Caption()));
+        const TSettingsPage& p = Model().LauncherPage();
         EditGameName->setText(Q(p.GameName));
         EditGameList1->setText(Q(p.GameList1));
         EditGameList2->setText(Q(p.GameList2));

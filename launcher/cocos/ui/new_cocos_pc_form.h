@@ -1,13 +1,12 @@
 #pragma once
 // The Cocos configurator's main window: the launcher tab, the SDK back-end tab with the setup
-// cipher text, the format tab and the status bar; a thin view over TCocosWindow.
-#include "launcher/cocos/cocos_window.h"
-#include "launcher/configurator/ui/qt_cross_socket.h"
-#include "launcher/configurator/ui/qt_prompter.h"
+// cipher text, the format tab and the status bar; a thin view over LaunchSmithCocos's application
+// object and its TCocosWindow.
+#include "launcher/cocos/launch_smith_cocos_app.h"
+#include "launcher/configurator/ui/launcher_window_view.h"
 #include "launcher/configurator/ui/settings_widgets.h"
 
 #include <QMainWindow>
-#include <QTimer>
 #include <memory>
 
 class QCheckBox;
@@ -23,22 +22,43 @@ class QTabWidget;
 
 namespace launchsmith {
 
-class TNewCocosPCForm : public QMainWindow {
+// Widgets carry their names as object names: tests find them with findChild.
+class TNewCocosPCForm : public QMainWindow, private TLauncherWindowView {
     Q_OBJECT
 public:
-    // `prompter`: message boxes (tests pass a scripted one); null shows real boxes.
-    TNewCocosPCForm(MakerState& state, IPrompter* prompter = nullptr, QWidget* parent = nullptr);
+    // Attaches itself to `app` and runs its start-up; detaches when it goes.
+    explicit TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent = nullptr);
     ~TNewCocosPCForm() override;
 
-    TCocosWindow& Model() { return *model_; }
-    TLauncherSession& Session() { return *session_; }
-    TQtCrossSocket& CrossClientSocket() { return *socket_; }
+protected:
+    // Unsaved launcher-tab or list-tab changes: save, discard or stay open.
+    void closeEvent(QCloseEvent* event) override;
 
+private:
+    // What the application tells the window besides the panes.
+    void CommandsChanged() override { SyncButtons(); }
+
+    // Commands.
     void ButtonSaveInfoClick();
     void ButtonSaveUpgradeSettingsClick();
     void BitBtn1Click();
     void ButtonLaunchSmithClick();
     void ButtonBuildExtraOptClick();
+    void ButtonSkinEditorClick();
+
+    void BuildLauncherTab(QWidget* page);
+    void BuildListTab(QWidget* page);
+    void NameWidgets();
+    void ShowPages();
+    void ConnectHandlers();
+    void SyncButtons();
+    TSettingsPage ShownLauncherPage() const;
+    TSettingsWidgets SettingsWidgets() const;
+    TCocosListPage ShownListPage() const;
+    TCocosWindow& Model() { return app_.Model(); }
+    const TCocosWindow& Model() const { return app_.Model(); }
+
+    TLaunchSmithCocosApp& app_;
 
     QTabWidget* PageControl = nullptr;
     QLineEdit* EditGameName = nullptr;
@@ -85,28 +105,6 @@ public:
     QProgressBar* RzProgressStatus1 = nullptr;
     QLabel* RzStatusPane1 = nullptr;
     QLabel* RzStatusPane3 = nullptr;
-
-protected:
-    // Unsaved launcher-tab or list-tab changes: save, discard or stay open.
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void BuildLauncherTab(QWidget* page);
-    void BuildListTab(QWidget* page);
-    void ShowPages();
-    void ConnectHandlers();
-    void SyncButtons();
-    TSettingsPage ShownLauncherPage() const;
-    TSettingsWidgets SettingsWidgets() const;
-    TCocosListPage ShownListPage() const;
-
-    MakerState& state_;
-    std::unique_ptr<TQtPrompter> ownPrompter_;
-    IPrompter* prompter_;
-    TQtCrossSocket* socket_ = nullptr;
-    std::unique_ptr<TLauncherSession> session_;
-    std::unique_ptr<TCocosWindow> model_;
-    QTimer tickTimer_;
 };
 
 } // namespace launchsmith

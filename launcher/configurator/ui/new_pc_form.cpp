@@ -91,8 +91,8 @@ QColor FromColorRef(std::uint32_t bgr)
 
 } // namespace
 
-TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* parent)
-    : QMainWindow(parent), state_(state), options_(std::move(options)), prompter_(this)
+TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
+    : QMainWindow(parent), TLauncherWindowView(this), app_(app)
 {
     // The window itself: caption, fixed size, files dropped on it.
     setAcceptDrops(true);
@@ -100,38 +100,6 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(QFont("Segoe UI", 9));
-
-    TNewPCHooks hooks;
-    hooks.Inform = [this](std::string_view text) { Inform(text); };
-    hooks.ShowStatus = [this](std::string_view text) { Status(text); };
-    hooks.WriteDefaultSkin = options_.WriteDefaultSkin;
-    if (!options_.Offline) {
-        hooks.StartUiPackDownload = [this] { session_->Designer()->LabelUIPackDownloadClick(false); };
-        hooks.StartFetch = [this] { session_->ListCache().StartFetch(); };
-    }
-    model_ = std::make_unique<TNewPCModel>(state_, std::move(hooks));
-
-    TLauncherSessionDeps deps {state_, crossSocket_, Prompter()};
-    deps.ProgramDir = options_.ProgramDir;
-    deps.Edition = PcListCacheEdition();
-    deps.Dispatcher = [this](std::function<void()> task) {
-        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
-    };
-    deps.Hooks.ShowStatus = [this](const std::string& text) { Status(text); };
-    deps.Hooks.ShowLatency = [this](const std::string& text) { LatencyPane->setText(Q(text)); };
-    deps.Hooks.ShowProgress = [this](std::int64_t position, std::int64_t total) {
-        ProgressBar->setValue(total > 0 ? static_cast<int>(position * 100 / total) : 0);
-    };
-    deps.Hooks.SyncBoxTicked = [this] { return RzGroupBoxOpenCross->isChecked(); };
-    deps.Hooks.GenerateEnabled = [this] {
-        model_->EnableGenerate();
-        SyncButtons();
-    };
-    deps.WithDesigner = true;
-    if (!options_.ExePath.empty())
-        deps.SuiteDesigner = options_.ExePath.parent_path() / std::string(kDesignerProgramName);
-    session_ = std::make_unique<TLauncherSession>(std::move(deps));
-    crossSocket_.SetEvents(&session_->ListCache());
 
     // Pages and status bar.
     PageControl = new QTabWidget(this);
@@ -173,27 +141,108 @@ TNewPCForm::TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* pa
     statusBar()->addWidget(LatencyPane, 1);
     statusBar()->setSizeGripEnabled(false);
 
-    // TimerUpg drives the session: the list-cache timers, the designer update, the ended requests.
-    DriveSession(TimerUpg, *session_);
+    NameWidgets();
+    SetPanes({StatusPane, LatencyPane, ProgressBar, RzGroupBoxOpenCross, /*StatusToolTip=*/true});
 
     // Read the configuration, the setup and the list, and fill the pages.
-    model_->Startup(options_.ProgramDir, options_.ExePath);
-    session_->ListCache().SetOptFileText([this] {
-        std::string text;
-        for (const auto& line : model_->OptFile)
-            text += line;
-        return text;
-    }());
+    app_.Attach(this);
+    app_.Start();
     ShowModel();
-    TimerUpg.start();
     common::FitToScreen(this, QSize(816, 556 + statusBar()->sizeHint().height()));
 }
 
 TNewPCForm::~TNewPCForm()
 {
-    TimerUpg.stop();
-    crossSocket_.SetEvents(nullptr);
-    session_.reset(); // joins the requests still running before the window goes
+    app_.Attach(nullptr);
+}
+
+void TNewPCForm::NameWidgets()
+{
+    const std::pair<QObject*, const char*> named[] = {
+        {PageControl, "PageControl"},
+        {EditGameName, "EditGameName"},
+        {EditGameList1, "EditGameList1"},
+        {EditGameList2, "EditGameList2"},
+        {EditGateLoginKey, "EditGateLoginKey"},
+        {EditHomeHost, "EditHomeHost"},
+        {EditGameId, "EditGameId"},
+        {EditStartDate, "EditStartDate"},
+        {EditLoginJSkin, "EditLoginJSkin"},
+        {EditUpdateUrl, "EditUpdateUrl"},
+        {EditResourcesDir, "EditResourcesDir"},
+        {EditGameUIPack, "EditGameUIPack"},
+        {EditWClientPass, "EditWClientPass"},
+        {EditClientExpendFlag, "EditClientExpendFlag"},
+        {ComboBoxScreenMode, "ComboBoxScreenMode"},
+        {SpinEditScreenMinWidth, "SpinEditScreenMinWidth"},
+        {SpinEditScreenMaxWidth, "SpinEditScreenMaxWidth"},
+        {SpinEditClientMaxCount, "SpinEditClientMaxCount"},
+        {CheckBoxAccount, "CheckBoxAccount"},
+        {CheckBoxPassWord, "CheckBoxPassWord"},
+        {CheckBoxMiBao, "CheckBoxMiBao"},
+        {CheckBoxRealnameAuth, "CheckBoxRealnameAuth"},
+        {CheckBoxWhiteList, "CheckBoxWhiteList"},
+        {RzGroupBoxOpenCross, "RzGroupBoxOpenCross"},
+        {CheckBoxForceCross, "CheckBoxForceCross"},
+        {EditCrossServerHost, "EditCrossServerHost"},
+        {SpinEditCrossServerPort, "SpinEditCrossServerPort"},
+        {EditCrossServerHost2, "EditCrossServerHost2"},
+        {SpinEditCrossServerPort2, "SpinEditCrossServerPort2"},
+        {ImageIcon, "ImageIcon"},
+        {ButtonSaveInfo, "ButtonSaveInfo"},
+        {ButtonFileRules, "ButtonFileRules"},
+        {ButtonSkinEditor, "ButtonSkinEditor"},
+        {ButtonGameConfig, "ButtonGameConfig"},
+        {ButtonIncludeEnvirData, "ButtonIncludeEnvirData"},
+        {ButtonLaunchSmith, "ButtonLaunchSmith"},
+        {ButtonBuildExtraOpt, "ButtonBuildExtraOpt"},
+        {ButtonGUIEditor, "ButtonGUIEditor"},
+        {ButtonCrossSync, "ButtonCrossSync"},
+        {EditHome, "EditHome"},
+        {EditNotIces, "EditNotIces"},
+        {EditCustomerService, "EditCustomerService"},
+        {CheckBoxAutoRefresh, "CheckBoxAutoRefresh"},
+        {SpinEditRefreshTime, "SpinEditRefreshTime"},
+        {CheckBoxRefreshUpgrade, "CheckBoxRefreshUpgrade"},
+        {EditAutoSelection, "EditAutoSelection"},
+        {CheckBoxStartupUpgrade, "CheckBoxStartupUpgrade"},
+        {Memo3, "Memo3"},
+        {Memo2, "Memo2"},
+        {ButtonSaveUpgradeSettings, "ButtonSaveUpgradeSettings"},
+        {TreeView1, "TreeView1"},
+        {EditGroupName, "EditGroupName"},
+        {EditGroupNameBak, "EditGroupNameBak"},
+        {CheckBoxExpand, "CheckBoxExpand"},
+        {EditShowName, "EditShowName"},
+        {EditServerName, "EditServerName"},
+        {EditServerAddr, "EditServerAddr"},
+        {EditServerPort, "EditServerPort"},
+        {EditWClientUrl, "EditWClientUrl"},
+        {Memo4, "Memo4"},
+        {ButtonSaveGameList, "ButtonSaveGameList"},
+        {ListViewUpgrade, "ListViewUpgrade"},
+        {ComboBoxDownType, "ComboBoxDownType"},
+        {ComboBox1, "ComboBox1"},
+        {EditDownName, "EditDownName"},
+        {EditDownMD5, "EditDownMD5"},
+        {EditDownUrl, "EditDownUrl"},
+        {MemoFormat, "MemoFormat"},
+        {MemoMd5, "MemoMd5"},
+        {ButtonCryptGameList, "ButtonCryptGameList"},
+        {StatusPaneProgress, "StatusPaneProgress"},
+        {ProgressBar, "ProgressBar"},
+        {StatusPane, "StatusPane"},
+        {LatencyPane, "LatencyPane"},
+        {StartupChecks[0], "CheckBoxWindowMode"},
+        {StartupChecks[1], "CheckBoxOpenDoor"},
+        {StartupChecks[2], "CheckBoxSplashForm"},
+        {StartupChecks[3], "CheckBoxDarkStartBtn"},
+        {ColorBoxes[0], "ColorBoxGroup"},
+        {ColorBoxes[1], "ColorBoxHot"},
+        {ColorBoxes[2], "ColorBoxDown"},
+    };
+    for (const auto& [widget, name] : named)
+        widget->setObjectName(QString::fromLatin1(name));
 }
 
 QWidget* TNewPCForm::BuildSettingsPage()
@@ -211,7 +260,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
         form->addRow(Q(label), e);
         connect(e, &QLineEdit::textEdited, this, [this] {
             if (!showing_) {
-                model_->SetInfoModified();
+                Model().SetInfoModified();
                 SyncButtons();
             }
         });
@@ -234,7 +283,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     // The UI pack label downloads the latest pack.
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(EditGameUIPack))) {
         label->setText("<a href=\"#\">" + Q("必备补丁名称：") + "</a>");
-        connect(label, &QLabel::linkActivated, this, [this] { session_->Designer()->LabelUIPackDownloadClick(true); });
+        connect(label, &QLabel::linkActivated, this, [this] { app_.DownloadUiPack(); });
     }
     grid->addWidget(basic, 0, 0, 2, 1);
 
@@ -249,7 +298,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
         s->setRange(lo, hi);
         connect(s, &QSpinBox::valueChanged, this, [this] {
             if (!showing_) {
-                model_->SetInfoModified();
+                Model().SetInfoModified();
                 SyncButtons();
             }
         });
@@ -259,7 +308,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     spin(SpinEditClientMaxCount, kClientCountMin, kClientCountMax);
     connect(ComboBoxScreenMode, &QComboBox::currentIndexChanged, this, [this] {
         if (!showing_) {
-            model_->SetInfoModified();
+            Model().SetInfoModified();
             SyncButtons();
         }
     });
@@ -280,7 +329,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
         auto* box = new QCheckBox(Q(startupChecks[tag].first));
         box->setToolTip(Q(startupChecks[tag].second));
         connect(box, &QCheckBox::clicked, this, [this, tag](bool on) {
-            model_->StartupCheckClick(tag, on);
+            Model().StartupCheckClick(tag, on);
             SyncButtons();
         });
         StartupChecks[tag] = box;
@@ -291,7 +340,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
         if (!hint.empty())
             c->setToolTip(Q(hint));
         connect(c, &QCheckBox::clicked, this, [this] {
-            model_->SetInfoModified();
+            Model().SetInfoModified();
             SyncButtons();
         });
     };
@@ -311,7 +360,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     RzGroupBoxOpenCross = new QGroupBox(Q("防劫持区服列表缓存服务器配置"));
     RzGroupBoxOpenCross->setCheckable(true);
     connect(RzGroupBoxOpenCross, &QGroupBox::clicked, this, [this] {
-        model_->SetInfoModified();
+        Model().SetInfoModified();
         SyncButtons();
     });
     auto* cg = new QGridLayout(RzGroupBoxOpenCross);
@@ -321,7 +370,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     EditCrossServerHost2 = new QLineEdit;
     for (auto* e : {EditCrossServerHost, EditCrossServerHost2})
         connect(e, &QLineEdit::textEdited, this, [this] {
-            model_->SetInfoModified();
+            Model().SetInfoModified();
             SyncButtons();
         });
     spin(SpinEditCrossServerPort, kCrossPortMin, kCrossPortMax);
@@ -336,10 +385,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     cg->addWidget(SpinEditCrossServerPort2, 1, 3);
     cg->addWidget(CheckBoxForceCross, 2, 0, 1, 2);
     ButtonCrossSync = new QPushButton(Q("通知缓存服务器同步列表"));
-    connect(ButtonCrossSync, &QPushButton::clicked, this, [this] {
-        if (session_->StartSync(model_->InfoModified()) == TSyncStart::SaveFirst)
-            Inform(kMsgSaveSettingsFirst);
-    });
+    connect(ButtonCrossSync, &QPushButton::clicked, this, [this] { app_.StartSync(); });
     cg->addWidget(ButtonCrossSync, 2, 2, 1, 2);
     for (std::string_view text : {kNoteCrossDefault, kNoteCrossSync}) {
         auto* note = new QLabel(Q(text));
@@ -407,7 +453,7 @@ QWidget* TNewPCForm::BuildSdkPage()
         form->addRow(Q(label), e);
         connect(e, &QLineEdit::textEdited, this, [this] {
             if (!showing_)
-                model_->Editor.ControlChanged();
+                Model().Editor.ControlChanged();
             SyncButtons();
         });
     };
@@ -417,7 +463,7 @@ QWidget* TNewPCForm::BuildSdkPage()
     auto check = [&](QCheckBox*& c, std::string_view caption) {
         c = new QCheckBox(Q(caption));
         connect(c, &QCheckBox::clicked, this, [this] {
-            model_->Editor.ControlChanged();
+            Model().Editor.ControlChanged();
             SyncButtons();
         });
     };
@@ -430,7 +476,7 @@ QWidget* TNewPCForm::BuildSdkPage()
     SpinEditRefreshTime->setSuffix(Q(" 秒"));
     connect(SpinEditRefreshTime, &QSpinBox::valueChanged, this, [this] {
         if (!showing_)
-            model_->Editor.ControlChanged();
+            Model().Editor.ControlChanged();
         SyncButtons();
     });
     check(CheckBoxRefreshUpgrade, "刷新时强更");
@@ -442,7 +488,7 @@ QWidget* TNewPCForm::BuildSdkPage()
     auto* sl = new QHBoxLayout(select);
     EditAutoSelection = new QLineEdit;
     connect(EditAutoSelection, &QLineEdit::textEdited, this, [this] {
-        model_->Editor.ControlChanged();
+        Model().Editor.ControlChanged();
         SyncButtons();
     });
     check(CheckBoxStartupUpgrade, "启动时热更");
@@ -456,7 +502,7 @@ QWidget* TNewPCForm::BuildSdkPage()
     Memo3 = new QPlainTextEdit;
     connect(Memo3, &QPlainTextEdit::textChanged, this, [this] {
         if (!showing_) {
-            model_->Editor.ControlChanged();
+            Model().Editor.ControlChanged();
             SyncButtons();
         }
     });
@@ -494,7 +540,7 @@ QWidget* TNewPCForm::BuildListPage()
         auto* node = static_cast<TServerTreeNode*>(item->data(0, Qt::UserRole).value<void*>());
         // A click fills the group and server fields only: what was typed elsewhere stays.
         ReadListForms();
-        model_->Editor.TreeView1Click(node);
+        Model().Editor.TreeView1Click(node);
         ShowListForms();
         RebuildTree();
     });
@@ -541,7 +587,7 @@ QWidget* TNewPCForm::BuildListPage()
         auto command = commands[i].second;
         connect(b, &QPushButton::clicked, this, [this, command] {
             ReadListForms();
-            (model_->Editor.*command)();
+            (Model().Editor.*command)();
             RebuildTree();
             ShowListForms();
             SyncButtons();
@@ -571,7 +617,7 @@ QWidget* TNewPCForm::BuildListPage()
     Memo4 = new QPlainTextEdit;
     connect(Memo4, &QPlainTextEdit::textChanged, this, [this] {
         if (!showing_) {
-            model_->Editor.ControlChanged();
+            Model().Editor.ControlChanged();
             SyncButtons();
         }
     });
@@ -604,8 +650,8 @@ QWidget* TNewPCForm::BuildPatchPage()
         for (const auto& range : ListViewUpgrade->selectedRanges())
             for (int r = range.topRow(); r <= range.bottomRow(); ++r)
                 rows.push_back(r);
-        model_->Editor.SelectRows(rows);
-        model_->Editor.ListViewUpgradeClick(row);
+        Model().Editor.SelectRows(rows);
+        Model().Editor.ListViewUpgradeClick(row);
         ShowListForms();
     });
     layout->addWidget(ListViewUpgrade, 1);
@@ -639,7 +685,7 @@ QWidget* TNewPCForm::BuildPatchPage()
         auto* b = new QPushButton(Q(caption));
         connect(b, &QPushButton::clicked, this, [this, command = command] {
             ReadListForms();
-            (model_->Editor.*command)();
+            (Model().Editor.*command)();
             ShowPatchRows();
             SyncButtons();
         });
@@ -652,7 +698,7 @@ QWidget* TNewPCForm::BuildPatchPage()
 void TNewPCForm::ShowModel()
 {
     showing_ = true;
-    const TNewPCModel& m = *model_;
+    const TNewPCModel& m = Model();
     const TSettingsPage& p = m.Page;
     const bool plain = m.PlainSetup();
     ShowTreeColors();
@@ -692,7 +738,7 @@ void TNewPCForm::ShowModel()
 
 void TNewPCForm::ReadSettingsPage()
 {
-    TNewPCModel& m = *model_;
+    TNewPCModel& m = Model();
     TSettingsPage& p = m.Page;
     ReadSettingsWidgets(SettingsWidgets(), p);
     m.KeepPlainTexts();
@@ -722,7 +768,7 @@ TSettingsWidgets TNewPCForm::SettingsWidgets() const
 
 void TNewPCForm::ReadListForms()
 {
-    TServerListEditor& e = model_->Editor;
+    TServerListEditor& e = Model().Editor;
     TakeText(EditHome, e.Settings.EditHome);
     TakeText(EditNotIces, e.Settings.EditNotIces);
     TakeText(EditCustomerService, e.Settings.EditCustomerService);
@@ -752,7 +798,7 @@ void TNewPCForm::ShowListForms()
 {
     const bool was = showing_;
     showing_ = true;
-    const TServerListEditor& e = model_->Editor;
+    const TServerListEditor& e = Model().Editor;
     EditHome->setText(Q(e.Settings.EditHome));
     EditNotIces->setText(Q(e.Settings.EditNotIces));
     EditCustomerService->setText(Q(e.Settings.EditCustomerService));
@@ -784,7 +830,7 @@ void TNewPCForm::ShowListForms()
 void TNewPCForm::SetTreeColor(int index, std::uint32_t bgr)
 {
     // The window's colours change at once and repaint the tree; the save stores them.
-    TSettingsPage& p = model_->Page;
+    TSettingsPage& p = Model().Page;
     std::uint32_t* fields[3] = {&p.GroupColor, &p.HotColor, &p.DownColor};
     if (index < 0 || index > 2)
         return;
@@ -795,7 +841,7 @@ void TNewPCForm::SetTreeColor(int index, std::uint32_t bgr)
 
 void TNewPCForm::ShowTreeColors()
 {
-    const TSettingsPage& p = model_->Page;
+    const TSettingsPage& p = Model().Page;
     const std::uint32_t colours[3] = {p.GroupColor, p.HotColor, p.DownColor};
     for (int i = 0; i < 3; ++i) {
         if (ColorBoxes[i])
@@ -806,12 +852,12 @@ void TNewPCForm::ShowTreeColors()
 void TNewPCForm::RebuildTree()
 {
     TreeView1->clear();
-    const TServerListEditor& e = model_->Editor;
+    const TServerListEditor& e = Model().Editor;
     // The tree shows the window's colours, which reach the record when the settings are saved.
-    TLauncherConfigRec shown = state_.GLauncherConfig;
-    shown.nGroupColor = model_->Page.GroupColor;
-    shown.nListHotColor = model_->Page.HotColor;
-    shown.nListDownColor = model_->Page.DownColor;
+    TLauncherConfigRec shown = State().GLauncherConfig;
+    shown.nGroupColor = Model().Page.GroupColor;
+    shown.nListHotColor = Model().Page.HotColor;
+    shown.nListDownColor = Model().Page.DownColor;
     for (const auto& group : e.Groups()) {
         auto* gi = new QTreeWidgetItem(TreeView1, {Q(group->Caption)});
         gi->setData(0, Qt::UserRole, QVariant::fromValue<void*>(group.get()));
@@ -831,7 +877,7 @@ void TNewPCForm::RebuildTree()
 
 void TNewPCForm::ShowPatchRows()
 {
-    const auto& rows = model_->Editor.PatchRows();
+    const auto& rows = Model().Editor.PatchRows();
     ListViewUpgrade->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         ListViewUpgrade->setItem(r, 0, new QTableWidgetItem(Q(rows[r].Caption())));
@@ -845,19 +891,13 @@ void TNewPCForm::SyncButtons()
 {
     if (!ButtonSaveInfo)
         return;
-    if (model_->Editor.ListModified())
-        model_->SetListModified();
-    ButtonSaveInfo->setEnabled(model_->InfoModified());
-    ButtonSaveGameList->setEnabled(model_->ListModified());
-    ButtonSaveUpgradeSettings->setEnabled(model_->ListModified());
-    ButtonLaunchSmith->setEnabled(model_->LaunchSmithEnabled);
-    ButtonIncludeEnvirData->setVisible(model_->IncludeEnvirVisible);
-}
-
-void TNewPCForm::Status(std::string_view text)
-{
-    StatusPane->setText(Q(text));
-    StatusPane->setToolTip(Q(text)); // the pane cuts a long text (an address)
+    if (Model().Editor.ListModified())
+        Model().SetListModified();
+    ButtonSaveInfo->setEnabled(Model().InfoModified());
+    ButtonSaveGameList->setEnabled(Model().ListModified());
+    ButtonSaveUpgradeSettings->setEnabled(Model().ListModified());
+    ButtonLaunchSmith->setEnabled(Model().LaunchSmithEnabled);
+    ButtonIncludeEnvirData->setVisible(Model().IncludeEnvirVisible);
 }
 
 void TNewPCForm::Inform(std::string_view text)
@@ -867,7 +907,7 @@ void TNewPCForm::Inform(std::string_view text)
 
 void TNewPCForm::LoadIcon()
 {
-    QPixmap icon(QString::fromStdString((options_.ProgramDir / kLauncherIconName).string()));
+    QPixmap icon(QString::fromStdString((app_.ProgramDir() / kLauncherIconName).string()));
     ImageIcon->setPixmap(icon.scaled(32, 32));
 }
 
@@ -884,7 +924,7 @@ void TNewPCForm::ImageIconClick()
         return;
     }
     std::string error;
-    if (!common::SaveFileAtomic(options_.ProgramDir / kLauncherIconName, *bytes, common::FileAccess::Normal, &error))
+    if (!common::SaveFileAtomic(app_.ProgramDir() / kLauncherIconName, *bytes, common::FileAccess::Normal, &error))
         Inform(std::string(kMsgIconNotSaved) + error);
     LoadIcon();
 }
@@ -892,10 +932,10 @@ void TNewPCForm::ImageIconClick()
 void TNewPCForm::ButtonSaveInfoClick()
 {
     ReadSettingsPage();
-    if (model_->ButtonSaveInfoClick()) {
+    if (Model().ButtonSaveInfoClick()) {
         showing_ = true;
         EditGateLoginKey->setText(
-            Q(model_->PlainSetup() ? model_->Plain.ListKey : state_.GLauncherConfig.sGateLoginKey));
+            Q(Model().PlainSetup() ? Model().Plain.ListKey : State().GLauncherConfig.sGateLoginKey));
         showing_ = false;
     }
     SyncButtons();
@@ -904,18 +944,18 @@ void TNewPCForm::ButtonSaveInfoClick()
 void TNewPCForm::ButtonSaveGameListClick()
 {
     ReadListForms();
-    if (model_->Editor.ButtonSaveGameListClick(state_))
-        model_->ClearListModified();
+    if (Model().Editor.ButtonSaveGameListClick(State()))
+        Model().ClearListModified();
     SyncButtons();
 }
 
 void TNewPCForm::ButtonFileRulesClick()
 {
-    if (auto refusal = model_->FileRulesRefusal()) {
+    if (auto refusal = Model().FileRulesRefusal()) {
         Inform(*refusal);
         return;
     }
-    TFrmFileRulesDlg dlg(state_, Prompter(), this);
+    TFrmFileRulesDlg dlg(State(), Prompter(), this);
     dlg.move(pos());
     dlg.Rules().ResourcesDir = U(EditResourcesDir->text());
     dlg.Open();
@@ -924,7 +964,7 @@ void TNewPCForm::ButtonFileRulesClick()
 void TNewPCForm::ButtonSkinEditorClick()
 {
     skin::TMainForm editor(
-        skin::DefaultSkinEditorDeps(options_.ProgramDir, state_.GSkinFileName, state_.GSkinPropertyNames, nullptr),
+        skin::DefaultSkinEditorDeps(app_.ProgramDir(), State().GSkinFileName, State().GSkinPropertyNames, nullptr),
         this);
     editor.move(pos());
     editor.Open();
@@ -932,33 +972,28 @@ void TNewPCForm::ButtonSkinEditorClick()
 
 void TNewPCForm::ButtonIncludeEnvirDataClick()
 {
-    TCfgToolDlg dlg(state_, this);
+    TCfgToolDlg dlg(State(), this);
     dlg.move(pos());
     dlg.exec();
 }
 
 void TNewPCForm::ButtonGameConfigClick()
 {
-    TFrmGameConfigDlg dlg(state_, this);
+    TFrmGameConfigDlg dlg(State(), this);
     dlg.move(pos());
     dlg.Open();
     if (dlg.exec() == QDialog::Accepted) {
-        model_->SetInfoModified();
+        Model().SetInfoModified();
         SyncButtons();
     }
 }
 
 void TNewPCForm::ButtonLaunchSmithClick()
 {
-    if (session_->DownloadRunning())
+    if (!app_.MayGenerate())
         return;
-    session_->Designer()->SetTimerEnabled(false);
-    if (auto refusal = model_->GenerateRefusal(false)) {
-        Inform(*refusal);
-        return;
-    }
-    TBuildLoginDeps deps = session_->BuildLoginDeps();
-    deps.ChooseOutput = LauncherOutputChooser(this, options_.ProgramDir);
+    TBuildLoginDeps deps = app_.GeneratorDeps();
+    deps.ChooseOutput = LauncherOutputChooser(this, app_.ProgramDir());
     TFormBuildLogin dlg(std::move(deps), this);
     dlg.setWindowTitle(Q(kBuildLoginCaption));
     dlg.move(pos());
@@ -968,7 +1003,7 @@ void TNewPCForm::ButtonLaunchSmithClick()
 
 void TNewPCForm::ButtonBuildExtraOptClick()
 {
-    TFrmWriteJuheParams dlg(options_.ProgramDir / common::kOptFileName, Prompter(), this);
+    TFrmWriteJuheParams dlg(app_.ProgramDir() / common::kOptFileName, Prompter(), this);
     dlg.move(pos());
     dlg.Open();
 }
@@ -977,7 +1012,7 @@ void TNewPCForm::ListControlChanged()
 {
     if (showing_)
         return;
-    model_->Editor.ControlChanged();
+    Model().Editor.ControlChanged();
     SyncButtons();
 }
 
@@ -991,34 +1026,34 @@ void TNewPCForm::Memo2DblClick()
 
 void TNewPCForm::ButtonCryptGameListClick()
 {
-    QFileDialog dialog(this, Q(kCryptDialogTitle), QString::fromStdString(options_.ProgramDir.string()),
+    QFileDialog dialog(this, Q(kCryptDialogTitle), QString::fromStdString(app_.ProgramDir().string()),
                        QStringLiteral("GameList (*.txt)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    model_->CryptGameList(fs::path(dialog.selectedFiles().front().toStdString()), session_->Clocks().TickMs);
-    MemoMd5->setPlainText(JoinedLines(model_->Md5Memo));
+    app_.CryptGameList(fs::path(dialog.selectedFiles().front().toStdString()));
+    MemoMd5->setPlainText(JoinedLines(Model().Md5Memo));
 }
 
 void TNewPCForm::ButtonGUIEditorClick()
 {
-    session_->Designer()->ButtonGUIEditorClick();
+    app_.EditGui();
 }
 
 void TNewPCForm::ShowDroppedFileMd5(const std::vector<fs::path>& files)
 {
     activateWindow();
-    model_->ShowDroppedFileMd5(files);
-    MemoMd5->setPlainText(JoinedLines(model_->Md5Memo));
+    Model().ShowDroppedFileMd5(files);
+    MemoMd5->setPlainText(JoinedLines(Model().Md5Memo));
 }
 
 bool TNewPCForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditGateLoginKey && event->type() == QEvent::MouseButtonDblClick && !model_->PlainSetup()) {
+    if (watched == EditGateLoginKey && event->type() == QEvent::MouseButtonDblClick && !Model().PlainSetup()) {
         // Shows the plain list key or its stored cipher text in turn; nothing is stored.
         listKeyPlain_ = !listKeyPlain_;
-        EditGateLoginKey->setText(Q(ShownListKey(state_.GLauncherConfig, listKeyPlain_)));
+        EditGateLoginKey->setText(Q(ShownListKey(State().GLauncherConfig, listKeyPlain_)));
         return true;
     }
     if (Memo2 && watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -1034,11 +1069,11 @@ bool TNewPCForm::eventFilter(QObject* watched, QEvent* event)
 
 void TNewPCForm::closeEvent(QCloseEvent* event)
 {
-    const auto unsaved = [this] { return model_->InfoModified() || model_->ListModified(); };
+    const auto unsaved = [this] { return Model().InfoModified() || Model().ListModified(); };
     event->setAccepted(MayCloseAfterAsking(Prompter(), kMsgSaveBeforeClose, kInfoCaption, unsaved, [this] {
-        if (model_->InfoModified())
+        if (Model().InfoModified())
             ButtonSaveInfoClick();
-        if (model_->ListModified())
+        if (Model().ListModified())
             ButtonSaveGameListClick();
     }));
 }

@@ -1,14 +1,11 @@
 #pragma once
-// The configurator's main window: six pages over TNewPCModel and TServerListEditor, the status bar,
-// the timer that drives the launcher session, and the commands that open the other windows.
-#include "launcher/configurator/launcher_session.h"
-#include "launcher/configurator/new_pc_model.h"
-#include "launcher/configurator/ui/qt_cross_socket.h"
-#include "launcher/configurator/ui/qt_prompter.h"
+// The configurator's main window: six pages and the status bar over LaunchSmith's application object
+// (its TNewPCModel and TServerListEditor), and the commands that open the other windows.
+#include "launcher/configurator/launch_smith_app.h"
+#include "launcher/configurator/ui/launcher_window_view.h"
 #include "launcher/configurator/ui/settings_widgets.h"
 
 #include <QMainWindow>
-#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -30,27 +27,29 @@ class QTreeWidgetItem;
 
 namespace launchsmith {
 
-struct TNewPCFormOptions {
-    std::filesystem::path ProgramDir;
-    std::filesystem::path ExePath;
-    // Writes the default skin file when the program folder has none; empty: none is written.
-    std::function<bool(const std::filesystem::path&)> WriteDefaultSkin;
-    // Tests: no first fetch and no UI pack download over the network.
-    bool Offline = false;
-    // Tests: where the boxes go instead of message boxes.
-    IPrompter* Prompter = nullptr;
-};
-
-class TNewPCForm : public QMainWindow {
+// Widgets carry their names as object names: tests find them with findChild.
+class TNewPCForm : public QMainWindow, private TLauncherWindowView {
     Q_OBJECT
 public:
-    TNewPCForm(MakerState& state, TNewPCFormOptions options, QWidget* parent = nullptr);
+    // Attaches itself to `app` and runs its start-up; detaches when it goes.
+    explicit TNewPCForm(TLaunchSmithApp& app, QWidget* parent = nullptr);
     ~TNewPCForm() override;
 
-    TNewPCModel& Model() { return *model_; }
-    IPrompter& Prompter() { return options_.Prompter ? *options_.Prompter : prompter_; }
+    // A colour chosen in box `index` (0 group, 1 default, 2 selected), as 0x00BBGGRR.
+    void SetTreeColor(int index, std::uint32_t bgr);
 
-    // Commands (public so that tests can call what a click calls).
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Unsaved settings or list changes: save, discard or stay open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What the application tells the window besides the panes.
+    void CommandsChanged() override { SyncButtons(); }
+
+    // Commands.
     void ButtonSaveInfoClick();
     void ButtonSaveGameListClick();
     void ButtonFileRulesClick();
@@ -62,6 +61,33 @@ public:
     void ButtonGUIEditorClick();
     void ButtonCryptGameListClick();
     void ShowDroppedFileMd5(const std::vector<std::filesystem::path>& files);
+
+    QWidget* BuildSettingsPage();
+    QWidget* BuildSdkPage();
+    QWidget* BuildListPage();
+    QWidget* BuildPatchPage();
+    void NameWidgets();
+    void ShowModel();
+    void ReadSettingsPage();
+    TSettingsWidgets SettingsWidgets() const;
+    void ReadListForms();
+    void ShowListForms();
+    void RebuildTree();
+    void ShowTreeColors();
+    void ShowPatchRows();
+    void SyncButtons();
+    void Inform(std::string_view text);
+    void ImageIconClick();
+    void ListControlChanged();
+    void Memo2DblClick();
+    void LoadIcon();
+    IPrompter& Prompter() { return app_.Prompter(); }
+    TNewPCModel& Model() { return app_.Model(); }
+    MakerState& State() { return app_.State(); }
+
+    TLaunchSmithApp& app_;
+    bool showing_ = false; // controls are being filled: no change handlers
+    bool listKeyPlain_ = false;
 
     QTabWidget* PageControl = nullptr;
     // Page 0.
@@ -129,8 +155,6 @@ public:
     QPlainTextEdit* Memo4 = nullptr;
     // The tree's colours: group, default and selected ("分组颜色：", "默认颜色：", "选中颜色：").
     std::array<QPushButton*, 3> ColorBoxes {};
-    // A colour chosen in box `index` (0 group, 1 default, 2 selected), as 0x00BBGGRR.
-    void SetTreeColor(int index, std::uint32_t bgr);
     QPushButton* ButtonSaveGameList = nullptr;
     // Page 3.
     QTableWidget* ListViewUpgrade = nullptr;
@@ -148,45 +172,6 @@ public:
     QProgressBar* ProgressBar = nullptr;
     QLabel* StatusPane = nullptr;
     QLabel* LatencyPane = nullptr;
-
-    QTimer TimerUpg;
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // Unsaved settings or list changes: save, discard or stay open.
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    QWidget* BuildSettingsPage();
-    QWidget* BuildSdkPage();
-    QWidget* BuildListPage();
-    QWidget* BuildPatchPage();
-    void ShowModel();
-    void ReadSettingsPage();
-    TSettingsWidgets SettingsWidgets() const;
-    void ReadListForms();
-    void ShowListForms();
-    void RebuildTree();
-    void ShowTreeColors();
-    void ShowPatchRows();
-    void SyncButtons();
-    void Status(std::string_view text);
-    void Inform(std::string_view text);
-    void ImageIconClick();
-    void ListControlChanged();
-    void Memo2DblClick();
-    void LoadIcon();
-
-    MakerState& state_;
-    TNewPCFormOptions options_;
-    TQtPrompter prompter_;
-    std::unique_ptr<TNewPCModel> model_;
-    TQtCrossSocket crossSocket_;
-    std::unique_ptr<TLauncherSession> session_;
-    bool showing_ = false; // controls are being filled: no change handlers
-    bool listKeyPlain_ = false;
 };
 
 } // namespace launchsmith

@@ -1,5 +1,7 @@
 #include "launcher/configurator/ui/qt_cross_socket.h"
 
+#include <algorithm>
+
 namespace launchsmith {
 
 namespace {
@@ -82,10 +84,97 @@ void TQtCrossSocket::Send(std::string_view bytes)
         socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-void DriveSession(QTimer& timer, TLauncherSession& session)
+TQtSessionLoop::TQtSessionLoop(QObject* parent) : QObject(parent)
 {
-    timer.setInterval(kSessionTickMs);
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&session] { Guarded([&] { session.Tick(); }); });
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { Work(); });
+    socket_.SetEvents(this);
+}
+
+TQtSessionLoop::~TQtSessionLoop()
+{
+    session_ = nullptr;
+    socket_.SetEvents(nullptr);
+}
+
+void TQtSessionLoop::Post(std::function<void()> task)
+{
+    // Queued on this object: a task still waiting when the loop goes is dropped unrun.
+    QMetaObject::invokeMethod(
+        this,
+        [this, task = std::move(task)] {
+            Guarded([&] { task(); });
+            Work();
+        },
+        Qt::QueuedConnection);
+}
+
+void TQtSessionLoop::Drive(TLauncherSession* session)
+{
+    session_ = session;
+    if (!session_) {
+        timer_.stop();
+        return;
+    }
+    Work();
+}
+
+void TQtSessionLoop::Wake()
+{
+    // Coalesced: many timers started in one handler cost one look.
+    bool expected = false;
+    if (!wakePosted_.compare_exchange_strong(expected, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            wakePosted_.store(false);
+            Work();
+        },
+        Qt::QueuedConnection);
+}
+
+void TQtSessionLoop::Work()
+{
+    if (!session_)
+        return;
+    ++passes_;
+    Guarded([&] { session_->Work(); });
+    std::optional<std::int64_t> ms;
+    Guarded([&] { ms = session_->MsUntilWork(); });
+    if (!ms) {
+        timer_.stop();
+        return;
+    }
+    timer_.start(static_cast<int>(std::clamp<std::int64_t>(*ms, 0, 24 * 3600 * 1000)));
+}
+
+void TQtSessionLoop::OnConnect()
+{
+    if (session_)
+        session_->ListCache().OnConnect();
+    Work();
+}
+
+void TQtSessionLoop::OnRead(std::string_view bytes)
+{
+    if (session_)
+        session_->ListCache().OnRead(bytes);
+    Work();
+}
+
+void TQtSessionLoop::OnDisconnect()
+{
+    if (session_)
+        session_->ListCache().OnDisconnect();
+    Work();
+}
+
+void TQtSessionLoop::OnError(bool whileConnecting)
+{
+    if (session_)
+        session_->ListCache().OnError(whileConnecting);
+    Work();
 }
 
 } // namespace launchsmith

@@ -1,12 +1,16 @@
 #pragma once
 // The list-cache connection on QTcpSocket: its signals become the client's socket events, on the
-// thread that owns the socket (the user-interface thread); and the timer that drives the session.
+// thread that owns the socket (the user-interface thread); and the Qt event loop that drives a
+// launcher session by those events, by posted results and by single-shot timers at its deadlines.
 #include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/list_cache_client.h"
 
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <atomic>
+#include <functional>
 
 namespace launchsmith {
 
@@ -32,7 +36,38 @@ private:
     bool connecting_ = false;
 };
 
-// Makes `timer` drive the session every kSessionTickMs once the caller starts it.
-void DriveSession(QTimer& timer, TLauncherSession& session);
+// Runs a session on the Qt event loop of the thread that creates it. Create it before the
+// application object that uses it, so that it outlives that object.
+class TQtSessionLoop final : public QObject, public TSessionLoop, private TCrossSocketEvents {
+    Q_OBJECT
+public:
+    explicit TQtSessionLoop(QObject* parent = nullptr);
+    ~TQtSessionLoop() override;
+
+    TCrossSocket& Socket() override { return socket_; }
+    void Post(std::function<void()> task) override;
+    void Drive(TLauncherSession* session) override;
+    void Wake() override;
+
+    // Tests: whether a wake-up is set and in how many milliseconds, and how often the session
+    // was let work.
+    bool Armed() const { return timer_.isActive(); }
+    int ArmedMs() const { return timer_.interval(); }
+    int Passes() const { return passes_; }
+
+private:
+    // Lets the session do what is due, then sets the timer to its next deadline.
+    void Work();
+    void OnConnect() override;
+    void OnRead(std::string_view bytes) override;
+    void OnDisconnect() override;
+    void OnError(bool whileConnecting) override;
+
+    TQtCrossSocket socket_;
+    QTimer timer_;
+    TLauncherSession* session_ = nullptr;
+    std::atomic<bool> wakePosted_ {false};
+    int passes_ = 0;
+};
 
 } // namespace launchsmith

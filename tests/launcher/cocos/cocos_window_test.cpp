@@ -1,6 +1,6 @@
 // The Cocos window's controller: start-up with and without the SDK parameter file, the two saves
 // and what the next start shows of them.
-#include "launcher/cocos/cocos_window.h"
+#include "launcher/cocos/launch_smith_cocos_app.h"
 
 #include "common/atomic_file.h"
 #include "common/block_ciphers.h"
@@ -26,14 +26,6 @@ using Json = nlohmann::ordered_json;
 
 namespace launchsmith {
 namespace {
-
-struct IdleSocket : TCrossSocket {
-    void Open(const std::string&, std::uint16_t) override {}
-    void Close() override {}
-    bool Active() const override { return false; }
-    bool Connected() const override { return false; }
-    void Send(std::string_view) override {}
-};
 
 std::string ReadAll(const fs::path& p)
 {
@@ -65,44 +57,44 @@ Json OptJson()
                    {"modules", {1, true, 0, 2, false, 1, 1, 300, 9, 9, 9, 9}}}}};
 }
 
-using testsupport::SilentPrompter;
-
-struct Rig {
+// The Cocos application as main builds it, without a window: a test view takes the status texts,
+// a prompter the messages.
+struct Rig final : ILauncherView, IPrompter {
     fs::path dir;
-    MakerState state;
-    IdleSocket socket;
-    SilentPrompter prompter;
+    testsupport::ManualLoop loop;
     std::vector<std::string> status, messages;
-    std::unique_ptr<TLauncherSession> session;
-    std::unique_ptr<TCocosWindow> window;
+    std::unique_ptr<TLaunchSmithCocosApp> app;
+    TLauncherSession* session = nullptr;
+    TCocosWindow* window = nullptr;
 
     explicit Rig(const fs::path& folder) : dir(folder) { Restart(); }
 
     void Restart()
     {
-        window.reset();
-        session.reset();
-        state = MakerState();
-        state.SetWorkDir(dir);
+        app.reset();
         status.clear();
         messages.clear();
-        TLauncherSessionDeps s {state, socket, prompter};
-        s.ProgramDir = dir;
-        s.Edition = CocosListCacheEdition();
-        s.Dispatcher = [](std::function<void()> task) { task(); };
-        s.Hooks.ShowStatus = [this](const std::string& text) { status.push_back(text); };
-        s.Hooks.SyncBoxTicked = [] { return false; };
-        s.Clocks.TickMs = [] { return std::int64_t {1000}; };
-        session = std::make_unique<TLauncherSession>(std::move(s));
-        TCocosWindowDeps deps {
-            .State = state,
-            .Session = *session,
-            .ShowStatus = [this](const std::string& text) { status.push_back(text); },
-            .ShowMessage = [this](std::string_view text, std::string_view) { messages.emplace_back(text); },
-        };
-        window = std::make_unique<TCocosWindow>(std::move(deps));
-        window->Start();
+        TLauncherAppDeps deps {.Loop = loop};
+        deps.ProgramDir = dir;
+        deps.Prompter = this;
+        deps.Clocks.TickMs = [] { return std::int64_t {1000}; };
+        app = std::make_unique<TLaunchSmithCocosApp>(std::move(deps));
+        app->Attach(this);
+        app->Start();
+        session = &app->Session();
+        window = &app->Model();
     }
+
+    void ShowStatus(std::string_view text) override { status.emplace_back(text); }
+    void ShowLatency(std::string_view) override {}
+    void ShowProgress(std::int64_t, std::int64_t) override {}
+    void CommandsChanged() override {}
+    bool SyncBoxTicked() const override { return false; }
+    IPrompter& ViewPrompter() override { return *this; }
+
+    void Message(std::string_view text, std::string_view, TMessageIcon) override { messages.emplace_back(text); }
+    bool Ask(std::string_view, std::string_view, TMessageIcon) override { return false; }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 };
 
 TEST(CocosWindow, StartWithSdkParametersFillsTheRecordAndStartsTheFetch)
@@ -111,7 +103,7 @@ TEST(CocosWindow, StartWithSdkParametersFillsTheRecordAndStartsTheFetch)
     ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", OptJson()));
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nGameListCross1=10.0.0.9\r\nFun3=0\r\nFun4=0\r\n");
     Rig rig(dir);
-    const TLauncherConfigRec& rec = rig.state.GLauncherConfig;
+    const TLauncherConfigRec& rec = rig.app->State().GLauncherConfig;
     EXPECT_EQ(rec.nChannel, 12);
     EXPECT_EQ(rec.nGameId, 4321);
     EXPECT_EQ(rec.nExtension, 3);
@@ -175,7 +167,7 @@ TEST(CocosWindow, SdkParameterEdgeCases)
         ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", opt));
         fixtures::WriteBytes(dir / "Config.ini", std::string("[Setup]\r\n") + c.statHostLine);
         Rig rig(dir);
-        const TLauncherConfigRec& rec = rig.state.GLauncherConfig;
+        const TLauncherConfigRec& rec = rig.app->State().GLauncherConfig;
         EXPECT_EQ(rec.nGameId, c.gameId);
         EXPECT_EQ(rec.sSdkGameId, "");
         EXPECT_EQ(rec.ModuleFlags, (std::array<std::uint8_t, 8> {}));
@@ -205,10 +197,10 @@ TEST(CocosWindow, StartWithoutSdkParametersStillReadsTheListSettings)
         EXPECT_EQ(l.RefreshTime, 360);
         EXPECT_TRUE(l.StartupUpgrade);
         EXPECT_EQ(l.AutoSelection, "分组标题|分区标题");
-        EXPECT_EQ(rig.window->SetupCipherText(), BuildSetupCipherText(rig.state.GGameListSettings));
+        EXPECT_EQ(rig.window->SetupCipherText(), BuildSetupCipherText(rig.app->State().GGameListSettings));
         EXPECT_FALSE(rig.window->SetupCipherText().empty());
-        EXPECT_EQ(rig.state.GLauncherConfig.Fun[kFunRealName], 1);
-        EXPECT_EQ(rig.state.GLauncherConfig.nUIVersion, 2);
+        EXPECT_EQ(rig.app->State().GLauncherConfig.Fun[kFunRealName], 1);
+        EXPECT_EQ(rig.app->State().GLauncherConfig.nUIVersion, 2);
         EXPECT_FALSE(rig.session->ListCache().ReconnectTimerActive());
         ASSERT_FALSE(rig.status.empty());
         EXPECT_EQ(rig.status.back().rfind(broken ? kCocosStatusOptInvalid : kCocosStatusOptMissing, 0), 0u)
@@ -276,7 +268,7 @@ TEST(CocosWindow, ListSaveRoundTrip)
     EXPECT_EQ(list->lines[13], kAutoSelectionComment1);
     EXPECT_EQ(list->lines[16], "");
     const std::string cipherAfterSave = rig.window->SetupCipherText();
-    EXPECT_EQ(cipherAfterSave, BuildSetupCipherText(rig.state.GGameListSettings));
+    EXPECT_EQ(cipherAfterSave, BuildSetupCipherText(rig.app->State().GGameListSettings));
 
     // The next start shows what was saved, and keeps the other sections.
     rig.Restart();
@@ -356,7 +348,7 @@ TEST(CocosWindow, RequiredListFieldsAndAFailedListSave)
     EXPECT_EQ(rig.messages[0].rfind(kCocosMsgSaveFailed, 0), 0u);
     EXPECT_TRUE(rig.window->ListModified());
     EXPECT_EQ(ReadAll(dir / "GameSettings.txt"), before);
-    EXPECT_EQ(rig.state.GGameListSettings.sGameHomeUrl, "http://127.0.0.1");
+    EXPECT_EQ(rig.app->State().GGameListSettings.sGameHomeUrl, "http://127.0.0.1");
 }
 
 TEST(CocosWindow, LauncherSaveRoundTrip)
@@ -375,7 +367,7 @@ TEST(CocosWindow, LauncherSaveRoundTrip)
     rig.window->SetInfoModified();
     ASSERT_TRUE(rig.window->SaveLauncherPage(page));
     EXPECT_FALSE(rig.window->InfoModified());
-    EXPECT_EQ(rig.state.GSkinFileName, "My.Skin.JSkin");
+    EXPECT_EQ(rig.app->State().GSkinFileName, "My.Skin.JSkin");
 
     rig.Restart();
     const TSettingsPage& shown = rig.window->LauncherPage();
@@ -400,7 +392,7 @@ TEST(CocosWindow, LauncherSaveChecksAndFailures)
     EXPECT_TRUE(rig.window->InfoModified());
     // With unsaved changes neither the sync nor the generator starts.
     rig.messages.clear();
-    EXPECT_EQ(rig.window->StartSync(), TSyncStart::SaveFirst);
+    EXPECT_EQ(rig.app->StartSync(), TSyncStart::SaveFirst);
     EXPECT_FALSE(rig.window->MayGenerate());
     EXPECT_EQ(rig.messages,
               (std::vector<std::string> {std::string(kMsgSaveSettingsFirst), std::string(kMsgSaveSettingsFirst)}));
@@ -418,7 +410,7 @@ TEST(CocosWindow, LauncherSaveChecksAndFailures)
     ASSERT_EQ(rig.messages.size(), 1u);
     EXPECT_EQ(rig.messages[0].rfind(kCocosMsgSaveFailed, 0), 0u);
     EXPECT_TRUE(rig.window->InfoModified());
-    EXPECT_NE(rig.state.GLauncherConfig.btClientMaxCount, 8);
+    EXPECT_NE(rig.app->State().GLauncherConfig.btClientMaxCount, 8);
 }
 
 } // namespace

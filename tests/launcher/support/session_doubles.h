@@ -1,10 +1,13 @@
 #pragma once
 // Stand-ins for what a launcher session talks to: a list-cache socket whose events the test raises
-// by hand, and a prompter that answers every question with No.
+// by hand, a prompter that answers every question with No, and a session loop the test runs.
+#include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/list_cache_client.h"
 #include "launcher/configurator/prompter.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +40,18 @@ struct SilentPrompter : launchsmith::IPrompter {
     void Message(std::string_view, std::string_view, launchsmith::TMessageIcon) override {}
     bool Ask(std::string_view, std::string_view, launchsmith::TMessageIcon) override { return false; }
     std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+// Posted tasks run at once; the test calls the session's Work() and raises the socket's events.
+struct ManualLoop final : launchsmith::TSessionLoop {
+    ScriptedSocket socket;
+    launchsmith::TLauncherSession* session = nullptr;
+    std::atomic<int> wakes {0}; // requests end on their own threads
+
+    launchsmith::TCrossSocket& Socket() override { return socket; }
+    void Post(std::function<void()> task) override { task(); }
+    void Drive(launchsmith::TLauncherSession* driven) override { session = driven; }
+    void Wake() override { ++wakes; }
 };
 
 } // namespace testsupport

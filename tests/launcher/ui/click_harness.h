@@ -3,6 +3,7 @@
 // object name, clicking it through the real widget, and answering the modal window it opens
 // (found through QApplication::activeModalWidget from a timer, as it runs in its own event loop).
 #include "common/paths.h"
+#include "tests/launcher/ui/find_widget.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -12,6 +12,7 @@
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QCheckBox>
@@ -49,19 +50,15 @@ fs::path OfflineFolder(const char* name)
     return dir;
 }
 
-std::unique_ptr<TNewPCForm> OpenWindow(MakerState& state, const fs::path& dir, bool offline = true)
+std::unique_ptr<testsupport::PcWindow> OpenWindow(const fs::path& dir, bool offline = true)
 {
-    TNewPCFormOptions o;
-    o.ProgramDir = dir;
-    o.ExePath = dir / "LaunchSmith";
-    o.Offline = offline;
     // No prompter: the real message boxes, which the rows answer.
     ModalWatch startBox; // start-up must not stop on a box; one that opens is closed and fails below
-    auto form = std::make_unique<TNewPCForm>(state, o);
+    auto window = std::make_unique<testsupport::PcWindow>(dir, nullptr, offline);
     EXPECT_FALSE(startBox.Seen()) << startBox.Result().text.toStdString();
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    return form;
+    window->form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window->form));
+    return window;
 }
 
 QTreeWidgetItem* TreeItem(QTreeWidget* tree, const QString& caption)
@@ -79,26 +76,28 @@ void ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
 // The plain set-up's own settings, which a save needs.
 void FillPlainSettings(TNewPCForm& form, const std::string& listUrl = "http://h.example/lists/L1.txt")
 {
-    TypeInto(form.EditGameName, QString::fromUtf8("窗口游戏"));
-    TypeInto(form.EditGameList1, QString::fromStdString(listUrl));
-    TypeInto(form.EditGameList2, "http://h.example/lists/L2.txt");
-    TypeInto(form.EditGateLoginKey, "Key-1");
-    TypeInto(form.EditHomeHost, "h.example");
-    TypeInto(form.EditGameId, "12");
+    TypeInto(Find<QLineEdit>(form, "EditGameName"), QString::fromUtf8("窗口游戏"));
+    TypeInto(Find<QLineEdit>(form, "EditGameList1"), QString::fromStdString(listUrl));
+    TypeInto(Find<QLineEdit>(form, "EditGameList2"), "http://h.example/lists/L2.txt");
+    TypeInto(Find<QLineEdit>(form, "EditGateLoginKey"), "Key-1");
+    TypeInto(Find<QLineEdit>(form, "EditHomeHost"), "h.example");
+    TypeInto(Find<QLineEdit>(form, "EditGameId"), "12");
 }
 
 TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
 {
     const fs::path dir = OfflineFolder("newpc_clicks_plain");
     fixtures::WriteBytes(dir / "new.ico", "not really an icon");
-    MakerState state;
-    auto formPtr = OpenWindow(state, dir);
-    TNewPCForm& form = *formPtr;
-    QWidget* page0 = form.PageControl->widget(kPageSettings);
-    QWidget* page2 = form.PageControl->widget(kPageList);
-    QWidget* page3 = form.PageControl->widget(kPagePatch);
-    QWidget* page5 = form.PageControl->widget(kPageMd5);
-    auto page = [&](int index) { return [&form, index] { form.PageControl->setCurrentIndex(index); }; };
+    auto window = OpenWindow(dir);
+    TNewPCForm& form = window->form;
+    MakerState& state = window->State();
+    QWidget* page0 = Find<QTabWidget>(form, "PageControl")->widget(kPageSettings);
+    QWidget* page2 = Find<QTabWidget>(form, "PageControl")->widget(kPageList);
+    QWidget* page3 = Find<QTabWidget>(form, "PageControl")->widget(kPagePatch);
+    QWidget* page5 = Find<QTabWidget>(form, "PageControl")->widget(kPageMd5);
+    auto page = [&](int index) {
+        return [&form, index] { Find<QTabWidget>(form, "PageControl")->setCurrentIndex(index); };
+    };
     auto button = [](QWidget* root, const char* caption, int index = 0) {
         QAbstractButton* b = Button(root, S(caption), index);
         EXPECT_NE(b, nullptr) << caption;
@@ -107,9 +106,9 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
     auto press = [button](QWidget* root, const char* caption, int index = 0) {
         return [=] { Click(button(root, caption, index)); };
     };
-    auto saveDirty = [&] { return form.ButtonSaveInfo->isEnabled(); };
-    auto listDirty = [&] { return form.ButtonSaveGameList->isEnabled(); };
-    QTreeWidget* tree = form.TreeView1;
+    auto saveDirty = [&] { return Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled(); };
+    auto listDirty = [&] { return Find<QPushButton>(form, "ButtonSaveGameList")->isEnabled(); };
+    QTreeWidget* tree = Find<QTreeWidget>(form, "TreeView1");
     FillPlainSettings(form);
     const std::string listFile = state.GListFileName;
     std::unique_ptr<ModalWatch> after; // a box that follows a dialog a row answered
@@ -145,11 +144,11 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          [&](const Modal&) { EXPECT_FALSE(button(page0, "通知缓存服务器同步列表")->isEnabled()); }},
         {"通知缓存服务器同步列表 with unsaved settings",
          [&] {
-             form.RzGroupBoxOpenCross->setChecked(true);
-             TypeInto(form.EditCrossServerHost, "127.0.0.1");
-             TypeInto(form.EditCrossServerHost2, "127.0.0.1");
-             form.SpinEditCrossServerPort->setValue(testsupport::ClosedPort());
-             form.SpinEditCrossServerPort2->setValue(testsupport::ClosedPort());
+             Find<QGroupBox>(form, "RzGroupBoxOpenCross")->setChecked(true);
+             TypeInto(Find<QLineEdit>(form, "EditCrossServerHost"), "127.0.0.1");
+             TypeInto(Find<QLineEdit>(form, "EditCrossServerHost2"), "127.0.0.1");
+             Find<QSpinBox>(form, "SpinEditCrossServerPort")->setValue(testsupport::ClosedPort());
+             Find<QSpinBox>(form, "SpinEditCrossServerPort2")->setValue(testsupport::ClosedPort());
          },
          press(page0, "通知缓存服务器同步列表"), ModalWatch::Close, ShowsText(kMsgSaveSettingsFirst)},
         {"保存配置 writes Config.ini",
@@ -212,12 +211,12 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          {},
          press(page0, "通知缓存服务器同步列表"),
          {},
-         [&](const Modal&) { EXPECT_EQ(form.StatusPane->text(), S(kStatusPrepareSync)); }},
+         [&](const Modal&) { EXPECT_EQ(Find<QLabel>(form, "StatusPane")->text(), S(kStatusPrepareSync)); }},
         {"the list-cache servers off again",
-         [&] { form.RzGroupBoxOpenCross->setChecked(false); },
+         [&] { Find<QGroupBox>(form, "RzGroupBoxOpenCross")->setChecked(false); },
          [&] {
              ModalWatch none;
-             form.ButtonSaveInfo->click();
+             Find<QPushButton>(form, "ButtonSaveInfo")->click();
              EXPECT_FALSE(none.Seen());
          },
          {},
@@ -243,7 +242,8 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          press(page0, "更换图标"), ChoosePath(dir / "other.ico"),
          [&](const Modal&) { EXPECT_EQ(FileText(dir / "Login.ico"), FileText(dir / "other.ico")); }},
         {"a click on the icon asks for one too; cancelled, nothing changes",
-         [&] { fixtures::WriteBytes(dir / "Login.ico", "kept"); }, [&] { Click(form.ImageIcon); }, ModalWatch::Close,
+         [&] { fixtures::WriteBytes(dir / "Login.ico", "kept"); }, [&] { Click(Find<QLabel>(form, "ImageIcon")); },
+         ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_EQ(m.className.toStdString(), "QFileDialog");
              EXPECT_EQ(FileText(dir / "Login.ico"), "kept");
@@ -270,26 +270,26 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          [&] { ClickTreeItem(tree, TreeItem(tree, S("热血岚岐7008"))); },
          {},
          [&](const Modal&) {
-             EXPECT_EQ(form.EditGroupNameBak->text(), S("电信服务器"));
-             EXPECT_TRUE(form.EditGroupNameBak->isVisible());
-             EXPECT_EQ(form.EditShowName->text(), S("热血岚岐7008"));
-             EXPECT_EQ(form.EditServerPort->text(), "7008");
+             EXPECT_EQ(Find<QLineEdit>(form, "EditGroupNameBak")->text(), S("电信服务器"));
+             EXPECT_TRUE(Find<QLineEdit>(form, "EditGroupNameBak")->isVisible());
+             EXPECT_EQ(Find<QLineEdit>(form, "EditShowName")->text(), S("热血岚岐7008"));
+             EXPECT_EQ(Find<QLineEdit>(form, "EditServerPort")->text(), "7008");
          }},
         {"a tree click keeps what was typed in the app secret and the patch fields",
          [&] {
-             form.Memo4->setFocus();
-             QTest::keyClicks(form.Memo4, "eyJhcHBJZCI6MX0=");
+             Find<QPlainTextEdit>(form, "Memo4")->setFocus();
+             QTest::keyClicks(Find<QPlainTextEdit>(form, "Memo4"), "eyJhcHBJZCI6MX0=");
              page(kPagePatch)();
-             TypeInto(form.EditDownName, "typed.zip");
+             TypeInto(Find<QLineEdit>(form, "EditDownName"), "typed.zip");
              page(kPageList)();
          },
          [&] { ClickTreeItem(tree, TreeItem(tree, S("岚岐归来7000"))); },
          {},
          [&](const Modal&) {
-             EXPECT_EQ(form.EditShowName->text(), S("岚岐归来7000"));
-             EXPECT_EQ(form.Memo4->toPlainText(), "eyJhcHBJZCI6MX0=");
-             EXPECT_EQ(form.EditDownName->text(), "typed.zip");
-             form.Memo4->clear();
+             EXPECT_EQ(Find<QLineEdit>(form, "EditShowName")->text(), S("岚岐归来7000"));
+             EXPECT_EQ(Find<QPlainTextEdit>(form, "Memo4")->toPlainText(), "eyJhcHBJZCI6MX0=");
+             EXPECT_EQ(Find<QLineEdit>(form, "EditDownName")->text(), "typed.zip");
+             Find<QPlainTextEdit>(form, "Memo4")->clear();
          }},
         {"a collapsed group shows its expand sign",
          [&] { tree->collapseItem(TreeItem(tree, S("电信服务器"))); },
@@ -307,7 +307,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              tree->expandItem(TreeItem(tree, S("电信服务器")));
          }},
         {"增加 with a server selected adds to the group shown",
-         [&] { TypeInto(form.EditShowName, S("新服")); },
+         [&] { TypeInto(Find<QLineEdit>(form, "EditShowName"), S("新服")); },
          press(page2, "增加"),
          {},
          [&](const Modal&) {
@@ -319,7 +319,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
         {"修改 renames the selected server",
          [&] {
              ClickTreeItem(tree, TreeItem(tree, S("新服")));
-             TypeInto(form.EditShowName, S("新服改"));
+             TypeInto(Find<QLineEdit>(form, "EditShowName"), S("新服改"));
          },
          press(page2, "修改"),
          {},
@@ -338,7 +338,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          {},
          [&](const Modal&) { EXPECT_EQ(TreeItem(tree, S("新服改")), nullptr); }},
         {"加分组 appends a group",
-         [&] { TypeInto(form.EditGroupName, S("新分组")); },
+         [&] { TypeInto(Find<QLineEdit>(form, "EditGroupName"), S("新分组")); },
          press(page2, "加分组"),
          {},
          [&](const Modal&) {
@@ -353,13 +353,13 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
         {"改分组 renames the selected group",
          [&] {
              ClickTreeItem(tree, TreeItem(tree, S("新分组")));
-             TypeInto(form.EditGroupName, S("改名分组"));
+             TypeInto(Find<QLineEdit>(form, "EditGroupName"), S("改名分组"));
          },
          press(page2, "改分组"),
          {},
          [&](const Modal&) {
              EXPECT_NE(TreeItem(tree, S("改名分组")), nullptr);
-             EXPECT_EQ(form.EditGroupNameBak->text(), S("改名分组"));
+             EXPECT_EQ(Find<QLineEdit>(form, "EditGroupNameBak")->text(), S("改名分组"));
          }},
         {"删分组 removes the selected group",
          {},
@@ -368,7 +368,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          [&](const Modal&) { EXPECT_EQ(TreeItem(tree, S("改名分组")), nullptr); }},
         {"分组颜色 repaints the groups",
          {},
-         [&] { Click(form.ColorBoxes[0]); },
+         [&] { Click(Find<QPushButton>(form, "ColorBoxGroup")); },
          [](QWidget* w) {
              auto* dialog = qobject_cast<QColorDialog*>(w);
              ASSERT_NE(dialog, nullptr);
@@ -390,51 +390,53 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
         // --- page 3: patches ---
         {"typing a patch file name counts as a change",
          page(kPagePatch),
-         [&] { TypeInto(form.EditDownName, "patch.zip"); },
+         [&] { TypeInto(Find<QLineEdit>(form, "EditDownName"), "patch.zip"); },
          {},
          [&](const Modal&) { EXPECT_TRUE(listDirty()); }},
         {"增加 adds a patch row",
          [&] {
-             TypeInto(form.EditDownMD5, "0123456789abcdef0123456789abcdef");
-             TypeInto(form.EditDownUrl, "http://h/patch.zip");
+             TypeInto(Find<QLineEdit>(form, "EditDownMD5"), "0123456789abcdef0123456789abcdef");
+             TypeInto(Find<QLineEdit>(form, "EditDownUrl"), "http://h/patch.zip");
          },
          press(page3, "增加"),
          {},
          [&](const Modal&) {
-             ASSERT_EQ(form.ListViewUpgrade->rowCount(), 1);
-             EXPECT_EQ(form.ListViewUpgrade->item(0, 0)->text(), "patch.zip");
-             EXPECT_EQ(form.ListViewUpgrade->item(0, 4)->text(), "http://h/patch.zip");
+             ASSERT_EQ(Find<QTableWidget>(form, "ListViewUpgrade")->rowCount(), 1);
+             EXPECT_EQ(Find<QTableWidget>(form, "ListViewUpgrade")->item(0, 0)->text(), "patch.zip");
+             EXPECT_EQ(Find<QTableWidget>(form, "ListViewUpgrade")->item(0, 4)->text(), "http://h/patch.zip");
          }},
         {"增加 again with the same name", {}, press(page3, "增加"), ModalWatch::Close, ShowsText(kMsgFileExists)},
         {"a row click fills the fields",
          [&] {
-             TypeInto(form.EditDownName, "other");
-             TypeInto(form.EditDownUrl, "x");
+             TypeInto(Find<QLineEdit>(form, "EditDownName"), "other");
+             TypeInto(Find<QLineEdit>(form, "EditDownUrl"), "x");
          },
          [&] {
-             QTableWidget* v = form.ListViewUpgrade;
+             QTableWidget* v = Find<QTableWidget>(form, "ListViewUpgrade");
              QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualItemRect(v->item(0, 0)).center());
          },
          {},
          [&](const Modal&) {
-             EXPECT_EQ(form.EditDownName->text(), "patch.zip");
-             EXPECT_EQ(form.EditDownUrl->text(), "http://h/patch.zip");
+             EXPECT_EQ(Find<QLineEdit>(form, "EditDownName")->text(), "patch.zip");
+             EXPECT_EQ(Find<QLineEdit>(form, "EditDownUrl")->text(), "http://h/patch.zip");
          }},
         {"修改 rewrites the selected row",
-         [&] { TypeInto(form.EditDownUrl, "http://h/new.zip"); },
+         [&] { TypeInto(Find<QLineEdit>(form, "EditDownUrl"), "http://h/new.zip"); },
          press(page3, "修改"),
          {},
-         [&](const Modal&) { EXPECT_EQ(form.ListViewUpgrade->item(0, 4)->text(), "http://h/new.zip"); }},
+         [&](const Modal&) {
+             EXPECT_EQ(Find<QTableWidget>(form, "ListViewUpgrade")->item(0, 4)->text(), "http://h/new.zip");
+         }},
         {"choosing a folder counts as a change",
          [&] {
              ModalWatch saved;
-             form.ButtonSaveGameList->click();
+             Find<QPushButton>(form, "ButtonSaveGameList")->click();
              EXPECT_TRUE(saved.Seen());
              EXPECT_FALSE(listDirty());
          },
          [&] {
-             form.ComboBox1->setFocus();
-             QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+             Find<QComboBox>(form, "ComboBox1")->setFocus();
+             QTest::keyClick(Find<QComboBox>(form, "ComboBox1"), Qt::Key_Down);
          },
          {},
          [&](const Modal&) { EXPECT_TRUE(listDirty()); }},
@@ -442,7 +444,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          {},
          press(page3, "删除"),
          {},
-         [&](const Modal&) { EXPECT_EQ(form.ListViewUpgrade->rowCount(), 0); }},
+         [&](const Modal&) { EXPECT_EQ(Find<QTableWidget>(form, "ListViewUpgrade")->rowCount(), 0); }},
 
         // --- page 5 ---
         {"加密列表 enciphers the chosen list beside it", page(kPageMd5), press(page5, "加密列表"),
@@ -456,17 +458,17 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              EXPECT_EQ(after->Result().text, S(kMsgListEncrypted));
              const fs::path out = dir / (fs::path(listFile).stem().string() + "_加密.txt");
              EXPECT_EQ(FileText(out).substr(0, kListMarkerLine.size()), kListMarkerLine);
-             EXPECT_TRUE(form.MemoMd5->toPlainText().contains(S(kCryptLogEncrypt)));
+             EXPECT_TRUE(Find<QPlainTextEdit>(form, "MemoMd5")->toPlainText().contains(S(kCryptLogEncrypt)));
          }},
     };
     RunRows(rows);
 
     // The list fields of page 3 and the patch table as the user sees them.
-    QHeaderView* header = form.ListViewUpgrade->horizontalHeader();
+    QHeaderView* header = Find<QTableWidget>(form, "ListViewUpgrade")->horizontalHeader();
     const char* captions[] = {"文件名", "存放目录", "类型", "MD5", "下载地址"};
     const int widths[] = {160, 60, -1, 210, 280};
     for (int c = 0; c < 5; ++c) {
-        EXPECT_EQ(form.ListViewUpgrade->horizontalHeaderItem(c)->text(), S(captions[c]));
+        EXPECT_EQ(Find<QTableWidget>(form, "ListViewUpgrade")->horizontalHeaderItem(c)->text(), S(captions[c]));
         if (widths[c] > 0) {
             EXPECT_EQ(header->sectionSize(c), widths[c]) << c;
         }
@@ -476,8 +478,8 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
 TEST(NewPCFormClicks, TheRedNotesShowWholeOnBothPages)
 {
     const fs::path dir = OfflineFolder("newpc_clicks_notes");
-    MakerState state;
-    auto form = OpenWindow(state, dir);
+    auto window = OpenWindow(dir);
+    TNewPCForm* form = &window->form;
     auto noteOf = [&](std::string_view text) -> QLabel* {
         for (QLabel* l : form->findChildren<QLabel*>())
             if (l->text() == S(text))
@@ -497,7 +499,7 @@ TEST(NewPCFormClicks, TheRedNotesShowWholeOnBothPages)
     for (std::string_view text : {kNoteSdkNoRebuild, kNoteSdkCipherPlace}) {
         QLabel* note = noteOf(text);
         ASSERT_NE(note, nullptr) << text;
-        EXPECT_TRUE(form->PageControl->widget(kPageSdk)->isAncestorOf(note)) << text;
+        EXPECT_TRUE(Find<QTabWidget>(*form, "PageControl")->widget(kPageSdk)->isAncestorOf(note)) << text;
         EXPECT_TRUE(note->styleSheet().contains("red")) << text;
     }
 }
@@ -508,16 +510,17 @@ TEST(NewPCFormClicks, APlainListWithoutTheHiddenAddressesSaves)
 {
     const fs::path dir = OfflineFolder("newpc_clicks_plain_list");
     fixtures::WriteBytes(dir / "GameList.txt", common::Utf8ToGbk("[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"));
-    MakerState state;
-    auto form = OpenWindow(state, dir);
+    auto window = OpenWindow(dir);
+    TNewPCForm* form = &window->form;
+    MakerState& state = window->State();
     ASSERT_EQ(state.GListFileName, "GameList.txt");
-    form->PageControl->setCurrentIndex(kPageList);
-    QTreeWidget* tree = form->TreeView1;
+    Find<QTabWidget>(*form, "PageControl")->setCurrentIndex(kPageList);
+    QTreeWidget* tree = Find<QTreeWidget>(*form, "TreeView1");
     ClickTreeItem(tree, TreeItem(tree, S("乙")));
-    TypeInto(form->EditShowName, S("丁"));
-    Click(Button(form->PageControl->widget(kPageList), S("修改")));
+    TypeInto(Find<QLineEdit>(*form, "EditShowName"), S("丁"));
+    Click(Button(Find<QTabWidget>(*form, "PageControl")->widget(kPageList), S("修改")));
     ModalWatch saved;
-    Click(form->ButtonSaveGameList);
+    Click(Find<QPushButton>(*form, "ButtonSaveGameList"));
     ASSERT_TRUE(WaitUntil([&] { return saved.Seen(); }));
     EXPECT_TRUE(saved.Result().text.startsWith(S(kMsgListSaved))) << saved.Result().text.toStdString();
     EXPECT_NE(common::GbkToUtf8(FileText(dir / "GameList.txt")).find("甲|丁|丙"), std::string::npos);
@@ -528,13 +531,8 @@ TEST(NewPCFormClicks, AnUnreadableConfigIniIsNamedInChinese)
 {
     const fs::path dir = fixtures::FreshTempDir("newpc_clicks_config_folder");
     fs::create_directories(dir / "Config.ini");
-    MakerState state;
-    TNewPCFormOptions o;
-    o.ProgramDir = dir;
-    o.ExePath = dir / "LaunchSmith";
-    o.Offline = true;
     ModalWatch startBox;
-    auto form = std::make_unique<TNewPCForm>(state, o);
+    testsupport::PcWindow window(dir);
     ASSERT_TRUE(WaitUntil([&] { return startBox.Seen(); }));
     EXPECT_EQ(startBox.Result().text.toStdString(),
               "无法读取 " + (dir / "Config.ini").string() + "：该位置是一个文件夹，已使用默认配置");
@@ -555,19 +553,19 @@ TEST(NewPCFormClicks, ListValuesTheUserLeavesAloneKeepTheirBytes)
                                                    common::Utf8ToGbk("1=甲|丙|丙|127.0.0.1|7001|1|") +
                                                    "\r\n[WClient]\r\n" + wclient + "\r\n[Setup]\r\n" + home + "\r\n" +
                                                    notice + "\r\n" + common::Utf8ToGbk("客户服务=http://c") + "\r\n");
-    MakerState state;
-    auto form = OpenWindow(state, dir);
-    form->PageControl->setCurrentIndex(kPageList);
-    QTreeWidget* tree = form->TreeView1;
-    QWidget* page = form->PageControl->widget(kPageList);
+    auto window = OpenWindow(dir);
+    TNewPCForm* form = &window->form;
+    Find<QTabWidget>(*form, "PageControl")->setCurrentIndex(kPageList);
+    QTreeWidget* tree = Find<QTreeWidget>(*form, "TreeView1");
+    QWidget* page = Find<QTabWidget>(*form, "PageControl")->widget(kPageList);
     ClickTreeItem(tree, TreeItem(tree, S("乙")));
-    EXPECT_TRUE(form->EditServerName->text().startsWith(S("名"))); // and a replacement mark
+    EXPECT_TRUE(Find<QLineEdit>(*form, "EditServerName")->text().startsWith(S("名"))); // and a replacement mark
     Click(Button(page, S("修改")));
     ClickTreeItem(tree, TreeItem(tree, S("丙")));
-    TypeInto(form->EditShowName, S("丁"));
+    TypeInto(Find<QLineEdit>(*form, "EditShowName"), S("丁"));
     Click(Button(page, S("修改")));
     ModalWatch saved;
-    Click(form->ButtonSaveGameList);
+    Click(Find<QPushButton>(*form, "ButtonSaveGameList"));
     ASSERT_TRUE(WaitUntil([&] { return saved.Seen(); }));
     EXPECT_TRUE(saved.Result().text.startsWith(S(kMsgListSaved))) << saved.Result().text.toStdString();
     const std::string file = FileText(dir / "GameList.txt");
@@ -578,12 +576,12 @@ TEST(NewPCFormClicks, ListValuesTheUserLeavesAloneKeepTheirBytes)
 TEST(NewPCFormClicks, CloseAsksOnlyWhileSomethingIsUnsaved)
 {
     const fs::path dir = OfflineFolder("newpc_clicks_close");
-    MakerState state;
-    auto form = OpenWindow(state, dir);
+    auto window = OpenWindow(dir);
+    TNewPCForm* form = &window->form;
     FillPlainSettings(*form);
     const std::vector<Row> rows {
         {"close with a changed game name: cancel keeps the window",
-         [&] { TypeInto(form->EditGameName, S("改过的名字")); }, [&] { form->close(); },
+         [&] { TypeInto(Find<QLineEdit>(*form, "EditGameName"), S("改过的名字")); }, [&] { form->close(); },
          ModalWatch::Press(QMessageBox::Cancel),
          [&](const Modal& m) {
              EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
@@ -605,8 +603,8 @@ TEST(NewPCFormClicks, CloseAsksOnlyWhileSomethingIsUnsaved)
         {"close with a list change: discard closes",
          [&] {
              form->show();
-             form->PageControl->setCurrentIndex(kPagePatch);
-             TypeInto(form->EditDownName, "x");
+             Find<QTabWidget>(*form, "PageControl")->setCurrentIndex(kPagePatch);
+             TypeInto(Find<QLineEdit>(*form, "EditDownName"), "x");
          },
          [&] { form->close(); }, ModalWatch::Press(QMessageBox::Discard),
          [&](const Modal&) { EXPECT_FALSE(form->isVisible()); }},
@@ -631,13 +629,14 @@ TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
                                                             {"modlist", "http://h/list-new-dev/m"},
                                                             {"modlistPlanB", "http://b/list"},
                                                             {"extraParams", Json::object()}}));
-    MakerState state;
-    auto formPtr = OpenWindow(state, dir);
-    TNewPCForm& form = *formPtr;
-    QWidget* page0 = form.PageControl->widget(kPageSettings);
-    QWidget* page1 = form.PageControl->widget(kPageSdk);
+    auto window = OpenWindow(dir);
+    TNewPCForm& form = window->form;
+    MakerState& state = window->State();
+    QWidget* page0 = Find<QTabWidget>(form, "PageControl")->widget(kPageSettings);
+    QWidget* page1 = Find<QTabWidget>(form, "PageControl")->widget(kPageSdk);
     const std::vector<Row> rows {
-        {"集成表格数据 opens the table tool", [&] { form.PageControl->setCurrentIndex(kPageSettings); },
+        {"集成表格数据 opens the table tool",
+         [&] { Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageSettings); },
          [&] { Click(Button(page0, S("集成表格数据"))); }, ModalWatch::Close,
          [](const Modal& m) { EXPECT_EQ(m.className.toStdString(), "launchsmith::TCfgToolDlg"); }},
         {"联运参数配置 opens the parameters of Opt.txt",
@@ -652,29 +651,39 @@ TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
          {}},
         {"a double-click on the list key shows its plain form",
          {},
-         [&] { QTest::mouseDClick(form.EditGateLoginKey, Qt::LeftButton, {}, form.EditGateLoginKey->rect().center()); },
-         {},
-         [&](const Modal&) { EXPECT_EQ(form.EditGateLoginKey->text(), "Sign1"); }},
-        {"a double-click on the back-end text shows its plain form",
-         [&] { form.PageControl->setCurrentIndex(kPageSdk); },
          [&] {
-             QTest::mouseDClick(form.Memo2->viewport(), Qt::LeftButton, {}, form.Memo2->viewport()->rect().center());
+             QTest::mouseDClick(Find<QLineEdit>(form, "EditGateLoginKey"), Qt::LeftButton, {},
+                                Find<QLineEdit>(form, "EditGateLoginKey")->rect().center());
          },
          {},
-         [&](const Modal&) { EXPECT_TRUE(form.Memo2->toPlainText().startsWith("[WClient]")); }},
+         [&](const Modal&) { EXPECT_EQ(Find<QLineEdit>(form, "EditGateLoginKey")->text(), "Sign1"); }},
+        {"a double-click on the back-end text shows its plain form",
+         [&] { Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageSdk); },
+         [&] {
+             QTest::mouseDClick(Find<QPlainTextEdit>(form, "Memo2")->viewport(), Qt::LeftButton, {},
+                                Find<QPlainTextEdit>(form, "Memo2")->viewport()->rect().center());
+         },
+         {},
+         [&](const Modal&) {
+             EXPECT_TRUE(Find<QPlainTextEdit>(form, "Memo2")->toPlainText().startsWith("[WClient]"));
+         }},
         {"a second double-click keeps the plain form",
          {},
          [&] {
-             QTest::mouseDClick(form.Memo2->viewport(), Qt::LeftButton, {}, form.Memo2->viewport()->rect().center());
+             QTest::mouseDClick(Find<QPlainTextEdit>(form, "Memo2")->viewport(), Qt::LeftButton, {},
+                                Find<QPlainTextEdit>(form, "Memo2")->viewport()->rect().center());
          },
          {},
-         [&](const Modal&) { EXPECT_TRUE(form.Memo2->toPlainText().startsWith("[WClient]")); }},
-        {"保存配置  of the list settings writes the list file", [&] { TypeInto(form.EditHome, "http://home.example"); },
-         [&] { Click(form.ButtonSaveUpgradeSettings); }, ModalWatch::Close,
+         [&](const Modal&) {
+             EXPECT_TRUE(Find<QPlainTextEdit>(form, "Memo2")->toPlainText().startsWith("[WClient]"));
+         }},
+        {"保存配置  of the list settings writes the list file",
+         [&] { TypeInto(Find<QLineEdit>(form, "EditHome"), "http://home.example"); },
+         [&] { Click(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")); }, ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_TRUE(m.text.startsWith(S(kMsgListSaved)));
              EXPECT_NE(FileText(dir / state.GListFileName).find("http://home.example"), std::string::npos);
-             EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
+             EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
          }},
     };
     RunRows(rows);
@@ -687,23 +696,24 @@ TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
     server.Set("/lists/L1.txt", {200, "[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"});
     const fs::path dir = OfflineFolder("newpc_clicks_fetch");
     {
-        MakerState state;
-        auto form = OpenWindow(state, dir);
+        auto window = OpenWindow(dir);
+        TNewPCForm* form = &window->form;
         FillPlainSettings(*form, server.Url("/lists/L1.txt"));
         ModalWatch refusal;
-        Click(form->ButtonSaveInfo);
+        Click(Find<QPushButton>(*form, "ButtonSaveInfo"));
         Pump(20);
         ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
-        ASSERT_FALSE(form->ButtonSaveInfo->isEnabled());
+        ASSERT_FALSE(Find<QPushButton>(*form, "ButtonSaveInfo")->isEnabled());
     }
     fs::remove(dir / "GameList.txt");
-    MakerState state;
     ModalWatch anyBox; // the offline UI pack download must not stop on a box either
-    auto form = OpenWindow(state, dir, /*offline=*/false);
+    auto window = OpenWindow(dir, /*offline=*/false);
+    TNewPCForm* form = &window->form;
+    MakerState& state = window->State();
     ASSERT_EQ(state.GListFileName, "L1.txt");
     EXPECT_TRUE(WaitUntil([&] { return FileText(dir / "L1.txt").find("甲|乙|丙") != std::string::npos; }));
     EXPECT_FALSE(fs::exists(dir / "GameList.txt"));
-    EXPECT_TRUE(form->ButtonLaunchSmith->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(*form, "ButtonLaunchSmith")->isEnabled());
 }
 
 } // namespace

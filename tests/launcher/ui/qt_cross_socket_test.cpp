@@ -6,9 +6,13 @@
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "launcher/launcher_texts.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/session_doubles.h"
 #include "tests/launcher/support/fake_list_cache_server.h"
 #include "tests/launcher/support/fake_update_server.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -183,4 +187,58 @@ TEST(QtCrossSocket, AnswerSentOneByteAtATime)
     EXPECT_EQ(rig.fetched[0], std::make_pair(std::string(), 200));
     EXPECT_EQ(rig.fetched[1], std::make_pair(kList, 0));
     EXPECT_EQ(server.Connections(), 1);
+}
+
+// The session on the Qt loop: idle, no timer runs at all; a fetch wakes it at its own deadlines
+// (the reconnect and connect pauses of a second each) and at the socket's events, not every few
+// milliseconds; once the list is in, it is idle again.
+TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
+{
+    FakeListCacheServer live;
+    live.SetHandler([](const std::string&) { return ListCacheReply {{Frame(ListPayload())}}; });
+    const auto dir = fixtures::FreshTempDir("qt_session_loop");
+    MakerState state;
+    state.SetWorkDir(dir);
+    TLauncherConfigRec& rec = state.GLauncherConfig;
+    rec.Fun[kFunListCache] = 1;
+    rec.nGameId = 77;
+    rec.sCrossServer1 = live.Address();
+    rec.sGameListUrl1 = "http://h/GameList.txt";
+    rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
+
+    TQtSessionLoop loop;
+    testsupport::SilentPrompter prompter;
+    bool listArrived = false;
+    TLauncherSessionDeps deps {state, loop.Socket(), prompter};
+    deps.ProgramDir = dir;
+    deps.Edition = PcListCacheEdition();
+    deps.Dispatcher = [&loop](std::function<void()> task) { loop.Post(std::move(task)); };
+    deps.Hooks.Wake = [&loop] { loop.Wake(); };
+    deps.Hooks.GenerateEnabled = [&] { listArrived = true; };
+    TLauncherSession session(std::move(deps));
+    loop.Drive(&session);
+    EXPECT_FALSE(loop.Armed());
+
+    QElapsedTimer exchange;
+    exchange.start();
+    session.ListCache().StartFetch();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(loop.Armed());
+    EXPECT_GT(loop.ArmedMs(), 900);
+    EXPECT_LE(loop.ArmedMs(), static_cast<int>(kReconnectDelayMs));
+
+    const int before = loop.Passes();
+    while (!listArrived && exchange.elapsed() < 30000) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    ASSERT_TRUE(listArrived);
+    // Two pauses of a second passed; a 10 ms poll would have worked some 200 times by now.
+    ASSERT_GE(exchange.elapsed(), static_cast<qint64>(kReconnectDelayMs + kConnectWaitMs));
+    EXPECT_LT(loop.Passes() - before, 60);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loop.Armed());
+    EXPECT_EQ(live.Requests(), std::vector<std::string> {kFetch});
+    loop.Drive(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/update_site_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QComboBox>
@@ -50,31 +51,29 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
     // by "客户端GUI编辑", which this test does not run).
     const fs::path dir = fixtures::FreshTempDir("sample_site_generate");
     fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout written by the designer");
-    MakerState state;
-    TNewPCFormOptions o;
-    o.ProgramDir = dir;
-    o.ExePath = dir / "LaunchSmith";
-    o.Offline = true; // the built-in address is not reachable; nothing is fetched at start-up
-    o.WriteDefaultSkin = [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); };
-    TNewPCForm form(state, o);
+    // Offline: the built-in address is not reachable; nothing is fetched at start-up.
+    testsupport::PcWindow window(dir, nullptr, /*offline=*/true,
+                                 [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
+    TNewPCForm& form = window.form;
+    MakerState& state = window.State();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.EditUpdateUrl->text().toStdString(), kDefaultUpdateBaseUrl);
+    EXPECT_EQ(Find<QLineEdit>(form, "EditUpdateUrl")->text().toStdString(), kDefaultUpdateBaseUrl);
     EXPECT_FALSE(fs::exists(dir / "NewopUI.Jpk"));
 
     // The plain set-up's texts and the update address, saved with "保存配置".
-    TypeInto(form.EditGameName, S("样例游戏"));
-    TypeInto(form.EditGameList1, "http://127.0.0.1:1/GameList.txt");
-    TypeInto(form.EditGameList2, "http://127.0.0.1:1/GameList2.txt");
-    TypeInto(form.EditGateLoginKey, "Key-1");
-    TypeInto(form.EditUpdateUrl, QString::fromStdString(server.Url("") + "/"));
+    TypeInto(Find<QLineEdit>(form, "EditGameName"), S("样例游戏"));
+    TypeInto(Find<QLineEdit>(form, "EditGameList1"), "http://127.0.0.1:1/GameList.txt");
+    TypeInto(Find<QLineEdit>(form, "EditGameList2"), "http://127.0.0.1:1/GameList2.txt");
+    TypeInto(Find<QLineEdit>(form, "EditGateLoginKey"), "Key-1");
+    TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), QString::fromStdString(server.Url("") + "/"));
     {
         ModalWatch refusal;
-        Click(form.ButtonSaveInfo);
+        Click(Find<QPushButton>(form, "ButtonSaveInfo"));
         Pump(20);
         ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
     }
-    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
     EXPECT_EQ(state.UpdateBaseUrl, server.Url(""));
     EXPECT_NE(FileText(dir / "Config.ini").find("UpdateBaseUrl=" + server.Url("") + "\r\n"), std::string::npos);
 
@@ -90,13 +89,13 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
     const std::string pack = FileText(site / "tools" / "GUI" / "SolePC" / "NewopUI-sample.Jpk");
     ASSERT_FALSE(pack.empty());
     ASSERT_TRUE(WaitUntil([&] { return FileText(dir / "NewopUI.Jpk") == pack; }))
-        << form.StatusPane->text().toStdString() << " " << server.LastTarget() << " "
+        << Find<QLabel>(form, "StatusPane")->text().toStdString() << " " << server.LastTarget() << " "
         << server.Hits("/tools/GUI/SolePC/version.dat");
     // The download has ended when the window says so; until then the generator does not open.
     ASSERT_TRUE(WaitUntil([&] {
-        const QString status = form.StatusPane->text();
+        const QString status = Find<QLabel>(form, "StatusPane")->text();
         return status == S(kStatusUpdatedAll) || status == S("文件更新完成……");
-    })) << form.StatusPane->text().toStdString();
+    })) << Find<QLabel>(form, "StatusPane")->text().toStdString();
 
     // "生成登录器": the sample kernel is offered; the generate button downloads the template and the
     // kernel, asks where, and writes the launcher.
@@ -105,7 +104,7 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
     std::string confirmation;
     std::string kernelEntry;
     {
-        ASSERT_TRUE(WaitUntil([&] { return form.ButtonLaunchSmith->isEnabled(); }));
+        ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
         ModalWatch generator([&](QWidget* w) {
             auto* dlg = qobject_cast<TFormBuildLogin*>(w);
             ASSERT_NE(dlg, nullptr);
@@ -124,7 +123,7 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
             kernelEntry = dlg->RzComboBox1->currentText().toStdString();
             ModalWatch::Close(dlg);
         });
-        Click(form.ButtonLaunchSmith);
+        Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
         ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
         EXPECT_EQ(generator.Result().title.toStdString(), "登陆器生成");
     }

@@ -17,6 +17,8 @@
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 #include "launcher/tables/ui/write_client_files_dlg.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/ui/find_widget.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -40,6 +42,8 @@ using Json = nlohmann::ordered_json;
 
 namespace launchsmith {
 namespace {
+
+using clicks::Find;
 
 struct QuietPrompter : IPrompter {
     void Message(std::string_view, std::string_view, TMessageIcon) override {}
@@ -136,16 +140,12 @@ protected:
 
 TEST_F(WindowFit, LaunchSmithMainWindow)
 {
-    TNewPCFormOptions o;
-    o.ProgramDir = dir_;
-    o.ExePath = dir_ / "LaunchSmith";
-    o.Offline = true;
-    o.Prompter = &prompter_;
-    MakerState state;
-    TNewPCForm form(state, o);
+    testsupport::PcWindow window(dir_, &prompter_);
+    TNewPCForm& form = window.form;
     CheckFits(form, QSize(816, 556),
-              {form.ButtonSaveInfo, form.ButtonFileRules, form.ButtonGameConfig, form.ButtonBuildExtraOpt,
-               form.ButtonSkinEditor, form.ButtonLaunchSmith},
+              {Find<QPushButton>(form, "ButtonSaveInfo"), Find<QPushButton>(form, "ButtonFileRules"),
+               Find<QPushButton>(form, "ButtonGameConfig"), Find<QPushButton>(form, "ButtonBuildExtraOpt"),
+               Find<QPushButton>(form, "ButtonSkinEditor"), Find<QPushButton>(form, "ButtonLaunchSmith")},
               "LaunchSmith");
     EXPECT_EQ(form.width(), std::min(816, form.screen()->availableGeometry().width() -
                                               (form.frameGeometry().width() - form.width())));
@@ -154,14 +154,17 @@ TEST_F(WindowFit, LaunchSmithMainWindow)
 TEST_F(WindowFit, LaunchSmithCocosMainWindow)
 {
     ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", CocosOpt()));
-    TNewCocosPCForm form(state_, &prompter_);
-    CheckFits(
-        form, QSize(816, 454),
-        {form.ButtonSkinEditor, form.BitBtn1, form.ButtonBuildExtraOpt, form.ButtonSaveInfo, form.ButtonLaunchSmith},
-        "LaunchSmithCocos");
-    form.PageControl->setCurrentIndex(1);
+    testsupport::CocosWindow window(dir_, &prompter_);
+    TNewCocosPCForm& form = window.form;
+    CheckFits(form, QSize(816, 454),
+              {Find<QPushButton>(form, "ButtonSkinEditor"), Find<QPushButton>(form, "BitBtn1"),
+               Find<QPushButton>(form, "ButtonBuildExtraOpt"), Find<QPushButton>(form, "ButtonSaveInfo"),
+               Find<QPushButton>(form, "ButtonLaunchSmith")},
+              "LaunchSmithCocos");
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(1);
     QTest::qWait(10);
-    CheckFits(form, QSize(816, 454), {form.ButtonSaveUpgradeSettings}, "LaunchSmithCocos SDK page");
+    CheckFits(form, QSize(816, 454), {Find<QPushButton>(form, "ButtonSaveUpgradeSettings")},
+              "LaunchSmithCocos SDK page");
 }
 
 TEST_F(WindowFit, SkinEditorKeepsTheInspectorInViewAndScrollsTheSurface)

@@ -9,6 +9,7 @@
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QLabel>
@@ -42,11 +43,10 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
                                                             {"modlist", closed + "/list-new-dev/modlist"},
                                                             {"modlistPlanB", closed + "/b"},
                                                             {"extraParams", Json::object()}}));
-    MakerState state;
-    state.SetWorkDir(dir);
-    state.GProgramDir = (dir / "").string();
     auto startBox = std::make_unique<ModalWatch>(); // start-up must not stop on a box
-    TNewCocosPCForm form(state);
+    testsupport::CocosWindow window(dir);
+    TNewCocosPCForm& form = window.form;
+    MakerState& state = window.State();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(startBox->Seen()) << startBox->Result().text.toStdString();
@@ -58,32 +58,32 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
 
     const std::vector<Row> rows {
         {"保存配置 is enabled by a change of the client count",
-         [&] { form.PageControl->setCurrentIndex(0); },
-         [&] { stepUp(form.SpinEditClientMaxCount); },
+         [&] { Find<QTabWidget>(form, "PageControl")->setCurrentIndex(0); },
+         [&] { stepUp(Find<QSpinBox>(form, "SpinEditClientMaxCount")); },
          {},
-         [&](const Modal&) { EXPECT_TRUE(form.ButtonSaveInfo->isEnabled()); }},
+         [&](const Modal&) { EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled()); }},
         {"生成登录器 with unsaved settings",
          {},
-         [&] { Click(form.ButtonLaunchSmith); },
+         [&] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); },
          ModalWatch::Close,
          ShowsText(kMsgSaveSettingsFirst)},
         {"通知缓存服务器同步列表 with unsaved settings",
          {},
-         [&] { Click(form.BitBtn1); },
+         [&] { Click(Find<QPushButton>(form, "BitBtn1")); },
          ModalWatch::Close,
          ShowsText(kMsgSaveSettingsFirst)},
         {"保存配置 with an update server that is no web address",
          [&] {
-             EXPECT_EQ(form.EditUpdateUrl->text().toStdString(), closed);
-             TypeInto(form.EditUpdateUrl, "127.0.0.1:8000");
+             EXPECT_EQ(Find<QLineEdit>(form, "EditUpdateUrl")->text().toStdString(), closed);
+             TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), "127.0.0.1:8000");
          },
-         [&] { Click(form.ButtonSaveInfo); }, ModalWatch::Close, ShowsText(kMsgUpdateUrlNotHttp)},
+         [&] { Click(Find<QPushButton>(form, "ButtonSaveInfo")); }, ModalWatch::Close, ShowsText(kMsgUpdateUrlNotHttp)},
         {"保存配置 writes Config.ini, the update server with it",
-         [&] { TypeInto(form.EditUpdateUrl, QString::fromStdString(closed + "/")); },
-         [&] { Click(form.ButtonSaveInfo); },
+         [&] { TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), QString::fromStdString(closed + "/")); },
+         [&] { Click(Find<QPushButton>(form, "ButtonSaveInfo")); },
          {},
          [&](const Modal&) {
-             EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+             EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
              const std::string ini = common::ReadWholeFile(dir / "Config.ini").value_or("");
              EXPECT_NE(ini.find("ClientMaxCount="), std::string::npos);
              EXPECT_NE(ini.find("UpdateBaseUrl=" + closed + "\r\n"), std::string::npos);
@@ -91,12 +91,12 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
          }},
         {"通知缓存服务器同步列表 starts a synchronisation",
          {},
-         [&] { Click(form.BitBtn1); },
+         [&] { Click(Find<QPushButton>(form, "BitBtn1")); },
          {},
-         [&](const Modal&) { EXPECT_EQ(form.RzStatusPane1->text(), S(kStatusPrepareSync)); }},
+         [&](const Modal&) { EXPECT_EQ(Find<QLabel>(form, "RzStatusPane1")->text(), S(kStatusPrepareSync)); }},
         {"生成登录器 offline: the generator opens and says why nothing can be generated",
          {},
-         [&] { Click(form.ButtonLaunchSmith); },
+         [&] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); },
          [&](QWidget* w) {
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
@@ -111,12 +111,12 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},
         {"登录器皮肤编辑 opens the skin editor",
          {},
-         [&] { Click(form.ButtonSkinEditor); },
+         [&] { Click(Find<QPushButton>(form, "ButtonSkinEditor")); },
          ModalWatch::Close,
          [](const Modal& m) { EXPECT_EQ(m.className.toStdString(), "launchsmith::skin::TMainForm"); }},
         {"联运参数配置 opens the parameters of Opt.txt",
          {},
-         [&] { Click(form.ButtonBuildExtraOpt); },
+         [&] { Click(Find<QPushButton>(form, "ButtonBuildExtraOpt")); },
          [](QWidget* w) {
              auto* dlg = qobject_cast<TFrmWriteJuheParams*>(w);
              ASSERT_NE(dlg, nullptr);
@@ -125,19 +125,19 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "联运附加参数配置"); }},
         {"保存配置  of the list tab writes the list settings",
          [&] {
-             form.PageControl->setCurrentIndex(1);
-             TypeInto(form.EditHome, "http://home.example");
-             EXPECT_TRUE(form.ButtonSaveUpgradeSettings->isEnabled());
+             Find<QTabWidget>(form, "PageControl")->setCurrentIndex(1);
+             TypeInto(Find<QLineEdit>(form, "EditHome"), "http://home.example");
+             EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
          },
-         [&] { Click(form.ButtonSaveUpgradeSettings); }, ModalWatch::Close,
+         [&] { Click(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")); }, ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_TRUE(m.text.startsWith(S("登陆器配置信息保存成功！"))) << m.text.toStdString();
-             EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
+             EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
              EXPECT_NE(common::ReadWholeFile(dir / "GameSettings.txt").value_or("").find("http://home.example"),
                        std::string::npos);
          }},
         {"close with unsaved list settings: cancel keeps the window",
-         [&] { TypeInto(form.EditNotIces, "http://notice.example"); }, [&] { form.close(); },
+         [&] { TypeInto(Find<QLineEdit>(form, "EditNotIces"), "http://notice.example"); }, [&] { form.close(); },
          ModalWatch::Press(QMessageBox::Cancel),
          [&](const Modal& m) {
              EXPECT_EQ(m.text, S(kMsgSaveBeforeClose));
@@ -162,20 +162,18 @@ TEST(CocosFormClicks, AnOptFileWrittenByTheEditorCountsAtOnce)
     const fs::path dir = fixtures::FreshTempDir("cocos_form_new_opt");
     const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort());
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\n");
-    MakerState state;
-    state.SetWorkDir(dir);
-    state.GProgramDir = (dir / "").string();
-    TNewCocosPCForm form(state);
+    testsupport::CocosWindow window(dir);
+    TNewCocosPCForm& form = window.form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_EQ(form.RzStatusPane1->text(), S(kCocosStatusOptMissing));
-    ASSERT_FALSE(form.ButtonLaunchSmith->isEnabled());
+    ASSERT_EQ(Find<QLabel>(form, "RzStatusPane1")->text(), S(kCocosStatusOptMissing));
+    ASSERT_FALSE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
     const std::string modList = closed + "/list-new-dev/modlist";
 
     const std::vector<Row> rows {
         {"联运参数配置 writes a new Opt.txt",
          {},
-         [&] { Click(form.ButtonBuildExtraOpt); },
+         [&] { Click(Find<QPushButton>(form, "ButtonBuildExtraOpt")); },
          [&](QWidget* w) {
              auto* dlg = qobject_cast<TFrmWriteJuheParams*>(w);
              ASSERT_NE(dlg, nullptr);
@@ -192,18 +190,19 @@ TEST(CocosFormClicks, AnOptFileWrittenByTheEditorCountsAtOnce)
          },
          [&](const Modal&) {
              ASSERT_TRUE(fs::exists(dir / "Opt.txt"));
-             EXPECT_EQ(form.EditGameName->text(), S("新游戏"));
-             EXPECT_EQ(form.EditGameList1->text().toStdString(), modList);
+             EXPECT_EQ(Find<QLineEdit>(form, "EditGameName")->text(), S("新游戏"));
+             EXPECT_EQ(Find<QLineEdit>(form, "EditGameList1")->text().toStdString(), modList);
              EXPECT_TRUE(form.windowTitle().contains(S("[新游戏]")));
-             EXPECT_NE(form.RzStatusPane1->text(), S(kCocosStatusOptMissing));
-             EXPECT_TRUE(form.ButtonLaunchSmith->isEnabled());
-             EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+             EXPECT_NE(Find<QLabel>(form, "RzStatusPane1")->text(), S(kCocosStatusOptMissing));
+             EXPECT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+             EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
          }},
-        {"联运参数配置 closed without writing changes nothing", [&] { TypeInto(form.EditLoginJSkin, "Mine.JSkin"); },
-         [&] { Click(form.ButtonBuildExtraOpt); }, ModalWatch::Close,
+        {"联运参数配置 closed without writing changes nothing",
+         [&] { TypeInto(Find<QLineEdit>(form, "EditLoginJSkin"), "Mine.JSkin"); },
+         [&] { Click(Find<QPushButton>(form, "ButtonBuildExtraOpt")); }, ModalWatch::Close,
          [&](const Modal&) {
-             EXPECT_EQ(form.EditLoginJSkin->text(), "Mine.JSkin");
-             EXPECT_TRUE(form.ButtonSaveInfo->isEnabled());
+             EXPECT_EQ(Find<QLineEdit>(form, "EditLoginJSkin")->text(), "Mine.JSkin");
+             EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
          }},
     };
     RunRows(rows);

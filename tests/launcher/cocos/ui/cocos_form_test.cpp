@@ -8,6 +8,8 @@
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_list_cache_server.h"
+#include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/ui/find_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,8 @@ using Json = nlohmann::ordered_json;
 
 namespace launchsmith {
 namespace {
+
+using clicks::Find;
 
 struct ScriptedPrompter : IPrompter {
     std::vector<std::string> shown;
@@ -79,44 +83,44 @@ TEST(CocosForm, StartUpShowsTheTabsAndSavesTheListTab)
 {
     const fs::path dir = fixtures::FreshTempDir("cocos_form_start");
     ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Opt("http://127.0.0.1:1/api/modlist.json")));
-    MakerState state;
-    state.SetWorkDir(dir);
     ScriptedPrompter prompter;
-    TNewCocosPCForm form(state, &prompter);
+    testsupport::CocosWindow window(dir, &prompter);
+    TNewCocosPCForm& form = window.form;
+    MakerState& state = window.State();
     form.show();
 
     EXPECT_EQ(form.windowTitle().toStdString(), "LaunchSmithCocos v3.1 [测试服]");
-    EXPECT_EQ(form.PageControl->count(), 3);
-    EXPECT_EQ(form.PageControl->tabText(1).toStdString(), "SDK后台配置");
-    EXPECT_EQ(form.EditGameName->text().toStdString(), "测试服");
-    EXPECT_TRUE(form.EditGameName->isReadOnly());
-    EXPECT_EQ(form.ComboBoxScreenMode->count(), 19);
-    EXPECT_TRUE(form.CheckBoxRealnameAuth->isChecked());
-    EXPECT_FALSE(form.CheckBoxRealnameAuth->isEnabled());
-    EXPECT_TRUE(form.CheckBoxWhiteList->isChecked());
-    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
-    EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
-    EXPECT_FALSE(form.ButtonLaunchSmith->isEnabled());
-    EXPECT_EQ(form.RzStatusPane1->text().toStdString(), kStatusPrepareModFetch);
-    EXPECT_EQ(form.Memo2->toPlainText().toStdString(), form.Model().SetupCipherText());
-    EXPECT_EQ(form.Memo1->toPlainText().split('\n').size(), 19);
+    EXPECT_EQ(Find<QTabWidget>(form, "PageControl")->count(), 3);
+    EXPECT_EQ(Find<QTabWidget>(form, "PageControl")->tabText(1).toStdString(), "SDK后台配置");
+    EXPECT_EQ(Find<QLineEdit>(form, "EditGameName")->text().toStdString(), "测试服");
+    EXPECT_TRUE(Find<QLineEdit>(form, "EditGameName")->isReadOnly());
+    EXPECT_EQ(Find<QComboBox>(form, "ComboBoxScreenMode")->count(), 19);
+    EXPECT_TRUE(Find<QCheckBox>(form, "CheckBoxRealnameAuth")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(form, "CheckBoxRealnameAuth")->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>(form, "CheckBoxWhiteList")->isChecked());
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+    EXPECT_EQ(Find<QLabel>(form, "RzStatusPane1")->text().toStdString(), kStatusPrepareModFetch);
+    EXPECT_EQ(Find<QPlainTextEdit>(form, "Memo2")->toPlainText().toStdString(), window.app.Model().SetupCipherText());
+    EXPECT_EQ(Find<QPlainTextEdit>(form, "Memo1")->toPlainText().split('\n').size(), 19);
 
     // A screen mode change alone marks nothing; a client count change does.
-    form.ComboBoxScreenMode->setCurrentIndex(5);
-    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
-    form.SpinEditClientMaxCount->setValue(6);
-    EXPECT_TRUE(form.ButtonSaveInfo->isEnabled());
-    form.ButtonSaveInfo->click();
-    EXPECT_FALSE(form.ButtonSaveInfo->isEnabled());
+    Find<QComboBox>(form, "ComboBoxScreenMode")->setCurrentIndex(5);
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+    Find<QSpinBox>(form, "SpinEditClientMaxCount")->setValue(6);
+    EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+    Find<QPushButton>(form, "ButtonSaveInfo")->click();
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
     EXPECT_EQ(state.GLauncherConfig.nScreenMode, 5u);
     EXPECT_EQ(state.GLauncherConfig.btClientMaxCount, 6);
 
-    Type(form.EditHome, "/x");
-    EXPECT_TRUE(form.ButtonSaveUpgradeSettings->isEnabled());
-    const QString before = form.Memo2->toPlainText();
-    form.ButtonSaveUpgradeSettings->click();
-    EXPECT_FALSE(form.ButtonSaveUpgradeSettings->isEnabled());
-    EXPECT_NE(form.Memo2->toPlainText(), before);
+    Type(Find<QLineEdit>(form, "EditHome"), "/x");
+    EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
+    const QString before = Find<QPlainTextEdit>(form, "Memo2")->toPlainText();
+    Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->click();
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
+    EXPECT_NE(Find<QPlainTextEdit>(form, "Memo2")->toPlainText(), before);
     EXPECT_EQ(state.GGameListSettings.sGameHomeUrl, "http://127.0.0.1/x");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(fs::exists(dir / "GameList.txt"));
@@ -133,18 +137,17 @@ TEST(CocosForm, FetchesTheModuleListFromTheListCacheServer)
     const fs::path dir = fixtures::FreshTempDir("cocos_form_fetch");
     ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Opt("http://127.0.0.1:1/api/modlist.json")));
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nFun5=1\r\nGameListCross1=" + server.Address() + "\r\n");
-    MakerState state;
-    state.SetWorkDir(dir);
     ScriptedPrompter prompter;
-    TNewCocosPCForm form(state, &prompter);
+    testsupport::CocosWindow window(dir, &prompter);
+    TNewCocosPCForm& form = window.form;
     form.show();
-    EXPECT_TRUE(form.RzGroupBoxOpenCross->isChecked());
+    EXPECT_TRUE(Find<QGroupBox>(form, "RzGroupBoxOpenCross")->isChecked());
     // The exchange waits two timer periods of a second each; give it far more.
-    ASSERT_TRUE(WaitFor([&] { return form.ButtonLaunchSmith->isEnabled(); }, 30000));
-    EXPECT_EQ(form.RzStatusPane1->text().toStdString(), std::string(kStatusModListFetched) + "7.2");
-    EXPECT_TRUE(form.Session().ListCache().WaitCrossOK());
+    ASSERT_TRUE(WaitFor([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }, 30000));
+    EXPECT_EQ(Find<QLabel>(form, "RzStatusPane1")->text().toStdString(), std::string(kStatusModListFetched) + "7.2");
+    EXPECT_TRUE(window.app.Session().ListCache().WaitCrossOK());
     EXPECT_EQ(server.Requests(), std::vector<std::string> {"\\ModList\\6\\88\\modlist.json"});
-    EXPECT_NE(form.RzStatusPane3->text().toStdString().find("ms)"), std::string::npos);
+    EXPECT_NE(Find<QLabel>(form, "RzStatusPane3")->text().toStdString().find("ms)"), std::string::npos);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/sample_sdk_params.h"
+#include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QLineEdit>
@@ -112,19 +113,16 @@ TEST(TableToolSample, TheWindowOfTheSampleSdkSetUpOffersTheToolOnTheSample)
 {
     const fs::path prog = ProgramFolderWithSample("table_sample_window");
     ASSERT_TRUE(fixtures::WriteSampleSdkParams(prog / "Opt.txt"));
-    MakerState state;
-    TNewPCFormOptions o;
-    o.ProgramDir = prog;
-    o.ExePath = prog / "LaunchSmith";
-    o.Offline = true;
     auto startBox = std::make_unique<ModalWatch>(); // start-up must not stop on a box
-    TNewPCForm form(state, o);
+    testsupport::PcWindow window(prog);
+    TNewPCForm& form = window.form;
+    MakerState& state = window.State();
     EXPECT_FALSE(startBox->Seen()) << startBox->Result().text.toStdString();
     startBox.reset();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(state.GLauncherConfig.nChannel, 1);
-    ASSERT_TRUE(form.ButtonIncludeEnvirData->isVisible());
+    ASSERT_TRUE(Find<QPushButton>(form, "ButtonIncludeEnvirData")->isVisible());
 
     std::string shownFolder;
     QString log;
@@ -138,7 +136,7 @@ TEST(TableToolSample, TheWindowOfTheSampleSdkSetUpOffersTheToolOnTheSample)
         log = dlg->Memo1->toPlainText();
         ModalWatch::Close(dlg);
     });
-    Click(form.ButtonIncludeEnvirData);
+    Click(Find<QPushButton>(form, "ButtonIncludeEnvirData"));
     ASSERT_TRUE(WaitUntil([&] { return tool.Seen(); }));
     EXPECT_EQ(tool.Result().title.toStdString(), "表格集成工具");
     EXPECT_EQ(shownFolder, (prog / "sample-server-data" / "Envir" / "Data").string());

@@ -1,0 +1,123 @@
+#include "launcher/configurator/launcher_app.h"
+
+#include "launcher/launcher_texts.h"
+
+namespace launchsmith {
+
+TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, bool withDesigner) : deps_(std::move(deps))
+{
+    state_.SetWorkDir(deps_.ProgramDir);
+
+    TSessionLoop& loop = deps_.Loop;
+    TLauncherSessionHooks hooks {
+        .ShowStatus = [this](const std::string& text) { Status(text); },
+        .ShowLatency =
+            [this](const std::string& text) {
+                if (view_)
+                    view_->ShowLatency(text);
+            },
+        .ShowProgress =
+            [this](std::int64_t position, std::int64_t total) {
+                if (view_)
+                    view_->ShowProgress(position, total);
+            },
+        .SyncBoxTicked = [this] { return view_ && view_->SyncBoxTicked(); },
+        .GenerateEnabled =
+            [this] {
+                ListArrived();
+                CommandsChanged();
+            },
+        .Wake = [&loop] { loop.Wake(); },
+    };
+    // Built in one expression: assigning the members of a default-made one afterwards makes GCC's
+    // optimiser warn of std::function members it thinks uninitialised.
+    TLauncherSessionDeps s {
+        .State = state_,
+        .Socket = loop.Socket(),
+        .Prompter = prompter_,
+        .ProgramDir = deps_.ProgramDir,
+        .Edition = std::move(edition),
+        .Dispatcher = [&loop](std::function<void()> task) { loop.Post(std::move(task)); },
+        .Hooks = std::move(hooks),
+        .Clocks = deps_.Clocks,
+        .Timeouts = deps_.Timeouts,
+        .WithDesigner = withDesigner,
+        .SuiteDesigner = withDesigner && !deps_.ExePath.empty()
+                             ? deps_.ExePath.parent_path() / std::string(kDesignerProgramName)
+                             : std::filesystem::path(),
+    };
+    session_ = std::make_unique<TLauncherSession>(std::move(s));
+    loop.Drive(session_.get());
+}
+
+TLauncherApp::~TLauncherApp()
+{
+    EndSession();
+}
+
+void TLauncherApp::EndSession()
+{
+    if (!session_)
+        return;
+    // The loop lets go first: nothing may reach the session while it joins its requests.
+    deps_.Loop.Drive(nullptr);
+    session_.reset();
+}
+
+TSyncStart TLauncherApp::StartSync()
+{
+    const TSyncStart r = session_->StartSync(InfoModified());
+    if (r == TSyncStart::SaveFirst)
+        Inform(kMsgSaveSettingsFirst);
+    return r;
+}
+
+void TLauncherApp::Status(std::string_view text)
+{
+    if (view_)
+        view_->ShowStatus(text);
+}
+
+void TLauncherApp::Inform(std::string_view text)
+{
+    prompter_.Message(text, kInfoCaption, TMessageIcon::Information);
+}
+
+void TLauncherApp::CommandsChanged()
+{
+    if (view_)
+        view_->CommandsChanged();
+}
+
+IPrompter* TLauncherApp::TPrompterSwitch::Target() const
+{
+    if (app_.deps_.Prompter)
+        return app_.deps_.Prompter;
+    return app_.view_ ? &app_.view_->ViewPrompter() : nullptr;
+}
+
+void TLauncherApp::TPrompterSwitch::Message(std::string_view text, std::string_view caption, TMessageIcon icon)
+{
+    if (IPrompter* p = Target())
+        p->Message(text, caption, icon);
+}
+
+bool TLauncherApp::TPrompterSwitch::Ask(std::string_view text, std::string_view caption, TMessageIcon icon)
+{
+    IPrompter* p = Target();
+    return p && p->Ask(text, caption, icon);
+}
+
+TSaveChoice TLauncherApp::TPrompterSwitch::AskSave(std::string_view text, std::string_view caption)
+{
+    IPrompter* p = Target();
+    return p ? p->AskSave(text, caption) : TSaveChoice::Cancel;
+}
+
+std::optional<std::string> TLauncherApp::TPrompterSwitch::ChooseFolder(std::string_view title, std::string_view start)
+{
+    IPrompter* p = Target();
+    return p ? p->ChooseFolder(title, start) : std::nullopt;
+}
+
+} // namespace launchsmith

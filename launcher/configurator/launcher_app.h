@@ -1,0 +1,112 @@
+#pragma once
+// The application object of a configurator program: the settings and lists (MakerState), the
+// launcher session and the edition's window model, wired to one another once. Built by the program's
+// main and by the tests; the window attaches itself as the view, shows what the application tells
+// it and forwards the user's commands. TLaunchSmithApp and TLaunchSmithCocosApp add their edition's
+// model; what the editions share lives here.
+#include "launcher/configurator/launcher_session.h"
+#include "launcher/configurator/maker_state.h"
+#include "launcher/configurator/prompter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace launchsmith {
+
+// What the application tells the window it is attached to.
+class ILauncherView {
+public:
+    virtual ~ILauncherView() = default;
+    virtual void ShowStatus(std::string_view text) = 0;
+    virtual void ShowLatency(std::string_view text) = 0;
+    virtual void ShowProgress(std::int64_t position, std::int64_t total) = 0;
+    // What the commands may do has changed ("生成登录器" became usable).
+    virtual void CommandsChanged() = 0;
+    // The list-cache group box's check box as shown, saved or not.
+    virtual bool SyncBoxTicked() const = 0;
+    // Where the boxes go while this view is attached.
+    virtual IPrompter& ViewPrompter() = 0;
+};
+
+struct TLauncherAppDeps {
+    TSessionLoop& Loop;
+    // The program folder: settings, lists, downloads and the files written beside them.
+    std::filesystem::path ProgramDir {};
+    std::filesystem::path ExePath {};
+    // Where the boxes go; null: the attached window's own (none before one is attached).
+    IPrompter* Prompter = nullptr;
+    TSessionClocks Clocks = SystemClocks();
+    THttpTimeouts Timeouts {};
+    // Writes the default skin file when the program folder has none; empty: none is written.
+    std::function<bool(const std::filesystem::path&)> WriteDefaultSkin {};
+    // Tests: no first fetch and no UI pack download at start-up.
+    bool Offline = false;
+};
+
+class TLauncherApp {
+public:
+    virtual ~TLauncherApp();
+    TLauncherApp(const TLauncherApp&) = delete;
+    TLauncherApp& operator=(const TLauncherApp&) = delete;
+
+    MakerState& State() { return state_; }
+    const MakerState& State() const { return state_; }
+    TLauncherSession& Session() { return *session_; }
+    IPrompter& Prompter() { return prompter_; }
+    const std::filesystem::path& ProgramDir() const { return deps_.ProgramDir; }
+    const TSessionClocks& Clocks() const { return deps_.Clocks; }
+
+    // The window that shows this application; null detaches it.
+    void Attach(ILauncherView* view) { view_ = view; }
+
+    // "通知缓存服务器同步列表"; with unsaved launcher settings the box asks to save first.
+    TSyncStart StartSync();
+    // --- the generator ---
+    // What the generation controller works with: the session's workers, the module list and the
+    // clocks. The controller belongs here beside the session, its dialog observing it; until it
+    // moves in, each "生成登录器" builds its own from these.
+    TBuildLoginDeps GeneratorDeps() { return session_->BuildLoginDeps(); }
+
+protected:
+    TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, bool withDesigner);
+
+    // The edition's unsaved launcher settings.
+    virtual bool InfoModified() const = 0;
+    // A list or module list arrived: the model enables "生成登录器".
+    virtual void ListArrived() = 0;
+
+    // Lets the loop go and ends the session (joining its requests, which call into the model);
+    // each edition calls it first in its destructor, while its model is still there.
+    void EndSession();
+
+    void Status(std::string_view text);
+    void Inform(std::string_view text);
+    void CommandsChanged();
+    const TLauncherAppDeps& Deps() const { return deps_; }
+
+private:
+    // Boxes go to the prompter of the deps, else to the attached view's.
+    class TPrompterSwitch final : public IPrompter {
+    public:
+        explicit TPrompterSwitch(TLauncherApp& app) : app_(app) {}
+        void Message(std::string_view text, std::string_view caption, TMessageIcon icon) override;
+        bool Ask(std::string_view text, std::string_view caption, TMessageIcon icon) override;
+        TSaveChoice AskSave(std::string_view text, std::string_view caption) override;
+        std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
+
+    private:
+        IPrompter* Target() const;
+        TLauncherApp& app_;
+    };
+
+    TLauncherAppDeps deps_;
+    ILauncherView* view_ = nullptr;
+    MakerState state_;
+    TPrompterSwitch prompter_ {*this};
+    std::unique_ptr<TLauncherSession> session_;
+};
+
+} // namespace launchsmith

@@ -1,0 +1,37 @@
+#include "launcher/configurator/ui/launcher_window_view.h"
+
+#include "launcher/configurator/ui/qt_text.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace launchsmith {
+
+void TLauncherWindowView::ShowStatus(std::string_view text)
+{
+    if (!panes_.Status)
+        return;
+    panes_.Status->setText(Q(text));
+    if (panes_.StatusToolTip)
+        panes_.Status->setToolTip(Q(text));
+}
+
+void TLauncherWindowView::ShowLatency(std::string_view text)
+{
+    if (panes_.Latency)
+        panes_.Latency->setText(Q(text));
+}
+
+void TLauncherWindowView::ShowProgress(std::int64_t position, std::int64_t total)
+{
+    if (panes_.Progress)
+        panes_.Progress->setValue(total > 0 ? static_cast<int>(position * 100 / total) : 0);
+}
+
+bool TLauncherWindowView::SyncBoxTicked() const
+{
+    return panes_.SyncBox && panes_.SyncBox->isChecked();
+}
+
+} // namespace launchsmith

@@ -1,0 +1,41 @@
+#pragma once
+// What both configurator windows show of their application object the same way: the status,
+// latency and progress panes, the list-cache group box's check box and the window's own boxes.
+#include "launcher/configurator/launcher_app.h"
+#include "launcher/configurator/ui/qt_prompter.h"
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace launchsmith {
+
+class TLauncherWindowView : public ILauncherView {
+public:
+    struct TPanes {
+        QLabel* Status = nullptr;
+        QLabel* Latency = nullptr;
+        QProgressBar* Progress = nullptr;
+        QGroupBox* SyncBox = nullptr;
+        // The status pane cuts a long text (an address): its tooltip shows it whole.
+        bool StatusToolTip = false;
+    };
+
+protected:
+    explicit TLauncherWindowView(QWidget* window) : prompter_(window) {}
+    // Once the window has built them.
+    void SetPanes(TPanes panes) { panes_ = panes; }
+
+    void ShowStatus(std::string_view text) override;
+    void ShowLatency(std::string_view text) override;
+    void ShowProgress(std::int64_t position, std::int64_t total) override;
+    bool SyncBoxTicked() const override;
+    IPrompter& ViewPrompter() override { return prompter_; }
+
+private:
+    TQtPrompter prompter_;
+    TPanes panes_;
+};
+
+} // namespace launchsmith

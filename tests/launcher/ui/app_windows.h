@@ -1,0 +1,57 @@
+#pragma once
+// The configurator programs as their mains build them, for the window tests: the Qt session loop,
+// the application object and its window, in that order (so they go in the reverse one).
+#include "launcher/cocos/launch_smith_cocos_app.h"
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "launcher/configurator/launch_smith_app.h"
+#include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/configurator/ui/qt_cross_socket.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace testsupport {
+
+// `prompter` null: the window's real boxes. `offline`: no first fetch or UI pack download.
+inline launchsmith::TLauncherAppDeps AppDeps(launchsmith::TSessionLoop& loop, const std::filesystem::path& dir,
+                                             launchsmith::IPrompter* prompter, bool offline, const char* program)
+{
+    launchsmith::TLauncherAppDeps deps {.Loop = loop};
+    deps.ProgramDir = dir;
+    deps.ExePath = dir / program;
+    deps.Prompter = prompter;
+    deps.Offline = offline;
+    return deps;
+}
+
+inline launchsmith::TLauncherAppDeps WithSkin(launchsmith::TLauncherAppDeps deps,
+                                              std::function<bool(const std::filesystem::path&)> writeDefaultSkin)
+{
+    deps.WriteDefaultSkin = std::move(writeDefaultSkin);
+    return deps;
+}
+
+struct PcWindow {
+    explicit PcWindow(const std::filesystem::path& dir, launchsmith::IPrompter* prompter = nullptr, bool offline = true,
+                      std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {})
+        : app(WithSkin(AppDeps(loop, dir, prompter, offline, "LaunchSmith"), std::move(writeDefaultSkin))), form(app)
+    {}
+    launchsmith::MakerState& State() { return app.State(); }
+
+    launchsmith::TQtSessionLoop loop;
+    launchsmith::TLaunchSmithApp app;
+    launchsmith::TNewPCForm form;
+};
+
+struct CocosWindow {
+    explicit CocosWindow(const std::filesystem::path& dir, launchsmith::IPrompter* prompter = nullptr)
+        : app(AppDeps(loop, dir, prompter, false, "LaunchSmithCocos")), form(app)
+    {}
+    launchsmith::MakerState& State() { return app.State(); }
+
+    launchsmith::TQtSessionLoop loop;
+    launchsmith::TLaunchSmithCocosApp app;
+    launchsmith::TNewCocosPCForm form;
+};
+
+} // namespace testsupport

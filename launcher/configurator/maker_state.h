@@ -1,6 +1,6 @@
 #pragma once
-// The launcher maker's process-wide state: one object, created by main and handed by reference to
-// the windows and workers. It holds three parts, each the one owner of its values: the maker's
+// The launcher maker's process-wide state: one object, owned by the program's application object
+// and handed by reference to the windows and workers. It holds three parts, each the one owner of its values: the maker's
 // settings (Config.ini and GUI_Config.ini), the inputs of the launcher being made (the record and
 // the option values) and the lists.
 #include "launcher/configurator/launcher_inputs.h"

@@ -85,7 +85,7 @@ struct TBenchTool {
     explicit TBenchTool(const fs::path& folder)
     {
         state.SetWorkDir(folder);
-        state.GProgramDir = (folder / "prog").string() + "/";
+        state.Settings.SetProgramDir((folder / "prog").string() + "/");
     }
 };
 

@@ -31,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string body(in.Rest());
 
     MakerState state;
-    state.GProgramDir = fuzzing::ScratchFolder().string() + "/";
-    state.GLauncherConfig.Fun[kFunWhiteList] = (mode & 4) ? 1 : 0;
-    state.GLauncherConfig.nChannel = (mode & 8) ? 1 : 0;
-    state.GLauncherConfig.nUIVersion = 2;
+    state.Settings.SetProgramDir(fuzzing::ScratchFolder().string() + "/");
+    state.Inputs.MutableRecord().Fun[kFunWhiteList] = (mode & 4) ? 1 : 0;
+    state.Inputs.MutableRecord().nChannel = (mode & 8) ? 1 : 0;
+    state.Inputs.MutableRecord().nUIVersion = 2;
     THttpRequests requests([](std::function<void()> task) { task(); });
     TStartThread downloads(fuzzing::ScratchFolder(),
                            TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     NoPrompts prompts;
     if ((mode & 3) < 2) {
-        state.UpdateBaseUrl = kClosedPort;
+        state.Settings.SetUpdateBaseUrl(kClosedPort);
         TDesignerUpdate update(
             TDesignerUpdateDeps {state, requests, downloads, prompts, [] { return std::int64_t {1700000000}; },
                                  [] { return std::string("20261213120000"); },

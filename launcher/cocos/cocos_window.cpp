@@ -155,7 +155,7 @@ void TCocosWindow::Message(std::string_view text) const
 void TCocosWindow::Start()
 {
     MakerState& state = deps_.State;
-    TLauncherConfigRec& rec = state.GLauncherConfig;
+    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     if (auto problem = LoadConfig(state))
         Message(*problem);
 
@@ -190,7 +190,7 @@ void TCocosWindow::TakeOptFile()
     common::TOptInfoRec opt;
     optStatus_ = common::LoadOptInfo(ProgramFile(common::kOptFileName), opt);
     if (optStatus_)
-        FillRecordFromOpt(deps_.State.GLauncherConfig, opt, statHost.empty() ? kDefaultSdkStatHost : statHost);
+        FillRecordFromOpt(deps_.State.Inputs.MutableRecord(), opt, statHost.empty() ? kDefaultSdkStatHost : statHost);
     optText_.clear();
     if (std::ifstream in(ProgramFile(common::kOptFileName), std::ios::binary); in)
         optText_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -207,7 +207,7 @@ bool TCocosWindow::ReloadOpt()
         return false;
     TakeOptFile();
     // The read-only fields and the caption follow the file; what the operator edits stays.
-    const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
+    const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
     caption_ = Caption(rec);
     const TSettingsPage shown = ShowSettings(deps_.State);
     launcherPage_.GameName = shown.GameName;
@@ -220,7 +220,7 @@ bool TCocosWindow::ReloadOpt()
 
 void TCocosWindow::StartFirstFetch()
 {
-    const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
+    const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
     if (!optStatus_) {
         // Nothing to fetch without the SDK parameters; say why instead of waiting in silence.
         Show(optStatus_.status == common::OptStatus::Invalid ? std::string(kCocosStatusOptInvalid) + optStatus_.error
@@ -251,14 +251,14 @@ void TCocosWindow::LoadListSettings()
             !common::WriteTextLines(file, lines, common::TextEncoding::Gbk, common::FileAccess::Normal, &error))
             Show(std::string(kCocosMsgSaveFailed) + error);
     }
-    deps_.State.GGameListSettings =
-        LoadGameList(lines, ListKeyText(deps_.State.GLauncherConfig.sGateLoginKey)).Settings;
+    deps_.State.Lists.SetGameListSettings(
+        LoadGameList(lines, ListKeyText(deps_.State.Inputs.Record().sGateLoginKey)).Settings);
     ShowListSettings();
 }
 
 void TCocosWindow::ShowListSettings()
 {
-    const TGameListSettings& s = deps_.State.GGameListSettings;
+    const TGameListSettings& s = deps_.State.Lists.GameListSettings();
     cipherText_ = BuildSetupCipherText(s);
     listPage_.Home = s.sGameHomeUrl;
     listPage_.Notices = s.sGameNoticeUrl;
@@ -288,12 +288,12 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
         return false;
     }
     MakerState& state = deps_.State;
-    TLauncherConfigRec& rec = state.GLauncherConfig;
-    const std::string oldSkin = state.GSkinFileName;
-    const std::string oldUpdateUrl = state.UpdateBaseUrl;
-    state.UpdateBaseUrl = NormalisedUpdateUrl(page.UpdateUrl);
+    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
+    const std::string oldSkin = state.Settings.SkinFileName();
+    const std::string oldUpdateUrl = state.Settings.UpdateBaseUrl();
+    state.Settings.SetUpdateBaseUrl(NormalisedUpdateUrl(page.UpdateUrl));
     const TLauncherConfigRec oldRec = rec;
-    state.GSkinFileName = NormalisedFileName(page.LoginJSkin, ".JSkin");
+    state.Settings.SetSkinFileName(NormalisedFileName(page.LoginJSkin, ".JSkin"));
     if (page.ScreenMode >= 0)
         rec.nScreenMode = static_cast<std::uint32_t>(page.ScreenMode);
     rec.wScreenMinWidth = static_cast<std::uint16_t>(std::clamp(page.ScreenMinWidth, kScreenWidthMin, kScreenWidthMax));
@@ -311,15 +311,15 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
     std::string error;
     if (!SaveConfig(state, &error)) {
         // What is on disk is what counts: keep the values and the flag until a save succeeds.
-        state.GSkinFileName = oldSkin;
-        state.UpdateBaseUrl = oldUpdateUrl;
+        state.Settings.SetSkinFileName(oldSkin);
+        state.Settings.SetUpdateBaseUrl(oldUpdateUrl);
         rec = oldRec;
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
     launcherPage_ = page;
-    launcherPage_.LoginJSkin = state.GSkinFileName;
-    launcherPage_.UpdateUrl = state.UpdateBaseUrl;
+    launcherPage_.LoginJSkin = state.Settings.SkinFileName();
+    launcherPage_.UpdateUrl = state.Settings.UpdateBaseUrl();
     infoModified_ = false;
     return true;
 }
@@ -359,7 +359,7 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
-    const std::string listKey = ListKeyText(deps_.State.GLauncherConfig.sGateLoginKey);
+    const std::string listKey = ListKeyText(deps_.State.Inputs.Record().sGateLoginKey);
     const std::string listBytes = common::JoinLines(BuildCocosListLines(s), common::TextEncoding::Gbk);
     const std::string settingsBytes =
         common::JoinLines(ReplaceSetupSection(settingsLines, s, listKey), settingsEncoding);
@@ -369,7 +369,7 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
-    deps_.State.GGameListSettings = s;
+    deps_.State.Lists.SetGameListSettings(s);
     if (!SaveConfig(deps_.State, &error)) {
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;

@@ -26,10 +26,10 @@ void TLaunchSmithCocosApp::Start()
     namespace fs = std::filesystem;
     MakerState& state = State();
     const fs::path& dir = ProgramDir();
-    state.GProgramDir = (dir / "").string();
+    state.Settings.SetProgramDir((dir / "").string());
     if (!Deps().ExePath.empty()) {
-        state.GExePath = Deps().ExePath.string();
-        state.GExeName = Deps().ExePath.filename().string();
+        state.Settings.SetExePath(Deps().ExePath.string());
+        state.Settings.SetExeName(Deps().ExePath.filename().string());
     }
     // The default icon and skin, written out when missing (before Config.ini names another skin).
     std::error_code ec;

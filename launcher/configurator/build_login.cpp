@@ -100,7 +100,7 @@ void TLauncherGeneration::Request(std::string url, std::string params, TAnswer a
 
 void TLauncherGeneration::Open()
 {
-    const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
+    const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
     caption_ = std::string(kGeneratorCaption);
     makeUpdateEnabled_ = rec.nChannel != 0;
     const TGeneratorModule& m = deps_.Module;
@@ -161,7 +161,7 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
         return;
     }
     const Json& doc = *answer;
-    const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
+    const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
 
     // The launcher template.
     if (rec.Fun[kFunWhiteList] == 1) {
@@ -271,7 +271,7 @@ void TLauncherGeneration::Generate(bool makeUpdate)
         return;
     // Refused before anything is downloaded: the launcher could not open its own layout.
     if (checkedParts_[kCheckLayout])
-        if (auto refusal = LayoutPassPhraseRefusal(deps_.State.GGuiPassword)) {
+        if (auto refusal = LayoutPassPhraseRefusal(deps_.State.Settings.GuiPassword())) {
             Message(*refusal);
             return;
         }
@@ -307,7 +307,7 @@ void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const s
         return;
     }
     const Json& doc = *answer;
-    const TLauncherConfigRec& rec = deps_.State.GLauncherConfig;
+    const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
     clientVersion_ = Text(doc, "version");
     const std::string& templateBuild = loginUpdate_.empty() ? loginBuild_ : loginUpdate_;
     deps_.Downloads.Queue(
@@ -397,17 +397,17 @@ void TLauncherGeneration::BuildLauncher()
     Enter(TGenerationState::Building);
     MakerState& s = deps_.State;
     TBuildInputs in;
-    in.ProgramDir = std::filesystem::path(s.GProgramDir);
+    in.ProgramDir = std::filesystem::path(s.Settings.ProgramDir());
     in.TemplateBytes = deps_.Downloads.GTemplateBuffer();
     in.KernelBytes = deps_.Downloads.GKernelBuffer();
-    in.SkinFileName = s.GSkinFileName;
-    in.GuiPassword = s.GGuiPassword;
+    in.SkinFileName = s.Settings.SkinFileName();
+    in.GuiPassword = s.Settings.GuiPassword();
     in.CheckedParts = checkedParts_;
     in.boMakeUpdate = makeUpdate_;
     in.nRandom = deps_.Random();
-    in.BrandNumber = s.BrandNumber;
-    in.RecordPassPhrase = s.RecordPassPhrase;
-    lastBuild_ = launchsmith::BuildLauncher(in, s.ResourceLists, s.GLauncherConfig, deps_.ChooseOutput);
+    in.BrandNumber = s.Inputs.BrandNumber();
+    in.RecordPassPhrase = s.Inputs.RecordPassPhrase();
+    lastBuild_ = launchsmith::BuildLauncher(in, s.Lists.ResourceLists(), s.Inputs.MutableRecord(), deps_.ChooseOutput);
     if (lastBuild_.Status == TBuildStatus::Built) {
         // The parts are packed, never run here; the operator is told which of them nothing proves.
         const struct {
@@ -415,8 +415,8 @@ void TLauncherGeneration::BuildLauncher()
             const std::string& pinned;
             bool used;
         } parts[] {
-            {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.PinnedTemplateSha256, true},
-            {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.PinnedKernelSha256, checkedParts_[0]},
+            {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.Settings.PinnedTemplateSha256(), true},
+            {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.Settings.PinnedKernelSha256(), checkedParts_[0]},
         };
         for (const auto& p : parts) {
             const std::string_view body = p.item == kItemTemplate ? in.TemplateBytes : in.KernelBytes;

@@ -163,7 +163,7 @@ private:
     void ShowStatus(std::string_view text) const;
     void ShowProgress(std::int64_t position, std::int64_t total) const;
     void Message(std::string_view text) const;
-    bool PlainMode() const { return deps_.State.GLauncherConfig.nChannel < 1; }
+    bool PlainMode() const { return deps_.State.Inputs.Record().nChannel < 1; }
 
     TBuildLoginDeps deps_;
     TGenerationNotices notices_;

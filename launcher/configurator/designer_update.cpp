@@ -51,14 +51,14 @@ TDesignerUpdate::TDesignerUpdate(TDesignerUpdateDeps deps) : deps_(std::move(dep
 
 std::filesystem::path TDesignerUpdate::ProgramDir() const
 {
-    return std::filesystem::path(deps_.State.GProgramDir);
+    return std::filesystem::path(deps_.State.Settings.ProgramDir());
 }
 
 void TDesignerUpdate::RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t))
 {
-    const std::string edition = DesignerEditionFolder(deps_.State.GLauncherConfig);
+    const std::string edition = DesignerEditionFolder(deps_.State.Inputs.Record());
     if (!edition.empty()) {
-        const std::string url = deps_.State.UpdateBaseUrl + "/tools/GUI/" + edition +
+        const std::string url = deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + edition +
                                 "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
         auto request = std::make_unique<TServerList>(url, "", true);
         request->Callback = [this, answer](TServerList&, const std::string& sMsg, const std::string&,
@@ -83,7 +83,7 @@ void TDesignerUpdate::LabelUIPackDownloadClick(bool byOperator)
     timerEnabled_ = true;
     if (byOperator && !deps_.Prompter.Ask(kAskPackDownload, kAskCaption))
         return;
-    const std::string& pack = deps_.State.GLauncherConfig.sGameUIPack;
+    const std::string& pack = deps_.State.Inputs.Record().sGameUIPack;
     m_sUIPackVersion = pack;
     std::error_code ec;
     if (!pack.empty() && std::filesystem::exists(ProgramDir() / pack, ec)) {
@@ -101,7 +101,7 @@ void TDesignerUpdate::SaveVersionFile(const std::string& compactJson)
 void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.UpdateBaseUrl));
+        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl()));
         StartUiForge(); // offline: the designer at hand, or why there is none
         return;
     }
@@ -125,7 +125,7 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
     deps_.Downloads.SetCurrentItemName(kItemDesigner);
     if (download) {
         deps_.Downloads.Queue(
-            {std::string(kItemDesigner), deps_.State.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
+            {std::string(kItemDesigner), deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + m_sUiForgesBuild});
         deps_.ShowStatus(kStatusPreparing);
     }
     deps_.Downloads.StartUpgThread();
@@ -135,7 +135,7 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
 void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.UpdateBaseUrl));
+        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl()));
         return;
     }
     std::optional<Json> answer = ParseObject(sMsg);
@@ -143,7 +143,7 @@ void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int
         return;
     m_sUiForgesVersion = TextMember(*answer, "version");
     m_sUiForgesBuild = TextMember(*answer, "resUI") + TextMember(*answer, "resVer");
-    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
+    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + m_sUiForgesBuild});
     deps_.ShowStatus(kStatusPreparingPack);
     deps_.Downloads.StartUpgThread();
     SaveVersionFile(answer->dump());
@@ -158,8 +158,8 @@ TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner()
         common::ToUpperAscii(common::MD5DigestToHex(common::MD5OfString(body))) != Last32(m_sUiForgesBuild))
         return TInstall::Rejected;
     // That digest came from the same server as the program: it proves nothing about who made it.
-    if (ProveDownload(deps_.Downloads.BufferVerifiedTls(kItemDesigner), body, deps_.State.PinnedDesignerSha256) ==
-        TDownloadProof::Unproven)
+    if (ProveDownload(deps_.Downloads.BufferVerifiedTls(kItemDesigner), body,
+                      deps_.State.Settings.PinnedDesignerSha256()) == TDownloadProof::Unproven)
         return TInstall::Unproven;
     return common::SaveFileAtomic(ProgramDir() / std::string(kDesignerProgramName), body,
                                   common::FileAccess::Executable)
@@ -225,7 +225,7 @@ bool TDesignerUpdate::StartUiForge(bool suiteFirst)
     }
     const std::filesystem::path program = haveSuite && (suiteFirst || !haveOwn) ? deps_.SuiteDesigner : own;
     // It runs in this program's working folder, so it reads and writes the program folder's settings.
-    if (!deps_.RunAndWait(program, {deps_.State.GLauncherConfig.sResourcesDir, std::string(kDesignerBrandSwitch)})) {
+    if (!deps_.RunAndWait(program, {deps_.State.Inputs.Record().sResourcesDir, std::string(kDesignerBrandSwitch)})) {
         deps_.Prompter.Message(std::string(kMsgDesignerNotStarted) + program.string(), kInfoCaption,
                                TMessageIcon::Information);
         return false;

@@ -36,7 +36,7 @@ TFileRules::TFileRules(MakerState& state) : state_(state) {}
 void TFileRules::Open(const TAskYesNo& ask)
 {
     if (SearchDir.empty())
-        SearchDir = state_.GClientBaseDir;
+        SearchDir = state_.Settings.ClientBaseDir();
     if (ResourcesDir.empty())
         ResourcesDir = std::string(kDefaultResourcesDir);
     scanFolders_.clear();
@@ -51,7 +51,7 @@ void TFileRules::ReloadLibs(const TAskYesNo& ask)
     JpkList.Clear();
     bool asked = false;
     bool replace = false;
-    for (const auto& [stored, password] : state_.ResourceLists.JpkPassList.Entries()) {
+    for (const auto& [stored, password] : state_.Lists.ResourceLists().JpkPassList.Entries()) {
         // A package of the chosen client is read below the client folder only, whatever folders
         // lie above it.
         const std::optional<std::string> inside = PathInsideFolder(stored, SearchDir);
@@ -110,12 +110,12 @@ void TFileRules::SearchLib(const std::string& sLibsPath)
     }
     // Listing order differs between file systems; the lists are kept in name order.
     std::sort(names.begin(), names.end());
-    auto& lists = state_.ResourceLists;
+    auto& lists = state_.Lists.MutableResourceLists();
     for (const std::string& name : names) {
         const std::string ext = common::ToUpperAscii(ExtensionOf(name));
         const std::string path = sLibsPath + name;
         if (ext == ".JPK")
-            lists.JpkPassList.SetValue(path, state_.GDefaultPackagePassword);
+            lists.JpkPassList.SetValue(path, state_.Settings.DefaultPackagePassword());
         else if (ext == ".WZL")
             lists.WzlFileList.push_back(path);
         else if (ext == ".MAP")
@@ -127,10 +127,10 @@ void TFileRules::SearchLib(const std::string& sLibsPath)
 
 void TFileRules::LoadClientFolder(std::string_view folder, const TAskYesNo& ask)
 {
-    state_.GClientBaseDir = std::string(folder);
-    state_.ResourceLists.WzlFileList.clear();
-    state_.ResourceLists.MapFileList.clear();
-    state_.ResourceLists.WavFileList.clear();
+    state_.Settings.SetClientBaseDir(std::string(folder));
+    state_.Lists.MutableResourceLists().WzlFileList.clear();
+    state_.Lists.MutableResourceLists().MapFileList.clear();
+    state_.Lists.MutableResourceLists().WavFileList.clear();
     SearchDir = WithoutTrailingSeparators(folder);
     for (const std::string& sub : scanFolders_)
         SearchLib(ClientFilePath(SearchDir, sub));
@@ -149,7 +149,7 @@ bool TFileRules::EditPassword(int row, std::string_view password)
 
 void TFileRules::StoreJpkList()
 {
-    auto& list = state_.ResourceLists.JpkPassList;
+    auto& list = state_.Lists.MutableResourceLists().JpkPassList;
     list.Clear();
     for (const auto& [relative, password] : JpkList.Entries())
         list.SetValue(ClientFilePath(SearchDir, relative), password);
@@ -158,7 +158,7 @@ void TFileRules::StoreJpkList()
 bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> maps, std::vector<std::string> wavs,
                       std::string* error)
 {
-    auto& lists = state_.ResourceLists;
+    auto& lists = state_.Lists.MutableResourceLists();
     lists.WzlFileList = std::move(wzl);
     lists.MapFileList = std::move(maps);
     lists.WavFileList = std::move(wavs);

@@ -28,7 +28,7 @@ struct TJpkRow {
 class TFileRules {
 public:
     // Works on the state's resource lists and client folder; scanned packages get
-    // GDefaultPackagePassword.
+    // Settings.DefaultPackagePassword().
     explicit TFileRules(MakerState& state);
 
     common::NameValueList JpkList; // name relative to the client folder = password

@@ -54,21 +54,21 @@ TGameConfigChoice OpenGameConfig(const MakerState& state)
 {
     TGameConfigChoice choice;
     for (std::size_t i = 0; i < kCheckedCount; ++i)
-        choice.Checked[i] = state.GCheckedValues[i] == 1;
+        choice.Checked[i] = state.Inputs.CheckedValues()[i] == 1;
     for (std::size_t i = 0; i < kExtraCheckedCount; ++i)
-        choice.ExtraChecked[i] = state.GExtraCheckedValues[i] == 1;
+        choice.ExtraChecked[i] = state.Inputs.ExtraCheckedValues()[i] == 1;
     return choice;
 }
 
 void ConfirmGameConfig(MakerState& state, const TGameConfigChoice& choice)
 {
     for (std::size_t i = 0; i < kCheckedCount; ++i) {
-        state.GCheckedValues[i] = choice.Checked[i] ? 1 : 0;
-        SetCheckedBit(state, static_cast<int>(i));
+        state.Inputs.SetCheckedValue(i, choice.Checked[i] ? 1 : 0);
+        state.Inputs.SetCheckedBit(static_cast<int>(i));
     }
     for (std::size_t i = 0; i < kExtraCheckedCount; ++i) {
-        state.GExtraCheckedValues[i] = choice.ExtraChecked[i] ? 1 : 0;
-        SetExtraCheckedBit(state, static_cast<int>(i));
+        state.Inputs.SetExtraCheckedValue(i, choice.ExtraChecked[i] ? 1 : 0);
+        state.Inputs.SetExtraCheckedBit(static_cast<int>(i));
     }
 }
 

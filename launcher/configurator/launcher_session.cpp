@@ -43,8 +43,8 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
     TListFetchHooks fetchHooks;
     fetchHooks.ShowStatus = hooks.ShowStatus;
     fetchHooks.EnableGenerate = hooks.GenerateEnabled;
-    fetch_ = std::make_unique<TListFetch>([this] { return deps_.ProgramDir / deps_.State.GListFileName; }, modinfo_,
-                                          std::move(fetchHooks));
+    fetch_ = std::make_unique<TListFetch>([this] { return deps_.ProgramDir / deps_.State.Lists.ListFileName(); },
+                                          modinfo_, std::move(fetchHooks));
 
     // List requests go over HTTP or, with the list cache on, to the client, which hands every
     // fetched list to the list fetch.
@@ -54,14 +54,14 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
     cacheHooks.SyncBoxTicked = hooks.SyncBoxTicked;
     cacheHooks.TimerStarted = hooks.Wake;
     cacheHooks.StartRequest = [this](std::unique_ptr<TServerList> request) {
-        requests_->Start(std::move(request), deps_.State.GLauncherConfig);
+        requests_->Start(std::move(request), deps_.State.Inputs.Record());
     };
     cacheHooks.FetchResult = [this](TListKind kind, TServerList& sender, const std::string& msg, std::int32_t code) {
         return fetch_->Result(kind, sender, msg, code);
     };
     const auto tickMs = deps_.Clocks.TickMs;
     client_ = std::make_unique<TListCacheClient>(
-        deps_.State.GLauncherConfig, deps_.Socket, [tickMs] { return static_cast<std::uint32_t>(tickMs()); },
+        deps_.State.Inputs.Record(), deps_.Socket, [tickMs] { return static_cast<std::uint32_t>(tickMs()); },
         deps_.Edition, std::move(cacheHooks));
     requests_->SetListCacheHook([this](std::unique_ptr<TServerList> r) { client_->AcceptRequest(std::move(r)); });
 
@@ -86,7 +86,7 @@ TLauncherSession::~TLauncherSession()
 
 TBuildLoginDeps TLauncherSession::BuildLoginDeps()
 {
-    TBuildLoginDeps d {deps_.State, *requests_, *downloads_, deps_.State.UpdateBaseUrl};
+    TBuildLoginDeps d {deps_.State, *requests_, *downloads_, deps_.State.Settings.UpdateBaseUrl()};
     d.Module.Runtime = modinfo_.Runtime();
     d.Module.GameType = modinfo_.GameType();
     d.Module.Name = modinfo_.Name();

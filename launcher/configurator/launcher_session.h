@@ -70,7 +70,7 @@ struct TLauncherSessionDeps {
     MakerState& State;
     TCrossSocket& Socket; // the list-cache connection; its events go to ListCache()
     IPrompter& Prompter;
-    // Where downloads land and where a fetched server list replaces the list file (GListFileName,
+    // Where downloads land and where a fetched server list replaces the list file (Lists.ListFileName(),
     // taken at each fetch: the plain set-up names it after list URL 1).
     std::filesystem::path ProgramDir {};
     TListCacheEdition Edition {};

@@ -20,7 +20,7 @@ struct TListFetchHooks {
 
 class TListFetch {
 public:
-    // `listFile`: the program folder's list file (GListFileName).
+    // `listFile`: the program folder's list file (Lists.ListFileName()).
     TListFetch(std::filesystem::path listFile, TModinfo& modinfo, TListFetchHooks hooks);
     // `listFile` asked at each fetch: the list file's name can change after start-up.
     TListFetch(std::function<std::filesystem::path()> listFile, TModinfo& modinfo, TListFetchHooks hooks);

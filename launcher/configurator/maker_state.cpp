@@ -1,10 +1,8 @@
 #include "launcher/configurator/maker_state.h"
 
-#include "common/cipher_keys.h"
 #include "common/ascii_case.h"
 #include "common/ini_file.h"
 #include "launcher/configurator/download_proof.h"
-#include "launcher/configurator/inspector_prop_names.h"
 #include "launcher/constants.h"
 
 #include <cstdlib>
@@ -36,21 +34,9 @@ constexpr std::int32_t kDefaultGroupColor = 65535;
 constexpr std::int32_t kDefaultDownColor = 255;
 constexpr std::int32_t kDefaultHotColor = 65280;
 
-// Options that are on before Config.ini is read.
-constexpr int kInitialCheckedOn[] = {0,  1,  2,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18,
-                                     22, 25, 27, 31, 32, 33, 34, 35, 36, 37, 43, 44, 45, 46, 49, 51};
-constexpr int kInitialExtraCheckedOn[] = {0, 1};
-
 std::string Numbered(std::string_view prefix, int n)
 {
     return std::string(prefix) + std::to_string(n);
-}
-
-template<std::size_t N> void SetBit(std::array<std::uint8_t, N>& bits, int index, bool on)
-{
-    auto& byte = bits[static_cast<std::size_t>(index) / 8];
-    const auto mask = static_cast<std::uint8_t>(0x80u >> (index % 8));
-    byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
 }
 
 std::string WithoutTrailingSeparator(std::string s)
@@ -61,45 +47,6 @@ std::string WithoutTrailingSeparator(std::string s)
 }
 
 } // namespace
-
-std::array<std::int32_t, kCheckedCount> InitialCheckedValues()
-{
-    std::array<std::int32_t, kCheckedCount> v {};
-    for (int i : kInitialCheckedOn)
-        v[static_cast<std::size_t>(i)] = 1;
-    return v;
-}
-
-std::array<std::int32_t, kExtraCheckedCount> InitialExtraCheckedValues()
-{
-    std::array<std::int32_t, kExtraCheckedCount> v {};
-    for (int i : kInitialExtraCheckedOn)
-        v[static_cast<std::size_t>(i)] = 1;
-    return v;
-}
-
-MakerState::MakerState()
-    : GGuiPassword(kDefaultGuiPassword),
-      GDefaultPackagePassword(kDefaultPackagePassword),
-      BrandNumber(kDefaultBrandNumber),
-      RecordPassPhrase(common::kDefaultLauncherRecordPass)
-{
-    InitInspectorPropNames(GSkinPropertyNames);
-}
-
-void SetCheckedBit(MakerState& state, int index)
-{
-    if (index < 0 || index >= static_cast<int>(kCheckedCount))
-        return;
-    SetBit(state.GLauncherConfig.Checked, index, state.GCheckedValues[static_cast<std::size_t>(index)] != 0);
-}
-
-void SetExtraCheckedBit(MakerState& state, int index)
-{
-    if (index < 0 || index >= static_cast<int>(kExtraCheckedCount))
-        return;
-    SetBit(state.GLauncherConfig.ExtraChecked, index, state.GExtraCheckedValues[static_cast<std::size_t>(index)] != 0);
-}
 
 namespace {
 
@@ -160,39 +107,42 @@ std::optional<std::string> LoadConfig(MakerState& state)
     const std::filesystem::path file = state.WorkDir() / kConfigFileName;
     std::string error;
     const bool loaded = ini.Load(file, &error); // an unreadable file reads as a missing one
-    TLauncherConfigRec& rec = state.GLauncherConfig;
+    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view def) { return ini.ReadString(kSetup, key, def); };
     auto integer = [&](std::string_view key, std::int32_t def) { return ini.ReadInteger(kSetup, key, def); };
     auto flag = [&](std::string_view key, bool def) { return ini.ReadBool(kSetup, key, def); };
 
-    state.GSkinFileName = text("JSkin", state.GSkinFileName);
+    MakerSettings& settings = state.Settings;
+    LauncherInputs& inputs = state.Inputs;
+    settings.SetSkinFileName(text("JSkin", settings.SkinFileName()));
     for (int i = 0; i < static_cast<int>(kCheckedCount); ++i) {
-        auto& v = state.GCheckedValues[static_cast<std::size_t>(i)];
-        v = integer(Numbered("Checked", i), v);
-        SetCheckedBit(state, i);
+        const auto index = static_cast<std::size_t>(i);
+        inputs.SetCheckedValue(index, integer(Numbered("Checked", i), inputs.CheckedValues()[index]));
+        inputs.SetCheckedBit(i);
     }
     for (int i = 0; i < static_cast<int>(kExtraCheckedCount); ++i) {
-        auto& v = state.GExtraCheckedValues[static_cast<std::size_t>(i)];
-        v = integer(Numbered("ExtraChecked", i), v);
-        SetExtraCheckedBit(state, i);
+        const auto index = static_cast<std::size_t>(i);
+        inputs.SetExtraCheckedValue(index, integer(Numbered("ExtraChecked", i), inputs.ExtraCheckedValues()[index]));
+        inputs.SetExtraCheckedBit(i);
     }
     auto folder = [&](std::string_view key, std::string_view windowsDefault, const std::string& def) {
         std::string value = text(key, def);
         return value == windowsDefault ? def : value;
     };
-    state.GClientBaseDir = folder("BaseDir", kWindowsBaseDir, DefaultClientBaseDir(state));
-    state.GEnvirDataDir = folder("EnvirDataDir", kWindowsEnvirDataDir, DefaultEnvirDataDir(state));
-    state.GEnvirDir = folder("EnvirDir", kWindowsEnvirDir, DefaultEnvirDir(state));
-    state.GUiForgeEdition = text("UiForgeStab", kDefaultUiForgeEdition);
-    state.GExchangeAppSecret = text("ExchangeAppSecret", "");
-    state.UpdateBaseUrl = text("UpdateBaseUrl", kDefaultUpdateBaseUrl);
-    while (!state.UpdateBaseUrl.empty() && state.UpdateBaseUrl.back() == '/')
-        state.UpdateBaseUrl.pop_back();
-    state.PinnedDesignerSha256 = text(kPinnedDesignerKey, "");
-    state.PinnedTemplateSha256 = text(kPinnedTemplateKey, "");
-    state.PinnedKernelSha256 = text(kPinnedKernelKey, "");
-    state.GMakeLibPrepare = flag("MakeLibPrepare", false);
+    settings.SetClientBaseDir(folder("BaseDir", kWindowsBaseDir, DefaultClientBaseDir(state)));
+    settings.SetEnvirDataDir(folder("EnvirDataDir", kWindowsEnvirDataDir, DefaultEnvirDataDir(state)));
+    settings.SetEnvirDir(folder("EnvirDir", kWindowsEnvirDir, DefaultEnvirDir(state)));
+    settings.SetUiForgeEdition(text("UiForgeStab", kDefaultUiForgeEdition));
+    settings.SetExchangeAppSecret(text("ExchangeAppSecret", ""));
+    std::string updateBaseUrl = text("UpdateBaseUrl", kDefaultUpdateBaseUrl);
+    while (!updateBaseUrl.empty() && updateBaseUrl.back() == '/')
+        updateBaseUrl.pop_back();
+    settings.SetUpdateBaseUrl(std::move(updateBaseUrl));
+    settings.SetPinnedDesignerSha256(text(kPinnedDesignerKey, ""));
+    settings.SetPinnedTemplateSha256(text(kPinnedTemplateKey, ""));
+    settings.SetPinnedKernelSha256(text(kPinnedKernelKey, ""));
+    settings.SetMakeLibPrepare(flag("MakeLibPrepare", false));
     rec.nUIVersion = integer("UIVersion", kDefaultUIVersion);
     rec.sGameUIPack = FitRecordText(text("GameUIPack", kDefaultGameUIPack), R::kShortTextLen);
     rec.sResourcesDir = FitRecordText(text("ResourcesDir", kDefaultResourcesDir), R::kShortTextLen);
@@ -225,7 +175,8 @@ bool SaveConfig(const MakerState& state, std::string* error)
     // Keep what the file holds besides our keys; never replace a file that could not be read.
     if (!ini.Load(path, error))
         return false;
-    const TLauncherConfigRec& rec = state.GLauncherConfig;
+    const MakerSettings& settings = state.Settings;
+    const TLauncherConfigRec& rec = state.Inputs.Record();
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view v) { ini.WriteString(kSetup, key, v); };
     // A record field holds what fits in GBK; when that is what the file's value gives, the value
@@ -237,17 +188,17 @@ bool SaveConfig(const MakerState& state, std::string* error)
     auto integer = [&](std::string_view key, std::int64_t v) { ini.WriteInteger(kSetup, key, v); };
     auto flag = [&](std::string_view key, bool v) { ini.WriteBool(kSetup, key, v); };
 
-    text("JSkin", state.GSkinFileName);
+    text("JSkin", settings.SkinFileName());
     for (int i = 0; i < static_cast<int>(kCheckedCount); ++i)
-        integer(Numbered("Checked", i), state.GCheckedValues[static_cast<std::size_t>(i)]);
+        integer(Numbered("Checked", i), state.Inputs.CheckedValues()[static_cast<std::size_t>(i)]);
     for (int i = 0; i < static_cast<int>(kExtraCheckedCount); ++i)
-        integer(Numbered("ExtraChecked", i), state.GExtraCheckedValues[static_cast<std::size_t>(i)]);
-    text("BaseDir", state.GClientBaseDir);
-    text("EnvirDir", state.GEnvirDir);
-    text("EnvirDataDir", state.GEnvirDataDir);
-    text("UiForgeStab", state.GUiForgeEdition);
-    text("ExchangeAppSecret", state.GExchangeAppSecret);
-    flag("MakeLibPrepare", state.GMakeLibPrepare);
+        integer(Numbered("ExtraChecked", i), state.Inputs.ExtraCheckedValues()[static_cast<std::size_t>(i)]);
+    text("BaseDir", settings.ClientBaseDir());
+    text("EnvirDir", settings.EnvirDir());
+    text("EnvirDataDir", settings.EnvirDataDir());
+    text("UiForgeStab", settings.UiForgeEdition());
+    text("ExchangeAppSecret", settings.ExchangeAppSecret());
+    flag("MakeLibPrepare", settings.MakeLibPrepare());
     integer("UIVersion", rec.nUIVersion);
     recordText("GameUIPack", rec.sGameUIPack, R::kShortTextLen);
     recordText("ResourcesDir", rec.sResourcesDir, R::kShortTextLen);
@@ -269,7 +220,7 @@ bool SaveConfig(const MakerState& state, std::string* error)
     integer("GroupColor", static_cast<std::int32_t>(rec.nGroupColor));
     integer("DownColor", static_cast<std::int32_t>(rec.nListDownColor));
     integer("HotColor", static_cast<std::int32_t>(rec.nListHotColor));
-    text("UpdateBaseUrl", state.UpdateBaseUrl);
+    text("UpdateBaseUrl", settings.UpdateBaseUrl());
     return ini.Save(path, common::FileAccess::Private, error);
 }
 
@@ -277,20 +228,22 @@ void LoadUiForgeConfig(MakerState& state)
 {
     common::IniFile ini;
     ini.Load(state.WorkDir() / kUiForgeConfigFileName);
-    state.GImageLibraryDir = ini.ReadString(kSetup, "ImageLibrary", state.GImageLibraryDir);
-    state.GGuiResourcesDir = ini.ReadString(kSetup, "ResourcesDir", state.GGuiResourcesDir);
-    state.GGuiPassword = ini.ReadString(kSetup, "GUIPassword", state.GGuiPassword);
+    MakerSettings& settings = state.Settings;
+    settings.SetImageLibraryDir(ini.ReadString(kSetup, "ImageLibrary", settings.ImageLibraryDir()));
+    settings.SetGuiResourcesDir(ini.ReadString(kSetup, "ResourcesDir", settings.GuiResourcesDir()));
+    settings.SetGuiPassword(ini.ReadString(kSetup, "GUIPassword", settings.GuiPassword()));
 
+    common::NameValueList& packages = state.Lists.MutablePackageList();
     auto package = [&](const std::string& section, const std::string& defaultName) {
         std::string name = ini.ReadString(section, "FileName", defaultName);
-        std::string password = ini.ReadString(section, "Password", state.GDefaultPackagePassword);
+        std::string password = ini.ReadString(section, "Password", settings.DefaultPackagePassword());
         if (!name.empty()) // an entry without a file name could never be found again
-            state.GPackageList.SetValue(name, password);
+            packages.SetValue(name, password);
     };
     package("JPK_NewopUI", "NewopUI.jpk");
     for (int i = 1; i <= 5; ++i)
         package(Numbered("JPK_NewUI", i), Numbered("NewUI", i) + ".jpk");
-    state.GImageLibraryDir = WithoutTrailingSeparator(state.GImageLibraryDir);
+    settings.SetImageLibraryDir(WithoutTrailingSeparator(settings.ImageLibraryDir()));
 }
 
 } // namespace launchsmith

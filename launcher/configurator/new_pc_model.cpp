@@ -117,7 +117,7 @@ bool IsIconFile(std::string_view bytes)
 
 void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt)
 {
-    TLauncherConfigRec& rec = state.GLauncherConfig;
+    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     using R = TLauncherConfigRec;
     if (!opt.extraParams.empty() && opt.extraParams != "{}") {
         const auto extra = common::ParseOutsideJson<nlohmann::json>(opt.extraParams).value_or(nlohmann::json());
@@ -145,7 +145,7 @@ void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt)
     rec.sModListUrl = FitRecordText(opt.sModlist, R::kModListUrlLen);
     rec.sModList1 = FitRecordText(opt.sModlist, R::kModListLen);
     rec.sModList2 = FitRecordText(opt.sModlist2, R::kModListLen);
-    rec.nBrandWord = state.BrandNumber;
+    rec.nBrandWord = state.Inputs.BrandNumber();
     rec.nChannel = opt.nChannel;
     rec.nGameId = static_cast<std::int32_t>(common::TextToInt64Def(opt.sCpGameId, 0));
     rec.nExtension = opt.nExtension;
@@ -216,17 +216,17 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     std::error_code ec;
     programDir_ = programDir;
     // Where the program lives: its folder, path and name, and the working folder.
-    state_.GProgramDir = (programDir / "").string();
-    state_.GExePath = exePath.string();
-    state_.GExeName = exePath.filename().string();
+    state_.Settings.SetProgramDir((programDir / "").string());
+    state_.Settings.SetExePath(exePath.string());
+    state_.Settings.SetExeName(exePath.filename().string());
     state_.SetWorkDir(programDir);
 
     // Write the icon and the default skin when missing; the configuration is not read yet, so the
     // skin name is still the default one.
     if (!fs::exists(programDir / kLauncherIconName, ec))
         common::SaveFileAtomic(programDir / kLauncherIconName, DefaultLauncherIcon());
-    if (!fs::exists(programDir / state_.GSkinFileName, ec) && hooks_.WriteDefaultSkin)
-        hooks_.WriteDefaultSkin(programDir / state_.GSkinFileName);
+    if (!fs::exists(programDir / state_.Settings.SkinFileName(), ec) && hooks_.WriteDefaultSkin)
+        hooks_.WriteDefaultSkin(programDir / state_.Settings.SkinFileName());
 
     // Read the configuration and the setup (Opt.txt, or the plain setup without it); a Config.ini
     // that could not be read whole is named before anything saves over it.
@@ -245,12 +245,12 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
         Plain = LoadPlainSetup(state_);
         ApplyPlainSetup(state_, Plain);
     }
-    TLauncherConfigRec& rec = state_.GLauncherConfig;
+    TLauncherConfigRec& rec = state_.Inputs.MutableRecord();
 
     // The app id and key from the app secret; a text that cannot be read leaves the fields empty.
-    if (!state_.GExchangeAppSecret.empty()) {
+    if (!state_.Settings.ExchangeAppSecret().empty()) {
         std::string why;
-        if (auto secret = DecodeAppSecret(state_.GExchangeAppSecret, &why)) {
+        if (auto secret = DecodeAppSecret(state_.Settings.ExchangeAppSecret(), &why)) {
             rec.nAppId = secret->appId;
             rec.sAppKey = FitRecordText(secret->appKey, TLauncherConfigRec::kAppKeyLen);
         } else {
@@ -274,23 +274,23 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
 
     // Read the server list (an unreadable one is named and replaced by an empty list) and the SDK texts.
     std::string error;
-    auto list = LoadGameListFile(programDir / state_.GListFileName, ListKeyText(rec.sGateLoginKey), &error);
+    auto list = LoadGameListFile(programDir / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey), &error);
     if (!list) {
         Inform(std::string(kMsgListFileUnreadable) + error);
         list = TGameList {};
     }
     SdkBackendText = BuildSdkBackendText(list->WClientRows, list->Settings, list->Patches);
-    state_.GGameListSettings = list->Settings;
-    Editor.Load(std::move(*list), state_.GExchangeAppSecret);
+    state_.Lists.SetGameListSettings(list->Settings);
+    Editor.Load(std::move(*list), state_.Settings.ExchangeAppSecret());
 
     // Fetch the game UI pack when the configuration names one that is not here.
     if (!rec.sGameUIPack.empty() && !fs::exists(programDir / rec.sGameUIPack, ec) && hooks_.StartUiPackDownload)
         hooks_.StartUiPackDownload();
 
     // Read the resource lists.
-    state_.ResourceLists.LoadJpkListFile();
+    state_.Lists.MutableResourceLists().LoadJpkListFile();
     for (int kind = 0; kind < 3; ++kind)
-        state_.ResourceLists.LoadResListFile(kind);
+        state_.Lists.MutableResourceLists().LoadResListFile(kind);
 
     // Keep the lines of Opt.txt, joined with nothing between them.
     OptFile.clear();
@@ -363,7 +363,7 @@ bool TNewPCModel::ButtonSaveInfoClick()
             return false;
         }
         ApplyPlainSetup(state_, Plain);
-        Page.GateLoginKey = state_.GLauncherConfig.sGateLoginKey;
+        Page.GateLoginKey = state_.Inputs.Record().sGateLoginKey;
     }
     Page.Fun[kFunRealName] = RealnameChecked;
     StoreSettings(state_, Page);
@@ -378,7 +378,7 @@ bool TNewPCModel::ButtonSaveInfoClick()
 
 void TNewPCModel::StartupCheckClick(int tag, bool checked)
 {
-    TLauncherConfigRec& rec = state_.GLauncherConfig;
+    TLauncherConfigRec& rec = state_.Inputs.MutableRecord();
     bool* fields[] = {&Page.WindowMode, &Page.OpenDoor, &Page.SplashForm, &Page.DarkStartBtn};
     bool* recFields[] = {&rec.boWindowMode, &rec.boOpenDoor, &rec.boSplashForm, &rec.boDarkStartBtn};
     if (tag < 0 || tag > 3)
@@ -399,7 +399,7 @@ void TNewPCModel::ShowDroppedFileMd5(const std::vector<fs::path>& files)
 
 bool TNewPCModel::CryptGameList(const fs::path& file, const std::function<std::int64_t()>& nowMs)
 {
-    const TListCryptFileResult r = CryptGameListFile(file, ListKeyText(state_.GLauncherConfig.sGateLoginKey), nowMs);
+    const TListCryptFileResult r = CryptGameListFile(file, ListKeyText(state_.Inputs.Record().sGateLoginKey), nowMs);
     if (!r.boOk) {
         Inform(std::string(kMsgListCryptFailed) + r.sError);
         return false;
@@ -422,7 +422,7 @@ std::optional<std::string_view> TNewPCModel::GenerateRefusal(bool downloadRunnin
         return std::string_view();
     if (boModValued)
         return kMsgSaveSettingsFirst;
-    if (state_.GLauncherConfig.nChannel >= 2 && state_.GLauncherConfig.Fun[kFunRealName] == 0)
+    if (state_.Inputs.Record().nChannel >= 2 && state_.Inputs.Record().Fun[kFunRealName] == 0)
         return kMsgRealnameRequired;
     return std::nullopt;
 }

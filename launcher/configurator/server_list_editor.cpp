@@ -459,23 +459,23 @@ bool TServerListEditor::ButtonSaveGameListClick(MakerState& state)
             return false;
         }
     }
-    state.GGameListSettings = SettingsFromForm();
-    state.GExchangeAppSecret = Settings.Memo4;
+    state.Lists.SetGameListSettings(SettingsFromForm());
+    state.Settings.SetExchangeAppSecret(Settings.Memo4);
     if (secret) {
-        state.GLauncherConfig.nAppId = secret->nAppId;
-        state.GLauncherConfig.sAppKey = secret->sAppKey;
+        state.Inputs.MutableRecord().nAppId = secret->nAppId;
+        state.Inputs.MutableRecord().sAppKey = secret->sAppKey;
     }
 
     const std::vector<std::string> lines =
-        BuildGameListLines(TreeGroups(), Settings.Memo3, state.GGameListSettings, PatchInfos());
-    const std::filesystem::path file = std::filesystem::path(state.GProgramDir) / state.GListFileName;
+        BuildGameListLines(TreeGroups(), Settings.Memo3, state.Lists.GameListSettings(), PatchInfos());
+    const std::filesystem::path file = std::filesystem::path(state.Settings.ProgramDir()) / state.Lists.ListFileName();
     std::string error;
     if (!common::WriteTextLines(file, lines, list_.Encoding, common::FileAccess::Normal, &error) ||
         !SaveConfig(state, &error)) {
         Message(std::string(kMsgListSaveFailed) + "\r\n" + error);
         return false;
     }
-    Message(std::string(kMsgListSaved) + "\r\n" + state.GProgramDir + state.GListFileName);
+    Message(std::string(kMsgListSaved) + "\r\n" + state.Settings.ProgramDir() + state.Lists.ListFileName());
     ClearListModified();
     return true;
 }

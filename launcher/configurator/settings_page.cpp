@@ -53,14 +53,14 @@ std::string NormalisedFileName(std::string_view text, std::string_view extension
 
 TSettingsPage ShowSettings(const MakerState& state)
 {
-    const TLauncherConfigRec& rec = state.GLauncherConfig;
+    const TLauncherConfigRec& rec = state.Inputs.Record();
     TSettingsPage p;
     p.GameName = rec.sGameName;
     const bool modules = !rec.sModListUrl.empty();
     p.GameList1 = modules ? rec.sModList1 : rec.sGameListUrl1;
     p.GameList2 = modules ? rec.sModList2 : rec.sGameListUrl2;
     p.GateLoginKey = rec.sGateLoginKey;
-    p.LoginJSkin = state.GSkinFileName;
+    p.LoginJSkin = state.Settings.SkinFileName();
     p.ResourcesDir = rec.sResourcesDir;
     p.GameUIPack = rec.sGameUIPack;
     p.WClientPass = rec.sWClientPass;
@@ -77,11 +77,11 @@ TSettingsPage ShowSettings(const MakerState& state)
         p.Fun[i] = Flag(rec.Fun[i]);
     std::tie(p.CrossServerHost, p.CrossServerPort) = SplitCrossServer(rec.sCrossServer1);
     std::tie(p.CrossServerHost2, p.CrossServerPort2) = SplitCrossServer(rec.sCrossServer2);
-    p.LibPrepare = state.GMakeLibPrepare;
+    p.LibPrepare = state.Settings.MakeLibPrepare();
     p.GroupColor = rec.nGroupColor;
     p.HotColor = rec.nListHotColor;
     p.DownColor = rec.nListDownColor;
-    p.UpdateUrl = state.UpdateBaseUrl;
+    p.UpdateUrl = state.Settings.UpdateBaseUrl();
     return p;
 }
 
@@ -125,8 +125,8 @@ std::optional<std::string_view> UpdateUrlProblem(std::string_view url)
 
 void StoreSettings(MakerState& state, const TSettingsPage& p)
 {
-    TLauncherConfigRec& rec = state.GLauncherConfig;
-    state.GSkinFileName = NormalisedFileName(p.LoginJSkin, ".JSkin");
+    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
+    state.Settings.SetSkinFileName(NormalisedFileName(p.LoginJSkin, ".JSkin"));
     rec.sGameUIPack = FitRecordText(NormalisedFileName(p.GameUIPack, ".Jpk"), TLauncherConfigRec::kShortTextLen);
     rec.sResourcesDir = FitRecordText(p.ResourcesDir, TLauncherConfigRec::kShortTextLen);
     rec.sWClientPass = FitRecordText(p.WClientPass, TLauncherConfigRec::kShortTextLen);
@@ -148,8 +148,8 @@ void StoreSettings(MakerState& state, const TSettingsPage& p)
     rec.nListDownColor = p.DownColor;
     rec.sCrossServer1 = JoinCrossServer(p.CrossServerHost, p.CrossServerPort);
     rec.sCrossServer2 = JoinCrossServer(p.CrossServerHost2, p.CrossServerPort2);
-    state.GMakeLibPrepare = p.LibPrepare;
-    state.UpdateBaseUrl = NormalisedUpdateUrl(p.UpdateUrl);
+    state.Settings.SetMakeLibPrepare(p.LibPrepare);
+    state.Settings.SetUpdateBaseUrl(NormalisedUpdateUrl(p.UpdateUrl));
 }
 
 std::string ShownListKey(const TLauncherConfigRec& rec, bool plain)
@@ -229,9 +229,9 @@ void ApplyPlainSetup(MakerState& state, TPlainSetup& s)
         s.ListKeyCipher.clear();
     else if (s.ListKeyCipher.empty() || common::DecodeSaltedText(s.ListKeyCipher) != s.ListKey)
         s.ListKeyCipher = common::EncodeSaltedText(s.ListKey);
-    TLauncherConfigRec& rec = state.GLauncherConfig;
+    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     rec.nChannel = 0;
-    rec.nBrandWord = state.BrandNumber;
+    rec.nBrandWord = state.Inputs.BrandNumber();
     rec.sGameName = FitRecordText(s.GameName, TLauncherConfigRec::kGameNameLen);
     rec.sSdkHost = FitRecordText(s.HomeHost, TLauncherConfigRec::kSdkHostLen);
     rec.sGameListUrl1 = FitRecordText(s.GameListUrl1, TLauncherConfigRec::kGameListUrlLen);
@@ -241,7 +241,7 @@ void ApplyPlainSetup(MakerState& state, TPlainSetup& s)
         static_cast<std::int32_t>(std::clamp<std::int64_t>(common::TextToInt64Def(s.GameId, 0), 0, INT32_MAX));
     rec.nStartTime = ParseStartDate(s.StartDate).value_or(0);
     if (std::string name = common::UrlFileName(rec.sGameListUrl1); !name.empty())
-        state.GListFileName = name;
+        state.Lists.SetListFileName(name);
 }
 
 bool SavePlainSetup(const MakerState& state, const TPlainSetup& s, std::string* error)

@@ -52,12 +52,12 @@ bool HoldsSpreadsheets(const fs::path& dir)
 std::string TCfgTool::InitialDataDir() const
 {
     // A folder without any spreadsheet (none chosen yet) would only give "表格不存在" lines.
-    if (!HoldsSpreadsheets(common::ResolvePath(state_.WorkDir(), state_.GEnvirDataDir))) {
+    if (!HoldsSpreadsheets(common::ResolvePath(state_.WorkDir(), state_.Settings.EnvirDataDir()))) {
         const fs::path sample = state_.WorkDir() / std::string(kSampleServerDataDir);
         if (HoldsSpreadsheets(sample))
             return sample.lexically_normal().string();
     }
-    return state_.GEnvirDataDir;
+    return state_.Settings.EnvirDataDir();
 }
 
 void TCfgTool::Log(const std::string& line) const
@@ -83,13 +83,14 @@ bool TCfgTool::Run(std::string_view dataDir, std::string_view sensitiveFile)
     for (const TTableMap& map : TableMaps())
         ExportTable(map);
     // 4. The data folder and its parent become the Envir folders of the settings.
-    state_.GEnvirDataDir = WithoutTrailingSeparator(sEnvirDataDir);
-    state_.GEnvirDir = StoredFolderOf(state_.GEnvirDataDir);
+    state_.Settings.SetEnvirDataDir(WithoutTrailingSeparator(sEnvirDataDir));
+    state_.Settings.SetEnvirDir(StoredFolderOf(state_.Settings.EnvirDataDir()));
     // 5. The client text files of the Envir folder; a missing one gives an empty table.
     for (const TExportFile& file : kExportFiles)
-        ExportTextFile(file.sExportName, JoinStoredPath(state_.GEnvirDir, file.sFileName), common::TextEncoding::Gbk);
+        ExportTextFile(file.sExportName, JoinStoredPath(state_.Settings.EnvirDir(), file.sFileName),
+                       common::TextEncoding::Gbk);
     // 6. The sensitive-word list of the program folder, only when it is there.
-    const std::string sensitivePath = JoinStoredPath(state_.GProgramDir, sensitiveFile);
+    const std::string sensitivePath = JoinStoredPath(state_.Settings.ProgramDir(), sensitiveFile);
     if (fs::is_regular_file(common::ResolvePath(state_.WorkDir(), sensitivePath), ec))
         ExportTextFile(kSensitiveWordsLabel, sensitivePath, common::TextEncoding::Utf8Bom);
     // 7.
@@ -157,7 +158,7 @@ bool TCfgTool::WriteCfgData(const TSheetDocument& document, std::string_view lab
 
 bool TCfgTool::SaveCfgData(std::string_view bytes, std::string_view label)
 {
-    const fs::path folder = common::ResolvePath(state_.WorkDir(), state_.GProgramDir) / kClientDataFolderName;
+    const fs::path folder = common::ResolvePath(state_.WorkDir(), state_.Settings.ProgramDir()) / kClientDataFolderName;
     std::string error;
     std::error_code ec;
     fs::create_directories(folder, ec);

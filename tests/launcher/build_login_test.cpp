@@ -52,9 +52,9 @@ protected:
         fixtures::WriteBytes(program / "NewopUI.Jpk", "ui pack");
         fixtures::WriteBytes(program / "NewUI" / "周年新界面.JUI", "layout");
         fs::create_directories(root / "out");
-        state.GProgramDir = program.string() + "/";
+        state.Settings.SetProgramDir(program.string() + "/");
         state.SetWorkDir(program);
-        TLauncherConfigRec& rec = state.GLauncherConfig;
+        TLauncherConfigRec& rec = state.Inputs.MutableRecord();
         rec.sGameName = "热血";
         rec.sGameUIPack = "NewopUI.Jpk";
         rec.sResourcesDir = "Resources";
@@ -175,7 +175,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
 
     std::string error;
     auto parts = testsupport::TakeApartFile(*common::ReadWholeFile(root / "out" / "launcher.exe"),
-                                            state.RecordPassPhrase, &error);
+                                            state.Inputs.RecordPassPhrase(), &error);
     ASSERT_TRUE(parts) << error;
     EXPECT_EQ(parts->parts[0], "TEMPLATE");
     EXPECT_EQ(parts->parts[1], "KERNEL");
@@ -189,7 +189,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_NE(messages.back().find("\r\n" + templateWarning), std::string::npos) << messages.back();
     EXPECT_NE(messages.back().find("\r\n" + kernelWarning), std::string::npos) << messages.back();
     EXPECT_NE(std::find(status.begin(), status.end(), templateWarning), status.end());
-    state.PinnedKernelSha256 = Sha256Hex("KERNEL");
+    state.Settings.SetPinnedKernelSha256(Sha256Hex("KERNEL"));
     messages.clear();
     c.Generate(false); // from Done the operator may generate again
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
@@ -300,7 +300,7 @@ TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
                          R"(","suffix-sole-pc":["24.08.07.0"]})"});
     server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k9","make":"kmake"})"});
     // 26 bytes in GBK: the launcher would keep 20 and never open its layout.
-    state.GGuiPassword = "界面密码583界面密码583界面";
+    state.Settings.SetGuiPassword("界面密码583界面密码583界面");
     TLauncherGeneration& c = Make();
     c.Open();
     ASSERT_TRUE(PumpUntil([&] { return !c.KernelEntries().empty(); }));
@@ -318,7 +318,7 @@ TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
     EXPECT_TRUE(messages.empty());
     // The assembly refuses it too, whoever calls it.
     EXPECT_EQ(LayoutPassPhraseRefusal("界面密码583界面密码5"), std::nullopt); // 20 bytes fit
-    EXPECT_EQ(LayoutPassPhraseRefusal(state.GGuiPassword), kMsgGuiPasswordTooLong);
+    EXPECT_EQ(LayoutPassPhraseRefusal(state.Settings.GuiPassword()), kMsgGuiPasswordTooLong);
 }
 
 TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
@@ -327,8 +327,8 @@ TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
         "white-list":[{"maketool":"v9"},{"maketool":"v2.1","version":"21","build":"b21","resVer":"r21"},
                       {"maketool":"v3.1","version":"31","build":"b31","resVer":"r31","update":"u31"}],
         "resURL-pc":"http://cdn/pc","suffix-pc":["a","b"],"resURL-lua-pc":"http://cdn/lua","suffix-lua-pc":["x"]})";
-    state.GLauncherConfig.Fun[kFunWhiteList] = 1;
-    state.GLauncherConfig.nChannel = 1;
+    state.Inputs.MutableRecord().Fun[kFunWhiteList] = 1;
+    state.Inputs.MutableRecord().nChannel = 1;
     TLauncherGeneration& c = Make(TGeneratorModule {7, 2, "模块", true});
     c.SetMakeNewLogin(true);
     c.Open();
@@ -343,15 +343,15 @@ TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
     EXPECT_EQ(c.ClientVersions()[0].URL, "http://cdn/luax/version.dat");
     EXPECT_EQ(c.SelectedKernel(), 0); // no "24.08.07.0": the last entry
 
-    state.GLauncherConfig.nUIVersion = 0; // no kernel list in this edition
+    state.Inputs.MutableRecord().nUIVersion = 0; // no kernel list in this edition
     TLauncherGeneration& edition0 = Make(TGeneratorModule {7, 2, "模块", true});
     edition0.VersionsAnswered(doc, 0);
     EXPECT_TRUE(edition0.KernelEntries().empty());
     EXPECT_EQ(edition0.SelectedKernel(), -1);
 
     // Plain mode, service from 2024-09-20: "-lq2" forms, which also give the update name.
-    state.GLauncherConfig.nChannel = 0;
-    state.GLauncherConfig.nStartTime = kNewListStartTime;
+    state.Inputs.MutableRecord().nChannel = 0;
+    state.Inputs.MutableRecord().nStartTime = kNewListStartTime;
     edition0.VersionsAnswered(R"({"white-list":[{"maketool":"v3.1-lq2","build":"b","resVer":"r","update":"u"}]})", 0);
     EXPECT_EQ(edition0.BuildLoginUpdate(), "u");
 }

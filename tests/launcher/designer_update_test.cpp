@@ -71,17 +71,17 @@ protected:
     void SetUp() override
     {
         dir = fixtures::FreshTempDir("designer-update");
-        state.GProgramDir = dir.string() + "/";
-        state.GLauncherConfig.nChannel = 0; // "SolePC"
-        state.GLauncherConfig.sResourcesDir = "Res1";
-        state.GLauncherConfig.sGameUIPack = "NewopUI.Jpk";
+        state.Settings.SetProgramDir(dir.string() + "/");
+        state.Inputs.MutableRecord().nChannel = 0; // "SolePC"
+        state.Inputs.MutableRecord().sResourcesDir = "Res1";
+        state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
     }
     TDesignerUpdate& Make()
     {
         if (!thread)
             thread = std::make_unique<TStartThread>(
                 dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
-        state.UpdateBaseUrl = server.Url("");
+        state.Settings.SetUpdateBaseUrl(server.Url(""));
         TDesignerUpdateDeps deps {state,
                                   requests,
                                   *thread,
@@ -162,11 +162,11 @@ TEST_F(DesignerUpdateTest, TheUpdateServerIsTheOneTheSettingsNameWhenTheCommandR
     fixtures::WriteBytes(dir / "UiForge", "#!/bin/sh\n");
     ServeVersion("1.0", "b/", "r/x");
     auto& update = Make();
-    state.UpdateBaseUrl = std::string(kDefaultUpdateBaseUrl);
+    state.Settings.SetUpdateBaseUrl(std::string(kDefaultUpdateBaseUrl));
     update.ButtonGUIEditorClick();
     Pump();
     EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 0);
-    state.UpdateBaseUrl = server.Url("");
+    state.Settings.SetUpdateBaseUrl(server.Url(""));
     update.ButtonGUIEditorClick();
     Pump();
     EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 1);
@@ -200,7 +200,7 @@ TEST_F(DesignerUpdateTest, AChangedProgramIsInstalledAndStartedOnlyWhenProven)
         SCOPED_TRACE(c.name);
         fixtures::WriteBytes(dir / "UiForge", "old program");
         fixtures::WriteBytes(dir / "version.dat", R"({"version":"1.0","build":"b/"})");
-        state.PinnedDesignerSha256 = c.pinned;
+        state.Settings.SetPinnedDesignerSha256(c.pinned);
         runs.clear();
         status.clear();
         prompter.messages.clear();
@@ -268,13 +268,13 @@ TEST_F(DesignerUpdateTest, ADownloadThatDoesNotMatchTheVersionFileNeverReplacesT
 
 TEST_F(DesignerUpdateTest, NoEditionFolderSendsNothingAndAFailedRequestIsShown)
 {
-    state.GLauncherConfig.nChannel = 1;
-    state.GLauncherConfig.nUIVersion = 0;
+    state.Inputs.MutableRecord().nChannel = 1;
+    state.Inputs.MutableRecord().nUIVersion = 0;
     Make().ButtonGUIEditorClick();
     EXPECT_EQ(status, (std::vector<std::string> {"正在获取版本信息……"}));
     EXPECT_EQ(requests.Count(), 0u);
 
-    state.GLauncherConfig.nChannel = 0;
+    state.Inputs.MutableRecord().nChannel = 0;
     status.clear();
     server.Set("/tools/GUI/SolePC/version.dat", {500, "down"});
     update->ButtonGUIEditorClick();
@@ -345,7 +345,7 @@ TEST_F(DesignerUpdateTest, TheUiPackGoesUnderAStampedNameWhenTheFileExists)
     Pump();
     EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI-20261213120000.Jpk"), "pack bytes");
     EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI.Jpk"), "existing pack");
-    EXPECT_EQ(state.GLauncherConfig.sGameUIPack, "NewopUI.Jpk");
+    EXPECT_EQ(state.Inputs.Record().sGameUIPack, "NewopUI.Jpk");
     EXPECT_TRUE(runs.empty());
 
     // Start-up fetches the missing pack without asking.

@@ -93,8 +93,8 @@ struct ClientTree {
 TEST(FileRules, ScanOfAClientFolderFillsTheListsAndShowsEachPackagesState)
 {
     ClientTree t;
-    t.state.ResourceLists.JpkPassList.SetValue("E:\\old\\Resources\\Data\\gone.jpk", "x");
-    t.state.ResourceLists.WzlFileList = {"stale.wzl"};
+    t.state.Lists.MutableResourceLists().JpkPassList.SetValue("E:\\old\\Resources\\Data\\gone.jpk", "x");
+    t.state.Lists.MutableResourceLists().WzlFileList = {"stale.wzl"};
     TFileRules rules(t.state);
     rules.ResourcesDir = "Resources";
     int questions = 0;
@@ -110,8 +110,8 @@ TEST(FileRules, ScanOfAClientFolderFillsTheListsAndShowsEachPackagesState)
     rules.LoadClientFolder(t.client.string() + "/", ask);
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(rules.SearchDir, t.client.string());
-    EXPECT_EQ(t.state.GClientBaseDir, t.client.string() + "/");
-    const auto& lists = t.state.ResourceLists;
+    EXPECT_EQ(t.state.Settings.ClientBaseDir(), t.client.string() + "/");
+    const auto& lists = t.state.Lists.ResourceLists();
     EXPECT_EQ(lists.WzlFileList, (std::vector<std::string> {t.P("Resources\\Data\\Prguse.wzl"), t.P("Data\\old.wzl")}));
     EXPECT_EQ(lists.MapFileList, (std::vector<std::string> {t.P("Resources\\Map\\0.map"), t.P("Map\\x.MAP")}));
     EXPECT_EQ(lists.WavFileList, (std::vector<std::string> {t.P("Resources\\Wav\\1.wav"),
@@ -157,7 +157,7 @@ TEST(FileRules, AnotherResourceFolderInTheListIsAskedAboutOnce)
     for (bool yes : {true, false}) {
         SCOPED_TRACE(yes);
         ClientTree t;
-        auto& jpk = t.state.ResourceLists.JpkPassList;
+        auto& jpk = t.state.Lists.MutableResourceLists().JpkPassList;
         jpk.SetValue("E:\\c\\Res2\\Data\\a.jpk", "p1");
         jpk.SetValue("E:\\c\\Res2\\Graphics\\Human\\b.jpk", "p2");
         jpk.SetValue("E:\\c\\Res3\\Data\\c.jpk", "p3");
@@ -206,7 +206,7 @@ TEST(FileRules, SaveWritesTheFourListsAndTheClientFolder)
 
     common::ResourceLists loaded(t.root / "work");
     ASSERT_TRUE(loaded.LoadAll());
-    EXPECT_EQ(loaded.JpkPassList, t.state.ResourceLists.JpkPassList);
+    EXPECT_EQ(loaded.JpkPassList, t.state.Lists.ResourceLists().JpkPassList);
     EXPECT_EQ(loaded.JpkPassList.Count(), 3u);
     EXPECT_EQ(loaded.WzlFileList, (std::vector<std::string> {"a.wzl"}));
     EXPECT_TRUE(loaded.MapFileList.empty());
@@ -214,7 +214,7 @@ TEST(FileRules, SaveWritesTheFourListsAndTheClientFolder)
     MakerState reread;
     reread.SetWorkDir(t.root / "work");
     LoadConfig(reread);
-    EXPECT_EQ(reread.GClientBaseDir, t.client.string());
+    EXPECT_EQ(reread.Settings.ClientBaseDir(), t.client.string());
 }
 
 } // namespace

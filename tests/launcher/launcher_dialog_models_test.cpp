@@ -15,11 +15,11 @@ using Json = nlohmann::ordered_json;
 TEST(GameConfigDialog, OpenAndConfirmFollowTheOptionValuesAndTheRecordBits)
 {
     MakerState state;
-    state.GCheckedValues.fill(0);
-    state.GExtraCheckedValues.fill(0);
-    state.GCheckedValues[2] = 1;
-    state.GCheckedValues[3] = 7; // not 1: shown unchecked, saved as 0
-    state.GExtraCheckedValues[0] = 1;
+    state.Inputs.SetCheckedValues({});
+    state.Inputs.SetExtraCheckedValues({});
+    state.Inputs.SetCheckedValue(2, 1);
+    state.Inputs.SetCheckedValue(3, 7); // not 1: shown unchecked, saved as 0
+    state.Inputs.SetExtraCheckedValue(0, 1);
     TGameConfigChoice choice = OpenGameConfig(state);
     EXPECT_TRUE(choice.Checked[2]);
     EXPECT_FALSE(choice.Checked[3]);
@@ -28,13 +28,13 @@ TEST(GameConfigDialog, OpenAndConfirmFollowTheOptionValuesAndTheRecordBits)
     choice.Checked[9] = true;
     choice.ExtraChecked[31] = true; // the last reserved place
     ConfirmGameConfig(state, choice);
-    EXPECT_EQ(state.GCheckedValues[3], 0);
-    EXPECT_EQ(state.GCheckedValues[9], 1);
-    EXPECT_EQ(state.GLauncherConfig.Checked[1], 0x40); // option 9
-    EXPECT_EQ(state.GLauncherConfig.Checked[0], 0x20); // option 2
-    EXPECT_EQ(state.GLauncherConfig.ExtraChecked[3], 0x01); // option 31
-    EXPECT_EQ(state.GLauncherConfig.ExtraChecked[0], 0x80); // option 0
-    EXPECT_EQ(state.GExtraCheckedValues[31], 1);
+    EXPECT_EQ(state.Inputs.CheckedValues()[3], 0);
+    EXPECT_EQ(state.Inputs.CheckedValues()[9], 1);
+    EXPECT_EQ(state.Inputs.Record().Checked[1], 0x40); // option 9
+    EXPECT_EQ(state.Inputs.Record().Checked[0], 0x20); // option 2
+    EXPECT_EQ(state.Inputs.Record().ExtraChecked[3], 0x01); // option 31
+    EXPECT_EQ(state.Inputs.Record().ExtraChecked[0], 0x80); // option 0
+    EXPECT_EQ(state.Inputs.ExtraCheckedValues()[31], 1);
     EXPECT_EQ(kClientOptionNames[9], "物品过滤");
     EXPECT_EQ(kClientOptionNames[63], "自动修理");
     EXPECT_EQ(kExtraClientOptionNames[31], "预留4");

@@ -37,14 +37,14 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
         const fs::path dir = fixtures::FreshTempDir("launcher_session_fetch");
         MakerState state;
         state.SetWorkDir(dir);
-        TLauncherConfigRec& rec = state.GLauncherConfig;
+        TLauncherConfigRec& rec = state.Inputs.MutableRecord();
         rec.Fun[kFunListCache] = 1;
         rec.sCrossServer1 = "10.0.0.1:8408";
         rec.sGameListUrl1 = "http://h/lists/GameList.txt";
         rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
         if (c.modules)
             rec.sModListUrl = "http://h/api/modlist.json";
-        state.GListFileName = "First.txt";
+        state.Lists.SetListFileName("First.txt");
 
         ScriptedSocket socket;
         SilentPrompter prompter;
@@ -62,7 +62,7 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
 
         session.ListCache().StartFetch();
         // The list file's name may change after the session was made (the plain set-up's list URL).
-        state.GListFileName = "L1.txt";
+        state.Lists.SetListFileName("L1.txt");
         // As the event loop runs it: work at each deadline the session names, and after each event.
         const auto runUntilIdle = [&] {
             for (int wakeUps = 0; wakeUps < 100; ++wakeUps) {

@@ -29,18 +29,18 @@ std::string Bytes(const std::array<std::uint8_t, 4>& a)
 TEST(MakerState, InitialStateAndSkinPropertyNames)
 {
     MakerState s;
-    EXPECT_EQ(s.GLauncherConfig.ToBytes(), std::string(1136, '\0'));
-    EXPECT_EQ(s.GSkinFileName, "Default.JSkin");
-    EXPECT_EQ(s.GGuiResourcesDir, "Resources");
-    EXPECT_EQ(s.GGuiPassword, "Kq3Zt.QWX");
-    EXPECT_EQ(s.GDefaultPackagePassword, "Kq3Zt.QWX");
-    EXPECT_EQ(s.GListFileName, "GameList.txt");
-    EXPECT_EQ(s.GGameListSettings, TGameListSettings {});
-    EXPECT_EQ(s.GSkinPropertyNames,
+    EXPECT_EQ(s.Inputs.Record().ToBytes(), std::string(1136, '\0'));
+    EXPECT_EQ(s.Settings.SkinFileName(), "Default.JSkin");
+    EXPECT_EQ(s.Settings.GuiResourcesDir(), "Resources");
+    EXPECT_EQ(s.Settings.GuiPassword(), "Kq3Zt.QWX");
+    EXPECT_EQ(s.Settings.DefaultPackagePassword(), "Kq3Zt.QWX");
+    EXPECT_EQ(s.Lists.ListFileName(), "GameList.txt");
+    EXPECT_EQ(s.Lists.GameListSettings(), TGameListSettings {});
+    EXPECT_EQ(s.Lists.SkinPropertyNames(),
               (std::vector<std::string> {"Image", "BMoveImage", "CDownImage", "DEnaPicture", "AImage", "HWidth",
                                          "IHeight", "MyEna", "Text", "Visible", "ELeft", "GTop"}));
-    EXPECT_TRUE(IsInspectorPropName(s.GSkinPropertyNames, "bmoveimage"));
-    EXPECT_FALSE(IsInspectorPropName(s.GSkinPropertyNames, "Checked"));
+    EXPECT_TRUE(IsInspectorPropName(s.Lists.SkinPropertyNames(), "bmoveimage"));
+    EXPECT_FALSE(IsInspectorPropName(s.Lists.SkinPropertyNames(), "Checked"));
     EXPECT_EQ(kExportFiles[2].sExportName, "ItemDescTopList");
     EXPECT_EQ(kExportFiles[2].sFileName, "DZItemDescList.txt");
 }
@@ -51,18 +51,18 @@ TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
     MakerState s;
     s.SetWorkDir(d);
     EXPECT_EQ(LoadConfig(s), std::nullopt); // a missing file is no problem
-    const TLauncherConfigRec& rec = s.GLauncherConfig;
+    const TLauncherConfigRec& rec = s.Inputs.Record();
     EXPECT_EQ(Bytes(rec.Checked), std::string("\xE7\xFF\x62\x51\xFC\x1E\x50\x00", 8));
     EXPECT_EQ(Bytes(rec.ExtraChecked), std::string("\xC0\x00\x00\x00", 4));
-    EXPECT_EQ(s.GSkinFileName, "Default.JSkin");
+    EXPECT_EQ(s.Settings.SkinFileName(), "Default.JSkin");
     // Folders of this desktop: the home folder for the client, the program folder for the tables.
     const char* home = std::getenv("HOME");
-    EXPECT_EQ(s.GClientBaseDir, home && *home ? fs::path(home).lexically_normal().string() : d.string());
-    EXPECT_EQ(s.GEnvirDataDir, d.string());
-    EXPECT_EQ(s.GEnvirDir, d.string());
-    EXPECT_EQ(s.GUiForgeEdition, "TwinPC");
-    EXPECT_EQ(s.GExchangeAppSecret, "");
-    EXPECT_FALSE(s.GMakeLibPrepare);
+    EXPECT_EQ(s.Settings.ClientBaseDir(), home && *home ? fs::path(home).lexically_normal().string() : d.string());
+    EXPECT_EQ(s.Settings.EnvirDataDir(), d.string());
+    EXPECT_EQ(s.Settings.EnvirDir(), d.string());
+    EXPECT_EQ(s.Settings.UiForgeEdition(), "TwinPC");
+    EXPECT_EQ(s.Settings.ExchangeAppSecret(), "");
+    EXPECT_FALSE(s.Settings.MakeLibPrepare());
     EXPECT_EQ(rec.nUIVersion, 2);
     EXPECT_EQ(rec.sGameUIPack, "NewopUI.Jpk");
     EXPECT_EQ(rec.sResourcesDir, "Resources");
@@ -104,7 +104,7 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
     MakerState s;
     s.SetWorkDir(d);
     LoadConfig(s);
-    const TLauncherConfigRec& rec = s.GLauncherConfig;
+    const TLauncherConfigRec& rec = s.Inputs.Record();
     EXPECT_EQ(rec.sGameUIPack, "ABCDEFGHIJKLMNOPQRST");
     EXPECT_TRUE(rec.boWClientMode); // only the misspelt key counts
     EXPECT_EQ(rec.Fun[3], 1);
@@ -114,15 +114,15 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
     EXPECT_EQ(rec.Checked[1], 0xBF); // option 9 off: mask 0x40 of byte 1
     EXPECT_EQ(rec.Checked[7], 0x01);
     EXPECT_EQ(rec.ExtraChecked[3], 0x01);
-    EXPECT_EQ(s.GCheckedValues[63], 5);
+    EXPECT_EQ(s.Inputs.CheckedValues()[63], 5);
     EXPECT_EQ(rec.wScreenMinWidth, 70000 & 0xFFFF);
     EXPECT_EQ(rec.btClientMaxCount, 0xFF);
     EXPECT_EQ(rec.nScreenMode, 3u); // not a number: the default
-    EXPECT_EQ(s.GClientBaseDir, ""); // present but empty is not missing
+    EXPECT_EQ(s.Settings.ClientBaseDir(), ""); // present but empty is not missing
 
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", "[Setup]\r\nWCilentMode=0\r\n"));
     LoadConfig(s);
-    EXPECT_FALSE(s.GLauncherConfig.boWClientMode);
+    EXPECT_FALSE(s.Inputs.Record().boWClientMode);
     fs::remove_all(d);
 }
 
@@ -136,9 +136,9 @@ TEST(MakerState, PinnedDigestsAreReadAndNeverWritten)
     MakerState s;
     s.SetWorkDir(d);
     LoadConfig(s);
-    EXPECT_EQ(s.PinnedDesignerSha256, "AB12, cd34");
-    EXPECT_EQ(s.PinnedTemplateSha256, "ef56");
-    EXPECT_EQ(s.PinnedKernelSha256, "");
+    EXPECT_EQ(s.Settings.PinnedDesignerSha256(), "AB12, cd34");
+    EXPECT_EQ(s.Settings.PinnedTemplateSha256(), "ef56");
+    EXPECT_EQ(s.Settings.PinnedKernelSha256(), "");
     ASSERT_TRUE(SaveConfig(s));
     EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value_or("").find(lines), std::string::npos);
 
@@ -160,7 +160,7 @@ TEST(MakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
     EXPECT_NE(problem->find((d / "Config.ini").string()), std::string::npos) << *problem;
     EXPECT_NE(problem->find("第 3、5 行"), std::string::npos) << *problem;
     EXPECT_NE(problem->find("Config.ini.bad"), std::string::npos) << *problem;
-    EXPECT_EQ(s.GSkinFileName, "Mine.JSkin"); // what could be read is used
+    EXPECT_EQ(s.Settings.SkinFileName(), "Mine.JSkin"); // what could be read is used
     // The copy beside it survives the save that rewrites the file.
     ASSERT_TRUE(SaveConfig(s));
     EXPECT_EQ(*common::ReadWholeFile(d / "Config.ini.bad"), garbled);
@@ -176,21 +176,28 @@ TEST(MakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
 TEST(MakerState, SetCheckedBitCopiesOneOption)
 {
     MakerState s;
-    s.GLauncherConfig.Checked[1] = 0xFF;
-    s.GCheckedValues[9] = 0;
-    SetCheckedBit(s, 9);
-    EXPECT_EQ(s.GLauncherConfig.Checked[1], 0xBF);
-    s.GCheckedValues[9] = 7;
-    SetCheckedBit(s, 9);
-    EXPECT_EQ(s.GLauncherConfig.Checked[1], 0xFF);
-    s.GExtraCheckedValues[31] = 1;
-    SetExtraCheckedBit(s, 31);
-    EXPECT_EQ(s.GLauncherConfig.ExtraChecked[3], 0x01);
-    const std::string before = s.GLauncherConfig.ToBytes();
-    SetCheckedBit(s, 64);
-    SetCheckedBit(s, -1);
-    SetExtraCheckedBit(s, 32);
-    EXPECT_EQ(s.GLauncherConfig.ToBytes(), before);
+    s.Inputs.MutableRecord().Checked[1] = 0xFF;
+    s.Inputs.SetCheckedValue(9, 0);
+    s.Inputs.SetCheckedBit(9);
+    EXPECT_EQ(s.Inputs.Record().Checked[1], 0xBF);
+    s.Inputs.SetCheckedValue(9, 7);
+    s.Inputs.SetCheckedBit(9);
+    EXPECT_EQ(s.Inputs.Record().Checked[1], 0xFF);
+    s.Inputs.SetExtraCheckedValue(31, 1);
+    s.Inputs.SetExtraCheckedBit(31);
+    EXPECT_EQ(s.Inputs.Record().ExtraChecked[3], 0x01);
+    const std::string before = s.Inputs.Record().ToBytes();
+    s.Inputs.SetCheckedBit(64);
+    s.Inputs.SetCheckedBit(-1);
+    s.Inputs.SetExtraCheckedBit(32);
+    EXPECT_EQ(s.Inputs.Record().ToBytes(), before);
+    // A value out of range is no option either.
+    const TCheckedValues values = s.Inputs.CheckedValues();
+    const TExtraCheckedValues extraValues = s.Inputs.ExtraCheckedValues();
+    s.Inputs.SetCheckedValue(kCheckedCount, 1);
+    s.Inputs.SetExtraCheckedValue(kExtraCheckedCount, 1);
+    EXPECT_EQ(s.Inputs.CheckedValues(), values);
+    EXPECT_EQ(s.Inputs.ExtraCheckedValues(), extraValues);
 }
 
 TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
@@ -201,19 +208,19 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     MakerState s;
     s.SetWorkDir(d);
     LoadConfig(s);
-    s.GSkinFileName = "我的.JSkin";
-    s.GCheckedValues[3] = 1;
-    SetCheckedBit(s, 3);
-    s.GExtraCheckedValues[5] = 1;
-    SetExtraCheckedBit(s, 5);
-    s.GClientBaseDir = "F:\\客户端";
-    s.GEnvirDir = "E:\\Envir";
-    s.GEnvirDataDir = "E:\\Envir\\Data";
-    s.GUiForgeEdition = "Cocos";
-    s.GExchangeAppSecret = "eyJhcHBJZCI6MX0=";
-    s.GMakeLibPrepare = true;
-    s.UpdateBaseUrl = "http://127.0.0.1:8000";
-    TLauncherConfigRec& rec = s.GLauncherConfig;
+    s.Settings.SetSkinFileName("我的.JSkin");
+    s.Inputs.SetCheckedValue(3, 1);
+    s.Inputs.SetCheckedBit(3);
+    s.Inputs.SetExtraCheckedValue(5, 1);
+    s.Inputs.SetExtraCheckedBit(5);
+    s.Settings.SetClientBaseDir("F:\\客户端");
+    s.Settings.SetEnvirDir("E:\\Envir");
+    s.Settings.SetEnvirDataDir("E:\\Envir\\Data");
+    s.Settings.SetUiForgeEdition("Cocos");
+    s.Settings.SetExchangeAppSecret("eyJhcHBJZCI6MX0=");
+    s.Settings.SetMakeLibPrepare(true);
+    s.Settings.SetUpdateBaseUrl("http://127.0.0.1:8000");
+    TLauncherConfigRec& rec = s.Inputs.MutableRecord();
     rec.nUIVersion = 1;
     rec.sGameUIPack = "UI.jpk";
     rec.sResourcesDir = "Res";
@@ -243,19 +250,19 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     MakerState t;
     t.SetWorkDir(d);
     LoadConfig(t);
-    EXPECT_EQ(t.GSkinFileName, s.GSkinFileName);
-    EXPECT_EQ(t.GCheckedValues, s.GCheckedValues);
-    EXPECT_EQ(t.GExtraCheckedValues, s.GExtraCheckedValues);
-    EXPECT_EQ(t.GClientBaseDir, s.GClientBaseDir);
-    EXPECT_EQ(t.GEnvirDir, s.GEnvirDir);
-    EXPECT_EQ(t.GEnvirDataDir, s.GEnvirDataDir);
-    EXPECT_EQ(t.GUiForgeEdition, s.GUiForgeEdition);
-    EXPECT_EQ(t.GExchangeAppSecret, s.GExchangeAppSecret);
-    EXPECT_EQ(t.GMakeLibPrepare, s.GMakeLibPrepare);
-    EXPECT_EQ(t.UpdateBaseUrl, s.UpdateBaseUrl);
+    EXPECT_EQ(t.Settings.SkinFileName(), s.Settings.SkinFileName());
+    EXPECT_EQ(t.Inputs.CheckedValues(), s.Inputs.CheckedValues());
+    EXPECT_EQ(t.Inputs.ExtraCheckedValues(), s.Inputs.ExtraCheckedValues());
+    EXPECT_EQ(t.Settings.ClientBaseDir(), s.Settings.ClientBaseDir());
+    EXPECT_EQ(t.Settings.EnvirDir(), s.Settings.EnvirDir());
+    EXPECT_EQ(t.Settings.EnvirDataDir(), s.Settings.EnvirDataDir());
+    EXPECT_EQ(t.Settings.UiForgeEdition(), s.Settings.UiForgeEdition());
+    EXPECT_EQ(t.Settings.ExchangeAppSecret(), s.Settings.ExchangeAppSecret());
+    EXPECT_EQ(t.Settings.MakeLibPrepare(), s.Settings.MakeLibPrepare());
+    EXPECT_EQ(t.Settings.UpdateBaseUrl(), s.Settings.UpdateBaseUrl());
     // Checked bits follow the values (option 3 on: mask 0x10 of byte 0).
-    EXPECT_EQ(t.GLauncherConfig.Checked[0], 0xF7);
-    EXPECT_EQ(t.GLauncherConfig, s.GLauncherConfig);
+    EXPECT_EQ(t.Inputs.Record().Checked[0], 0xF7);
+    EXPECT_EQ(t.Inputs.Record(), s.Inputs.Record());
 
     // Foreign lines stay; the function switch 8 was forced to 0 on loading and is saved so.
     common::IniFile ini;
@@ -317,15 +324,15 @@ TEST(MakerState, UiForgeConfig)
     MakerState s;
     s.SetWorkDir(d);
     LoadUiForgeConfig(s); // no file: defaults
-    EXPECT_EQ(s.GImageLibraryDir, "");
-    EXPECT_EQ(s.GGuiPassword, "Kq3Zt.QWX");
+    EXPECT_EQ(s.Settings.ImageLibraryDir(), "");
+    EXPECT_EQ(s.Settings.GuiPassword(), "Kq3Zt.QWX");
     using Entries = std::vector<common::NameValueList::Entry>;
-    EXPECT_EQ(s.GPackageList.Entries(), (Entries {{"NewopUI.jpk", "Kq3Zt.QWX"},
-                                                  {"NewUI1.jpk", "Kq3Zt.QWX"},
-                                                  {"NewUI2.jpk", "Kq3Zt.QWX"},
-                                                  {"NewUI3.jpk", "Kq3Zt.QWX"},
-                                                  {"NewUI4.jpk", "Kq3Zt.QWX"},
-                                                  {"NewUI5.jpk", "Kq3Zt.QWX"}}));
+    EXPECT_EQ(s.Lists.PackageList().Entries(), (Entries {{"NewopUI.jpk", "Kq3Zt.QWX"},
+                                                         {"NewUI1.jpk", "Kq3Zt.QWX"},
+                                                         {"NewUI2.jpk", "Kq3Zt.QWX"},
+                                                         {"NewUI3.jpk", "Kq3Zt.QWX"},
+                                                         {"NewUI4.jpk", "Kq3Zt.QWX"},
+                                                         {"NewUI5.jpk", "Kq3Zt.QWX"}}));
 
     ASSERT_TRUE(common::SaveFileAtomic(
         d / "GUI_Config.ini",
@@ -336,15 +343,15 @@ TEST(MakerState, UiForgeConfig)
     MakerState t;
     t.SetWorkDir(d);
     LoadUiForgeConfig(t);
-    EXPECT_EQ(t.GImageLibraryDir, "E:\\客户端");
-    EXPECT_EQ(t.GGuiResourcesDir, "Res");
-    EXPECT_EQ(t.GGuiPassword, "gp");
+    EXPECT_EQ(t.Settings.ImageLibraryDir(), "E:\\客户端");
+    EXPECT_EQ(t.Settings.GuiResourcesDir(), "Res");
+    EXPECT_EQ(t.Settings.GuiPassword(), "gp");
     // NewUI2 names the NewopUI package again and replaces its password; NewUI3's empty password
     // leaves no entry.
-    EXPECT_EQ(t.GPackageList.Entries(), (Entries {{"NewopUI.jpk", "p2"},
-                                                  {"NewUI1.jpk", "Kq3Zt.QWX"},
-                                                  {"NewUI4.jpk", "Kq3Zt.QWX"},
-                                                  {"NewUI5.jpk", "Kq3Zt.QWX"}}));
+    EXPECT_EQ(t.Lists.PackageList().Entries(), (Entries {{"NewopUI.jpk", "p2"},
+                                                         {"NewUI1.jpk", "Kq3Zt.QWX"},
+                                                         {"NewUI4.jpk", "Kq3Zt.QWX"},
+                                                         {"NewUI5.jpk", "Kq3Zt.QWX"}}));
     fs::remove_all(d);
 }
 
@@ -355,19 +362,19 @@ TEST(MakerState, ShortChineseTextsSurviveASaveIntoAFreshFolder)
         const fs::path d = fixtures::FreshTempDir("maker-short-text");
         MakerState s;
         s.SetWorkDir(d);
-        s.GLauncherConfig.sClientExtendFlag = flag;
+        s.Inputs.MutableRecord().sClientExtendFlag = flag;
         ASSERT_TRUE(SaveConfig(s));
         EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value().find("ClientExtendFlag=" + common::Utf8ToGbk(flag)),
                   std::string::npos);
         MakerState t;
         t.SetWorkDir(d);
         LoadConfig(t);
-        EXPECT_EQ(t.GLauncherConfig.sClientExtendFlag, flag);
+        EXPECT_EQ(t.Inputs.Record().sClientExtendFlag, flag);
         ASSERT_TRUE(SaveConfig(t));
         MakerState u;
         u.SetWorkDir(d);
         LoadConfig(u);
-        EXPECT_EQ(u.GLauncherConfig.sClientExtendFlag, flag);
+        EXPECT_EQ(u.Inputs.Record().sClientExtendFlag, flag);
         fs::remove_all(d);
     }
 }
@@ -383,9 +390,9 @@ TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
     MakerState s;
     s.SetWorkDir(d);
     LoadConfig(s);
-    EXPECT_EQ(s.GClientBaseDir, DefaultClientBaseDir(s));
-    EXPECT_EQ(s.GEnvirDataDir, d.string());
-    EXPECT_EQ(s.GEnvirDir, d.parent_path().string());
+    EXPECT_EQ(s.Settings.ClientBaseDir(), DefaultClientBaseDir(s));
+    EXPECT_EQ(s.Settings.EnvirDataDir(), d.string());
+    EXPECT_EQ(s.Settings.EnvirDir(), d.parent_path().string());
 
     // Folders the operator chose stay as they are, Windows style or not.
     fixtures::WriteBytes(d / "Config.ini", "[Setup]\r\nBaseDir=/srv/client\r\nEnvirDir=F:\\Envir\r\n"
@@ -393,9 +400,9 @@ TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
     MakerState t;
     t.SetWorkDir(d);
     LoadConfig(t);
-    EXPECT_EQ(t.GClientBaseDir, "/srv/client");
-    EXPECT_EQ(t.GEnvirDir, "F:\\Envir");
-    EXPECT_EQ(t.GEnvirDataDir, "/srv/Envir/Data");
+    EXPECT_EQ(t.Settings.ClientBaseDir(), "/srv/client");
+    EXPECT_EQ(t.Settings.EnvirDir(), "F:\\Envir");
+    EXPECT_EQ(t.Settings.EnvirDataDir(), "/srv/Envir/Data");
 }
 
 TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
@@ -422,9 +429,9 @@ TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
         MakerState s;
         s.SetWorkDir(d);
         LoadConfig(s);
-        EXPECT_EQ(s.GClientBaseDir, "D:\\" + c.read);
+        EXPECT_EQ(s.Settings.ClientBaseDir(), "D:\\" + c.read);
         // The launcher's record holds what GBK can ("¥" and the dragon become "?"); the file keeps all.
-        EXPECT_EQ(s.GLauncherConfig.sClientExtendFlag, common::GbkToUtf8(common::Utf8ToGbk(c.read)));
+        EXPECT_EQ(s.Inputs.Record().sClientExtendFlag, common::GbkToUtf8(common::Utf8ToGbk(c.read)));
         ASSERT_TRUE(SaveConfig(s));
         const std::string saved = common::ReadWholeFile(d / "Config.ini").value();
         EXPECT_EQ(
@@ -434,8 +441,8 @@ TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
         MakerState t;
         t.SetWorkDir(d);
         LoadConfig(t);
-        EXPECT_EQ(t.GClientBaseDir, s.GClientBaseDir);
-        EXPECT_EQ(t.GLauncherConfig.sClientExtendFlag, s.GLauncherConfig.sClientExtendFlag);
+        EXPECT_EQ(t.Settings.ClientBaseDir(), s.Settings.ClientBaseDir());
+        EXPECT_EQ(t.Inputs.Record().sClientExtendFlag, s.Inputs.Record().sClientExtendFlag);
         fs::remove_all(d);
     }
 }

@@ -104,7 +104,7 @@ TEST(NewPCModel, PagesFetchAndGenerateFollowTheChannel)
             EXPECT_EQ(s.statuses, std::vector<std::string> {std::string(c.status)});
         EXPECT_TRUE(s.informed.empty()) << s.informed.front();
         // The record's client edition is fixed, whatever Config.ini held.
-        EXPECT_EQ(s.state.GLauncherConfig.nUIVersion, 2);
+        EXPECT_EQ(s.state.Inputs.Record().nUIVersion, 2);
         EXPECT_TRUE(fs::exists(s.dir / "GameList.txt"));
         EXPECT_EQ(ReadFile(s.dir / "Login.ico"), DefaultLauncherIcon());
     }
@@ -131,7 +131,7 @@ TEST(NewPCModel, BooleanModulesFromTheParameterEditorCountAsOne)
         Startup s("newpc_bool_modules");
         s.WriteOpt(1, "http://h/modlist/1", Json {{"gameid", "g1"}, {"modules", modules}});
         s.Run();
-        EXPECT_EQ(s.state.GLauncherConfig.ModuleFlags, expected) << modules.dump();
+        EXPECT_EQ(s.state.Inputs.Record().ModuleFlags, expected) << modules.dump();
     }
 }
 
@@ -145,7 +145,7 @@ TEST(NewPCModel, SdkSetUpFillsTheRecordAndTheFirstEightModules)
                      {"promoteid", "r1"},
                      {"modules", {1, 2, 3, 4, 5, 6, 7, 0x1FF, 9, 10}}});
     s.Run();
-    const TLauncherConfigRec& rec = s.state.GLauncherConfig;
+    const TLauncherConfigRec& rec = s.state.Inputs.Record();
     EXPECT_EQ(rec.ModuleFlags, (std::array<std::uint8_t, 8> {1, 2, 3, 4, 5, 6, 7, 0xFF}));
     EXPECT_EQ(rec.sSdkGameId, "g1");
     EXPECT_EQ(rec.sSdkPromoteId, "r1");
@@ -159,7 +159,7 @@ TEST(NewPCModel, SdkSetUpFillsTheRecordAndTheFirstEightModules)
     EXPECT_EQ(rec.nChannel, 1);
     EXPECT_EQ(rec.nGameId, 4321);
     EXPECT_EQ(rec.nExtension, 3);
-    EXPECT_EQ(rec.nBrandWord, s.state.BrandNumber);
+    EXPECT_EQ(rec.nBrandWord, s.state.Inputs.BrandNumber());
     EXPECT_EQ(common::DecodeSaltedText(rec.sGateLoginKey), "SignKey1");
     // The page shows the module-list URLs.
     EXPECT_EQ(s.model->Page.GameList1, "http://h/modlist/1");
@@ -204,7 +204,7 @@ TEST(NewPCModel, DirtyFlagsAndTheChecksInFrontOfTheCommands)
     EXPECT_EQ(m.FileRulesRefusal(), kMsgSaveSettingsFirst);
     EXPECT_EQ(m.GenerateRefusal(false), kMsgSaveSettingsFirst);
     m.ClearInfoModified();
-    s.state.GLauncherConfig.Fun[kFunRealName] = 0;
+    s.state.Inputs.MutableRecord().Fun[kFunRealName] = 0;
     EXPECT_EQ(m.GenerateRefusal(false), kMsgRealnameRequired);
 
     // A list edit marks the list; clearing it clears the editor's flag too.
@@ -215,9 +215,9 @@ TEST(NewPCModel, DirtyFlagsAndTheChecksInFrontOfTheCommands)
     EXPECT_FALSE(m.Editor.ListModified());
 
     // The start-up check boxes write at once.
-    s.state.GLauncherConfig.boOpenDoor = true;
+    s.state.Inputs.MutableRecord().boOpenDoor = true;
     m.StartupCheckClick(1, false);
-    EXPECT_FALSE(s.state.GLauncherConfig.boOpenDoor);
+    EXPECT_FALSE(s.state.Inputs.Record().boOpenDoor);
     EXPECT_TRUE(m.InfoModified());
 }
 
@@ -241,8 +241,8 @@ TEST(NewPCModel, AppSecretIsReadOrReportedWithTheFieldsLeftEmpty)
         Startup s("newpc_secret_" + std::to_string(n++));
         fixtures::WriteBytes(s.dir / "Config.ini", "[Setup]\r\nExchangeAppSecret=" + c.secret + "\r\n");
         s.Run();
-        EXPECT_EQ(s.state.GLauncherConfig.nAppId, c.appId);
-        EXPECT_EQ(s.state.GLauncherConfig.sAppKey, c.appKey);
+        EXPECT_EQ(s.state.Inputs.Record().nAppId, c.appId);
+        EXPECT_EQ(s.state.Inputs.Record().sAppKey, c.appKey);
         EXPECT_EQ(s.informed.size(), c.ok ? 0u : 1u);
         if (!c.ok && !s.informed.empty()) {
             EXPECT_EQ(s.informed[0].rfind(kMsgAppSecretUnreadable, 0), 0u);
@@ -256,7 +256,7 @@ TEST(NewPCModel, DefaultSkinIsWrittenUnderItsOwnNameBeforeTheConfigurationIsRead
     fixtures::WriteBytes(s.dir / "Config.ini", "[Setup]\r\nJSkin=Other.JSkin\r\n");
     s.Run();
     EXPECT_EQ(s.skinsWritten, std::vector<fs::path> {s.dir / "Default.JSkin"});
-    EXPECT_EQ(s.state.GSkinFileName, "Other.JSkin");
+    EXPECT_EQ(s.state.Settings.SkinFileName(), "Other.JSkin");
 }
 
 TEST(NewPCModel, DroppedFilesAddThreeLinesEach)
@@ -310,10 +310,10 @@ TEST(NewPCModel, PlainSetUpIsSavedAndReadBack)
     EXPECT_EQ(m2.Plain.ListKey, "ListKey42");
     EXPECT_EQ(m2.Plain.StartDate, "2025-01-02");
     EXPECT_EQ(m2.Page.ResourcesDir, "Res2");
-    EXPECT_EQ(again.state.GListFileName, "Main.txt");
-    EXPECT_EQ(again.state.GLauncherConfig.nGameId, 77);
-    EXPECT_EQ(again.state.GLauncherConfig.sSdkHost, "game.example.org");
-    EXPECT_EQ(common::DecodeSaltedText(again.state.GLauncherConfig.sGateLoginKey), "ListKey42");
+    EXPECT_EQ(again.state.Lists.ListFileName(), "Main.txt");
+    EXPECT_EQ(again.state.Inputs.Record().nGameId, 77);
+    EXPECT_EQ(again.state.Inputs.Record().sSdkHost, "game.example.org");
+    EXPECT_EQ(common::DecodeSaltedText(again.state.Inputs.Record().sGateLoginKey), "ListKey42");
     EXPECT_EQ(fs::status(again.dir / "Config.ini").permissions() & fs::perms::group_all, fs::perms::none);
 }
 

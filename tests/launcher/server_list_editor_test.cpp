@@ -301,7 +301,7 @@ TEST(ServerListEditor, Save)
     const fs::path dir = fixtures::FreshTempDir("server-list-editor-save");
     MakerState state;
     state.SetWorkDir(dir);
-    state.GProgramDir = dir.string() + "/";
+    state.Settings.SetProgramDir(dir.string() + "/");
     Editor e;
     e.ControlChanged();
 
@@ -321,24 +321,24 @@ TEST(ServerListEditor, Save)
     EXPECT_EQ(e.Last(), kMsgAppSecretInvalid);
     EXPECT_FALSE(fs::exists(dir / "GameList.txt"));
     EXPECT_TRUE(e.ListModified());
-    EXPECT_TRUE(state.GGameListSettings.sGameHomeUrl.empty());
+    EXPECT_TRUE(state.Lists.GameListSettings().sGameHomeUrl.empty());
 
     e.Settings.Memo4 = common::Base64Encode(common::Utf8ToGbk(R"({"appId": 4321, "appKey": "密钥key"})"));
     e.Settings.SpinEditRefreshTime = 5000;
     e.Settings.Memo3 = {"0=http://w/"};
     ASSERT_TRUE(e.ButtonSaveGameListClick(state)) << e.Last();
-    EXPECT_EQ(e.Last(), std::string(kMsgListSaved) + "\r\n" + state.GProgramDir + "GameList.txt");
+    EXPECT_EQ(e.Last(), std::string(kMsgListSaved) + "\r\n" + state.Settings.ProgramDir() + "GameList.txt");
     EXPECT_FALSE(e.ListModified());
-    EXPECT_EQ(state.GLauncherConfig.nAppId, 4321);
-    EXPECT_EQ(state.GLauncherConfig.sAppKey, "密钥key");
-    EXPECT_EQ(state.GExchangeAppSecret, e.Settings.Memo4);
-    EXPECT_EQ(state.GGameListSettings.nRefreshTime, 3600);
+    EXPECT_EQ(state.Inputs.Record().nAppId, 4321);
+    EXPECT_EQ(state.Inputs.Record().sAppKey, "密钥key");
+    EXPECT_EQ(state.Settings.ExchangeAppSecret(), e.Settings.Memo4);
+    EXPECT_EQ(state.Lists.GameListSettings().nRefreshTime, 3600);
 
     const auto saved = common::ReadTextLines(dir / "GameList.txt");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->encoding, common::TextEncoding::Gbk);
     const TGameList back = LoadGameList(saved->lines, "");
-    EXPECT_EQ(back.Settings, state.GGameListSettings);
+    EXPECT_EQ(back.Settings, state.Lists.GameListSettings());
     EXPECT_EQ(back.WClientRows, e.Settings.Memo3);
     EXPECT_EQ(back.Servers.Count(), e.List().Servers.Count());
     EXPECT_TRUE(fs::exists(dir / "Config.ini"));
@@ -418,7 +418,7 @@ TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
 
             MakerState state;
             state.SetWorkDir(dir);
-            state.GProgramDir = dir.string() + "/";
+            state.Settings.SetProgramDir(dir.string() + "/");
             Editor e;
             e.Load(std::move(*list));
             e.Settings.EditNotIces = e.Settings.EditCustomerService = "x";

@@ -41,14 +41,14 @@ TEST(SettingsPage, FileNamesAndListCacheServersAreNormalisedAsTheSaveStoresThem)
 TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
 {
     MakerState state;
-    state.GLauncherConfig.sGameName = "游戏";
-    state.GLauncherConfig.sGameListUrl1 = "http://l/GameList.txt";
-    state.GLauncherConfig.sGameListUrl2 = "http://l/GameList2.txt";
-    state.GLauncherConfig.sGateLoginKey = "cipher";
-    state.GLauncherConfig.sResourcesDir = "Resources";
-    state.GLauncherConfig.sGameUIPack = "NewopUI.Jpk";
-    state.GLauncherConfig.sWClientPass = "pw";
-    state.GLauncherConfig.sCrossServer1 = "1.2.3.4:x";
+    state.Inputs.MutableRecord().sGameName = "游戏";
+    state.Inputs.MutableRecord().sGameListUrl1 = "http://l/GameList.txt";
+    state.Inputs.MutableRecord().sGameListUrl2 = "http://l/GameList2.txt";
+    state.Inputs.MutableRecord().sGateLoginKey = "cipher";
+    state.Inputs.MutableRecord().sResourcesDir = "Resources";
+    state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
+    state.Inputs.MutableRecord().sWClientPass = "pw";
+    state.Inputs.MutableRecord().sCrossServer1 = "1.2.3.4:x";
     TSettingsPage page = ShowSettings(state);
     EXPECT_EQ(page.GameList1, "http://l/GameList.txt");
     EXPECT_EQ(page.CrossServerPort, 1024);
@@ -77,7 +77,7 @@ TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
     empty.UpdateUrl = " HTTPS://127.0.0.1:8000/ ";
     EXPECT_FALSE(MissingSetting(empty));
     StoreSettings(state, empty);
-    EXPECT_EQ(state.UpdateBaseUrl, "HTTPS://127.0.0.1:8000");
+    EXPECT_EQ(state.Settings.UpdateBaseUrl(), "HTTPS://127.0.0.1:8000");
 
     page.LoginJSkin = "D:\\x\\mine.bmp";
     page.GameUIPack = "pack";
@@ -85,13 +85,13 @@ TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
     page.Fun = {true, false, true, false, true, true, false};
     page.GameName = "changed in a read-only edit";
     StoreSettings(state, page);
-    EXPECT_EQ(state.GSkinFileName, "mine.JSkin");
-    EXPECT_EQ(state.GLauncherConfig.sGameUIPack, "pack.Jpk");
-    EXPECT_EQ(state.GLauncherConfig.sGameName, "游戏");
-    EXPECT_TRUE(state.GLauncherConfig.boWClientMode);
-    EXPECT_EQ(state.GLauncherConfig.Fun[1], 0);
-    EXPECT_EQ(state.GLauncherConfig.Fun[5], 1);
-    EXPECT_EQ(state.GLauncherConfig.sCrossServer1, "1.2.3.4:1024");
+    EXPECT_EQ(state.Settings.SkinFileName(), "mine.JSkin");
+    EXPECT_EQ(state.Inputs.Record().sGameUIPack, "pack.Jpk");
+    EXPECT_EQ(state.Inputs.Record().sGameName, "游戏");
+    EXPECT_TRUE(state.Inputs.Record().boWClientMode);
+    EXPECT_EQ(state.Inputs.Record().Fun[1], 0);
+    EXPECT_EQ(state.Inputs.Record().Fun[5], 1);
+    EXPECT_EQ(state.Inputs.Record().sCrossServer1, "1.2.3.4:1024");
 }
 
 TEST(SettingsPage, TheListKeyTogglesBetweenItsCipherAndPlainForms)
@@ -120,13 +120,13 @@ TEST(PlainSetup, KeptInConfigIniAndAppliedToTheRecord)
     ApplyPlainSetup(state, s);
     ASSERT_TRUE(SavePlainSetup(state, s));
 
-    const TLauncherConfigRec& rec = state.GLauncherConfig;
+    const TLauncherConfigRec& rec = state.Inputs.Record();
     EXPECT_EQ(rec.nChannel, 0);
     EXPECT_EQ(rec.nGameId, 42);
     EXPECT_EQ(rec.nStartTime, 1726790400);
     EXPECT_EQ(rec.sSdkHost, "www.example.org");
     EXPECT_EQ(common::DecodeSaltedText(rec.sGateLoginKey), "list-key-123");
-    EXPECT_EQ(state.GListFileName, "MyList.txt");
+    EXPECT_EQ(state.Lists.ListFileName(), "MyList.txt");
 
     // The file keeps its other sections, stays owner-only, and holds the key only as cipher text.
     std::string text = *common::ReadWholeFile(dir / "Config.ini");
@@ -142,7 +142,7 @@ TEST(PlainSetup, KeptInConfigIniAndAppliedToTheRecord)
     EXPECT_EQ(again.ListKeyCipher, rec.sGateLoginKey);
     // An unchanged key keeps its cipher text.
     ApplyPlainSetup(state, again);
-    EXPECT_EQ(state.GLauncherConfig.sGateLoginKey, again.ListKeyCipher);
+    EXPECT_EQ(state.Inputs.Record().sGateLoginKey, again.ListKeyCipher);
 }
 
 TEST(PlainSetup, ValuesThatCannotBeKeptAreRefusedWithAMessage)

@@ -367,8 +367,9 @@ void TNewCocosPCForm::ConnectHandlers()
 void TNewCocosPCForm::ButtonSkinEditorClick()
 {
     MakerState& state = app_.State();
-    skin::TMainForm editor(
-        skin::DefaultSkinEditorDeps(state.WorkDir(), state.GSkinFileName, state.GSkinPropertyNames, nullptr), this);
+    skin::TMainForm editor(skin::DefaultSkinEditorDeps(state.WorkDir(), state.Settings.SkinFileName(),
+                                                       state.Lists.SkinPropertyNames(), nullptr),
+                           this);
     editor.move(pos());
     editor.Open();
 }

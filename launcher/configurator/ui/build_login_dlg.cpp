@@ -28,7 +28,7 @@ TFormBuildLogin::TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent) : QDialo
         };
     }
     if (!deps.ChooseOutput)
-        deps.ChooseOutput = LauncherOutputChooser(this, deps.State.GProgramDir);
+        deps.ChooseOutput = LauncherOutputChooser(this, deps.State.Settings.ProgramDir());
     owned_ = std::make_unique<TLauncherGeneration>(std::move(deps));
     generation_ = owned_.get();
     Build();

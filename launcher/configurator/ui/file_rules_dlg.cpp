@@ -131,9 +131,9 @@ void TFrmFileRulesDlg::RefViewList()
             StringGridPak->setItem(row, c, item);
         }
     }
-    MemoWzl->setPlainText(Lines(state_.ResourceLists.WzlFileList));
-    MemoResources_Map->setPlainText(Lines(state_.ResourceLists.MapFileList));
-    MemoResources_Wav->setPlainText(Lines(state_.ResourceLists.WavFileList));
+    MemoWzl->setPlainText(Lines(state_.Lists.ResourceLists().WzlFileList));
+    MemoResources_Map->setPlainText(Lines(state_.Lists.ResourceLists().MapFileList));
+    MemoResources_Wav->setPlainText(Lines(state_.Lists.ResourceLists().WavFileList));
     filling_ = false;
 }
 

@@ -854,7 +854,7 @@ void TNewPCForm::RebuildTree()
     TreeView1->clear();
     const TServerListEditor& e = Model().Editor;
     // The tree shows the window's colours, which reach the record when the settings are saved.
-    TLauncherConfigRec shown = State().GLauncherConfig;
+    TLauncherConfigRec shown = State().Inputs.Record();
     shown.nGroupColor = Model().Page.GroupColor;
     shown.nListHotColor = Model().Page.HotColor;
     shown.nListDownColor = Model().Page.DownColor;
@@ -935,7 +935,7 @@ void TNewPCForm::ButtonSaveInfoClick()
     if (Model().ButtonSaveInfoClick()) {
         showing_ = true;
         EditGateLoginKey->setText(
-            Q(Model().PlainSetup() ? Model().Plain.ListKey : State().GLauncherConfig.sGateLoginKey));
+            Q(Model().PlainSetup() ? Model().Plain.ListKey : State().Inputs.Record().sGateLoginKey));
         showing_ = false;
     }
     SyncButtons();
@@ -963,9 +963,9 @@ void TNewPCForm::ButtonFileRulesClick()
 
 void TNewPCForm::ButtonSkinEditorClick()
 {
-    skin::TMainForm editor(
-        skin::DefaultSkinEditorDeps(app_.ProgramDir(), State().GSkinFileName, State().GSkinPropertyNames, nullptr),
-        this);
+    skin::TMainForm editor(skin::DefaultSkinEditorDeps(app_.ProgramDir(), State().Settings.SkinFileName(),
+                                                       State().Lists.SkinPropertyNames(), nullptr),
+                           this);
     editor.move(pos());
     editor.Open();
 }
@@ -1053,7 +1053,7 @@ bool TNewPCForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == EditGateLoginKey && event->type() == QEvent::MouseButtonDblClick && !Model().PlainSetup()) {
         // Shows the plain list key or its stored cipher text in turn; nothing is stored.
         listKeyPlain_ = !listKeyPlain_;
-        EditGateLoginKey->setText(Q(ShownListKey(State().GLauncherConfig, listKeyPlain_)));
+        EditGateLoginKey->setText(Q(ShownListKey(State().Inputs.Record(), listKeyPlain_)));
         return true;
     }
     if (Memo2 && watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {

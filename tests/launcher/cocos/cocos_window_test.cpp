@@ -103,7 +103,7 @@ TEST(CocosWindow, StartWithSdkParametersFillsTheRecordAndStartsTheFetch)
     ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", OptJson()));
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nGameListCross1=10.0.0.9\r\nFun3=0\r\nFun4=0\r\n");
     Rig rig(dir);
-    const TLauncherConfigRec& rec = rig.app->State().GLauncherConfig;
+    const TLauncherConfigRec& rec = rig.app->State().Inputs.Record();
     EXPECT_EQ(rec.nChannel, 12);
     EXPECT_EQ(rec.nGameId, 4321);
     EXPECT_EQ(rec.nExtension, 3);
@@ -167,7 +167,7 @@ TEST(CocosWindow, SdkParameterEdgeCases)
         ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", opt));
         fixtures::WriteBytes(dir / "Config.ini", std::string("[Setup]\r\n") + c.statHostLine);
         Rig rig(dir);
-        const TLauncherConfigRec& rec = rig.app->State().GLauncherConfig;
+        const TLauncherConfigRec& rec = rig.app->State().Inputs.Record();
         EXPECT_EQ(rec.nGameId, c.gameId);
         EXPECT_EQ(rec.sSdkGameId, "");
         EXPECT_EQ(rec.ModuleFlags, (std::array<std::uint8_t, 8> {}));
@@ -197,10 +197,10 @@ TEST(CocosWindow, StartWithoutSdkParametersStillReadsTheListSettings)
         EXPECT_EQ(l.RefreshTime, 360);
         EXPECT_TRUE(l.StartupUpgrade);
         EXPECT_EQ(l.AutoSelection, "分组标题|分区标题");
-        EXPECT_EQ(rig.window->SetupCipherText(), BuildSetupCipherText(rig.app->State().GGameListSettings));
+        EXPECT_EQ(rig.window->SetupCipherText(), BuildSetupCipherText(rig.app->State().Lists.GameListSettings()));
         EXPECT_FALSE(rig.window->SetupCipherText().empty());
-        EXPECT_EQ(rig.app->State().GLauncherConfig.Fun[kFunRealName], 1);
-        EXPECT_EQ(rig.app->State().GLauncherConfig.nUIVersion, 2);
+        EXPECT_EQ(rig.app->State().Inputs.Record().Fun[kFunRealName], 1);
+        EXPECT_EQ(rig.app->State().Inputs.Record().nUIVersion, 2);
         EXPECT_FALSE(rig.session->ListCache().ReconnectTimerActive());
         ASSERT_FALSE(rig.status.empty());
         EXPECT_EQ(rig.status.back().rfind(broken ? kCocosStatusOptInvalid : kCocosStatusOptMissing, 0), 0u)
@@ -268,7 +268,7 @@ TEST(CocosWindow, ListSaveRoundTrip)
     EXPECT_EQ(list->lines[13], kAutoSelectionComment1);
     EXPECT_EQ(list->lines[16], "");
     const std::string cipherAfterSave = rig.window->SetupCipherText();
-    EXPECT_EQ(cipherAfterSave, BuildSetupCipherText(rig.app->State().GGameListSettings));
+    EXPECT_EQ(cipherAfterSave, BuildSetupCipherText(rig.app->State().Lists.GameListSettings()));
 
     // The next start shows what was saved, and keeps the other sections.
     rig.Restart();
@@ -348,7 +348,7 @@ TEST(CocosWindow, RequiredListFieldsAndAFailedListSave)
     EXPECT_EQ(rig.messages[0].rfind(kCocosMsgSaveFailed, 0), 0u);
     EXPECT_TRUE(rig.window->ListModified());
     EXPECT_EQ(ReadAll(dir / "GameSettings.txt"), before);
-    EXPECT_EQ(rig.app->State().GGameListSettings.sGameHomeUrl, "http://127.0.0.1");
+    EXPECT_EQ(rig.app->State().Lists.GameListSettings().sGameHomeUrl, "http://127.0.0.1");
 }
 
 TEST(CocosWindow, LauncherSaveRoundTrip)
@@ -367,7 +367,7 @@ TEST(CocosWindow, LauncherSaveRoundTrip)
     rig.window->SetInfoModified();
     ASSERT_TRUE(rig.window->SaveLauncherPage(page));
     EXPECT_FALSE(rig.window->InfoModified());
-    EXPECT_EQ(rig.app->State().GSkinFileName, "My.Skin.JSkin");
+    EXPECT_EQ(rig.app->State().Settings.SkinFileName(), "My.Skin.JSkin");
 
     rig.Restart();
     const TSettingsPage& shown = rig.window->LauncherPage();
@@ -410,7 +410,7 @@ TEST(CocosWindow, LauncherSaveChecksAndFailures)
     ASSERT_EQ(rig.messages.size(), 1u);
     EXPECT_EQ(rig.messages[0].rfind(kCocosMsgSaveFailed, 0), 0u);
     EXPECT_TRUE(rig.window->InfoModified());
-    EXPECT_NE(rig.app->State().GLauncherConfig.btClientMaxCount, 8);
+    EXPECT_NE(rig.app->State().Inputs.Record().btClientMaxCount, 8);
 }
 
 } // namespace

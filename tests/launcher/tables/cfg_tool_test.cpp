@@ -40,7 +40,7 @@ protected:
             if (entry.is_regular_file())
                 fs::copy_file(entry.path(), data_ / entry.path().filename());
         state_.SetWorkDir(root_);
-        state_.GProgramDir = program_.string() + "/";
+        state_.Settings.SetProgramDir(program_.string() + "/");
         common::GVersionedValues().Clear();
     }
     void TearDown() override
@@ -292,15 +292,15 @@ TEST_F(CfgTool, NoWordListNoTableAndNoLogLine)
 
 TEST_F(CfgTool, RunStoresTheEnvirFoldersInConfig)
 {
-    state_.GEnvirDir = "/somewhere/else";
+    state_.Settings.SetEnvirDir("/somewhere/else");
     ASSERT_TRUE(Tool().Run(data_.string() + "/", "sensitive_words.txt"));
-    EXPECT_EQ(state_.GEnvirDataDir, data_.string());
-    EXPECT_EQ(state_.GEnvirDir, envir_.string());
+    EXPECT_EQ(state_.Settings.EnvirDataDir(), data_.string());
+    EXPECT_EQ(state_.Settings.EnvirDir(), envir_.string());
     MakerState reread;
     reread.SetWorkDir(root_);
     LoadConfig(reread);
-    EXPECT_EQ(reread.GEnvirDataDir, data_.string());
-    EXPECT_EQ(reread.GEnvirDir, envir_.string());
+    EXPECT_EQ(reread.Settings.EnvirDataDir(), data_.string());
+    EXPECT_EQ(reread.Settings.EnvirDir(), envir_.string());
 }
 
 TEST_F(CfgTool, UnwritableTableIsLoggedAsAFailure)

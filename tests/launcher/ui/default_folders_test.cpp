@@ -35,7 +35,7 @@ TEST(DefaultFolders, ClientFolderDialogStartsAtHomeThenAtTheLastChoice)
     fs::create_directories(client);
     MakerState state;
     state.SetWorkDir(dir);
-    state.GProgramDir = (dir / "").string();
+    state.Settings.SetProgramDir((dir / "").string());
     LoadConfig(state);
     FolderPrompter prompter;
     {
@@ -65,7 +65,7 @@ TEST(DefaultFolders, TableToolStartsAtTheProgramFolderThenAtTheLastChoice)
     fs::create_directories(data);
     MakerState state;
     state.SetWorkDir(dir);
-    state.GProgramDir = (dir / "").string();
+    state.Settings.SetProgramDir((dir / "").string());
     LoadConfig(state);
     TCfgToolDlg dlg(state);
     std::vector<std::string> starts;

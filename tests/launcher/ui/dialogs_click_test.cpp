@@ -54,11 +54,11 @@ struct GeneratorSite {
         fixtures::WriteBytes(dir / "NewopUI.Jpk", "ui pack");
         fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout");
         state.SetWorkDir(dir);
-        state.GProgramDir = (dir / "").string();
-        state.GLauncherConfig.sGameName = "热血";
-        state.GLauncherConfig.sGameUIPack = "NewopUI.Jpk";
-        state.GLauncherConfig.sResourcesDir = "Resources";
-        state.GLauncherConfig.nUIVersion = 2;
+        state.Settings.SetProgramDir((dir / "").string());
+        state.Inputs.MutableRecord().sGameName = "热血";
+        state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
+        state.Inputs.MutableRecord().sResourcesDir = "Resources";
+        state.Inputs.MutableRecord().nUIVersion = 2;
     }
     TBuildLoginDeps Deps()
     {
@@ -113,13 +113,13 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
          {},
          [&](const Modal&) { EXPECT_EQ(dlg.Controller().SelectedKernel(), 0); }},
         {"生成独立包登陆器 with a layout pass phrase longer than its field",
-         [&] { state.GGuiPassword = "界面密码583界面密码583界面"; }, [&] { Click(dlg.ButtonBuildLogin); },
+         [&] { state.Settings.SetGuiPassword("界面密码583界面密码583界面"); }, [&] { Click(dlg.ButtonBuildLogin); },
          ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_EQ(m.text, S(kMsgGuiPasswordTooLong));
              EXPECT_EQ(server.Hits("/k24.08.06.0/version.dat"), 0);
          }},
-        {"生成独立包登陆器 downloads, asks where and builds", [&] { state.GGuiPassword = "Kq3Zt.QWX"; },
+        {"生成独立包登陆器 downloads, asks where and builds", [&] { state.Settings.SetGuiPassword("Kq3Zt.QWX"); },
          [&] { Click(dlg.ButtonBuildLogin); },
          [&](QWidget* w) {
              after = std::make_unique<ModalWatch>(); // the confirmation after the save dialog
@@ -250,13 +250,13 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
     MakerState state;
     TNewPCModel model(state, {});
     model.Startup(dir, dir / "LaunchSmith");
-    EXPECT_EQ(state.GLauncherConfig.ModuleFlags, (std::array<std::uint8_t, 8> {1, 1, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(state.Inputs.Record().ModuleFlags, (std::array<std::uint8_t, 8> {1, 1, 0, 1, 0, 0, 0, 0}));
 }
 
 TEST(GameConfigClicks, ConfirmKeepsTheChoiceAndTheCloseBoxDropsIt)
 {
     MakerState state;
-    state.GCheckedValues.fill(0);
+    state.Inputs.SetCheckedValues({});
     std::unique_ptr<TFrmGameConfigDlg> dlg;
     auto open = [&] {
         dlg = std::make_unique<TFrmGameConfigDlg>(state);
@@ -274,9 +274,9 @@ TEST(GameConfigClicks, ConfirmKeepsTheChoiceAndTheCloseBoxDropsIt)
          {},
          [&](const Modal&) {
              EXPECT_EQ(dlg->result(), QDialog::Accepted);
-             EXPECT_EQ(state.GCheckedValues[0], 1);
-             EXPECT_EQ(state.GExtraCheckedValues[31], 1);
-             EXPECT_EQ(state.GLauncherConfig.ExtraChecked[3] & 0x01, 0x01);
+             EXPECT_EQ(state.Inputs.CheckedValues()[0], 1);
+             EXPECT_EQ(state.Inputs.ExtraCheckedValues()[31], 1);
+             EXPECT_EQ(state.Inputs.Record().ExtraChecked[3] & 0x01, 0x01);
          }},
         {"reopened, unticked and closed by its close box: nothing changes",
          open,
@@ -288,7 +288,7 @@ TEST(GameConfigClicks, ConfirmKeepsTheChoiceAndTheCloseBoxDropsIt)
          {},
          [&](const Modal&) {
              EXPECT_EQ(dlg->result(), QDialog::Rejected);
-             EXPECT_EQ(state.GCheckedValues[0], 1);
+             EXPECT_EQ(state.Inputs.CheckedValues()[0], 1);
          }},
     };
     RunRows(rows);

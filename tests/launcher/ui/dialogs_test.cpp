@@ -45,8 +45,8 @@ struct ScriptedPrompter : IPrompter {
 TEST(GameConfigDlg, OkWritesTheChecksIntoTheValuesAndTheRecord)
 {
     MakerState state;
-    state.GCheckedValues.fill(0);
-    state.GCheckedValues[0] = 1;
+    state.Inputs.SetCheckedValues({});
+    state.Inputs.SetCheckedValue(0, 1);
     TFrmGameConfigDlg dlg(state);
     ASSERT_EQ(dlg.RzCheckGroupClientConfig.size(), 64u);
     ASSERT_EQ(dlg.RzCheckGroupClientConfig2.size(), 32u);
@@ -57,10 +57,10 @@ TEST(GameConfigDlg, OkWritesTheChecksIntoTheValuesAndTheRecord)
     dlg.RzCheckGroupClientConfig[9]->setChecked(true);
     dlg.ButtonOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(state.GCheckedValues[0], 0);
-    EXPECT_EQ(state.GCheckedValues[9], 1);
-    EXPECT_EQ(state.GLauncherConfig.Checked[1], 0x40);
-    EXPECT_EQ(state.GLauncherConfig.Checked[0], 0x00);
+    EXPECT_EQ(state.Inputs.CheckedValues()[0], 0);
+    EXPECT_EQ(state.Inputs.CheckedValues()[9], 1);
+    EXPECT_EQ(state.Inputs.Record().Checked[1], 0x40);
+    EXPECT_EQ(state.Inputs.Record().Checked[0], 0x00);
 }
 
 TEST(WriteJuheParams, ButtonsWriteTheirGroupsAndSayWhatHappened)

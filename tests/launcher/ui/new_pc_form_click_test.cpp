@@ -110,7 +110,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
     auto listDirty = [&] { return Find<QPushButton>(form, "ButtonSaveGameList")->isEnabled(); };
     QTreeWidget* tree = Find<QTreeWidget>(form, "TreeView1");
     FillPlainSettings(form);
-    const std::string listFile = state.GListFileName;
+    const std::string listFile = state.Lists.ListFileName();
     std::unique_ptr<ModalWatch> after; // a box that follows a dialog a row answered
 
     const std::vector<Row> rows {
@@ -157,7 +157,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
          {},
          [&](const Modal&) {
              EXPECT_FALSE(saveDirty());
-             EXPECT_EQ(state.GCheckedValues[9], 0); // "物品过滤" is on by default; the click turned it off
+             EXPECT_EQ(state.Inputs.CheckedValues()[9], 0); // "物品过滤" is on by default; the click turned it off
              EXPECT_NE(FileText(dir / "Config.ini").find("Checked9=0"), std::string::npos);
          }},
         {"资源读取规则 opens the file rules",
@@ -191,14 +191,14 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] {
                  return dlg->RzStatusPane1->text() ==
-                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.UpdateBaseUrl)) &&
+                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl())) &&
                         dlg->ButtonBuildLogin->isEnabled();
              }));
              EXPECT_EQ(dlg->RzComboBox1->count(), 0);
              ModalWatch box;
              Click(dlg->ButtonBuildLogin);
              ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
-             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.UpdateBaseUrl)));
+             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl())));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},
@@ -513,7 +513,7 @@ TEST(NewPCFormClicks, APlainListWithoutTheHiddenAddressesSaves)
     auto window = OpenWindow(dir);
     TNewPCForm* form = &window->form;
     MakerState& state = window->State();
-    ASSERT_EQ(state.GListFileName, "GameList.txt");
+    ASSERT_EQ(state.Lists.ListFileName(), "GameList.txt");
     Find<QTabWidget>(*form, "PageControl")->setCurrentIndex(kPageList);
     QTreeWidget* tree = Find<QTreeWidget>(*form, "TreeView1");
     ClickTreeItem(tree, TreeItem(tree, S("乙")));
@@ -682,7 +682,7 @@ TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
          [&] { Click(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")); }, ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_TRUE(m.text.startsWith(S(kMsgListSaved)));
-             EXPECT_NE(FileText(dir / state.GListFileName).find("http://home.example"), std::string::npos);
+             EXPECT_NE(FileText(dir / state.Lists.ListFileName()).find("http://home.example"), std::string::npos);
              EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
          }},
     };
@@ -710,7 +710,7 @@ TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
     auto window = OpenWindow(dir, /*offline=*/false);
     TNewPCForm* form = &window->form;
     MakerState& state = window->State();
-    ASSERT_EQ(state.GListFileName, "L1.txt");
+    ASSERT_EQ(state.Lists.ListFileName(), "L1.txt");
     EXPECT_TRUE(WaitUntil([&] { return FileText(dir / "L1.txt").find("甲|乙|丙") != std::string::npos; }));
     EXPECT_FALSE(fs::exists(dir / "GameList.txt"));
     EXPECT_TRUE(Find<QPushButton>(*form, "ButtonLaunchSmith")->isEnabled());

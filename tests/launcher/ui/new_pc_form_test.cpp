@@ -72,8 +72,8 @@ TEST(NewPCForm, EditedSettingIsSavedAndFoundByTheNextWindow)
     EXPECT_EQ(Find<QLineEdit>(form, "EditGameName")->text().toStdString(), "窗口游戏");
     EXPECT_EQ(Find<QLineEdit>(form, "EditResourcesDir")->text().toStdString(), "Res9");
     EXPECT_EQ(Find<QLineEdit>(form, "EditGateLoginKey")->text().toStdString(), "Key-1");
-    EXPECT_EQ(state.GListFileName, "L1.txt");
-    EXPECT_EQ(state.GLauncherConfig.nGroupColor, 0x0000FFu);
+    EXPECT_EQ(state.Lists.ListFileName(), "L1.txt");
+    EXPECT_EQ(state.Inputs.Record().nGroupColor, 0x0000FFu);
 }
 
 TEST(NewPCForm, TheTreeOpensTheGroupsTheListAsksFor)
@@ -101,12 +101,12 @@ TEST(NewPCForm, ATreeColourRepaintsTheTreeWithoutMarkingTheSettingsChanged)
     PcWindow window(dir, &prompter);
     TNewPCForm& form = window.form;
     MakerState& state = window.State();
-    const std::uint32_t before = state.GLauncherConfig.nGroupColor;
+    const std::uint32_t before = state.Inputs.Record().nGroupColor;
     ASSERT_GT(Find<QTreeWidget>(form, "TreeView1")->topLevelItemCount(), 0);
     form.SetTreeColor(0, 0x00FF0000); // blue, as 0x00BBGGRR
     EXPECT_EQ(Find<QTreeWidget>(form, "TreeView1")->topLevelItem(0)->foreground(0).color(), QColor(0, 0, 255));
     EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
-    EXPECT_EQ(state.GLauncherConfig.nGroupColor, before);
+    EXPECT_EQ(state.Inputs.Record().nGroupColor, before);
 }
 
 TEST(NewPCForm, SaveWithAnEmptyRequiredTextIsRefused)

@@ -199,7 +199,7 @@ TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
     const auto dir = fixtures::FreshTempDir("qt_session_loop");
     MakerState state;
     state.SetWorkDir(dir);
-    TLauncherConfigRec& rec = state.GLauncherConfig;
+    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     rec.Fun[kFunListCache] = 1;
     rec.nGameId = 77;
     rec.sCrossServer1 = live.Address();

@@ -74,7 +74,7 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
         ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
     }
     EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
-    EXPECT_EQ(state.UpdateBaseUrl, server.Url(""));
+    EXPECT_EQ(state.Settings.UpdateBaseUrl(), server.Url(""));
     EXPECT_NE(FileText(dir / "Config.ini").find("UpdateBaseUrl=" + server.Url("") + "\r\n"), std::string::npos);
 
     // "必备补丁名称：" asks, then fetches the UI pack of the edition into the program folder.

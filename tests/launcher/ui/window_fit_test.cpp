@@ -129,7 +129,7 @@ protected:
     {
         dir_ = fixtures::FreshTempDir("window_fit");
         state_.SetWorkDir(dir_);
-        state_.GProgramDir = (dir_ / "").string();
+        state_.Settings.SetProgramDir((dir_ / "").string());
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -112,8 +112,8 @@ TEST(CocosForm, StartUpShowsTheTabsAndSavesTheListTab)
     EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
     Find<QPushButton>(form, "ButtonSaveInfo")->click();
     EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
-    EXPECT_EQ(state.GLauncherConfig.nScreenMode, 5u);
-    EXPECT_EQ(state.GLauncherConfig.btClientMaxCount, 6);
+    EXPECT_EQ(state.Inputs.Record().nScreenMode, 5u);
+    EXPECT_EQ(state.Inputs.Record().btClientMaxCount, 6);
 
     Type(Find<QLineEdit>(form, "EditHome"), "/x");
     EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
@@ -121,7 +121,7 @@ TEST(CocosForm, StartUpShowsTheTabsAndSavesTheListTab)
     Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->click();
     EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
     EXPECT_NE(Find<QPlainTextEdit>(form, "Memo2")->toPlainText(), before);
-    EXPECT_EQ(state.GGameListSettings.sGameHomeUrl, "http://127.0.0.1/x");
+    EXPECT_EQ(state.Lists.GameListSettings().sGameHomeUrl, "http://127.0.0.1/x");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(fs::exists(dir / "GameList.txt"));
 }

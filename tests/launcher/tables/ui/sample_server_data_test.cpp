@@ -57,7 +57,7 @@ TEST(TableToolSample, AFreshProgramFolderStartsOnTheSampleAndWritesEveryTable)
     const fs::path prog = ProgramFolderWithSample("table_sample_fresh");
     MakerState state;
     state.SetWorkDir(prog);
-    state.GProgramDir = prog.string() + "/";
+    state.Settings.SetProgramDir(prog.string() + "/");
     LoadConfig(state); // no Config.ini: the built-in folder, which holds no spreadsheet
     TCfgToolDlg tool(state);
     tool.show();
@@ -83,8 +83,8 @@ TEST(TableToolSample, AFreshProgramFolderStartsOnTheSampleAndWritesEveryTable)
         EXPECT_FALSE(value->get<std::string>().empty()) << label;
     }
     // The run keeps the sample's folders as the Envir folders of the settings.
-    EXPECT_EQ(state.GEnvirDataDir, data.string());
-    EXPECT_EQ(state.GEnvirDir, data.parent_path().string());
+    EXPECT_EQ(state.Settings.EnvirDataDir(), data.string());
+    EXPECT_EQ(state.Settings.EnvirDir(), data.parent_path().string());
 }
 
 TEST(TableToolSample, AFolderWithSpreadsheetsKeepsItsPlaceAndNoSampleLeavesTheSetting)
@@ -95,8 +95,8 @@ TEST(TableToolSample, AFolderWithSpreadsheetsKeepsItsPlaceAndNoSampleLeavesTheSe
     fs::copy_file(prog / "sample-server-data" / "Envir" / "Data" / "cfg_sound.xls", own / "CFG_SOUND.XLS");
     MakerState state;
     state.SetWorkDir(prog);
-    state.GProgramDir = prog.string() + "/";
-    state.GEnvirDataDir = own.string();
+    state.Settings.SetProgramDir(prog.string() + "/");
+    state.Settings.SetEnvirDataDir(own.string());
     {
         TCfgToolDlg tool(state);
         EXPECT_EQ(tool.RzButtonEdit1->text().toStdString(), own.string());
@@ -121,7 +121,7 @@ TEST(TableToolSample, TheWindowOfTheSampleSdkSetUpOffersTheToolOnTheSample)
     startBox.reset();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(state.GLauncherConfig.nChannel, 1);
+    EXPECT_EQ(state.Inputs.Record().nChannel, 1);
     ASSERT_TRUE(Find<QPushButton>(form, "ButtonIncludeEnvirData")->isVisible());
 
     std::string shownFolder;

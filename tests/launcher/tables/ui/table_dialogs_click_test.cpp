@@ -31,9 +31,9 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
     fs::create_directories(root / "prog");
     MakerState state;
     state.SetWorkDir(root);
-    state.GProgramDir = (root / "prog").string() + "/";
-    state.GEnvirDataDir = (root / "Envir" / "Data").string();
-    state.GEnvirDir = (root / "Envir").string();
+    state.Settings.SetProgramDir((root / "prog").string() + "/");
+    state.Settings.SetEnvirDataDir((root / "Envir" / "Data").string());
+    state.Settings.SetEnvirDir((root / "Envir").string());
     TCfgToolDlg tool(state);
     tool.show();
 
@@ -91,7 +91,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
          },
          [&](const Modal& m) {
              EXPECT_EQ(m.title.toStdString(), "集成特殊文件");
-             EXPECT_EQ(state.GEnvirDir, (root / "other").string());
+             EXPECT_EQ(state.Settings.EnvirDir(), (root / "other").string());
          }},
     };
     RunRows(rows);

@@ -33,9 +33,9 @@ protected:
         fs::create_directories(root_ / "Envir" / "Data");
         fs::create_directories(root_ / "prog");
         state_.SetWorkDir(root_);
-        state_.GProgramDir = (root_ / "prog").string() + "/";
-        state_.GEnvirDataDir = (root_ / "Envir" / "Data").string();
-        state_.GEnvirDir = (root_ / "Envir").string();
+        state_.Settings.SetProgramDir((root_ / "prog").string() + "/");
+        state_.Settings.SetEnvirDataDir((root_ / "Envir" / "Data").string());
+        state_.Settings.SetEnvirDir((root_ / "Envir").string());
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -45,7 +45,7 @@ protected:
         MakerState reread;
         reread.SetWorkDir(root_);
         LoadConfig(reread);
-        return reread.GEnvirDir;
+        return reread.Settings.EnvirDir();
     }
 
     fs::path root_;
@@ -63,7 +63,7 @@ TEST_F(TableDialogs, ToolStartsWithTheConfiguredFolderAndRuns)
     };
     EXPECT_EQ(Text(dlg.windowTitle()), "表格集成工具");
     EXPECT_EQ(dlg.size(), QSize(494, 319));
-    EXPECT_EQ(Text(dlg.RzButtonEdit1->text()), state_.GEnvirDataDir);
+    EXPECT_EQ(Text(dlg.RzButtonEdit1->text()), state_.Settings.EnvirDataDir());
     EXPECT_EQ(Text(dlg.RzEdit1->text()), "sensitive_words.txt");
     EXPECT_TRUE(dlg.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(Text(dlg.Button1->text()), "生成PC表格");
@@ -73,7 +73,7 @@ TEST_F(TableDialogs, ToolStartsWithTheConfiguredFolderAndRuns)
     dlg.Button1->click();
     const QStringList lines = dlg.Memo1->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 18 + 4 + 1);
-    EXPECT_EQ(Text(lines[0]), "表格不存在: " + state_.GEnvirDataDir + "/cfg_att_score.xls");
+    EXPECT_EQ(Text(lines[0]), "表格不存在: " + state_.Settings.EnvirDataDir() + "/cfg_att_score.xls");
     EXPECT_EQ(Text(lines[18]), "导出成功: FilterItemList");
     EXPECT_EQ(Text(lines.back()), "导出完成.目录: .\\cfgData\\");
     EXPECT_TRUE(fs::exists(root_ / "prog" / "cfgData" / "ItemDescList"));
@@ -99,7 +99,7 @@ TEST_F(TableDialogs, BrowseReplacesTheFolderOnlyWhenOneIsChosen)
     };
     dlg.RzButtonEdit1Button->click();
     EXPECT_EQ(title, "版本数据目录");
-    EXPECT_EQ(start, state_.GEnvirDataDir);
+    EXPECT_EQ(start, state_.Settings.EnvirDataDir());
     EXPECT_EQ(Text(dlg.RzButtonEdit1->text()), "/srv/Envir/Data");
     answer.reset();
     dlg.RzButtonEdit1Button->click();
@@ -150,11 +150,11 @@ TEST_F(TableDialogs, ClientFilesDialogPicksTheEnvirFolder)
     };
     tool.Button2->click();
     EXPECT_TRUE(opened);
-    EXPECT_EQ(state_.GEnvirDir, "/srv/other");
+    EXPECT_EQ(state_.Settings.EnvirDir(), "/srv/other");
 
     // A later run takes the Envir folder from the data folder again.
     tool.Message = [](const std::string&, std::string_view) {};
     tool.Button1->click();
-    EXPECT_EQ(state_.GEnvirDir, (root_ / "Envir").string());
+    EXPECT_EQ(state_.Settings.EnvirDir(), (root_ / "Envir").string());
     EXPECT_EQ(SavedEnvirDir(), (root_ / "Envir").string());
 }

@@ -1,0 +1,12 @@
+#include "launcher/configurator/maker_lists.h"
+
+#include "launcher/configurator/inspector_prop_names.h"
+
+namespace launchsmith {
+
+MakerLists::MakerLists()
+{
+    InitInspectorPropNames(skinPropertyNames_);
+}
+
+} // namespace launchsmith

@@ -21,6 +21,7 @@
 #include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
 #include "designer/widgets/d_up_down.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/d_window_slice.h"
 #include "designer/widgets/layout_slots.h"
 #include "designer/widgets/property_codes.h"
@@ -155,6 +156,12 @@ UIFORGE_TDPROGRESSBAR_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDWindowSliceFields {
 UIFORGE_TDWINDOWSLICE_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDWindowSliceFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDWindow
+namespace TDWindowFields {
+UIFORGE_TDWINDOW_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDWindowFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDCheckBox

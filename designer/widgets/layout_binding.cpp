@@ -206,7 +206,7 @@ constexpr TLayoutBinding TDWindow::kLayoutBinding = layout::Bind<TDWindow>(
     "TDWindow", &TDControl::kLayoutBinding, Kinds(ControlKinds::Window), [] {
         return Table(
             FieldOf<TDControlFields::OverSpread>(),
-            Field(&TDWindow::IsCenter, S::IsCenter),
+            FieldOf<TDWindowFields::IsCenter>(),
             Step<TDControl>(nullptr, &CentreInParent));
     });
 

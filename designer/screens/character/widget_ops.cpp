@@ -86,7 +86,7 @@ void ShowNextTab(TDControl* pc)
 void SetEscExit(TDControl& c)
 {
     if (auto* w = dynamic_cast<TDWindow*>(&c))
-        w->EscExit = true;
+        w->SetEscExit(true);
 }
 
 void SetDropDownScrollWidth(TDControl& c, int32_t width)

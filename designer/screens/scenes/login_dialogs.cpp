@@ -15,7 +15,7 @@ namespace {
 
 void CentredWindow(TDControl& c)
 {
-    As<TDWindow>(c).IsCenter = true;
+    As<TDWindow>(c).SetIsCenter(true);
 }
 
 void PasswordEdit(TDControl& c)

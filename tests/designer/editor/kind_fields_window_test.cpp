@@ -44,7 +44,7 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
     const TCase cases[] = {
         {"window", [] { return CreateControl<TDWindow>(nullptr); },
          [](TDControl& c) {
-             static_cast<TDWindow&>(c).IsCenter = true;
+             static_cast<TDWindow&>(c).SetIsCenter(true);
              c.SetOverSpread(true);
          }},
         {"progress bar", [] { return CreateControl<TDProgressBar>(nullptr); },

@@ -20,6 +20,7 @@
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/d_window_slice.h"
@@ -162,6 +163,12 @@ UIFORGE_TDWINDOWSLICE_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDWindowFields {
 UIFORGE_TDWINDOW_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDWindowFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDSelChrInfo
+namespace TDSelChrInfoFields {
+UIFORGE_TDSELCHRINFO_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDSelChrInfoFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDCheckBox

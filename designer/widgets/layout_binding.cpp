@@ -363,8 +363,8 @@ constexpr TLayoutBinding TDSelChrInfo::kLayoutBinding = layout::Bind<TDSelChrInf
                 for (int figure = 0; figure < 2; ++figure)
                     for (int i = 0; i < C::kLayerCount; ++i)
                         S::ReadChrLayer(r, figure * C::kLayerCount + i, c.Layer(figure == 1, i));
-                c.MalePlayStone = S::ChrBlockFlag(kStoneBlock).Read(r) == 1;
-                c.FemalePlayStone = S::ChrBlockFlag(C::kLayerCount + kStoneBlock).Read(r) == 1;
+                c.SetMalePlayStone(S::ChrBlockFlag(kStoneBlock).Read(r) == 1);
+                c.SetFemalePlayStone(S::ChrBlockFlag(C::kLayerCount + kStoneBlock).Read(r) == 1);
             }));
     });
 

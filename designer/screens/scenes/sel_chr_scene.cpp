@@ -171,8 +171,8 @@ void SetDefaultChrLayers(TDSelChrInfo& holder, int job)
             l.ImageLib = TImageLib::wzl_nselect;
         }
     }
-    holder.MalePlayStone = true;
-    holder.FemalePlayStone = true;
+    holder.SetMalePlayStone(true);
+    holder.SetFemalePlayStone(true);
 }
 
 TSelChrScene::TSelChrScene(TDControl* container, const TSelChrVariant& v)

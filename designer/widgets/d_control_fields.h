@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "designer/widgets/d_blood.h"
+#include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
@@ -171,6 +173,24 @@ UIFORGE_TDSELCHRINFO_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDSelChrInfoFields
 #undef UIFORGE_ROW_CLASS
 
+#define UIFORGE_ROW_CLASS TBloodWidget
+namespace TBloodWidgetFields {
+UIFORGE_TBLOODWIDGET_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TBloodWidgetFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDBlood
+namespace TDBloodFields {
+UIFORGE_TDBLOOD_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDBloodFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDBloodCell
+namespace TDBloodCellFields {
+UIFORGE_TDBLOODCELL_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDBloodCellFields
+#undef UIFORGE_ROW_CLASS
+
 #define UIFORGE_ROW_CLASS TDCheckBox
 namespace TDCheckBoxFields {
 UIFORGE_TDCHECKBOX_FIELDS(UIFORGE_CONTROL_ROW)
@@ -254,8 +274,10 @@ TPropertyDescriptor RowOperation(std::string_view name, std::string_view sideEff
     return d;
 }
 
-// The descriptor of a field under one of the GUI codes its row names.
-template<const auto& Row, TPropCode Code, class Host = TOnControl> TPropertyDescriptor RowCode()
+// The descriptor of a field under one of the GUI codes its row names (with the side effect of the
+// row's own setter, if it has one).
+template<const auto& Row, TPropCode Code, class Host = TOnControl>
+TPropertyDescriptor RowCode(std::string_view sideEffect = {})
 {
     static_assert(
         [] {
@@ -265,7 +287,9 @@ template<const auto& Row, TPropCode Code, class Host = TOnControl> TPropertyDesc
             return false;
         }(),
         "the field's row does not name this code");
-    return RowField<Row, Host>(PropertyCodeInfo(Code).Name);
+    TPropertyDescriptor d = RowField<Row, Host>(PropertyCodeInfo(Code).Name);
+    d.SideEffect = sideEffect;
+    return d;
 }
 
 } // namespace props

@@ -116,8 +116,8 @@ constexpr auto ItemTipFields()
 // What blood cells and blood bars share: the values they follow and their direction.
 constexpr auto BloodFields()
 {
-    return Table(Field(&TBloodWidget::boFollowHP, S::boFollowHP), Field(&TBloodWidget::boFollowMP, S::boFollowMP),
-                 Field(&TBloodWidget::bohorizontal, S::bohorizontal));
+    return Table(FieldOf<TBloodWidgetFields::boFollowHP>(), FieldOf<TBloodWidgetFields::boFollowMP>(),
+                 FieldOf<TBloodWidgetFields::bohorizontal>());
 }
 
 } // namespace
@@ -273,9 +273,9 @@ constexpr TLayoutBinding TDPageControl::kLayoutBinding = layout::Bind<TDPageCont
 constexpr TLayoutBinding TDBloodCell::kLayoutBinding = layout::Bind<TDBloodCell>(
     "TDBloodCell", &TDControl::kLayoutBinding, Kinds(ControlKinds::BloodCell), [] {
         return Table(
-            Field(&TDBloodCell::ShowType, S::ShowType).Checked(TBloodCellType::bsHPMP, "ShowType"),
+            FieldOf<TDBloodCellFields::ShowType>(),
             BloodFields(),
-            Field(&TDBloodCell::boStopDPChg, S::boStopDPChg));
+            FieldOf<TDBloodCellFields::boStopDPChg>());
     });
 
 // The binding before the fixed distances: they are kept only while the bar is bound to the main
@@ -284,10 +284,9 @@ constexpr TLayoutBinding TDBlood::kLayoutBinding = layout::Bind<TDBlood>(
     "TDBlood", &TDControl::kLayoutBinding, Kinds(ControlKinds::Blood), [] {
         return Table(
             BloodFields(),
-            Field(&TDBlood::DParentType, S::DParentType)
-                .Checked(TDParentControl::dpChatBotGrid, "DParentType").Through(&TDBlood::SetDParentType),
-            Field(&TDBlood::boFixBottom, S::boFixBottom).Through(&TDBlood::SetboFixBottom),
-            Field(&TDBlood::boFixRight, S::boFixRight).Through(&TDBlood::SetboFixRight));
+            FieldOf<TDBloodFields::DParentType>(),
+            FieldOf<TDBloodFields::boFixBottom>().Through<&TDBlood::SetboFixBottom>(),
+            FieldOf<TDBloodFields::boFixRight>().Through<&TDBlood::SetboFixRight>());
     });
 
 constexpr TLayoutBinding TDChatBotGrid::kLayoutBinding = layout::Bind<TDChatBotGrid>(

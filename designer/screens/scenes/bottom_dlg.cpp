@@ -106,19 +106,19 @@ std::vector<TScreenRow> Rows()
     TScreenRow cell1 = TRow("DBloodCell1", "TDBloodCell", "DBottom_LPan", "红血球");
     Image(cell1, TImageLib::wzl_ui_n, 771);
     Bounds(cell1, 38, 76, 115, 115);
-    cell1.Other = [](TDControl& c) { As<TDBloodCell>(c).ShowType = TBloodCellType::bsHP; };
+    cell1.Other = [](TDControl& c) { As<TDBloodCell>(c).SetShowType(TBloodCellType::bsHP); };
     rows.push_back(cell1);
     TScreenRow cell2 = TRow("DBloodCell2", "TDBloodCell", "DBottom_LPan", "红蓝血球");
     Image(cell2, TImageLib::wzl_ui_n, 772);
     Bounds(cell2, 38, 76, 115, 115);
-    cell2.Other = [](TDControl& c) { As<TDBloodCell>(c).ShowType = TBloodCellType::bsHPMP; };
+    cell2.Other = [](TDControl& c) { As<TDBloodCell>(c).SetShowType(TBloodCellType::bsHPMP); };
     rows.push_back(cell2);
 
     TScreenRow lwin = TRow("DBloodCell2_LWin", "TDBlood", "DBloodCell2", "血条");
     Bounds(lwin, 0, 0, 55, 115);
     lwin.Other = [](TDControl& c) {
         auto& bar = As<TDBlood>(c);
-        bar.DParentType = TDParentControl::dpLPanl;
+        bar.SetDParentType(TDParentControl::dpLPanl);
         As<TDBloodCell>(*c.DParent).SetLWin(&bar);
     };
     rows.push_back(lwin);
@@ -126,7 +126,7 @@ std::vector<TScreenRow> Rows()
     Bounds(rwin, 61, 0, 54, 115);
     rwin.Other = [](TDControl& c) {
         auto& bar = As<TDBlood>(c);
-        bar.DParentType = TDParentControl::dpLPanl;
+        bar.SetDParentType(TDParentControl::dpLPanl);
         As<TDBloodCell>(*c.DParent).SetRWin(&bar);
     };
     rows.push_back(rwin);

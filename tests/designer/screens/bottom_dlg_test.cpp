@@ -209,7 +209,7 @@ TEST_F(BottomDlgTest, AnchoringTextsOnlyForTheGlobesBars)
         return n;
     };
     for (TDBlood* b : {stranger, own}) {
-        b->boFixRight = true;
+        b->SetboFixRightField(true);
         Toolkit().GSelectedControl = b;
         texts.clear();
         Frame();

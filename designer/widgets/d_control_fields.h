@@ -191,6 +191,24 @@ UIFORGE_TDBLOODCELL_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDBloodCellFields
 #undef UIFORGE_ROW_CLASS
 
+#define UIFORGE_ROW_CLASS TDBarWindowBase
+namespace TDBarWindowBaseFields {
+UIFORGE_TDBARWINDOWBASE_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDBarWindowBaseFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDBotBelWindow
+namespace TDBotBelWindowFields {
+UIFORGE_TDBOTBELWINDOW_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDBotBelWindowFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDChatBotGrid
+namespace TDChatBotGridFields {
+UIFORGE_TDCHATBOTGRID_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDChatBotGridFields
+#undef UIFORGE_ROW_CLASS
+
 #define UIFORGE_ROW_CLASS TDCheckBox
 namespace TDCheckBoxFields {
 UIFORGE_TDCHECKBOX_FIELDS(UIFORGE_CONTROL_ROW)

@@ -101,10 +101,10 @@ void CentreInParent(TDControl& control, const ByteReader& r)
 constexpr auto AnchoringFields()
 {
     using B = TDBarWindowBase;
-    return Table(Field(&B::IsCenter, S::IsCenter).Through(&B::SetCenter),
-                 Field(&B::boFixBottom, S::boFixBottom).Through(&B::SetFixBottom),
-                 Field(&B::boFixRight, S::boFixRight).Through(&B::SetFixRight),
-                 Field(&B::nFixBottom, S::nFixBottom).ApplyOnly(), Field(&B::nFixRight, S::nFixRight).ApplyOnly());
+    namespace F = TDBarWindowBaseFields;
+    return Table(FieldOf<F::IsCenter>().Through<&B::SetCenter>(), FieldOf<F::boFixBottom>().Through<&B::SetFixBottom>(),
+                 FieldOf<F::boFixRight>().Through<&B::SetFixRight>(), FieldOf<F::nFixBottom>().ApplyOnly(),
+                 FieldOf<F::nFixRight>().ApplyOnly());
 }
 
 // The item-tip settings of buttons and labels.
@@ -294,9 +294,9 @@ constexpr TLayoutBinding TDChatBotGrid::kLayoutBinding = layout::Bind<TDChatBotG
         using G = TDChatBotGrid;
         return Table(
             AnchoringFields(),
-            Field(&G::WidthType, S::WidthType).Checked(TWidthType::wfill, "WidthType"),
-            Field(&G::AdaptiveWidth, S::AdaptiveWidth).ApplyOnly(),
-            Field(&G::CanMove, S::CanMove),
+            FieldOf<TDChatBotGridFields::WidthType>(),
+            FieldOf<TDChatBotGridFields::AdaptiveWidth>().ApplyOnly(),
+            FieldOf<TDChatBotGridFields::CanMove>(),
             Owned(&TDControl::SizeGrid, 0, Table(
                 Field(&TSizeGrid::CCAlpha, S::CCAlpha),
                 Field(&TSizeGrid::CCTop, S::CCTop),
@@ -304,8 +304,8 @@ constexpr TLayoutBinding TDChatBotGrid::kLayoutBinding = layout::Bind<TDChatBotG
                 Field(&TSizeGrid::CCLeft, S::CCLeft),
                 Field(&TSizeGrid::CCRight, S::CCRight))),
             Step<G>(nullptr, [](G& g, const ByteReader&) {
-                g.HomeLeft = g.Left;
-                g.HomeTop = g.Top;
+                g.SetHomeLeft(g.Left);
+                g.SetHomeTop(g.Top);
             }));
     });
 
@@ -320,12 +320,10 @@ constexpr TLayoutBinding TDBotWindow::kLayoutBinding = layout::Bind<TDBotWindow>
 // The binding first: the fixed distances are kept only on a window bound to the main bar.
 constexpr TLayoutBinding TDBotBelWindow::kLayoutBinding = layout::Bind<TDBotBelWindow>(
     "TDBotBelWindow", &TDBarWindowBase::kLayoutBinding, Kinds(ControlKinds::BotBelWindow), [] {
-        using W = TDBotBelWindow;
         return Table(
-            Field(&W::DParentType, S::DParentType)
-                .Checked(TDParentControl::dpChatBotGrid, "DParentType").Through(&W::SetDParentType),
+            FieldOf<TDBotBelWindowFields::DParentType>(),
             AnchoringFields(),
-            Field(&W::boFlowChatBot, S::boFlowChatBot));
+            FieldOf<TDBotBelWindowFields::boFlowChatBot>());
     });
 
 // The insets travel in the common Tag and image-offset fields.

@@ -91,7 +91,7 @@ std::vector<TScreenRow> Rows()
     left.Made = MadeNamed("DBottom_LPan");
     Image(left, TImageLib::wzl_ui_n, 789);
     Bounds(left, 0, 7, 200, 243);
-    left.Other = [](TDControl& c) { As<TDBotWindow>(c).boFixBottom = true; };
+    left.Other = [](TDControl& c) { As<TDBotWindow>(c).SetboFixBottom(true); };
     rows.push_back(left);
 
     TScreenRow hp = TRow("DLabelHP", "TDLabel", "DBottom_LPan", "HP显示");
@@ -177,8 +177,8 @@ std::vector<TScreenRow> Rows()
     Bounds(right, TCoord::By(RightPanelLeft), TCoord::Val(12), TCoord::Val(190), TCoord::Val(238));
     right.Other = [](TDControl& c) {
         auto& w = As<TDBotWindow>(c);
-        w.boFixBottom = true;
-        w.boFixRight = true;
+        w.SetboFixBottom(true);
+        w.SetboFixRight(true);
     };
     rows.push_back(right);
 
@@ -284,8 +284,8 @@ std::vector<TScreenRow> Rows()
     grid.Other = [](TDControl& c) {
         auto& g = As<TDChatBotGrid>(c);
         g.SetMinChgH(g.Height);
-        g.boFixBottom = true;
-        g.WidthType = TWidthType::wfill;
+        g.SetboFixBottom(true);
+        g.SetWidthType(TWidthType::wfill);
         TSizeGrid& s = *g.SizeGrid;
         s.LImage = 1510;
         s.CImage = 1511;
@@ -298,7 +298,7 @@ std::vector<TScreenRow> Rows()
         s.DLImage = 1515;
         s.DCImage = 1516;
         s.DRImage = 1517;
-        g.CanMove = true;
+        g.SetCanMove(true);
     };
     rows.push_back(grid);
 

@@ -15,6 +15,7 @@
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
 #include "designer/widgets/d_label.h"
@@ -207,6 +208,18 @@ UIFORGE_TDBOTBELWINDOW_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDChatBotGridFields {
 UIFORGE_TDCHATBOTGRID_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDChatBotGridFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDCustomEdit
+namespace TDCustomEditFields {
+UIFORGE_TDCUSTOMEDIT_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDCustomEditFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDEdit
+namespace TDEditFields {
+UIFORGE_TDEDIT_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDEditFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDCheckBox

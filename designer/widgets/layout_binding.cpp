@@ -228,14 +228,14 @@ constexpr TLayoutBinding TDCheckBox::kLayoutBinding = layout::Bind<TDCheckBox>(
 constexpr TLayoutBinding TDEdit::kLayoutBinding = layout::Bind<TDEdit>(
     "TDEdit", &TDControl::kLayoutBinding, Kinds(ControlKinds::Edit), [] {
         return Table(
-            Field(&TDEdit::boTransparent, S::Transparent).Through(&TDEdit::SetboTransparent),
-            Field(&TDEdit::FrameColor, S::FrameColor));
+            FieldOf<TDEditFields::boTransparent>().Through<&TDEdit::SetboTransparent>(),
+            FieldOf<TDEditFields::FrameColor>());
     });
 
 // A combo box keeps only its transparency; its items and index are set by the screens.
 constexpr TLayoutBinding TDComboBox::kLayoutBinding = layout::Bind<TDComboBox>(
     "TDComboBox", &TDEdit::kLayoutBinding, Kinds(ControlKinds::ComboBox), [] {
-        return Table(Field(&TDEdit::boTransparent, S::Transparent).Through(&TDEdit::SetboTransparent));
+        return Table(FieldOf<TDEditFields::boTransparent>().Through<&TDEdit::SetboTransparent>());
     });
 
 // The tab count and the captions belong to the screen that made the control: they are written

@@ -227,7 +227,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(
         TRow("DSearchGuildEdit", "TDEdit", lbottom, "请输入行会名").Box(40, 22, 100, 20).Other([](TDControl& c) {
             OpaqueEdit(c);
-            dynamic_cast<TDEdit&>(c).FrameColor = 0x7BBDCE;
+            dynamic_cast<TDEdit&>(c).SetFrameColor(0x7BBDCE);
             c.SetDFColor(0xC0C0C0);
         }));
     rows.push_back(Command("DGuildListCreate_TE", lbottom, "创建行会", 511, 17, &PresetCommandButton<0xB0CCDC>));

@@ -311,7 +311,7 @@ std::vector<TScreenRow> Rows()
         auto& e = As<TDEdit>(c);
         e.SetDFColor(0x000000);
         e.SetDFBackColor(0xC0C0C0);
-        e.CaretColor = 0x808080;
+        e.SetCaretColor(0x808080);
     };
     rows.push_back(input);
 

@@ -20,7 +20,7 @@ void CentredWindow(TDControl& c)
 
 void PasswordEdit(TDControl& c)
 {
-    As<TDEdit>(c).PasswordChar = '*';
+    As<TDEdit>(c).SetPasswordChar('*');
 }
 
 void LoginButton(TDControl& c)

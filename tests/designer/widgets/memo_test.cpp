@@ -193,8 +193,8 @@ TEST_F(MemoTest, ClassFiltersTyping)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Memo->EditClass = c.Class;
-        Memo->PasswordChar = c.PasswordChar;
+        Memo->SetEditClass(c.Class);
+        Memo->SetPasswordChar(c.PasswordChar);
         Memo->Lines().Clear();
         Play(c.Script);
         EXPECT_EQ(Memo->Text(), c.Text);

@@ -14,6 +14,7 @@
 #include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_grid.h"
@@ -220,6 +221,12 @@ UIFORGE_TDCUSTOMEDIT_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDEditFields {
 UIFORGE_TDEDIT_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDEditFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDComboBox
+namespace TDComboBoxFields {
+UIFORGE_TDCOMBOBOX_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDComboBoxFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDCheckBox

@@ -144,7 +144,7 @@ TEST_F(ComboTest, ZeroRowHeightChoosesNothing)
     Combo->SetShowHeight(18);
     Click(20, 15);
     PaintFrame();
-    Combo->ShowHeight = 0;
+    Combo->SetShowHeightField(0);
     Click(20, 35);
     EXPECT_FALSE(Combo->ListOpen());
     EXPECT_EQ(Combo->ItemIndex, -1);

@@ -20,6 +20,7 @@
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_memo.h"
 #include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_popup_memu.h"
@@ -137,6 +138,12 @@ UIFORGE_TDPAGECONTROL_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDPopUpMemuFields {
 UIFORGE_TDPOPUPMEMU_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDPopUpMemuFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDMemo
+namespace TDMemoFields {
+UIFORGE_TDMEMO_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDMemoFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDMemoNotice

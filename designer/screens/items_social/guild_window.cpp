@@ -128,10 +128,10 @@ std::vector<TScreenRow> Rows()
             auto* memo = dynamic_cast<TDMemoNotice*>(&c);
             if (memo == nullptr)
                 throw std::logic_error("DGuildNotice_TE is not a notice memo");
-            memo->Color = 0xF0FBFF;
+            memo->SetColor(0xF0FBFF);
             memo->SetDFColor(0xC0C0C0);
             memo->SetMaxLine(static_cast<uint16_t>((memo->Height - 1) / 14)); // 14-pixel lines in the default height
-            memo->MaxLength = 100;
+            memo->SetMaxLength(100);
         }));
 
     // Page 1: the members.

@@ -193,7 +193,7 @@ struct TScene {
             Add<TDSelChrInfo>(window, 8, 196, 70, 20, 3);
             Add<TDBloodCell>(window, 90, 196, 20, 20, 3)->BackCallHPMP =
                 [](int64_t& a, int64_t& b, int64_t& c, int64_t& d) { return a = 1, b = 2, c = 1, d = 3, true; };
-            Add<TDBlood>(window, 114, 196, 30, 10, 3)->FMax = 2;
+            Add<TDBlood>(window, 114, 196, 30, 10, 3)->SetFMax(2);
             Manager->AddWindow(window, true);
         }
     }

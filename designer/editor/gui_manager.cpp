@@ -598,9 +598,9 @@ void TGuiManager::SetPreviewState(bool design)
         return;
     if (!design) {
         // The game-mode height drag may not go below the height the layout gives.
-        chat->MinChgH = chat->Height;
-        chat->HomeLeft = chat->Left;
-        chat->HomeTop = chat->Top;
+        chat->SetMinChgHField(chat->Height);
+        chat->SetHomeLeft(chat->Left);
+        chat->SetHomeTop(chat->Top);
         return;
     }
     if (chat->BackMChgTop)

@@ -238,7 +238,7 @@ void TDBloodCell::SetRWin(TDBlood* bar)
 
 void TDBloodCell::Setbohorizontal(bool value)
 {
-    bohorizontal = value;
+    SetbohorizontalField(value);
     for (TDControl* w :
          {static_cast<TDControl*>(MWin()), static_cast<TDControl*>(LWin()), static_cast<TDControl*>(RWin())}) {
         if (w == nullptr)
@@ -269,12 +269,12 @@ void TDBloodCell::PaintValues(TDXDrawCanvas& canvas)
     int64_t hp = 0, maxHp = 0, mp = 0, maxMp = 0;
     BackCallHPMP(hp, maxHp, mp, maxMp);
     if (TDBlood* bar = LWin()) {
-        bar->FValue = static_cast<int32_t>(hp);
-        bar->FMax = static_cast<int32_t>(maxHp);
+        bar->SetFValue(static_cast<int32_t>(hp));
+        bar->SetFMax(static_cast<int32_t>(maxHp));
     }
     if (TDBlood* bar = RWin()) {
-        bar->FValue = static_cast<int32_t>(mp);
-        bar->FMax = static_cast<int32_t>(maxMp);
+        bar->SetFValue(static_cast<int32_t>(mp));
+        bar->SetFMax(static_cast<int32_t>(maxMp));
     }
     TDXTexture* face = Images != nullptr ? Images->GetImage(FaceIndex) : nullptr;
     if (boStopDPChg) {
@@ -340,56 +340,47 @@ void TDBloodCell::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 namespace {
 
-template<auto Member> TPropertyDescriptor Plain(std::string_view name, std::string_view field)
-{
-    return props::Field<Member>(name, field);
-}
-
 TPropertyDescriptor OrbDirection(std::string_view name)
 {
-    return TPropertyDescriptor {name,
-                                TPropKind::Boolean,
-                                "Boolean",
-                                nullptr,
-                                "bohorizontal",
-                                "turns the attached windows a quarter",
-                                &props::GetField<&TBloodWidget::bohorizontal>,
-                                [](TPropertyHost& h, const TPropValue& v) {
-                                    bool b = false;
-                                    if (!props::FromValue(v, b))
-                                        return false;
-                                    static_cast<TDBloodCell&>(h).Setbohorizontal(b);
-                                    return true;
-                                },
-                                nullptr};
+    TPropertyDescriptor d = props::RowField<TBloodWidgetFields::bohorizontal>(name);
+    d.SideEffect = "turns the attached windows a quarter";
+    d.Set = [](TPropertyHost& h, const TPropValue& v) {
+        bool b = false;
+        if (!props::FromValue(v, b))
+            return false;
+        static_cast<TDBloodCell&>(h).Setbohorizontal(b);
+        return true;
+    };
+    return d;
 }
+
+constexpr std::string_view kMainBarOnly = "stored only while bound to the main bar";
 
 } // namespace
 
 const TPropertyTable& TDBloodCell::ClassProperties()
 {
-    using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        Field<&TDBloodCell::ShowType>("ShowType", "ShowType"),
+        props::RowField<TDBloodCellFields::ShowType>(),
         props::RowField<TDControlFields::Floating>("Floating"),
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
             "Image", "only with a resolved image library; sizes the control to the image"),
         props::RowField<TDControlFields::ImageLib>("ImageLib"),
-        Field<&TBloodWidget::boFollowHP>("boFollowHP", "boFollowHP"),
-        Field<&TBloodWidget::boFollowMP>("boFollowMP", "boFollowMP"),
+        props::RowField<TBloodWidgetFields::boFollowHP>(),
+        props::RowField<TBloodWidgetFields::boFollowMP>(),
         OrbDirection("bohorizontal"),
-        Field<&TDBloodCell::boStopDPChg>("boStopDPChg", "boStopDPChg"),
+        props::RowField<TDBloodCellFields::boStopDPChg>(),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),
         CodeProperty(C::GUI0450),
         CodeProperty(C::GUI0460),
-        Plain<&TBloodWidget::boFollowHP>("GUI1100", "boFollowHP"),
-        Plain<&TBloodWidget::boFollowMP>("GUI1110", "boFollowMP"),
+        props::RowCode<TBloodWidgetFields::boFollowHP, C::GUI1100>(),
+        props::RowCode<TBloodWidgetFields::boFollowMP, C::GUI1110>(),
         OrbDirection("GUI1111"),
-        Plain<&TDBloodCell::boStopDPChg>("GUI1114", "boStopDPChg"),
-        Plain<&TDBloodCell::boStopDPChg>("GUI1115", "boStopDPChg"),
+        props::RowCode<TDBloodCellFields::boStopDPChg, C::GUI1114>(),
+        props::RowCode<TDBloodCellFields::boStopDPChg, C::GUI1115>(),
         CodeProperty(C::GUI1120),
         CodeProperty(C::GUI1121),
         CodeProperty(C::GUI1122),
@@ -409,15 +400,13 @@ const TPropertyTable& TDBlood::ClassProperties()
 {
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        Plain<&TBloodWidget::bohorizontal>("GUI1111", "bohorizontal"),
-        Plain<&TBloodWidget::boFollowHP>("GUI1112", "boFollowHP"),
-        Plain<&TBloodWidget::boFollowMP>("GUI1113", "boFollowMP"),
-        props::Setter<&TDBlood::boFixBottom, &TDBlood::SetboFixBottom>("GUI1210", "boFixBottom",
-                                                                       "stored only while bound to the main bar"),
-        props::Setter<&TDBlood::boFixRight, &TDBlood::SetboFixRight>("GUI1220", "boFixRight",
-                                                                     "stored only while bound to the main bar"),
-        props::Setter<&TDBlood::DParentType, &TDBlood::SetDParentType>(
-            "GUI1230", "DParentType", "any binding but the main bar clears both fixed distances"),
+        props::RowCode<TBloodWidgetFields::bohorizontal, C::GUI1111>(),
+        props::RowCode<TBloodWidgetFields::boFollowHP, C::GUI1112>(),
+        props::RowCode<TBloodWidgetFields::boFollowMP, C::GUI1113>(),
+        props::RowOperation<TDBloodFields::boFixBottom, &TDBlood::SetboFixBottom>("GUI1210", kMainBarOnly),
+        props::RowOperation<TDBloodFields::boFixRight, &TDBlood::SetboFixRight>("GUI1220", kMainBarOnly),
+        props::RowCode<TDBloodFields::DParentType, C::GUI1230>(
+            "any binding but the main bar clears both fixed distances"),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),

@@ -21,6 +21,40 @@ using TBackCallHPMP = std::function<bool(int64_t& hp, int64_t& maxHp, int64_t& m
 // the nearest integer, halves to even; below 0 gives 0, beyond the 32-bit range saturates.
 int32_t BloodCrop(int64_t value, int64_t max, int32_t iw, int32_t ih, bool horizontal);
 
+// The fields of TBloodWidget, TDBlood and TDBloodCell, in the columns of UIFORGE_TDCONTROL_FIELDS
+// (d_control.h).
+// clang-format off
+#define UIFORGE_TBLOODWIDGET_FIELDS(F)                                                                                \
+    F(FDownX,       int32_t, 0,     Plain, SetFDownX,            NoSlot,             (),                 "")             \
+    F(FDownY,       int32_t, 0,     Plain, SetFDownY,            NoSlot,             (),                 "")             \
+    F(boFollowHP,   bool,    false, Plain, SetboFollowHP,        Kind(boFollowHP),   (GUI1100, GUI1112), "boFollowHP")   \
+    F(boFollowMP,   bool,    false, Plain, SetboFollowMP,        Kind(boFollowMP),   (GUI1110, GUI1113), "boFollowMP")   \
+    /* the orb's GUI1111 also turns its attached windows (TDBloodCell::Setbohorizontal) */                             \
+    F(bohorizontal, bool,    false, Plain, SetbohorizontalField, Kind(bohorizontal), (GUI1111),          "bohorizontal") \
+    F(Downed,       bool,    false, Plain, SetDowned,            NoSlot,             (),                 "")             \
+    F(FDragMinX,    int32_t, 0,     Plain, SetFDragMinX,         NoSlot,             (),                 "")             \
+    F(FDragMinY,    int32_t, 0,     Plain, SetFDragMinY,         NoSlot,             (),                 "")             \
+    F(FDragMaxX,    int32_t, 0,     Plain, SetFDragMaxX,         NoSlot,             (),                 "")             \
+    F(FDragMaxY,    int32_t, 0,     Plain, SetFDragMaxY,         NoSlot,             (),                 "")
+
+#define UIFORGE_TDBLOOD_FIELDS(F)                                                                                     \
+    F(DParentType, TDParentControl, TDParentControl::dpChatBotGrid, Own,   SetDParentType, Kind(DParentType), (GUI1230), "") \
+    /* plain stores; GUI1210, GUI1220 and the layout apply go through SetboFixBottom and SetboFixRight */             \
+    F(boFixBottom, bool,            false,                          Plain, SetboFixBottomField, Kind(boFixBottom), (GUI1210), "") \
+    F(boFixRight,  bool,            false,                          Plain, SetboFixRightField,  Kind(boFixRight),  (GUI1220), "") \
+    /* written by the orb */                                                                                          \
+    F(FValue,      int32_t,         0,                              Plain, SetFValue,      NoSlot,            (),        "") \
+    F(FMax,        int32_t,         0,                              Plain, SetFMax,        NoSlot,            (),        "") \
+    F(FCrop1,      int32_t,         0,                              Plain, SetFCrop1,      NoSlot,            (),        "") \
+    F(FCrop2,      int32_t,         0,                              Plain, SetFCrop2,      NoSlot,            (),        "")
+
+#define UIFORGE_TDBLOODCELL_FIELDS(F)                                                                                 \
+    F(ShowType,    TBloodCellType, TBloodCellType::bsHPMP, Plain, SetShowType,    Kind(ShowType),    (),                 "ShowType")    \
+    F(boStopDPChg, bool,           false,                  Plain, SetboStopDPChg, Kind(boStopDPChg), (GUI1114, GUI1115), "boStopDPChg") \
+    F(FHPCrop,     int32_t,        0,                      Plain, SetFHPCrop,     NoSlot,            (),                 "")            \
+    F(FMPCrop,     int32_t,        0,                      Plain, SetFMPCrop,     NoSlot,            (),                 "")
+// clang-format on
+
 // What the orb and the bar share: the press, the drag within the margins of the surface size at
 // creation, the click, and the animation layers that follow the crop.
 class TBloodWidget : public TDControl {
@@ -32,18 +66,11 @@ public:
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void DrawAniImage(TDXDrawCanvas& canvas) override;
 
-    int32_t FDownX = 0;
-    int32_t FDownY = 0;
     // The widget's own click (separate from the base's OnClick).
     TOnClickEx OnClick;
-    bool boFollowHP = false;
-    bool boFollowMP = false;
-    bool bohorizontal = false;
-    bool Downed = false;
-    int32_t FDragMinX = 0;
-    int32_t FDragMinY = 0;
-    int32_t FDragMaxX = 0;
-    int32_t FDragMaxY = 0;
+
+    using TFieldOwner = TBloodWidget;
+    UIFORGE_TBLOODWIDGET_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     // The crops of the last paint that the first and the second layer follow.
@@ -70,14 +97,8 @@ public:
     // GUI1230: any binding but the main bar clears both fixed distances.
     void SetDParentType(TDParentControl value);
 
-    TDParentControl DParentType = TDParentControl::dpChatBotGrid;
-    bool boFixBottom = false;
-    bool boFixRight = false;
-    // Written by the orb.
-    int32_t FValue = 0;
-    int32_t FMax = 0;
-    int32_t FCrop1 = 0;
-    int32_t FCrop2 = 0;
+    using TFieldOwner = TDBlood;
+    UIFORGE_TDBLOOD_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     int32_t HPCrop() const override { return FCrop1; }
@@ -107,10 +128,9 @@ public:
     void SetRWin(TDBlood* bar);
 
     TBackCallHPMP BackCallHPMP;
-    TBloodCellType ShowType = TBloodCellType::bsHPMP;
-    bool boStopDPChg = false;
-    int32_t FHPCrop = 0;
-    int32_t FMPCrop = 0;
+
+    using TFieldOwner = TDBloodCell;
+    UIFORGE_TDBLOODCELL_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     int32_t HPCrop() const override { return FHPCrop; }

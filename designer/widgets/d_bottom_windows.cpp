@@ -177,7 +177,7 @@ void TDBotWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 TDBotBelWindow::TDBotBelWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
     SetControlKind(ControlKinds::BotBelWindow);
-    IsCenter = true;
+    SetIsCenter(true);
 }
 
 void TDBotBelWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
@@ -192,9 +192,9 @@ void TDBotBelWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 void TDBotBelWindow::SetCenter(bool value)
 {
-    IsCenter = value;
+    SetIsCenter(value);
     if (value)
-        boFixRight = false;
+        SetboFixRight(false);
     if (BackCallCenter)
         BackCallCenter(this, IsCenter && DParentType == TDParentControl::dpBottom);
 }
@@ -202,7 +202,7 @@ void TDBotBelWindow::SetCenter(bool value)
 void TDBotBelWindow::SetFixBottom(bool value)
 {
     if (DParentType == TDParentControl::dpBottom)
-        boFixBottom = value;
+        SetboFixBottom(value);
 }
 
 void TDBotBelWindow::SetFixRight(bool value)
@@ -215,8 +215,8 @@ void TDBotBelWindow::SetDParentType(TDParentControl value)
 {
     DParentType = value;
     if (value != TDParentControl::dpBottom) {
-        boFixBottom = false;
-        boFixRight = false;
+        SetboFixBottom(false);
+        SetboFixRight(false);
     }
     if (BackCallCenter)
         BackCallCenter(this, IsCenter && value == TDParentControl::dpBottom);
@@ -249,11 +249,11 @@ void TDBottom::DragStep(TShiftState shift, int32_t x, int32_t y)
         return;
     if (InsideX(x)) {
         SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
-        FDownX = x;
+        SetFDownX(x);
     }
     if (InsideY(y)) {
         SetDrawTop(Add32(Top, Sub32(y, FDownY)));
-        FDownY = y;
+        SetFDownY(y);
     }
 }
 
@@ -292,8 +292,8 @@ void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
             BackMChgTop(Sub32(Top, newTop), false);
         SetLeft(newLeft);
         SetTop(newTop);
-        FDownX = x;
-        FDownY = y;
+        SetFDownX(x);
+        SetFDownY(y);
         return;
     }
     // The bottom edge stays; the top edge follows the pointer between the two limits.
@@ -302,15 +302,15 @@ void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
     int32_t newHeight = Sub32(Height, dy);
     int32_t newTop = Add32(Top, dy);
     if (newHeight >= MinChgH && newHeight <= MaxChgH) {
-        FDownY = y;
+        SetFDownY(y);
     } else if (dy > 0 && MinChgH < Height) {
         newHeight = MinChgH;
         newTop = Add32(Top, Sub32(Height, MinChgH));
-        FDownY = Add32(FDownY, Sub32(newTop, Top));
+        SetFDownY(Add32(FDownY, Sub32(newTop, Top)));
     } else if (dy < 0 && MaxChgH > Height) {
         newHeight = MaxChgH;
         newTop = Add32(Top, Sub32(Height, MaxChgH));
-        FDownY = Add32(FDownY, Sub32(newTop, Top));
+        SetFDownY(Add32(FDownY, Sub32(newTop, Top)));
     } else {
         return;
     }
@@ -401,29 +401,8 @@ void TDChatBotGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 namespace {
 
-using props::Field;
 using C = TPropCode;
-
-template<auto Member, void (TDBarWindowBase::*Method)(bool)>
-TPropertyDescriptor Through(std::string_view name, std::string_view field, std::string_view effect)
-{
-    return TPropertyDescriptor {name,
-                                TPropKind::Boolean,
-                                "Boolean",
-                                nullptr,
-                                field,
-                                effect,
-                                &props::GetField<Member>,
-                                [](TPropertyHost& h, const TPropValue& v) {
-                                    bool b = false;
-                                    if (!props::FromValue(v, b))
-                                        return false;
-                                    // Virtual: the bound window applies its own rule.
-                                    (static_cast<TDBarWindowBase&>(h).*Method)(b);
-                                    return true;
-                                },
-                                nullptr};
-}
+namespace B = TDBarWindowBaseFields;
 
 TPropertyDescriptor DownedProperty()
 {
@@ -443,12 +422,27 @@ TPropertyDescriptor DownedProperty()
 constexpr std::string_view kCenterEffect = "clears boFixRight; tells BackCallCenter";
 constexpr std::string_view kFixRightEffect = "when true clears IsCenter and tells BackCallCenter";
 
+// The anchoring flags under a name: through the virtual setters, so that the bound window applies its
+// own rule.
+TPropertyDescriptor CenterProperty(std::string_view name)
+{
+    return props::RowOperation<B::IsCenter, &TDBarWindowBase::SetCenter>(name, kCenterEffect);
+}
+TPropertyDescriptor FixBottomProperty(std::string_view name)
+{
+    return props::RowOperation<B::boFixBottom, &TDBarWindowBase::SetFixBottom>(name, {});
+}
+TPropertyDescriptor FixRightProperty(std::string_view name)
+{
+    return props::RowOperation<B::boFixRight, &TDBarWindowBase::SetFixRight>(name, kFixRightEffect);
+}
+
 } // namespace
 
 const TPropertyTable& TDBarWindowBase::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        Field<&TDBarWindowBase::EscExit>("EscExit", "EscExit"),
+        props::RowField<B::EscExit>(),
         props::RowField<TDControlFields::ControlStyle>("ControlStyle"),
         props::RowField<TDControlFields::Floating>("Floating"),
         props::RowField<TDControlFields::ImageLib>("ImageLib"),
@@ -467,17 +461,10 @@ namespace {
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(                                     \
             "Image", "only with a resolved image library; sizes the control to the image"),                            \
         props::RowField<TDControlFields::OffSetX>("OffSetX"), props::RowField<TDControlFields::OffSetY>("OffSetY"),    \
-        Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("IsCenter", "IsCenter", kCenterEffect),       \
-        Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("boFixBottom", "boFixBottom", {}),      \
-        Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("boFixRight", "boFixRight",               \
-                                                                             kFixRightEffect),                         \
-        Field<&TDBarWindowBase::nFixBottom>("nFixBottom", "nFixBottom"),                                               \
-        Field<&TDBarWindowBase::nFixRight>("nFixRight", "nFixRight"), CodeProperty(C::GUI0300),                        \
+        CenterProperty("IsCenter"), FixBottomProperty("boFixBottom"), FixRightProperty("boFixRight"),                  \
+        props::RowField<B::nFixBottom>(), props::RowField<B::nFixRight>(), CodeProperty(C::GUI0300),                   \
         CodeProperty(C::GUI0400), CodeProperty(C::GUI0410), CodeProperty(C::GUI0450), CodeProperty(C::GUI0460),        \
-        Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("GUI1210", "boFixBottom", {}),          \
-        Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("GUI1220", "boFixRight",                  \
-                                                                             kFixRightEffect),                         \
-        Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("GUI3000", "IsCenter", kCenterEffect)
+        FixBottomProperty("GUI1210"), FixRightProperty("GUI1220"), CenterProperty("GUI3000")
 } // namespace
 
 const TPropertyTable& TDBotWindow::ClassProperties()
@@ -489,14 +476,13 @@ const TPropertyTable& TDBotWindow::ClassProperties()
 
 const TPropertyTable& TDBotBelWindow::ClassProperties()
 {
+    constexpr std::string_view kBindEffect = "other than dpBottom clears the fixed distances; tells BackCallCenter";
     static const TPropertyDescriptor own[] = {
         UIFORGE_PANEL_PROPERTIES,
-        props::Setter<&TDBotBelWindow::DParentType, &TDBotBelWindow::SetDParentType>(
-            "DParentType", "DParentType", "other than dpBottom clears the fixed distances; tells BackCallCenter"),
-        Field<&TDBotBelWindow::boFlowChatBot>("boFlowChatBot", "boFlowChatBot"),
-        props::Setter<&TDBotBelWindow::DParentType, &TDBotBelWindow::SetDParentType>(
-            "GUI1230", "DParentType", "other than dpBottom clears the fixed distances; tells BackCallCenter"),
-        Field<&TDBotBelWindow::boFlowChatBot>("GUI1240", "boFlowChatBot"),
+        props::RowSetter<TDBotBelWindowFields::DParentType>(kBindEffect),
+        props::RowField<TDBotBelWindowFields::boFlowChatBot>(),
+        props::RowCode<TDBotBelWindowFields::DParentType, C::GUI1230>(kBindEffect),
+        props::RowCode<TDBotBelWindowFields::boFlowChatBot, C::GUI1240>(),
     };
     static const TPropertyTable table("TDBotBelWindow", &TDBarWindowBase::ClassProperties(), own);
     return table;
@@ -507,7 +493,7 @@ const TPropertyTable& TDBotBelWindow::ClassProperties()
 const TPropertyTable& TDBottom::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        Field<&TDBarWindowBase::IsCenter>("IsCenter", "IsCenter"),
+        props::RowField<B::IsCenter>(),
     };
     static const TPropertyTable table("TDBottom", &TDBarWindowBase::ClassProperties(), own);
     return table;
@@ -515,33 +501,32 @@ const TPropertyTable& TDBottom::ClassProperties()
 
 const TPropertyTable& TDChatBotGrid::ClassProperties()
 {
+    namespace G = TDChatBotGridFields;
     static const TPropertyDescriptor own[] = {
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
             "Image", "only with a resolved image library; sizes the control to the image"),
         props::RowField<TDControlFields::OffSetX>("OffSetX"),
         props::RowField<TDControlFields::OffSetY>("OffSetY"),
-        Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("IsCenter", "IsCenter", kCenterEffect),
-        Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("boFixBottom", "boFixBottom", {}),
-        Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("boFixRight", "boFixRight",
-                                                                             kFixRightEffect),
-        Field<&TDBarWindowBase::nFixBottom>("nFixBottom", "nFixBottom"),
-        Field<&TDBarWindowBase::nFixRight>("nFixRight", "nFixRight"),
-        Field<&TDChatBotGrid::CanMove>("CanMove", "CanMove"),
-        Field<&TDChatBotGrid::WidthType>("WidthType", "WidthType"),
-        Field<&TDChatBotGrid::AdaptiveWidth>("AdaptiveWidth", "AdaptiveWidth"),
-        props::Setter<&TDChatBotGrid::MinChgH, &TDChatBotGrid::SetMinChgH>("MinChgH", "MinChgH",
-                                                                           "out of range: 164; resets MaxChgH"),
-        props::Setter<&TDChatBotGrid::MaxChgH, &TDChatBotGrid::SetMaxChgH>("MaxChgH", "MaxChgH", "out of range: 549"),
+        CenterProperty("IsCenter"),
+        FixBottomProperty("boFixBottom"),
+        FixRightProperty("boFixRight"),
+        props::RowField<B::nFixBottom>(),
+        props::RowField<B::nFixRight>(),
+        props::RowField<G::CanMove>(),
+        props::RowField<G::WidthType>(),
+        props::RowField<G::AdaptiveWidth>(),
+        props::RowOperation<G::MinChgH, &TDChatBotGrid::SetMinChgH>("MinChgH", "out of range: 164; resets MaxChgH"),
+        props::RowOperation<G::MaxChgH, &TDChatBotGrid::SetMaxChgH>("MaxChgH", "out of range: 549"),
         CodeProperty(C::GUI0300),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),
         CodeProperty(C::GUI0450),
         CodeProperty(C::GUI0460),
-        Field<&TDChatBotGrid::WidthType>("GUI1200", "WidthType"),
-        Field<&TDChatBotGrid::CanMove>("GUI1201", "CanMove"),
-        Through<&TDBarWindowBase::boFixBottom, &TDBarWindowBase::SetFixBottom>("GUI1210", "boFixBottom", {}),
-        Through<&TDBarWindowBase::boFixRight, &TDBarWindowBase::SetFixRight>("GUI1220", "boFixRight", kFixRightEffect),
-        Through<&TDBarWindowBase::IsCenter, &TDBarWindowBase::SetCenter>("GUI3000", "IsCenter", kCenterEffect),
+        props::RowCode<G::WidthType, C::GUI1200>(),
+        props::RowCode<G::CanMove, C::GUI1201>(),
+        FixBottomProperty("GUI1210"),
+        FixRightProperty("GUI1220"),
+        CenterProperty("GUI3000"),
     };
     static const TPropertyTable table("TDChatBotGrid", &TDBarWindowBase::ClassProperties(), own);
     return table;

@@ -14,6 +14,39 @@ namespace uiforge {
 using TBackCallCenter = std::function<void(TDControl* sender, bool value)>;
 using TBackMChgTop = std::function<void(int32_t value, bool inGame)>;
 
+// The fields of the bar windows, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h). The
+// anchoring flags are plain stores; GUI3000, GUI1210 and GUI1220 and the layout apply go through the
+// classes' SetCenter, SetFixBottom and SetFixRight.
+// clang-format off
+#define UIFORGE_TDBARWINDOWBASE_FIELDS(F)                                                                             \
+    F(EscExit,     bool,    false, Plain, SetEscExit,     NoSlot,            (),        "EscExit")     \
+    F(FDownX,      int32_t, 0,     Plain, SetFDownX,      NoSlot,            (),        "")            \
+    F(FDownY,      int32_t, 0,     Plain, SetFDownY,      NoSlot,            (),        "")            \
+    F(IsCenter,    bool,    false, Plain, SetIsCenter,    Kind(IsCenter),    (GUI3000), "IsCenter")    \
+    /* anchoring of the panels, bound windows and the chat box (the bar has none) */                                 \
+    F(boFixBottom, bool,    false, Plain, SetboFixBottom, Kind(boFixBottom), (GUI1210), "boFixBottom") \
+    F(boFixRight,  bool,    false, Plain, SetboFixRight,  Kind(boFixRight),  (GUI1220), "boFixRight")  \
+    F(nFixBottom,  int32_t, 0,     Plain, SetnFixBottom,  Kind(nFixBottom),  (),        "nFixBottom")  \
+    F(nFixRight,   int32_t, 0,     Plain, SetnFixRight,   Kind(nFixRight),   (),        "nFixRight")   \
+    F(FHoverX,     int32_t, 0,     Plain, SetFHoverX,     NoSlot,            (),        "")            \
+    F(FHoverY,     int32_t, 0,     Plain, SetFHoverY,     NoSlot,            (),        "")
+
+#define UIFORGE_TDBOTBELWINDOW_FIELDS(F)                                                                              \
+    F(boFlowChatBot, bool,            true,                           Plain, SetboFlowChatBot, Kind(boFlowChatBot), (GUI1240), "boFlowChatBot") \
+    F(DParentType,   TDParentControl, TDParentControl::dpChatBotGrid, Own,   SetDParentType,   Kind(DParentType),   (GUI1230), "DParentType")
+
+#define UIFORGE_TDCHATBOTGRID_FIELDS(F)                                                                               \
+    F(CanMove,       bool,       false,              Plain, SetCanMove,       Kind(CanMove),       (GUI1201), "CanMove")       \
+    F(WidthType,     TWidthType, TWidthType::wfill,  Plain, SetWidthType,     Kind(WidthType),     (GUI1200), "WidthType")     \
+    F(AdaptiveWidth, int32_t,    0,                  Plain, SetAdaptiveWidth, Kind(AdaptiveWidth), (),        "AdaptiveWidth") \
+    /* plain stores; their published names check the range through SetMinChgH and SetMaxChgH */                     \
+    F(MinChgH,       int32_t,    0,                  Plain, SetMinChgHField,  NoSlot,              (),        "MinChgH")       \
+    F(MaxChgH,       int32_t,    0,                  Plain, SetMaxChgHField,  NoSlot,              (),        "MaxChgH")       \
+    /* where the layout put the box; the designer's preview returns it there */                                     \
+    F(HomeLeft,      int32_t,    0,                  Plain, SetHomeLeft,      NoSlot,              (),        "")              \
+    F(HomeTop,       int32_t,    0,                  Plain, SetHomeTop,       NoSlot,              (),        "")
+// clang-format on
+
 // Press, release, Esc, visibility and hover shared by the window-like widgets of the bar; each
 // class supplies its own drag step.
 class TDBarWindowBase : public TDControl {
@@ -39,18 +72,10 @@ public:
     virtual void SetFixBottom(bool value);
     virtual void SetFixRight(bool value);
 
-    bool EscExit = false;
-    int32_t FDownX = 0;
-    int32_t FDownY = 0;
-    bool IsCenter = false;
-    // Anchoring of the panels, bound windows and the chat box (the bar has none).
-    bool boFixBottom = false;
-    bool boFixRight = false;
-    int32_t nFixBottom = 0;
-    int32_t nFixRight = 0;
     TBackCallCenter BackCallCenter;
-    int32_t FHoverX = 0;
-    int32_t FHoverY = 0;
+
+    using TFieldOwner = TDBarWindowBase;
+    UIFORGE_TDBARWINDOWBASE_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     // One drag step while the widget holds the capture and the pointer moved since FDownX, FDownY.
@@ -95,8 +120,8 @@ public:
     void SetFixRight(bool value) override;
     void SetDParentType(TDParentControl value);
 
-    bool boFlowChatBot = true;
-    TDParentControl DParentType = TDParentControl::dpChatBotGrid;
+    using TFieldOwner = TDBotBelWindow;
+    UIFORGE_TDBOTBELWINDOW_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     void DragStep(TShiftState shift, int32_t x, int32_t y) override;
@@ -144,15 +169,10 @@ public:
     void SetMinChgH(int32_t value);
     void SetMaxChgH(int32_t value);
 
-    bool CanMove = false;
-    TWidthType WidthType = TWidthType::wfill;
-    int32_t AdaptiveWidth = 0;
     TBackMChgTop BackMChgTop;
-    int32_t MinChgH = 0;
-    int32_t MaxChgH = 0;
-    // Where the layout put the box; the designer's preview returns it there.
-    int32_t HomeLeft = 0;
-    int32_t HomeTop = 0;
+
+    using TFieldOwner = TDChatBotGrid;
+    UIFORGE_TDCHATBOTGRID_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     void DragStep(TShiftState shift, int32_t x, int32_t y) override;

@@ -251,14 +251,14 @@ void TDComboBox::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         // 5. The open list.
         if (ListOpen()) {
             const int32_t listTop = top + Height;
-            canvas.FillRectAlpha(
-                TRect {left, listTop, left + Width, Clamp32(int64_t(listTop) + std::max(kMinListHeight, FListHeight))},
-                DFBackColor, 0xFF);
-            const int32_t rows = std::max(0, std::min(ShowCount, Count()));
+            canvas.FillRectAlpha(TRect {left, listTop, left + Width,
+                                        Clamp32(int64_t(listTop) + std::max(kMinListHeight, FListHeight.Get()))},
+                                 DFBackColor, 0xFF);
+            const int32_t rows = std::max(0, std::min(ShowCount.Get(), Count()));
             FListHeight = ListHeightOf(rows, ShowHeight);
             FListWidth = FUpDown->Visible ? Width - FUpDown->Width : Width.Get();
             canvas.FrameRect(left, listTop, left + Width,
-                             Clamp32(int64_t(listTop) + std::max(kMinListHeight, FListHeight)), kListFrameColor);
+                             Clamp32(int64_t(listTop) + std::max(kMinListHeight, FListHeight.Get())), kListFrameColor);
             FUpDown->SetHeight(FListHeight - 2);
             FUpDown->SetTop(Height + 1);
             FUpDown->SetLeft(Width - FUpDown->Width);
@@ -315,21 +315,24 @@ TPropValue GetItemIndexProp(const TPropertyHost& h)
     // Reading resets an index beyond the items, as the combo's own read does.
     return int64_t(const_cast<TDComboBox&>(static_cast<const TDComboBox&>(h)).GetItemIndex());
 }
+TPropertyDescriptor ItemIndexProperty()
+{
+    TPropertyDescriptor d = props::RowSetter<TDComboBoxFields::ItemIndex>("-1 when not below the item count");
+    d.Get = &GetItemIndexProp;
+    return d;
+}
 
 } // namespace
 
 const TPropertyTable& TDComboBox::ClassProperties()
 {
-    using props::Field;
+    namespace F = TDComboBoxFields;
     static const TPropertyDescriptor own[] = {
-        props::Setter<&TDComboBox::ShowCount, &TDComboBox::SetShowCount>("ShowCount", "ShowCount", "sets FListHeight"),
-        props::Setter<&TDComboBox::ShowHeight, &TDComboBox::SetShowHeight>("ShowHeight", "ShowHeight",
-                                                                           "sets FListHeight"),
+        props::RowSetter<F::ShowCount>("sets FListHeight"),
+        props::RowOperation<F::ShowHeight, &TDComboBox::SetShowHeight>("ShowHeight", "sets FListHeight"),
         TPropertyDescriptor {"Item", TPropKind::Text, "TStrings", nullptr, "Item",
                              "one item per line; sizes the scroll bar", &GetItemProp, &SetItemProp, nullptr},
-        TPropertyDescriptor {"ItemIndex", TPropKind::Integer, "Integer", nullptr, "ItemIndex",
-                             "-1 when not below the item count", &GetItemIndexProp,
-                             &props::SetThrough<&TDComboBox::ItemIndex, &TDComboBox::SetItemIndex>, nullptr},
+        ItemIndexProperty(),
         CodeProperty(TPropCode::GUI0609),
         props::RowField<TDControlFields::OffSetX>("GUI0630"),
         props::RowField<TDControlFields::OffSetY>("GUI0631"),

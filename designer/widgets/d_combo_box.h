@@ -13,6 +13,19 @@ namespace uiforge {
 
 class TDUpDown;
 
+// The fields of TDComboBox, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDCOMBOBOX_FIELDS(F)                                                                                  \
+    F(ItemIndex,   int32_t, -1, Own,   SetItemIndex,        NoSlot, (), "ItemIndex")  \
+    F(ShowCount,   int32_t, 5,  Own,   SetShowCount,        NoSlot, (), "ShowCount")  \
+    /* a plain store; its published name sets FListHeight too (SetShowHeight) */                                     \
+    F(ShowHeight,  int32_t, 18, Plain, SetShowHeightField,  NoSlot, (), "ShowHeight") \
+    F(FListHeight, int32_t, 0,  Plain, SetFListHeight,      NoSlot, (), "")           \
+    F(FListWidth,  int32_t, 0,  Plain, SetFListWidth,       NoSlot, (), "")           \
+    F(FHoverX,     int32_t, 0,  Plain, SetFHoverX,          NoSlot, (), "")           \
+    F(FHoverY,     int32_t, 0,  Plain, SetFHoverY,          NoSlot, (), "")
+// clang-format on
+
 class TDComboBox : public TDEdit {
 public:
     explicit TDComboBox(TComponent* owner);
@@ -39,12 +52,9 @@ public:
 
     int32_t GetItemIndex();
     void SetItemIndex(int32_t value);
-    int32_t ItemIndex = -1;
 
     void SetShowCount(int32_t value);
     void SetShowHeight(int32_t value);
-    int32_t ShowCount = 5;
-    int32_t ShowHeight = 18;
 
     // Fired when a click selects a different item; typing never reaches it (the combo is
     // read-only, and the edit's own change event stays apart).
@@ -53,10 +63,8 @@ public:
     bool ListOpen() const { return Toolkit().GMouseFocusControl == this; }
     TDUpDown* UpDown() const { return FUpDown; }
 
-    int32_t FListHeight = 0;
-    int32_t FListWidth = 0;
-    int32_t FHoverX = 0;
-    int32_t FHoverY = 0;
+    using TFieldOwner = TDComboBox;
+    UIFORGE_TDCOMBOBOX_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     int32_t Count() const { return static_cast<int32_t>(item_.size()); }

@@ -10,17 +10,24 @@
 #include <type_traits>
 #include <utility>
 
+#include "designer/widgets/d_blood.h"
+#include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_check_box.h"
+#include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
 #include "designer/widgets/d_label.h"
+#include "designer/widgets/d_memo.h"
 #include "designer/widgets/d_memo_notice.h"
 #include "designer/widgets/d_page_control.h"
 #include "designer/widgets/d_popup_memu.h"
 #include "designer/widgets/d_progress_bar.h"
+#include "designer/widgets/d_sel_chr_info.h"
 #include "designer/widgets/d_up_down.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/d_window_slice.h"
 #include "designer/widgets/layout_slots.h"
 #include "designer/widgets/property_codes.h"
@@ -133,6 +140,12 @@ UIFORGE_TDPOPUPMEMU_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDPopUpMemuFields
 #undef UIFORGE_ROW_CLASS
 
+#define UIFORGE_ROW_CLASS TDMemo
+namespace TDMemoFields {
+UIFORGE_TDMEMO_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDMemoFields
+#undef UIFORGE_ROW_CLASS
+
 #define UIFORGE_ROW_CLASS TDMemoNotice
 namespace TDMemoNoticeFields {
 UIFORGE_TDMEMONOTICE_FIELDS(UIFORGE_CONTROL_ROW)
@@ -155,6 +168,72 @@ UIFORGE_TDPROGRESSBAR_FIELDS(UIFORGE_CONTROL_ROW)
 namespace TDWindowSliceFields {
 UIFORGE_TDWINDOWSLICE_FIELDS(UIFORGE_CONTROL_ROW)
 } // namespace TDWindowSliceFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDWindow
+namespace TDWindowFields {
+UIFORGE_TDWINDOW_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDWindowFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDSelChrInfo
+namespace TDSelChrInfoFields {
+UIFORGE_TDSELCHRINFO_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDSelChrInfoFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TBloodWidget
+namespace TBloodWidgetFields {
+UIFORGE_TBLOODWIDGET_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TBloodWidgetFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDBlood
+namespace TDBloodFields {
+UIFORGE_TDBLOOD_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDBloodFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDBloodCell
+namespace TDBloodCellFields {
+UIFORGE_TDBLOODCELL_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDBloodCellFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDBarWindowBase
+namespace TDBarWindowBaseFields {
+UIFORGE_TDBARWINDOWBASE_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDBarWindowBaseFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDBotBelWindow
+namespace TDBotBelWindowFields {
+UIFORGE_TDBOTBELWINDOW_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDBotBelWindowFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDChatBotGrid
+namespace TDChatBotGridFields {
+UIFORGE_TDCHATBOTGRID_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDChatBotGridFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDCustomEdit
+namespace TDCustomEditFields {
+UIFORGE_TDCUSTOMEDIT_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDCustomEditFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDEdit
+namespace TDEditFields {
+UIFORGE_TDEDIT_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDEditFields
+#undef UIFORGE_ROW_CLASS
+
+#define UIFORGE_ROW_CLASS TDComboBox
+namespace TDComboBoxFields {
+UIFORGE_TDCOMBOBOX_FIELDS(UIFORGE_CONTROL_ROW)
+} // namespace TDComboBoxFields
 #undef UIFORGE_ROW_CLASS
 
 #define UIFORGE_ROW_CLASS TDCheckBox
@@ -240,8 +319,10 @@ TPropertyDescriptor RowOperation(std::string_view name, std::string_view sideEff
     return d;
 }
 
-// The descriptor of a field under one of the GUI codes its row names.
-template<const auto& Row, TPropCode Code, class Host = TOnControl> TPropertyDescriptor RowCode()
+// The descriptor of a field under one of the GUI codes its row names (with the side effect of the
+// row's own setter, if it has one).
+template<const auto& Row, TPropCode Code, class Host = TOnControl>
+TPropertyDescriptor RowCode(std::string_view sideEffect = {})
 {
     static_assert(
         [] {
@@ -251,7 +332,9 @@ template<const auto& Row, TPropCode Code, class Host = TOnControl> TPropertyDesc
             return false;
         }(),
         "the field's row does not name this code");
-    return RowField<Row, Host>(PropertyCodeInfo(Code).Name);
+    TPropertyDescriptor d = RowField<Row, Host>(PropertyCodeInfo(Code).Name);
+    d.SideEffect = sideEffect;
+    return d;
 }
 
 } // namespace props

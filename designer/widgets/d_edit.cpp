@@ -107,10 +107,9 @@ TDCustomEdit::TDCustomEdit(TComponent* owner) : TDControl(owner)
 
 const TPropertyTable& TDCustomEdit::ClassProperties()
 {
-    using props::Field;
     static const TPropertyDescriptor own[] = {
-        Field<&TDCustomEdit::EditClass>("EditClass", "EditClass"),
-        Field<&TDCustomEdit::PasswordChar>("PasswordChar", "PasswordChar"),
+        props::RowField<TDCustomEditFields::EditClass>(),
+        props::RowField<TDCustomEditFields::PasswordChar>(),
     };
     static const TPropertyTable table("TDCustomEdit", &TDControl::ClassProperties(), own);
     return table;
@@ -155,28 +154,26 @@ bool SetTextProp(TPropertyHost& h, const TPropValue& v)
 
 const TPropertyTable& TDEdit::ClassProperties()
 {
-    using props::ColorField;
-    using props::Field;
+    namespace F = TDEditFields;
+    constexpr std::string_view kBothFlags = "sets boFrameTransparent too";
     static const TPropertyDescriptor own[] = {
         CodeProperty(TPropCode::GUI0550),
         CodeProperty(TPropCode::GUI0600),
-        ColorField<&TDEdit::FrameColor>("GUI0590", "FrameColor"),
+        props::RowCode<F::FrameColor, TPropCode::GUI0590>(),
         CodeProperty(TPropCode::GUI0609),
-        props::Setter<&TDEdit::boTransparent, &TDEdit::SetboTransparent>("GUI0800", "boTransparent",
-                                                                         "sets boFrameTransparent too"),
+        props::RowOperation<F::boTransparent, &TDEdit::SetboTransparent>("GUI0800", kBothFlags),
         TPropertyDescriptor {"Text", TPropKind::Text, "string", nullptr, "FText", "fed through KeyPress", &GetTextProp,
                              &SetTextProp, nullptr},
-        ColorField<&TDEdit::FrameColor>("FrameColor", "FrameColor"),
-        ColorField<&TDEdit::CaretColor>("CaretColor", "CaretColor"),
-        Field<&TDEdit::MaxLength>("MaxLength", "MaxLength"),
-        Field<&TDEdit::MinLength>("MinLength", "MinLength"),
-        Field<&TDEdit::MaxNum>("MaxNum", "MaxNum"),
-        Field<&TDEdit::MinNum>("MinNum", "MinNum"),
-        Field<&TDEdit::CloseSpace>("CloseSpace", "CloseSpace"),
-        props::Setter<&TDEdit::boTransparent, &TDEdit::SetboTransparent>("boTransparent", "boTransparent",
-                                                                         "sets boFrameTransparent too"),
-        Field<&TDEdit::boFrameTransparent>("boFrameTransparent", "boFrameTransparent"),
-        Field<&TDEdit::ShowHint>("ShowHint", "ShowHint"),
+        props::RowField<F::FrameColor>(),
+        props::RowField<F::CaretColor>(),
+        props::RowField<F::MaxLength>(),
+        props::RowField<F::MinLength>(),
+        props::RowField<F::MaxNum>(),
+        props::RowField<F::MinNum>(),
+        props::RowField<F::CloseSpace>(),
+        props::RowOperation<F::boTransparent, &TDEdit::SetboTransparent>("boTransparent", kBothFlags),
+        props::RowField<F::boFrameTransparent>(),
+        props::RowField<F::ShowHint>(),
         props::RowField<TDControlFields::Floating>("Floating"),
     };
     static const TPropertyTable table("TDEdit", &TDCustomEdit::ClassProperties(), own);
@@ -189,7 +186,7 @@ int32_t TDEdit::WidthOf(int32_t from, int32_t to) const
     to = std::min(to, Length());
     if (to < from)
         return 0;
-    return EditTextWidth(std::u16string_view(FText).substr(from - 1, to - from + 1));
+    return EditTextWidth(std::u16string_view(FText.Get()).substr(from - 1, to - from + 1));
 }
 
 void TDEdit::MoveCaretRight()
@@ -198,7 +195,7 @@ void TDEdit::MoveCaretRight()
     FCaretPos = std::min(FCaretPos + 1, Length() + 1);
     while (FFirstPos < FCaretPos && WidthOf(FFirstPos, FCaretPos - 1) > usable) {
         FTailAligned = true;
-        ++FFirstPos;
+        ++FFirstPos.Mutable();
         FLastPos = FCaretPos;
     }
     FLastPos = std::max(FLastPos, FCaretPos);
@@ -211,7 +208,7 @@ void TDEdit::AdvanceCaret(int32_t n)
     FCaretPos = std::min(FCaretPos + n, Length() + 1);
     while (FFirstPos < FCaretPos && WidthOf(FFirstPos, FCaretPos - 1) > usable) {
         FTailAligned = true;
-        ++FFirstPos;
+        ++FFirstPos.Mutable();
         FLastPos = FCaretPos;
     }
     FLastPos = std::max(FLastPos, FCaretPos);
@@ -220,10 +217,10 @@ void TDEdit::AdvanceCaret(int32_t n)
 void TDEdit::MoveCaretLeft()
 {
     if (FCaretPos > 1)
-        --FCaretPos;
+        --FCaretPos.Mutable();
     if (FFirstPos >= FCaretPos && FFirstPos > 1) {
         FTailAligned = false;
-        --FFirstPos;
+        --FFirstPos.Mutable();
         FLastPos = FCaretPos;
     }
 }
@@ -234,7 +231,7 @@ void TDEdit::CaretFromX(int32_t x)
     if (FText.empty())
         return;
     if (EditTextWidth(u"A") >= x && FFirstPos > 1)
-        --FFirstPos;
+        --FFirstPos.Mutable();
     int32_t i = FFirstPos;
     while (i <= Length() && WidthOf(FFirstPos, i) <= x)
         ++i;
@@ -258,9 +255,9 @@ bool TDEdit::DeleteSelection()
 {
     bool deleted = false;
     if (HasSelection()) {
-        const int32_t lo = std::clamp(std::min(FSelStart, FSelEnd), 1, Length() + 1);
-        const int32_t hi = std::clamp(std::max(FSelStart, FSelEnd), 1, Length() + 1);
-        FText.erase(lo - 1, hi - lo);
+        const int32_t lo = std::clamp(std::min(FSelStart.Get(), FSelEnd.Get()), 1, Length() + 1);
+        const int32_t hi = std::clamp(std::max(FSelStart.Get(), FSelEnd.Get()), 1, Length() + 1);
+        FText.Mutable().erase(lo - 1, hi - lo);
         FCaretPos = lo;
         FFirstPos = std::min(FFirstPos, FCaretPos);
         FTailAligned = false;
@@ -275,15 +272,15 @@ std::string TDEdit::GetSelText() const
 {
     if (!HasSelection())
         return {};
-    const int32_t lo = std::clamp(std::min(FSelStart, FSelEnd), 1, Length() + 1);
-    const int32_t hi = std::clamp(std::max(FSelStart, FSelEnd), 1, Length() + 1);
-    return WideToGbk(std::u16string_view(FText).substr(lo - 1, hi - lo));
+    const int32_t lo = std::clamp(std::min(FSelStart.Get(), FSelEnd.Get()), 1, Length() + 1);
+    const int32_t hi = std::clamp(std::max(FSelStart.Get(), FSelEnd.Get()), 1, Length() + 1);
+    return WideToGbk(std::u16string_view(FText.Get()).substr(lo - 1, hi - lo));
 }
 
 std::string TDEdit::MaskText(const std::u16string& s) const
 {
     std::string gbk = WideToGbk(s);
-    if (PasswordChar != 0)
+    if (PasswordChar.Get() != 0)
         return std::string(gbk.size(), PasswordChar);
     return gbk;
 }
@@ -292,12 +289,12 @@ void TDEdit::Changed()
 {
     if (OnChange)
         OnChange(this);
-    if (EditClass != TDEditClass::deInteger || MaxNum == 0)
+    if (EditClass != TDEditClass::deInteger || MaxNum.Get() == 0)
         return;
     const int64_t value = ParseInt64(GetText());
     if (value > MaxNum) {
         FText = GbkToWide(std::to_string(MaxNum));
-        FCaretPos = std::min(FCaretPos, Length() + 1);
+        FCaretPos = std::min(FCaretPos.Get(), Length() + 1);
     } else if (Length() > 1 && value == 0) {
         FText = u"0";
     }
@@ -308,16 +305,16 @@ void TDEdit::ResetDbcs()
 {
     FDBCSPending = false;
     FDBCSCount = 0;
-    FDBCSBuffer.clear();
+    FDBCSBuffer.Mutable().clear();
 }
 
 void TDEdit::InsertChar(char16_t c)
 {
     if (FCaretPos > Length()) {
-        FText.push_back(c);
+        FText.Mutable().push_back(c);
         MoveCaretRight();
     } else {
-        FText.insert(FText.begin() + (FCaretPos - 1), c);
+        FText.Mutable().insert(FText.Mutable().begin() + (FCaretPos - 1), c);
         AdvanceCaret(1);
     }
 }
@@ -339,21 +336,21 @@ bool TDEdit::KeyPress(char& key)
         } else if (!FText.empty()) {
             FTailAligned = false;
             if (FCaretPos > 1)
-                FText.erase(FCaretPos - 2, 1);
+                FText.Mutable().erase(FCaretPos - 2, 1);
             MoveCaretLeft();
             Changed();
         }
         return true;
     }
     // Class filters.
-    if (EditRefusesByte(EditClass, c, EditClass == TDEditClass::deMonoCase || PasswordChar != 0)) {
+    if (EditRefusesByte(EditClass, c, EditClass == TDEditClass::deMonoCase || PasswordChar.Get() != 0)) {
         key = 0;
         return true;
     }
     if (common::IsGbkLeadByte(c) || FDBCSPending) {
         FDBCSPending = true;
-        ++FDBCSCount;
-        FDBCSBuffer.push_back(static_cast<char>(c));
+        ++FDBCSCount.Mutable();
+        FDBCSBuffer.Mutable().push_back(static_cast<char>(c));
         if (FDBCSCount > 1) {
             const std::string pair = FDBCSBuffer;
             ResetDbcs();
@@ -404,15 +401,15 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
     if (ctrl && !FMouseSelecting && (key == 'X' || key == 'C' || key == 'V' || key == 'A')) {
         if (key == 'X') {
             // Read-only means no change by any key: a cut only copies.
-            if (PasswordChar == 0 && HasSelection()) {
+            if (PasswordChar.Get() == 0 && HasSelection()) {
                 if (SetClipboardText(GetSelText(), "Clip [exception] 1 ") && !ReadOnly && DeleteSelection())
                     Changed();
             }
         } else if (key == 'C') {
-            if (PasswordChar == 0 && HasSelection())
+            if (PasswordChar.Get() == 0 && HasSelection())
                 SetClipboardText(GetSelText(), "Clip [exception] 2 ");
         } else if (key == 'V') {
-            if (PasswordChar == 0 && !ReadOnly) {
+            if (PasswordChar.Get() == 0 && !ReadOnly) {
                 const std::optional<std::string> text = ReadClipboardText("Clip [exception] 3 ");
                 if (text)
                     DeleteSelection();
@@ -461,8 +458,8 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
             if (DeleteSelection()) {
                 Changed();
             } else if (!FMouseSelecting && !FShiftSelecting && FCaretPos <= Length()) {
-                FText.erase(FCaretPos - 1, 1);
-                FCaretPos = std::min(FCaretPos, Length() + 1);
+                FText.Mutable().erase(FCaretPos - 1, 1);
+                FCaretPos = std::min(FCaretPos.Get(), Length() + 1);
                 FTailAligned = false;
                 Changed();
             }
@@ -490,7 +487,7 @@ bool TDEdit::KeyUp(uint16_t& key, TShiftState shift)
 
 void TDEdit::SetText(const std::string& gbk)
 {
-    FText.clear();
+    FText.Mutable().clear();
     FTailAligned = false;
     FFirstPos = FLastPos = FCaretPos = 1;
     FSelStart = -1;
@@ -535,12 +532,12 @@ void TDEdit::SetFocus()
 void TDEdit::Leave()
 {
     FSelStart = FSelEnd = -1;
-    if (EditClass == TDEditClass::deInteger && MinNum != 0) {
+    if (EditClass == TDEditClass::deInteger && MinNum.Get() != 0) {
         const int64_t value = ParseInt64(GetText());
         if (value < MinNum) {
             FText = GbkToWide(std::to_string(MinNum));
             Changed();
-            FCaretPos = std::min(FCaretPos, Length() + 1);
+            FCaretPos = std::min(FCaretPos.Get(), Length() + 1);
         } else if (Length() > 1 && value == 0) {
             FText = u"0";
             Changed();
@@ -645,7 +642,7 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         to = std::min(to, Length());
         if (to < from)
             return std::u16string();
-        return GbkToWide(MaskText(FText.substr(from - 1, to - from + 1)));
+        return GbkToWide(MaskText(FText.Get().substr(from - 1, to - from + 1)));
     };
     if (HasSelection() && !shown.empty()) {
         const int32_t lo = std::min(FSelStart, FSelEnd), hi = std::max(FSelStart, FSelEnd);
@@ -669,7 +666,8 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         canvas.TextRectClip(textRect, clip, text, color, flags);
         if (color != 0xFFFFFF && HasSelection()) {
             const int32_t lo = std::min(FSelStart, FSelEnd), hi = std::max(FSelStart, FSelEnd);
-            const std::u16string sel = FTailAligned ? GbkToWide(GetSelText()) : masked(std::max(lo, FFirstPos), hi - 1);
+            const std::u16string sel =
+                FTailAligned ? GbkToWide(GetSelText()) : masked(std::max(lo, FFirstPos.Get()), hi - 1);
             canvas.TextRectClip(textRect, clip, sel, 0xFFFFFF, flags);
         }
     }

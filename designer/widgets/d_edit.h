@@ -32,6 +32,45 @@ int32_t EditTextWidth(std::u16string_view text);
 std::u16string GbkToWide(std::string_view gbk);
 std::string WideToGbk(std::u16string_view wide);
 
+// The fields of TDCustomEdit and TDEdit, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDCUSTOMEDIT_FIELDS(F)                                                                                \
+    F(EditClass,    TDEditClass, TDEditClass::deNone, Plain, SetEditClass,    NoSlot, (), "EditClass")    \
+    F(PasswordChar, char,        0,                   Plain, SetPasswordChar, NoSlot, (), "PasswordChar")
+
+#define UIFORGE_TDEDIT_FIELDS(F)                                                                                      \
+    F(FText,              std::u16string, std::u16string(), Plain, SetFText,              NoSlot,            (),        "")                   \
+    F(FrameColor,         TColor,         0xC0C0C0,         Plain, SetFrameColor,         Kind(FrameColor),  (GUI0590), "FrameColor")         \
+    F(MinLength,          int32_t,        0,                Plain, SetMinLength,          NoSlot,            (),        "MinLength")          \
+    F(MaxLength,          int32_t,        0,                Plain, SetMaxLength,          NoSlot,            (),        "MaxLength")          \
+    F(MinNum,             int64_t,        0,                Plain, SetMinNum,             NoSlot,            (),        "MinNum")             \
+    F(MaxNum,             int64_t,        0,                Plain, SetMaxNum,             NoSlot,            (),        "MaxNum")             \
+    F(FDBCSBuffer,        std::string,    std::string(),    Plain, SetFDBCSBuffer,        NoSlot,            (),        "")                   \
+    F(FDBCSPending,       bool,           false,            Plain, SetFDBCSPending,       NoSlot,            (),        "")                   \
+    F(FDBCSCount,         int32_t,        0,                Plain, SetFDBCSCount,         NoSlot,            (),        "")                   \
+    F(FTailAligned,       bool,           false,            Plain, SetFTailAligned,       NoSlot,            (),        "")                   \
+    F(FSelStart,          int32_t,        -1,               Plain, SetFSelStart,          NoSlot,            (),        "")                   \
+    F(FSelEnd,            int32_t,        -1,               Plain, SetFSelEnd,            NoSlot,            (),        "")                   \
+    F(FFirstPos,          int32_t,        1,                Plain, SetFFirstPos,          NoSlot,            (),        "")                   \
+    F(FLastPos,           int32_t,        1,                Plain, SetFLastPos,           NoSlot,            (),        "")                   \
+    F(FCaretPos,          int32_t,        1,                Plain, SetFCaretPos,          NoSlot,            (),        "")                   \
+    F(CloseSpace,         bool,           false,            Plain, SetCloseSpace,         NoSlot,            (),        "CloseSpace")         \
+    F(CaretColor,         TColor,         0xFFFFFF,         Plain, SetCaretColor,         NoSlot,            (),        "CaretColor")         \
+    F(FDownX,             int32_t,        0,                Plain, SetFDownX,             NoSlot,            (),        "")                   \
+    F(FDownY,             int32_t,        0,                Plain, SetFDownY,             NoSlot,            (),        "")                   \
+    F(ShowHint,           bool,           false,            Plain, SetShowHint,           NoSlot,            (),        "ShowHint")           \
+    /* GBK placeholder shown while empty and unfocused */                                                            \
+    F(Hint,               std::string,    std::string(),    Plain, SetHint,               NoSlot,            (),        "")                   \
+    F(FTextMargin,        int32_t,        2,                Plain, SetFTextMargin,        NoSlot,            (),        "")                   \
+    F(FCaretShown,        bool,           false,            Plain, SetFCaretShown,        NoSlot,            (),        "")                   \
+    F(FBlinkTick,         uint32_t,       0,                Plain, SetFBlinkTick,         NoSlot,            (),        "")                   \
+    /* a plain store; GUI0800, its published name and the layout apply set boFrameTransparent too (SetboTransparent) */ \
+    F(boTransparent,      bool,           true,             Plain, SetboTransparentField, Kind(Transparent), (GUI0800), "boTransparent")      \
+    F(boFrameTransparent, bool,           true,             Plain, SetboFrameTransparent, NoSlot,            (),        "boFrameTransparent") \
+    F(FMouseSelecting,    bool,           false,            Plain, SetFMouseSelecting,    NoSlot,            (),        "")                   \
+    F(FShiftSelecting,    bool,           false,            Plain, SetFShiftSelecting,    NoSlot,            (),        "")
+// clang-format on
+
 class TDCustomEdit : public TDControl {
 public:
     explicit TDCustomEdit(TComponent* owner);
@@ -39,8 +78,8 @@ public:
     const TPropertyTable& Properties() const override { return ClassProperties(); }
     bool IsEditField() const override { return true; }
 
-    TDEditClass EditClass = TDEditClass::deNone;
-    char PasswordChar = 0;
+    using TFieldOwner = TDCustomEdit;
+    UIFORGE_TDCUSTOMEDIT_FIELDS(UIFORGE_FIELD_MEMBER)
 };
 
 class TDEdit : public TDCustomEdit {
@@ -52,7 +91,7 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     // The text as GBK bytes; writing feeds it through KeyPress with the filters of the class.
-    std::string GetText() const { return WideToGbk(FText); }
+    std::string GetText() const { return WideToGbk(FText.Get()); }
     void SetText(const std::string& gbk);
     void SetboTransparent(bool value);
 
@@ -77,35 +116,10 @@ public:
     void Changed();
     void CaretFromX(int32_t x);
 
-    std::u16string FText;
-    uint32_t FrameColor = 0xC0C0C0;
-    int32_t MinLength = 0;
-    int32_t MaxLength = 0;
-    int64_t MinNum = 0;
-    int64_t MaxNum = 0;
-    std::string FDBCSBuffer;
-    bool FDBCSPending = false;
-    int32_t FDBCSCount = 0;
-    bool FTailAligned = false;
-    int32_t FSelStart = -1;
-    int32_t FSelEnd = -1;
-    int32_t FFirstPos = 1;
-    int32_t FLastPos = 1;
-    int32_t FCaretPos = 1;
     TOnClick OnChange;
-    bool CloseSpace = false;
-    uint32_t CaretColor = 0xFFFFFF;
-    int32_t FDownX = 0;
-    int32_t FDownY = 0;
-    bool ShowHint = false;
-    std::string Hint; // GBK placeholder shown while empty and unfocused
-    int32_t FTextMargin = 2;
-    bool FCaretShown = false;
-    uint32_t FBlinkTick = 0;
-    bool boTransparent = true;
-    bool boFrameTransparent = true;
-    bool FMouseSelecting = false;
-    bool FShiftSelecting = false;
+
+    using TFieldOwner = TDEdit;
+    UIFORGE_TDEDIT_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     int32_t Length() const { return static_cast<int32_t>(FText.size()); }

@@ -1,4 +1,5 @@
 #include "designer/widgets/d_memo.h"
+#include "designer/widgets/d_control_fields.h"
 
 #include <algorithm>
 #include <exception>
@@ -130,8 +131,8 @@ void TDMemoStringList::Assign(const TDMemoStringList& source)
     if (&source != this)
         lines_ = source.lines_;
     if (DMemo != nullptr) {
-        DMemo->FCaretLine = 0;
-        DMemo->FCaretCol = 0;
+        DMemo->SetFCaretLine(0);
+        DMemo->SetFCaretCol(0);
         DMemo->CollapseSelection(false);
     }
 }
@@ -140,8 +141,8 @@ void TDMemoStringList::Clear()
 {
     lines_.clear();
     if (DMemo != nullptr) {
-        DMemo->FCaretLine = 0;
-        DMemo->FCaretCol = 0;
+        DMemo->SetFCaretLine(0);
+        DMemo->SetFCaretCol(0);
         DMemo->CollapseSelection(false);
     }
 }
@@ -263,10 +264,10 @@ int32_t TDMemo::StoredWidth(int32_t line, int32_t from, int32_t to) const
 void TDMemo::CapCaretLine()
 {
     const int32_t last = std::max(lines_->Count() - 1, 0);
-    FCaretLine = std::clamp(FCaretLine, 0, last);
-    FAnchorLine = std::clamp(FAnchorLine, 0, last);
-    FCaretCol = std::clamp(FCaretCol, 0, StoredLength(FCaretLine));
-    FAnchorCol = std::clamp(FAnchorCol, 0, StoredLength(FAnchorLine));
+    FCaretLine = std::clamp(FCaretLine.Get(), 0, last);
+    FAnchorLine = std::clamp(FAnchorLine.Get(), 0, last);
+    FCaretCol = std::clamp(FCaretCol.Get(), 0, StoredLength(FCaretLine));
+    FAnchorCol = std::clamp(FAnchorCol.Get(), 0, StoredLength(FAnchorLine));
 }
 
 bool TDMemo::HasSelection() const
@@ -361,30 +362,30 @@ void TDMemo::MoveCaret(uint16_t key)
     switch (key) {
     case kVkLeft:
         if (FCaretCol > 0) {
-            --FCaretCol;
+            --FCaretCol.Mutable();
         } else if (FCaretLine > 0) {
-            --FCaretLine;
+            --FCaretLine.Mutable();
             FCaretCol = StoredLength(FCaretLine);
         }
         break;
     case kVkUp:
         if (FCaretLine > 0) {
-            --FCaretLine;
-            FCaretCol = std::min(FCaretCol, StoredLength(FCaretLine));
+            --FCaretLine.Mutable();
+            FCaretCol = std::min(FCaretCol.Get(), StoredLength(FCaretLine));
         }
         break;
     case kVkRight:
         if (FCaretCol < StoredLength(FCaretLine)) {
-            ++FCaretCol;
+            ++FCaretCol.Mutable();
         } else if (FCaretLine < count - 1) {
-            ++FCaretLine;
+            ++FCaretLine.Mutable();
             FCaretCol = 0;
         }
         break;
     case kVkDown:
         if (FCaretLine < count - 1) {
-            ++FCaretLine;
-            FCaretCol = std::min(FCaretCol, StoredLength(FCaretLine));
+            ++FCaretLine.Mutable();
+            FCaretCol = std::min(FCaretCol.Get(), StoredLength(FCaretLine));
         }
         break;
     default: break;
@@ -542,7 +543,7 @@ void TDMemo::RemoveEmptiedLine()
 {
     lines_->Delete(FCaretLine);
     if (FCaretLine > 0) {
-        --FCaretLine;
+        --FCaretLine.Mutable();
         FCaretCol = StoredLength(FCaretLine);
         CollapseSelection(true);
     } else {
@@ -571,7 +572,7 @@ bool TDMemo::Backspace()
                     return false;
                 }
                 l.PutStored(FCaretLine, std::move(s));
-                --FCaretCol;
+                --FCaretCol.Mutable();
                 break;
             }
             if (FCaretLine == 0)
@@ -608,7 +609,7 @@ bool TDMemo::DeleteForward()
                 RemoveEmptiedLine();
                 return false;
             }
-            FCaretCol = std::min(FCaretCol, len);
+            FCaretCol = std::min(FCaretCol.Get(), len);
             if (FCaretCol < len) {
                 std::u16string s = text;
                 s.erase(FCaretCol, 1);
@@ -675,16 +676,16 @@ void TDMemo::Paste()
         } else if (i > 0) {
             CapCaretLine();
             l.InsertStored(FCaretLine + 1, segment, TDMemoStringList::kHardEnd);
-            FCaretLine += 1;
+            FCaretLine.Mutable() += 1;
             FCaretCol = 0;
             Reflow(FCaretLine, -1);
         } else {
             CapCaretLine();
             std::u16string s = Editable(FCaretLine);
-            FCaretCol = std::min(FCaretCol, int32_t(s.size()));
+            FCaretCol = std::min(FCaretCol.Get(), int32_t(s.size()));
             s.insert(FCaretCol, segment);
             l.PutStored(FCaretLine, std::move(s));
-            FCaretCol += static_cast<int32_t>(segment.size());
+            FCaretCol.Mutable() += static_cast<int32_t>(segment.size());
             l.SetObjects(FCaretLine, TDMemoStringList::kHardEnd);
             Reflow(FCaretLine, FCaretCol);
         }
@@ -712,7 +713,7 @@ void TDMemo::ResetDbcs()
 {
     FDBCSPending = false;
     FDBCSCount = 0;
-    FDBCSBuffer.clear();
+    FDBCSBuffer.Mutable().clear();
 }
 
 void TDMemo::SplitLine()
@@ -734,7 +735,7 @@ void TDMemo::SplitLine()
         l.SetObjects(FCaretLine, TDMemoStringList::kHardEnd);
         l.InsertStored(FCaretLine + 1, rest, mark);
         Reflow(FCaretLine + 1, 0);
-        FCaretLine += 1;
+        FCaretLine.Mutable() += 1;
         FCaretCol = 0;
     }
     CollapseSelection(true);
@@ -750,10 +751,10 @@ void TDMemo::InsertTyped(char16_t c)
     } else {
         CapCaretLine();
         std::u16string s = Editable(FCaretLine);
-        FCaretCol = std::min(FCaretCol, int32_t(s.size()));
+        FCaretCol = std::min(FCaretCol.Get(), int32_t(s.size()));
         s.insert(s.begin() + FCaretCol, c);
         l.PutStored(FCaretLine, std::move(s));
-        ++FCaretCol;
+        ++FCaretCol.Mutable();
         Reflow(FCaretLine, FCaretCol);
     }
     CollapseSelection(true);
@@ -772,7 +773,7 @@ bool TDMemo::KeyPress(char& key)
         FTopLine = 0;
         FCaretLine = 0;
     }
-    FCaretLine = std::min(FCaretLine, std::max(lines_->Count() - 1, 0));
+    FCaretLine = std::min(FCaretLine.Get(), std::max(lines_->Count() - 1, 0));
     const uint8_t c = static_cast<uint8_t>(key);
     // 1. Enter splits the line.
     if (c == '\r') {
@@ -791,8 +792,8 @@ bool TDMemo::KeyPress(char& key)
     // 3. Double-byte assembly.
     if (common::IsGbkLeadByte(c) || FDBCSPending) {
         FDBCSPending = true;
-        ++FDBCSCount;
-        FDBCSBuffer.push_back(static_cast<char>(c));
+        ++FDBCSCount.Mutable();
+        FDBCSBuffer.Mutable().push_back(static_cast<char>(c));
         if (FDBCSCount > 1) {
             const std::string pair = FDBCSBuffer;
             ResetDbcs();
@@ -860,7 +861,7 @@ void TDMemo::DragToCaret(int32_t x, int32_t y)
         if (now - FScrollTick < kDragScrollMs)
             return;
         if (FTopLine > 0)
-            --FTopLine;
+            --FTopLine.Mutable();
         FCaretLine = FTopLine;
     } else if (y > Height) {
         if (now - FScrollTick < kDragScrollMs)
@@ -934,7 +935,7 @@ void TDMemo::PaintScrollState()
         FTopLine = 0;
         FCaretLine = 0;
     }
-    FCaretLine = std::min(FCaretLine, std::max(count - 1, 0));
+    FCaretLine = std::min(FCaretLine.Get(), std::max(count - 1, 0));
     if (TDUpDown* ud = UpDown()) {
         if (visible < count) {
             ud->SetVisible(true);
@@ -1020,12 +1021,10 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 const TPropertyTable& TDMemo::ClassProperties()
 {
-    using props::ColorField;
-    using props::Field;
     static const TPropertyDescriptor own[] = {
-        ColorField<&TDMemo::FrameColor>("FrameColor", "FrameColor"),
-        Field<&TDMemo::boTransparent>("boTransparent", "boTransparent"),
-        Field<&TDMemo::MaxLength>("MaxLength", "MaxLength"),
+        props::RowField<TDMemoFields::FrameColor>(),
+        props::RowField<TDMemoFields::boTransparent>(),
+        props::RowField<TDMemoFields::MaxLength>(),
     };
     static const TPropertyTable table("TDMemo", &TDCustomEdit::ClassProperties(), own);
     return table;

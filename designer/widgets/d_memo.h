@@ -64,6 +64,29 @@ private:
     std::vector<TLine> lines_;
 };
 
+// The fields of TDMemo, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDMEMO_FIELDS(F)                                                                                      \
+    F(FrameColor,      TColor,      0,             Plain, SetFrameColor,      NoSlot, (), "FrameColor")    \
+    /* the background, black */                                                                                      \
+    F(Color,           TColor,      0,             Plain, SetColor,           NoSlot, (), "")              \
+    F(FBlinkTick,      uint32_t,    0,             Plain, SetFBlinkTick,      NoSlot, (), "")              \
+    F(FCaretShown,     bool,        false,         Plain, SetFCaretShown,     NoSlot, (), "")              \
+    F(FTopLine,        int32_t,     0,             Plain, SetFTopLine,        NoSlot, (), "")              \
+    F(FCaretCol,       int32_t,     0,             Plain, SetFCaretCol,       NoSlot, (), "")              \
+    F(FCaretLine,      int32_t,     0,             Plain, SetFCaretLine,      NoSlot, (), "")              \
+    F(FAnchorCol,      int32_t,     0,             Plain, SetFAnchorCol,      NoSlot, (), "")              \
+    F(FAnchorLine,     int32_t,     0,             Plain, SetFAnchorLine,     NoSlot, (), "")              \
+    F(FScrollTick,     uint32_t,    0,             Plain, SetFScrollTick,     NoSlot, (), "")              \
+    F(FDBCSBuffer,     std::string, std::string(), Plain, SetFDBCSBuffer,     NoSlot, (), "")              \
+    F(FDBCSPending,    bool,        false,         Plain, SetFDBCSPending,    NoSlot, (), "")              \
+    F(FDBCSCount,      int32_t,     0,             Plain, SetFDBCSCount,      NoSlot, (), "")              \
+    F(boTransparent,   bool,        false,         Plain, SetboTransparent,   NoSlot, (), "boTransparent") \
+    F(MaxLength,       int32_t,     0,             Plain, SetMaxLength,       NoSlot, (), "MaxLength")     \
+    F(FMouseSelecting, bool,        false,         Plain, SetFMouseSelecting, NoSlot, (), "")              \
+    F(FShiftSelecting, bool,        false,         Plain, SetFShiftSelecting, NoSlot, (), "")
+// clang-format on
+
 class TDMemo : public TDCustomEdit {
 public:
     static constexpr int32_t kLineHeight = 14;
@@ -103,23 +126,9 @@ public:
     int32_t VisibleLines() const { return (Height - 1) / kLineHeight; }
 
     TOnClick OnChange;
-    uint32_t FrameColor = 0;
-    uint32_t Color = 0; // background, black
-    uint32_t FBlinkTick = 0;
-    bool FCaretShown = false;
-    int32_t FTopLine = 0;
-    int32_t FCaretCol = 0;
-    int32_t FCaretLine = 0;
-    int32_t FAnchorCol = 0;
-    int32_t FAnchorLine = 0;
-    uint32_t FScrollTick = 0;
-    std::string FDBCSBuffer;
-    bool FDBCSPending = false;
-    int32_t FDBCSCount = 0;
-    bool boTransparent = false;
-    int32_t MaxLength = 0;
-    bool FMouseSelecting = false;
-    bool FShiftSelecting = false;
+
+    using TFieldOwner = TDMemo;
+    UIFORGE_TDMEMO_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     // The clipboard prefixes of cut, copy and paste.

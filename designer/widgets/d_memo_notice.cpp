@@ -123,9 +123,9 @@ void TDMemoNotice::AfterPaste()
         return;
     while (l.Count() > MaxLine)
         l.Delete(l.Count() - 1);
-    FCaretLine = MaxLine - 1;
-    FCaretCol = StoredLength(FCaretLine);
-    FTopLine = 0;
+    SetFCaretLine(MaxLine - 1);
+    SetFCaretCol(StoredLength(FCaretLine));
+    SetFTopLine(0);
     l.SetObjects(FCaretLine, TDMemoStringList::kSoftEnd);
     CollapseSelection(false);
 }

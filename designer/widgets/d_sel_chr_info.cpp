@@ -2,6 +2,7 @@
 
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_control_fields.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
@@ -10,13 +11,12 @@ namespace uiforge {
 
 namespace {
 
-template<class Info, std::unique_ptr<Info> TDSelChrInfo::*Member> TPropertyHost* FigureOf(TPropertyHost& h)
+template<const auto& Row> TPropertyHost* FigureOf(TPropertyHost& h)
 {
-    return (static_cast<TDSelChrInfo&>(h).*Member).get();
+    return Row.Read(static_cast<TDSelChrInfo&>(h)).get();
 }
 
-std::array<TImageVal*, TDSelChrInfo::kLayerCount>
-LayersOf(const std::array<std::unique_ptr<TImageVal>, TDSelChrInfo::kLayerCount>& layers)
+std::array<TImageVal*, TDSelChrInfo::kLayerCount> LayersOf(const TDSelChrInfo::TLayers& layers)
 {
     return {layers[0].get(), layers[1].get(), layers[2].get(), layers[3].get()};
 }
@@ -31,19 +31,23 @@ TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
     SetWidth(70);
     SetHeight(20);
     SetIsClip(false);
-    for (auto& layer : MaleLayers)
+    for (auto& layer : MaleLayers.Mutable())
         layer = std::make_unique<TImageVal>(this);
-    MaleInfo = std::make_unique<TAniImage_ChrInfo>(LayersOf(MaleLayers), MalePlayStone);
-    for (auto& layer : FemaleLayers)
+    MaleInfo = std::make_unique<TAniImage_ChrInfo>(
+        LayersOf(MaleLayers),
+        TPlayStoneFlag {[this] { return MalePlayStone.Get(); }, [this](bool value) { SetMalePlayStone(value); }});
+    for (auto& layer : FemaleLayers.Mutable())
         layer = std::make_unique<TImageVal>(this);
-    FemaleInfo = std::make_unique<TAniImage1_ChrInfo>(LayersOf(FemaleLayers), FemalePlayStone);
+    FemaleInfo = std::make_unique<TAniImage1_ChrInfo>(
+        LayersOf(FemaleLayers),
+        TPlayStoneFlag {[this] { return FemalePlayStone.Get(); }, [this](bool value) { SetFemalePlayStone(value); }});
 }
 
 TDSelChrInfo::~TDSelChrInfo() = default;
 
 bool TDSelChrInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, drag_, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWithDrag(*this, drag_, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDSelChrInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
@@ -59,7 +63,7 @@ bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    MoveWithDrag(*this, drag_, Pressed, result, shift, x, y);
+    MoveWithDrag(*this, drag_, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
@@ -103,7 +107,7 @@ const TPropertyTable& TDSelChrInfo::ClassProperties()
                              {},
                              nullptr,
                              nullptr,
-                             &FigureOf<TAniImage_ChrInfo, &TDSelChrInfo::MaleInfo>},
+                             &FigureOf<TDSelChrInfoFields::MaleInfo>},
         TPropertyDescriptor {"GUI0202",
                              TPropKind::Object,
                              "TAniImage1_ChrInfo",
@@ -112,7 +116,7 @@ const TPropertyTable& TDSelChrInfo::ClassProperties()
                              {},
                              nullptr,
                              nullptr,
-                             &FigureOf<TAniImage1_ChrInfo, &TDSelChrInfo::FemaleInfo>},
+                             &FigureOf<TDSelChrInfoFields::FemaleInfo>},
     };
     static const TPropertyTable table("TDSelChrInfo", &TDControl::ClassProperties(), own);
     return table;

@@ -14,6 +14,21 @@
 
 namespace uiforge {
 
+// The fields of TDSelChrInfo, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h). The stone
+// flags and the layers travel in the figure blocks of the record (bound in layout_binding.cpp).
+// clang-format off
+#define UIFORGE_TDSELCHRINFO_FIELDS(F)                                                                                \
+    F(Pressed,         bool,                                  false,                     Plain, SetPressed,         NoSlot, (), "") \
+    F(LastX,           int32_t,                               0,                         Plain, SetLastX,           NoSlot, (), "") \
+    F(LastY,           int32_t,                               0,                         Plain, SetLastY,           NoSlot, (), "") \
+    F(MalePlayStone,   bool,                                  true,                      Plain, SetMalePlayStone,   NoSlot, (), "") \
+    F(MaleLayers,      TDSelChrInfo::TLayers,                 TDSelChrInfo::TLayers(),   None,  -,                  NoSlot, (), "") \
+    F(MaleInfo,        std::unique_ptr<TAniImage_ChrInfo>,    nullptr,                   None,  -,                  NoSlot, (), "") \
+    F(FemalePlayStone, bool,                                  true,                      Plain, SetFemalePlayStone, NoSlot, (), "") \
+    F(FemaleLayers,    TDSelChrInfo::TLayers,                 TDSelChrInfo::TLayers(),   None,  -,                  NoSlot, (), "") \
+    F(FemaleInfo,      std::unique_ptr<TAniImage1_ChrInfo>,   nullptr,                   None,  -,                  NoSlot, (), "")
+// clang-format on
+
 class TDSelChrInfo : public TDControl {
 public:
     static constexpr int kLayerCount = 4;
@@ -35,15 +50,9 @@ public:
     // Layer 0..3 of a figure.
     TImageVal& Layer(bool female, int index) { return *(female ? FemaleLayers : MaleLayers)[index & 3]; }
 
-    bool Pressed = false;
-    int32_t LastX = 0;
-    int32_t LastY = 0;
-    bool MalePlayStone = true;
-    std::array<std::unique_ptr<TImageVal>, kLayerCount> MaleLayers;
-    std::unique_ptr<TAniImage_ChrInfo> MaleInfo;
-    bool FemalePlayStone = true;
-    std::array<std::unique_ptr<TImageVal>, kLayerCount> FemaleLayers;
-    std::unique_ptr<TAniImage1_ChrInfo> FemaleInfo;
+    using TLayers = std::array<std::unique_ptr<TImageVal>, kLayerCount>;
+    using TFieldOwner = TDSelChrInfo;
+    UIFORGE_TDSELCHRINFO_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
     TDesignDrag drag_ {TDragRule::Free};

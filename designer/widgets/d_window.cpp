@@ -158,13 +158,11 @@ void TDWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 const TPropertyTable& TDWindow::ClassProperties()
 {
-    using props::ColorField;
-    using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        Field<&TDWindow::EscExit>("EscExit", "EscExit"),
-        Field<&TDWindow::HideMain>("HideMain", "HideMain"),
-        Field<&TDWindow::HideLast>("HideLast", "HideLast"),
+        props::RowField<TDWindowFields::EscExit>(),
+        props::RowField<TDWindowFields::HideMain>(),
+        props::RowField<TDWindowFields::HideLast>(),
         props::RowField<TDControlFields::Floating>("Floating"),
         props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
             "Image", "only with a resolved image library; sizes the control to the image"),
@@ -176,9 +174,9 @@ const TPropertyTable& TDWindow::ClassProperties()
                                  return int64_t(static_cast<const TDWindow&>(h).Downed() ? 1 : 0);
                              },
                              [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},
-        Field<&TDWindow::IsCenter>("IsCenter", "IsCenter"),
-        Field<&TDWindow::HaveBGColor>("HaveBGColor", "HaveBGColor"),
-        Field<&TDWindow::HBackAlpha>("HBackAlpha", "HBackAlpha"),
+        props::RowField<TDWindowFields::IsCenter>(),
+        props::RowField<TDWindowFields::HaveBGColor>(),
+        props::RowField<TDWindowFields::HBackAlpha>(),
         props::RowField<TDControlFields::DFBackColor>("DFBackColor"),
         props::RowField<TDControlFields::IsClip>("IsClip"),
         CodeProperty(C::GUI0200),
@@ -188,7 +186,7 @@ const TPropertyTable& TDWindow::ClassProperties()
         CodeProperty(C::GUI0460),
         CodeProperty(C::GUI0461),
         CodeProperty(C::GUI0601),
-        props::Setter<&TDWindow::IsCenter, &TDWindow::SetCenter>("GUI3000", "IsCenter", "centres in the parent"),
+        props::RowOperation<TDWindowFields::IsCenter, &TDWindow::SetCenter>("GUI3000", "centres in the parent"),
         CodeProperty(C::GUI3010),
         CodeProperty(C::GUI3011),
         CodeProperty(C::GUI9000),

@@ -11,6 +11,18 @@
 
 namespace uiforge {
 
+// The fields of TDWindow, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
+// clang-format off
+#define UIFORGE_TDWINDOW_FIELDS(F)                                                                                    \
+    F(EscExit,     bool,    false, Plain, SetEscExit,     NoSlot,         (),        "EscExit")     \
+    /* a plain store; GUI3000 centres through SetCenter */                                                            \
+    F(IsCenter,    bool,    false, Plain, SetIsCenter,    Kind(IsCenter), (GUI3000), "IsCenter")    \
+    F(HideMain,    bool,    false, Plain, SetHideMain,    NoSlot,         (),        "HideMain")    \
+    F(HideLast,    bool,    false, Plain, SetHideLast,    NoSlot,         (),        "HideLast")    \
+    F(HaveBGColor, bool,    false, Plain, SetHaveBGColor, NoSlot,         (),        "HaveBGColor") \
+    F(HBackAlpha,  uint8_t, 255,   Plain, SetHBackAlpha,  NoSlot,         (),        "HBackAlpha")
+// clang-format on
+
 class TDWindow : public TDControl {
 public:
     explicit TDWindow(TComponent* owner);
@@ -38,12 +50,8 @@ public:
     int32_t LastX() const { return lastX_; }
     int32_t LastY() const { return lastY_; }
 
-    bool EscExit = false;
-    bool IsCenter = false;
-    bool HideMain = false;
-    bool HideLast = false;
-    bool HaveBGColor = false;
-    uint8_t HBackAlpha = 255;
+    using TFieldOwner = TDWindow;
+    UIFORGE_TDWINDOW_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     // The face image at (x, y) by the control's draw mode, clipped to ClipRect.

@@ -51,11 +51,11 @@ void TDWindowSlice::DragStep(TShiftState shift, int32_t x, int32_t y)
         return;
     if (design || (x > kDragMargin && x < Toolkit().ScreenWidth() - kDragMargin)) {
         SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
-        FDownX = x;
+        SetFDownX(x);
     }
     if (design || (y > kDragMargin && y < Toolkit().ScreenHeight() - kDragMargin)) {
         SetDrawTop(Add32(Top, Sub32(y, FDownY)));
-        FDownY = y;
+        SetFDownY(y);
     }
 }
 

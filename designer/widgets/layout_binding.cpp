@@ -101,10 +101,10 @@ void CentreInParent(TDControl& control, const ByteReader& r)
 constexpr auto AnchoringFields()
 {
     using B = TDBarWindowBase;
-    return Table(Field(&B::IsCenter, S::IsCenter).Through(&B::SetCenter),
-                 Field(&B::boFixBottom, S::boFixBottom).Through(&B::SetFixBottom),
-                 Field(&B::boFixRight, S::boFixRight).Through(&B::SetFixRight),
-                 Field(&B::nFixBottom, S::nFixBottom).ApplyOnly(), Field(&B::nFixRight, S::nFixRight).ApplyOnly());
+    namespace F = TDBarWindowBaseFields;
+    return Table(FieldOf<F::IsCenter>().Through<&B::SetCenter>(), FieldOf<F::boFixBottom>().Through<&B::SetFixBottom>(),
+                 FieldOf<F::boFixRight>().Through<&B::SetFixRight>(), FieldOf<F::nFixBottom>().ApplyOnly(),
+                 FieldOf<F::nFixRight>().ApplyOnly());
 }
 
 // The item-tip settings of buttons and labels.
@@ -116,8 +116,8 @@ constexpr auto ItemTipFields()
 // What blood cells and blood bars share: the values they follow and their direction.
 constexpr auto BloodFields()
 {
-    return Table(Field(&TBloodWidget::boFollowHP, S::boFollowHP), Field(&TBloodWidget::boFollowMP, S::boFollowMP),
-                 Field(&TBloodWidget::bohorizontal, S::bohorizontal));
+    return Table(FieldOf<TBloodWidgetFields::boFollowHP>(), FieldOf<TBloodWidgetFields::boFollowMP>(),
+                 FieldOf<TBloodWidgetFields::bohorizontal>());
 }
 
 } // namespace
@@ -206,7 +206,7 @@ constexpr TLayoutBinding TDWindow::kLayoutBinding = layout::Bind<TDWindow>(
     "TDWindow", &TDControl::kLayoutBinding, Kinds(ControlKinds::Window), [] {
         return Table(
             FieldOf<TDControlFields::OverSpread>(),
-            Field(&TDWindow::IsCenter, S::IsCenter),
+            FieldOf<TDWindowFields::IsCenter>(),
             Step<TDControl>(nullptr, &CentreInParent));
     });
 
@@ -228,14 +228,14 @@ constexpr TLayoutBinding TDCheckBox::kLayoutBinding = layout::Bind<TDCheckBox>(
 constexpr TLayoutBinding TDEdit::kLayoutBinding = layout::Bind<TDEdit>(
     "TDEdit", &TDControl::kLayoutBinding, Kinds(ControlKinds::Edit), [] {
         return Table(
-            Field(&TDEdit::boTransparent, S::Transparent).Through(&TDEdit::SetboTransparent),
-            Field(&TDEdit::FrameColor, S::FrameColor));
+            FieldOf<TDEditFields::boTransparent>().Through<&TDEdit::SetboTransparent>(),
+            FieldOf<TDEditFields::FrameColor>());
     });
 
 // A combo box keeps only its transparency; its items and index are set by the screens.
 constexpr TLayoutBinding TDComboBox::kLayoutBinding = layout::Bind<TDComboBox>(
     "TDComboBox", &TDEdit::kLayoutBinding, Kinds(ControlKinds::ComboBox), [] {
-        return Table(Field(&TDEdit::boTransparent, S::Transparent).Through(&TDEdit::SetboTransparent));
+        return Table(FieldOf<TDEditFields::boTransparent>().Through<&TDEdit::SetboTransparent>());
     });
 
 // The tab count and the captions belong to the screen that made the control: they are written
@@ -273,9 +273,9 @@ constexpr TLayoutBinding TDPageControl::kLayoutBinding = layout::Bind<TDPageCont
 constexpr TLayoutBinding TDBloodCell::kLayoutBinding = layout::Bind<TDBloodCell>(
     "TDBloodCell", &TDControl::kLayoutBinding, Kinds(ControlKinds::BloodCell), [] {
         return Table(
-            Field(&TDBloodCell::ShowType, S::ShowType).Checked(TBloodCellType::bsHPMP, "ShowType"),
+            FieldOf<TDBloodCellFields::ShowType>(),
             BloodFields(),
-            Field(&TDBloodCell::boStopDPChg, S::boStopDPChg));
+            FieldOf<TDBloodCellFields::boStopDPChg>());
     });
 
 // The binding before the fixed distances: they are kept only while the bar is bound to the main
@@ -284,10 +284,9 @@ constexpr TLayoutBinding TDBlood::kLayoutBinding = layout::Bind<TDBlood>(
     "TDBlood", &TDControl::kLayoutBinding, Kinds(ControlKinds::Blood), [] {
         return Table(
             BloodFields(),
-            Field(&TDBlood::DParentType, S::DParentType)
-                .Checked(TDParentControl::dpChatBotGrid, "DParentType").Through(&TDBlood::SetDParentType),
-            Field(&TDBlood::boFixBottom, S::boFixBottom).Through(&TDBlood::SetboFixBottom),
-            Field(&TDBlood::boFixRight, S::boFixRight).Through(&TDBlood::SetboFixRight));
+            FieldOf<TDBloodFields::DParentType>(),
+            FieldOf<TDBloodFields::boFixBottom>().Through<&TDBlood::SetboFixBottom>(),
+            FieldOf<TDBloodFields::boFixRight>().Through<&TDBlood::SetboFixRight>());
     });
 
 constexpr TLayoutBinding TDChatBotGrid::kLayoutBinding = layout::Bind<TDChatBotGrid>(
@@ -295,9 +294,9 @@ constexpr TLayoutBinding TDChatBotGrid::kLayoutBinding = layout::Bind<TDChatBotG
         using G = TDChatBotGrid;
         return Table(
             AnchoringFields(),
-            Field(&G::WidthType, S::WidthType).Checked(TWidthType::wfill, "WidthType"),
-            Field(&G::AdaptiveWidth, S::AdaptiveWidth).ApplyOnly(),
-            Field(&G::CanMove, S::CanMove),
+            FieldOf<TDChatBotGridFields::WidthType>(),
+            FieldOf<TDChatBotGridFields::AdaptiveWidth>().ApplyOnly(),
+            FieldOf<TDChatBotGridFields::CanMove>(),
             Owned(&TDControl::SizeGrid, 0, Table(
                 Field(&TSizeGrid::CCAlpha, S::CCAlpha),
                 Field(&TSizeGrid::CCTop, S::CCTop),
@@ -305,8 +304,8 @@ constexpr TLayoutBinding TDChatBotGrid::kLayoutBinding = layout::Bind<TDChatBotG
                 Field(&TSizeGrid::CCLeft, S::CCLeft),
                 Field(&TSizeGrid::CCRight, S::CCRight))),
             Step<G>(nullptr, [](G& g, const ByteReader&) {
-                g.HomeLeft = g.Left;
-                g.HomeTop = g.Top;
+                g.SetHomeLeft(g.Left);
+                g.SetHomeTop(g.Top);
             }));
     });
 
@@ -321,12 +320,10 @@ constexpr TLayoutBinding TDBotWindow::kLayoutBinding = layout::Bind<TDBotWindow>
 // The binding first: the fixed distances are kept only on a window bound to the main bar.
 constexpr TLayoutBinding TDBotBelWindow::kLayoutBinding = layout::Bind<TDBotBelWindow>(
     "TDBotBelWindow", &TDBarWindowBase::kLayoutBinding, Kinds(ControlKinds::BotBelWindow), [] {
-        using W = TDBotBelWindow;
         return Table(
-            Field(&W::DParentType, S::DParentType)
-                .Checked(TDParentControl::dpChatBotGrid, "DParentType").Through(&W::SetDParentType),
+            FieldOf<TDBotBelWindowFields::DParentType>(),
             AnchoringFields(),
-            Field(&W::boFlowChatBot, S::boFlowChatBot));
+            FieldOf<TDBotBelWindowFields::boFlowChatBot>());
     });
 
 // The insets travel in the common Tag and image-offset fields.
@@ -363,8 +360,8 @@ constexpr TLayoutBinding TDSelChrInfo::kLayoutBinding = layout::Bind<TDSelChrInf
                 for (int figure = 0; figure < 2; ++figure)
                     for (int i = 0; i < C::kLayerCount; ++i)
                         S::ReadChrLayer(r, figure * C::kLayerCount + i, c.Layer(figure == 1, i));
-                c.MalePlayStone = S::ChrBlockFlag(kStoneBlock).Read(r) == 1;
-                c.FemalePlayStone = S::ChrBlockFlag(C::kLayerCount + kStoneBlock).Read(r) == 1;
+                c.SetMalePlayStone(S::ChrBlockFlag(kStoneBlock).Read(r) == 1);
+                c.SetFemalePlayStone(S::ChrBlockFlag(C::kLayerCount + kStoneBlock).Read(r) == 1);
             }));
     });
 

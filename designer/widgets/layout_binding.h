@@ -16,6 +16,8 @@
 //     .WriteOnly() / .ApplyOnly()
 //   FieldOf<Row>()            a row of a class's field table: the row's slot, applied through the
 //                             row's setter (d_control_fields.h)
+//     .Through<&C::Op>()        applied through an operation instead
+//     .WriteOnly() / .ApplyOnly()
 //   Owned(&C::ptr, offset, table)  a value object the control owns, laid out by its own table
 //   Step<C>(write, apply)     what a table cannot say: a value made from several members, or what
 //                             applying does besides storing (either may be nullptr)
@@ -161,28 +163,37 @@ template<typename C, typename M, typename Slot> constexpr TField<C, M, Slot> Fie
 }
 
 // A row of a widget class's field table (d_control_fields.h): its slot, applied through the
-// field's setter; an enumerated field falls back to its initial value.
-template<const auto& Row, bool Applied = true> struct TRowField {
+// field's setter (or through an operation named with Through); an enumerated field falls back to
+// its initial value.
+template<const auto& Row, TDirection Direction = kBoth, auto Operation = nullptr> struct TRowField {
     using TRow = std::remove_cvref_t<decltype(Row)>;
     using M = typename TRow::Type;
 
-    // Written to the record, never applied from it.
-    constexpr TRowField<Row, false> WriteOnly() const { return {}; }
+    // Written to the record, never applied from it; or the other way round.
+    constexpr TRowField<Row, kWriteOnly, Operation> WriteOnly() const { return {}; }
+    constexpr TRowField<Row, kApplyOnly, Operation> ApplyOnly() const { return {}; }
+    // Applied through an operation that does more than the field's setter.
+    template<auto Op> constexpr TRowField<Row, Direction, Op> Through() const { return {}; }
 
     constexpr std::size_t End() const { return Row.LayoutSlot.End(); }
     template<typename C> void ReadInto(const common::ByteReader& r, std::size_t base, C& c) const
     {
-        if constexpr (!Applied)
+        if constexpr (Direction == kWriteOnly)
             return;
         M v;
         if constexpr (std::is_enum_v<M>)
             v = CheckedEnum<M>(static_cast<uint8_t>(Row.LayoutSlot.Read(r, base)), Row.Fallback, Row.Name);
         else
             v = static_cast<M>(Row.LayoutSlot.Read(r, base));
-        (c.*Row.Set)(std::move(v));
+        if constexpr (std::is_null_pointer_v<decltype(Operation)>)
+            (c.*Row.Set)(std::move(v));
+        else
+            (c.*Operation)(std::move(v));
     }
     template<typename C> void Write(common::ByteWriter& w, std::size_t base, const C& c) const
     {
+        if constexpr (Direction == kApplyOnly)
+            return;
         using Slot = decltype(Row.LayoutSlot);
         if constexpr (std::is_enum_v<M> || std::is_arithmetic_v<M>)
             Row.LayoutSlot.Write(w, base, static_cast<SlotValue<Slot>>(Row.Read(c)));

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "designer/render/hge_types.h"
 #include "designer/widgets/property_table.h"
@@ -147,24 +149,30 @@ public:
     const TPropertyTable& Properties() const override { return ClassProperties(); }
 };
 
+// The stone-effect flag of a figure, read and written through the cell that keeps it.
+struct TPlayStoneFlag {
+    std::function<bool()> Get;
+    std::function<void(bool)> Set;
+};
+
 // GUI0201: one figure of the character preview cell, four layers and the stone-effect flag,
 // all owned by the cell.
 class TAniImage_ChrInfo : public TPropertyHost {
 public:
-    TAniImage_ChrInfo(const std::array<TImageVal*, 4>& layers, bool& playStone)
-        : layers_(layers), playStone_(&playStone)
+    TAniImage_ChrInfo(const std::array<TImageVal*, 4>& layers, TPlayStoneFlag playStone)
+        : layers_(layers), playStone_(std::move(playStone))
     {}
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
 
     // Layer 1 to 4.
     TImageVal* Layer(int n) const { return layers_.at(static_cast<size_t>(n - 1)); }
-    bool PlayStone() const { return *playStone_; }
-    void SetPlayStone(bool value) { *playStone_ = value; }
+    bool PlayStone() const { return playStone_.Get(); }
+    void SetPlayStone(bool value) { playStone_.Set(value); }
 
 private:
     std::array<TImageVal*, 4> layers_;
-    bool* playStone_;
+    TPlayStoneFlag playStone_;
 };
 
 // GUI0202: the other figure; the same properties under its own class name.

@@ -46,7 +46,7 @@ void CheckBox(TDControl& c)
 void Edit(TDControl& c)
 {
     if (auto* e = dynamic_cast<TDEdit*>(&c)) {
-        e->FrameColor = 0x7BA5BD;
+        e->SetFrameColor(0x7BA5BD);
         e->SetboTransparent(false);
     }
 }
@@ -54,7 +54,7 @@ void Edit(TDControl& c)
 void KeyEditInactive(TDControl& c)
 {
     if (auto* e = dynamic_cast<TDEdit*>(&c)) {
-        e->FrameColor = 0x808080;
+        e->SetFrameColor(0x808080);
         e->SetDFColor(0x808080);
         e->SetboTransparent(false);
     }

@@ -86,7 +86,7 @@ void ShowNextTab(TDControl* pc)
 void SetEscExit(TDControl& c)
 {
     if (auto* w = dynamic_cast<TDWindow*>(&c))
-        w->EscExit = true;
+        w->SetEscExit(true);
 }
 
 void SetDropDownScrollWidth(TDControl& c, int32_t width)
@@ -99,13 +99,13 @@ void SetDropDownScrollWidth(TDControl& c, int32_t width)
 void SetMemoTransparent(TDControl& c, bool value)
 {
     if (auto* m = dynamic_cast<TDMemo*>(&c))
-        m->boTransparent = value;
+        m->SetboTransparent(value);
 }
 
 void SetMemoFrameColor(TDControl& c, uint32_t color)
 {
     if (auto* m = dynamic_cast<TDMemo*>(&c))
-        m->FrameColor = color;
+        m->SetFrameColor(color);
 }
 
 void SetProgressCallback(TDControl& c, std::function<bool(int64_t&, int64_t&)> callback)

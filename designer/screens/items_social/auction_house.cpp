@@ -246,7 +246,7 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
         TRow("DAuctionSearchEdit", "TDEdit", pg, "请输入物品名").Box(420, -30, 100, 20).Other([](TDControl& c) {
             Opaque(c);
             if (auto* edit = dynamic_cast<TDEdit*>(&c))
-                edit->FrameColor = 0x7BBDCE;
+                edit->SetFrameColor(0x7BBDCE);
             c.SetDFColor(0xC0C0C0);
         }));
     rows.push_back(TRow("cbbAuctionJob", "TDComboBox", pg, "筛选职业").Box(440, 332, 50, 17).Other([](TDControl& c) {
@@ -520,7 +520,7 @@ void TDPaiMai::AfterBuild(TGuiManager& /*manager*/)
         world->SetStayDown(true);
     for (std::string_view name : {"DOnSaleCountEdit", "DAuctionPriceEdit", "DBuyPriceEdit"})
         if (auto* edit = dynamic_cast<TDEdit*>(Control(name)))
-            edit->EditClass = TDEditClass::deInteger;
+            edit->SetEditClass(TDEditClass::deInteger);
     if (auto* discount = dynamic_cast<TDComboBox*>(Control("cbbGuildPrice"))) {
         discount->AddItem(common::Utf8ToGbk("无"));
         discount->AddItem(common::Utf8ToGbk("1折-9折"));

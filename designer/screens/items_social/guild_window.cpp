@@ -128,10 +128,10 @@ std::vector<TScreenRow> Rows()
             auto* memo = dynamic_cast<TDMemoNotice*>(&c);
             if (memo == nullptr)
                 throw std::logic_error("DGuildNotice_TE is not a notice memo");
-            memo->Color = 0xF0FBFF;
+            memo->SetColor(0xF0FBFF);
             memo->SetDFColor(0xC0C0C0);
             memo->SetMaxLine(static_cast<uint16_t>((memo->Height - 1) / 14)); // 14-pixel lines in the default height
-            memo->MaxLength = 100;
+            memo->SetMaxLength(100);
         }));
 
     // Page 1: the members.
@@ -227,7 +227,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(
         TRow("DSearchGuildEdit", "TDEdit", lbottom, "请输入行会名").Box(40, 22, 100, 20).Other([](TDControl& c) {
             OpaqueEdit(c);
-            dynamic_cast<TDEdit&>(c).FrameColor = 0x7BBDCE;
+            dynamic_cast<TDEdit&>(c).SetFrameColor(0x7BBDCE);
             c.SetDFColor(0xC0C0C0);
         }));
     rows.push_back(Command("DGuildListCreate_TE", lbottom, "创建行会", 511, 17, &PresetCommandButton<0xB0CCDC>));

@@ -45,7 +45,7 @@ std::vector<TScreenRow> Rows()
                 if (edit == nullptr)
                     throw std::logic_error("DAutoReplyEdit is not an edit field");
                 edit->SetboTransparent(false); // the setter clears the frame's transparency too
-                edit->FrameColor = 0x638CA5;
+                edit->SetFrameColor(0x638CA5);
             }),
         TRow("DUDPrivateChat", "TDUpDown", "DPrivateChat", "私聊滑块")
             .Image(TImageLib::wzl_ui_common, 85)

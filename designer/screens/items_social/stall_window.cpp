@@ -62,8 +62,8 @@ std::vector<TScreenRow> Rows()
             auto* edit = dynamic_cast<TDEdit*>(&c);
             if (edit == nullptr)
                 throw std::logic_error("DStallPriceEdit is not an edit field");
-            edit->EditClass = TDEditClass::deInteger;
-            edit->boTransparent = false;
+            edit->SetEditClass(TDEditClass::deInteger);
+            edit->SetboTransparentField(false);
         }),
         TRow("DStallPriceOK", "TDButton", "DStallPrice", "确定")
             .Image(TImageLib::wzl_ui_common, 51, 52, 53)

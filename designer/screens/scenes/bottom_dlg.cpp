@@ -91,7 +91,7 @@ std::vector<TScreenRow> Rows()
     left.Made = MadeNamed("DBottom_LPan");
     Image(left, TImageLib::wzl_ui_n, 789);
     Bounds(left, 0, 7, 200, 243);
-    left.Other = [](TDControl& c) { As<TDBotWindow>(c).boFixBottom = true; };
+    left.Other = [](TDControl& c) { As<TDBotWindow>(c).SetboFixBottom(true); };
     rows.push_back(left);
 
     TScreenRow hp = TRow("DLabelHP", "TDLabel", "DBottom_LPan", "HP显示");
@@ -106,19 +106,19 @@ std::vector<TScreenRow> Rows()
     TScreenRow cell1 = TRow("DBloodCell1", "TDBloodCell", "DBottom_LPan", "红血球");
     Image(cell1, TImageLib::wzl_ui_n, 771);
     Bounds(cell1, 38, 76, 115, 115);
-    cell1.Other = [](TDControl& c) { As<TDBloodCell>(c).ShowType = TBloodCellType::bsHP; };
+    cell1.Other = [](TDControl& c) { As<TDBloodCell>(c).SetShowType(TBloodCellType::bsHP); };
     rows.push_back(cell1);
     TScreenRow cell2 = TRow("DBloodCell2", "TDBloodCell", "DBottom_LPan", "红蓝血球");
     Image(cell2, TImageLib::wzl_ui_n, 772);
     Bounds(cell2, 38, 76, 115, 115);
-    cell2.Other = [](TDControl& c) { As<TDBloodCell>(c).ShowType = TBloodCellType::bsHPMP; };
+    cell2.Other = [](TDControl& c) { As<TDBloodCell>(c).SetShowType(TBloodCellType::bsHPMP); };
     rows.push_back(cell2);
 
     TScreenRow lwin = TRow("DBloodCell2_LWin", "TDBlood", "DBloodCell2", "血条");
     Bounds(lwin, 0, 0, 55, 115);
     lwin.Other = [](TDControl& c) {
         auto& bar = As<TDBlood>(c);
-        bar.DParentType = TDParentControl::dpLPanl;
+        bar.SetDParentType(TDParentControl::dpLPanl);
         As<TDBloodCell>(*c.DParent).SetLWin(&bar);
     };
     rows.push_back(lwin);
@@ -126,7 +126,7 @@ std::vector<TScreenRow> Rows()
     Bounds(rwin, 61, 0, 54, 115);
     rwin.Other = [](TDControl& c) {
         auto& bar = As<TDBlood>(c);
-        bar.DParentType = TDParentControl::dpLPanl;
+        bar.SetDParentType(TDParentControl::dpLPanl);
         As<TDBloodCell>(*c.DParent).SetRWin(&bar);
     };
     rows.push_back(rwin);
@@ -177,8 +177,8 @@ std::vector<TScreenRow> Rows()
     Bounds(right, TCoord::By(RightPanelLeft), TCoord::Val(12), TCoord::Val(190), TCoord::Val(238));
     right.Other = [](TDControl& c) {
         auto& w = As<TDBotWindow>(c);
-        w.boFixBottom = true;
-        w.boFixRight = true;
+        w.SetboFixBottom(true);
+        w.SetboFixRight(true);
     };
     rows.push_back(right);
 
@@ -284,8 +284,8 @@ std::vector<TScreenRow> Rows()
     grid.Other = [](TDControl& c) {
         auto& g = As<TDChatBotGrid>(c);
         g.SetMinChgH(g.Height);
-        g.boFixBottom = true;
-        g.WidthType = TWidthType::wfill;
+        g.SetboFixBottom(true);
+        g.SetWidthType(TWidthType::wfill);
         TSizeGrid& s = *g.SizeGrid;
         s.LImage = 1510;
         s.CImage = 1511;
@@ -298,7 +298,7 @@ std::vector<TScreenRow> Rows()
         s.DLImage = 1515;
         s.DCImage = 1516;
         s.DRImage = 1517;
-        g.CanMove = true;
+        g.SetCanMove(true);
     };
     rows.push_back(grid);
 
@@ -311,7 +311,7 @@ std::vector<TScreenRow> Rows()
         auto& e = As<TDEdit>(c);
         e.SetDFColor(0x000000);
         e.SetDFBackColor(0xC0C0C0);
-        e.CaretColor = 0x808080;
+        e.SetCaretColor(0x808080);
     };
     rows.push_back(input);
 

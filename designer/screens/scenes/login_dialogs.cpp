@@ -15,12 +15,12 @@ namespace {
 
 void CentredWindow(TDControl& c)
 {
-    As<TDWindow>(c).IsCenter = true;
+    As<TDWindow>(c).SetIsCenter(true);
 }
 
 void PasswordEdit(TDControl& c)
 {
-    As<TDEdit>(c).PasswordChar = '*';
+    As<TDEdit>(c).SetPasswordChar('*');
 }
 
 void LoginButton(TDControl& c)

@@ -49,9 +49,9 @@ std::vector<TScreenRow> Rows()
         auto& e = As<TDEdit>(c);
         e.SetDFBackColor(0xFFFFFF);
         e.SetboTransparent(false);
-        e.MaxLength = 30;
-        e.FrameColor = 0x000000;
-        e.CaretColor = 0x000000;
+        e.SetMaxLength(30);
+        e.SetFrameColor(0x000000);
+        e.SetCaretColor(0x000000);
         e.SetDFColor(0x000000);
         TControlFont font = e.Font;
         font.Color = 0xF0FBFF;

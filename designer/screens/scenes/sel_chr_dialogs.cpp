@@ -93,8 +93,8 @@ std::vector<TScreenRow> CreateRows(const TSelChrVariant& v)
     name.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
         e.SetboTransparent(false);
-        e.FrameColor = 0x000000;
-        e.MaxLength = 20;
+        e.SetFrameColor(0x000000);
+        e.SetMaxLength(20);
     };
     rows.push_back(name);
     return rows;

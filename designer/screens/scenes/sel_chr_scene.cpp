@@ -40,7 +40,7 @@ std::vector<TScreenRow> SceneRows(const TSelChrVariant& v)
     Image(bg, TImageLib::wzl_ui_n, v.SceneFace);
     Bounds(bg, v.SceneLeft, v.SceneTop, TCoord::Val(v.Width), TCoord::Val(v.Height));
     bg.Caption = Suffixed("DSelChrBG", v.Suffix);
-    bg.Other = [](TDControl& c) { As<TDWindow>(c).IsCenter = true; };
+    bg.Other = [](TDControl& c) { As<TDWindow>(c).SetIsCenter(true); };
     rows.push_back(bg);
 
     for (auto [name, showName, pos] :
@@ -171,8 +171,8 @@ void SetDefaultChrLayers(TDSelChrInfo& holder, int job)
             l.ImageLib = TImageLib::wzl_nselect;
         }
     }
-    holder.MalePlayStone = true;
-    holder.FemalePlayStone = true;
+    holder.SetMalePlayStone(true);
+    holder.SetFemalePlayStone(true);
 }
 
 TSelChrScene::TSelChrScene(TDControl* container, const TSelChrVariant& v)

@@ -53,7 +53,7 @@ TEST(KindFields, RoundTripThroughAFreshControl)
          [](TDControl& c) {
              auto& e = static_cast<TDEdit&>(c);
              e.SetboTransparent(false);
-             e.FrameColor = 0x123456;
+             e.SetFrameColor(0x123456);
          }},
     };
     for (const TKindCase& k : cases) {

@@ -44,7 +44,7 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
     const TCase cases[] = {
         {"window", [] { return CreateControl<TDWindow>(nullptr); },
          [](TDControl& c) {
-             static_cast<TDWindow&>(c).IsCenter = true;
+             static_cast<TDWindow&>(c).SetIsCenter(true);
              c.SetOverSpread(true);
          }},
         {"progress bar", [] { return CreateControl<TDProgressBar>(nullptr); },
@@ -52,10 +52,10 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
         {"chat box", [] { return CreateControl<TDChatBotGrid>(nullptr); },
          [](TDControl& c) {
              auto& g = static_cast<TDChatBotGrid&>(c);
-             g.IsCenter = true;
-             g.WidthType = TWidthType::wAdaptive;
-             g.boFixBottom = true;
-             g.CanMove = true;
+             g.SetIsCenter(true);
+             g.SetWidthType(TWidthType::wAdaptive);
+             g.SetboFixBottom(true);
+             g.SetCanMove(true);
              g.SizeGrid->CCAlpha = 7;
              g.SizeGrid->CCTop = 1;
              g.SizeGrid->CCBottom = 2;
@@ -65,17 +65,17 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
         {"panel", [] { return CreateControl<TDBotWindow>(nullptr); },
          [](TDControl& c) {
              auto& w = static_cast<TDBotWindow&>(c);
-             w.boFixBottom = true;
-             w.boFixRight = true;
+             w.SetboFixBottom(true);
+             w.SetboFixRight(true);
          }},
         {"bound window", [] { return CreateControl<TDBotBelWindow>(nullptr); },
          [](TDControl& c) {
              auto& w = static_cast<TDBotBelWindow&>(c);
-             w.DParentType = TDParentControl::dpBottom;
-             w.IsCenter = false;
-             w.boFixBottom = true;
-             w.boFixRight = true;
-             w.boFlowChatBot = false;
+             w.SetDParentType(TDParentControl::dpBottom);
+             w.SetIsCenter(false);
+             w.SetboFixBottom(true);
+             w.SetboFixRight(true);
+             w.SetboFlowChatBot(false);
          }},
         {"slice window", [] { return CreateControl<TDWindowSlice>(nullptr); },
          [](TDControl& c) {
@@ -242,10 +242,10 @@ std::vector<TScreenRow> BarRows()
     std::vector<TScreenRow> rows(3);
     rows[0].Name = "DChat";
     rows[0].Class = "TDChatBotGrid";
-    rows[0].Other = [](TDControl& c) { static_cast<TDChatBotGrid&>(c).IsCenter = true; };
+    rows[0].Other = [](TDControl& c) { static_cast<TDChatBotGrid&>(c).SetIsCenter(true); };
     rows[1].Name = "DPanel";
     rows[1].Class = "TDBotWindow";
-    rows[1].Other = [](TDControl& c) { static_cast<TDBotWindow&>(c).IsCenter = true; };
+    rows[1].Other = [](TDControl& c) { static_cast<TDBotWindow&>(c).SetIsCenter(true); };
     rows[2].Name = "DFixed";
     rows[2].Class = "TDBotWindow";
     return rows;

@@ -179,11 +179,12 @@ TEST_F(BottomDlgTest, AnchoringValuesSurviveFrames)
     auto* grid = dynamic_cast<TDChatBotGrid*>(C("DBotGrid"));
     ASSERT_NE(right, nullptr);
     ASSERT_NE(grid, nullptr);
-    right->boFixRight = right->boFixBottom = true;
-    right->nFixRight = 7;
-    right->nFixBottom = 9;
-    grid->WidthType = TWidthType::wAdaptive;
-    grid->AdaptiveWidth = 33;
+    right->SetboFixRight(true);
+    right->SetboFixBottom(true);
+    right->SetnFixRight(7);
+    right->SetnFixBottom(9);
+    grid->SetWidthType(TWidthType::wAdaptive);
+    grid->SetAdaptiveWidth(33);
     right->SetLeft(800);
     Frame();
     Frame();
@@ -209,7 +210,7 @@ TEST_F(BottomDlgTest, AnchoringTextsOnlyForTheGlobesBars)
         return n;
     };
     for (TDBlood* b : {stranger, own}) {
-        b->boFixRight = true;
+        b->SetboFixRightField(true);
         Toolkit().GSelectedControl = b;
         texts.clear();
         Frame();

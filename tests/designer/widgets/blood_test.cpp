@@ -49,7 +49,7 @@ protected:
     {
         auto* orb = Make<TDBloodCell>(parent, "orb", left, top, 20, 20);
         orb->SetFaceIndex(20);
-        orb->ShowType = type;
+        orb->SetShowType(type);
         orb->BackCallHPMP = [hp, maxHp, mp, maxMp](int64_t& a, int64_t& b, int64_t& c, int64_t& d) {
             a = hp;
             b = maxHp;
@@ -118,10 +118,13 @@ TEST_F(BloodTest, OrbCropsAndTheValuesOfItsBars)
         {TBloodCellType::bsHP, false, true, 0, 0}, // base image only
     };
     for (const TCase& c : cases) {
-        orb->ShowType = c.Type;
-        orb->bohorizontal = c.Horizontal;
-        orb->boStopDPChg = c.Stop;
-        left->FValue = right->FValue = left->FMax = right->FMax = -1;
+        orb->SetShowType(c.Type);
+        orb->SetbohorizontalField(c.Horizontal);
+        orb->SetboStopDPChg(c.Stop);
+        for (TDBlood* bar : {left, right}) {
+            bar->SetFValue(-1);
+            bar->SetFMax(-1);
+        }
         PaintFrame();
         EXPECT_EQ(orb->FHPCrop, c.HPCrop) << int(c.Type) << " " << c.Horizontal << " " << c.Stop;
         EXPECT_EQ(orb->FMPCrop, c.MPCrop) << int(c.Type) << " " << c.Horizontal << " " << c.Stop;
@@ -133,8 +136,8 @@ TEST_F(BloodTest, OrbCropsAndTheValuesOfItsBars)
     }
     // Without the callback nothing is cropped and the bars keep their values.
     orb->BackCallHPMP = nullptr;
-    orb->ShowType = TBloodCellType::bsHP;
-    left->FValue = -1;
+    orb->SetShowType(TBloodCellType::bsHP);
+    left->SetFValue(-1);
     PaintFrame();
     EXPECT_EQ(orb->FHPCrop, 0);
     EXPECT_EQ(left->FValue, -1);
@@ -153,13 +156,13 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     auto* middle = Make<TDWindow>(split, "middle", 6, -4, 8, 30);
     middle->SetFaceIndex(-1);
     split->SetMWin(middle);
-    MakeOrb(desk, 100, 4, TBloodCellType::bsHP, 1, 4, 0, 0)->boStopDPChg = true;
+    MakeOrb(desk, 100, 4, TBloodCellType::bsHP, 1, 4, 0, 0)->SetboStopDPChg(true);
     MakeOrb(desk, 124, 4, TBloodCellType::bsHPMP, 1, 0, 1, 0);
     // Row 2, horizontal orbs: HP only; both halves; both halves around a separator.
-    MakeOrb(desk, 4, 34, TBloodCellType::bsHP, 1, 4, 0, 0)->bohorizontal = true;
-    MakeOrb(desk, 28, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4)->bohorizontal = true;
+    MakeOrb(desk, 4, 34, TBloodCellType::bsHP, 1, 4, 0, 0)->SetbohorizontalField(true);
+    MakeOrb(desk, 28, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4)->SetbohorizontalField(true);
     TDBloodCell* hsplit = MakeOrb(desk, 52, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4);
-    hsplit->bohorizontal = true;
+    hsplit->SetbohorizontalField(true);
     auto* hmiddle = Make<TDWindow>(hsplit, "hmiddle", -4, 8, 30, 4);
     hmiddle->SetFaceIndex(-1);
     hsplit->SetMWin(hmiddle);
@@ -171,14 +174,14 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     unused->SetMWin(off);
     // Row 3, layers following the crops: vertical HP and MP, horizontal HP; a third layer is never cut.
     TDBloodCell* follow = MakeOrb(desk, 4, 64, TBloodCellType::bsHPMP, 1, 2, 3, 4);
-    follow->boFollowHP = true;
-    follow->boFollowMP = true;
+    follow->SetboFollowHP(true);
+    follow->SetboFollowMP(true);
     AddWave(*follow->ImageVal);
     AddWave(*follow->ImageVal1);
     follow->ImageVal1->ALeft = 10;
     TDBloodCell* hfollow = MakeOrb(desk, 28, 64, TBloodCellType::bsHP, 1, 4, 0, 0);
-    hfollow->bohorizontal = true;
-    hfollow->boFollowHP = true;
+    hfollow->SetbohorizontalField(true);
+    hfollow->SetboFollowHP(true);
     AddWave(*hfollow->ImageVal);
     AddWave(*hfollow->ImageVal2);
     hfollow->ImageVal2->BTop = 14;
@@ -186,14 +189,14 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     auto bar = [&](int32_t left, bool horizontal, int32_t value, int32_t max) {
         auto* b = Make<TDBlood>(desk, "bar", left, 94, 20, 20);
         b->SetFaceIndex(20);
-        b->bohorizontal = horizontal;
-        b->FValue = value;
-        b->FMax = max;
+        b->SetbohorizontalField(horizontal);
+        b->SetFValue(value);
+        b->SetFMax(max);
         return b;
     };
     bar(4, true, 1, 2);
     TDBlood* vbar = bar(28, false, 1, 4);
-    vbar->boFollowHP = true;
+    vbar->SetboFollowHP(true);
     AddWave(*vbar->ImageVal);
     bar(52, true, 0, 0);
     bar(76, false, 0, 0);
@@ -329,18 +332,18 @@ TEST_F(BloodTest, LayoutRecordsOfOrbsAndBars)
         {"orb", [&] { return CreateControl<TDBloodCell>(Root.get()); },
          [](TDControl& c) {
              auto& o = static_cast<TDBloodCell&>(c);
-             o.ShowType = TBloodCellType::bsMP;
-             o.boFollowHP = true;
-             o.boFollowMP = true;
-             o.bohorizontal = true;
-             o.boStopDPChg = true;
+             o.SetShowType(TBloodCellType::bsMP);
+             o.SetboFollowHP(true);
+             o.SetboFollowMP(true);
+             o.SetbohorizontalField(true);
+             o.SetboStopDPChg(true);
          }},
         // Bound to the main bar with both fixed distances: the binding must be applied first.
         {"bar", [&] { return CreateControl<TDBlood>(Root.get()); },
          [](TDControl& c) {
              auto& b = static_cast<TDBlood&>(c);
-             b.boFollowHP = true;
-             b.bohorizontal = true;
+             b.SetboFollowHP(true);
+             b.SetbohorizontalField(true);
              b.SetDParentType(TDParentControl::dpBottom);
              b.SetboFixBottom(true);
              b.SetboFixRight(true);

@@ -165,9 +165,9 @@ TEST_F(BottomWindowTest, ChatBoxTopEdgeFollowsThePointer)
     desk->SetHeight(768);
     auto* chat = Make<TDChatBotGrid>(desk, "chat", 10, 400, 300, 200);
     chat->SetAnchorPointYField(1.0);
-    chat->CanMove = true;
-    chat->MinChgH = 164;
-    chat->MaxChgH = 260;
+    chat->SetCanMove(true);
+    chat->SetMinChgHField(164);
+    chat->SetMaxChgHField(260);
     chat->BackMChgTop = [this](int32_t v, bool game) {
         Log.push_back("top(" + std::to_string(v) + "," + (game ? "1" : "0") + ")");
     };
@@ -272,7 +272,8 @@ TEST_F(BottomWindowTest, EscHidesUnlessAChildClosed)
     TDControl* desk = MakeDesk();
     auto* outer = Make<TDBotWindow>(desk, "outer", 0, 0, 100, 100);
     auto* inner = Make<TDWindowSlice>(outer, "inner", 10, 10, 40, 40);
-    outer->EscExit = inner->EscExit = true;
+    outer->SetEscExit(true);
+    inner->SetEscExit(true);
     outer->OnEscClose = [this] { Log.push_back("outer"); };
     inner->OnEscClose = [this] { Log.push_back("inner"); };
     EXPECT_TRUE(outer->EscClose());

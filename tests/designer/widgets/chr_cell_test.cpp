@@ -182,7 +182,7 @@ TEST_F(ChrCellTest, LayoutRecordCarriesBothFigures)
             l.ImageLib = TImageLib::Wzl_ChrSel;
         }
     }
-    source->MalePlayStone = false;
+    source->SetMalePlayStone(false);
     TLayoutRecord written;
     TGuiManager::RecordFromControl(*source, written);
     EXPECT_FALSE(written == defaults);

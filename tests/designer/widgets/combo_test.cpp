@@ -144,7 +144,7 @@ TEST_F(ComboTest, ZeroRowHeightChoosesNothing)
     Combo->SetShowHeight(18);
     Click(20, 15);
     PaintFrame();
-    Combo->ShowHeight = 0;
+    Combo->SetShowHeightField(0);
     Click(20, 35);
     EXPECT_FALSE(Combo->ListOpen());
     EXPECT_EQ(Combo->ItemIndex, -1);
@@ -177,7 +177,7 @@ TEST_F(ComboTest, Painting)
     // Left: closed, opaque, arrow image 1 at the right edge. Right: open with a hovered row.
     Combo->SetboTransparent(false);
     Combo->SetDFBackColor(0x202020);
-    Combo->FrameColor = 0x00C0FF;
+    Combo->SetFrameColor(0x00C0FF);
     Combo->SetFaceIndex(1);
     Combo->SetWidth(70);
     SetItems(2);

@@ -105,12 +105,13 @@ TEST_F(EditTest, KeyScripts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Edit->EditClass = c.cls;
-        Edit->MaxLength = c.maxLength;
+        Edit->SetEditClass(c.cls);
+        Edit->SetMaxLength(c.maxLength);
         Edit->SetReadOnly(false);
         Edit->SetText(c.readOnly ? "ab" : "");
-        Edit->FSelStart = Edit->FSelEnd = -1;
-        Edit->FCaretPos = Edit->FText.size() + 1;
+        Edit->SetFSelStart(-1);
+        Edit->SetFSelEnd(-1);
+        Edit->SetFCaretPos(Edit->FText.size() + 1);
         Edit->SetReadOnly(c.readOnly);
         Clipboard.Text = c.name == std::string("paste at the caret") ? kZhong + "\r\n\xA3\xA1" : "";
         Play(c.script);
@@ -123,7 +124,7 @@ TEST_F(EditTest, KeyScripts)
 
 TEST_F(EditTest, PasswordFieldMasksAndBlocksClipboard)
 {
-    Edit->PasswordChar = '*';
+    Edit->SetPasswordChar('*');
     Clipboard.Text = "zz";
     Play("ab c\x7F<^A><^C><^X><^V>");
     EXPECT_EQ(Edit->GetText(), "abc");
@@ -144,21 +145,21 @@ TEST_F(EditTest, ClipboardFailureKeepsState)
 
 TEST_F(EditTest, IntegerClamps)
 {
-    Edit->EditClass = TDEditClass::deInteger;
-    Edit->MaxNum = 500;
+    Edit->SetEditClass(TDEditClass::deInteger);
+    Edit->SetMaxNum(500);
     std::vector<std::string> seen;
     Edit->OnChange = [&](TDControl*) { seen.push_back(Edit->GetText()); };
     Play("700");
     EXPECT_EQ(Edit->GetText(), "500");
     EXPECT_EQ(seen, (std::vector<std::string> {"7", "70", "700"}));
 
-    Edit->MaxNum = 0;
-    Edit->MinNum = 10;
+    Edit->SetMaxNum(0);
+    Edit->SetMinNum(10);
     Edit->SetText("3");
     TDControl::ClearFocus();
     EXPECT_EQ(Edit->GetText(), "10");
 
-    Edit->MinNum = 0;
+    Edit->SetMinNum(0);
     Edit->SetText("3");
     Edit->SetFocused();
     TDControl::ClearFocus();
@@ -167,14 +168,14 @@ TEST_F(EditTest, IntegerClamps)
 
 TEST_F(EditTest, SetTextFiltersWithoutChangeEvents)
 {
-    Edit->EditClass = TDEditClass::deInteger;
+    Edit->SetEditClass(TDEditClass::deInteger);
     Edit->SetReadOnly(true);
     ASSERT_TRUE(SetProperty(*Edit, "Text", TPropValue {std::string("12ab")}));
     EXPECT_EQ(Edit->GetText(), "12");
     EXPECT_EQ(Changes, 0);
     EXPECT_TRUE(Edit->ReadOnly);
     // A trailing lone lead byte is not kept waiting.
-    Edit->EditClass = TDEditClass::deNone;
+    Edit->SetEditClass(TDEditClass::deNone);
     Edit->SetText("a\xD6");
     EXPECT_EQ(Edit->GetText(), "a");
     EXPECT_FALSE(Edit->FDBCSPending);
@@ -183,8 +184,9 @@ TEST_F(EditTest, SetTextFiltersWithoutChangeEvents)
 TEST_F(EditTest, BackspaceAtStartStillFiresChange)
 {
     Edit->SetText("ab");
-    Edit->FSelStart = Edit->FSelEnd = -1;
-    Edit->FCaretPos = 1;
+    Edit->SetFSelStart(-1);
+    Edit->SetFSelEnd(-1);
+    Edit->SetFCaretPos(1);
     Play("<BS>");
     EXPECT_EQ(Edit->GetText(), "ab");
     EXPECT_EQ(Changes, 1);
@@ -262,14 +264,14 @@ TEST_F(EditTest, PaintsTextSelectionCaretAndHint)
     Edit->SetDFBackColor(0x202020);
     Edit->SetDFColor(0x00FFFF);
     Edit->SetText("ab" + kZhong + "cd");
-    Edit->FCaretPos = 3;
-    Edit->FSelStart = 2;
-    Edit->FSelEnd = 4;
-    Edit->FCaretShown = false;
+    Edit->SetFCaretPos(3);
+    Edit->SetFSelStart(2);
+    Edit->SetFSelEnd(4);
+    Edit->SetFCaretShown(false);
     gFakeTick = 1000 + 501; // the blink shows the caret on this frame
     TDEdit* hint = Make<TDEdit>(nullptr, "Hint", 10, 50, 80, 24);
-    hint->ShowHint = true;
-    hint->Hint = "name";
+    hint->SetShowHint(true);
+    hint->SetHint("name");
     hint->SetboTransparent(false);
     Manager->AddWindow(hint, true);
     PaintFrame();

@@ -297,7 +297,8 @@ TEST(FigureSettings, LayersAndStoneFlagOfTheirCell)
 {
     TImageVal layers[4] = {TImageVal(nullptr), TImageVal(nullptr), TImageVal(nullptr), TImageVal(nullptr)};
     bool stone = true;
-    TAniImage1_ChrInfo figure({&layers[0], &layers[1], &layers[2], &layers[3]}, stone);
+    TAniImage1_ChrInfo figure({&layers[0], &layers[1], &layers[2], &layers[3]},
+                              TPlayStoneFlag {[&] { return stone; }, [&](bool value) { stone = value; }});
     EXPECT_EQ(figure.Properties().ClassName(), "TAniImage1_ChrInfo");
     EXPECT_EQ(TAniImage_ChrInfo::ClassProperties().ClassName(), "TAniImage_ChrInfo");
     for (int n = 1; n <= 4; ++n) {

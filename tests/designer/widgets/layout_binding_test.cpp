@@ -51,7 +51,7 @@ TEST_F(LayoutBinding, OwnSlotsFollowTheKindAndBaseSlotsComeAlong)
         if (auto* b = dynamic_cast<TDButton*>(control))
             b->SetCapAlignment(TAlignment::taCenter);
         if (auto* e = dynamic_cast<TDEdit*>(control))
-            e->FrameColor = 0x123456;
+            e->SetFrameColor(0x123456);
         TLayoutRecord r;
         WriteLayoutFields(*control, r.Writer());
         EXPECT_EQ(r.ControlKind(), c.Kind);

@@ -112,7 +112,7 @@ TEST_F(MemoTest, KeyScripts)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Memo->SetReadOnly(false);
-        Memo->MaxLength = c.MaxLength;
+        Memo->SetMaxLength(c.MaxLength);
         Memo->Lines().Clear();
         Clipboard.Text.clear();
         Changes = 0;
@@ -148,10 +148,10 @@ TEST_F(MemoTest, Paste)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Memo->MaxLength = 0;
+        Memo->SetMaxLength(0);
         Memo->Lines().Clear();
         Play(c.Before);
-        Memo->MaxLength = c.MaxLength;
+        Memo->SetMaxLength(c.MaxLength);
         Clipboard.Text = c.Clip;
         Changes = 0;
         Play("<^V>");
@@ -161,7 +161,7 @@ TEST_F(MemoTest, Paste)
         EXPECT_GE(Changes, 1);
     }
     // A clipboard that cannot be read leaves the selection in place.
-    Memo->MaxLength = 0;
+    Memo->SetMaxLength(0);
     Memo->Lines().Clear();
     Play("abc<SL>");
     Clipboard.Fail = true;
@@ -193,8 +193,8 @@ TEST_F(MemoTest, ClassFiltersTyping)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Memo->EditClass = c.Class;
-        Memo->PasswordChar = c.PasswordChar;
+        Memo->SetEditClass(c.Class);
+        Memo->SetPasswordChar(c.PasswordChar);
         Memo->Lines().Clear();
         Play(c.Script);
         EXPECT_EQ(Memo->Text(), c.Text);
@@ -230,8 +230,8 @@ TEST_F(MemoTest, LongLinesAreNeverCut)
     Memo->SetWidth(4000);
     const std::string line(300, 'x');
     Memo->Lines().Add(line);
-    Memo->FCaretLine = 0;
-    Memo->FCaretCol = 1;
+    Memo->SetFCaretLine(0);
+    Memo->SetFCaretCol(1);
     Memo->CollapseSelection(true);
     Play("<CR>");
     EXPECT_EQ(Memo->Text(), "x\r" + std::string(299, 'x') + "\r");
@@ -313,9 +313,9 @@ TEST_F(MemoTest, MouseSelectsAndDragScrollsAtMostEvery50ms)
 {
     for (int i = 0; i < 12; ++i)
         Memo->Lines().Add("row" + std::to_string(i));
-    Memo->FCaretLine = 0;
+    Memo->SetFCaretLine(0);
     Memo->CollapseSelection(true);
-    Memo->FTopLine = 5;
+    Memo->SetFTopLine(5);
     PaintFrame();
     // Line 1 of the view (line 6), inside the second character ("r" 0..5, "o" 6..11).
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 10 + 8, 10 + 16, false);
@@ -350,11 +350,11 @@ TEST_F(MemoTest, Painting)
     GEditTextWidth = [this](std::u16string_view t) { return Canvas->TextWidth(t); };
     Memo->SetWidth(70);
     Memo->SetHeight(57);
-    Memo->FrameColor = 0x00C0FF;
-    Memo->Color = 0x302010;
+    Memo->SetFrameColor(0x00C0FF);
+    Memo->SetColor(0x302010);
     Play("ab" + kZhong + "cd<CR>efg<CR><CR>hi<U><U><SL><SL>");
     auto* plain = Make<TDMemo>(Desk, "plain", 84, 10, 70, 57);
-    plain->boTransparent = true;
+    plain->SetboTransparent(true);
     plain->SetDFColor(0x0000FF);
     plain->Lines().Add("xyz" + kWen);
     gFakeTick += 600; // the caret's blink phase turns on
@@ -397,7 +397,7 @@ TEST_F(NoticeTest, LineAndLengthLimits)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Notice->SetMaxLine(c.MaxLine);
-        Notice->MaxLength = c.MaxLength;
+        Notice->SetMaxLength(c.MaxLength);
         Notice->Lines().Clear();
         Play(c.Script);
         EXPECT_EQ(NoticeBytes(), c.Notice);
@@ -421,7 +421,7 @@ TEST_F(NoticeTest, FullLastLineRefusesEveryLine)
 
 TEST_F(NoticeTest, PasteIsCutToTheLimits)
 {
-    Notice->MaxLength = 10;
+    Notice->SetMaxLength(10);
     Play("12345678");
     Clipboard.Text = "abcdef";
     Play("<^V>");
@@ -430,7 +430,7 @@ TEST_F(NoticeTest, PasteIsCutToTheLimits)
     EXPECT_EQ(NoticeBytes(), "12345678ab");
 
     // A segment wrapped past MaxLine loses the lines beyond it.
-    Notice->MaxLength = 0;
+    Notice->SetMaxLength(0);
     Notice->SetMaxLine(2);
     Notice->Lines().Clear();
     Clipboard.Text = std::string(40, 'q') + "\rnext";
@@ -470,12 +470,12 @@ TEST_F(NoticeTest, Painting)
     GEditTextWidth = [this](std::u16string_view t) { return Canvas->TextWidth(t); };
     Notice->SetWidth(70);
     Notice->SetHeight(57);
-    Notice->boTransparent = true;
+    Notice->SetboTransparent(true);
     Notice->SetDFColor(0x00FF00);
     Play("AB<CR>" + kZhong + "A");
     auto* opaque = Make<TDMemoNotice>(Desk, "opaque", 84, 10, 70, 57);
-    opaque->Color = 0x402000;
-    opaque->FrameColor = 0xFFFFFF;
+    opaque->SetColor(0x402000);
+    opaque->SetFrameColor(0xFFFFFF);
     opaque->Lines().Add("hidden");
     gFakeTick += 600;
     PaintFrame();

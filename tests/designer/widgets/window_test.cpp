@@ -110,8 +110,8 @@ TEST_F(WindowTest, EscClosesTheInnermostWindowOnly)
     TDControl* desk = MakeDesk();
     auto* outer = Make<TDWindow>(desk, "outer", 0, 0, 100, 100);
     auto* inner = Make<TDWindow>(outer, "inner", 10, 10, 40, 40);
-    outer->EscExit = true;
-    inner->EscExit = true;
+    outer->SetEscExit(true);
+    inner->SetEscExit(true);
     outer->OnEscClose = [this] { Log.push_back("outer:Esc"); };
     inner->OnEscClose = [this] { Log.push_back("inner:Esc"); };
 
@@ -203,9 +203,9 @@ TEST_F(WindowTest, PaintsEveryDrawMode)
     sliced->SetSliceT(6);
     sliced->SetSliceB(6);
     auto* colour = Make<TDWindow>(desk, "colour", 2, 40, 50, 30);
-    colour->HaveBGColor = true;
+    colour->SetHaveBGColor(true);
     colour->SetDFBackColor(0x0000FF); // red
-    colour->HBackAlpha = 128;
+    colour->SetHBackAlpha(128);
     auto* percent = Make<TDWindow>(colour, "percent", 0, 0, 8, 8);
     percent->SetFaceIndex(3);
     percent->SetPercentXYFlag(true);
@@ -217,7 +217,7 @@ TEST_F(WindowTest, PaintsEveryDrawMode)
     shifted->SetOffSetX(4);
     shifted->SetOffSetY(4);
     auto* animated = Make<TDWindow>(desk, "animated", 110, 60, 40, 30);
-    animated->HaveBGColor = true;
+    animated->SetHaveBGColor(true);
     animated->SetDFBackColor(0x00FFFF);
     animated->ImageVal->ImageIdx = 3;
     animated->ImageVal->ImageCount = 3;
@@ -274,7 +274,7 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
 {
     TDControl* desk = MakeDesk();
     auto* frame = Make<TDWindow>(desk, "frame", 10, 10, 140, 100);
-    frame->HaveBGColor = true;
+    frame->SetHaveBGColor(true);
     frame->SetDFBackColor(0x404040);
     int64_t value = 10, max = 40;
     const auto feed = [&](int64_t& v, int64_t& m) {

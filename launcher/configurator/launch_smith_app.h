@@ -22,7 +22,7 @@ public:
     void Start();
 
     // "生成登录器": true when the generator may open; otherwise nothing happens (a download runs) or
-    // the box has said why. The designer update stops following its downloads either way.
+    // the box has said why.
     bool MayGenerate();
     // "客户端GUI编辑".
     void EditGui();

@@ -451,9 +451,8 @@ void TNewCocosPCForm::ButtonLaunchSmithClick()
 {
     if (!Model().MayGenerate())
         return;
-    TFormBuildLogin dlg(app_.GeneratorDeps(), this);
+    TFormBuildLogin dlg(app_.Generation(), this);
     dlg.move(pos());
-    dlg.SetMakeNewLogin(true);
     dlg.Open();
 }
 

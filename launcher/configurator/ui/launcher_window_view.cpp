@@ -1,5 +1,6 @@
 #include "launcher/configurator/ui/launcher_window_view.h"
 
+#include "launcher/configurator/ui/output_file_chooser.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 #include <QGroupBox>
@@ -32,6 +33,12 @@ void TLauncherWindowView::ShowProgress(std::int64_t position, std::int64_t total
 bool TLauncherWindowView::SyncBoxTicked() const
 {
     return panes_.SyncBox && panes_.SyncBox->isChecked();
+}
+
+std::optional<std::filesystem::path> TLauncherWindowView::ChooseOutputFile(const std::filesystem::path& folder,
+                                                                           std::string_view suggested)
+{
+    return LauncherOutputChooser(window_, folder)(suggested);
 }
 
 } // namespace launchsmith

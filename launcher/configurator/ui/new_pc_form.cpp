@@ -8,7 +8,6 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
-#include "launcher/configurator/ui/output_file_chooser.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/skin_editor/ui/main_form.h"
@@ -992,12 +991,9 @@ void TNewPCForm::ButtonLaunchSmithClick()
 {
     if (!app_.MayGenerate())
         return;
-    TBuildLoginDeps deps = app_.GeneratorDeps();
-    deps.ChooseOutput = LauncherOutputChooser(this, app_.ProgramDir());
-    TFormBuildLogin dlg(std::move(deps), this);
+    TFormBuildLogin dlg(app_.Generation(), this);
     dlg.setWindowTitle(Q(kBuildLoginCaption));
     dlg.move(pos());
-    dlg.SetMakeNewLogin(false);
     dlg.Open();
 }
 

@@ -233,6 +233,29 @@ TEST(GeneratorClicks, TheGenerationOutlivesItsDialogAndEachOpeningStartsAfresh)
     dlg.close();
 }
 
+// A status far longer than the pane (here an unreachable update server with a long address) keeps
+// the dialog's size: the pane shows what fits and the tooltip the whole text.
+TEST(GeneratorClicks, ALongStatusKeepsTheDialogSize)
+{
+    GeneratorSite site("generator_long_status");
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/" + std::string(300, 'x');
+    site.state.Settings.SetUpdateBaseUrl(url);
+    TFormBuildLogin dlg(site.generation);
+    const GeneratorWidgets w(dlg);
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QSize shown = dlg.size();
+    const QString failed = S(WithUpdateServer(kStatusTemplateVersionFailed, url));
+    ASSERT_TRUE(WaitUntil([&] { return w.status->text() == failed; }));
+    Pump(50); // the layout has settled
+    EXPECT_EQ(dlg.size(), shown);
+    EXPECT_LE(dlg.minimumSizeHint().width(), shown.width());
+    EXPECT_EQ(w.status->toolTip(), failed);
+    dlg.close();
+}
+
 TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
 {
     const fs::path dir = fixtures::FreshTempDir("juhe_clicks");

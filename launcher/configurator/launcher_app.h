@@ -72,6 +72,9 @@ public:
     // "通知缓存服务器同步列表"; with unsaved launcher settings the box asks to save first.
     TSyncStart StartSync();
     // --- the generator ---
+    // "生成登录器": true when the generator may open; otherwise nothing happens (a download runs) or
+    // a box has said why.
+    virtual bool MayGenerate() = 0;
     // The program's one generation, on the session's workers; "生成登录器" opens the generator
     // dialog on it, and each opening starts it afresh. Its output chooser is the attached view's.
     TLauncherGeneration& Generation() { return *generation_; }

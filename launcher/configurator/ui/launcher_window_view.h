@@ -27,6 +27,8 @@ protected:
     explicit TLauncherWindowView(QWidget* window) : window_(window), prompter_(window) {}
     // Once the window has built them.
     void SetPanes(TPanes panes) { panes_ = panes; }
+    // "生成登录器": the generator dialog over the window, on the application's generation.
+    void OpenGenerator(TLauncherApp& app);
 
     void ShowStatus(std::string_view text) override;
     void ShowLatency(std::string_view text) override;

@@ -5,7 +5,6 @@
 #include "common/ui/screen_fit.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
 #include "launcher/configurator/ui/qt_text.h"
@@ -989,12 +988,7 @@ void TNewPCForm::ButtonGameConfigClick()
 
 void TNewPCForm::ButtonLaunchSmithClick()
 {
-    if (!app_.MayGenerate())
-        return;
-    TFormBuildLogin dlg(app_.Generation(), this);
-    dlg.setWindowTitle(Q(kBuildLoginCaption));
-    dlg.move(pos());
-    dlg.Open();
+    OpenGenerator(app_);
 }
 
 void TNewPCForm::ButtonBuildExtraOptClick()

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             update.GetUiForgesVersionCallBack(body, 0);
     } else {
-        TBuildLoginDeps deps {state, requests, downloads, kClosedPort};
+        state.Settings.SetUpdateBaseUrl(kClosedPort);
+        TGenerationDeps deps {state, requests, downloads};
         deps.TickMs = [] { return std::int64_t {100000}; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
         deps.Random = [] { return 12345; };

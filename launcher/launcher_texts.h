@@ -73,7 +73,6 @@ inline constexpr std::string_view kPaneProgress = "进度";
 inline constexpr std::string_view kPaneReady = "准备就绪...";
 inline constexpr std::string_view kMd5MemoHint = "拖动补丁文件放到配置器上，可以自定计算文件的MD5";
 inline constexpr std::string_view kMsgRealnameRequired = "三端配置器必须采用实名认证客户端，请更改！";
-inline constexpr std::string_view kBuildLoginCaption = "登陆器生成";
 inline constexpr std::string_view kMsgAppSecretUnreadable = "应用密钥不是有效的Base64 JSON对象，未读取AppId与AppKey：";
 inline constexpr std::string_view kMsgOptUnreadable = "Opt.txt 无法读取，按传统PC配置启动：";
 inline constexpr std::string_view kMsgConfigNotSaved = "配置保存失败：";

@@ -19,7 +19,9 @@ TLaunchSmithCocosApp::TLaunchSmithCocosApp(TLauncherAppDeps deps)
           .OptFileTaken = [this](const std::string& text) { Session().ListCache().SetOptFileText(text); },
           .DownloadRunning = [this] { return Session().DownloadRunning(); },
       })
-{}
+{
+    Generation().SetMakeNewLogin(true); // kernel, patch and skin only
+}
 
 void TLaunchSmithCocosApp::Start()
 {

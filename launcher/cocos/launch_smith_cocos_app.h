@@ -16,6 +16,7 @@ public:
 
     // Start-up in the program folder: the default icon and skin when missing, then the model's.
     void Start();
+    bool MayGenerate() override { return model_.MayGenerate(); }
 
 private:
     bool InfoModified() const override { return model_.InfoModified(); }

@@ -28,10 +28,8 @@ const Json* ArrayMember(const Json& j, const char* key)
 
 } // namespace
 
-TLauncherGeneration::TLauncherGeneration(TBuildLoginDeps deps)
-    : deps_(std::move(deps)),
-      self_(std::make_shared<TLauncherGeneration*>(this)),
-      downloadNoticePending_(std::make_shared<std::atomic<bool>>(false))
+TLauncherGeneration::TLauncherGeneration(TGenerationDeps deps)
+    : deps_(std::move(deps)), self_(std::make_shared<TLauncherGeneration*>(this))
 {}
 
 TLauncherGeneration::~TLauncherGeneration()
@@ -100,10 +98,31 @@ void TLauncherGeneration::Request(std::string url, std::string params, TAnswer a
 
 void TLauncherGeneration::Open()
 {
+    StopWork();
+    state_ = TGenerationState::Idle;
+    module_ = deps_.Module ? deps_.Module() : TGeneratorModule {};
+    makeUpdate_ = false;
+    lastRefreshMs_ = INT64_MIN / 2; // the first refresh of an opening is never too fast
+    loginVersion_.clear();
+    loginBuild_.clear();
+    loginResVer_.clear();
+    loginUpdate_.clear();
+    clientVersion_.clear();
+    clientBuild_.clear();
+    clientCdn_.clear();
+    clientVersions_.clear();
+    lastBuild_ = {};
+    selectedKernel_ = -1;
+    if (!kernelEntries_.empty()) {
+        kernelEntries_.clear();
+        if (notices_.KernelsChanged)
+            notices_.KernelsChanged();
+    }
+
     const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
     caption_ = std::string(kGeneratorCaption);
     makeUpdateEnabled_ = rec.nChannel != 0;
-    const TGeneratorModule& m = deps_.Module;
+    const TGeneratorModule& m = module_;
     if (m.Runtime != 0) {
         const char* format = nullptr;
         switch (m.GameType) {
@@ -136,7 +155,7 @@ void TLauncherGeneration::Refresh()
     loginBuild_.clear();
     loginResVer_.clear();
     loginUpdate_.clear();
-    Request(deps_.UpdateBaseUrl + "/client/BuildLogin/version.dat?v=" + std::to_string(deps_.UnixSeconds()), "",
+    Request(UpdateBaseUrl() + "/client/BuildLogin/version.dat?v=" + std::to_string(deps_.UnixSeconds()), "",
             &TLauncherGeneration::VersionsArrived);
     ShowStatus(kStatusGettingVersions);
     Enter(TGenerationState::FetchingVersions);
@@ -150,7 +169,7 @@ void TLauncherGeneration::VersionsArrived(const std::string& body, const std::st
 void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t errorCode)
 {
     if (errorCode == 88 || errorCode == kHttpFailed) {
-        ShowStatus(WithUpdateServer(kStatusTemplateVersionFailed, deps_.UpdateBaseUrl));
+        ShowStatus(WithUpdateServer(kStatusTemplateVersionFailed, UpdateBaseUrl()));
         Enter(TGenerationState::Failed);
         return;
     }
@@ -176,7 +195,7 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
                 accepted = {
                     {"v3.1" + s, true}, {"v3.0" + s, true}, {"v2.3" + s, true}, {"v2.2", false}, {"v2.1", false}};
             } else {
-                const std::string s = deps_.Module.GameType == 2 ? "-lq3" : "";
+                const std::string s = module_.GameType == 2 ? "-lq3" : "";
                 accepted = {{"v3.1" + s, false}, {"v3.0" + s, false}, {"v2.3" + s, false},
                             {"v2.2", false},     {"v2.1", false},     {"v2.0", false}};
             }
@@ -226,8 +245,8 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
         baseKey = "resURL-twin176-pc";
         suffixKey = "suffix-twin176-pc";
     } else if (rec.nUIVersion == 2) {
-        baseKey = deps_.Module.NewEngine ? "resURL-lua-pc" : "resURL-pc";
-        suffixKey = deps_.Module.NewEngine ? "suffix-lua-pc" : "suffix-pc";
+        baseKey = module_.NewEngine ? "resURL-lua-pc" : "resURL-pc";
+        suffixKey = module_.NewEngine ? "suffix-lua-pc" : "suffix-pc";
     }
     if (suffixKey) {
         if (const Json* suffixes = ArrayMember(doc, suffixKey)) {
@@ -276,7 +295,7 @@ void TLauncherGeneration::Generate(bool makeUpdate)
             return;
         }
     if (selectedKernel_ < 0 || selectedKernel_ >= static_cast<int>(clientVersions_.size())) {
-        Message(WithUpdateServer(kMsgNoKernelList, deps_.UpdateBaseUrl));
+        Message(WithUpdateServer(kMsgNoKernelList, UpdateBaseUrl()));
         return;
     }
     makeUpdate_ = makeUpdate;
@@ -297,7 +316,7 @@ void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const s
                                                 std::int32_t errorCode)
 {
     if (errorCode == 88 || errorCode == kHttpFailed) {
-        ShowStatus(WithUpdateServer(kStatusClientVersionFailed, deps_.UpdateBaseUrl));
+        ShowStatus(WithUpdateServer(kStatusClientVersionFailed, UpdateBaseUrl()));
         Enter(TGenerationState::Failed);
         return;
     }
@@ -311,7 +330,7 @@ void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const s
     clientVersion_ = Text(doc, "version");
     const std::string& templateBuild = loginUpdate_.empty() ? loginBuild_ : loginUpdate_;
     deps_.Downloads.Queue(
-        {std::string(kItemTemplate), deps_.UpdateBaseUrl + "/client/BuildLogin/" + templateBuild + loginResVer_});
+        {std::string(kItemTemplate), UpdateBaseUrl() + "/client/BuildLogin/" + templateBuild + loginResVer_});
     if (PlainMode()) {
         if (!clientCdn_.empty() && clientCdn_.back() == '\\')
             clientCdn_.pop_back();
@@ -335,18 +354,10 @@ void TLauncherGeneration::StartDownloads()
     }
     TDownloadListener listener;
     if (deps_.Post) {
-        // Called on the download thread: news is carried over once, and whatever changes before it
-        // is handled is read then.
-        listener = [weak = std::weak_ptr<TLauncherGeneration*>(self_), pending = downloadNoticePending_,
-                    post = deps_.Post] {
-            if (pending->exchange(true))
-                return;
-            post([weak, pending] {
-                pending->exchange(false); // reads the news that set it
-                if (auto self = weak.lock(); self && *self)
-                    (*self)->DownloadChanged();
-            });
-        };
+        listener = PostedListener(deps_.Post, [weak = std::weak_ptr<TLauncherGeneration*>(self_)] {
+            if (auto self = weak.lock(); self && *self)
+                (*self)->DownloadChanged();
+        });
     }
     if (!deps_.Downloads.StartUpgThread(std::move(listener))) {
         Enter(TGenerationState::Ready); // another download runs; the buttons follow it

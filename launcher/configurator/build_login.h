@@ -9,7 +9,6 @@
 #include "launcher/configurator/start_thread.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,18 +56,21 @@ struct TClientVersionItem {
     std::string URL; // its version file
 };
 
-struct TBuildLoginDeps {
+struct TGenerationDeps {
+    // The update server is State.Settings.UpdateBaseUrl(), read when a request goes out.
     MakerState& State;
     THttpRequests& Requests;
     TStartThread& Downloads;
-    std::string UpdateBaseUrl {};
-    TGeneratorModule Module {};
+    // The SDK platform's module as it is when the generator opens (empty: plain mode's zeros); a
+    // module list may arrive between two openings.
+    std::function<TGeneratorModule()> Module {};
     std::function<std::int64_t()> TickMs {};
     std::function<std::int64_t()> UnixSeconds {};
     std::function<std::int32_t()> Random {}; // 0..kMaxLauncherRandom
     // Carries the download thread's news to the user-interface thread; without it the generation
     // is not told of its downloads.
     TUiDispatcher Post {};
+    // Where the launcher goes; no file chosen cancels the run.
     TChooseOutputFile ChooseOutput {};
 };
 
@@ -100,7 +102,7 @@ struct TGenerationNotices {
 
 class TLauncherGeneration {
 public:
-    explicit TLauncherGeneration(TBuildLoginDeps deps);
+    explicit TLauncherGeneration(TGenerationDeps deps);
     // Stops a download it started, without notices; pending answers are dropped.
     ~TLauncherGeneration();
     TLauncherGeneration(const TLauncherGeneration&) = delete;
@@ -111,7 +113,8 @@ public:
     // --- commands ---
     // The Cocos edition's generation: only kernel, patch and skin are packed. Set before Open().
     void SetMakeNewLogin(bool on) { makeNewLogin_ = on; }
-    // Caption, preset parts, then the first refresh.
+    // Each opening of the generator starts afresh: whatever an earlier opening learned or left
+    // under way is dropped; then caption, preset parts and the first refresh.
     void Open();
     // "刷新": asks for the version lists again, at most once in kRefreshIntervalMs.
     void Refresh();
@@ -164,18 +167,19 @@ private:
     void ShowProgress(std::int64_t position, std::int64_t total) const;
     void Message(std::string_view text) const;
     bool PlainMode() const { return deps_.State.Inputs.Record().nChannel < 1; }
+    std::string UpdateBaseUrl() const { return deps_.State.Settings.UpdateBaseUrl(); }
 
-    TBuildLoginDeps deps_;
+    TGenerationDeps deps_;
     TGenerationNotices notices_;
     // Answers and download news reach this object only while it lives.
     std::shared_ptr<TLauncherGeneration*> self_;
-    // Set while a download notice waits for the user-interface thread: later news joins it.
-    std::shared_ptr<std::atomic<bool>> downloadNoticePending_;
     // Only the answer to the latest request counts.
     std::uint64_t requestSerial_ = 0;
 
-    TGenerationState state_ = TGenerationState::Idle;
     bool makeNewLogin_ = false;
+    // What one opening learns; Open() sets all of it back.
+    TGenerationState state_ = TGenerationState::Idle;
+    TGeneratorModule module_;
     bool makeUpdate_ = false;
     std::string caption_ {kGeneratorCaption};
     bool makeUpdateEnabled_ = false;

@@ -47,7 +47,14 @@ std::string DesignerEditionFolder(const TLauncherConfigRec& rec)
     return {};
 }
 
-TDesignerUpdate::TDesignerUpdate(TDesignerUpdateDeps deps) : deps_(std::move(deps)) {}
+TDesignerUpdate::TDesignerUpdate(TDesignerUpdateDeps deps)
+    : deps_(std::move(deps)), self_(std::make_shared<TDesignerUpdate*>(this))
+{}
+
+TDesignerUpdate::~TDesignerUpdate()
+{
+    *self_ = nullptr;
+}
 
 std::filesystem::path TDesignerUpdate::ProgramDir() const
 {
@@ -72,7 +79,6 @@ void TDesignerUpdate::ButtonGUIEditorClick()
 {
     if (deps_.Downloads.Running())
         return;
-    timerEnabled_ = true;
     RequestVersion(&TDesignerUpdate::GetUiForgesVersionCallBack);
 }
 
@@ -80,7 +86,6 @@ void TDesignerUpdate::LabelUIPackDownloadClick(bool byOperator)
 {
     if (deps_.Downloads.Running())
         return;
-    timerEnabled_ = true;
     if (byOperator && !deps_.Prompter.Ask(kAskPackDownload, kAskCaption))
         return;
     const std::string& pack = deps_.State.Inputs.Record().sGameUIPack;
@@ -128,7 +133,7 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
             {std::string(kItemDesigner), deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + m_sUiForgesBuild});
         deps_.ShowStatus(kStatusPreparing);
     }
-    deps_.Downloads.StartUpgThread();
+    StartDownloads();
     SaveVersionFile(answer->dump());
 }
 
@@ -145,7 +150,7 @@ void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int
     m_sUiForgesBuild = TextMember(*answer, "resUI") + TextMember(*answer, "resVer");
     deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + m_sUiForgesBuild});
     deps_.ShowStatus(kStatusPreparingPack);
-    deps_.Downloads.StartUpgThread();
+    StartDownloads();
     SaveVersionFile(answer->dump());
 }
 
@@ -167,49 +172,64 @@ TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner()
                : TInstall::Rejected;
 }
 
-void TDesignerUpdate::TimerUpgTimer()
+void TDesignerUpdate::StartDownloads()
+{
+    TDownloadListener listener;
+    if (deps_.Post) {
+        listener = PostedListener(deps_.Post, [weak = std::weak_ptr<TDesignerUpdate*>(self_)] {
+            if (auto self = weak.lock(); self && *self)
+                (*self)->DownloadChanged();
+        });
+    }
+    following_ = deps_.Downloads.StartUpgThread(std::move(listener));
+}
+
+void TDesignerUpdate::DownloadChanged()
 {
     TStartThread& t = deps_.Downloads;
-    if (!timerEnabled_ || !t.Running())
+    if (!following_ || !t.Running())
         return;
     const std::uint8_t state = t.State();
-    if (state != kDownloading) {
-        if (std::string status = t.GetUpgStatusText(); !status.empty())
-            deps_.ShowStatus(status);
-    }
     const std::string item = t.CurrentItemName();
     if (state == kDownloading) {
         const std::string name = item == kItemDesigner ? m_sUiForgesVersion : item;
         deps_.ShowStatus("(" + name + "): " + common::FormatByteSize(t.Done()) + "/" +
                          common::FormatByteSize(t.Total()));
         deps_.ShowProgress(t.Done(), t.Total());
-    } else if (state == kDownloadNothing) {
-        t.ClearRunning();
+        return;
+    }
+    if (std::string status = t.GetUpgStatusText(); !status.empty())
+        deps_.ShowStatus(status);
+    // The end is handled once the thread has left, so that its last status is there to show.
+    if ((state != kDownloadNothing && state != kDownloadFinished) || !t.Ended())
+        return;
+    following_ = false;
+    t.DropListener();
+    t.ClearRunning();
+    if (state == kDownloadNothing) {
         deps_.ShowStatus(kStatusUpdated);
         deps_.ShowProgress(100, 100);
         if (item == kItemDesigner)
             StartUiForge();
-    } else if (state == kDownloadFinished) {
-        t.ClearRunning();
-        deps_.ShowStatus(kStatusUpdatedAll);
-        deps_.ShowProgress(100, 100);
-        t.WaitForEnd(std::chrono::milliseconds(1000));
-        if (std::string status = t.GetUpgStatusText(); !status.empty())
-            deps_.ShowStatus(status);
-        if (item == kItemDesigner) {
-            switch (InstallDesigner()) {
-            case TInstall::Installed: StartUiForge(); break;
-            case TInstall::Rejected:
-                deps_.ShowStatus(kStatusDesignerRejected);
-                StartUiForge();
-                break;
-            case TInstall::Unproven:
-                deps_.ShowStatus(kMsgDesignerUnproven);
-                deps_.Prompter.Message(kMsgDesignerUnproven, kInfoCaption, TMessageIcon::Warning);
-                StartUiForge(true);
-                break;
-            }
-        }
+        return;
+    }
+    deps_.ShowStatus(kStatusUpdatedAll);
+    deps_.ShowProgress(100, 100);
+    if (std::string status = t.GetUpgStatusText(); !status.empty())
+        deps_.ShowStatus(status);
+    if (item != kItemDesigner)
+        return;
+    switch (InstallDesigner()) {
+    case TInstall::Installed: StartUiForge(); break;
+    case TInstall::Rejected:
+        deps_.ShowStatus(kStatusDesignerRejected);
+        StartUiForge();
+        break;
+    case TInstall::Unproven:
+        deps_.ShowStatus(kMsgDesignerUnproven);
+        deps_.Prompter.Message(kMsgDesignerUnproven, kInfoCaption, TMessageIcon::Warning);
+        StartUiForge(true);
+        break;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Bringing the interface designer up to date from the update server and starting it, and fetching
 // the latest UI pack. Both read the edition's version file, queue their downloads on the download
-// thread and are finished by TimerUpgTimer, which the launcher session calls while a download
-// runs. A downloaded designer replaces the old one only when its digest matches the version file
+// thread and follow them through the thread's news, handed to the user-interface thread; the end
+// of a run finishes them. A downloaded designer replaces the old one only when its digest matches the version file
 // and the download is proven (HTTPS with the certificate verified, or a SHA-256 the operator
 // pinned); an unproven one is dropped and the suite's own designer runs instead.
 #include "launcher/configurator/maker_state.h"
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,22 +56,23 @@ struct TDesignerUpdateDeps {
     // The suite's own designer, built beside this program; started when the program folder has
     // none (nothing could be downloaded). Empty: none.
     std::filesystem::path SuiteDesigner {};
+    // Carries the download thread's news to the user-interface thread; without it a download the
+    // update starts is not followed.
+    TUiDispatcher Post {};
 };
 
 class TDesignerUpdate {
 public:
     explicit TDesignerUpdate(TDesignerUpdateDeps deps);
+    // News of a download still under way is dropped.
+    ~TDesignerUpdate();
+    TDesignerUpdate(const TDesignerUpdate&) = delete;
+    TDesignerUpdate& operator=(const TDesignerUpdate&) = delete;
 
     // "客户端GUI编辑".
     void ButtonGUIEditorClick();
     // The UI pack label; `byOperator` false when start-up calls it (no question asked).
     void LabelUIPackDownloadClick(bool byOperator);
-    // TimerUpg; the launcher session calls it every kDownloadLookMs while TimerEnabled() and a
-    // download runs.
-    void TimerUpgTimer();
-    bool TimerEnabled() const { return timerEnabled_; }
-    void SetTimerEnabled(bool on) { timerEnabled_ = on; }
-
     void GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
     void GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
     // Starts the designer for the saved record's resources folder and waits until it ends: the
@@ -85,12 +87,19 @@ public:
 private:
     void RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t));
     void SaveVersionFile(const std::string& compactJson);
+    // Starts the download thread on what is queued and follows it.
+    void StartDownloads();
+    // The thread's news, on the user-interface thread: the item's progress and the thread's status;
+    // at the end of the run the designer is installed and started.
+    void DownloadChanged();
     enum class TInstall { Installed, Rejected, Unproven };
     TInstall InstallDesigner();
     std::filesystem::path ProgramDir() const;
 
     TDesignerUpdateDeps deps_;
-    bool timerEnabled_ = true;
+    // News reaches this object only while it lives.
+    std::shared_ptr<TDesignerUpdate*> self_;
+    bool following_ = false; // a run this update started has not been finished yet
     std::string m_sUiForgesVersion;
     std::string m_sUiForgesBuild;
     std::string m_sUIPackVersion;

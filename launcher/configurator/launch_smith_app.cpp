@@ -43,7 +43,6 @@ bool TLaunchSmithApp::MayGenerate()
 {
     if (Session().DownloadRunning())
         return false;
-    Session().Designer()->SetTimerEnabled(false);
     if (auto refusal = model_.GenerateRefusal(false)) {
         Inform(*refusal);
         return false;

@@ -21,9 +21,7 @@ public:
     // Start-up in the program folder: settings, set-up, lists, and the first fetch.
     void Start();
 
-    // "生成登录器": true when the generator may open; otherwise nothing happens (a download runs) or
-    // the box has said why. The designer update stops following its downloads either way.
-    bool MayGenerate();
+    bool MayGenerate() override;
     // "客户端GUI编辑".
     void EditGui();
     // The UI pack label: asks, then downloads the latest pack.

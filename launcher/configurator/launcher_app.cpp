@@ -48,6 +48,14 @@ TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, boo
     };
     session_ = std::make_unique<TLauncherSession>(std::move(s));
     loop.Drive(session_.get());
+
+    TGenerationDeps g = session_->GenerationDeps();
+    g.ChooseOutput = [this](std::string_view suggested) -> std::optional<std::filesystem::path> {
+        if (!view_)
+            return std::nullopt;
+        return view_->ChooseOutputFile(deps_.ProgramDir, suggested);
+    };
+    generation_ = std::make_unique<TLauncherGeneration>(std::move(g));
 }
 
 TLauncherApp::~TLauncherApp()
@@ -57,6 +65,7 @@ TLauncherApp::~TLauncherApp()
 
 void TLauncherApp::EndSession()
 {
+    generation_.reset(); // stops a download it runs
     if (!session_)
         return;
     // The loop lets go first: nothing may reach the session while it joins its requests.

@@ -1,9 +1,11 @@
 #pragma once
 // The application object of a configurator program: the settings and lists (MakerState), the
-// launcher session and the edition's window model, wired to one another once. Built by the program's
+// launcher session, the launcher generation and the edition's window model, wired to one another
+// once. Built by the program's
 // main and by the tests; the window attaches itself as the view, shows what the application tells
 // it and forwards the user's commands. TLaunchSmithApp and TLaunchSmithCocosApp add their edition's
 // model; what the editions share lives here.
+#include "launcher/configurator/build_login.h"
 #include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/prompter.h"
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace launchsmith {
@@ -29,6 +32,10 @@ public:
     virtual bool SyncBoxTicked() const = 0;
     // Where the boxes go while this view is attached.
     virtual IPrompter& ViewPrompter() = 0;
+    // Where a generated launcher goes: the operator's choice in `folder`, offering `suggested`;
+    // nothing when the operator chose none.
+    virtual std::optional<std::filesystem::path> ChooseOutputFile(const std::filesystem::path& folder,
+                                                                  std::string_view suggested) = 0;
 };
 
 struct TLauncherAppDeps {
@@ -65,10 +72,12 @@ public:
     // "通知缓存服务器同步列表"; with unsaved launcher settings the box asks to save first.
     TSyncStart StartSync();
     // --- the generator ---
-    // What the generation controller works with: the session's workers, the module list and the
-    // clocks. The controller belongs here beside the session, its dialog observing it; until it
-    // moves in, each "生成登录器" builds its own from these.
-    TBuildLoginDeps GeneratorDeps() { return session_->BuildLoginDeps(); }
+    // "生成登录器": true when the generator may open; otherwise nothing happens (a download runs) or
+    // a box has said why.
+    virtual bool MayGenerate() = 0;
+    // The program's one generation, on the session's workers; "生成登录器" opens the generator
+    // dialog on it, and each opening starts it afresh. Its output chooser is the attached view's.
+    TLauncherGeneration& Generation() { return *generation_; }
 
 protected:
     TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, bool withDesigner);
@@ -78,8 +87,9 @@ protected:
     // A list or module list arrived: the model enables "生成登录器".
     virtual void ListArrived() = 0;
 
-    // Lets the loop go and ends the session (joining its requests, which call into the model);
-    // each edition calls it first in its destructor, while its model is still there.
+    // Ends the generation, lets the loop go and ends the session (joining its requests, which call
+    // into the model); each edition calls it first in its destructor, while its model is still
+    // there.
     void EndSession();
 
     void Status(std::string_view text);
@@ -107,6 +117,8 @@ private:
     MakerState state_;
     TPrompterSwitch prompter_ {*this};
     std::unique_ptr<TLauncherSession> session_;
+    // Works with the session's requests and download thread: ends before the session.
+    std::unique_ptr<TLauncherGeneration> generation_;
 };
 
 } // namespace launchsmith

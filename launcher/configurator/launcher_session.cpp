@@ -2,7 +2,6 @@
 
 #include "launcher/configurator/process_run.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <random>
@@ -74,6 +73,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
             d.ShowStatus = [show = hooks.ShowStatus](std::string_view text) { show(std::string(text)); };
         d.ShowProgress = hooks.ShowProgress;
         d.SuiteDesigner = deps_.SuiteDesigner;
+        d.Post = deps_.Dispatcher;
         designer_ = std::make_unique<TDesignerUpdate>(std::move(d));
     }
 }
@@ -84,35 +84,30 @@ TLauncherSession::~TLauncherSession()
     requests_.reset(); // joins the requests still running
 }
 
-TBuildLoginDeps TLauncherSession::BuildLoginDeps()
+TGenerationDeps TLauncherSession::GenerationDeps()
 {
-    TBuildLoginDeps d {deps_.State, *requests_, *downloads_, deps_.State.Settings.UpdateBaseUrl()};
-    d.Module.Runtime = modinfo_.Runtime();
-    d.Module.GameType = modinfo_.GameType();
-    d.Module.Name = modinfo_.Name();
-    d.Module.NewEngine = modinfo_.NewEngine();
+    TGenerationDeps d {deps_.State, *requests_, *downloads_};
+    d.Module = [this] {
+        return TGeneratorModule {modinfo_.Runtime(), modinfo_.GameType(), modinfo_.Name(), modinfo_.NewEngine()};
+    };
     d.TickMs = deps_.Clocks.TickMs;
     d.UnixSeconds = deps_.Clocks.UnixSeconds;
     d.Random = deps_.Clocks.Random;
+    d.Post = deps_.Dispatcher;
     return d;
 }
 
 void TLauncherSession::Work()
 {
     client_->Tick();
-    if (designer_ && designer_->TimerEnabled())
-        designer_->TimerUpgTimer();
     requests_->Reap();
 }
 
 std::optional<std::int64_t> TLauncherSession::MsUntilWork() const
 {
-    std::optional<std::int64_t> soonest;
     if (const auto due = client_->MsUntilDue())
-        soonest = static_cast<std::int64_t>(*due);
-    if (designer_ && designer_->TimerEnabled() && downloads_->Running())
-        soonest = std::min(soonest.value_or(kDownloadLookMs), kDownloadLookMs);
-    return soonest;
+        return static_cast<std::int64_t>(*due);
+    return std::nullopt;
 }
 
 } // namespace launchsmith

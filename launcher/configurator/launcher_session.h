@@ -25,10 +25,6 @@ namespace launchsmith {
 
 class TLauncherSession;
 
-// The download thread reports nothing by itself: while it runs for the designer update, the session
-// looks at it this often (its progress bar moves with it).
-inline constexpr std::int64_t kDownloadLookMs = 10;
-
 // What runs a session on the program's event loop: the list-cache socket, the hand-over of results
 // to the user-interface thread and the wake-ups at the session's deadlines. The programs use Qt's
 // (TQtSessionLoop); tests can run one by hand.
@@ -101,12 +97,12 @@ public:
     bool DownloadRunning() const { return downloads_->Running(); }
     // "通知缓存服务器同步列表". SaveFirst: the window shows kMsgSaveSettingsFirst.
     TSyncStart StartSync(bool settingsModified) { return client_->StartSync(DownloadRunning(), settingsModified); }
-    // The generator's dependencies: this session's workers, module and clocks; the window adds its
-    // own panes and output chooser.
-    TBuildLoginDeps BuildLoginDeps();
+    // The generation's dependencies: this session's workers, module, clocks and the hand-over to the
+    // user-interface thread; the output chooser is left to the owner.
+    TGenerationDeps GenerationDeps();
 
-    // Whatever is due: the list-cache timers, the designer update's look at a running download,
-    // then freeing the ended requests. Harmless when nothing is due.
+    // Whatever is due: the list-cache timers, then freeing the ended requests. Harmless when
+    // nothing is due.
     void Work();
     // Milliseconds until Work() has something to do (0: now); nothing while only an event (a socket
     // event, an HTTP answer, a command) can bring work.

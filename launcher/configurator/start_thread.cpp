@@ -16,6 +16,20 @@ bool IsPlainItemFileName(std::string_view name)
     return true;
 }
 
+TDownloadListener PostedListener(std::function<void(std::function<void()>)> post, std::function<void()> onUiThread)
+{
+    auto pending = std::make_shared<std::atomic<bool>>(false);
+    auto run = std::make_shared<const std::function<void()>>(std::move(onUiThread));
+    return [pending, run, post = std::move(post)] {
+        if (pending->exchange(true))
+            return;
+        post([pending, run] {
+            pending->store(false); // before reading: news after this point posts again
+            (*run)();
+        });
+    };
+}
+
 TStartThread::TStartThread(std::filesystem::path programDir, TDownloadTiming timing, THttpTimeouts timeouts)
     : programDir_(std::move(programDir)), timing_(timing), timeouts_(timeouts)
 {}

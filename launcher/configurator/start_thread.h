@@ -57,6 +57,12 @@ bool IsPlainItemFileName(std::string_view name);
 
 using TDownloadListener = std::function<void()>;
 
+// A listener that hands the thread's news to the user-interface thread through `post` and runs
+// `onUiThread` there. While one notice waits, later news joins it: the waiting run reads the
+// current values. Each listener coalesces on its own, so a notice of an earlier run still waiting
+// holds no later run back.
+TDownloadListener PostedListener(std::function<void(std::function<void()>)> post, std::function<void()> onUiThread);
+
 class TStartThread {
 public:
     static constexpr std::string_view kUserAgent = "HttpOpenUrl";

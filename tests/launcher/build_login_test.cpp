@@ -64,8 +64,9 @@ protected:
     }
     TLauncherGeneration& Make(TGeneratorModule module = {})
     {
-        TBuildLoginDeps deps {state, requests, *downloads, server.Url("")};
-        deps.Module = std::move(module);
+        state.Settings.SetUpdateBaseUrl(server.Url(""));
+        TGenerationDeps deps {state, requests, *downloads};
+        deps.Module = [module] { return module; };
         deps.TickMs = [this] { return tick; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
         deps.Random = [] { return 12345; };

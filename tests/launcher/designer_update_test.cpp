@@ -101,15 +101,16 @@ protected:
                                       progress = {p, t};
                                   }};
         deps.SuiteDesigner = suiteDesigner;
+        deps.Post = tasks.Dispatcher();
         update = std::make_unique<TDesignerUpdate>(std::move(deps));
         return *update;
     }
-    // Runs posted callbacks and the 10 ms timer until the download thread's work is done.
+    // Runs what was posted to the user-interface thread (answers and download news) until the
+    // download thread's work is done. Nothing is polled.
     void Pump(int rounds = 2000)
     {
         for (int i = 0; i < rounds; ++i) {
             tasks.RunOne();
-            update->TimerUpgTimer();
             if (i > 10 && !thread->Running() && requests.Count() > 0) {
                 requests.Reap();
             }
@@ -304,6 +305,7 @@ TEST_F(DesignerUpdateTest, OfflineTheDesignerAtHandStartsOrTheOperatorIsToldWhyN
         return true;
     };
     deps.SuiteDesigner = suite;
+    deps.Post = tasks.Dispatcher();
     update = std::make_unique<TDesignerUpdate>(std::move(deps));
     update->ButtonGUIEditorClick();
     Pump();

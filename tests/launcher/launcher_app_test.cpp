@@ -9,6 +9,7 @@
 #include "common/text_codec.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/session_doubles.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ struct RecordingView : ILauncherView {
     void CommandsChanged() override { ++commandsChanged; }
     bool SyncBoxTicked() const override { return true; }
     IPrompter& ViewPrompter() override { return prompter; }
+    std::optional<fs::path> ChooseOutputFile(const fs::path&, std::string_view) override { return std::nullopt; }
 };
 
 TEST(LauncherApp, AModuleListFromTheListCacheEnablesGeneratingInEitherEdition)
@@ -56,7 +58,9 @@ TEST(LauncherApp, AModuleListFromTheListCacheEnablesGeneratingInEitherEdition)
                                                                 {"modlist", "http://h/api/modlist.json"},
                                                                 {"modlistPlanB", "http://b/modlist.json"},
                                                                 {"extraParams", Json::object()}}));
-        fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nFun5=1\r\nGameListCross1=10.0.0.1:8408\r\n");
+        const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort());
+        fixtures::WriteBytes(dir / "Config.ini",
+                             "[Setup]\r\nFun5=1\r\nGameListCross1=10.0.0.1:8408\r\nUpdateBaseUrl=" + closed + "\r\n");
         fixtures::WriteBytes(dir / "NewopUI.Jpk", "present: no download at start-up");
 
         testsupport::ManualLoop loop;
@@ -93,8 +97,10 @@ TEST(LauncherApp, AModuleListFromTheListCacheEnablesGeneratingInEitherEdition)
         app->Session().ListCache().OnConnect();
         app->Session().ListCache().OnRead(
             "#" +
-            common::Cast256EncryptText(common::Utf8ToGbk(R"({"resVer": "7.2", "modData": [{"id": "1", "name": "m"}]})"),
-                                       "SignKey1") +
+            common::Cast256EncryptText(
+                common::Utf8ToGbk(
+                    R"({"resVer": "7.2", "runtime": 5, "gameType": "lq3", "modData": [{"id": "1", "name": "m"}]})"),
+                "SignKey1") +
             "!");
         now += *app->Session().MsUntilWork();
         app->Session().Work();
@@ -104,6 +110,16 @@ TEST(LauncherApp, AModuleListFromTheListCacheEnablesGeneratingInEitherEdition)
         ASSERT_FALSE(view.status.empty());
         EXPECT_EQ(view.status.back(), std::string(kStatusModListFetched) + "7.2");
         EXPECT_TRUE(view.prompter.shown.empty());
+
+        // The program's one generation takes the module as it is when the generator opens; the
+        // Cocos edition packs kernel, patch and skin only.
+        TLauncherGeneration& generation = app->Generation();
+        generation.Open();
+        EXPECT_EQ(generation.Caption(), "岚3登陆器生成[m]");
+        const std::array<bool, 6> parts = cocos ? std::array<bool, 6> {true, true, true, false, false, false}
+                                                : std::array<bool, 6> {true, true, true, true, true, true};
+        EXPECT_EQ(generation.CheckedParts(), parts);
+        generation.Cancel();
         app->Attach(nullptr);
     }
 }

@@ -92,9 +92,9 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
         EXPECT_EQ(generateEnabled, 1);
         EXPECT_TRUE(session.ListCache().WaitCrossOK());
         if (c.modules) {
-            const TBuildLoginDeps generator = session.BuildLoginDeps();
-            EXPECT_EQ(generator.Module.Name, "模块");
-            EXPECT_EQ(generator.Module.Runtime, 42);
+            const TGeneratorModule module = session.GenerationDeps().Module();
+            EXPECT_EQ(module.Name, "模块");
+            EXPECT_EQ(module.Runtime, 42);
             EXPECT_FALSE(fs::exists(dir / "L1.txt"));
         } else {
             const std::string written = common::GbkToUtf8(common::ReadWholeFile(dir / "L1.txt").value_or(""));

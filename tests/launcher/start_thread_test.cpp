@@ -143,6 +143,33 @@ TEST(StartThread, TellsItsListenerOfEachChangeAndOfItsEnd)
     EXPECT_EQ(seen.size(), before);
 }
 
+// News that comes while a notice waits joins it; once the waiting notice has run, news posts again.
+// A notice dropped unrun (its queue went with a window) holds back only its own listener.
+TEST(PostedListener, CoalescesUntilTheWaitingNoticeRuns)
+{
+    std::vector<std::function<void()>> posted;
+    const auto post = [&](std::function<void()> task) { posted.push_back(std::move(task)); };
+    int runs = 0;
+    TDownloadListener listener = PostedListener(post, [&] { ++runs; });
+    listener();
+    listener();
+    listener();
+    ASSERT_EQ(posted.size(), 1u);
+    posted.front()();
+    EXPECT_EQ(runs, 1);
+    listener();
+    ASSERT_EQ(posted.size(), 2u);
+    posted.clear(); // dropped unrun
+    listener();
+    EXPECT_TRUE(posted.empty());
+
+    TDownloadListener next = PostedListener(post, [&] { ++runs; });
+    next();
+    ASSERT_EQ(posted.size(), 1u);
+    posted.front()();
+    EXPECT_EQ(runs, 2);
+}
+
 TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
 {
     fs::path dir = FreshDir("stale");

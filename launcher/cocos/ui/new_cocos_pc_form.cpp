@@ -4,7 +4,6 @@
 
 #include "launcher/configurator/build_login.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "common/ui/screen_fit.h"
@@ -449,12 +448,7 @@ void TNewCocosPCForm::BitBtn1Click()
 
 void TNewCocosPCForm::ButtonLaunchSmithClick()
 {
-    if (!Model().MayGenerate())
-        return;
-    TFormBuildLogin dlg(app_.GeneratorDeps(), this);
-    dlg.move(pos());
-    dlg.SetMakeNewLogin(true);
-    dlg.Open();
+    OpenGenerator(app_);
 }
 
 void TNewCocosPCForm::ButtonBuildExtraOptClick()

@@ -1,7 +1,7 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 
 #include "common/ui/screen_fit.h"
-#include "launcher/configurator/ui/output_file_chooser.h"
+#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -18,25 +18,8 @@
 
 namespace launchsmith {
 
-TFormBuildLogin::TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent) : QDialog(parent)
-{
-    if (!deps.Post) {
-        // Download news arrives on the download thread; the dialog's own event queue brings it
-        // over, and drops what is left once the dialog is gone.
-        deps.Post = [this](std::function<void()> task) {
-            QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
-        };
-    }
-    if (!deps.ChooseOutput)
-        deps.ChooseOutput = LauncherOutputChooser(this, deps.State.Settings.ProgramDir());
-    owned_ = std::make_unique<TLauncherGeneration>(std::move(deps));
-    generation_ = owned_.get();
-    Build();
-    Attach();
-}
-
 TFormBuildLogin::TFormBuildLogin(TLauncherGeneration& generation, QWidget* parent)
-    : QDialog(parent), generation_(&generation)
+    : QDialog(parent), generation_(generation)
 {
     Build();
     Attach();
@@ -44,7 +27,7 @@ TFormBuildLogin::TFormBuildLogin(TLauncherGeneration& generation, QWidget* paren
 
 TFormBuildLogin::~TFormBuildLogin()
 {
-    generation_->SetNotices({});
+    generation_.SetNotices({});
 }
 
 void TFormBuildLogin::Build()
@@ -98,18 +81,18 @@ void TFormBuildLogin::Build()
     RzProgressStatus1->setObjectName("RzProgressStatus1");
     RzProgressStatus1->setRange(0, 1000);
     status->addWidget(RzProgressStatus1);
-    RzStatusPane1 = new QLabel(Q("准备就绪..."), status);
+    RzStatusPane1 = new TElidedLabel(Q("准备就绪..."), status); // a long status never widens the dialog
     RzStatusPane1->setObjectName("RzStatusPane1");
     status->addWidget(RzStatusPane1, 1);
     layout->addWidget(status);
     common::FitToScreen(this, {}, common::TWindowBorder::Sizeable);
 
-    connect(ButtonRefClient, &QPushButton::clicked, this, [this] { generation_->Refresh(); });
-    connect(ButtonBuildLogin, &QPushButton::clicked, this, [this] { generation_->Generate(false); });
-    connect(ButtonMakeUpdate, &QPushButton::clicked, this, [this] { generation_->Generate(true); });
+    connect(ButtonRefClient, &QPushButton::clicked, this, [this] { generation_.Refresh(); });
+    connect(ButtonBuildLogin, &QPushButton::clicked, this, [this] { generation_.Generate(false); });
+    connect(ButtonMakeUpdate, &QPushButton::clicked, this, [this] { generation_.Generate(true); });
     connect(RzComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!filling_)
-            generation_->SelectKernel(i);
+            generation_.SelectKernel(i);
     });
 }
 
@@ -118,10 +101,7 @@ void TFormBuildLogin::Attach()
     TGenerationNotices n;
     n.StateChanged = [this](TGenerationState) { Redraw(); };
     n.KernelsChanged = [this] { FillKernels(); };
-    n.Status = [this](std::string_view s) {
-        RzStatusPane1->setText(Q(s));
-        RzStatusPane1->setToolTip(Q(s)); // the pane cuts a long text (an address)
-    };
+    n.Status = [this](std::string_view s) { ShowStatus(s); };
     n.Progress = [this](std::int64_t pos, std::int64_t total) {
         // The bar works in per mille so that totals beyond 2 GB still fit.
         RzProgressStatus1->setValue(total > 0 ? static_cast<int>(pos * 1000 / total) : 0);
@@ -130,12 +110,18 @@ void TFormBuildLogin::Attach()
         QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok, this);
         box.exec();
     };
-    generation_->SetNotices(std::move(n));
+    generation_.SetNotices(std::move(n));
+}
+
+void TFormBuildLogin::ShowStatus(std::string_view text)
+{
+    RzStatusPane1->setText(Q(text));
+    RzStatusPane1->setToolTip(Q(text)); // the pane cuts a long text (an address, a warning)
 }
 
 void TFormBuildLogin::Redraw()
 {
-    const TLauncherGeneration& g = *generation_;
+    const TLauncherGeneration& g = generation_;
     setWindowTitle(Q(g.Caption()));
     LabelBuildLoginVersion->setText(Q(g.BuildLoginVersion()));
     LabelBuildClientBuild->setText(Q(g.BuildClientBuild()));
@@ -149,7 +135,7 @@ void TFormBuildLogin::Redraw()
 
 void TFormBuildLogin::FillKernels()
 {
-    const std::vector<std::string>& entries = generation_->KernelEntries();
+    const std::vector<std::string>& entries = generation_.KernelEntries();
     filling_ = true;
     if (RzComboBox1->count() == static_cast<int>(entries.size())) {
         for (int i = 0; i < RzComboBox1->count(); ++i)
@@ -159,13 +145,13 @@ void TFormBuildLogin::FillKernels()
         for (const std::string& e : entries)
             RzComboBox1->addItem(Q(e));
     }
-    RzComboBox1->setCurrentIndex(generation_->SelectedKernel());
+    RzComboBox1->setCurrentIndex(generation_.SelectedKernel());
     filling_ = false;
 }
 
 void TFormBuildLogin::Prepare()
 {
-    generation_->Open();
+    generation_.Open();
     Redraw();
 }
 
@@ -177,7 +163,7 @@ void TFormBuildLogin::Open()
 
 void TFormBuildLogin::done(int result)
 {
-    generation_->Cancel();
+    generation_.Cancel();
     QDialog::done(result);
 }
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 #include <array>
-#include <memory>
+#include <string_view>
 
 class QCheckBox;
 class QComboBox;
@@ -18,18 +18,28 @@ namespace launchsmith {
 class TFormBuildLogin : public QDialog {
     Q_OBJECT
 public:
-    // A generation of its own, built from `deps`; the dialog supplies what `deps` leaves empty of
-    // the carrier of download news and the output chooser.
-    explicit TFormBuildLogin(TBuildLoginDeps deps, QWidget* parent = nullptr);
-    // A view over a generation someone else owns; it must outlive the dialog.
+    // A view over a generation someone else owns (the application object); it must outlive the
+    // dialog. Its widgets carry their member names as object names.
     explicit TFormBuildLogin(TLauncherGeneration& generation, QWidget* parent = nullptr);
     ~TFormBuildLogin() override;
 
-    void SetMakeNewLogin(bool on) { generation_->SetMakeNewLogin(on); }
-    // Prepares the dialog (caption, parts, first refresh); Open() also shows it modally.
+    // Opens the generation (caption, parts, first refresh) and draws it; Open() also shows the
+    // dialog modally.
     void Prepare();
     void Open();
-    TLauncherGeneration& Controller() { return *generation_; }
+
+    // Closing the dialog cancels what the generation has under way.
+    void done(int result) override;
+
+private:
+    void Build();
+    void Attach();
+    void Redraw();
+    void FillKernels();
+    void ShowStatus(std::string_view text);
+
+    TLauncherGeneration& generation_;
+    bool filling_ = false; // the combo is refilled from the generation, not chosen by the operator
 
     QLabel* LabelBuildLoginVersion = nullptr;
     QComboBox* RzComboBox1 = nullptr;
@@ -40,19 +50,6 @@ public:
     std::array<QCheckBox*, 6> RzCheckGroupConfig {};
     QLabel* RzStatusPane1 = nullptr;
     QProgressBar* RzProgressStatus1 = nullptr;
-
-    // Closing the dialog cancels what the generation has under way.
-    void done(int result) override;
-
-private:
-    void Build();
-    void Attach();
-    void Redraw();
-    void FillKernels();
-
-    std::unique_ptr<TLauncherGeneration> owned_;
-    TLauncherGeneration* generation_ = nullptr;
-    bool filling_ = false; // the combo is refilled from the generation, not chosen by the operator
 };
 
 } // namespace launchsmith

@@ -1,5 +1,7 @@
 #include "launcher/configurator/ui/launcher_window_view.h"
 
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/output_file_chooser.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 #include <QGroupBox>
@@ -32,6 +34,21 @@ void TLauncherWindowView::ShowProgress(std::int64_t position, std::int64_t total
 bool TLauncherWindowView::SyncBoxTicked() const
 {
     return panes_.SyncBox && panes_.SyncBox->isChecked();
+}
+
+void TLauncherWindowView::OpenGenerator(TLauncherApp& app)
+{
+    if (!app.MayGenerate())
+        return;
+    TFormBuildLogin dlg(app.Generation(), window_);
+    dlg.move(window_->pos());
+    dlg.Open();
+}
+
+std::optional<std::filesystem::path> TLauncherWindowView::ChooseOutputFile(const std::filesystem::path& folder,
+                                                                           std::string_view suggested)
+{
+    return LauncherOutputChooser(window_, folder)(suggested);
 }
 
 } // namespace launchsmith

@@ -5,10 +5,8 @@
 #include "common/ui/screen_fit.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
-#include "launcher/configurator/ui/output_file_chooser.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/skin_editor/ui/main_form.h"
@@ -990,15 +988,7 @@ void TNewPCForm::ButtonGameConfigClick()
 
 void TNewPCForm::ButtonLaunchSmithClick()
 {
-    if (!app_.MayGenerate())
-        return;
-    TBuildLoginDeps deps = app_.GeneratorDeps();
-    deps.ChooseOutput = LauncherOutputChooser(this, app_.ProgramDir());
-    TFormBuildLogin dlg(std::move(deps), this);
-    dlg.setWindowTitle(Q(kBuildLoginCaption));
-    dlg.move(pos());
-    dlg.SetMakeNewLogin(false);
-    dlg.Open();
+    OpenGenerator(app_);
 }
 
 void TNewPCForm::ButtonBuildExtraOptClick()

@@ -9,6 +9,7 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
+#include "launcher/configurator/ui/output_file_chooser.h"
 #include "launcher/configurator/ui/qt_prompter.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
@@ -39,8 +40,8 @@ namespace {
 
 using namespace clicks;
 
-// An update server with two kernels, a program folder with every input, and the workers of a
-// session, for the generator dialog.
+// An update server with two kernels, a program folder with every input, the workers of a session
+// and the generation over them, as the application object owns it, for the generator dialog.
 struct GeneratorSite {
     explicit GeneratorSite(std::string_view name) : dir(fixtures::FreshTempDir(name))
     {
@@ -59,13 +60,18 @@ struct GeneratorSite {
         state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
         state.Inputs.MutableRecord().sResourcesDir = "Resources";
         state.Inputs.MutableRecord().nUIVersion = 2;
+        state.Settings.SetUpdateBaseUrl(server.Url(""));
     }
-    TBuildLoginDeps Deps()
+    TGenerationDeps Deps()
     {
-        TBuildLoginDeps deps {state, requests, downloads, server.Url("")};
+        TGenerationDeps deps {state, requests, downloads};
         deps.TickMs = [this] { return tick; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
         deps.Random = [] { return 12345; };
+        deps.Post = [](std::function<void()> task) {
+            QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+        };
+        deps.ChooseOutput = LauncherOutputChooser(nullptr, dir);
         return deps;
     }
 
@@ -76,6 +82,25 @@ struct GeneratorSite {
         [](std::function<void()> task) { QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection); }};
     TStartThread downloads {dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)}};
     std::int64_t tick = 100000;
+    TLauncherGeneration generation {Deps()};
+};
+
+// The generator dialog's widgets, found by their names.
+struct GeneratorWidgets {
+    explicit GeneratorWidgets(const QWidget& dlg)
+        : kernels(Find<QComboBox>(dlg, "RzComboBox1")),
+          refresh(Find<QPushButton>(dlg, "ButtonRefClient")),
+          build(Find<QPushButton>(dlg, "ButtonBuildLogin")),
+          makeUpdate(Find<QPushButton>(dlg, "ButtonMakeUpdate")),
+          status(Find<QLabel>(dlg, "RzStatusPane1")),
+          templateVersion(Find<QLabel>(dlg, "LabelBuildLoginVersion"))
+    {}
+    QComboBox* kernels;
+    QPushButton* refresh;
+    QPushButton* build;
+    QPushButton* makeUpdate;
+    QLabel* status;
+    QLabel* templateVersion;
 };
 
 TEST(GeneratorClicks, EveryCommandOfTheGenerator)
@@ -84,11 +109,11 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
     testsupport::FakeUpdateServer& server = site.server;
     const fs::path& dir = site.dir;
     MakerState& state = site.state;
-    TBuildLoginDeps deps = site.Deps();
-    TFormBuildLogin dlg(std::move(deps));
+    TFormBuildLogin dlg(site.generation);
+    const GeneratorWidgets w(dlg);
     dlg.Prepare();
     dlg.show();
-    ASSERT_TRUE(WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
     std::unique_ptr<ModalWatch> after;
     const fs::path output = dir / "out" / "launcher.exe";
     fs::create_directories(output.parent_path());
@@ -96,31 +121,31 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
     const std::vector<Row> rows {
         {"刷新 within 3 s is refused",
          {},
-         [&] { Click(dlg.ButtonRefClient); },
+         [&] { Click(w.refresh); },
          {},
-         [&](const Modal&) { EXPECT_EQ(dlg.RzStatusPane1->text(), S(kStatusRefreshTooFast)); }},
+         [&](const Modal&) { EXPECT_EQ(w.status->text(), S(kStatusRefreshTooFast)); }},
         {"生成后台热更配置 is off in the plain set-up",
          {},
-         [&] { Click(dlg.ButtonMakeUpdate); },
+         [&] { Click(w.makeUpdate); },
          {},
-         [&](const Modal&) { EXPECT_FALSE(dlg.ButtonMakeUpdate->isEnabled()); }},
+         [&](const Modal&) { EXPECT_FALSE(w.makeUpdate->isEnabled()); }},
         {"the kernel list chooses a kernel",
          {},
          [&] {
-             dlg.RzComboBox1->setFocus();
-             QTest::keyClick(dlg.RzComboBox1, Qt::Key_Up);
+             w.kernels->setFocus();
+             QTest::keyClick(w.kernels, Qt::Key_Up);
          },
          {},
-         [&](const Modal&) { EXPECT_EQ(dlg.Controller().SelectedKernel(), 0); }},
+         [&](const Modal&) { EXPECT_EQ(site.generation.SelectedKernel(), 0); }},
         {"生成独立包登陆器 with a layout pass phrase longer than its field",
-         [&] { state.Settings.SetGuiPassword("界面密码583界面密码583界面"); }, [&] { Click(dlg.ButtonBuildLogin); },
+         [&] { state.Settings.SetGuiPassword("界面密码583界面密码583界面"); }, [&] { Click(w.build); },
          ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_EQ(m.text, S(kMsgGuiPasswordTooLong));
              EXPECT_EQ(server.Hits("/k24.08.06.0/version.dat"), 0);
          }},
         {"生成独立包登陆器 downloads, asks where and builds", [&] { state.Settings.SetGuiPassword("Kq3Zt.QWX"); },
-         [&] { Click(dlg.ButtonBuildLogin); },
+         [&] { Click(w.build); },
          [&](QWidget* w) {
              after = std::make_unique<ModalWatch>(); // the confirmation after the save dialog
              ChoosePath(output)(w);
@@ -128,10 +153,9 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
          [&](const Modal& m) {
              EXPECT_EQ(m.className.toStdString(), "QFileDialog");
              ASSERT_TRUE(after && after->Seen());
-             EXPECT_EQ(dlg.Controller().LastBuild().Status, TBuildStatus::Built)
-                 << dlg.Controller().LastBuild().sMessage;
+             EXPECT_EQ(site.generation.LastBuild().Status, TBuildStatus::Built) << site.generation.LastBuild().sMessage;
              EXPECT_TRUE(fs::exists(output));
-             EXPECT_EQ(dlg.RzComboBox1->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
+             EXPECT_EQ(w.kernels->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
          }},
     };
     RunRows(rows);
@@ -144,25 +168,26 @@ TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
 {
     GeneratorSite site("generator_escape");
     site.server.Set("/k/24.08.06.0/kmake", {200, "KERNEL", testsupport::Delivery::Delayed, std::chrono::seconds(2)});
-    TFormBuildLogin dlg(site.Deps());
+    TFormBuildLogin dlg(site.generation);
+    const GeneratorWidgets w(dlg);
     dlg.Prepare();
     dlg.show();
-    ASSERT_TRUE(WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
-    dlg.RzComboBox1->setFocus();
-    QTest::keyClick(dlg.RzComboBox1, Qt::Key_Up); // the kernel the server has
-    Click(dlg.ButtonBuildLogin);
+    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
+    w.kernels->setFocus();
+    QTest::keyClick(w.kernels, Qt::Key_Up); // the kernel the server has
+    Click(w.build);
     ASSERT_TRUE(WaitUntil([&] { return site.server.Hits("/k/24.08.06.0/kmake") == 1; }));
-    EXPECT_EQ(dlg.Controller().State(), TGenerationState::Downloading);
+    EXPECT_EQ(site.generation.State(), TGenerationState::Downloading);
     // Nothing can be started twice or replaced under the run.
-    EXPECT_FALSE(dlg.ButtonBuildLogin->isEnabled());
-    EXPECT_FALSE(dlg.ButtonRefClient->isEnabled());
-    EXPECT_EQ(dlg.RzComboBox1->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
+    EXPECT_FALSE(w.build->isEnabled());
+    EXPECT_FALSE(w.refresh->isEnabled());
+    EXPECT_EQ(w.kernels->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
     EXPECT_TRUE(site.downloads.Running());
 
     ModalWatch none;
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.Controller().State(), TGenerationState::Cancelled);
+    EXPECT_EQ(site.generation.State(), TGenerationState::Cancelled);
     EXPECT_FALSE(site.downloads.Running());
     EXPECT_TRUE(site.downloads.Ended());
     Pump(50);
@@ -170,30 +195,65 @@ TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
     EXPECT_FALSE(fs::exists(site.dir / "out"));
 }
 
-// A generation that outlives its dialog (an application object owns it): the dialog draws while
-// it is open, and answers that come after it closed reach only the generation.
-TEST(GeneratorClicks, AGenerationOwnedElsewhereOutlivesItsDialog)
+// The application object's generation outlives its dialog: answers that come after the dialog has
+// gone reach only the generation, and the next opening starts afresh (it fetches at once, and
+// nothing learned before is shown when that fetch fails).
+TEST(GeneratorClicks, TheGenerationOutlivesItsDialogAndEachOpeningStartsAfresh)
 {
     GeneratorSite site("generator_owned");
-    TBuildLoginDeps deps = site.Deps();
-    deps.Post = [](std::function<void()> task) {
-        QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
-    };
-    TLauncherGeneration generation(std::move(deps));
+    TLauncherGeneration& generation = site.generation;
     {
         TFormBuildLogin dlg(generation);
+        const GeneratorWidgets w(dlg);
         dlg.Prepare();
         dlg.show();
-        ASSERT_TRUE(WaitUntil([&] { return dlg.RzComboBox1->count() == 2 && dlg.ButtonBuildLogin->isEnabled(); }));
-        EXPECT_EQ(dlg.LabelBuildLoginVersion->text(), "2.0");
-        EXPECT_EQ(dlg.RzComboBox1->currentText(), "24.08.07.0");
+        ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
+        EXPECT_EQ(w.templateVersion->text(), "2.0");
+        EXPECT_EQ(w.kernels->currentText(), "24.08.07.0");
         site.tick += kRefreshIntervalMs;
-        Click(dlg.ButtonRefClient);
+        Click(w.refresh);
         EXPECT_EQ(generation.State(), TGenerationState::FetchingVersions);
     }
     ASSERT_TRUE(WaitUntil([&] { return generation.State() == TGenerationState::Ready; }));
     EXPECT_EQ(generation.KernelEntries().size(), 2u);
     EXPECT_EQ(site.server.Hits("/client/BuildLogin/version.dat"), 2);
+
+    site.server.Set("/client/BuildLogin/version.dat", {500, "down"});
+    TFormBuildLogin dlg(generation);
+    const GeneratorWidgets w(dlg);
+    dlg.Prepare(); // at the same tick: an opening is no refresh "too fast"
+    dlg.show();
+    EXPECT_EQ(w.status->text(), S(kStatusGettingVersions));
+    const QString failed = S(WithUpdateServer(kStatusTemplateVersionFailed, site.server.Url("")));
+    ASSERT_TRUE(WaitUntil([&] { return w.status->text() == failed; }));
+    EXPECT_EQ(site.server.Hits("/client/BuildLogin/version.dat"), 3);
+    EXPECT_EQ(w.kernels->count(), 0);
+    EXPECT_TRUE(generation.KernelEntries().empty());
+    EXPECT_EQ(w.templateVersion->text(), "");
+    dlg.close();
+}
+
+// A status far longer than the pane (here an unreachable update server with a long address) keeps
+// the dialog's size: the pane shows what fits and the tooltip the whole text.
+TEST(GeneratorClicks, ALongStatusKeepsTheDialogSize)
+{
+    GeneratorSite site("generator_long_status");
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/" + std::string(300, 'x');
+    site.state.Settings.SetUpdateBaseUrl(url);
+    TFormBuildLogin dlg(site.generation);
+    const GeneratorWidgets w(dlg);
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QSize shown = dlg.size();
+    const QString failed = S(WithUpdateServer(kStatusTemplateVersionFailed, url));
+    ASSERT_TRUE(WaitUntil([&] { return w.status->text() == failed; }));
+    Pump(50); // the layout has settled
+    EXPECT_EQ(dlg.size(), shown);
+    EXPECT_LE(dlg.minimumSizeHint().width(), shown.width());
+    EXPECT_EQ(w.status->toolTip(), failed);
+    dlg.close();
 }
 
 TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)

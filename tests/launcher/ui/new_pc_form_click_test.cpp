@@ -190,13 +190,13 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] {
-                 return dlg->RzStatusPane1->text() ==
+                 return Find<QLabel>(*dlg, "RzStatusPane1")->text() ==
                             S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl())) &&
-                        dlg->ButtonBuildLogin->isEnabled();
+                        Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled();
              }));
-             EXPECT_EQ(dlg->RzComboBox1->count(), 0);
+             EXPECT_EQ(Find<QComboBox>(*dlg, "RzComboBox1")->count(), 0);
              ModalWatch box;
-             Click(dlg->ButtonBuildLogin);
+             Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
              ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
              EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl())));
              ModalWatch::Close(dlg);

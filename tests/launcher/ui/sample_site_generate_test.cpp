@@ -108,19 +108,21 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
         ModalWatch generator([&](QWidget* w) {
             auto* dlg = qobject_cast<TFormBuildLogin*>(w);
             ASSERT_NE(dlg, nullptr);
-            ASSERT_TRUE(
-                WaitUntil([&] { return dlg->RzComboBox1->count() == 1 && dlg->ButtonBuildLogin->isEnabled(); }));
-            EXPECT_EQ(dlg->RzComboBox1->currentText().toStdString(), fixtures::kSampleKernelName);
+            ASSERT_TRUE(WaitUntil([&] {
+                return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1 &&
+                       Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled();
+            }));
+            EXPECT_EQ(Find<QComboBox>(*dlg, "RzComboBox1")->currentText().toStdString(), fixtures::kSampleKernelName);
             std::unique_ptr<ModalWatch> done;
             ModalWatch save([&](QWidget* fileDialog) {
                 done = std::make_unique<ModalWatch>(); // the box that confirms the files
                 ChoosePath(output)(fileDialog);
             });
-            Click(dlg->ButtonBuildLogin);
+            Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
             ASSERT_TRUE(WaitUntil([&] { return save.Seen() && done && done->Seen(); }));
             EXPECT_EQ(save.Result().className.toStdString(), "QFileDialog");
             confirmation = done->Result().text.toStdString();
-            kernelEntry = dlg->RzComboBox1->currentText().toStdString();
+            kernelEntry = Find<QComboBox>(*dlg, "RzComboBox1")->currentText().toStdString();
             ModalWatch::Close(dlg);
         });
         Click(Find<QPushButton>(form, "ButtonLaunchSmith"));

@@ -219,9 +219,14 @@ TEST_F(WindowFit, DialogsOfTheMainWindows)
     {
         THttpRequests requests([](std::function<void()> task) { task(); });
         TStartThread downloads(dir_);
-        TFormBuildLogin dlg(TBuildLoginDeps {state_, requests, downloads, "http://127.0.0.1:1"});
+        state_.Settings.SetUpdateBaseUrl("http://127.0.0.1:1");
+        TLauncherGeneration generation(TGenerationDeps {state_, requests, downloads});
+        TFormBuildLogin dlg(generation);
         dlg.move(corner);
-        CheckFits(dlg, QSize(), {dlg.ButtonRefClient, dlg.ButtonBuildLogin, dlg.ButtonMakeUpdate}, "generator");
+        CheckFits(dlg, QSize(),
+                  {Find<QPushButton>(dlg, "ButtonRefClient"), Find<QPushButton>(dlg, "ButtonBuildLogin"),
+                   Find<QPushButton>(dlg, "ButtonMakeUpdate")},
+                  "generator");
     }
     {
         TCfgToolDlg dlg(state_);

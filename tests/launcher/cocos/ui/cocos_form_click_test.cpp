@@ -100,11 +100,11 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
          [&](QWidget* w) {
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
-             ASSERT_TRUE(WaitUntil([&] { return dlg->ButtonBuildLogin->isEnabled(); }));
-             EXPECT_EQ(dlg->RzStatusPane1->text(),
+             ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled(); }));
+             EXPECT_EQ(Find<QLabel>(*dlg, "RzStatusPane1")->text(),
                        S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl())));
              ModalWatch box;
-             Click(dlg->ButtonBuildLogin);
+             Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
              EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl())));
              ModalWatch::Close(dlg);
          },

@@ -5,11 +5,6 @@
 #include <system_error>
 
 namespace common {
-namespace {
-
-constexpr std::uintmax_t kMaxListFileBytes = 256u << 20;
-
-} // namespace
 
 std::vector<std::string> SplitLines(std::string_view text)
 {

@@ -13,6 +13,9 @@
 
 namespace common {
 
+// The largest list file read; a larger one cannot be read.
+inline constexpr std::uintmax_t kMaxListFileBytes = 256u << 20;
+
 struct TextLines {
     std::vector<std::string> lines; // UTF-8
     TextEncoding encoding = TextEncoding::Gbk;

@@ -5,6 +5,7 @@
 #include "common/block_ciphers.h"
 #include "common/ini_file.h"
 #include "common/outside_json.h"
+#include "common/paths.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
@@ -14,8 +15,6 @@
 #include "launcher/launcher_texts.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace launchsmith {
@@ -182,6 +181,12 @@ std::string TCocosWindow::Caption(const TLauncherConfigRec& rec)
     return std::string(kCocosProductTitle) + " " + std::string(kCocosVersion) + " [" + rec.sGameName + "]";
 }
 
+std::string TCocosWindow::OptFileBytes() const
+{
+    // A folder or an unreadable file reads as no bytes; the parameters' reader says why.
+    return common::ReadWholeFile(ProgramFile(common::kOptFileName), common::kMaxListFileBytes).value_or(std::string());
+}
+
 void TCocosWindow::TakeOptFile()
 {
     common::IniFile ini;
@@ -191,19 +196,14 @@ void TCocosWindow::TakeOptFile()
     optStatus_ = common::LoadOptInfo(ProgramFile(common::kOptFileName), opt);
     if (optStatus_)
         FillRecordFromOpt(deps_.State.Inputs.MutableRecord(), opt, statHost.empty() ? kDefaultSdkStatHost : statHost);
-    optText_.clear();
-    if (std::ifstream in(ProgramFile(common::kOptFileName), std::ios::binary); in)
-        optText_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    optText_ = OptFileBytes();
     if (deps_.OptFileTaken)
         deps_.OptFileTaken(optText_);
 }
 
 bool TCocosWindow::ReloadOpt()
 {
-    std::string now;
-    if (std::ifstream in(ProgramFile(common::kOptFileName), std::ios::binary); in)
-        now.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (now == optText_)
+    if (OptFileBytes() == optText_)
         return false;
     TakeOptFile();
     // The read-only fields and the caption follow the file; what the operator edits stays.

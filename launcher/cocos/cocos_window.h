@@ -119,6 +119,8 @@ private:
     void Show(std::string_view text) const;
     void Message(std::string_view text) const;
     static std::string Caption(const TLauncherConfigRec& rec);
+    // The bytes of Opt.txt as they are now (none when it cannot be read).
+    std::string OptFileBytes() const;
     // Reads Opt.txt into the record and hands its text to the list-cache client.
     void TakeOptFile();
     // The status and the first fetch as the SDK parameters allow them.

@@ -4,6 +4,7 @@
 
 #include "launcher/configurator/build_login.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "common/ui/screen_fit.h"
@@ -83,7 +84,7 @@ TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
     RzProgressStatus1->setValue(0);
     RzProgressStatus1->setMaximumWidth(120);
     statusBar()->addWidget(RzProgressStatus1);
-    RzStatusPane1 = new QLabel(Q(kCocosStatusReady), this);
+    RzStatusPane1 = new TElidedLabel(Q(kCocosStatusReady), this);
     statusBar()->addWidget(RzStatusPane1, 1);
     RzStatusPane3 = new QLabel(this);
     statusBar()->addPermanentWidget(RzStatusPane3);

@@ -15,8 +15,7 @@ void TLauncherWindowView::ShowStatus(std::string_view text)
     if (!panes_.Status)
         return;
     panes_.Status->setText(Q(text));
-    if (panes_.StatusToolTip)
-        panes_.Status->setToolTip(Q(text));
+    panes_.Status->setToolTip(Q(text));
 }
 
 void TLauncherWindowView::ShowLatency(std::string_view text)

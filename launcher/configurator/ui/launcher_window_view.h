@@ -15,12 +15,11 @@ namespace launchsmith {
 class TLauncherWindowView : public ILauncherView {
 public:
     struct TPanes {
+        // Cuts a long text (an address) with "…"; its tooltip shows the whole.
         QLabel* Status = nullptr;
         QLabel* Latency = nullptr;
         QProgressBar* Progress = nullptr;
         QGroupBox* SyncBox = nullptr;
-        // The status pane cuts a long text (an address): its tooltip shows it whole.
-        bool StatusToolTip = false;
     };
 
 protected:

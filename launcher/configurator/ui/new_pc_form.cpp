@@ -5,6 +5,7 @@
 #include "common/ui/screen_fit.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
 #include "launcher/configurator/ui/qt_text.h"
@@ -130,7 +131,7 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->setFixedWidth(150);
-    StatusPane = new QLabel(Q(kPaneReady));
+    StatusPane = new TElidedLabel(Q(kPaneReady));
     StatusPane->setFixedWidth(300);
     LatencyPane = new QLabel;
     statusBar()->addWidget(StatusPaneProgress);
@@ -140,7 +141,7 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
     statusBar()->setSizeGripEnabled(false);
 
     NameWidgets();
-    SetPanes({StatusPane, LatencyPane, ProgressBar, RzGroupBoxOpenCross, /*StatusToolTip=*/true});
+    SetPanes({StatusPane, LatencyPane, ProgressBar, RzGroupBoxOpenCross});
 
     // Read the configuration, the setup and the list, and fill the pages.
     app_.Attach(this);

@@ -5,6 +5,7 @@
 #include "common/opt_info.h"
 #include "common/ui/screen_fit.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/inspector_prop_names.h"
 #include "launcher/configurator/server_list.h"
 #include "launcher/configurator/start_thread.h"
@@ -17,6 +18,7 @@
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 #include "launcher/tables/ui/write_client_files_dlg.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/find_widget.h"
 
@@ -165,6 +167,39 @@ TEST_F(WindowFit, LaunchSmithCocosMainWindow)
     QTest::qWait(10);
     CheckFits(form, QSize(816, 454), {Find<QPushButton>(form, "ButtonSaveUpgradeSettings")},
               "LaunchSmithCocos SDK page");
+}
+
+// A status far wider than the window keeps the window's size: the status pane cuts it and its
+// tooltip holds the whole text (the window cannot widen, and its pane shows "…" where it cuts). LaunchSmith: an unreachable update server with a long address;
+// LaunchSmithCocos: an Opt.txt that cannot be read, in a folder with a long name.
+TEST_F(WindowFit, ALongStatusKeepsEitherMainWindowsSize)
+{
+    auto check = [](QMainWindow& window, const char* paneName, const QString& expected) {
+        SCOPED_TRACE(paneName);
+        window.show();
+        auto* pane = Find<QLabel>(window, paneName);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane->text() == expected; }, 10000)) << pane->text().toStdString();
+        const QSize shown = window.size();
+        QTest::qWait(50); // the layout has settled
+        EXPECT_EQ(window.size(), shown);
+        EXPECT_LE(window.minimumSizeHint().width(), shown.width());
+        EXPECT_LE(pane->geometry().right(), window.width());
+        EXPECT_LE(pane->minimumSizeHint().width(), pane->width()) << "the pane asks for the whole text's width";
+        EXPECT_EQ(pane->toolTip(), expected);
+    };
+
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/" + std::string(400, 'x');
+    fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + url + "\r\n");
+    testsupport::PcWindow pc(dir_, &prompter_, /*offline=*/false);
+    check(pc.form, "StatusPane", QString::fromStdString(WithUpdateServer(kStatusVersionFailed, url)));
+
+    const fs::path cocosDir = dir_ / std::string(200, 'c');
+    fs::create_directories(cocosDir / "Opt.txt");
+    testsupport::CocosWindow cocos(cocosDir, &prompter_);
+    check(cocos.form, "RzStatusPane1",
+          QString::fromStdString(std::string(kCocosStatusOptInvalid) + "无法读取 " + (cocosDir / "Opt.txt").string() +
+                                 "：该位置是一个文件夹"));
 }
 
 TEST_F(WindowFit, SkinEditorKeepsTheInspectorInViewAndScrollsTheSurface)

@@ -51,8 +51,8 @@ TDButton::TDButton(TComponent* owner) : TDControl(owner)
     SetControlKind(ControlKinds::Button);
     SetFloating(false);
     SetClickSound(TClickSound::csNone);
-    Drag.CreatedWidth = Toolkit().ScreenWidth();
-    Drag.CreatedHeight = Toolkit().ScreenHeight();
+    Drag.CreatedWidth = ScreenWidth();
+    Drag.CreatedHeight = ScreenHeight();
 }
 
 bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
@@ -98,7 +98,7 @@ bool TDButton::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_
 
 void TDButton::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {

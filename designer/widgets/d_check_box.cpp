@@ -90,7 +90,7 @@ bool TDCheckBox::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int3
 
 void TDCheckBox::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (CaptionChanged) {

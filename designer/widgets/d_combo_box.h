@@ -50,7 +50,7 @@ public:
     // read-only, and the edit's own change event stays apart).
     TOnClick OnChange;
 
-    bool ListOpen() const { return Toolkit().GMouseFocusControl == this; }
+    bool ListOpen() const { return HoldsMouseFocus(); }
     TDUpDown* UpDown() const { return FUpDown; }
 
     int32_t FListHeight = 0;

@@ -103,7 +103,7 @@ bool TDImage::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t
 
 bool TDImage::EscClose()
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (TDControl::EscClose())
         return true;
     if (!EscExit)
@@ -118,7 +118,7 @@ bool TDImage::EscClose()
 
 void TDImage::StepAnimation()
 {
-    const uint32_t now = ToolkitTick();
+    const uint32_t now = Tick();
     if (FrameTime >= 0 && now - FrameTick <= static_cast<uint32_t>(FrameTime))
         return;
     FrameTick = now;
@@ -153,7 +153,7 @@ void TDImage::DrawPicture(TDXDrawCanvas& canvas, TDXTexture* texture, int32_t x,
 
 void TDImage::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {

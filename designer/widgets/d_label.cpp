@@ -88,7 +88,8 @@ std::string TDLabel::GetDisplayText() const
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         std::string replacement;
-        if (const TLabelMacroLookup& macros = Toolkit().GLabelMacros) {
+        if (const TDWinManager* m = Manager(); m != nullptr && m->LabelMacros()) {
+            const TLabelMacroLookup& macros = m->LabelMacros();
             if (std::optional<std::string> found = macros(name, arg))
                 replacement = *found;
         }
@@ -117,7 +118,7 @@ bool TDLabel::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t
 
 void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     UpdateClipRect();
     if (OnDirectPaint) {
         OnDirectPaint(this, canvas);

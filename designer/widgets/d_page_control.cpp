@@ -231,7 +231,7 @@ void TDPageControl::SetVisible(bool value)
 
 void TDPageControl::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {

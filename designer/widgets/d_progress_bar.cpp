@@ -73,7 +73,7 @@ TRect TDProgressBar::BarSource(TScrollBarKind kind, int32_t iw, int32_t ih, int6
 
 void TDProgressBar::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {

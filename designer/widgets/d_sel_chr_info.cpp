@@ -70,15 +70,15 @@ void TDSelChrInfo::SetVisible(bool value)
 
 void TDSelChrInfo::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (OnDirectPaint)
         OnDirectPaint(this, canvas);
     UpdateClipRect();
     // Only the frame, so that the designer can place the figure; no veil, children or layers.
-    if (Toolkit().GDesignMode) {
+    if (const TDWinManager* m = Manager(); m != nullptr && m->DesignMode()) {
         const TRect r = SurfaceRect();
         canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom,
-                         Toolkit().GSelectedControl == this ? Toolkit().GSelectedFrameColor : Toolkit().GFrameColor);
+                         m->Selected() == this ? m->SelectedFrameColor() : m->FrameColor());
     }
 }
 

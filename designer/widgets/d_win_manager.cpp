@@ -37,23 +37,43 @@ TDWinManager::TDWinManager() = default;
 
 TDWinManager::~TDWinManager()
 {
-    ClearAll();
+    FlushPendingFrees();
+    for (TDControl* c : members_) {
+        if (c->manager_ == this)
+            c->manager_ = nullptr;
+    }
 }
 
 void TDWinManager::Forget(TDControl* control)
 {
     std::erase(windows_, control);
-    if (control->manager_ == this)
+    if (control->manager_ == this) {
+        std::erase(members_, control);
         control->manager_ = nullptr;
+    }
+    for (TDControl** slot : {&state_.GCaptureControl, &state_.GMouseFocusControl, &state_.GFocusedControl,
+                             &state_.GTopWindow, &state_.GPopupControl, &state_.GPopupMenu, &state_.GMouseEntryControl,
+                             &state_.GKeyDownControl, &state_.GSelectedControl}) {
+        if (*slot == control)
+            *slot = nullptr;
+    }
+    std::erase(state_.GModalWindows, control);
 }
 
 void TDWinManager::ClearAll()
 {
-    for (TDControl* w : windows_) {
-        if (w->manager_ == this)
-            w->manager_ = nullptr;
-    }
+    // The windows still belong here; they only leave the list.
     windows_.clear();
+}
+
+void TDWinManager::Adopt(TDControl* root)
+{
+    if (root == nullptr || root->manager_ == this)
+        return;
+    if (root->manager_ != nullptr)
+        root->manager_->Forget(root);
+    root->manager_ = this;
+    members_.push_back(root);
 }
 
 void TDWinManager::AddWindow(TDControl* window, bool visible)
@@ -61,10 +81,62 @@ void TDWinManager::AddWindow(TDControl* window, bool visible)
     if (window == nullptr)
         return;
     window->TDControl::SetVisible(visible);
-    if (window->manager_ != nullptr && window->manager_ != this)
-        window->manager_->Forget(window);
-    window->manager_ = this;
+    Adopt(window);
     windows_.push_back(window);
+}
+
+void TDWinManager::SetScreenSize(int32_t width, int32_t height)
+{
+    state_.GScreenWidth = width;
+    state_.GScreenHeight = height;
+}
+
+void TDWinManager::SetCapture(TDControl* control)
+{
+    if (state_.GMouseCapturePort != nullptr)
+        state_.GMouseCapturePort->SetCapture();
+    state_.GCaptureControl = control;
+    state_.GSelectedControl = control;
+}
+
+void TDWinManager::ReleaseCapture()
+{
+    if (state_.GMouseCapturePort != nullptr)
+        state_.GMouseCapturePort->ReleaseCapture();
+    state_.GCaptureControl = nullptr;
+}
+
+void TDWinManager::Focus(TDControl* control)
+{
+    if (state_.GFocusedControl == control)
+        return;
+    if (state_.GFocusedControl != nullptr)
+        state_.GFocusedControl->Leave();
+    if (control != nullptr)
+        control->Enter();
+    state_.GFocusedControl = control;
+}
+
+void TDWinManager::ClearFocus()
+{
+    if (state_.GFocusedControl != nullptr)
+        state_.GFocusedControl->Leave();
+    state_.GFocusedControl = nullptr;
+}
+
+void TDWinManager::SetTickSource(TTickSource source)
+{
+    state_.Tick = source ? std::move(source) : TTickSource(&MonotonicTick);
+}
+
+void TDWinManager::FlushPendingFrees()
+{
+    while (!state_.pendingFrees_.empty()) {
+        std::vector<TDControl*> batch;
+        batch.swap(state_.pendingFrees_);
+        for (TDControl* c : batch)
+            delete c;
+    }
 }
 
 TDControl* TDWinManager::TopModal()
@@ -109,7 +181,7 @@ template<class F> bool TDWinManager::FirstWindowTakes(F&& send)
 
 bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(true, false).Control) {
         s->MouseMove(shift, SX(s, x), SY(s, y));
         return true;
@@ -124,7 +196,7 @@ bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDWinManager::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(true, true).Control) {
         s->MouseDown(button, shift, SX(s, x), SY(s, y));
         return true;
@@ -136,7 +208,7 @@ bool TDWinManager::MouseDown(TMouseButton button, TShiftState shift, int32_t x, 
 
 bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (const TSlotTarget s = SlotTarget(true, true); s.Control != nullptr) {
         const bool taken = s.Control->MouseUp(button, shift, SX(s.Control, x), SY(s.Control, y));
         // A release outside an open popup closes it.
@@ -164,7 +236,7 @@ bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, in
 
 bool TDWinManager::DblClick(int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(false, false).Control)
         return s->DblClick(SX(s, x), SY(s, y));
     if (TDControl* c = state_.GCaptureControl)
@@ -175,7 +247,7 @@ bool TDWinManager::DblClick(int32_t x, int32_t y)
 
 bool TDWinManager::Click(int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     bool result = true;
     std::vector<TDControl*>& modals = state_.GModalWindows;
     for (size_t i = modals.size(); i-- > 0;) {
@@ -206,12 +278,12 @@ bool TDWinManager::Click(int32_t x, int32_t y)
 
 bool TDWinManager::KeyPress(char& key)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (key == VK_TAB && state_.GFocusedControl != nullptr) {
         if (state_.GFocusedControl->UsableForKeys())
             state_.GFocusedControl->FocusNext();
         else
-            TDControl::ClearFocus(state_);
+            ClearFocus();
     }
     if (TDControl* k = state_.GKeyDownControl) {
         if (k->UsableForKeys())
@@ -221,20 +293,20 @@ bool TDWinManager::KeyPress(char& key)
     if (TDControl* f = state_.GFocusedControl) {
         if (f->UsableForKeys())
             return f->KeyPress(key);
-        TDControl::ClearFocus(state_);
+        ClearFocus();
     }
     return false;
 }
 
 bool TDWinManager::KeyDown(uint16_t& key, TShiftState shift)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     bool result = false;
     if (TDControl* f = state_.GFocusedControl) {
         if (f->UsableForKeys())
             result = f->KeyDown(key, shift);
         else
-            TDControl::ClearFocus(state_);
+            ClearFocus();
     }
     if (key == VK_ESCAPE)
         return EscClose();
@@ -243,7 +315,7 @@ bool TDWinManager::KeyDown(uint16_t& key, TShiftState shift)
 
 bool TDWinManager::KeyUp(uint16_t& key, TShiftState shift)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     bool result = false;
     if (TDControl* k = state_.GKeyDownControl) {
         if (k->UsableForKeys())
@@ -253,7 +325,7 @@ bool TDWinManager::KeyUp(uint16_t& key, TShiftState shift)
         if (f->UsableForKeys()) {
             result = f->KeyUp(key, shift);
         } else {
-            TDControl::ClearFocus(state_);
+            ClearFocus();
         }
     }
     state_.GKeyDownControl = nullptr;
@@ -262,7 +334,7 @@ bool TDWinManager::KeyUp(uint16_t& key, TShiftState shift)
 
 bool TDWinManager::EscClose()
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (TDControl* m = VisibleSlot(state_.GPopupMenu)) {
         m->TDControl::SetVisible(false);
         state_.GPopupMenu = nullptr;
@@ -290,7 +362,7 @@ bool TDWinManager::EscClose()
 
 void TDWinManager::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     TCanvasSave save(canvas);
     canvas.ClipTo(clip);
     TDControl* top = state_.GTopWindow;

@@ -21,8 +21,8 @@ void SetWindowVisible(TDControl& control, bool value)
         control.VisibleChanged(value);
     if (value && control.MouseFocus)
         control.SetMouseFocus();
-    else if (control.Toolkit().GMouseFocusControl == &control)
-        TDControl::ClearMouseFocus(control.Toolkit());
+    else if (control.HoldsMouseFocus())
+        control.Manager()->SetMouseFocus(nullptr);
     control.StoreVisible(value);
 }
 
@@ -138,7 +138,7 @@ void TDWindow::PaintFace(TDXDrawCanvas& canvas)
 
 void TDWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     // 1. the library, the clip rectangles
     ResolveImages();
     UpdateClipRect();

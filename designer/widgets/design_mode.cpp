@@ -58,7 +58,7 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
     const bool design = control.InDesignMode();
     if (design && PositionIsComputed(control))
         return;
-    const TRect screen = control.Toolkit().ScreenRect();
+    const TRect screen = control.ScreenRect();
     const bool game = control.Floating && (shift & ssLeft) != 0;
     if (!(design || game) || (x == SpotX && y == SpotY) || rule_ == TDragRule::None)
         return;
@@ -141,9 +141,9 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
     }
 }
 
-bool DesignHotKey(uint16_t key, TShiftState shift)
+bool DesignHotKey(TDWinManager& manager, uint16_t key, TShiftState shift)
 {
-    TDControl* c = Toolkit().GSelectedControl;
+    TDControl* c = manager.Selected();
     if (c == nullptr || c->Name.find("FGUITEMP") != std::string::npos || c->Name == "DBottom")
         return false;
     if (key == VK_F2) {

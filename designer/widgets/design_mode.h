@@ -12,6 +12,7 @@
 namespace uiforge {
 
 class TDControl;
+class TDWinManager;
 
 enum class TDragRule : uint8_t {
     Free, // windows, character preview cells, bottom-bar windows
@@ -59,9 +60,9 @@ bool PositionIsComputed(const TDControl& control);
 // Puts such a window back in the middle of its parent (after its size changed); others stay.
 void KeepCentred(TDControl& control);
 
-// The designer's hot keys on GSelectedControl (not on the grouping windows "FGUITEMP..." nor on
+// The designer's hot keys on the manager's selection (not on the grouping windows "FGUITEMP..." nor on
 // "DBottom"): Ctrl+arrows move it by one pixel, F2 sizes it to its face image. True when the
 // selection was changed (the inspector shows it again).
-bool DesignHotKey(uint16_t key, TShiftState shift);
+bool DesignHotKey(TDWinManager& manager, uint16_t key, TShiftState shift);
 
 } // namespace uiforge

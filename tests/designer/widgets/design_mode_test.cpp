@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        Toolkit().GDesignMode = true;
+        Manager->SetDesignMode(true);
         Background = Make(nullptr, "DBackground", 0, 0, 160, 120);
         Background->SetIsBackground(true);
         Manager->AddWindow(Background, true);
@@ -45,14 +45,14 @@ TEST_F(DesignModeTest, PressSelectsTheTopmostControlAndDragMovesItsDrawingPositi
     ExpectGolden("widgets_design_before");
 
     Drag(55, 45, 4, 3, 5); // on "later" (surface 50..80, 40..70)
-    EXPECT_EQ(Toolkit().GSelectedControl, later);
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Manager->Selected(), later);
+    EXPECT_EQ(Manager->Capture(), nullptr);
     EXPECT_EQ(later->Left, 50);
     EXPECT_EQ(later->Top, 35);
     EXPECT_EQ(later->AnchorLeft(), 30); // a drag leaves the anchor position as it was
     EXPECT_EQ(Log, (std::vector<std::string> {"later:MouseDown(35,25)", "later:Click(55,40)", "later:MouseUp(55,40)"}));
     Drag(40, 35, -2, 0, 5); // on "child": the window's first child
-    EXPECT_EQ(Toolkit().GSelectedControl, child);
+    EXPECT_EQ(Manager->Selected(), child);
     EXPECT_EQ(child->Left, 0);
     PaintFrame();
     ExpectGolden("widgets_design_after_drag");
@@ -60,7 +60,7 @@ TEST_F(DesignModeTest, PressSelectsTheTopmostControlAndDragMovesItsDrawingPositi
 
 TEST_F(DesignModeTest, DragRules)
 {
-    Toolkit().SetScreenSize(160, Toolkit().ScreenHeight());
+    Manager->SetScreenSize(160, Manager->ScreenHeight());
     struct TCase {
         const char* Name;
         TDragRule Rule;
@@ -86,7 +86,7 @@ TEST_F(DesignModeTest, DragRules)
     };
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.Name);
-        Toolkit().GDesignMode = tc.Design;
+        Manager->SetDesignMode(tc.Design);
         auto* c = CreateControl<test::TTestWindow>(Background);
         c->Drag = TDesignDrag(tc.Rule);
         c->Name = "c";
@@ -105,7 +105,7 @@ TEST_F(DesignModeTest, DragRules)
 
 TEST_F(DesignModeTest, FloatingWindowJumpsBackUnderThePointerAfterTheEdge)
 {
-    Toolkit().GDesignMode = false;
+    Manager->SetDesignMode(false);
     TDControl* w = Make(Background, "w", 30, 30, 20, 20);
     w->SetFloating(true);
     PaintFrame();
@@ -155,7 +155,7 @@ TEST_F(DesignModeTest, PenetratingControlCannotBeSelectedByPointing)
     glass->SetPenetrate(true);
     PaintFrame();
     Drag(30, 30, 0, 0, 0);
-    EXPECT_EQ(Toolkit().GSelectedControl, w);
+    EXPECT_EQ(Manager->Selected(), w);
 }
 
 TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
@@ -163,19 +163,19 @@ TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
     TDControl* w = Make(Background, "w", 20, 20, 10, 10);
     w->SetFaceIndex(0);
     PaintFrame();
-    EXPECT_FALSE(DesignHotKey(VK_UP, ssCtrl)); // nothing selected
+    EXPECT_FALSE(DesignHotKey(*Manager, VK_UP, ssCtrl)); // nothing selected
     Drag(25, 25, 0, 0, 0);
-    ASSERT_EQ(Toolkit().GSelectedControl, w);
-    Router->OnHotKey = &DesignHotKey;
+    ASSERT_EQ(Manager->Selected(), w);
+    Router->OnHotKey = [this](uint16_t key, TShiftState shift) { return DesignHotKey(*Manager, key, shift); };
     Router->KeyPressed(VK_RIGHT, ssCtrl, "");
     Router->KeyPressed(VK_RIGHT, ssCtrl, "");
     Router->KeyPressed(VK_UP, ssCtrl, "");
     EXPECT_EQ(w->Left, 22);
     EXPECT_EQ(w->AnchorLeft(), 22);
     EXPECT_EQ(w->Top, 19);
-    EXPECT_FALSE(DesignHotKey(VK_RIGHT, 0)); // without Ctrl
+    EXPECT_FALSE(DesignHotKey(*Manager, VK_RIGHT, 0)); // without Ctrl
     // F2 sizes the control to its face image (the library is resolved by the last paint).
-    EXPECT_TRUE(DesignHotKey(VK_F2, 0));
+    EXPECT_TRUE(DesignHotKey(*Manager, VK_F2, 0));
     EXPECT_EQ(w->Width, 40);
     EXPECT_EQ(w->Height, 30);
     PaintFrame();
@@ -183,7 +183,7 @@ TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
     // The grouping windows and the bottom bar are never nudged.
     for (const char* name : {"FGUITEMP3", "DBottom"}) {
         w->Name = name;
-        EXPECT_FALSE(DesignHotKey(VK_LEFT, ssCtrl));
+        EXPECT_FALSE(DesignHotKey(*Manager, VK_LEFT, ssCtrl));
         EXPECT_EQ(w->Left, 22);
     }
 }

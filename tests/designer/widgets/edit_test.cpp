@@ -155,13 +155,13 @@ TEST_F(EditTest, IntegerClamps)
     Edit->MaxNum = 0;
     Edit->MinNum = 10;
     Edit->SetText("3");
-    TDControl::ClearFocus();
+    Manager->ClearFocus();
     EXPECT_EQ(Edit->GetText(), "10");
 
     Edit->MinNum = 0;
     Edit->SetText("3");
     Edit->SetFocused();
-    TDControl::ClearFocus();
+    Manager->ClearFocus();
     EXPECT_EQ(Edit->GetText(), "3");
 }
 

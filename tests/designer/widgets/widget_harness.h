@@ -50,8 +50,8 @@ public:
     explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Drag(rule)
     {
         SetFloating(false);
-        Drag.CreatedWidth = Toolkit().ScreenWidth();
-        Drag.CreatedHeight = Toolkit().ScreenHeight();
+        Drag.CreatedWidth = ScreenWidth();
+        Drag.CreatedHeight = ScreenHeight();
     }
     bool IsWindowClass() const override { return true; }
 
@@ -77,7 +77,7 @@ public:
     }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
     {
-        TDispatchScope scope;
+        TDispatchScope scope(*this);
         ResolveImages();
         UpdateClipRect();
         if (OnDirectPaint) {
@@ -123,7 +123,7 @@ protected:
         Start(160, 120);
         gFakeTick = 1000;
         FreshManager();
-        Root = std::make_unique<TComponent>(nullptr);
+        Root = std::make_unique<TControlOwner>(Manager.get());
         // Picture 0: 40 x 30 blue with a transparent 10 x 10 hole at its top-left corner;
         // 1: 12 x 12 orange; 2: 24 x 24 nine-slice frame; 3..5: animation frames.
         AddImage(0, 40, 30, [](int x, int y) { return x < 10 && y < 10 ? 0u : 0xFF3060C0u; });
@@ -152,10 +152,12 @@ protected:
     {
         Router.reset();
         Manager = std::make_unique<TDWinManager>();
-        Manager->State().SetScreenSize(160, 120);
-        Manager->State().GCreateAsChild = true;
-        Manager->State().Tick = &FakeTick;
+        Manager->SetScreenSize(160, 120);
+        Manager->SetCreateAsChild(true);
+        Manager->SetTickSource(&FakeTick);
         Router = std::make_unique<TInputRouter>(*Manager);
+        if (Root)
+            Root->SetManager(Manager.get());
         Router->SetPanelSize(160, 120);
     }
 
@@ -230,7 +232,7 @@ protected:
             EXPECT_EQ(c->Pressed, k.Enabled);
             Router->MouseReleased(TMouseButton::mbLeft, 0, k.UpX, k.UpY);
             EXPECT_EQ(Log, k.Expected) << k.UpX << " " << k.Enabled;
-            EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+            EXPECT_EQ(Manager->Capture(), nullptr);
             EXPECT_FALSE(c->Pressed);
         }
     }
@@ -289,7 +291,7 @@ protected:
     TTestImages Images;
     std::unique_ptr<TDWinManager> Manager;
     std::unique_ptr<TInputRouter> Router;
-    std::unique_ptr<TComponent> Root;
+    std::unique_ptr<TControlOwner> Root;
     std::vector<std::string> Log;
 };
 
@@ -318,11 +320,11 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        Toolkit().GClipboardPort = &Clipboard;
+        Manager->SetClipboardPort(&Clipboard);
     }
     void TearDown() override
     {
-        Toolkit().GClipboardPort = nullptr;
+        Manager->SetClipboardPort(nullptr);
         WidgetFixture::TearDown();
     }
 

@@ -73,26 +73,27 @@ public:
 // layers, children, design overlay; it drags freely in design mode.
 class TBenchWidget : public TDControl {
 public:
-    explicit TBenchWidget(TComponent* owner) : TDControl(owner), drag_(TDragRule::Free) {}
+    explicit TBenchWidget(TComponent* owner) : TDControl(owner) {}
     bool IsWindowClass() const override { return true; }
+    TDragRule DragRule() const override { return TDragRule::Free; }
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool r = TDControl::MouseDown(button, shift, x, y);
         if (r)
-            drag_.Press(*this, x, y);
+            DesignPress(*this, x, y);
         return r;
     }
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override
     {
         const bool r = TDControl::MouseMove(shift, x, y);
         if (r)
-            drag_.Move(*this, shift, x, y);
+            DesignMove(*this, shift, x, y);
         return r;
     }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool r = TDControl::MouseUp(button, shift, x, y);
-        drag_.Release(*this);
+        DesignRelease(*this);
         return r;
     }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
@@ -113,9 +114,6 @@ public:
         }
         PaintDesignOverlay(canvas);
     }
-
-private:
-    TDesignDrag drag_;
 };
 
 struct TScene {

@@ -135,23 +135,7 @@ bool TDesignerWindowController::FrameDue(uint32_t nowMs)
 
 bool TDesignerWindowController::Nudge(TNudgeKey key)
 {
-    TDControl* c = manager_.WinManager().Selected();
-    if (c == nullptr || Contains(c->Name, "FGUITEMP") || c->Name == "DBottom")
-        return false;
-    // A centred window's place is computed: the arrows leave it, a new size re-centres it.
-    if (key != TNudgeKey::SizeToImage && PositionIsComputed(*c))
-        return false;
-    switch (key) {
-    case TNudgeKey::Up: c->SetTop(c->Top - 1); break;
-    case TNudgeKey::Left: c->SetLeft(c->Left - 1); break;
-    case TNudgeKey::Down: c->SetTop(c->Top + 1); break;
-    case TNudgeKey::Right: c->SetLeft(c->Left + 1); break;
-    case TNudgeKey::SizeToImage:
-        c->SetFaceImage(c->FaceIndex);
-        KeepCentred(*c);
-        break;
-    }
-    return true;
+    return manager_.WinManager().DesignTool().Nudge(key);
 }
 
 bool TDesignerWindowController::InspectorLists(const TDControl& control, std::string_view property)

@@ -1000,22 +1000,18 @@ std::string GetClipboardText(const TDControl& control, const std::string& prefix
     return ReadClipboardText(control, prefix).value_or(std::string());
 }
 
-bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y)
+bool PressWithDrag(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y)
 {
     if (!accepted || !control.Enabled)
         return false;
-    drag.Press(control, x, y);
-    pressed = pressed || drag.Downed;
+    pressed = DesignPress(control, x, y) || pressed;
     return true;
 }
 
-void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
-                  int32_t y)
+void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y)
 {
-    if (accepted && control.HoldsCapture()) {
-        drag.Move(control, shift, x, y);
-        pressed = drag.Downed;
-    }
+    if (accepted && control.HoldsCapture())
+        pressed = DesignMove(control, shift, x, y);
 }
 
 } // namespace uiforge

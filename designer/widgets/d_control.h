@@ -299,6 +299,11 @@ public:
         return !Enabled ? DFEnabledColor : down ? DFDownColor : !IsMouseOut ? DFMoveColor : DFColor;
     }
     bool InDesignMode() const;
+    // How the design tool drags controls of this class (none by default).
+    virtual TDragRule DragRule() const { return TDragRule::None; }
+    // A class whose design drag a handler takes over (buttons): true when it moved the control and
+    // updated the spot.
+    virtual bool GUIMove(int32_t& /*x*/, int32_t& /*y*/, int32_t& /*spotX*/, int32_t& /*spotY*/) { return false; }
     // The manager is in design mode (marks aside).
     bool DesignMode() const
     {
@@ -434,16 +439,13 @@ template<class T> T* CreateControl(TComponent* owner)
 // frees it when the outermost dispatch ends.
 void FreeControl(TDControl* control);
 
-class TDesignDrag;
-
-// Mouse steps shared by the widgets that hold a design drag and a pressed flag. After the base
-// MouseDown answered `accepted`: an enabled control arms the drag and keeps `pressed` when the
-// drag took the press; false where the press goes no further.
-bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y);
+// Mouse steps shared by the widgets that the design tool drags and that keep a pressed flag. After
+// the base MouseDown answered `accepted`: an enabled control hands the press to the tool and keeps
+// `pressed` when the drag took it; false where the press goes no further.
+bool PressWithDrag(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y);
 // After the base MouseMove answered `accepted`: while the control holds the capture, one drag
 // step, and `pressed` follows the pointer.
-void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
-                  int32_t y);
+void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y);
 
 // Marks an event dispatch: controls freed inside it are freed when the outermost scope ends.
 // A control of no manager frees at once.

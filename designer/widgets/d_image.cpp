@@ -83,21 +83,21 @@ void TDImage::SetArtCharHeight(int32_t value)
 bool TDImage::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseDown(button, shift, x, y);
-    PressWithDrag(*this, drag_, Pressed.Mutable(), result, x, y);
+    PressWithDrag(*this, Pressed.Mutable(), result, x, y);
     return result;
 }
 
 bool TDImage::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    MoveWithDrag(*this, drag_, Pressed.Mutable(), result, shift, x, y);
+    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDImage::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    ReleaseClick(*this, drag_, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
+    ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
     return result;
 }
 

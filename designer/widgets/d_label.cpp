@@ -100,20 +100,20 @@ std::string TDLabel::GetDisplayText() const
 
 bool TDLabel::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, drag_, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWithDrag(*this, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDLabel::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    MoveWithDrag(*this, drag_, Pressed.Mutable(), result, shift, x, y);
+    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDLabel::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    return ReleaseClick(*this, drag_, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
+    return ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
 }
 
 void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)

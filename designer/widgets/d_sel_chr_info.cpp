@@ -43,13 +43,13 @@ TDSelChrInfo::~TDSelChrInfo() = default;
 
 bool TDSelChrInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, drag_, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWithDrag(*this, Pressed, TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDSelChrInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
-    drag_.Release(*this);
+    DesignRelease(*this);
     Pressed = false;
     return result;
 }
@@ -59,7 +59,7 @@ bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    MoveWithDrag(*this, drag_, Pressed, result, shift, x, y);
+    MoveWithDrag(*this, Pressed, result, shift, x, y);
     return result;
 }
 

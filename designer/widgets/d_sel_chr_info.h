@@ -27,6 +27,7 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Free; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     void SetVisible(bool value) override;
@@ -46,7 +47,6 @@ public:
     std::unique_ptr<TAniImage1_ChrInfo> FemaleInfo;
 
 private:
-    TDesignDrag drag_ {TDragRule::Free};
 };
 
 } // namespace uiforge

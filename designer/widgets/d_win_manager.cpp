@@ -58,6 +58,7 @@ void TDWinManager::Forget(TDControl* control)
             *slot = nullptr;
     }
     std::erase(state_.GModalWindows, control);
+    designTool_.Forget(control);
 }
 
 void TDWinManager::ClearAll()

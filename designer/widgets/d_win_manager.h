@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "designer/render/hge_types.h"
+#include "designer/widgets/design_mode.h"
 #include "designer/widgets/toolkit_state.h"
 #include "designer/widgets/widget_types.h"
 
@@ -111,6 +112,9 @@ public:
     uint32_t Tick() const { return state_.Tick(); }
     void SetTickSource(TTickSource source);
 
+    // Design-mode editing (select, drag, nudge) over this manager's controls.
+    TDesignTool& DesignTool() { return designTool_; }
+
     // An event dispatch of this manager is running: controls freed now wait for its end.
     bool Dispatching() const { return state_.dispatchDepth_ > 0; }
 
@@ -143,6 +147,7 @@ private:
     int& WheelDepth() { return state_.wheelDepth_; }
 
     TToolkitState state_;
+    TDesignTool designTool_ {*this};
     std::vector<TDControl*> windows_;
     // Every top-level control that belongs here (the windows and the adopted ones).
     std::vector<TDControl*> members_;

@@ -88,7 +88,7 @@ TEST_F(DesignModeTest, DragRules)
         SCOPED_TRACE(tc.Name);
         Manager->SetDesignMode(tc.Design);
         auto* c = CreateControl<test::TTestWindow>(Background);
-        c->Drag = TDesignDrag(tc.Rule);
+        c->Rule = tc.Rule;
         c->Name = "c";
         c->SetLeft(30);
         c->SetTop(30);
@@ -121,7 +121,7 @@ TEST_F(DesignModeTest, ProgressBarDraggedBeyondItsParentDragsTheParent)
 {
     TDControl* parent = Make(Background, "parent", 20, 20, 60, 40);
     auto* bar = Make<test::TTestWindow>(parent, "bar", 10, 10, 20, 10);
-    bar->Drag = TDesignDrag(TDragRule::InsideParent);
+    bar->Rule = TDragRule::InsideParent;
     PaintFrame();
     Drag(35, 35, 5, 0, 2); // inside the parent: the bar moves
     EXPECT_EQ(bar->Left, 20);
@@ -134,9 +134,9 @@ TEST_F(DesignModeTest, ProgressBarDraggedBeyondItsParentDragsTheParent)
 TEST_F(DesignModeTest, ButtonRuleHandsTheDragToItsHandler)
 {
     auto* b = Make<test::TTestWindow>(Background, "b", 30, 30, 20, 20);
-    b->Drag = TDesignDrag(TDragRule::Button);
+    b->Rule = TDragRule::Button;
     int calls = 0;
-    b->Drag.OnGUIMove = [&](TDControl* sender, int32_t& x, int32_t&, int32_t& spotX, int32_t&) {
+    b->OnGUIMove = [&](TDControl* sender, int32_t& x, int32_t&, int32_t& spotX, int32_t&) {
         ++calls;
         sender->SetDrawLeft(sender->Left + (x - spotX) * 2); // moves twice as far, horizontally only
         spotX = x;
@@ -158,24 +158,22 @@ TEST_F(DesignModeTest, PenetratingControlCannotBeSelectedByPointing)
     EXPECT_EQ(Manager->Selected(), w);
 }
 
-TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
+TEST_F(DesignModeTest, NudgesAndSizeToImageActOnTheSelection)
 {
     TDControl* w = Make(Background, "w", 20, 20, 10, 10);
     w->SetFaceIndex(0);
     PaintFrame();
-    EXPECT_FALSE(DesignHotKey(*Manager, VK_UP, ssCtrl)); // nothing selected
+    TDesignTool& tool = Manager->DesignTool();
+    EXPECT_FALSE(tool.Nudge(TNudgeKey::Up)); // nothing selected
     Drag(25, 25, 0, 0, 0);
     ASSERT_EQ(Manager->Selected(), w);
-    Router->OnHotKey = [this](uint16_t key, TShiftState shift) { return DesignHotKey(*Manager, key, shift); };
-    Router->KeyPressed(VK_RIGHT, ssCtrl, "");
-    Router->KeyPressed(VK_RIGHT, ssCtrl, "");
-    Router->KeyPressed(VK_UP, ssCtrl, "");
+    for (TNudgeKey key : {TNudgeKey::Right, TNudgeKey::Right, TNudgeKey::Up})
+        EXPECT_TRUE(tool.Nudge(key));
     EXPECT_EQ(w->Left, 22);
     EXPECT_EQ(w->AnchorLeft(), 22);
     EXPECT_EQ(w->Top, 19);
-    EXPECT_FALSE(DesignHotKey(*Manager, VK_RIGHT, 0)); // without Ctrl
     // F2 sizes the control to its face image (the library is resolved by the last paint).
-    EXPECT_TRUE(DesignHotKey(*Manager, VK_F2, 0));
+    EXPECT_TRUE(tool.Nudge(TNudgeKey::SizeToImage));
     EXPECT_EQ(w->Width, 40);
     EXPECT_EQ(w->Height, 30);
     PaintFrame();
@@ -183,7 +181,7 @@ TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
     // The grouping windows and the bottom bar are never nudged.
     for (const char* name : {"FGUITEMP3", "DBottom"}) {
         w->Name = name;
-        EXPECT_FALSE(DesignHotKey(*Manager, VK_LEFT, ssCtrl));
+        EXPECT_FALSE(tool.Nudge(TNudgeKey::Left));
         EXPECT_EQ(w->Left, 22);
     }
 }

@@ -44,35 +44,42 @@ public:
 };
 
 // A window-like widget: face image clipped to the window, animation layers, children, the end
-// paint event and the design overlay; it takes the capture on a press and drags by a rule.
+// paint event and the design overlay; it takes the capture on a press and the design tool drags it
+// by the rule the test gives.
 class TTestWindow : public TDControl {
 public:
-    explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Drag(rule)
+    explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Rule(rule)
     {
         SetFloating(false);
-        Drag.CreatedWidth = ScreenWidth();
-        Drag.CreatedHeight = ScreenHeight();
     }
     bool IsWindowClass() const override { return true; }
+    TDragRule DragRule() const override { return Rule; }
+    bool GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY) override
+    {
+        if (!OnGUIMove)
+            return false;
+        OnGUIMove(this, x, y, spotX, spotY);
+        return true;
+    }
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool result = TDControl::MouseDown(button, shift, x, y);
         if (result && !FreePending())
-            Drag.Press(*this, x, y);
+            DesignPress(*this, x, y);
         return result;
     }
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override
     {
         const bool result = TDControl::MouseMove(shift, x, y);
         if (result)
-            Drag.Move(*this, shift, x, y);
+            DesignMove(*this, shift, x, y);
         return result;
     }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool result = TDControl::MouseUp(button, shift, x, y);
-        Drag.Release(*this);
+        DesignRelease(*this);
         return result;
     }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
@@ -101,7 +108,8 @@ public:
         PaintDesignOverlay(canvas);
     }
 
-    TDesignDrag Drag;
+    TDragRule Rule;
+    TOnGUIMove OnGUIMove;
 };
 
 // An edit-like control: takes the key focus and joins its parent's Tab order.

@@ -158,7 +158,9 @@ TEST_F(RenderPanelTest, HotKeysAreTakenBeforeTheWidgets)
     PaintFrame();
     QTest::mouseClick(Panel.get(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_EQ(Manager->Selected(), Edit);
-    Router->OnHotKey = [this](uint16_t key, TShiftState shift) { return DesignHotKey(*Manager, key, shift); };
+    Router->OnHotKey = [this](uint16_t key, TShiftState shift) {
+        return key == VK_DOWN && (shift & ssCtrl) != 0 && Manager->DesignTool().Nudge(TNudgeKey::Down);
+    };
     Log.clear();
     QTest::keyClick(Panel.get(), Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(Edit->Top, 11);

@@ -456,6 +456,12 @@ int32_t TDControl::ScreenHeight() const
     return m != nullptr ? m->ScreenHeight() : kDefaultScreenHeight;
 }
 
+TRect TDControl::ScreenRect() const
+{
+    const TDWinManager* m = Manager();
+    return m != nullptr ? m->ScreenRect() : TRect {0, 0, kDefaultScreenWidth, kDefaultScreenHeight};
+}
+
 uint32_t TDControl::Tick() const
 {
     const TDWinManager* m = Manager();
@@ -535,17 +541,6 @@ bool TDControl::CapturedElsewhere() const
 {
     const TDControl* capture = Capture();
     return capture != nullptr && capture != this;
-}
-
-TDControl::TTaker TDControl::ClickTaker(int32_t x, int32_t y, bool (TDControl::*same)(int32_t, int32_t))
-{
-    if (CapturedElsewhere())
-        return TTaker::None;
-    if (HoldsCapture())
-        return TTaker::Self;
-    if (FrontChildTakes(x, y, [same](TDControl& c, int32_t px, int32_t py) { return (c.*same)(px, py); }))
-        return TTaker::Child;
-    return IsBackground || !HitTest(x, y) ? TTaker::None : TTaker::Self;
 }
 
 bool TDControl::KeyPress(char& key)
@@ -651,7 +646,8 @@ bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope(*this);
+    TDWinManager* m = Manager();
+    TDispatchScope scope(m);
     if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseDown(button, shift, px, py); }))
         return true;
     if (IsBackground) {
@@ -661,13 +657,15 @@ bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
             OnBackgroundClick(this);
             handled = BackgroundHandled;
         }
-        if (TDWinManager* m = Manager())
+        if (m != nullptr)
             m->SetMouseFocus(nullptr);
         return handled;
     }
-    if (!CanTakeMouse())
+    // CanTakeMouse and HoldsCapture, on the manager already found.
+    if (const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
+        capture != nullptr && capture != this && capture != DParent)
         return false;
-    if (!HitTest(x, y) && !HoldsCapture())
+    if (!HitTest(x, y) && (m == nullptr || m->Capture() != this))
         return false;
     if (OnMouseDown)
         OnMouseDown(this, button, shift, x, y);
@@ -678,12 +676,14 @@ bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
 
 bool TDControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope(*this);
+    TDWinManager* m = Manager();
+    TDispatchScope scope(m);
     if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseUp(button, shift, px, py); }))
         return true;
-    if (CapturedElsewhere())
+    const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
+    if (capture != nullptr && capture != this)
         return false;
-    if (CaptureFree() && (IsBackground || !HitTest(x, y)))
+    if (capture == nullptr && (IsBackground || !HitTest(x, y)))
         return false;
     if (OnMouseUp)
         OnMouseUp(this, button, shift, x, y);
@@ -702,22 +702,18 @@ bool TDControl::EscClose()
     return closed;
 }
 
-bool TDControl::DblClick(int32_t x, int32_t y)
+bool TDControl::DblClick(int32_t, int32_t)
 {
-    TDispatchScope scope(*this);
-    const TTaker taker = ClickTaker(x, y, &TDControl::DblClick);
-    if (taker == TTaker::Self && OnDblClick)
+    if (OnDblClick)
         OnDblClick(this);
-    return taker != TTaker::None;
+    return true;
 }
 
 bool TDControl::Click(int32_t x, int32_t y)
 {
-    TDispatchScope scope(*this);
-    const TTaker taker = ClickTaker(x, y, &TDControl::Click);
-    if (taker == TTaker::Self && OnClick)
+    if (OnClick)
         OnClick(this, x, y);
-    return taker != TTaker::None;
+    return true;
 }
 
 bool TDControl::FocusNext()
@@ -1010,8 +1006,10 @@ bool PressWithDrag(TDControl& control, bool& pressed, bool accepted, int32_t x, 
 
 void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y)
 {
-    if (accepted && control.HoldsCapture())
-        pressed = DesignMove(control, shift, x, y);
+    if (!accepted)
+        return;
+    if (TDWinManager* m = control.Manager(); m != nullptr && m->Capture() == &control)
+        pressed = m->DesignTool().Move(control, shift, x, y);
 }
 
 } // namespace uiforge

@@ -207,11 +207,17 @@ public:
     virtual bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     virtual bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     virtual bool EscClose();
+    // A double click that landed on the control (the window manager finds it): fires OnDblClick.
     virtual bool DblClick(int32_t x, int32_t y);
     virtual bool FocusNext();
     virtual void ReleaseTextures();
     virtual bool VisibleChanged(bool visible);
+    // A click that landed on the control (the window manager finds it): fires OnClick. True when
+    // the control takes it.
     virtual bool Click(int32_t x, int32_t y);
+    // The class decides about a click at any point of it without the children or the capture
+    // (grids): the manager hands it every click that reaches it.
+    virtual bool DecidesClicks() const { return false; }
     virtual void Leave();
     virtual void Enter();
     virtual void SetFocus();
@@ -316,7 +322,7 @@ public:
     TDWinManager* Manager() const;
     int32_t ScreenWidth() const;
     int32_t ScreenHeight() const;
-    TRect ScreenRect() const { return TRect {0, 0, ScreenWidth(), ScreenHeight()}; }
+    TRect ScreenRect() const;
     // The manager's clock (the monotonic clock under none).
     uint32_t Tick() const;
 
@@ -390,14 +396,9 @@ private:
         const TDWinManager* m = Manager();
         return m != nullptr ? m->Capture() : nullptr;
     }
-    // Who takes a pointer event: a child (which has handled it), this control, or nobody.
-    enum class TTaker { Child, Self, None };
     // Offers the event to the visible children, the front one (the last) first, until one takes
     // it; `send` gets the child and the point in this control's coordinates.
     template<class F> bool FrontChildTakes(int32_t x, int32_t y, F&& send);
-    // A click or double click: while another control holds the capture nobody takes it; with no
-    // capture the children are offered it first, then this control when the point hits it.
-    TTaker ClickTaker(int32_t x, int32_t y, bool (TDControl::*same)(int32_t, int32_t));
     // Takes the control out of every list and slot that refers to it.
     void Detach();
     void LeaveMouseEntry();

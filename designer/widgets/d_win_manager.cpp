@@ -180,6 +180,30 @@ template<class F> bool TDWinManager::FirstWindowTakes(F&& send)
     return false;
 }
 
+bool TDWinManager::DeliverClick(TDControl& control, int32_t x, int32_t y, bool dblClick)
+{
+    if (!dblClick && control.DecidesClicks())
+        return control.Click(x, y);
+    if (state_.GCaptureControl != nullptr && state_.GCaptureControl != &control)
+        return false;
+    if (state_.GCaptureControl != &control) {
+        // Handlers may change the list while it is walked.
+        const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
+        for (size_t i = control.Children.size(); i-- > 0;) {
+            TDControl* child = At(control.Children, i);
+            if (child != nullptr && child->Visible && DeliverClick(*child, cx, cy, dblClick))
+                return true;
+        }
+        if (control.IsBackground || !control.HitTest(x, y))
+            return false;
+    }
+    if (dblClick)
+        control.DblClick(x, y);
+    else
+        control.Click(x, y);
+    return true;
+}
+
 bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
@@ -239,10 +263,10 @@ bool TDWinManager::DblClick(int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(false, false).Control)
-        return s->DblClick(SX(s, x), SY(s, y));
+        return DeliverClick(*s, SX(s, x), SY(s, y), true);
     if (TDControl* c = state_.GCaptureControl)
-        return c->DblClick(SX(c, x), SY(c, y));
-    FirstWindowTakes([&](TDControl& w) { return w.DblClick(x, y); });
+        return DeliverClick(*c, SX(c, x), SY(c, y), true);
+    FirstWindowTakes([&](TDControl& w) { return DeliverClick(w, x, y, true); });
     return true;
 }
 
@@ -259,22 +283,22 @@ bool TDWinManager::Click(int32_t x, int32_t y)
             modals.erase(modals.begin() + std::ptrdiff_t(i));
             continue;
         }
-        if (w->Click(SX(w, x), SY(w, y)))
+        if (DeliverClick(*w, SX(w, x), SY(w, y), false))
             return true;
         result = false;
     }
     if (TDControl* t = VisibleSlot(state_.GTopWindow)) {
-        if (t->Click(SX(t, x), SY(t, y)))
+        if (DeliverClick(*t, SX(t, x), SY(t, y), false))
             return true;
         result = false;
     }
     if (TDControl* p = VisibleSlot(state_.GPopupControl)) {
-        p->Click(SX(p, x), SY(p, y));
+        DeliverClick(*p, SX(p, x), SY(p, y), false);
         return result;
     }
     if (TDControl* c = state_.GCaptureControl)
-        return c->Click(SX(c, x), SY(c, y));
-    return FirstWindowTakes([&](TDControl& w) { return w.Click(x, y); }) || result;
+        return DeliverClick(*c, SX(c, x), SY(c, y), false);
+    return FirstWindowTakes([&](TDControl& w) { return DeliverClick(w, x, y, false); }) || result;
 }
 
 bool TDWinManager::KeyPress(char& key)

@@ -132,6 +132,12 @@ private:
     // Offers an event at surface point (x, y) to the visible windows in list order until one
     // takes it; `send` gets the window and the point.
     template<class F> bool FirstWindowTakes(F&& send);
+    // One hit test of a click or double click from `control` down, (x, y) in its parent's
+    // coordinates, and the delivery to the control it lands on: the capture holder, else the
+    // front-most visible child that takes it, else the control itself where the point hits it
+    // (never a background). A control that decides about clicks itself gets them as they come.
+    // True when a control took it.
+    bool DeliverClick(TDControl& control, int32_t x, int32_t y, bool dblClick);
 
     friend class TDispatchScope;
     friend class TDControl;

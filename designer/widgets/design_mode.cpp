@@ -21,8 +21,8 @@ bool TDesignTool::Press(TDControl& control, int32_t x, int32_t y)
     // A handler of the press freed the control: it takes no capture.
     if (control.FreePending())
         return false;
-    if (control.CaptureFree() && !control.IsBackground) {
-        control.CaptureMouse();
+    if (manager_.Capture() == nullptr && !control.IsBackground) {
+        manager_.SetCapture(&control);
         Hold(control, x, y);
         downed_ = true;
         return true;
@@ -37,8 +37,8 @@ void TDesignTool::PressWindow(TDControl& control, int32_t x, int32_t y)
 {
     if (control.FreePending())
         return;
-    if (!control.IsBackground && !control.CapturedElsewhere()) {
-        control.CaptureMouse();
+    if (TDControl* capture = manager_.Capture(); !control.IsBackground && (capture == nullptr || capture == &control)) {
+        manager_.SetCapture(&control);
         Hold(control, x, y);
         downed_ = true;
     } else if (subject_ == &control) {
@@ -48,7 +48,8 @@ void TDesignTool::PressWindow(TDControl& control, int32_t x, int32_t y)
 
 bool TDesignTool::Move(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!control.HoldsCapture())
+    // The tool's manager is the control's: its slots are read directly, without the walk to the root.
+    if (manager_.Capture() != &control)
         return subject_ == &control && downed_;
     // Captured another way: the drag starts here, without a jump.
     if (subject_ != &control)
@@ -60,8 +61,8 @@ bool TDesignTool::Move(TDControl& control, TShiftState shift, int32_t x, int32_t
 
 void TDesignTool::Release(TDControl& control)
 {
-    if (control.HoldsCapture())
-        control.ReleaseMouse();
+    if (manager_.Capture() == &control)
+        manager_.ReleaseCapture();
     if (subject_ == &control)
         downed_ = false;
 }
@@ -116,10 +117,10 @@ void KeepCentred(TDControl& control)
 
 void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool design = control.InDesignMode();
+    const bool design = manager_.DesignMode() || (manager_.MarkedDesign() && control.DesignMarked);
     if (design && PositionIsComputed(control))
         return;
-    const TRect screen = control.ScreenRect();
+    const TRect screen = manager_.ScreenRect();
     const bool game = control.Floating && (shift & ssLeft) != 0;
     const TDragRule rule = control.DragRule();
     if (!(design || game) || (x == spotX_ && y == spotY_) || rule == TDragRule::None)

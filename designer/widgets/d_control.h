@@ -421,6 +421,10 @@ private:
 class TControlOwner : public TComponent {
 public:
     explicit TControlOwner(TDWinManager* manager) : TComponent(nullptr), manager_(manager) {}
+    // The controls go while the owner is still one, so that they find their manager on the way.
+    ~TControlOwner() override { DestroyComponents(); }
+    TControlOwner(const TControlOwner&) = delete;
+    TControlOwner& operator=(const TControlOwner&) = delete;
     TDWinManager* Manager() const { return manager_; }
     void SetManager(TDWinManager* manager) { manager_ = manager; }
 

@@ -423,7 +423,8 @@ bool TDControl::CanTakeMouse() const
     return capture == nullptr || capture == this || capture == DParent;
 }
 
-bool TDControl::InDesignMode() const
+// Out of line: a hit test asks only on its slow path, and its fast path stays small.
+[[gnu::noinline]] bool TDControl::InDesignMode() const
 {
     const TDWinManager* m = Manager();
     return m != nullptr && (m->DesignMode() || (m->MarkedDesign() && DesignMarked));
@@ -1004,12 +1005,21 @@ bool PressWithDrag(TDControl& control, bool& pressed, bool accepted, int32_t x, 
     return true;
 }
 
-void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y)
+namespace {
+
+// The accepted move of MoveWithDrag, out of line: most moves are refused and return at once.
+[[gnu::noinline]] void MoveAccepted(TDControl& control, bool& pressed, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!accepted)
-        return;
     if (TDWinManager* m = control.Manager(); m != nullptr && m->Capture() == &control)
         pressed = m->DesignTool().Move(control, shift, x, y);
+}
+
+} // namespace
+
+void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y)
+{
+    if (accepted)
+        MoveAccepted(control, pressed, shift, x, y);
 }
 
 } // namespace uiforge

@@ -494,36 +494,47 @@ void TDControl::UpdateClipRect()
         childClipRect_ = TRect {};
 }
 
+namespace {
+
+// The hit test of a point inside the control's rectangle, out of line: most points a pointer's
+// travel offers a control are outside it, and that answer stays a few instructions.
+[[gnu::noinline]] bool HitInside(TDControl& c, int32_t x, int32_t y)
+{
+    if (c.OnInRealArea) {
+        bool real = true;
+        c.OnInRealArea(&c, Sub32(x, c.Left), Sub32(y, c.Top), real);
+        return real;
+    }
+    if (c.InDesignMode())
+        return true;
+    const int32_t sx = c.ToScreenX(x), sy = c.ToScreenY(y);
+    const TRect& clip = c.ChildClipRect();
+    if (sx < clip.Left || sx >= clip.Right || sy < clip.Top || sy >= clip.Bottom)
+        return false;
+    if (c.Images == nullptr || c.SliceFlag)
+        return true;
+    TDXTexture* face = c.Images->GetImage(c.FaceIndex);
+    if (face == nullptr)
+        return true;
+    int32_t px = Sub32(x, c.Left), py = Sub32(y, c.Top);
+    const int32_t iw = face->GetWidth(), ih = face->GetHeight();
+    if (c.Scale != 1.0) {
+        px = RoundHalfEven(double(px) / c.Scale);
+        py = RoundHalfEven(double(py) / c.Scale);
+    } else if ((iw != c.Width || ih != c.Height) && c.OverSpread && c.Width != 0 && c.Height != 0) {
+        px = RoundHalfEven(double(px) * iw / c.Width);
+        py = RoundHalfEven(double(py) * ih / c.Height);
+    }
+    return face->GetPixel(px, py) != 0;
+}
+
+} // namespace
+
 bool TDControl::HitTest(int32_t x, int32_t y)
 {
     if (x < Left || x >= Add32(Left, Width) || y < Top || y >= Add32(Top, Height) || Penetrate)
         return false;
-    if (OnInRealArea) {
-        bool real = true;
-        OnInRealArea(this, Sub32(x, Left), Sub32(y, Top), real);
-        return real;
-    }
-    if (InDesignMode())
-        return true;
-    const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
-    const TRect& c = childClipRect_;
-    if (sx < c.Left || sx >= c.Right || sy < c.Top || sy >= c.Bottom)
-        return false;
-    if (Images == nullptr || SliceFlag)
-        return true;
-    TDXTexture* face = Images->GetImage(FaceIndex);
-    if (face == nullptr)
-        return true;
-    int32_t px = Sub32(x, Left), py = Sub32(y, Top);
-    const int32_t iw = face->GetWidth(), ih = face->GetHeight();
-    if (Scale != 1.0) {
-        px = RoundHalfEven(double(px) / Scale);
-        py = RoundHalfEven(double(py) / Scale);
-    } else if ((iw != Width || ih != Height) && OverSpread && Width != 0 && Height != 0) {
-        px = RoundHalfEven(double(px) * iw / Width);
-        py = RoundHalfEven(double(py) * ih / Height);
-    }
-    return face->GetPixel(px, py) != 0;
+    return HitInside(*this, x, y);
 }
 
 template<class F> bool TDControl::FrontChildTakes(int32_t x, int32_t y, F&& send)

@@ -57,15 +57,13 @@ private:
 };
 
 struct TScene {
-    TToolkitState ToolkitState; // fresh for the scene
-
     TScene()
     {
-        Toolkit().SetScreenSize(1024, 768);
         RegisterAllScreens(registry);
         std::size_t registered = 0;
         {
             TGuiManager probe(registry);
+            probe.WinManager().SetScreenSize(1024, 768);
             probe.SetupBackground();
             probe.BuildAllScreens();
             registered = probe.DefaultRecords().Size();
@@ -76,6 +74,7 @@ struct TScene {
                 {"TBenchFiller", "", [filler](TDControl* c) { return std::make_unique<TFillerScreen>(c, filler); }});
         }
         manager = std::make_unique<TGuiManager>(registry);
+        manager->WinManager().SetScreenSize(1024, 768);
         manager->SetupBackground();
         manager->BuildAllScreens();
         manager->CollectAllRecords();

@@ -73,31 +73,32 @@ public:
 // layers, children, design overlay; it drags freely in design mode.
 class TBenchWidget : public TDControl {
 public:
-    explicit TBenchWidget(TComponent* owner) : TDControl(owner), drag_(TDragRule::Free) {}
+    explicit TBenchWidget(TComponent* owner) : TDControl(owner) {}
     bool IsWindowClass() const override { return true; }
+    TDragRule DragRule() const override { return TDragRule::Free; }
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool r = TDControl::MouseDown(button, shift, x, y);
         if (r)
-            drag_.Press(*this, x, y);
+            DesignPress(*this, x, y);
         return r;
     }
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override
     {
         const bool r = TDControl::MouseMove(shift, x, y);
         if (r)
-            drag_.Move(*this, shift, x, y);
+            DesignMove(*this, shift, x, y);
         return r;
     }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool r = TDControl::MouseUp(button, shift, x, y);
-        drag_.Release(*this);
+        DesignRelease(*this);
         return r;
     }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
     {
-        TDispatchScope scope;
+        TDispatchScope scope(*this);
         ResolveImages();
         UpdateClipRect();
         if (Images != nullptr) {
@@ -113,17 +114,14 @@ public:
         }
         PaintDesignOverlay(canvas);
     }
-
-private:
-    TDesignDrag drag_;
 };
 
 struct TScene {
     explicit TScene(bool drawing)
     {
         Manager = std::make_unique<TDWinManager>(); // and with it a fresh toolkit state
-        Manager->State().SetScreenSize(kWidth, kHeight);
-        Manager->State().GCreateAsChild = true;
+        Manager->SetScreenSize(kWidth, kHeight);
+        Manager->SetCreateAsChild(true);
         Engine = drawing ? std::make_unique<TSoftEngine>(kWidth, kHeight)
                          : std::make_unique<TNullDrawEngine>(kWidth, kHeight);
         SetEngineInstance(Engine.get());
@@ -150,7 +148,7 @@ struct TScene {
             }
             Images.Textures.push_back(std::move(t));
         }
-        Root = std::make_unique<TComponent>(nullptr);
+        Root = std::make_unique<TControlOwner>(Manager.get());
         for (int w = 0; w < 10; ++w) {
             TDControl* window = Add<TDWindow>(nullptr, 30 + (w % 5) * 190, 40 + (w / 5) * 330, 300, 220, 0);
             for (int g = 0; g < 4; ++g) {
@@ -199,8 +197,8 @@ struct TScene {
     }
     ~TScene()
     {
-        Manager.reset();
         Root.reset();
+        Manager.reset();
         Images.Textures.clear();
         Canvas.reset();
         DetachTextureEngine();
@@ -234,7 +232,7 @@ struct TScene {
     std::unique_ptr<TSoftEngine> Engine;
     std::unique_ptr<TDXDrawCanvas> Canvas;
     TImages Images;
-    std::unique_ptr<TComponent> Root;
+    std::unique_ptr<TControlOwner> Root;
     std::unique_ptr<TDWinManager> Manager;
     int Count = 0;
 };
@@ -250,13 +248,13 @@ double SecondsPerPaint(TScene& scene, int rounds)
 void BM_FullPaint(benchmark::State& state)
 {
     TScene scene(true);
-    Toolkit().GDesignMode = state.range(0) != 0;
+    scene.Manager->SetDesignMode(state.range(0) != 0);
     for (auto _ : state)
         scene.Paint();
     // The same frame with and without the engine's drawing, measured side by side.
     const double whole = SecondsPerPaint(scene, 20);
     TScene bare(false);
-    Toolkit().GDesignMode = state.range(0) != 0;
+    bare.Manager->SetDesignMode(state.range(0) != 0);
     const double outside = SecondsPerPaint(bare, 20);
     state.counters["controls"] = scene.Count;
     state.counters["outside_engine_pct"] = 100.0 * outside / whole;
@@ -284,7 +282,7 @@ BENCHMARK(BM_HitTest10000)->Unit(benchmark::kMillisecond);
 void BM_DesignDrag(benchmark::State& state)
 {
     TScene scene(true);
-    Toolkit().GDesignMode = true;
+    scene.Manager->SetDesignMode(true);
     scene.Paint();
     int step = 0;
     for (auto _ : state) {

@@ -11,18 +11,16 @@ TDesignerApp::TDesignerApp(const TDesignerSettings& settings, const TJpkPassword
       sources_(libraries_),
       render_(kPreviewWidth, kPreviewHeight, tick),
       router_(winManager_),
-      manager_(registry),
+      manager_(registry, &winManager_),
       controller_(manager_)
 {
     libraries_.CreateImageLibraries();
-    TToolkitState& state = winManager_.State();
-    state.GCreateAsChild = true;
-    state.GDesignMode = true;
-    state.Tick = tick;
-    state.SetScreenSize(kPreviewWidth, kPreviewHeight);
+    winManager_.SetCreateAsChild(true);
+    winManager_.SetDesignMode(true);
+    winManager_.SetTickSource(tick);
+    winManager_.SetScreenSize(kPreviewWidth, kPreviewHeight);
     router_.SetPanelSize(kPreviewWidth, kPreviewHeight);
 
-    manager_.WindowManager = &winManager_;
     manager_.ImageLibraries = [this](int32_t n) { return sources_.Source(n); };
     manager_.OnTreeSelect = [this](TDesignTreeNode* node) {
         if (OnTreeSelect)
@@ -43,7 +41,7 @@ TDesignerApp::TDesignerApp(const TDesignerSettings& settings, const TJpkPassword
 
 TDesignerApp::~TDesignerApp()
 {
-    winManager_.State().GSelectedControl = nullptr;
+    winManager_.Select(nullptr);
 }
 
 bool TDesignerApp::DrawFrame()

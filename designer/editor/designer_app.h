@@ -39,7 +39,7 @@ public:
     TDesignerWindowController& Controller() { return controller_; }
     TDesignerRender& Render() { return render_; }
     // The control the designer edits (the last one captured by a press, or chosen in the tree).
-    TDControl* Selected() { return winManager_.State().GSelectedControl; }
+    TDControl* Selected() { return winManager_.Selected(); }
 
     // The render start with the libraries; empty, or what failed.
     std::string StartRender() { return render_.Start(&libraries_); }

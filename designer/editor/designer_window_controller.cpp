@@ -135,23 +135,7 @@ bool TDesignerWindowController::FrameDue(uint32_t nowMs)
 
 bool TDesignerWindowController::Nudge(TNudgeKey key)
 {
-    TDControl* c = manager_.ToolkitState().GSelectedControl;
-    if (c == nullptr || Contains(c->Name, "FGUITEMP") || c->Name == "DBottom")
-        return false;
-    // A centred window's place is computed: the arrows leave it, a new size re-centres it.
-    if (key != TNudgeKey::SizeToImage && PositionIsComputed(*c))
-        return false;
-    switch (key) {
-    case TNudgeKey::Up: c->SetTop(c->Top - 1); break;
-    case TNudgeKey::Left: c->SetLeft(c->Left - 1); break;
-    case TNudgeKey::Down: c->SetTop(c->Top + 1); break;
-    case TNudgeKey::Right: c->SetLeft(c->Left + 1); break;
-    case TNudgeKey::SizeToImage:
-        c->SetFaceImage(c->FaceIndex);
-        KeepCentred(*c);
-        break;
-    }
-    return true;
+    return manager_.WinManager().DesignTool().Nudge(key);
 }
 
 bool TDesignerWindowController::InspectorLists(const TDControl& control, std::string_view property)
@@ -234,7 +218,7 @@ void TDesignerWindowController::TreeClicked(TDesignTreeNode* node)
     if (c->DParent != nullptr && c->DParent->Name != "DBackground")
         c->DParent->SetVisible(true);
     c->SetVisible(true);
-    manager_.ToolkitState().GSelectedControl = c;
+    manager_.WinManager().Select(c);
     // The screen that owns the control's parent reacts; a screen's top window (whose parent is
     // the background or a grouping window) is answered for by its own screen.
     TScreen* owner = nullptr;
@@ -264,7 +248,7 @@ TMenuResult TDesignerWindowController::MenuCheck() const
 TMenuResult TDesignerWindowController::SelectionCheck() const
 {
     TMenuResult r = MenuCheck();
-    if (r.ok && manager_.ToolkitState().GSelectedControl == nullptr)
+    if (r.ok && manager_.WinManager().Selected() == nullptr)
         r = {false, "请先选择UI！"};
     return r;
 }
@@ -276,7 +260,7 @@ TMenuResult TDesignerWindowController::TogglePreview()
         return r;
     preview_ = !preview_;
     manager_.SetPreviewState(!preview_);
-    manager_.ToolkitState().GDesignMode = !preview_;
+    manager_.WinManager().SetDesignMode(!preview_);
     return r;
 }
 
@@ -284,7 +268,7 @@ TMenuResult TDesignerWindowController::RevertSelected()
 {
     TMenuResult r = SelectionCheck();
     if (r.ok)
-        manager_.ApplyRecord(manager_.ToolkitState().GSelectedControl, false, false);
+        manager_.ApplyRecord(manager_.WinManager().Selected(), false, false);
     return r;
 }
 
@@ -292,7 +276,7 @@ TMenuResult TDesignerWindowController::InitSelected()
 {
     TMenuResult r = SelectionCheck();
     if (r.ok)
-        manager_.ApplyRecord(manager_.ToolkitState().GSelectedControl, false, true);
+        manager_.ApplyRecord(manager_.WinManager().Selected(), false, true);
     return r;
 }
 
@@ -300,7 +284,7 @@ TMenuResult TDesignerWindowController::InitSelectedTree()
 {
     TMenuResult r = SelectionCheck();
     if (r.ok)
-        manager_.RestoreDefaults(manager_.ToolkitState().GSelectedControl);
+        manager_.RestoreDefaults(manager_.WinManager().Selected());
     return r;
 }
 

@@ -23,9 +23,6 @@ inline constexpr uint8_t kWatermarkAlpha = 20;
 
 extern const std::array<std::string_view, 15> kDesignerTips;
 
-// The window's shortcuts (they act only while the designer window has the focus).
-enum class TNudgeKey { Up, Left, Down, Right, SizeToImage };
-
 struct TMenuResult {
     bool ok = false;
     std::string message; // UTF-8; caption "信息提示"
@@ -41,7 +38,8 @@ public:
     // Whether a frame is due at `nowMs` (remembers it when it is).
     bool FrameDue(uint32_t nowMs);
 
-    // The nudge keys on the selected control; false when nothing was done.
+    // The window's shortcuts (they act only while the designer window has the focus) on the
+    // selected control, through the design tool; false when nothing was done.
     bool Nudge(TNudgeKey key);
     // Whether the inspector lists a property of the control.
     static bool InspectorLists(const TDControl& control, std::string_view property);

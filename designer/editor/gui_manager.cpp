@@ -204,9 +204,14 @@ bool IsBottomPartKind(uint8_t kind)
 
 } // namespace
 
-TGuiManager::TGuiManager(const TScreenRegistry& registry) : registry_(registry)
+TGuiManager::TGuiManager(const TScreenRegistry& registry, TDWinManager* windowManager)
+    : registry_(registry), windowManager_(windowManager)
 {
-    background_ = CreateControl<TDControl>(nullptr);
+    if (windowManager_ == nullptr)
+        ownWinManager_ = std::make_unique<TDWinManager>();
+    backgroundOwner_.SetManager(&WinManager());
+    background_ = CreateControl<TDControl>(&backgroundOwner_);
+    WinManager().Adopt(background_);
 }
 
 TGuiManager::~TGuiManager()
@@ -216,24 +221,19 @@ TGuiManager::~TGuiManager()
     FreeControl(background_);
 }
 
-TToolkitState& TGuiManager::ToolkitState() const
-{
-    return WindowManager != nullptr ? WindowManager->State() : background_->Toolkit();
-}
-
 void TGuiManager::SetupBackground()
 {
-    if (WindowManager != nullptr)
-        WindowManager->ClearAll();
+    if (windowManager_ != nullptr)
+        windowManager_->ClearAll();
     background_->Name = "DBackground";
     background_->SetShowName("DBackground");
     background_->SetLeft(0);
     background_->SetTop(0);
-    background_->SetWidth(ToolkitState().ScreenWidth());
-    background_->SetHeight(ToolkitState().ScreenHeight());
+    background_->SetWidth(WinManager().ScreenWidth());
+    background_->SetHeight(WinManager().ScreenHeight());
     background_->SetIsBackground(true);
-    if (WindowManager != nullptr)
-        WindowManager->AddWindow(background_, true);
+    if (windowManager_ != nullptr)
+        windowManager_->AddWindow(background_, true);
 }
 
 void TGuiManager::Register(TDControl* control)
@@ -336,9 +336,9 @@ void TGuiManager::RestoreDefaults(TDControl* window)
 
 void TGuiManager::BuildAllScreens()
 {
-    TToolkitState& state = ToolkitState();
-    const bool oldCreateAsChild = state.GCreateAsChild;
-    state.GCreateAsChild = true; // a control joins its owner's children: the tree follows ownership
+    TDWinManager& winManager = WinManager();
+    const bool oldCreateAsChild = winManager.CreateAsChild();
+    winManager.SetCreateAsChild(true); // a control joins its owner's children: the tree follows ownership
     std::vector<bool> done(registry_.Entries().size(), false);
     auto build = [&](std::size_t i, TDControl* container) {
         const TScreenEntry& e = registry_.Entries()[i];
@@ -372,15 +372,14 @@ void TGuiManager::BuildAllScreens()
             TDControl* group = GroupWindow(registry_.Entries()[i].Group);
             build(i, group != nullptr ? group : background_);
         }
-    state.GCreateAsChild = oldCreateAsChild;
+    winManager.SetCreateAsChild(oldCreateAsChild);
     built_ = true;
 }
 
 void TGuiManager::FreeScreens()
 {
     tree_.Clear();
-    if (ToolkitState().GSelectedControl != nullptr)
-        ToolkitState().GSelectedControl = nullptr;
+    WinManager().Select(nullptr);
     for (auto& [name, ref] : groups_)
         if (TDControl* group = ref.Get())
             FreeControl(group);

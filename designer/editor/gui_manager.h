@@ -83,8 +83,8 @@ public:
     virtual std::vector<TDControl*> CollectRoots() const;
 
     TDControl* Container() const { return container_; }
-    // The toolkit state of the window manager the screen's controls belong to.
-    TToolkitState& ToolkitState() const { return container_->Toolkit(); }
+    // The window manager the screen's controls belong to.
+    TDWinManager& WinManager() const { return *container_->Manager(); }
     // A control of this screen by Name (ASCII case ignored), or none.
     TDControl* Control(std::string_view name) const;
 
@@ -126,7 +126,10 @@ struct TSaveOutcome {
 
 class TGuiManager {
 public:
-    explicit TGuiManager(const TScreenRegistry& registry = TScreenRegistry::Instance());
+    // `windowManager` shows the layout; without one the layout is built off-window, on a window
+    // manager of its own that shows nothing.
+    explicit TGuiManager(const TScreenRegistry& registry = TScreenRegistry::Instance(),
+                         TDWinManager* windowManager = nullptr);
     ~TGuiManager();
     TGuiManager(const TGuiManager&) = delete;
     TGuiManager& operator=(const TGuiManager&) = delete;
@@ -183,9 +186,8 @@ public:
     // 1 + the slot that holds the control, or 0.
     uint8_t BottomSlotNumber(const TDControl* control) const;
     TDControl* Background() const { return background_; }
-    // The toolkit state of the window manager the layout is shown on (before there is one: that
-    // of the background window).
-    TToolkitState& ToolkitState() const;
+    // The window manager the layout's controls belong to: the one that shows it, or its own.
+    TDWinManager& WinManager() const { return windowManager_ != nullptr ? *windowManager_ : *ownWinManager_; }
     TDesignTree& Tree() { return tree_; }
     const std::vector<std::unique_ptr<TScreen>>& Screens() const { return screens_; }
     TScreen* Screen(std::string_view className) const;
@@ -201,8 +203,6 @@ public:
 
     // The image libraries the controls draw from, 1 to 17; set by the program.
     std::function<TImageSource*(int32_t)> ImageLibraries;
-    // The window manager that paints the background window (none: nothing is painted).
-    TDWinManager* WindowManager = nullptr;
     // Called after a tree node was selected by a click on the preview.
     std::function<void(TDesignTreeNode*)> OnTreeSelect;
     // The modifier keys held now, as the host's input saw them (none: no modifier is held).
@@ -223,6 +223,12 @@ private:
     const TScreenRegistry& registry_;
     TRecordList defaults_;
     TRecordList loaded_;
+    // The window manager that paints the background window, or none and one of our own.
+    TDWinManager* windowManager_ = nullptr;
+    std::unique_ptr<TDWinManager> ownWinManager_;
+    // Holds the background window for that manager from its first step (its surface is the
+    // manager's).
+    TControlOwner backgroundOwner_ {nullptr};
     TDControl* background_ = nullptr;
     std::vector<std::pair<std::string, TControlRef>> groups_;
     std::vector<std::unique_ptr<TScreen>> screens_;

@@ -49,8 +49,8 @@ TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
     SetFloating(false);
     SetClickSound(TClickSound::csNone);
     // The drag bounds are the surface size at creation; later changes do not move them.
-    FDragMaxX = Toolkit().ScreenWidth();
-    FDragMaxY = Toolkit().ScreenHeight();
+    FDragMaxX = ScreenWidth();
+    FDragMaxY = ScreenHeight();
 }
 
 bool TBloodWidget::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
@@ -72,7 +72,7 @@ bool TBloodWidget::MouseMove(TShiftState shift, int32_t x, int32_t y)
     if (!HoldsCapture())
         return result;
     Downed = HitTest(x, y);
-    const bool design = Toolkit().GDesignMode;
+    const bool design = DesignMode();
     if (!((Floating && (shift & ssLeft) != 0) || design) || (x == FDownX && y == FDownY))
         return result;
     const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
@@ -183,7 +183,7 @@ void TDBlood::SetDParentType(TDParentControl value)
 
 void TDBlood::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {
@@ -324,7 +324,7 @@ void TDBloodCell::PaintValues(TDXDrawCanvas& canvas)
 
 void TDBloodCell::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     FHPCrop = 0;

@@ -21,13 +21,13 @@ constexpr int32_t kDragMargin = 10;
 // The chat box does not follow a pointer this close to the surface's bottom edge.
 constexpr int32_t kChatBottomZone = 100;
 
-bool InsideX(int32_t x)
+bool InsideX(const TDControl& c, int32_t x)
 {
-    return x > kDragMargin && x < Toolkit().ScreenWidth() - kDragMargin;
+    return x > kDragMargin && x < c.ScreenWidth() - kDragMargin;
 }
-bool InsideY(int32_t y)
+bool InsideY(const TDControl& c, int32_t y)
 {
-    return y > kDragMargin && y < Toolkit().ScreenHeight() - kDragMargin;
+    return y > kDragMargin && y < c.ScreenHeight() - kDragMargin;
 }
 } // namespace
 
@@ -130,11 +130,11 @@ void TDBarWindowBase::PanelDragStep(TShiftState shift, int32_t x, int32_t y)
         FDownY = y;
         return;
     }
-    if (InsideX(x)) {
+    if (InsideX(*this, x)) {
         SetLeft(Add32(Left, dx));
         FDownX = x;
     }
-    if (InsideY(y)) {
+    if (InsideY(*this, y)) {
         SetTop(Add32(Top, dy));
         FDownY = y;
     }
@@ -142,7 +142,7 @@ void TDBarWindowBase::PanelDragStep(TShiftState shift, int32_t x, int32_t y)
 
 void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {
@@ -247,11 +247,11 @@ void TDBottom::DragStep(TShiftState shift, int32_t x, int32_t y)
     // The bar moves only by the player's drag, never by the designer's.
     if (!Floating || (shift & ssLeft) == 0)
         return;
-    if (InsideX(x)) {
+    if (InsideX(*this, x)) {
         SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
         SetFDownX(x);
     }
-    if (InsideY(y)) {
+    if (InsideY(*this, y)) {
         SetDrawTop(Add32(Top, Sub32(y, FDownY)));
         SetFDownY(y);
     }
@@ -271,13 +271,13 @@ TDChatBotGrid::TDChatBotGrid(TComponent* owner) : TDBarWindowBase(owner)
 
 void TDChatBotGrid::SetMinChgH(int32_t value)
 {
-    MinChgH = value > 0 && value < Toolkit().ScreenHeight() - kChatBottomZone ? value : kDefaultMinChgH;
+    MinChgH = value > 0 && value < ScreenHeight() - kChatBottomZone ? value : kDefaultMinChgH;
     MaxChgH = Sub32(SurfaceRect().Bottom, kChatBottomZone);
 }
 
 void TDChatBotGrid::SetMaxChgH(int32_t value)
 {
-    MaxChgH = value > 0 && value < Toolkit().ScreenHeight() - kChatBottomZone ? value : kDefaultMaxChgH;
+    MaxChgH = value > 0 && value < ScreenHeight() - kChatBottomZone ? value : kDefaultMaxChgH;
 }
 
 void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
@@ -297,7 +297,7 @@ void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
         return;
     }
     // The bottom edge stays; the top edge follows the pointer between the two limits.
-    if (y >= Toolkit().ScreenHeight() - kChatBottomZone)
+    if (y >= ScreenHeight() - kChatBottomZone)
         return;
     int32_t newHeight = Sub32(Height, dy);
     int32_t newTop = Add32(Top, dy);
@@ -388,7 +388,7 @@ void TDChatBotGrid::PaintFrame(TDXDrawCanvas& canvas)
 
 void TDChatBotGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint)

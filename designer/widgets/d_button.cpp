@@ -51,14 +51,20 @@ TDButton::TDButton(TComponent* owner) : TDControl(owner)
     SetControlKind(ControlKinds::Button);
     SetFloating(false);
     SetClickSound(TClickSound::csNone);
-    Drag.CreatedWidth = Toolkit().ScreenWidth();
-    Drag.CreatedHeight = Toolkit().ScreenHeight();
 }
 
-bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
+bool TDButton::GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)
+{
+    if (!OnGUIMove)
+        return false;
+    OnGUIMove(this, x, y, spotX, spotY);
+    return true;
+}
+
+bool ReleaseClick(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y,
                   const TOnClickSound& onClickSound, const TOnClickEx& onClick)
 {
-    drag.Release(control);
+    DesignRelease(control);
     if (!accepted || !control.Enabled) {
         pressed = false;
         return false;
@@ -76,7 +82,7 @@ bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool acc
 
 bool TDButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, Drag, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWithDrag(*this, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
@@ -84,21 +90,19 @@ bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    if (result && HoldsCapture())
-        Drag.OnGUIMove = OnGUIMove;
-    MoveWithDrag(*this, Drag, Pressed.Mutable(), result, shift, x, y);
+    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDButton::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    return ReleaseClick(*this, Drag, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
+    return ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
 }
 
 void TDButton::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {

@@ -32,7 +32,7 @@ struct TCaptionFace {
 // Mouse-up of the clickable widgets (buttons, labels, images): ends the drag; a release over the
 // pressed control plays the click sound and fires the click. False when the base refused the
 // release (`accepted`) or the control is disabled.
-bool ReleaseClick(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y,
+bool ReleaseClick(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y,
                   const TOnClickSound& onClickSound, const TOnClickEx& onClick);
 
 // The fields of TDButton, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
@@ -77,15 +77,14 @@ public:
     TOnClickEx OnClick;
     TOnClickSound OnClickSound;
     TOnGUIMove OnGUIMove;
+    TDragRule DragRule() const override { return TDragRule::Button; }
+    bool GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY) override;
 
     using TFieldOwner = TDButton;
     UIFORGE_TDBUTTON_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
     void PaintCaption(TDXDrawCanvas& canvas);
-
-    // Anchor, drag bounds and the game-mode/design-mode drag step.
-    TDesignDrag Drag {TDragRule::Button};
 };
 
 } // namespace uiforge

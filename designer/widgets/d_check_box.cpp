@@ -60,7 +60,7 @@ bool TDCheckBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, in
 {
     if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
         return false;
-    drag_.Press(*this, x, y);
+    DesignPress(*this, x, y);
     return true;
 }
 
@@ -68,14 +68,14 @@ bool TDCheckBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
     if (result && HoldsCapture())
-        drag_.Move(*this, shift, x, y);
+        DesignMove(*this, shift, x, y);
     return result;
 }
 
 bool TDCheckBox::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    drag_.Release(*this);
+    DesignRelease(*this);
     if (!result || !Enabled)
         return false;
     if (!IsBackground && HitTest(x, y)) {
@@ -90,7 +90,7 @@ bool TDCheckBox::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int3
 
 void TDCheckBox::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (CaptionChanged) {

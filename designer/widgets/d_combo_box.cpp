@@ -145,7 +145,8 @@ void TDComboBox::UpdateListHeight()
 
 void TDComboBox::CloseList()
 {
-    Toolkit().GMouseFocusControl = DParent;
+    if (TDWinManager* m = Manager())
+        m->SetMouseFocus(DParent);
     FUpDown->SetVisible(false);
 }
 
@@ -217,7 +218,7 @@ bool TDComboBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 void TDComboBox::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     // 1. Clip rectangles; a paint event replaces the combo's own drawing.
     UpdateClipRect();

@@ -60,7 +60,7 @@ public:
     // read-only, and the edit's own change event stays apart).
     TOnClick OnChange;
 
-    bool ListOpen() const { return Toolkit().GMouseFocusControl == this; }
+    bool ListOpen() const { return HoldsMouseFocus(); }
     TDUpDown* UpDown() const { return FUpDown; }
 
     using TFieldOwner = TDComboBox;

@@ -57,28 +57,24 @@ TDControl* TControlRef::Get() const
     return life ? *life : nullptr;
 }
 
-TDispatchScope::TDispatchScope() : state_(TToolkitState::Current())
+TDispatchScope::TDispatchScope(TDWinManager* manager) : manager_(manager)
 {
-    ++state_.dispatchDepth_;
+    if (manager_ != nullptr)
+        manager_->BeginDispatch();
 }
 
 TDispatchScope::~TDispatchScope()
 {
-    if (--state_.dispatchDepth_ == 0)
-        state_.FlushPendingFrees();
-}
-
-bool TDispatchScope::Active()
-{
-    return TToolkitState::Current().dispatchDepth_ > 0;
+    if (manager_ != nullptr)
+        manager_->EndDispatch();
 }
 
 void FreeControl(TDControl* control)
 {
     if (control == nullptr || control->freePending_)
         return;
-    TToolkitState& state = TToolkitState::Current();
-    if (state.dispatchDepth_ == 0) {
+    TDWinManager* manager = control->Manager();
+    if (manager == nullptr || !manager->Dispatching()) {
         delete control;
         return;
     }
@@ -87,17 +83,17 @@ void FreeControl(TDControl* control)
     control->freePending_ = true;
     control->Detach();
     control->RemoveFromOwner();
-    state.pendingFrees_.push_back(control);
+    manager->FreeLater(control);
 }
 
 // ---- construction and destruction ------------------------------------------------------------
 
-TDControl::TDControl(TComponent* owner)
-    : TComponent(owner), createTick_(ToolkitTick()), life_(std::make_shared<TDControl*>(this))
+TDControl::TDControl(TComponent* owner) : TComponent(owner), life_(std::make_shared<TDControl*>(this))
 {
+    createTick_ = Tick();
     SetAnchorPoint(0.0, 1.0);
     auto* parent = dynamic_cast<TDControl*>(owner);
-    ClipRect = (parent != nullptr ? parent->Toolkit() : Toolkit()).ScreenRect();
+    ClipRect = ScreenRect();
     if (parent != nullptr)
         ParentName = parent->ShowName;
     BaseVal = std::make_unique<TBaseVal>(this);
@@ -116,7 +112,7 @@ TDControl::TDControl(TComponent* owner)
 void TDControl::AfterConstruction()
 {
     auto* parent = dynamic_cast<TDControl*>(Owner());
-    if (parent != nullptr && parent->Toolkit().GCreateAsChild) {
+    if (const TDWinManager* m = parent != nullptr ? parent->Manager() : nullptr; m != nullptr && m->CreateAsChild()) {
         AddChild(parent, this);
         DParent = parent;
     }
@@ -134,12 +130,11 @@ TDControl::~TDControl()
 
 void TDControl::Detach()
 {
-    // The active state too, should the control have been referred to before its root changed.
-    TToolkitState& own = Toolkit();
-    own.Forget(this);
-    if (TToolkitState& active = TToolkitState::Current(); &active != &own)
-        active.Forget(this);
-    if (manager_ != nullptr)
+    // Its own manager too, should the control have been referred to before its root changed.
+    TDWinManager* manager = Manager();
+    if (manager != nullptr)
+        manager->Forget(this);
+    if (manager_ != nullptr && manager_ != manager)
         manager_->Forget(this);
     if (DParent != nullptr) {
         RemoveChild(DParent, this);
@@ -394,72 +389,84 @@ void TDControl::BringChildToFront(TDControl* parent, TDControl* control)
 
 void TDControl::SetFocused()
 {
-    TToolkitState& state = Toolkit();
-    if (state.GFocusedControl == this)
-        return;
-    if (state.GFocusedControl != nullptr)
-        state.GFocusedControl->Leave();
-    Enter();
-    state.GFocusedControl = this;
-}
-
-void TDControl::ClearFocus(TToolkitState& state)
-{
-    if (state.GFocusedControl != nullptr)
-        state.GFocusedControl->Leave();
-    state.GFocusedControl = nullptr;
+    if (TDWinManager* m = Manager())
+        m->Focus(this);
 }
 
 void TDControl::SetMouseFocus()
 {
-    TToolkitState& state = Toolkit();
-    state.GMouseFocusControl = this;
-    if (state.GFocusedControl != nullptr && state.GFocusedControl != this && state.GFocusedControl->LoseFocusOnClick)
-        ClearFocus(state);
+    TDWinManager* m = Manager();
+    if (m == nullptr)
+        return;
+    m->SetMouseFocus(this);
+    if (TDControl* f = m->Focused(); f != nullptr && f != this && f->LoseFocusOnClick)
+        m->ClearFocus();
     if (KeyFocus)
         SetFocused();
 }
 
-void TDControl::ClearMouseFocus(TToolkitState& state)
-{
-    state.GMouseFocusControl = nullptr;
-}
-
 void TDControl::CaptureMouse()
 {
-    TToolkitState& state = Toolkit();
-    if (state.GMouseCapturePort != nullptr)
-        state.GMouseCapturePort->SetCapture();
-    state.GCaptureControl = this;
-    state.GSelectedControl = this;
+    if (TDWinManager* m = Manager())
+        m->SetCapture(this);
 }
 
 void TDControl::ReleaseMouse()
 {
-    TToolkitState& state = Toolkit();
-    if (state.GMouseCapturePort != nullptr)
-        state.GMouseCapturePort->ReleaseCapture();
-    state.GCaptureControl = nullptr;
+    if (TDWinManager* m = Manager())
+        m->ReleaseCapture();
 }
 
 bool TDControl::CanTakeMouse() const
 {
-    const TDControl* capture = Toolkit().GCaptureControl;
+    const TDControl* capture = Capture();
     return capture == nullptr || capture == this || capture == DParent;
 }
 
-bool TDControl::InDesignMode() const
+// Out of line: a hit test asks only on its slow path, and its fast path stays small.
+[[gnu::noinline]] bool TDControl::InDesignMode() const
 {
-    const TToolkitState& state = Toolkit();
-    return state.GDesignMode || (state.GMarkedDesign && DesignMarked);
+    const TDWinManager* m = Manager();
+    return m != nullptr && (m->DesignMode() || (m->MarkedDesign() && DesignMarked));
 }
 
-TToolkitState& TDControl::Toolkit() const
+TDWinManager* TDControl::Manager() const
 {
     const TDControl* root = this;
     while (root->DParent != nullptr)
         root = root->DParent;
-    return root->manager_ != nullptr ? root->manager_->State() : TToolkitState::Current();
+    if (root->manager_ != nullptr)
+        return root->manager_;
+    // A layout built without joining its owners' children (or a control being made).
+    if (const auto* owner = dynamic_cast<const TDControl*>(root->Owner()))
+        return owner->Manager();
+    if (const auto* owner = dynamic_cast<const TControlOwner*>(root->Owner()))
+        return owner->Manager();
+    return nullptr;
+}
+
+int32_t TDControl::ScreenWidth() const
+{
+    const TDWinManager* m = Manager();
+    return m != nullptr ? m->ScreenWidth() : kDefaultScreenWidth;
+}
+
+int32_t TDControl::ScreenHeight() const
+{
+    const TDWinManager* m = Manager();
+    return m != nullptr ? m->ScreenHeight() : kDefaultScreenHeight;
+}
+
+TRect TDControl::ScreenRect() const
+{
+    const TDWinManager* m = Manager();
+    return m != nullptr ? m->ScreenRect() : TRect {0, 0, kDefaultScreenWidth, kDefaultScreenHeight};
+}
+
+uint32_t TDControl::Tick() const
+{
+    const TDWinManager* m = Manager();
+    return m != nullptr ? m->Tick() : MonotonicTick();
 }
 
 // ---- the overridable operations ------------------------------------------------------------
@@ -487,36 +494,47 @@ void TDControl::UpdateClipRect()
         childClipRect_ = TRect {};
 }
 
+namespace {
+
+// The hit test of a point inside the control's rectangle, out of line: most points a pointer's
+// travel offers a control are outside it, and that answer stays a few instructions.
+[[gnu::noinline]] bool HitInside(TDControl& c, int32_t x, int32_t y)
+{
+    if (c.OnInRealArea) {
+        bool real = true;
+        c.OnInRealArea(&c, Sub32(x, c.Left), Sub32(y, c.Top), real);
+        return real;
+    }
+    if (c.InDesignMode())
+        return true;
+    const int32_t sx = c.ToScreenX(x), sy = c.ToScreenY(y);
+    const TRect& clip = c.ChildClipRect();
+    if (sx < clip.Left || sx >= clip.Right || sy < clip.Top || sy >= clip.Bottom)
+        return false;
+    if (c.Images == nullptr || c.SliceFlag)
+        return true;
+    TDXTexture* face = c.Images->GetImage(c.FaceIndex);
+    if (face == nullptr)
+        return true;
+    int32_t px = Sub32(x, c.Left), py = Sub32(y, c.Top);
+    const int32_t iw = face->GetWidth(), ih = face->GetHeight();
+    if (c.Scale != 1.0) {
+        px = RoundHalfEven(double(px) / c.Scale);
+        py = RoundHalfEven(double(py) / c.Scale);
+    } else if ((iw != c.Width || ih != c.Height) && c.OverSpread && c.Width != 0 && c.Height != 0) {
+        px = RoundHalfEven(double(px) * iw / c.Width);
+        py = RoundHalfEven(double(py) * ih / c.Height);
+    }
+    return face->GetPixel(px, py) != 0;
+}
+
+} // namespace
+
 bool TDControl::HitTest(int32_t x, int32_t y)
 {
     if (x < Left || x >= Add32(Left, Width) || y < Top || y >= Add32(Top, Height) || Penetrate)
         return false;
-    if (OnInRealArea) {
-        bool real = true;
-        OnInRealArea(this, Sub32(x, Left), Sub32(y, Top), real);
-        return real;
-    }
-    if (InDesignMode())
-        return true;
-    const int32_t sx = ToScreenX(x), sy = ToScreenY(y);
-    const TRect& c = childClipRect_;
-    if (sx < c.Left || sx >= c.Right || sy < c.Top || sy >= c.Bottom)
-        return false;
-    if (Images == nullptr || SliceFlag)
-        return true;
-    TDXTexture* face = Images->GetImage(FaceIndex);
-    if (face == nullptr)
-        return true;
-    int32_t px = Sub32(x, Left), py = Sub32(y, Top);
-    const int32_t iw = face->GetWidth(), ih = face->GetHeight();
-    if (Scale != 1.0) {
-        px = RoundHalfEven(double(px) / Scale);
-        py = RoundHalfEven(double(py) / Scale);
-    } else if ((iw != Width || ih != Height) && OverSpread && Width != 0 && Height != 0) {
-        px = RoundHalfEven(double(px) * iw / Width);
-        py = RoundHalfEven(double(py) * ih / Height);
-    }
-    return face->GetPixel(px, py) != 0;
+    return HitInside(*this, x, y);
 }
 
 template<class F> bool TDControl::FrontChildTakes(int32_t x, int32_t y, F&& send)
@@ -533,26 +551,15 @@ template<class F> bool TDControl::FrontChildTakes(int32_t x, int32_t y, F&& send
 
 bool TDControl::CapturedElsewhere() const
 {
-    const TDControl* capture = Toolkit().GCaptureControl;
+    const TDControl* capture = Capture();
     return capture != nullptr && capture != this;
-}
-
-TDControl::TTaker TDControl::ClickTaker(int32_t x, int32_t y, bool (TDControl::*same)(int32_t, int32_t))
-{
-    if (CapturedElsewhere())
-        return TTaker::None;
-    if (HoldsCapture())
-        return TTaker::Self;
-    if (FrontChildTakes(x, y, [same](TDControl& c, int32_t px, int32_t py) { return (c.*same)(px, py); }))
-        return TTaker::Child;
-    return IsBackground || !HitTest(x, y) ? TTaker::None : TTaker::Self;
 }
 
 bool TDControl::KeyPress(char& key)
 {
     if (!IsFocused())
         return false;
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (OnKeyPress)
         OnKeyPress(this, key);
     return true;
@@ -560,11 +567,11 @@ bool TDControl::KeyPress(char& key)
 
 bool TDControl::KeyDown(uint16_t& key, TShiftState shift)
 {
-    TToolkitState& state = Toolkit();
-    if (state.GFocusedControl != this)
+    TDWinManager* m = Manager();
+    if (m == nullptr || m->Focused() != this)
         return false;
-    TDispatchScope scope;
-    state.GKeyDownControl = this;
+    TDispatchScope scope(m);
+    m->SetKeyDownControl(this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     return true;
@@ -574,7 +581,7 @@ bool TDControl::KeyUp(uint16_t& key, TShiftState shift)
 {
     if (!IsFocused())
         return false;
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (OnKeyUp)
         OnKeyUp(this, key, shift);
     return true;
@@ -582,18 +589,18 @@ bool TDControl::KeyUp(uint16_t& key, TShiftState shift)
 
 bool TDControl::MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     const int32_t cx = Sub32(x, Left), cy = Sub32(y, Top);
     if (OnMouseWheel) {
         OnMouseWheel(shift, wheel, cx, cy);
         return true;
     }
     if (TDControl* target = WheelDControl->Get(); target != nullptr && target != this) {
-        TToolkitState& state = Toolkit();
-        if (state.wheelDepth_ < kMaxWheelHandOn) {
-            ++state.wheelDepth_;
+        // The manager counts the chain; a control of none hands nothing on.
+        if (TDWinManager* m = Manager(); m != nullptr && m->WheelDepth() < kMaxWheelHandOn) {
+            ++m->WheelDepth();
             target->MouseWheel(shift, wheel, cx, cy);
-            --state.wheelDepth_;
+            --m->WheelDepth();
         }
         return true;
     }
@@ -603,22 +610,22 @@ bool TDControl::MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int3
 
 void TDControl::LeaveMouseEntry()
 {
-    TToolkitState& state = Toolkit();
-    TDControl* old = state.GMouseEntryControl;
+    TDWinManager* m = Manager();
+    TDControl* old = m != nullptr ? m->MouseEntry() : nullptr;
     if (old == nullptr)
         return;
     old->IsMouseOut = true;
-    state.GMouseEntryControl = nullptr;
+    m->SetMouseEntry(nullptr);
     if (old->OnMouseEntry)
         old->OnMouseEntry(old, TMouseEntry::msOut);
 }
 
 void TDControl::EnterMouseEntry()
 {
-    TToolkitState& state = Toolkit();
-    if (state.GMouseEntryControl != nullptr)
+    TDWinManager* m = Manager();
+    if (m == nullptr || m->MouseEntry() != nullptr)
         return;
-    state.GMouseEntryControl = this;
+    m->SetMouseEntry(this);
     IsMouseOut = false;
     if (OnMouseEntry)
         OnMouseEntry(this, TMouseEntry::msIn);
@@ -626,21 +633,22 @@ void TDControl::EnterMouseEntry()
 
 bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    TToolkitState& state = Toolkit();
-    TDispatchScope scope;
+    TDWinManager* m = Manager();
+    TDispatchScope scope(m);
     if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseMove(shift, px, py); }))
         return true;
-    if (state.GCaptureControl == nullptr) {
+    const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
+    if (capture == nullptr) {
         // A background takes the mouse entry but leaves the move to the windows below it.
         const bool background = IsBackground;
         if (!background && !HitTest(x, y))
             return false;
-        if (state.GMouseEntryControl != this)
+        if (m == nullptr || m->MouseEntry() != this)
             LeaveMouseEntry();
         EnterMouseEntry();
         if (background)
             return false;
-    } else if (state.GCaptureControl != this) {
+    } else if (capture != this) {
         return false;
     }
     if (OnMouseMove)
@@ -650,7 +658,8 @@ bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDWinManager* m = Manager();
+    TDispatchScope scope(m);
     if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseDown(button, shift, px, py); }))
         return true;
     if (IsBackground) {
@@ -660,12 +669,15 @@ bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
             OnBackgroundClick(this);
             handled = BackgroundHandled;
         }
-        ClearMouseFocus(Toolkit());
+        if (m != nullptr)
+            m->SetMouseFocus(nullptr);
         return handled;
     }
-    if (!CanTakeMouse())
+    // CanTakeMouse and HoldsCapture, on the manager already found.
+    if (const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
+        capture != nullptr && capture != this && capture != DParent)
         return false;
-    if (!HitTest(x, y) && !HoldsCapture())
+    if (!HitTest(x, y) && (m == nullptr || m->Capture() != this))
         return false;
     if (OnMouseDown)
         OnMouseDown(this, button, shift, x, y);
@@ -676,12 +688,14 @@ bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
 
 bool TDControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDWinManager* m = Manager();
+    TDispatchScope scope(m);
     if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseUp(button, shift, px, py); }))
         return true;
-    if (CapturedElsewhere())
+    const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
+    if (capture != nullptr && capture != this)
         return false;
-    if (CaptureFree() && (IsBackground || !HitTest(x, y)))
+    if (capture == nullptr && (IsBackground || !HitTest(x, y)))
         return false;
     if (OnMouseUp)
         OnMouseUp(this, button, shift, x, y);
@@ -690,7 +704,7 @@ bool TDControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32
 
 bool TDControl::EscClose()
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     bool closed = false;
     for (int32_t i = LastIndex(Children); i >= 0; --i) {
         TDControl* c = At(Children, i);
@@ -700,22 +714,18 @@ bool TDControl::EscClose()
     return closed;
 }
 
-bool TDControl::DblClick(int32_t x, int32_t y)
+bool TDControl::DblClick(int32_t, int32_t)
 {
-    TDispatchScope scope;
-    const TTaker taker = ClickTaker(x, y, &TDControl::DblClick);
-    if (taker == TTaker::Self && OnDblClick)
+    if (OnDblClick)
         OnDblClick(this);
-    return taker != TTaker::None;
+    return true;
 }
 
 bool TDControl::Click(int32_t x, int32_t y)
 {
-    TDispatchScope scope;
-    const TTaker taker = ClickTaker(x, y, &TDControl::Click);
-    if (taker == TTaker::Self && OnClick)
+    if (OnClick)
         OnClick(this, x, y);
-    return taker != TTaker::None;
+    return true;
 }
 
 bool TDControl::FocusNext()
@@ -753,7 +763,7 @@ void TDControl::ReleaseTextures()
 
 bool TDControl::VisibleChanged(bool visible)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     for (int32_t i = LastIndex(Children); i >= 0; --i) {
         if (TDControl* c = At(Children, i))
             c->VisibleChanged(visible);
@@ -804,7 +814,7 @@ bool TDControl::CreateOwnTexture(TDXCanvas* canvas, TImageSource* library, bool 
 
 void TDControl::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (OnDirectPaint) {
         OnDirectPaint(this, canvas);
     } else if (Images != nullptr) {
@@ -842,12 +852,11 @@ void TDControl::PaintDesignOverlay(TDXDrawCanvas& canvas)
 {
     if (!InDesignMode())
         return;
-    const TToolkitState& state = Toolkit();
+    const TDWinManager& m = *Manager();
     const TRect r = SurfaceRect();
     if (!GameVisible)
         canvas.FillRectAlpha(r, kVeilColor, kVeilAlpha);
-    canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom,
-                     state.GSelectedControl == this ? state.GSelectedFrameColor : state.GFrameColor);
+    canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom, m.Selected() == this ? m.SelectedFrameColor() : m.FrameColor());
 }
 
 void TDControl::DrawAniImage(TDXDrawCanvas& canvas)
@@ -858,7 +867,7 @@ void TDControl::DrawAniImage(TDXDrawCanvas& canvas)
 TDXTexture* TDControl::StepLayer(TImageVal& layer, TLayerClock& clock, int32_t shift, int32_t& x, int32_t& y)
 {
     if (!clock.Read) {
-        clock.Now = ToolkitTick();
+        clock.Now = Tick();
         clock.Read = true;
     }
     if (layer.ImageTime < 0 || clock.Now - layer.LastTick >= static_cast<uint32_t>(layer.ImageTime)) {
@@ -965,13 +974,14 @@ const TPropertyTable& TDControl::ClassProperties()
 
 // ---- clipboard --------------------------------------------------------------------------
 
-bool SetClipboardText(const std::string& text, const std::string& prefix)
+bool SetClipboardText(const TDControl& control, const std::string& text, const std::string& prefix)
 {
-    TToolkitState& state = Toolkit();
-    if (state.GClipboardPort == nullptr)
+    const TDWinManager* m = control.Manager();
+    TClipboardPort* port = m != nullptr ? m->ClipboardPort() : nullptr;
+    if (port == nullptr)
         return false;
     try {
-        state.GClipboardPort->SetText(text);
+        port->SetText(text);
         return true;
     } catch (const std::exception& e) {
         HandleApplicationException(prefix + e.what());
@@ -979,40 +989,48 @@ bool SetClipboardText(const std::string& text, const std::string& prefix)
     }
 }
 
-std::optional<std::string> ReadClipboardText(const std::string& prefix)
+std::optional<std::string> ReadClipboardText(const TDControl& control, const std::string& prefix)
 {
-    TToolkitState& state = Toolkit();
-    if (state.GClipboardPort == nullptr)
+    const TDWinManager* m = control.Manager();
+    TClipboardPort* port = m != nullptr ? m->ClipboardPort() : nullptr;
+    if (port == nullptr)
         return std::nullopt;
     try {
-        return state.GClipboardPort->GetText();
+        return port->GetText();
     } catch (const std::exception& e) {
         HandleApplicationException(prefix + e.what());
         return std::nullopt;
     }
 }
 
-std::string GetClipboardText(const std::string& prefix)
+std::string GetClipboardText(const TDControl& control, const std::string& prefix)
 {
-    return ReadClipboardText(prefix).value_or(std::string());
+    return ReadClipboardText(control, prefix).value_or(std::string());
 }
 
-bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y)
+bool PressWithDrag(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y)
 {
     if (!accepted || !control.Enabled)
         return false;
-    drag.Press(control, x, y);
-    pressed = pressed || drag.Downed;
+    pressed = DesignPress(control, x, y) || pressed;
     return true;
 }
 
-void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
-                  int32_t y)
+namespace {
+
+// The accepted move of MoveWithDrag, out of line: most moves are refused and return at once.
+[[gnu::noinline]] void MoveAccepted(TDControl& control, bool& pressed, TShiftState shift, int32_t x, int32_t y)
 {
-    if (accepted && control.HoldsCapture()) {
-        drag.Move(control, shift, x, y);
-        pressed = drag.Downed;
-    }
+    if (TDWinManager* m = control.Manager(); m != nullptr && m->Capture() == &control)
+        pressed = m->DesignTool().Move(control, shift, x, y);
+}
+
+} // namespace
+
+void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y)
+{
+    if (accepted)
+        MoveAccepted(control, pressed, shift, x, y);
 }
 
 } // namespace uiforge

@@ -5,8 +5,8 @@
 // tree. Positions are in the parent's coordinates; a point's surface coordinate adds the drawing
 // origins of all ancestors. Controls are made with CreateControl (which joins them to the tree
 // once the object is whole) and freed by their owner or with FreeControl. What the toolkit keeps
-// between events (focus, capture, selection, design mode, the screen size) is the window
-// manager's TToolkitState, reached with Toolkit().
+// between events (focus, capture, selection, design mode, the screen size) is kept by the window
+// manager the control belongs to, reached with Manager().
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,7 @@
 #include "designer/render/hge_types.h"
 #include "designer/widgets/component.h"
 #include "designer/widgets/field_value.h"
-#include "designer/widgets/toolkit_state.h"
+#include "designer/widgets/d_win_manager.h"
 #include "designer/widgets/val_unit.h"
 #include "designer/widgets/widget_types.h"
 
@@ -207,11 +207,17 @@ public:
     virtual bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     virtual bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     virtual bool EscClose();
+    // A double click that landed on the control (the window manager finds it): fires OnDblClick.
     virtual bool DblClick(int32_t x, int32_t y);
     virtual bool FocusNext();
     virtual void ReleaseTextures();
     virtual bool VisibleChanged(bool visible);
+    // A click that landed on the control (the window manager finds it): fires OnClick. True when
+    // the control takes it.
     virtual bool Click(int32_t x, int32_t y);
+    // The class decides about a click at any point of it without the children or the capture
+    // (grids): the manager hands it every click that reaches it.
+    virtual bool DecidesClicks() const { return false; }
     virtual void Leave();
     virtual void Enter();
     virtual void SetFocus();
@@ -269,19 +275,26 @@ public:
 
     // ---- focus and capture ----
     void SetFocused();
-    // The focus of the given state (the active one when none is named) leaves its control.
-    static void ClearFocus(TToolkitState& state = TToolkitState::Current());
     void SetMouseFocus();
-    static void ClearMouseFocus(TToolkitState& state = TToolkitState::Current());
     void CaptureMouse();
     void ReleaseMouse();
     bool CanTakeMouse() const;
     // The control holds the mouse capture; another one holds it; none does.
-    bool HoldsCapture() const { return Toolkit().GCaptureControl == this; }
+    bool HoldsCapture() const { return Capture() == this; }
     bool CapturedElsewhere() const;
-    bool CaptureFree() const { return Toolkit().GCaptureControl == nullptr; }
+    bool CaptureFree() const { return Capture() == nullptr; }
+    // The mouse focus is on the control (its manager's, a press made it the mouse focus).
+    bool HoldsMouseFocus() const
+    {
+        const TDWinManager* m = Manager();
+        return m != nullptr && m->MouseFocus() == this;
+    }
     // The control has the key focus.
-    bool IsFocused() const { return Toolkit().GFocusedControl == this; }
+    bool IsFocused() const
+    {
+        const TDWinManager* m = Manager();
+        return m != nullptr && m->Focused() == this;
+    }
     // Usable for keys: visible, enabled and not hidden by a parent.
     bool UsableForKeys() const { return Visible && Enabled && !hiddenByParent_; }
     // Hidden with a parent that was hidden (set from VisibleChanged).
@@ -292,9 +305,26 @@ public:
         return !Enabled ? DFEnabledColor : down ? DFDownColor : !IsMouseOut ? DFMoveColor : DFColor;
     }
     bool InDesignMode() const;
-    // The toolkit state of the window manager that shows the control's root; the active state
-    // while the root is under none.
-    TToolkitState& Toolkit() const;
+    // How the design tool drags controls of this class (none by default).
+    virtual TDragRule DragRule() const { return TDragRule::None; }
+    // A class whose design drag a handler takes over (buttons): true when it moved the control and
+    // updated the spot.
+    virtual bool GUIMove(int32_t& /*x*/, int32_t& /*y*/, int32_t& /*spotX*/, int32_t& /*spotY*/) { return false; }
+    // The manager is in design mode (marks aside).
+    bool DesignMode() const
+    {
+        const TDWinManager* m = Manager();
+        return m != nullptr && m->DesignMode();
+    }
+    // The window manager the control belongs to: its root's, or (for a root that belongs to
+    // none) its owner's; nullptr for a control of no manager, which has no focus, capture or
+    // selection, is not in design mode and lays out on the default 800 x 600 surface.
+    TDWinManager* Manager() const;
+    int32_t ScreenWidth() const;
+    int32_t ScreenHeight() const;
+    TRect ScreenRect() const;
+    // The manager's clock (the monotonic clock under none).
+    uint32_t Tick() const;
 
     // ---- drawing helpers ----
     void DrawSlice9(TDXDrawCanvas& canvas, int32_t x, int32_t y, int32_t blend, TDXTexture* texture);
@@ -361,14 +391,14 @@ private:
     friend void FreeControl(TDControl* control);
     friend class TControlRef;
     friend class TDWinManager;
-    // Who takes a pointer event: a child (which has handled it), this control, or nobody.
-    enum class TTaker { Child, Self, None };
+    TDControl* Capture() const
+    {
+        const TDWinManager* m = Manager();
+        return m != nullptr ? m->Capture() : nullptr;
+    }
     // Offers the event to the visible children, the front one (the last) first, until one takes
     // it; `send` gets the child and the point in this control's coordinates.
     template<class F> bool FrontChildTakes(int32_t x, int32_t y, F&& send);
-    // A click or double click: while another control holds the capture nobody takes it; with no
-    // capture the children are offered it first, then this control when the point hits it.
-    TTaker ClickTaker(int32_t x, int32_t y, bool (TDControl::*same)(int32_t, int32_t));
     // Takes the control out of every list and slot that refers to it.
     void Detach();
     void LeaveMouseEntry();
@@ -382,8 +412,24 @@ private:
     uint32_t createTick_ = 0;
     std::shared_ptr<TDControl*> life_;
     bool freePending_ = false;
-    // Set while the control is one of a window manager's top-level windows.
+    // Set while the control is a top-level control that belongs to a window manager.
     TDWinManager* manager_ = nullptr;
+};
+
+// The owner of top-level controls that belong to a window manager without being its windows yet
+// (a test's or a tool's controls): they reach the manager's state from their first step.
+class TControlOwner : public TComponent {
+public:
+    explicit TControlOwner(TDWinManager* manager) : TComponent(nullptr), manager_(manager) {}
+    // The controls go while the owner is still one, so that they find their manager on the way.
+    ~TControlOwner() override { DestroyComponents(); }
+    TControlOwner(const TControlOwner&) = delete;
+    TControlOwner& operator=(const TControlOwner&) = delete;
+    TDWinManager* Manager() const { return manager_; }
+    void SetManager(TDWinManager* manager) { manager_ = manager; }
+
+private:
+    TDWinManager* manager_;
 };
 
 // Makes a control and runs its second construction step.
@@ -398,36 +444,34 @@ template<class T> T* CreateControl(TComponent* owner)
 // frees it when the outermost dispatch ends.
 void FreeControl(TDControl* control);
 
-class TDesignDrag;
-
-// Mouse steps shared by the widgets that hold a design drag and a pressed flag. After the base
-// MouseDown answered `accepted`: an enabled control arms the drag and keeps `pressed` when the
-// drag took the press; false where the press goes no further.
-bool PressWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, int32_t x, int32_t y);
+// Mouse steps shared by the widgets that the design tool drags and that keep a pressed flag. After
+// the base MouseDown answered `accepted`: an enabled control hands the press to the tool and keeps
+// `pressed` when the drag took it; false where the press goes no further.
+bool PressWithDrag(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y);
 // After the base MouseMove answered `accepted`: while the control holds the capture, one drag
 // step, and `pressed` follows the pointer.
-void MoveWithDrag(TDControl& control, TDesignDrag& drag, bool& pressed, bool accepted, TShiftState shift, int32_t x,
-                  int32_t y);
+void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y);
 
 // Marks an event dispatch: controls freed inside it are freed when the outermost scope ends.
+// A control of no manager frees at once.
 class TDispatchScope {
 public:
-    TDispatchScope();
+    explicit TDispatchScope(TDWinManager* manager);
+    explicit TDispatchScope(const TDControl& control) : TDispatchScope(control.Manager()) {}
     ~TDispatchScope();
     TDispatchScope(const TDispatchScope&) = delete;
     TDispatchScope& operator=(const TDispatchScope&) = delete;
-    static bool Active();
 
 private:
-    TToolkitState& state_;
+    TDWinManager* manager_;
 };
 
 // Clipboard of the edit widgets: platform errors go to the application's exception handler with
 // the caller's prefix. The copy tells whether the text reached the clipboard (a cut whose copy
 // failed must not delete), the read gives nothing when it failed (a paste that cannot read must not
 // delete the selection it would replace); GetClipboardText gives an empty text then.
-bool SetClipboardText(const std::string& text, const std::string& prefix);
-std::optional<std::string> ReadClipboardText(const std::string& prefix);
-std::string GetClipboardText(const std::string& prefix);
+bool SetClipboardText(const TDControl& control, const std::string& text, const std::string& prefix);
+std::optional<std::string> ReadClipboardText(const TDControl& control, const std::string& prefix);
+std::string GetClipboardText(const TDControl& control, const std::string& prefix);
 
 } // namespace uiforge

@@ -125,7 +125,7 @@ TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
     hiddenByParent_ = false;
     SetDFColor(0xFFFFFF);
     SetDFEnabledColor(0xC0C0C0);
-    FBlinkTick = ToolkitTick();
+    FBlinkTick = Tick();
     SetFont({common::Utf8ToGbk("宋体"), 9, 0xFFFFFF});
 }
 
@@ -392,7 +392,7 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
 {
     if (!IsFocused())
         return false;
-    Toolkit().GKeyDownControl = this;
+    Manager()->SetKeyDownControl(this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     if (key == 0)
@@ -402,15 +402,15 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
         if (key == 'X') {
             // Read-only means no change by any key: a cut only copies.
             if (PasswordChar.Get() == 0 && HasSelection()) {
-                if (SetClipboardText(GetSelText(), "Clip [exception] 1 ") && !ReadOnly && DeleteSelection())
+                if (SetClipboardText(*this, GetSelText(), "Clip [exception] 1 ") && !ReadOnly && DeleteSelection())
                     Changed();
             }
         } else if (key == 'C') {
             if (PasswordChar.Get() == 0 && HasSelection())
-                SetClipboardText(GetSelText(), "Clip [exception] 2 ");
+                SetClipboardText(*this, GetSelText(), "Clip [exception] 2 ");
         } else if (key == 'V') {
             if (PasswordChar.Get() == 0 && !ReadOnly) {
-                const std::optional<std::string> text = ReadClipboardText("Clip [exception] 3 ");
+                const std::optional<std::string> text = ReadClipboardText(*this, "Clip [exception] 3 ");
                 if (text)
                     DeleteSelection();
                 for (char ch : text.value_or(std::string())) {
@@ -492,24 +492,28 @@ void TDEdit::SetText(const std::string& gbk)
     FFirstPos = FLastPos = FCaretPos = 1;
     FSelStart = -1;
     ResetDbcs();
-    TDControl* previous = Toolkit().GFocusedControl;
+    TDWinManager* manager = Manager();
+    TDControl* previous = manager != nullptr ? manager->Focused() : nullptr;
     TOnClick change = std::move(OnChange);
     OnChange = nullptr;
     const bool readOnly = ReadOnly;
     SetReadOnly(false);
-    Toolkit().GFocusedControl = this;
+    if (manager != nullptr)
+        manager->SetFocused(this);
     struct Restore {
         TDEdit& e;
+        TDWinManager* manager;
         TDControl* previous;
         TOnClick& change;
         bool readOnly;
         ~Restore()
         {
-            e.Toolkit().GFocusedControl = previous;
+            if (manager != nullptr)
+                manager->SetFocused(previous);
             e.OnChange = std::move(change);
             e.SetReadOnly(readOnly);
         }
-    } restore {*this, previous, change, readOnly};
+    } restore {*this, manager, previous, change, readOnly};
     const TOnKeyPress keyPress = std::move(OnKeyPress);
     OnKeyPress = nullptr;
     for (char ch : gbk) {
@@ -569,7 +573,7 @@ bool TDEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
         FShiftSelecting = false;
         if (button == TMouseButton::mbLeft) {
             FSelStart = FSelEnd = -1;
-            if (Toolkit().GMouseFocusControl == this)
+            if (HoldsMouseFocus())
                 CaretFromX(x - Left);
             FMouseSelecting = true;
         }
@@ -587,9 +591,9 @@ bool TDEdit::MouseMove(TShiftState shift, int32_t x, int32_t y)
         return result;
     if (FMouseSelecting && !FShiftSelecting)
         CaretFromX(x - Left);
-    if (((Floating && (shift & ssLeft) != 0) || Toolkit().GDesignMode) && (x != FDownX || y != FDownY)) {
-        SetDrawLeft(std::min(Left + (x - FDownX), Toolkit().ScreenWidth() - 60));
-        SetDrawTop(std::min(Top + (y - FDownY), Toolkit().ScreenHeight() - 60));
+    if (((Floating && (shift & ssLeft) != 0) || DesignMode()) && (x != FDownX || y != FDownY)) {
+        SetDrawLeft(std::min(Left + (x - FDownX), ScreenWidth() - 60));
+        SetDrawTop(std::min(Top + (y - FDownY), ScreenHeight() - 60));
         FDownX = x;
         FDownY = y;
     }
@@ -622,7 +626,7 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         if (!boFrameTransparent)
             canvas.FrameRectClip(field.Left, field.Top, field.Right, field.Bottom, FrameColor, paintClip);
     }
-    const uint32_t now = ToolkitTick();
+    const uint32_t now = Tick();
     if (now - FBlinkTick > kBlinkMs) {
         FCaretShown = !FCaretShown;
         FBlinkTick = now;

@@ -41,7 +41,7 @@ bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)
 
 bool TDGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (!TDControl::MouseDown(button, shift, x, y) || IsBackground || !CaptureFree() || button != TMouseButton::mbLeft)
         return false;
     Pressed = true;
@@ -62,12 +62,13 @@ bool TDGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
 
 bool TDGrid::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (!HitTest(x, y))
         return false;
-    if (TDControl* old = Toolkit().GMouseEntryControl; old != nullptr && old != this) {
+    TDWinManager* m = Manager();
+    if (TDControl* old = m != nullptr ? m->MouseEntry() : nullptr; old != nullptr && old != this) {
         old->SetIsMouseOut(true);
-        Toolkit().GMouseEntryControl = nullptr;
+        m->SetMouseEntry(nullptr);
         if (old->OnMouseEntry)
             old->OnMouseEntry(old, TMouseEntry::msOut);
     }
@@ -79,7 +80,7 @@ bool TDGrid::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDGrid::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (button != TMouseButton::mbLeft && button != TMouseButton::mbRight)
         return false;
     bool result = false;
@@ -110,7 +111,7 @@ bool TDGrid::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t 
 
 bool TDGrid::Click(int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (InDesignMode() && HitTest(x, y) && TDControl::OnClick)
         TDControl::OnClick(this, x, y);
     return false;
@@ -118,7 +119,7 @@ bool TDGrid::Click(int32_t x, int32_t y)
 
 void TDGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     UpdateClipRect();
     const int64_t stepX = int64_t(ColWidth) + Coloffset, stepY = int64_t(RowHeight) + Rowoffset;
     const int32_t cols = std::min(ColCount.Get(), kMaxPaintedLines), rows = std::min(RowCount.Get(), kMaxPaintedLines);

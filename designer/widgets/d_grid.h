@@ -54,6 +54,7 @@ public:
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool Click(int32_t x, int32_t y) override;
+    bool DecidesClicks() const override { return true; }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // The cell under a point of the parent's coordinates; false outside the grid, in a gap, or

@@ -83,27 +83,27 @@ void TDImage::SetArtCharHeight(int32_t value)
 bool TDImage::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseDown(button, shift, x, y);
-    PressWithDrag(*this, drag_, Pressed.Mutable(), result, x, y);
+    PressWithDrag(*this, Pressed.Mutable(), result, x, y);
     return result;
 }
 
 bool TDImage::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    MoveWithDrag(*this, drag_, Pressed.Mutable(), result, shift, x, y);
+    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDImage::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    ReleaseClick(*this, drag_, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
+    ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
     return result;
 }
 
 bool TDImage::EscClose()
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (TDControl::EscClose())
         return true;
     if (!EscExit)
@@ -118,7 +118,7 @@ bool TDImage::EscClose()
 
 void TDImage::StepAnimation()
 {
-    const uint32_t now = ToolkitTick();
+    const uint32_t now = Tick();
     if (FrameTime >= 0 && now - FrameTick <= static_cast<uint32_t>(FrameTime))
         return;
     FrameTick = now;
@@ -153,7 +153,7 @@ void TDImage::DrawPicture(TDXDrawCanvas& canvas, TDXTexture* texture, int32_t x,
 
 void TDImage::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {

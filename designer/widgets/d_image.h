@@ -58,6 +58,7 @@ public:
     bool IsWindowClass() const override { return IsWindow; }
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Capped; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
@@ -95,8 +96,6 @@ public:
 private:
     void DrawPicture(TDXDrawCanvas& canvas, TDXTexture* texture, int32_t x, int32_t y);
     void StepAnimation();
-
-    TDesignDrag drag_ {TDragRule::Capped};
 };
 
 } // namespace uiforge

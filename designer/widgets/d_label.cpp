@@ -88,7 +88,8 @@ std::string TDLabel::GetDisplayText() const
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         std::string replacement;
-        if (const TLabelMacroLookup& macros = Toolkit().GLabelMacros) {
+        if (const TDWinManager* m = Manager(); m != nullptr && m->LabelMacros()) {
+            const TLabelMacroLookup& macros = m->LabelMacros();
             if (std::optional<std::string> found = macros(name, arg))
                 replacement = *found;
         }
@@ -99,25 +100,25 @@ std::string TDLabel::GetDisplayText() const
 
 bool TDLabel::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, drag_, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWithDrag(*this, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDLabel::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    MoveWithDrag(*this, drag_, Pressed.Mutable(), result, shift, x, y);
+    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDLabel::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    return ReleaseClick(*this, drag_, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
+    return ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
 }
 
 void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     UpdateClipRect();
     if (OnDirectPaint) {
         OnDirectPaint(this, canvas);

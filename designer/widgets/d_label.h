@@ -42,6 +42,7 @@ public:
 
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Capped; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
@@ -58,7 +59,6 @@ public:
     UIFORGE_TDLABEL_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
-    TDesignDrag drag_ {TDragRule::Capped};
 };
 
 } // namespace uiforge

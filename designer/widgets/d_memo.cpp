@@ -204,7 +204,7 @@ TDMemo::TDMemo(TComponent* owner) : TDCustomEdit(owner), lines_(std::make_unique
     SetKeyFocus(true);
     // Takes keys as soon as it is shown, like the edit field.
     hiddenByParent_ = false;
-    FBlinkTick = ToolkitTick();
+    FBlinkTick = Tick();
     SetFont({common::Utf8ToGbk("宋体"), 9, 0xFFFFFF});
     FScrollTick = FBlinkTick;
 }
@@ -478,7 +478,7 @@ bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
     if (!IsFocused())
         return false;
     if (!ReadOnly)
-        Toolkit().GKeyDownControl = this;
+        Manager()->SetKeyDownControl(this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     if (key == 0)
@@ -498,7 +498,7 @@ bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
             if (!ReadOnly) {
                 const std::string text = GetSelText();
                 // The text leaves the memo only once the clipboard holds it.
-                if (!text.empty() && SetClipboardText(text, prefixes.Cut)) {
+                if (!text.empty() && SetClipboardText(*this, text, prefixes.Cut)) {
                     DeleteSelection();
                     Changed();
                 }
@@ -506,7 +506,7 @@ bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
         } else if (key == 'C') {
             const std::string text = GetSelText();
             if (!text.empty())
-                SetClipboardText(text, prefixes.Copy);
+                SetClipboardText(*this, text, prefixes.Copy);
         } else if (!ReadOnly) {
             Paste();
         }
@@ -656,7 +656,7 @@ std::optional<std::u16string> TDMemo::LimitPasteSegment(size_t, std::u16string s
 
 void TDMemo::Paste()
 {
-    const std::optional<std::string> clip = ReadClipboardText(ClipPrefixes().Paste);
+    const std::optional<std::string> clip = ReadClipboardText(*this, ClipPrefixes().Paste);
     if (!clip)
         return;
     DeleteSelection();
@@ -855,7 +855,7 @@ void TDMemo::ClickToCaret(int32_t x, int32_t y)
 
 void TDMemo::DragToCaret(int32_t x, int32_t y)
 {
-    const uint32_t now = ToolkitTick();
+    const uint32_t now = Tick();
     const int32_t last = std::max(lines_->Count() - 1, 0);
     if (y < 0) {
         if (now - FScrollTick < kDragScrollMs)
@@ -883,7 +883,7 @@ bool TDMemo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
         return true;
     FShiftSelecting = false;
     if (button == TMouseButton::mbLeft) {
-        if (Toolkit().GMouseFocusControl == this)
+        if (HoldsMouseFocus())
             ClickToCaret(x - Left, y - Top);
         CollapseSelection(false);
         FMouseSelecting = true;
@@ -913,7 +913,7 @@ bool TDMemo::VisibleChanged(bool visible)
     const bool result = TDCustomEdit::VisibleChanged(visible);
     if (!visible && IsFocused()) {
         Leave();
-        Toolkit().GFocusedControl = nullptr;
+        Manager()->SetFocused(nullptr);
     }
     if (TDUpDown* ud = UpDown())
         ud->SetVisible(visible);
@@ -922,7 +922,7 @@ bool TDMemo::VisibleChanged(bool visible)
 
 void TDMemo::PaintScrollState()
 {
-    const uint32_t now = ToolkitTick();
+    const uint32_t now = Tick();
     if (now - FBlinkTick > kBlinkMs) {
         FCaretShown = !FCaretShown;
         FBlinkTick = now;
@@ -957,7 +957,7 @@ TDMemo::TPaintStyle TDMemo::PaintStyle() const
 
 void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     const TPaintStyle style = PaintStyle();
     // The mouse hit test reads the clip rectangles: without them the memo could never be clicked.
     UpdateClipRect();
@@ -1015,7 +1015,7 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     }
     // 8. Children, then the design overlay.
     PaintChildren(canvas, clip);
-    if (Toolkit().GDesignMode)
+    if (DesignMode())
         PaintDesignOverlay(canvas);
 }
 

@@ -60,7 +60,7 @@ void TDMemoNotice::Leave()
     FLeaveText = LimitedNoticeText();
     FChanged = FEnterText != FLeaveText;
     if (IsFocused())
-        Toolkit().GFocusedControl = nullptr;
+        Manager()->SetFocused(nullptr);
     TDMemo::Leave();
 }
 

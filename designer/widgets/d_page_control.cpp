@@ -182,7 +182,7 @@ int32_t TDPageControl::TabAt(int32_t x, int32_t y) const
 
 bool TDPageControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!PressWithDrag(*this, drag_, Downed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y))
+    if (!PressWithDrag(*this, Downed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y))
         return false;
     if (OnMouseDown) {
         // A screen that handles the press itself chooses the tab.
@@ -196,7 +196,7 @@ bool TDPageControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x,
 bool TDPageControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
-    drag_.Release(*this);
+    DesignRelease(*this);
     Downed = false;
     return result;
 }
@@ -206,7 +206,7 @@ bool TDPageControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    MoveWithDrag(*this, drag_, Downed.Mutable(), result, shift, x, y);
+    MoveWithDrag(*this, Downed.Mutable(), result, shift, x, y);
     return result;
 }
 
@@ -231,7 +231,7 @@ void TDPageControl::SetVisible(bool value)
 
 void TDPageControl::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {

@@ -56,6 +56,7 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Page; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool EscClose() override;
@@ -95,7 +96,6 @@ private:
     void PaintTabNames(TDXDrawCanvas& canvas);
 
     std::vector<TControlRef> pages_;
-    TDesignDrag drag_ {TDragRule::Page};
 };
 
 } // namespace uiforge

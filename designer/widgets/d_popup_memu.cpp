@@ -74,7 +74,7 @@ bool TDPopUpMemu::HitTest(int32_t x, int32_t y)
 bool TDPopUpMemu::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseMove(shift, x, y);
-    if (!result || Toolkit().GMouseEntryControl != this)
+    if (!result || Manager() == nullptr || Manager()->MouseEntry() != this)
         return result;
     hoverIndex_ = selectedIndex_ = -1;
     const int32_t ly = Sub32(y, Top);
@@ -94,8 +94,7 @@ bool TDPopUpMemu::MouseMove(TShiftState shift, int32_t x, int32_t y)
 bool TDPopUpMemu::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y);
-    if (!result || Toolkit().GMouseFocusControl != this || hoverIndex_ < 0 ||
-        hoverIndex_ >= static_cast<int32_t>(items_.size()))
+    if (!result || !HoldsMouseFocus() || hoverIndex_ < 0 || hoverIndex_ >= static_cast<int32_t>(items_.size()))
         return result;
     const TPopMenuItem& item = items_[static_cast<size_t>(hoverIndex_)];
     if (item.Text == kSeparator || item.Object == kDisabled || item.Object == kMarked)
@@ -111,7 +110,7 @@ bool TDPopUpMemu::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int
 
 void TDPopUpMemu::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     // 1. the library at every paint
     SetImages(GetImageLib(static_cast<int32_t>(ImageLib.Get())));
     // 2. the body

@@ -29,13 +29,13 @@ void TDProgressBar::SetVisible(bool value)
 
 bool TDProgressBar::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWindowDrag(*this, drag_, TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWindowDrag(*this, TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDProgressBar::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
-    drag_.Release(*this);
+    DesignRelease(*this);
     return result;
 }
 
@@ -45,7 +45,7 @@ bool TDProgressBar::MouseMove(TShiftState shift, int32_t x, int32_t y)
     lastX_ = x;
     lastY_ = y;
     if (result && HoldsCapture())
-        drag_.Move(*this, shift, x, y);
+        DesignMove(*this, shift, x, y);
     return result;
 }
 
@@ -73,7 +73,7 @@ TRect TDProgressBar::BarSource(TScrollBarKind kind, int32_t iw, int32_t ih, int6
 
 void TDProgressBar::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (OnDirectPaint) {

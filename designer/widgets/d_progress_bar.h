@@ -34,6 +34,7 @@ public:
 
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::InsideParent; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
@@ -42,7 +43,7 @@ public:
     // The part of an image of iw x ih that shows `value` of `max`.
     static TRect BarSource(TScrollBarKind kind, int32_t iw, int32_t ih, int64_t value, int64_t max);
 
-    bool Downed() const { return drag_.Downed; }
+    bool Downed() const { return DesignDowned(*this); }
     int32_t LastX() const { return lastX_; }
     int32_t LastY() const { return lastY_; }
 
@@ -52,7 +53,6 @@ public:
     UIFORGE_TDPROGRESSBAR_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
-    TDesignDrag drag_ {TDragRule::InsideParent};
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };

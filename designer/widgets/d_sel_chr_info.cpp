@@ -47,13 +47,13 @@ TDSelChrInfo::~TDSelChrInfo() = default;
 
 bool TDSelChrInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, drag_, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
+    return PressWithDrag(*this, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
 }
 
 bool TDSelChrInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
-    drag_.Release(*this);
+    DesignRelease(*this);
     Pressed = false;
     return result;
 }
@@ -63,7 +63,7 @@ bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
     const bool result = TDControl::MouseMove(shift, x, y);
     LastX = x;
     LastY = y;
-    MoveWithDrag(*this, drag_, Pressed.Mutable(), result, shift, x, y);
+    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
@@ -74,15 +74,15 @@ void TDSelChrInfo::SetVisible(bool value)
 
 void TDSelChrInfo::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     if (OnDirectPaint)
         OnDirectPaint(this, canvas);
     UpdateClipRect();
     // Only the frame, so that the designer can place the figure; no veil, children or layers.
-    if (Toolkit().GDesignMode) {
+    if (const TDWinManager* m = Manager(); m != nullptr && m->DesignMode()) {
         const TRect r = SurfaceRect();
         canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom,
-                         Toolkit().GSelectedControl == this ? Toolkit().GSelectedFrameColor : Toolkit().GFrameColor);
+                         m->Selected() == this ? m->SelectedFrameColor() : m->FrameColor());
     }
 }
 

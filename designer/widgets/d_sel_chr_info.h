@@ -42,6 +42,7 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Free; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     void SetVisible(bool value) override;
@@ -55,7 +56,6 @@ public:
     UIFORGE_TDSELCHRINFO_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
-    TDesignDrag drag_ {TDragRule::Free};
 };
 
 } // namespace uiforge

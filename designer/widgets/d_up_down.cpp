@@ -86,7 +86,7 @@ bool TDUpDown::MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int32
 
 void TDUpDown::PartPress(TDControl* part, TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    lastStepTick_ = ToolkitTick();
+    lastStepTick_ = Tick();
     if (part == up_ || part == down_) {
         const int32_t old = Position;
         const int64_t step = MovePosition;
@@ -110,7 +110,7 @@ void TDUpDown::PartMove(TDControl* part, TShiftState shift, int32_t x, int32_t y
 {
     if (part == up_ || part == down_) {
         const auto* b = static_cast<TDButton*>(part);
-        if (b->Pressed && ToolkitTick() - lastStepTick_ > kRepeatMs)
+        if (b->Pressed && Tick() - lastStepTick_ > kRepeatMs)
             PartPress(part, TMouseButton::mbLeft, shift, x, y);
     } else if (part == thumb_ && dragStartY_ >= 0 && y != dragStartY_) {
         const int64_t want = int64_t(y) + dragStartOffset_ - dragStartY_;
@@ -149,7 +149,7 @@ void TDUpDown::DrawPart(TDXDrawCanvas& canvas, TDButton* part, int32_t index, bo
 
 void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (Images != nullptr) {
@@ -182,7 +182,7 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
         thumb_->SetDrawLeft(Offset);
         int32_t thumbIndex = thumb_->FaceIndex;
         if (MoveShow) {
-            const bool blink = MoveFlicker && (ToolkitTick() - thumb_->CreateTick()) % 400 < 200;
+            const bool blink = MoveFlicker && (Tick() - thumb_->CreateTick()) % 400 < 200;
             if (thumb_->Pressed)
                 thumbIndex = thumb_->FaceIndex + 2;
             else if (!thumb_->IsMouseOut || blink)

@@ -37,23 +37,44 @@ TDWinManager::TDWinManager() = default;
 
 TDWinManager::~TDWinManager()
 {
-    ClearAll();
+    FlushPendingFrees();
+    for (TDControl* c : members_) {
+        if (c->manager_ == this)
+            c->manager_ = nullptr;
+    }
 }
 
 void TDWinManager::Forget(TDControl* control)
 {
     std::erase(windows_, control);
-    if (control->manager_ == this)
+    if (control->manager_ == this) {
+        std::erase(members_, control);
         control->manager_ = nullptr;
+    }
+    for (TDControl** slot : {&state_.GCaptureControl, &state_.GMouseFocusControl, &state_.GFocusedControl,
+                             &state_.GTopWindow, &state_.GPopupControl, &state_.GPopupMenu, &state_.GMouseEntryControl,
+                             &state_.GKeyDownControl, &state_.GSelectedControl}) {
+        if (*slot == control)
+            *slot = nullptr;
+    }
+    std::erase(state_.GModalWindows, control);
+    designTool_.Forget(control);
 }
 
 void TDWinManager::ClearAll()
 {
-    for (TDControl* w : windows_) {
-        if (w->manager_ == this)
-            w->manager_ = nullptr;
-    }
+    // The windows still belong here; they only leave the list.
     windows_.clear();
+}
+
+void TDWinManager::Adopt(TDControl* root)
+{
+    if (root == nullptr || root->manager_ == this)
+        return;
+    if (root->manager_ != nullptr)
+        root->manager_->Forget(root);
+    root->manager_ = this;
+    members_.push_back(root);
 }
 
 void TDWinManager::AddWindow(TDControl* window, bool visible)
@@ -61,10 +82,62 @@ void TDWinManager::AddWindow(TDControl* window, bool visible)
     if (window == nullptr)
         return;
     window->TDControl::SetVisible(visible);
-    if (window->manager_ != nullptr && window->manager_ != this)
-        window->manager_->Forget(window);
-    window->manager_ = this;
+    Adopt(window);
     windows_.push_back(window);
+}
+
+void TDWinManager::SetScreenSize(int32_t width, int32_t height)
+{
+    state_.GScreenWidth = width;
+    state_.GScreenHeight = height;
+}
+
+void TDWinManager::SetCapture(TDControl* control)
+{
+    if (state_.GMouseCapturePort != nullptr)
+        state_.GMouseCapturePort->SetCapture();
+    state_.GCaptureControl = control;
+    state_.GSelectedControl = control;
+}
+
+void TDWinManager::ReleaseCapture()
+{
+    if (state_.GMouseCapturePort != nullptr)
+        state_.GMouseCapturePort->ReleaseCapture();
+    state_.GCaptureControl = nullptr;
+}
+
+void TDWinManager::Focus(TDControl* control)
+{
+    if (state_.GFocusedControl == control)
+        return;
+    if (state_.GFocusedControl != nullptr)
+        state_.GFocusedControl->Leave();
+    if (control != nullptr)
+        control->Enter();
+    state_.GFocusedControl = control;
+}
+
+void TDWinManager::ClearFocus()
+{
+    if (state_.GFocusedControl != nullptr)
+        state_.GFocusedControl->Leave();
+    state_.GFocusedControl = nullptr;
+}
+
+void TDWinManager::SetTickSource(TTickSource source)
+{
+    state_.Tick = source ? std::move(source) : TTickSource(&MonotonicTick);
+}
+
+void TDWinManager::FlushPendingFrees()
+{
+    while (!state_.pendingFrees_.empty()) {
+        std::vector<TDControl*> batch;
+        batch.swap(state_.pendingFrees_);
+        for (TDControl* c : batch)
+            delete c;
+    }
 }
 
 TDControl* TDWinManager::TopModal()
@@ -107,9 +180,33 @@ template<class F> bool TDWinManager::FirstWindowTakes(F&& send)
     return false;
 }
 
+bool TDWinManager::DeliverClick(TDControl& control, int32_t x, int32_t y, bool dblClick)
+{
+    if (!dblClick && control.DecidesClicks())
+        return control.Click(x, y);
+    if (state_.GCaptureControl != nullptr && state_.GCaptureControl != &control)
+        return false;
+    if (state_.GCaptureControl != &control) {
+        // Handlers may change the list while it is walked.
+        const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
+        for (size_t i = control.Children.size(); i-- > 0;) {
+            TDControl* child = At(control.Children, i);
+            if (child != nullptr && child->Visible && DeliverClick(*child, cx, cy, dblClick))
+                return true;
+        }
+        if (control.IsBackground || !control.HitTest(x, y))
+            return false;
+    }
+    if (dblClick)
+        control.DblClick(x, y);
+    else
+        control.Click(x, y);
+    return true;
+}
+
 bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(true, false).Control) {
         s->MouseMove(shift, SX(s, x), SY(s, y));
         return true;
@@ -124,7 +221,7 @@ bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDWinManager::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(true, true).Control) {
         s->MouseDown(button, shift, SX(s, x), SY(s, y));
         return true;
@@ -136,7 +233,7 @@ bool TDWinManager::MouseDown(TMouseButton button, TShiftState shift, int32_t x, 
 
 bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (const TSlotTarget s = SlotTarget(true, true); s.Control != nullptr) {
         const bool taken = s.Control->MouseUp(button, shift, SX(s.Control, x), SY(s.Control, y));
         // A release outside an open popup closes it.
@@ -164,18 +261,18 @@ bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, in
 
 bool TDWinManager::DblClick(int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(false, false).Control)
-        return s->DblClick(SX(s, x), SY(s, y));
+        return DeliverClick(*s, SX(s, x), SY(s, y), true);
     if (TDControl* c = state_.GCaptureControl)
-        return c->DblClick(SX(c, x), SY(c, y));
-    FirstWindowTakes([&](TDControl& w) { return w.DblClick(x, y); });
+        return DeliverClick(*c, SX(c, x), SY(c, y), true);
+    FirstWindowTakes([&](TDControl& w) { return DeliverClick(w, x, y, true); });
     return true;
 }
 
 bool TDWinManager::Click(int32_t x, int32_t y)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     bool result = true;
     std::vector<TDControl*>& modals = state_.GModalWindows;
     for (size_t i = modals.size(); i-- > 0;) {
@@ -186,32 +283,32 @@ bool TDWinManager::Click(int32_t x, int32_t y)
             modals.erase(modals.begin() + std::ptrdiff_t(i));
             continue;
         }
-        if (w->Click(SX(w, x), SY(w, y)))
+        if (DeliverClick(*w, SX(w, x), SY(w, y), false))
             return true;
         result = false;
     }
     if (TDControl* t = VisibleSlot(state_.GTopWindow)) {
-        if (t->Click(SX(t, x), SY(t, y)))
+        if (DeliverClick(*t, SX(t, x), SY(t, y), false))
             return true;
         result = false;
     }
     if (TDControl* p = VisibleSlot(state_.GPopupControl)) {
-        p->Click(SX(p, x), SY(p, y));
+        DeliverClick(*p, SX(p, x), SY(p, y), false);
         return result;
     }
     if (TDControl* c = state_.GCaptureControl)
-        return c->Click(SX(c, x), SY(c, y));
-    return FirstWindowTakes([&](TDControl& w) { return w.Click(x, y); }) || result;
+        return DeliverClick(*c, SX(c, x), SY(c, y), false);
+    return FirstWindowTakes([&](TDControl& w) { return DeliverClick(w, x, y, false); }) || result;
 }
 
 bool TDWinManager::KeyPress(char& key)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (key == VK_TAB && state_.GFocusedControl != nullptr) {
         if (state_.GFocusedControl->UsableForKeys())
             state_.GFocusedControl->FocusNext();
         else
-            TDControl::ClearFocus(state_);
+            ClearFocus();
     }
     if (TDControl* k = state_.GKeyDownControl) {
         if (k->UsableForKeys())
@@ -221,20 +318,20 @@ bool TDWinManager::KeyPress(char& key)
     if (TDControl* f = state_.GFocusedControl) {
         if (f->UsableForKeys())
             return f->KeyPress(key);
-        TDControl::ClearFocus(state_);
+        ClearFocus();
     }
     return false;
 }
 
 bool TDWinManager::KeyDown(uint16_t& key, TShiftState shift)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     bool result = false;
     if (TDControl* f = state_.GFocusedControl) {
         if (f->UsableForKeys())
             result = f->KeyDown(key, shift);
         else
-            TDControl::ClearFocus(state_);
+            ClearFocus();
     }
     if (key == VK_ESCAPE)
         return EscClose();
@@ -243,7 +340,7 @@ bool TDWinManager::KeyDown(uint16_t& key, TShiftState shift)
 
 bool TDWinManager::KeyUp(uint16_t& key, TShiftState shift)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     bool result = false;
     if (TDControl* k = state_.GKeyDownControl) {
         if (k->UsableForKeys())
@@ -253,7 +350,7 @@ bool TDWinManager::KeyUp(uint16_t& key, TShiftState shift)
         if (f->UsableForKeys()) {
             result = f->KeyUp(key, shift);
         } else {
-            TDControl::ClearFocus(state_);
+            ClearFocus();
         }
     }
     state_.GKeyDownControl = nullptr;
@@ -262,7 +359,7 @@ bool TDWinManager::KeyUp(uint16_t& key, TShiftState shift)
 
 bool TDWinManager::EscClose()
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     if (TDControl* m = VisibleSlot(state_.GPopupMenu)) {
         m->TDControl::SetVisible(false);
         state_.GPopupMenu = nullptr;
@@ -290,7 +387,7 @@ bool TDWinManager::EscClose()
 
 void TDWinManager::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(this);
     TCanvasSave save(canvas);
     canvas.ClipTo(clip);
     TDControl* top = state_.GTopWindow;

@@ -2,13 +2,17 @@
 // TDWinManager: the single entry point through which the render panel feeds mouse and key input
 // to the widget tree and through which each frame is painted. It keeps the top-level windows and
 // consults the toolkit's slots (popup menu, modal windows, top window, popup control, capture,
-// focus) in a fixed order before its list. It owns the toolkit state that the controls under it
-// reach through their root. Coordinates are surface coordinates.
+// focus) in a fixed order before its list. It owns the toolkit state (focus, capture, selection,
+// popup and modal slots, design flags, the screen size): the controls that belong to it reach
+// that state through these operations only, a control finding its manager through its root.
+// Coordinates are surface coordinates.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "designer/render/hge_types.h"
+#include "designer/widgets/design_mode.h"
 #include "designer/widgets/toolkit_state.h"
 #include "designer/widgets/widget_types.h"
 
@@ -40,10 +44,79 @@ public:
     // Paints everything onto the canvas, cut to `clip`.
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip);
 
-    TToolkitState& State() { return state_; }
-    const TToolkitState& State() const { return state_; }
-    // A destroyed control leaves the window list.
+    // A top-level control that belongs to this manager without being one of its windows (a
+    // layout built off-window, a window not shown yet): the controls under it reach this state.
+    void Adopt(TDControl* root);
+    // A destroyed control leaves the window list and every slot that names it.
     void Forget(TDControl* control);
+
+    // ---- the surface ----
+    int32_t ScreenWidth() const { return state_.GScreenWidth; }
+    int32_t ScreenHeight() const { return state_.GScreenHeight; }
+    TRect ScreenRect() const { return TRect {0, 0, state_.GScreenWidth, state_.GScreenHeight}; }
+    void SetScreenSize(int32_t width, int32_t height);
+
+    // ---- design mode and selection ----
+    bool DesignMode() const { return state_.GDesignMode; }
+    void SetDesignMode(bool value) { state_.GDesignMode = value; }
+    // Only the controls marked for design show as in design mode.
+    bool MarkedDesign() const { return state_.GMarkedDesign; }
+    void SetMarkedDesign(bool value) { state_.GMarkedDesign = value; }
+    // A control made with a control owner joins the owner's children.
+    bool CreateAsChild() const { return state_.GCreateAsChild; }
+    void SetCreateAsChild(bool value) { state_.GCreateAsChild = value; }
+    // The control the designer edits: the last one captured by a mouse-down.
+    TDControl* Selected() const { return state_.GSelectedControl; }
+    void Select(TDControl* control) { state_.GSelectedControl = control; }
+    uint32_t SelectedFrameColor() const { return state_.GSelectedFrameColor; }
+    uint32_t FrameColor() const { return state_.GFrameColor; }
+
+    // ---- capture and focus ----
+    TDControl* Capture() const { return state_.GCaptureControl; }
+    // Takes the capture for the control (the platform's capture too) and selects it.
+    void SetCapture(TDControl* control);
+    void ReleaseCapture();
+    TDControl* MouseFocus() const { return state_.GMouseFocusControl; }
+    void SetMouseFocus(TDControl* control) { state_.GMouseFocusControl = control; }
+    TDControl* Focused() const { return state_.GFocusedControl; }
+    // The key focus moves to the control: the old one leaves, the new one enters.
+    void Focus(TDControl* control);
+    // Stores the key focus without the leave and enter steps.
+    void SetFocused(TDControl* control) { state_.GFocusedControl = control; }
+    // The key focus leaves its control.
+    void ClearFocus();
+    TDControl* KeyDownControl() const { return state_.GKeyDownControl; }
+    void SetKeyDownControl(TDControl* control) { state_.GKeyDownControl = control; }
+    TDControl* MouseEntry() const { return state_.GMouseEntryControl; }
+    void SetMouseEntry(TDControl* control) { state_.GMouseEntryControl = control; }
+
+    // ---- popup, top and modal windows ----
+    TDControl* PopupMenu() const { return state_.GPopupMenu; }
+    void SetPopupMenu(TDControl* control) { state_.GPopupMenu = control; }
+    TDControl* PopupControl() const { return state_.GPopupControl; }
+    void SetPopupControl(TDControl* control) { state_.GPopupControl = control; }
+    TDControl* TopWindow() const { return state_.GTopWindow; }
+    void SetTopWindow(TDControl* control) { state_.GTopWindow = control; }
+    // Modal windows, the topmost last.
+    const std::vector<TDControl*>& ModalWindows() const { return state_.GModalWindows; }
+    void PushModal(TDControl* window) { state_.GModalWindows.push_back(window); }
+
+    // ---- the platform and the clock ----
+    TMouseCapturePort* MouseCapturePort() const { return state_.GMouseCapturePort; }
+    void SetMouseCapturePort(TMouseCapturePort* port) { state_.GMouseCapturePort = port; }
+    TClipboardPort* ClipboardPort() const { return state_.GClipboardPort; }
+    void SetClipboardPort(TClipboardPort* port) { state_.GClipboardPort = port; }
+    const TLabelMacroLookup& LabelMacros() const { return state_.GLabelMacros; }
+    void SetLabelMacros(TLabelMacroLookup macros) { state_.GLabelMacros = std::move(macros); }
+    // The clock of animations, blinking and creation times (empty: the monotonic clock).
+    uint32_t Tick() const { return state_.Tick(); }
+    void SetTickSource(TTickSource source);
+
+    // Design-mode editing (select, drag, nudge) over this manager's controls.
+    TDesignTool& DesignTool() { return designTool_; }
+
+    // An event dispatch of this manager is running: controls freed now wait for its end.
+    bool Dispatching() const { return state_.dispatchDepth_ > 0; }
 
 private:
     // The slot control a pointer event goes to before the window list, in the toolkit's order;
@@ -59,9 +132,31 @@ private:
     // Offers an event at surface point (x, y) to the visible windows in list order until one
     // takes it; `send` gets the window and the point.
     template<class F> bool FirstWindowTakes(F&& send);
+    // One hit test of a click or double click from `control` down, (x, y) in its parent's
+    // coordinates, and the delivery to the control it lands on: the capture holder, else the
+    // front-most visible child that takes it, else the control itself where the point hits it
+    // (never a background). A control that decides about clicks itself gets them as they come.
+    // True when a control took it.
+    bool DeliverClick(TDControl& control, int32_t x, int32_t y, bool dblClick);
+
+    friend class TDispatchScope;
+    friend class TDControl;
+    friend void FreeControl(TDControl* control);
+    void FlushPendingFrees();
+    void BeginDispatch() { ++state_.dispatchDepth_; }
+    void EndDispatch()
+    {
+        if (--state_.dispatchDepth_ == 0)
+            FlushPendingFrees();
+    }
+    void FreeLater(TDControl* control) { state_.pendingFrees_.push_back(control); }
+    int& WheelDepth() { return state_.wheelDepth_; }
 
     TToolkitState state_;
+    TDesignTool designTool_ {*this};
     std::vector<TDControl*> windows_;
+    // Every top-level control that belongs here (the windows and the adopted ones).
+    std::vector<TDControl*> members_;
 };
 
 } // namespace uiforge

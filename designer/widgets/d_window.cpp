@@ -21,24 +21,17 @@ void SetWindowVisible(TDControl& control, bool value)
         control.VisibleChanged(value);
     if (value && control.MouseFocus)
         control.SetMouseFocus();
-    else if (control.Toolkit().GMouseFocusControl == &control)
-        TDControl::ClearMouseFocus(control.Toolkit());
+    else if (control.HoldsMouseFocus())
+        control.Manager()->SetMouseFocus(nullptr);
     control.StoreVisible(value);
 }
 
-bool PressWindowDrag(TDControl& control, TDesignDrag& drag, bool accepted, int32_t x, int32_t y)
+bool PressWindowDrag(TDControl& control, bool accepted, int32_t x, int32_t y)
 {
     if (!accepted || !control.Enabled)
         return false;
-    // A handler of the press freed the control.
-    if (control.FreePending())
-        return true;
-    if (!control.IsBackground && !control.CapturedElsewhere()) {
-        drag.Downed = true;
-        control.CaptureMouse();
-    }
-    drag.SpotX = x;
-    drag.SpotY = y;
+    if (TDWinManager* m = control.Manager())
+        m->DesignTool().PressWindow(control, x, y);
     return true;
 }
 
@@ -85,7 +78,7 @@ void TDWindow::SetCenter(bool value)
 
 bool TDWindow::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!PressWindowDrag(*this, drag_, TDControl::MouseDown(button, shift, x, y), x, y))
+    if (!PressWindowDrag(*this, TDControl::MouseDown(button, shift, x, y), x, y))
         return false;
     if (!FreePending() && DParent != nullptr)
         BringChildToFront(DParent, this);
@@ -96,7 +89,7 @@ bool TDWindow::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_
 {
     const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
     // Only the holder gives the capture back: a sibling's release must not end another's drag.
-    drag_.Release(*this);
+    DesignRelease(*this);
     return result;
 }
 
@@ -106,7 +99,7 @@ bool TDWindow::MouseMove(TShiftState shift, int32_t x, int32_t y)
     lastX_ = x;
     lastY_ = y;
     if (result && HoldsCapture())
-        drag_.Move(*this, shift, x, y);
+        DesignMove(*this, shift, x, y);
     return result;
 }
 
@@ -138,7 +131,7 @@ void TDWindow::PaintFace(TDXDrawCanvas& canvas)
 
 void TDWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     // 1. the library, the clip rectangles
     ResolveImages();
     UpdateClipRect();

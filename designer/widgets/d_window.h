@@ -35,6 +35,7 @@ public:
 
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Free; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
@@ -46,7 +47,7 @@ public:
     // (IsCenter itself is a plain field).
     void SetCenter(bool value);
 
-    bool Downed() const { return drag_.Downed; }
+    bool Downed() const { return DesignDowned(*this); }
     int32_t LastX() const { return lastX_; }
     int32_t LastY() const { return lastY_; }
 
@@ -58,7 +59,6 @@ protected:
     void PaintFace(TDXDrawCanvas& canvas);
 
 private:
-    TDesignDrag drag_ {TDragRule::Free};
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };
@@ -69,7 +69,7 @@ void SetWindowVisible(TDControl& control, bool value);
 // The press of the window-like widgets after the base MouseDown answered `accepted`: an enabled
 // control that no handler freed takes the capture unless it is a background or another control
 // holds it, and anchors its drag at the pointer. False where the press goes no further.
-bool PressWindowDrag(TDControl& control, TDesignDrag& drag, bool accepted, int32_t x, int32_t y);
+bool PressWindowDrag(TDControl& control, bool accepted, int32_t x, int32_t y);
 // Esc on the window-like widgets: when no child closed, an EscExit control runs its handler and
 // hides itself.
 bool EscCloseWindow(TDControl& control, bool escExit);

@@ -49,11 +49,11 @@ void TDWindowSlice::DragStep(TShiftState shift, int32_t x, int32_t y)
     const bool design = InDesignMode();
     if (!design && !(Floating && (shift & ssLeft) != 0))
         return;
-    if (design || (x > kDragMargin && x < Toolkit().ScreenWidth() - kDragMargin)) {
+    if (design || (x > kDragMargin && x < ScreenWidth() - kDragMargin)) {
         SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
         SetFDownX(x);
     }
-    if (design || (y > kDragMargin && y < Toolkit().ScreenHeight() - kDragMargin)) {
+    if (design || (y > kDragMargin && y < ScreenHeight() - kDragMargin)) {
         SetDrawTop(Add32(Top, Sub32(y, FDownY)));
         SetFDownY(y);
     }
@@ -82,7 +82,7 @@ void TDWindowSlice::PaintFace(TDXDrawCanvas& canvas)
 
 void TDWindowSlice::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
-    TDispatchScope scope;
+    TDispatchScope scope(*this);
     ResolveImages();
     UpdateClipRect();
     if (HaveBGColor)

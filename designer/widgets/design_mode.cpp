@@ -5,36 +5,98 @@
 #include "designer/widgets/control_kinds.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_window.h"
-#include "designer/widgets/property_codes.h"
+#include "designer/widgets/d_win_manager.h"
 
 namespace uiforge {
 
-void TDesignDrag::Press(TDControl& control, int32_t x, int32_t y)
+void TDesignTool::Hold(TDControl& control, int32_t x, int32_t y)
+{
+    subject_ = &control;
+    spotX_ = x;
+    spotY_ = y;
+}
+
+bool TDesignTool::Press(TDControl& control, int32_t x, int32_t y)
 {
     // A handler of the press freed the control: it takes no capture.
     if (control.FreePending())
-        return;
-    if (control.CaptureFree() && !control.IsBackground) {
-        control.CaptureMouse();
-        Downed = true;
+        return false;
+    if (manager_.Capture() == nullptr && !control.IsBackground) {
+        manager_.SetCapture(&control);
+        Hold(control, x, y);
+        downed_ = true;
+        return true;
     }
-    SpotX = x;
-    SpotY = y;
+    if (subject_ != &control)
+        return false;
+    Hold(control, x, y);
+    return downed_;
 }
 
-void TDesignDrag::Move(TDControl& control, TShiftState shift, int32_t x, int32_t y)
+void TDesignTool::PressWindow(TDControl& control, int32_t x, int32_t y)
 {
-    if (!control.HoldsCapture())
+    if (control.FreePending())
         return;
-    Downed = control.HitTest(x, y);
-    Step(control, shift, x, y);
+    if (TDControl* capture = manager_.Capture(); !control.IsBackground && (capture == nullptr || capture == &control)) {
+        manager_.SetCapture(&control);
+        Hold(control, x, y);
+        downed_ = true;
+    } else if (subject_ == &control) {
+        Hold(control, x, y);
+    }
 }
 
-void TDesignDrag::Release(TDControl& control)
+bool TDesignTool::Move(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
-    if (control.HoldsCapture())
-        control.ReleaseMouse();
-    Downed = false;
+    // The tool's manager is the control's: its slots are read directly, without the walk to the root.
+    if (manager_.Capture() != &control)
+        return subject_ == &control && downed_;
+    // Captured another way: the drag starts here, without a jump.
+    if (subject_ != &control)
+        Hold(control, x, y);
+    downed_ = control.HitTest(x, y);
+    Step(control, shift, x, y);
+    return downed_;
+}
+
+void TDesignTool::Release(TDControl& control)
+{
+    if (manager_.Capture() == &control)
+        manager_.ReleaseCapture();
+    if (subject_ == &control)
+        downed_ = false;
+}
+
+void TDesignTool::Forget(const TDControl* control)
+{
+    if (subject_ == control) {
+        subject_ = nullptr;
+        downed_ = false;
+    }
+}
+
+bool DesignPress(TDControl& control, int32_t x, int32_t y)
+{
+    TDWinManager* m = control.Manager();
+    return m != nullptr && m->DesignTool().Press(control, x, y);
+}
+
+bool DesignMove(TDControl& control, TShiftState shift, int32_t x, int32_t y)
+{
+    TDWinManager* m = control.Manager();
+    return m != nullptr && m->DesignTool().Move(control, shift, x, y);
+}
+
+void DesignRelease(TDControl& control)
+{
+    if (TDWinManager* m = control.Manager())
+        m->DesignTool().Release(control);
+}
+
+bool DesignDowned(const TDControl& control)
+{
+    TDWinManager* m = control.Manager();
+    return m != nullptr && m->DesignTool().Downed(control);
 }
 
 bool PositionIsComputed(const TDControl& control)
@@ -53,30 +115,29 @@ void KeepCentred(TDControl& control)
     control.SetTop(Sub32(control.DParent->Height, control.Height) / 2);
 }
 
-void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t y)
+void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool design = control.InDesignMode();
+    const bool design = manager_.DesignMode() || (manager_.MarkedDesign() && control.DesignMarked);
     if (design && PositionIsComputed(control))
         return;
-    const TRect screen = control.Toolkit().ScreenRect();
+    const TRect screen = manager_.ScreenRect();
     const bool game = control.Floating && (shift & ssLeft) != 0;
-    if (!(design || game) || (x == SpotX && y == SpotY) || rule_ == TDragRule::None)
+    const TDragRule rule = control.DragRule();
+    if (!(design || game) || (x == spotX_ && y == spotY_) || rule == TDragRule::None)
         return;
-    const int32_t dx = Sub32(x, SpotX), dy = Sub32(y, SpotY);
-    switch (rule_) {
+    const int32_t dx = Sub32(x, spotX_), dy = Sub32(y, spotY_);
+    switch (rule) {
     case TDragRule::Button:
-        if (design && OnGUIMove) {
-            OnGUIMove(&control, x, y, SpotX, SpotY);
+        if (design && control.GUIMove(x, y, spotX_, spotY_))
             return;
-        }
         if (!design) {
-            if (x > 5 && x < CreatedWidth - 5) {
+            if (x > 5 && x < screen.Right - 5) {
                 control.SetDrawLeft(Add32(control.Left, dx));
-                SpotX = x;
+                spotX_ = x;
             }
-            if (y > 5 && y < CreatedHeight - 5) {
+            if (y > 5 && y < screen.Bottom - 5) {
                 control.SetDrawTop(Add32(control.Top, dy));
-                SpotY = y;
+                spotY_ = y;
             }
             return;
         }
@@ -85,35 +146,35 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         if (design) {
             control.SetDrawLeft(Add32(control.Left, dx));
             control.SetDrawTop(Add32(control.Top, dy));
-            SpotX = x;
-            SpotY = y;
+            spotX_ = x;
+            spotY_ = y;
             return;
         }
         if (x > 10 && x < screen.Right - 10) {
             control.SetDrawLeft(Add32(control.Left, dx));
-            SpotX = x;
+            spotX_ = x;
         }
         if (y > 10 && y < screen.Bottom - 10) {
             control.SetDrawTop(Add32(control.Top, dy));
-            SpotY = y;
+            spotY_ = y;
         }
         return;
     case TDragRule::Capped:
         control.SetDrawLeft(std::min(screen.Right - 60, Add32(control.Left, dx)));
         control.SetDrawTop(std::min(screen.Bottom - 60, Add32(control.Top, dy)));
-        SpotX = x;
-        SpotY = y;
+        spotX_ = x;
+        spotY_ = y;
         return;
     case TDragRule::Page:
         if (!game)
             return;
         if (x > 10 && x < screen.Right - 10) {
             control.SetLeft(Add32(control.Left, dx));
-            SpotX = x;
+            spotX_ = x;
         }
         if (y > 10 && y < screen.Bottom - 10) {
             control.SetTop(Add32(control.Top, dy));
-            SpotY = y;
+            spotY_ = y;
         }
         return;
     case TDragRule::InsideParent: {
@@ -125,13 +186,13 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         // since the pointer keeps its place relative to the moved parent.
         if (left > 0 && Add32(left, control.Width) < parent->Width) {
             control.SetLeft(left);
-            SpotX = x;
+            spotX_ = x;
         } else if (design) {
             parent->SetLeft(Add32(parent->Left, dx));
         }
         if (top > 0 && Add32(top, control.Height) < parent->Height) {
             control.SetTop(top);
-            SpotY = y;
+            spotY_ = y;
         } else if (design) {
             parent->SetTop(Add32(parent->Top, dy));
         }
@@ -141,25 +202,25 @@ void TDesignDrag::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
     }
 }
 
-bool DesignHotKey(uint16_t key, TShiftState shift)
+bool TDesignTool::Nudge(TNudgeKey key)
 {
-    TDControl* c = Toolkit().GSelectedControl;
+    TDControl* c = manager_.Selected();
     if (c == nullptr || c->Name.find("FGUITEMP") != std::string::npos || c->Name == "DBottom")
         return false;
-    if (key == VK_F2) {
-        CodeProperty(TPropCode::GUI0410).Set(*c, TPropValue {int64_t(c->FaceIndex)});
-        KeepCentred(*c);
-        return true;
-    }
-    if ((shift & ssCtrl) == 0 || PositionIsComputed(*c))
+    // A centred window's place is computed: the arrows leave it, a new size re-centres it.
+    if (key != TNudgeKey::SizeToImage && PositionIsComputed(*c))
         return false;
     switch (key) {
-    case VK_UP: c->SetTop(Sub32(c->Top, 1)); return true;
-    case VK_LEFT: c->SetLeft(Sub32(c->Left, 1)); return true;
-    case VK_DOWN: c->SetTop(Add32(c->Top, 1)); return true;
-    case VK_RIGHT: c->SetLeft(Add32(c->Left, 1)); return true;
-    default: return false;
+    case TNudgeKey::Up: c->SetTop(Sub32(c->Top, 1)); break;
+    case TNudgeKey::Left: c->SetLeft(Sub32(c->Left, 1)); break;
+    case TNudgeKey::Down: c->SetTop(Add32(c->Top, 1)); break;
+    case TNudgeKey::Right: c->SetLeft(Add32(c->Left, 1)); break;
+    case TNudgeKey::SizeToImage:
+        c->SetFaceImage(c->FaceIndex);
+        KeepCentred(*c);
+        break;
     }
+    return true;
 }
 
 } // namespace uiforge

@@ -1,8 +1,10 @@
 #pragma once
-// Design-mode editing: a press on a widget selects it (mouse capture), dragging moves it by one
-// of the drag rules, mouse-up ends the capture; the designer's hot keys nudge the selection and
-// size it to its face image. Widget classes hold a TDesignDrag and call it from their mouse
-// operations with the rule their class uses.
+// Design-mode editing as one tool over the controls of a window manager: a press on a widget
+// selects it (mouse capture), dragging moves it by the drag rule of its class (TDControl::DragRule),
+// mouse-up ends the capture; the designer's shortcuts nudge the selection and size it to its face
+// image. The same tool drags floating widgets in game mode. The widget classes hand their mouse
+// steps to it (DesignPress, DesignMove, DesignRelease); one drag runs at a time, the capture
+// holder's.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,7 @@
 namespace uiforge {
 
 class TDControl;
+class TDWinManager;
 
 enum class TDragRule : uint8_t {
     Free, // windows, character preview cells, bottom-bar windows
@@ -25,43 +28,61 @@ enum class TDragRule : uint8_t {
 // Replaces a button's design-mode drag: it must move the control and update the spot itself.
 using TOnGUIMove = std::function<void(TDControl* sender, int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)>;
 
-class TDesignDrag {
+// The designer's shortcuts on the selection.
+enum class TNudgeKey { Up, Left, Down, Right, SizeToImage };
+
+class TDesignTool {
 public:
-    explicit TDesignDrag(TDragRule rule) : rule_(rule) {}
+    explicit TDesignTool(TDWinManager& manager) : manager_(manager) {}
+    TDesignTool(const TDesignTool&) = delete;
+    TDesignTool& operator=(const TDesignTool&) = delete;
 
     // After the class's MouseDown answered true: takes the capture when nobody holds it and the
-    // control is not a background, and sets the anchor to the pointer.
-    void Press(TDControl& control, int32_t x, int32_t y);
-    // After the base MouseMove answered true while the control holds the capture: updates the
-    // pressed flag from HitTest and takes one drag step.
-    void Move(TDControl& control, TShiftState shift, int32_t x, int32_t y);
-    // Mouse-up: ends the capture and clears the pressed flag (the selection stays).
+    // control is not a background, and anchors the drag at the pointer. True while the control is
+    // held down by the drag.
+    bool Press(TDControl& control, int32_t x, int32_t y);
+    // The windows' press: they take the capture unless another control holds it.
+    void PressWindow(TDControl& control, int32_t x, int32_t y);
+    // While the control holds the capture: whether the pointer is on it, and one drag step. True
+    // while the control is held down by the drag.
+    bool Move(TDControl& control, TShiftState shift, int32_t x, int32_t y);
+    // Mouse-up: ends the capture (the selection stays).
     void Release(TDControl& control);
 
-    TDragRule Rule() const { return rule_; }
-    int32_t SpotX = 0;
-    int32_t SpotY = 0;
-    bool Downed = false;
-    // Button rule: the surface size when the button was created.
-    int32_t CreatedWidth = 0;
-    int32_t CreatedHeight = 0;
-    TOnGUIMove OnGUIMove;
+    // Ctrl+arrows move the selection by one pixel, F2 sizes it to its face image; never the
+    // grouping windows ("FGUITEMP...") nor "DBottom", and a computed place stays. True when the
+    // selection changed.
+    bool Nudge(TNudgeKey key);
+
+    // The control is held down by the drag (pressed, and the pointer still on it).
+    bool Downed(const TDControl& control) const { return subject_ == &control && downed_; }
+
+    // A destroyed control is no longer dragged.
+    void Forget(const TDControl* control);
 
 private:
+    // Makes the control the one being dragged, anchored at (x, y).
+    void Hold(TDControl& control, int32_t x, int32_t y);
     void Step(TDControl& control, TShiftState shift, int32_t x, int32_t y);
 
-    TDragRule rule_;
+    TDWinManager& manager_;
+    TDControl* subject_ = nullptr;
+    int32_t spotX_ = 0;
+    int32_t spotY_ = 0;
+    bool downed_ = false;
 };
+
+// The mouse steps of a control, handed to its manager's design tool (nothing for a control of no
+// manager).
+bool DesignPress(TDControl& control, int32_t x, int32_t y);
+bool DesignMove(TDControl& control, TShiftState shift, int32_t x, int32_t y);
+void DesignRelease(TDControl& control);
+bool DesignDowned(const TDControl& control);
 
 // A centred window (not inside a grouping window) is placed in the middle of its parent whenever
 // its layout is applied, so its own position is computed: no drag, nudge or typed value can last.
 bool PositionIsComputed(const TDControl& control);
 // Puts such a window back in the middle of its parent (after its size changed); others stay.
 void KeepCentred(TDControl& control);
-
-// The designer's hot keys on GSelectedControl (not on the grouping windows "FGUITEMP..." nor on
-// "DBottom"): Ctrl+arrows move it by one pixel, F2 sizes it to its face image. True when the
-// selection was changed (the inspector shows it again).
-bool DesignHotKey(uint16_t key, TShiftState shift);
 
 } // namespace uiforge

@@ -1,9 +1,8 @@
 #pragma once
 // TToolkitState: everything the widget toolkit remembers between events (focus, capture, popup and
 // modal slots, design mode, selection, the preview's size) and the bookkeeping of event dispatch.
-// A window manager owns one; a control reaches it through its root (TDControl::Toolkit). The
-// newest living state is the active one: it serves controls not (yet) under a window manager,
-// code outside the controls and the dispatch scopes.
+// It is the private record of one window manager (TDWinManager): controls and controllers reach
+// it only through the operations of the manager they belong to.
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +13,6 @@
 
 #include "designer/render/hge_types.h"
 #include "designer/render/tick_source.h"
-#include "designer/widgets/widget_log.h"
 
 namespace uiforge {
 
@@ -26,16 +24,16 @@ class TClipboardPort;
 // nothing for a name the table does not know. The designer sets none, so macros vanish.
 using TLabelMacroLookup = std::function<std::optional<std::string>(std::string_view name, std::string_view arg)>;
 
+// The surface of a layout that no window manager has set.
+constexpr int32_t kDefaultScreenWidth = 800;
+constexpr int32_t kDefaultScreenHeight = 600;
+
 class TToolkitState {
-public:
-    TToolkitState();
-    ~TToolkitState();
+    friend class TDWinManager;
+
+    TToolkitState() = default;
     TToolkitState(const TToolkitState&) = delete;
     TToolkitState& operator=(const TToolkitState&) = delete;
-
-    // The newest living state; a program-wide one while none lives (tools that build layouts
-    // without a window).
-    static TToolkitState& Current();
 
     bool GDesignMode = false;
     bool GMarkedDesign = false;
@@ -59,44 +57,16 @@ public:
     TMouseCapturePort* GMouseCapturePort = nullptr;
     TClipboardPort* GClipboardPort = nullptr;
     TLabelMacroLookup GLabelMacros;
-    // The clock of animations, blinking and creation times (ToolkitTick).
+    // The clock of animations, blinking and creation times.
     TTickSource Tick = &MonotonicTick;
-    // Where corrections are logged (empty: standard error) and caught platform errors go (empty:
-    // the log); see widget_log.h.
-    TWidgetLogSink LogSink;
-    TExceptionHandler ExceptionHandler;
-
     // The surface the interface is laid out on: 800 x 600 until the designer sets its preview's.
-    int32_t ScreenWidth() const { return GScreenWidth; }
-    int32_t ScreenHeight() const { return GScreenHeight; }
-    TRect ScreenRect() const { return TRect {0, 0, GScreenWidth, GScreenHeight}; }
-    void SetScreenSize(int32_t width, int32_t height);
-
-    // Clears every slot that names the control.
-    void Forget(TDControl* control);
-
-private:
-    friend class TDispatchScope;
-    friend void FreeControl(TDControl* control);
-    friend class TDControl;
-    struct TFallback {};
-    explicit TToolkitState(TFallback);
-    void FlushPendingFrees();
-
-    int32_t GScreenWidth = 800;
-    int32_t GScreenHeight = 600;
-    // Event dispatches running now; controls freed inside them wait in PendingFrees.
+    int32_t GScreenWidth = kDefaultScreenWidth;
+    int32_t GScreenHeight = kDefaultScreenHeight;
+    // Event dispatches running now; controls freed inside them wait in pendingFrees_.
     int dispatchDepth_ = 0;
     std::vector<TDControl*> pendingFrees_;
     // Wheel events handed on through WheelDControl; a chain that comes back is cut.
     int wheelDepth_ = 0;
-    bool registered_ = true;
 };
-
-// The active state, for code outside a control; inside one, TDControl::Toolkit.
-inline TToolkitState& Toolkit()
-{
-    return TToolkitState::Current();
-}
 
 } // namespace uiforge

@@ -47,7 +47,7 @@ const TPropertyTable& TBaseVal::ClassProperties()
     return table;
 }
 
-TImageVal::TImageVal(TDControl*) : LastTick(ToolkitTick()) {}
+TImageVal::TImageVal(TDControl* control) : LastTick(control != nullptr ? control->Tick() : MonotonicTick()) {}
 
 const TPropertyTable& TImageVal::ClassProperties()
 {

@@ -3,18 +3,33 @@
 #include <cstdio>
 #include <utility>
 
-#include "designer/widgets/toolkit_state.h"
-
 namespace uiforge {
+
+namespace {
+
+// The program's log and error report: set once by the program (and by tests that watch them).
+TWidgetLogSink& LogSink()
+{
+    static TWidgetLogSink sink;
+    return sink;
+}
+
+TExceptionHandler& ExceptionHandler()
+{
+    static TExceptionHandler handler;
+    return handler;
+}
+
+} // namespace
 
 TWidgetLogSink SetWidgetLogSink(TWidgetLogSink sink)
 {
-    return std::exchange(TToolkitState::Current().LogSink, std::move(sink));
+    return std::exchange(LogSink(), std::move(sink));
 }
 
 void WidgetLog(std::string_view line)
 {
-    if (const TWidgetLogSink& sink = TToolkitState::Current().LogSink) {
+    if (const TWidgetLogSink& sink = LogSink()) {
         sink(line);
         return;
     }
@@ -23,12 +38,12 @@ void WidgetLog(std::string_view line)
 
 TExceptionHandler SetApplicationExceptionHandler(TExceptionHandler handler)
 {
-    return std::exchange(TToolkitState::Current().ExceptionHandler, std::move(handler));
+    return std::exchange(ExceptionHandler(), std::move(handler));
 }
 
 void HandleApplicationException(const std::string& message)
 {
-    if (const TExceptionHandler& handler = TToolkitState::Current().ExceptionHandler) {
+    if (const TExceptionHandler& handler = ExceptionHandler()) {
         handler(message);
         return;
     }

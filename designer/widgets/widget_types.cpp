@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "designer/widgets/toolkit_state.h"
 #include "designer/widgets/widget_log.h"
 
 namespace uiforge {
@@ -89,16 +88,6 @@ template<class E> E CheckedEnum(uint8_t value, E fallback, std::string_view what
 int32_t RoundHalfEven(double value)
 {
     return static_cast<int32_t>(std::nearbyint(value));
-}
-
-uint32_t ToolkitTick()
-{
-    return TToolkitState::Current().Tick();
-}
-
-void SetToolkitTickSource(TTickSource source)
-{
-    TToolkitState::Current().Tick = source ? std::move(source) : TTickSource(&MonotonicTick);
 }
 
 } // namespace uiforge

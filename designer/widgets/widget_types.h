@@ -113,9 +113,4 @@ constexpr uint16_t VK_F2 = 113;
 // Rounding of the toolkit's geometry: to the nearest integer, halves to even.
 int32_t RoundHalfEven(double value);
 
-// Milliseconds tick of the active toolkit state (creation ticks, animation steps); tests install
-// their own (an empty source restores the monotonic clock).
-uint32_t ToolkitTick();
-void SetToolkitTickSource(TTickSource source);
-
 } // namespace uiforge

@@ -293,13 +293,12 @@ fixtures::JpkImage JpkBits(int bits, const Picture& p, const std::string& path, 
 uiforge::TPictureNeeds ScreenPictureNeeds()
 {
     using namespace uiforge;
-    TToolkitState toolkit; // fresh for the build
-    Toolkit().SetScreenSize(1024, 768);
     TScreenRegistry registry;
     RegisterAllScreens(registry);
     TPictureNeeds needs;
     {
         TGuiManager manager(registry);
+        manager.WinManager().SetScreenSize(1024, 768);
         manager.SetupBackground();
         manager.BuildAllScreens();
         needs = PicturesNamedBy(manager);

@@ -171,8 +171,8 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     });
     clipboard_ = std::make_unique<TQtClipboard>();
     capture_ = std::make_unique<TQtMouseCapture>(Panel1);
-    app_.WindowManager().State().GClipboardPort = clipboard_.get();
-    app_.WindowManager().State().GMouseCapturePort = capture_.get();
+    app_.WindowManager().SetClipboardPort(clipboard_.get());
+    app_.WindowManager().SetMouseCapturePort(capture_.get());
 
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QString::fromUtf8("预览模式"));
@@ -217,11 +217,11 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
 TMainForm::~TMainForm()
 {
     TimerRun->stop();
-    TToolkitState& state = app_.WindowManager().State();
-    if (state.GClipboardPort == clipboard_.get())
-        state.GClipboardPort = nullptr;
-    if (state.GMouseCapturePort == capture_.get())
-        state.GMouseCapturePort = nullptr;
+    TDWinManager& winManager = app_.WindowManager();
+    if (winManager.ClipboardPort() == clipboard_.get())
+        winManager.SetClipboardPort(nullptr);
+    if (winManager.MouseCapturePort() == capture_.get())
+        winManager.SetMouseCapturePort(nullptr);
 }
 
 bool TMainForm::StartRender()

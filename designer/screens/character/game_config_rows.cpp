@@ -221,11 +221,11 @@ void AddScrollBar(std::vector<TScreenRow>& rows, std::string_view name, std::str
 
 int32_t DialogLeft(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenWidth() - 538) / 2;
+    return (owner.ScreenWidth() - 538) / 2;
 }
 int32_t DialogTop(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenHeight() - 357) / 3;
+    return (owner.ScreenHeight() - 357) / 3;
 }
 int32_t OwnerWidth(const TDControl& owner)
 {

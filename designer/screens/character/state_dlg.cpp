@@ -60,19 +60,19 @@ void SetupStatePages(TDControl& c)
 
 int32_t CentreStateLeft(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenWidth() - 366) / 2;
+    return (owner.ScreenWidth() - 366) / 2;
 }
 int32_t CentreStateTop(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenHeight() - 430) / 2;
+    return (owner.ScreenHeight() - 430) / 2;
 }
 int32_t CentreKeyLeft(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenWidth() - 432) / 2;
+    return (owner.ScreenWidth() - 432) / 2;
 }
 int32_t CentreKeyTop(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenHeight() - 202) / 2;
+    return (owner.ScreenHeight() - 202) / 2;
 }
 
 void SkillPageInfo(TDControl& c)

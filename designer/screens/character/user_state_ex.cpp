@@ -46,7 +46,7 @@ void SetupUserPages(TDControl& c)
 
 int32_t UserLeft(const TDControl& owner)
 {
-    return owner.Toolkit().ScreenWidth() - 366 - 366;
+    return owner.ScreenWidth() - 366 - 366;
 }
 
 void FloatingEscExit(TDControl& c)

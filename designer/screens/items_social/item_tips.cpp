@@ -689,7 +689,7 @@ void TDItemTips::BackgroundDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     }
     if (bg->InDesignMode() && !Shown(bg)) {
         const TRect r = bg->SurfaceRect();
-        canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom, bg->Toolkit().GSelectedFrameColor);
+        canvas.FrameRect(r.Left, r.Top, r.Right, r.Bottom, bg->Manager()->SelectedFrameColor());
     }
 }
 

@@ -21,11 +21,11 @@ constexpr int64_t kMaxSampleRows = 256;
 
 int32_t RankLeft(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenWidth() - 352) / 2;
+    return (owner.ScreenWidth() - 352) / 2;
 }
 int32_t RankTop(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenHeight() - 388) / 3;
+    return (owner.ScreenHeight() - 388) / 3;
 }
 
 void PresetColumnTitle(TDControl& c)
@@ -127,7 +127,7 @@ void TDRank::AfterBuild(TGuiManager& manager)
     if (TDControl* list = Control("DRankSort1"))
         list->OnEndDirectPaint = [this](TDControl*, TDXDrawCanvas& canvas) {
             for (const TSampleCell& cell : SampleRows())
-                TGuiManager::DrawRecordCaption(canvas, cell.Record, cell.X, cell.Y, ToolkitState().ScreenRect());
+                TGuiManager::DrawRecordCaption(canvas, cell.Record, cell.X, cell.Y, WinManager().ScreenRect());
         };
     if (TDControl* preview = Control("DRankUser"))
         preview->OnDirectPaint = [this](TDControl* sender, TDXDrawCanvas& canvas) {

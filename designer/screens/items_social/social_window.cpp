@@ -412,7 +412,7 @@ void MailMemoDirectPaint(TDControl* sender, TDXDrawCanvas& canvas)
     const auto draw = [&](const std::string& run) {
         const int32_t px = x0 + x, py = y0 + 15 * line;
         if (l->FontType == TFontType::ftSize9b) {
-            OutlinedTextOut(canvas, run, px, py, colour, p->IsClip ? r : l->Toolkit().ScreenRect(), 1);
+            OutlinedTextOut(canvas, run, px, py, colour, p->IsClip ? r : l->ScreenRect(), 1);
             x += OutlinedTextWidth(canvas, run, 1);
         } else {
             const std::u16string wide = GbkToU16(run);

@@ -27,11 +27,11 @@ constexpr std::string_view kLevelSample = "123";
 
 int32_t BottomTop(const TDControl& owner)
 {
-    return owner.Toolkit().ScreenHeight() - 249;
+    return owner.ScreenHeight() - 249;
 }
 int32_t ScreenWidthRule(const TDControl& owner)
 {
-    return owner.Toolkit().ScreenWidth();
+    return owner.ScreenWidth();
 }
 int32_t RightPanelLeft(const TDControl& bottom)
 {
@@ -39,7 +39,7 @@ int32_t RightPanelLeft(const TDControl& bottom)
 }
 int32_t RightMapLabelLeft(const TDControl& owner)
 {
-    return owner.Toolkit().ScreenWidth() - 120;
+    return owner.ScreenWidth() - 120;
 }
 
 // A control its owner made, found by the name the owner gave it.
@@ -440,7 +440,7 @@ TBottomDlg::TBottomDlg(TDControl* container) : TTableScreen(container, Rows())
     LocalTime = SystemLocalTime;
     MeasureMark = [](TDXDrawCanvas& canvas, std::string_view gbk) { return OutlinedTextWidth(canvas, gbk, 2); };
     DrawMark = [this](TDXDrawCanvas& canvas, const TPreviewText& t) {
-        OutlinedTextOut(canvas, t.Gbk, t.X, t.Y, t.Color, ToolkitState().ScreenRect(), 2);
+        OutlinedTextOut(canvas, t.Gbk, t.X, t.Y, t.Color, WinManager().ScreenRect(), 2);
     };
 }
 
@@ -593,7 +593,7 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
         chatWidth_ = grid->Width;
     }
     // 2. Its height, in design mode only.
-    if (ToolkitState().GDesignMode)
+    if (WinManager().DesignMode())
         if (const int32_t dh = grid->Height - chatHeight_; dh != 0) {
             if (input != nullptr)
                 input->SetTop(input->Top + dh);
@@ -654,16 +654,16 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     // 6. The centred row with its order marks.
     if (manager_ != nullptr) {
         const TBottomSlots slots = manager_->BottomSlots();
-        const auto lefts = CentredRowLefts(slots, ToolkitState().ScreenWidth());
+        const auto lefts = CentredRowLefts(slots, WinManager().ScreenWidth());
         for (std::size_t i = 0; i < slots.size(); ++i)
             if (TDControl* part = slots[i].Get())
                 part->SetLeft(lefts[i]);
         const TTextMeasure measure = [&](std::string_view gbk) { return MeasureMark ? MeasureMark(canvas, gbk) : 0; };
-        DrawMarks(canvas, CentredRowMarks(slots, ToolkitState().ScreenWidth(), ToolkitState().ScreenHeight(), measure,
-                                          ToolkitState().GFrameColor));
+        DrawMarks(canvas, CentredRowMarks(slots, WinManager().ScreenWidth(), WinManager().ScreenHeight(), measure,
+                                          WinManager().FrameColor()));
     }
     // 7. The anchoring texts of the selected part.
-    TDControl* s = ToolkitState().GSelectedControl;
+    TDControl* s = WinManager().Selected();
     if (s == nullptr)
         return;
     // Of the blood bars only the two of the red-and-blue globe take part in the layout rules.
@@ -695,8 +695,8 @@ void TBottomDlg::DBottomEndDirectPaint(TDControl* /*sender*/, TDXDrawCanvas& can
     }
     const TTextMeasure measure = [&](std::string_view gbk) { return MeasureMark ? MeasureMark(canvas, gbk) : 0; };
     const int32_t lineHeight = HaveOutlinedText(canvas) ? OutlinedTextHeight(canvas, "A", 2) : 16;
-    DrawMarks(canvas, AnchorMarks(subject, ToolkitState().ScreenWidth(), ToolkitState().ScreenHeight(), measure,
-                                  lineHeight, ToolkitState().GSelectedFrameColor));
+    DrawMarks(canvas, AnchorMarks(subject, WinManager().ScreenWidth(), WinManager().ScreenHeight(), measure, lineHeight,
+                                  WinManager().SelectedFrameColor()));
 }
 
 } // namespace uiforge

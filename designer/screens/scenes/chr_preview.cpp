@@ -44,7 +44,7 @@ void TChrPreview::LoadSlotEntries(const TChrFigure& male, const TChrFigure& fema
 }
 
 bool TChrPreview::PlayChrAnimation(TChrAniEntry& e, int32_t x, int32_t y, TChrPlayMode mode,
-                                   const TChrDrawTarget& target)
+                                   const TChrDrawTarget& target, uint32_t now)
 {
     if (e.ImageIdx < 0)
         return false;
@@ -52,7 +52,6 @@ bool TChrPreview::PlayChrAnimation(TChrAniEntry& e, int32_t x, int32_t y, TChrPl
         return true;
 
     bool ended = false;
-    const uint32_t now = ToolkitTick();
     const uint32_t elapsed = now - e.LastTick;
     if (int64_t(elapsed) >= int64_t(e.ImageTime)) {
         e.LastTick = now;
@@ -93,28 +92,29 @@ void TChrPreview::PaintSlot(int index, int32_t x, int32_t y, const TChrDrawTarge
     if (!s.Active)
         return;
     auto& en = s.Entries;
+    const uint32_t now = tick_();
     if (s.Reviving) {
-        if (PlayChrAnimation(en[2], x, y, TChrPlayMode::OnceForwardsHold, target)) {
+        if (PlayChrAnimation(en[2], x, y, TChrPlayMode::OnceForwardsHold, target, now)) {
             s.Reviving = false;
             s.Stone = false;
         } else {
-            PlayChrAnimation(en[3], x, y, TChrPlayMode::OnceForwardsHold, target);
+            PlayChrAnimation(en[3], x, y, TChrPlayMode::OnceForwardsHold, target, now);
         }
     } else if (!s.Selected && !s.Stone && !s.Petrifying) {
         s.Petrifying = true;
-        en[2].LastTick = ToolkitTick();
+        en[2].LastTick = now;
     }
-    if (s.Petrifying && PlayChrAnimation(en[2], x, y, TChrPlayMode::OnceBackwards, target)) {
+    if (s.Petrifying && PlayChrAnimation(en[2], x, y, TChrPlayMode::OnceBackwards, target, now)) {
         s.Petrifying = false;
         s.Stone = true;
     }
     if (s.Reviving || s.Petrifying)
         return;
     if (!s.Stone) {
-        PlayChrAnimation(en[0], x, y, TChrPlayMode::Loop, target);
-        PlayChrAnimation(en[1], x, y, TChrPlayMode::Loop, target);
+        PlayChrAnimation(en[0], x, y, TChrPlayMode::Loop, target, now);
+        PlayChrAnimation(en[1], x, y, TChrPlayMode::Loop, target, now);
     } else {
-        PlayChrAnimation(en[2], x, y, TChrPlayMode::FirstFrame, target);
+        PlayChrAnimation(en[2], x, y, TChrPlayMode::FirstFrame, target, now);
     }
 }
 
@@ -129,7 +129,7 @@ bool TChrPreview::Select(int index)
     o.Entries[2].Frame = o.Reviving ? o.Entries[2].ImageCount - o.Entries[2].Frame : 0;
     o.Stone = o.Petrifying = o.Reviving = false;
 
-    const uint32_t now = ToolkitTick();
+    const uint32_t now = tick_();
     s.Entries[2].Frame = s.Petrifying ? s.Entries[2].ImageCount - s.Entries[2].Frame : 0;
     s.Entries[2].LastTick = now;
     s.Entries[3].Frame = 0;

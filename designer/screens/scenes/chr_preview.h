@@ -3,11 +3,13 @@
 // character plays its idle loop, the other stands as stone; selecting a slot revives its figure
 // (stone transition forwards with a flash) and petrifies the other (the transition backwards).
 // The layers each job's figures play come from the scene's three holder controls.
+#include "designer/render/tick_source.h"
 #include "designer/widgets/val_unit.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace uiforge {
 
@@ -48,7 +50,8 @@ struct TChrDrawTarget {
 
 class TChrPreview {
 public:
-    TChrPreview() { Reset(); }
+    // `tick`: the clock the animations step by.
+    explicit TChrPreview(TTickSource tick = &MonotonicTick) : tick_(std::move(tick)) { Reset(); }
     // Slot 1 a live male warrior, selected; slot 2 a female warrior in stone.
     void Reset();
 
@@ -58,9 +61,9 @@ public:
     // Copies the figures' layers into both slots (each slot takes the figure of its sex), keeping
     // frames and ticks; the stone entry is enabled by the figure's PlayStone.
     void LoadSlotEntries(const TChrFigure& male, const TChrFigure& female);
-    // Draws one step of an entry at the slot position; true when its cycle ended.
+    // Draws one step of an entry at the slot position at time `now`; true when its cycle ended.
     static bool PlayChrAnimation(TChrAniEntry& entry, int32_t x, int32_t y, TChrPlayMode mode,
-                                 const TChrDrawTarget& target);
+                                 const TChrDrawTarget& target, uint32_t now);
     // One paint of a slot window at surface position (x, y), after LoadSlotEntries.
     void PaintSlot(int index, int32_t x, int32_t y, const TChrDrawTarget& target);
     // The select button of a slot: revives it and lets the other petrify. False when ignored.
@@ -69,6 +72,7 @@ public:
     void SetJob(uint8_t job);
 
 private:
+    TTickSource tick_;
     std::array<TChrSlot, 2> slots_;
 };
 

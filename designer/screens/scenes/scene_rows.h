@@ -34,11 +34,11 @@ inline TScreenRow SuffixedRow(std::string_view suffix, std::string_view name, st
 // (surface size - n) div 2; div truncates toward zero as in the client.
 template<int32_t N> int32_t CentreOnScreenX(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenWidth() - N) / 2;
+    return (owner.ScreenWidth() - N) / 2;
 }
 template<int32_t N> int32_t CentreOnScreenY(const TDControl& owner)
 {
-    return (owner.Toolkit().ScreenHeight() - N) / 2;
+    return (owner.ScreenHeight() - N) / 2;
 }
 // (owner size - n) div 2.
 template<int32_t N> int32_t CentreInOwnerX(const TDControl& owner)

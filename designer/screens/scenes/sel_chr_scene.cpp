@@ -176,7 +176,7 @@ void SetDefaultChrLayers(TDSelChrInfo& holder, int job)
 }
 
 TSelChrScene::TSelChrScene(TDControl* container, const TSelChrVariant& v)
-    : TTableScreen(container, SceneRows(v)), variant_(v)
+    : TTableScreen(container, SceneRows(v)), variant_(v), preview_([this] { return WinManager().Tick(); })
 {}
 
 TSelChrScene::~TSelChrScene() = default;
@@ -280,7 +280,7 @@ void TSelChrScene::ChrInfoDirectPaint(TDControl* sender, TDXDrawCanvas& canvas)
         if (sender == Holder(j))
             job = j;
     const uint32_t color = job == preview_.Slot(0).Job ? 0x0000FF : 0xFFFFFF;
-    const TRect clip = sender->Toolkit().ScreenRect();
+    const TRect clip = sender->ScreenRect();
     OutlinedTextOut(canvas, common::Utf8ToGbk(captions[job]), sender->ToScreenX(sender->Left),
                     sender->ToScreenY(sender->Top), color, clip, 2);
 }

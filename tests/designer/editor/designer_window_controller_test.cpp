@@ -33,13 +33,13 @@ std::vector<TScreenRow> OtherRows()
 
 class DesignerWindowTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
         registry.Add({"TScene", "", test::TableScreen(SceneRows)});
         registry.Add({"TOther", "", test::TableScreen(OtherRows)});
-        manager = std::make_unique<TGuiManager>(registry);
+        manager = std::make_unique<TGuiManager>(registry, &WinManager);
         manager->SetupBackground();
         manager->BuildAllScreens();
     }
@@ -79,7 +79,7 @@ TEST_F(DesignerWindowTest, NudgeKeysMoveTheSelectionButNotGroupsOrNothing)
     TDesignerWindowController w(*manager);
     EXPECT_FALSE(w.Nudge(TNudgeKey::Left));
     TDControl* btn = C("TOther", "DOtherBtn");
-    Toolkit().GSelectedControl = btn;
+    WinManager.Select(btn);
     ASSERT_EQ(btn->Left, 0);
     EXPECT_TRUE(w.Nudge(TNudgeKey::Left));
     EXPECT_EQ(btn->Left, -1);
@@ -128,7 +128,7 @@ TEST_F(DesignerWindowTest, TreeClickShowsTheChainAndHidesOtherScreens)
     TDesignerWindowController w(*manager);
     TDControl* reg = C("TScene", "DReg");
     w.TreeClicked(manager->Tree().FindByControl(C("TScene", "DLogIn")));
-    EXPECT_EQ(Toolkit().GSelectedControl, C("TScene", "DLogIn"));
+    EXPECT_EQ(WinManager.Selected(), C("TScene", "DLogIn"));
     EXPECT_TRUE(C("TScene", "DLogInBG")->Visible);
     EXPECT_TRUE(C("TScene", "DLogIn")->Visible);
     EXPECT_FALSE(reg->Visible); // another dialog of the login scene
@@ -155,21 +155,21 @@ TEST_F(DesignerWindowTest, MenuActionsNeedALoadedFileAndASelection)
     std::filesystem::remove_all(dir);
     manager->SetupBackground();
     manager->BuildAllScreens();
-    Toolkit().GSelectedControl = nullptr;
+    WinManager.Select(nullptr);
     EXPECT_EQ(w.RevertSelected().message, "请先选择UI！");
 
     TDControl* btn = C("TOther", "DOtherBtn");
     EXPECT_EQ(btn->Left, 40);
-    Toolkit().GSelectedControl = btn;
+    WinManager.Select(btn);
     EXPECT_TRUE(w.InitSelected().ok);
     EXPECT_EQ(btn->Left, 0);
     EXPECT_TRUE(w.RevertSelected().ok);
     EXPECT_EQ(btn->Left, 40);
-    Toolkit().GDesignMode = true;
+    WinManager.SetDesignMode(true);
     EXPECT_TRUE(w.TogglePreview().ok);
-    EXPECT_FALSE(Toolkit().GDesignMode);
+    EXPECT_FALSE(WinManager.DesignMode());
     w.TogglePreview();
-    EXPECT_TRUE(Toolkit().GDesignMode);
+    EXPECT_TRUE(WinManager.DesignMode());
 }
 
 } // namespace

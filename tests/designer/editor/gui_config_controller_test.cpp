@@ -32,13 +32,13 @@ std::vector<TScreenRow> OneWindowRows()
 
 class GuiConfigTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
         registry.Add({"TLoginScene_13_1024", "", test::TableScreen(OneWindowRows)});
         dir = fixtures::FreshTempDir("gui_config");
-        manager = std::make_unique<TGuiManager>(registry);
+        manager = std::make_unique<TGuiManager>(registry, &WinManager);
     }
     void TearDown() override
     {
@@ -151,7 +151,7 @@ TEST_F(GuiConfigTest, FirstRunWritesDefaultsThenReloads)
     // Edit, save, and a second program run reads the edit back.
     manager->Screen("TLoginScene_13_1024")->Control("DLogIn_13_1024")->SetLeft(123);
     EXPECT_EQ(c.SaveLayout().message, "客户端GUI界面文件保存成功！");
-    TGuiManager second(registry);
+    TGuiManager second(registry, &WinManager);
     TDesignerSettings s2;
     TGuiConfigController c2(s2, second, dir);
     EXPECT_EQ(c2.ChooseVersion(kStartVersion), "");

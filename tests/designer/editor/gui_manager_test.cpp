@@ -85,11 +85,11 @@ public:
 
 class GuiManagerTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         TBrokenScreen::failCollect = false;
         registry.Add({"TDialogScreen", "", test::TableScreen(DialogRows)});
         registry.Add({"TDPaiMai", "", test::TableScreen(SideRows)});
@@ -98,7 +98,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::unique_ptr<TGuiManager> Built()
     {
-        auto m = std::make_unique<TGuiManager>(registry);
+        auto m = std::make_unique<TGuiManager>(registry, &WinManager);
         m->SetupBackground();
         m->BuildAllScreens();
         return m;
@@ -156,7 +156,7 @@ TEST_F(GuiManagerTest, RegistrationGivesDefaultsTreeAndHooks)
 
 TEST_F(GuiManagerTest, LoadedRecordsOverrideByNameIgnoringCase)
 {
-    TGuiManager probe(registry);
+    TGuiManager probe(registry, &WinManager);
     probe.SetupBackground();
     probe.BuildAllScreens();
     TLayoutRecord loaded = *probe.FindDefaultRecord("DTestOk");
@@ -166,7 +166,7 @@ TEST_F(GuiManagerTest, LoadedRecordsOverrideByNameIgnoringCase)
     TLayoutRecord dup = loaded;
     dup.SetLeft(99); // a second record of the same name: the first one wins
 
-    auto m = std::make_unique<TGuiManager>(registry);
+    auto m = std::make_unique<TGuiManager>(registry, &WinManager);
     m->SetLoadedRecords({loaded, dup});
     m->SetupBackground();
     m->BuildAllScreens();
@@ -200,7 +200,7 @@ TEST_F(GuiManagerTest, SaveLoadSaveGivesTheSameBytes)
         ASSERT_EQ(out.status, LayoutSaveStatus::Saved) << out.message;
         EXPECT_EQ(m->LoadedRecords().Size(), 5u);
     }
-    auto m = std::make_unique<TGuiManager>(registry);
+    auto m = std::make_unique<TGuiManager>(registry, &WinManager);
     LayoutReadResult read = m->LoadLayoutFile(first, "pass");
     ASSERT_EQ(read.status, LayoutReadStatus::Loaded);
     EXPECT_TRUE(m->Loaded());
@@ -231,7 +231,7 @@ TEST_F(GuiManagerTest, FailedCollectionKeepsTheOldFileAndRecords)
     EXPECT_EQ(m->LoadedRecords().Copy(), recordsBefore);
 
     // Nothing built: nothing collected, nothing written.
-    TGuiManager idle(registry);
+    TGuiManager idle(registry, &WinManager);
     EXPECT_EQ(idle.CollectAllRecords(), TCollectStatus::NotBuilt);
     EXPECT_NE(idle.SaveLayoutFile(dir / "none.jui", "pass", "").status, LayoutSaveStatus::Saved);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.jui"));
@@ -331,7 +331,7 @@ TEST_F(GuiManagerTest, CollectWalksTheFixedRootsToTheirDepthsThenTheOtherScreens
     fixed.Add(PlainEntry("TDRank", {{"DRank", ""}, {"DRankA", "DRank"}, {"DRankB", "DRankA"}}));
     fixed.Add(PlainEntry("TDDeal", {{"DDeal", ""}, {"DDealBtn", "DDeal"}, {"DDealIcon", "DDealBtn"}}));
     fixed.Add({"TDialogScreen", "", test::TableScreen(DialogRows)});
-    TGuiManager m(fixed);
+    TGuiManager m(fixed, &WinManager);
     m.SetupBackground();
     m.BuildAllScreens();
     ASSERT_EQ(m.CollectAllRecords(), TCollectStatus::Collected);
@@ -378,7 +378,7 @@ TEST_F(GuiManagerTest, AnimationLayersAndSizeGridMakeTheRoundTrip)
     EXPECT_EQ(written.Layer(2).ImageLib, 13);
     EXPECT_EQ(written.SizeGrid().DRImage, 1517);
 
-    TGuiManager m(registry);
+    TGuiManager m(registry, &WinManager);
     m.AddDefaultRecord(std::make_unique<TLayoutRecord>(written));
     TDControl* fresh = CreateControl<TDControl>(&owner);
     fresh->Name = "DLayers";
@@ -395,7 +395,7 @@ TEST_F(GuiManagerTest, AnimationLayersAndSizeGridMakeTheRoundTrip)
     bad.DrawMode = 200;
     bad.ImageLib = 99;
     foreign.SetLayer(0, bad);
-    TGuiManager other(registry);
+    TGuiManager other(registry, &WinManager);
     other.AddDefaultRecord(std::make_unique<TLayoutRecord>(foreign));
     ASSERT_TRUE(other.ApplyRecord(fresh, false, true));
     EXPECT_EQ(fresh->ImageVal->DrawMode, TDrawMode::HGE_Add);
@@ -404,7 +404,7 @@ TEST_F(GuiManagerTest, AnimationLayersAndSizeGridMakeTheRoundTrip)
 
 TEST_F(GuiManagerTest, BottomSlotsTakeTheirNumberOrTheFirstFreeOne)
 {
-    TGuiManager m(registry);
+    TGuiManager m(registry, &WinManager);
     TComponent owner(nullptr);
     std::vector<TDControl*> parts;
     for (int i = 0; i < 6; ++i)
@@ -462,7 +462,7 @@ TEST_F(GuiManagerTest, LeavingThePreviewPutsTheChatBoxBack)
 {
     TScreenRegistry bottom;
     bottom.Add({"TBottomDlg", "", [](TDControl* c) { return std::make_unique<TChatScreen>(c); }});
-    TGuiManager m(bottom);
+    TGuiManager m(bottom, &WinManager);
     m.SetupBackground();
     m.BuildAllScreens();
     auto* screen = static_cast<TChatScreen*>(m.Screen("TBottomDlg"));
@@ -483,7 +483,7 @@ TEST_F(GuiManagerTest, LeavingThePreviewPutsTheChatBoxBack)
     EXPECT_EQ(chat->Top, 600);
 
     // Without a bottom bar nothing happens.
-    TGuiManager empty(registry);
+    TGuiManager empty(registry, &WinManager);
     empty.SetPreviewState(false);
     empty.SetPreviewState(true);
 }

@@ -15,7 +15,7 @@ namespace {
 
 class InspectorModelTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
@@ -23,7 +23,7 @@ protected:
             BuildPropertyFilter();
         button = CreateControl<TDButton>(&owner);
         button->Name = "DTestOk";
-        Toolkit().GSelectedControl = button;
+        WinManager.Select(button);
     }
 
     const TInspectorRow* Row(const std::vector<TInspectorRow>& rows, const std::string& path)

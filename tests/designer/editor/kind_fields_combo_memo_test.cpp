@@ -14,10 +14,10 @@ namespace {
 
 class KindFieldsComboMemo : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     TScreenRegistry registry_;
-    TGuiManager manager_ {registry_};
+    TGuiManager manager_ {registry_, &WinManager};
 };
 
 TEST_F(KindFieldsComboMemo, ComboRoundTripsItsTransparencyOnly)

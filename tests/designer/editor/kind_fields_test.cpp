@@ -22,9 +22,9 @@ struct TKindCase {
 // Control -> record -> fresh control -> record gives the same bytes, and the kind fields moved.
 TEST(KindFields, RoundTripThroughAFreshControl)
 {
-    TToolkitState toolkit; // a fresh toolkit state for this test
+    TDWinManager toolkit; // a fresh window manager (and toolkit state) for this test
     TScreenRegistry registry;
-    TGuiManager manager(registry);
+    TGuiManager manager(registry, &toolkit);
     const TKindCase cases[] = {
         {"button", [] { return CreateControl<TDButton>(nullptr); },
          [](TDControl& c) {
@@ -66,9 +66,9 @@ TEST(KindFields, RoundTripThroughAFreshControl)
 
 TEST(KindFields, StoredBytesFollowTheRecordRules)
 {
-    TToolkitState toolkit; // a fresh toolkit state for this test
+    TDWinManager toolkit; // a fresh window manager (and toolkit state) for this test
     TScreenRegistry registry;
-    TGuiManager manager(registry);
+    TGuiManager manager(registry, &toolkit);
     auto* b = CreateControl<TDButton>(nullptr);
     b->SetCapAlignment(TAlignment::taLeftJustify);
     TLayoutRecord r;

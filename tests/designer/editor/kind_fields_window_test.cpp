@@ -19,9 +19,9 @@ namespace {
 
 class KindFieldsWindowTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
-    void SetUp() override { Toolkit().SetScreenSize(1024, 768); }
+    void SetUp() override { WinManager.SetScreenSize(1024, 768); }
 
     TLayoutRecord RecordOf(const TDControl& c)
     {
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
 {
-    TGuiManager manager(registry);
+    TGuiManager manager(registry, &WinManager);
     struct TCase {
         const char* Name;
         std::function<TDControl*()> Make;
@@ -105,7 +105,7 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
 
 TEST_F(KindFieldsWindowTest, FixedDistancesAndAdaptiveWidthAreReadButWrittenAsZero)
 {
-    TGuiManager manager(registry);
+    TGuiManager manager(registry, &WinManager);
     auto* g = CreateControl<TDChatBotGrid>(nullptr);
     TLayoutRecord r = RecordOf(*g);
     r.SetnFixBottom(30);
@@ -124,7 +124,7 @@ TEST_F(KindFieldsWindowTest, FixedDistancesAndAdaptiveWidthAreReadButWrittenAsZe
 
 TEST_F(KindFieldsWindowTest, ACentredWindowIsCentredInItsParentOnApply)
 {
-    TGuiManager manager(registry);
+    TGuiManager manager(registry, &WinManager);
     struct TCase {
         const char* ParentName;
         bool Centre;
@@ -139,8 +139,9 @@ TEST_F(KindFieldsWindowTest, ACentredWindowIsCentredInItsParentOnApply)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.ParentName);
-        Toolkit().GCreateAsChild = true;
+        WinManager.SetCreateAsChild(true);
         auto* parent = CreateControl<TDWindow>(nullptr);
+        WinManager.Adopt(parent);
         parent->Name = c.ParentName;
         parent->SetWidth(1024);
         parent->SetHeight(768);
@@ -162,7 +163,7 @@ TEST_F(KindFieldsWindowTest, ACentredWindowIsCentredInItsParentOnApply)
 
 TEST_F(KindFieldsWindowTest, CentredBottomWindowsTakeTheirSlots)
 {
-    TGuiManager manager(registry);
+    TGuiManager manager(registry, &WinManager);
     auto make = [](auto* control, const char* name) {
         control->Name = name;
         return control;
@@ -217,7 +218,7 @@ TEST_F(KindFieldsWindowTest, CentredBottomWindowsTakeTheirSlots)
 
 TEST_F(KindFieldsWindowTest, SliceInsetsTravelInTagAndTheOffsets)
 {
-    TGuiManager manager(registry);
+    TGuiManager manager(registry, &WinManager);
     auto* source = CreateControl<TDWindowSlice>(nullptr);
     source->Name = "DTip";
     source->SetFixedLeft(-2);
@@ -254,7 +255,7 @@ std::vector<TScreenRow> BarRows()
 TEST_F(KindFieldsWindowTest, SavingWritesTheSlotNumbersOfCentredWindows)
 {
     registry.Add({"TBarScreen", "", test::TableScreen(BarRows)});
-    TGuiManager manager(registry);
+    TGuiManager manager(registry, &WinManager);
     manager.SetupBackground();
     manager.BuildAllScreens();
     TScreen* screen = manager.Screen("TBarScreen");

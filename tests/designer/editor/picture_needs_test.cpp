@@ -52,10 +52,10 @@ std::vector<TScreenRow> Rows()
 
 TEST(PictureNeeds, EveryNamedPictureAtTheLargestSizeDrawn)
 {
-    TToolkitState toolkit; // a fresh toolkit state for this test
+    TDWinManager toolkit; // a fresh window manager (and toolkit state) for this test
     TScreenRegistry registry;
     registry.Add({"TNeedScreen", "", test::TableScreen(Rows)});
-    TGuiManager m(registry);
+    TGuiManager m(registry, &toolkit);
     m.SetupBackground();
     m.BuildAllScreens();
     const TPictureNeeds needs = PicturesNamedBy(m);

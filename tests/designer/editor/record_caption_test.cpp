@@ -32,7 +32,7 @@ TEST_F(RecordCaptionTest, CaptionIsPlacedByAlignmentAndCentredInTheHeight)
         SCOPED_TRACE(int(c.alignment));
         r.SetLabelCapAlignment(c.alignment);
         Engine->ClearRecord();
-        TGuiManager::DrawRecordCaption(*Canvas, r, 5, 6, Toolkit().ScreenRect());
+        TGuiManager::DrawRecordCaption(*Canvas, r, 5, 6, TRect {0, 0, kDefaultScreenWidth, kDefaultScreenHeight});
         ASSERT_FALSE(Engine->Quads.empty());
         const test::TQuadView first = test::ViewOf(Engine->Quads.front());
         // A glyph quad starts one pixel up and left of the pen.
@@ -42,7 +42,7 @@ TEST_F(RecordCaptionTest, CaptionIsPlacedByAlignmentAndCentredInTheHeight)
 
     r.SetCaption("");
     Engine->ClearRecord();
-    TGuiManager::DrawRecordCaption(*Canvas, r, 5, 6, Toolkit().ScreenRect());
+    TGuiManager::DrawRecordCaption(*Canvas, r, 5, 6, TRect {0, 0, kDefaultScreenWidth, kDefaultScreenHeight});
     EXPECT_TRUE(Engine->Quads.empty());
 }
 

@@ -17,18 +17,18 @@ namespace {
 
 class BottomDlgTest : public test::CanvasFixture {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
         Start(64, 64);
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         registry.Add({"TBottomDlg", "", [](TDControl* c) { return std::make_unique<TBottomDlg>(c); }});
     }
     void TearDown() override { test::CanvasFixture::TearDown(); }
     std::unique_ptr<TGuiManager> Built(std::vector<TLayoutRecord> loaded = {})
     {
-        auto m = std::make_unique<TGuiManager>(registry);
+        auto m = std::make_unique<TGuiManager>(registry, &WinManager);
         if (!loaded.empty())
             m->SetLoadedRecords(std::move(loaded));
         m->SetupBackground();
@@ -91,7 +91,7 @@ TEST_F(BottomDlgTest, MapLabelsAndHiddenButtons)
 TEST_F(BottomDlgTest, ChatBoxChildrenFollowItsSizeOnTheNextFrame)
 {
     auto m = Built();
-    Toolkit().GDesignMode = true;
+    WinManager.SetDesignMode(true);
     TDControl* grid = C("DBotGrid");
     grid->SetWidth(grid->Width + 10);
     Frame();
@@ -105,11 +105,11 @@ TEST_F(BottomDlgTest, ChatBoxChildrenFollowItsSizeOnTheNextFrame)
     EXPECT_EQ(C("DBotExit")->Left, 607);
 
     // A height change moves the input and stretches list and scroller in design mode only.
-    Toolkit().GDesignMode = false;
+    WinManager.SetDesignMode(false);
     grid->SetHeight(grid->Height + 20);
     Frame();
     EXPECT_EQ(C("DEditChat")->Top, 145);
-    Toolkit().GDesignMode = true;
+    WinManager.SetDesignMode(true);
     Frame();
     EXPECT_EQ(C("DEditChat")->Top, 165);
     EXPECT_EQ(C("DChatDlg")->Height, 133);
@@ -211,10 +211,10 @@ TEST_F(BottomDlgTest, AnchoringTextsOnlyForTheGlobesBars)
     };
     for (TDBlood* b : {stranger, own}) {
         b->SetboFixRightField(true);
-        Toolkit().GSelectedControl = b;
+        WinManager.Select(b);
         texts.clear();
         Frame();
         EXPECT_EQ(rightGapTexts(), b == own ? 1u : 0u) << b->Name;
     }
-    Toolkit().GSelectedControl = nullptr;
+    WinManager.Select(nullptr);
 }

@@ -35,7 +35,7 @@ TEST(BottomPreview, PingPongTurnsAtZeroOnceAndShowsTheMaximumTwice)
 
 TEST(BottomPreview, BottomPartsTakeOnePlaceEachAndCloseTheGapWhenTheyLeave)
 {
-    TToolkitState toolkit; // a fresh toolkit state for this test
+    TDWinManager toolkit; // a fresh window manager (and toolkit state) for this test
     TDControl a(nullptr), b(nullptr), c(nullptr), d(nullptr), e(nullptr);
     std::array<TControlRef, 4> slots;
     const auto names = [&] {
@@ -65,7 +65,7 @@ TEST(BottomPreview, BottomPartsTakeOnePlaceEachAndCloseTheGapWhenTheyLeave)
 
 TEST(BottomPreview, CentredRowOnATableOfScreenSizes)
 {
-    TToolkitState toolkit; // a fresh toolkit state for this test
+    TDWinManager toolkit; // a fresh window manager (and toolkit state) for this test
     TDControl bottom(nullptr);
     TDControl left(nullptr), chat(nullptr);
     left.SetDrawWidth(200);

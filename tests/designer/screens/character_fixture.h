@@ -35,11 +35,11 @@ inline std::vector<const char*> ClassesOf(std::string_view screen)
 
 class CharacterScreenFixture : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         RegisterCharacterScreens(all_);
     }
     void TearDown() override { Manager.reset(); }
@@ -63,7 +63,7 @@ protected:
             for (const char* s : screens)
                 if (e.ClassName == s)
                     only_.Add(e);
-        Manager = std::make_unique<TGuiManager>(only_);
+        Manager = std::make_unique<TGuiManager>(only_, &WinManager);
         Manager->SetupBackground();
         if (!loaded.empty())
             Manager->SetLoadedRecords(std::move(loaded));

@@ -30,7 +30,7 @@ protected:
         canvas_.Start(1024, 768);
         ASSERT_TRUE(samples_.Open("character-frames"));
         Manager->ImageLibraries = [this](int32_t n) { return samples_.Source(n); };
-        Toolkit().GDesignMode = false; // the preview, without the design frames
+        WinManager.SetDesignMode(false); // the preview, without the design frames
         canvas_.Engine->BeginScene();
         canvas_.Engine->Clear(0xFF000000u);
         for (const char* top : tops) {

@@ -96,7 +96,7 @@ TEST_F(CharacterInput, PageArrowsTurnPagesAndStaySelectable)
             ASSERT_GT(count, 1);
             ClickOn(C(a.next));
             EXPECT_EQ(TabOf(C(a.pages)), (start + 1) % count); // the last page turns to the first
-            EXPECT_EQ(Toolkit().GSelectedControl, C(a.next));
+            EXPECT_EQ(App->Selected(), C(a.next));
             ASSERT_NE(Gui->Tree().Selected, nullptr);
             EXPECT_EQ(Gui->Tree().Selected->Control, C(a.next));
             ClickOn(C(a.prev));

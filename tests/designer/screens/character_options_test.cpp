@@ -120,7 +120,7 @@ TEST_F(CharacterScreenFixture, AttributeWindowIsNotCentred)
 {
     SKIP_WITHOUT_CLASSES("TDAbility");
     for (auto [w, h] : {std::pair {800, 600}, std::pair {1024, 768}}) {
-        Toolkit().SetScreenSize(w, h);
+        WinManager.SetScreenSize(w, h);
         Build({"TDAbility"});
         TDControl* d = Find("TDAbility", "DAdjustAbility");
         EXPECT_EQ((std::array {d->Left.Get(), d->Top.Get(), d->Width.Get(), d->Height.Get()}),

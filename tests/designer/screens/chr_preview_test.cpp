@@ -44,11 +44,8 @@ public:
 
 class ChrPreviewTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
-
     void SetUp() override
     {
-        SetToolkitTickSource([] { return tick; });
         tick = 5000;
         target.Library = [this](uint8_t lib) -> TImageSource* {
             return lib == uint8_t(TImageLib::wzl_nselect) ? &images : nullptr;
@@ -69,7 +66,7 @@ protected:
     TFigureLayers female {1000};
     TAskedImages images;
     TChrDrawTarget target;
-    TChrPreview preview;
+    TChrPreview preview {[] { return tick; }};
 };
 
 using V = std::vector<int32_t>;
@@ -149,14 +146,14 @@ TEST_F(ChrPreviewTest, EdgeLayersNeverStopTheDesigner)
     e.ImageLib = uint8_t(TImageLib::wzl_nselect);
     e.LastTick = tick;
     for (int32_t expect : {1, 2, 0, 1}) {
-        TChrPreview::PlayChrAnimation(e, 0, 0, TChrPlayMode::Loop, target);
+        TChrPreview::PlayChrAnimation(e, 0, 0, TChrPlayMode::Loop, target, tick);
         EXPECT_EQ(e.Frame, expect);
     }
     // The clock wrapping around still counts as time passed.
     e.ImageTime = 100;
     e.LastTick = 0xFFFFFFF0u;
     tick = 0x60;
-    TChrPreview::PlayChrAnimation(e, 0, 0, TChrPlayMode::Loop, target);
+    TChrPreview::PlayChrAnimation(e, 0, 0, TChrPlayMode::Loop, target, tick);
     EXPECT_EQ(e.Frame, 2);
 }
 

@@ -137,7 +137,7 @@ namespace {
 
 TEST(SampleLines, FifteenNamesFourteenPixelsApartFromTheDrawingPosition)
 {
-    uiforge::TToolkitState toolkit; // a fresh toolkit state for this test
+    uiforge::TDWinManager toolkit; // a fresh window manager (and toolkit state) for this test
     auto* parent = uiforge::CreateControl<uiforge::TDControl>(nullptr);
     parent->SetLeft(108);
     parent->SetTop(20);

@@ -14,12 +14,12 @@ constexpr uint32_t kBackdrop = 0x00177CB0; // the designer's clear colour
 
 class ItemsFramesTest : public uiforge::test::CanvasFixture {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
         Start(1024, 768);
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         for (const char* cls : {"TDWindow", "TDWindowSlice", "TDGrid", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
@@ -38,7 +38,7 @@ protected:
         for (const TScreenEntry& e : all.Entries())
             if (e.ClassName == screenClass)
                 registry.Add(e);
-        manager = std::make_unique<TGuiManager>(registry);
+        manager = std::make_unique<TGuiManager>(registry, &WinManager);
         manager->ImageLibraries = [this](int32_t n) { return samples.Source(n); };
         manager->SetupBackground();
         manager->BuildAllScreens();

@@ -43,12 +43,12 @@ std::vector<TScreenRow> EquipmentStandInRows()
 
 class RankPaintTest : public uiforge::test::CanvasFixture {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         for (const char* cls : {"TDWindow", "TDPageControl", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
@@ -58,7 +58,7 @@ protected:
         for (const TScreenEntry& e : all.Entries())
             if (e.ClassName == "TDRank")
                 registry.Add(e);
-        manager = std::make_unique<TGuiManager>(registry);
+        manager = std::make_unique<TGuiManager>(registry, &WinManager);
         manager->ImageLibraries = [this](int32_t value) -> TImageSource* {
             return value == static_cast<int32_t>(TImageLib::Jpk_NewUI1) && modelLibraryOpen ? &pictures : nullptr;
         };

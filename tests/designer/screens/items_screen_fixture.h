@@ -16,9 +16,9 @@ namespace uiforge::testing {
 
 class ItemsScreenTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
-    void SetUp() override { Toolkit().SetScreenSize(1024, 768); }
+    void SetUp() override { WinManager.SetScreenSize(1024, 768); }
     void TearDown() override { manager.reset(); }
     // The first widget class of the list that is not available yet, or empty.
     static std::string MissingClass(std::initializer_list<const char*> classes)
@@ -36,7 +36,7 @@ protected:
         for (const TScreenEntry& e : all.Entries())
             if (e.ClassName == screenClass)
                 registry.Add(e);
-        manager = std::make_unique<TGuiManager>(registry);
+        manager = std::make_unique<TGuiManager>(registry, &WinManager);
         manager->SetupBackground();
         manager->BuildAllScreens();
         return manager->Screen(screenClass);

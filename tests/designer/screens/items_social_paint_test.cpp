@@ -9,12 +9,12 @@ namespace {
 
 class SocialPaintTest : public uiforge::test::CanvasFixture {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
         Start(1024, 768);
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         for (const char* cls : {"TDWindow", "TDImage", "TDPageControl", "TDButton", "TDLabel", "TDCheckBox"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
@@ -23,7 +23,7 @@ protected:
         for (const TScreenEntry& e : all.Entries())
             if (e.ClassName == "TDSocial")
                 registry.Add(e);
-        manager = std::make_unique<TGuiManager>(registry);
+        manager = std::make_unique<TGuiManager>(registry, &WinManager);
         manager->SetupBackground();
         manager->BuildAllScreens();
         social = manager->Screen("TDSocial");

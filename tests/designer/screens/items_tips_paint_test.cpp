@@ -27,12 +27,12 @@ private:
 
 class ItemTipsPaintTest : public uiforge::test::CanvasFixture {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         if (TWidgetClasses::Instance().Find("TDWindowSlice") == nullptr)
             GTEST_SKIP() << "needs TDWindowSlice";
         TScreenRegistry all;
@@ -40,7 +40,7 @@ protected:
         for (const TScreenEntry& e : all.Entries())
             if (e.ClassName == "TDItemTips")
                 registry.Add(e);
-        manager = std::make_unique<TGuiManager>(registry);
+        manager = std::make_unique<TGuiManager>(registry, &WinManager);
         manager->SetupBackground();
         manager->BuildAllScreens();
         tips = dynamic_cast<TDItemTips*>(manager->Screen("TDItemTips"));

@@ -256,8 +256,8 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
         SCOPED_TRACE(c.what);
         manager.reset();
         registry.Clear();
-        TToolkitState toolkit; // a fresh toolkit state for each case
-        Toolkit().SetScreenSize(1024, 768);
+        TDWinManager toolkit; // a fresh window manager (and toolkit state) for each case
+        toolkit.SetScreenSize(1024, 768);
         tips = dynamic_cast<TDItemTips*>(Build("TDItemTips"));
         ASSERT_NE(tips, nullptr);
         c.arrange(*this);

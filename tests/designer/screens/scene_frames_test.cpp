@@ -21,16 +21,16 @@ constexpr uint32_t kBackdrop = 0x00177CB0; // the designer's clear colour
 
 class SceneFramesTest : public test::CanvasFixture {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
         Start(1024, 768);
-        Toolkit().SetScreenSize(1024, 768);
-        SetToolkitTickSource([] { return 100000u; });
+        WinManager.SetScreenSize(1024, 768);
+        WinManager.SetTickSource([] { return 100000u; });
         ASSERT_TRUE(samples.Open("scene-frames"));
         RegisterSceneScreens(registry);
-        manager = std::make_unique<TGuiManager>(registry);
+        manager = std::make_unique<TGuiManager>(registry, &WinManager);
         manager->ImageLibraries = [this](int32_t n) { return samples.Source(n); };
         manager->SetupBackground();
         manager->BuildAllScreens();
@@ -82,7 +82,7 @@ TEST_F(SceneFramesTest, BottomBarWithItsPreview)
         return t;
     };
     // The chat box selected with its distance to the bottom edge fixed: the gap outline shows.
-    Toolkit().GSelectedControl = Find("DBotGrid");
+    WinManager.Select(Find("DBotGrid"));
     Find("DLabelLevel")->SetCaption("-12");
     PaintOnly(Find("DBottom"));
     test::ExpectGolden(*Engine, "screens_bottom_bar");

@@ -69,7 +69,7 @@ TEST_F(ScenesInput, CentredWindowKeepsItsComputedPlace)
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
     Router->MouseMoved(ssLeft, x + 30, y + 20);
     Router->MouseReleased(TMouseButton::mbLeft, 0, x + 30, y + 20);
-    EXPECT_EQ(Toolkit().GSelectedControl, w);
+    EXPECT_EQ(App->Selected(), w);
     EXPECT_FALSE(Controller->Nudge(TNudgeKey::Left));
     EXPECT_FALSE(Controller->Nudge(TNudgeKey::Down));
     EXPECT_EQ(w->Left, left);

@@ -21,17 +21,17 @@ namespace {
 
 class ScenesTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         RegisterSceneScreens(registry);
     }
 
     std::unique_ptr<TGuiManager> Built(std::vector<TLayoutRecord> loaded = {})
     {
-        auto m = std::make_unique<TGuiManager>(registry);
+        auto m = std::make_unique<TGuiManager>(registry, &WinManager);
         if (!loaded.empty())
             m->SetLoadedRecords(std::move(loaded));
         m->SetupBackground();

@@ -9,9 +9,10 @@ using namespace uiforge;
 
 TEST(ScreenManifest, OneLinePerControlDepthFirstInOwnershipOrder)
 {
-    TToolkitState toolkit; // a fresh toolkit state for this test
-    Toolkit().GCreateAsChild = true;
+    TDWinManager toolkit; // a fresh window manager (and toolkit state) for this test
+    toolkit.SetCreateAsChild(true);
     auto* win = CreateControl<TDControl>(nullptr);
+    toolkit.Adopt(win);
     win->Name = "DWin";
     win->SetShowName(common::Utf8ToGbk("窗口"));
     auto* ok = CreateControl<TDButton>(win);

@@ -57,11 +57,11 @@ const std::set<std::string> kScreenClasses = {"TLoginScene_13_800",
 
 class WholeLayoutTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
 
     void SetUp() override
     {
-        Toolkit().SetScreenSize(1024, 768);
+        WinManager.SetScreenSize(1024, 768);
         RegisterAllScreens(registry);
         dir = fixtures::FreshTempDir("whole_layout");
     }
@@ -100,7 +100,7 @@ TEST_F(WholeLayoutTest, RecordsPerScreenMatchTheirTables)
         SCOPED_TRACE(entry.ClassName);
         TScreenRegistry one;
         one.Add(entry);
-        TGuiManager m(one);
+        TGuiManager m(one, &WinManager);
         m.SetupBackground();
         m.BuildAllScreens();
         constexpr std::size_t kGroupingWindows = 10;
@@ -119,13 +119,13 @@ TEST_F(WholeLayoutTest, FileWrittenFromAllScreensRoundTrips)
     const std::filesystem::path first = dir / "first.JUI";
     const std::filesystem::path second = dir / "second.JUI";
     {
-        TGuiManager m(registry);
+        TGuiManager m(registry, &WinManager);
         m.SetupBackground();
         m.BuildAllScreens();
         const TSaveOutcome saved = m.SaveLayoutFile(first, "pass", "");
         ASSERT_EQ(saved.status, LayoutSaveStatus::Saved) << saved.message;
     }
-    TGuiManager m(registry);
+    TGuiManager m(registry, &WinManager);
     ASSERT_EQ(m.LoadLayoutFile(first, "pass").status, LayoutReadStatus::Loaded);
     m.SetupBackground();
     m.BuildAllScreens();

@@ -203,8 +203,8 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     PaintFrame();
     ExpectGolden("blood_states");
 
-    Toolkit().GDesignMode = true;
-    Toolkit().GSelectedControl = split;
+    Manager->SetDesignMode(true);
+    Manager->Select(split);
     split->SetGameVisible(false);
     PaintFrame();
     ExpectGolden("blood_design");
@@ -286,12 +286,12 @@ TEST_F(BloodTest, PressClickAndDragThroughTheHost)
         clicks.clear();
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, 22, 22, false);
         EXPECT_TRUE(orb->Downed);
-        EXPECT_EQ(Toolkit().GCaptureControl, orb);
+        EXPECT_EQ(Manager->Capture(), orb);
         Router->MouseMoved(ssLeft, c.UpX, c.UpY);
         EXPECT_EQ(orb->Downed, c.Clicked);
         Router->MouseReleased(TMouseButton::mbLeft, 0, c.UpX, c.UpY);
         EXPECT_FALSE(orb->Downed);
-        EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+        EXPECT_EQ(Manager->Capture(), nullptr);
         EXPECT_EQ(clicks.size(), c.Clicked ? 1u : 0u) << c.UpX;
         // Not floating: the game drag does not move it.
         EXPECT_EQ(orb->GetBoundsRect().Left, 20);
@@ -300,7 +300,7 @@ TEST_F(BloodTest, PressClickAndDragThroughTheHost)
     // Floating in the game: steps only while the pointer is more than 5 pixels inside the
     // surface size at creation, which a later change of the surface does not move.
     orb->SetFloating(true);
-    Toolkit().SetScreenSize(1000, Toolkit().ScreenHeight());
+    Manager->SetScreenSize(1000, Manager->ScreenHeight());
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 30, false);
     Router->MouseMoved(ssLeft, 40, 35);
     EXPECT_EQ(orb->GetBoundsRect(), (TRect {30, 25, 50, 45}));
@@ -312,7 +312,7 @@ TEST_F(BloodTest, PressClickAndDragThroughTheHost)
 
     // Design mode drags without margins.
     orb->SetFloating(false);
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 150, 30, false);
     Router->MouseMoved(ssLeft, 158, 28);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 158, 28);

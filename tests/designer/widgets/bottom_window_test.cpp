@@ -26,7 +26,7 @@ protected:
     // A surface of the game's size for the drag limits.
     void LargeSurface()
     {
-        Toolkit().SetScreenSize(1024, 768);
+        Manager->SetScreenSize(1024, 768);
         Router->SetPanelSize(1024, 768);
     }
     void WatchCenter(TDBarWindowBase* w)
@@ -187,7 +187,7 @@ TEST_F(BottomWindowTest, ChatBoxTopEdgeFollowsThePointer)
         {250, 260, 340, nullptr},      {700, 260, 340, nullptr}, // within 100 pixels of the bottom edge: ignored
     };
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 100, 410, false);
-    ASSERT_EQ(Toolkit().GCaptureControl, chat);
+    ASSERT_EQ(Manager->Capture(), chat);
     for (const TStep& s : steps) {
         Log.clear();
         Router->MouseMoved(ssLeft, 100, s.Y);
@@ -197,7 +197,7 @@ TEST_F(BottomWindowTest, ChatBoxTopEdgeFollowsThePointer)
         EXPECT_EQ(Log, s.Told ? std::vector<std::string> {s.Told} : std::vector<std::string> {}) << s.Y;
     }
     Router->MouseReleased(TMouseButton::mbLeft, 0, 100, 250);
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Manager->Capture(), nullptr);
 
     // The edge case of a 200-high box with minimum 164 dragged down by 50.
     chat->SetHeight(200);
@@ -211,7 +211,7 @@ TEST_F(BottomWindowTest, ChatBoxTopEdgeFollowsThePointer)
     EXPECT_EQ(Log, (std::vector<std::string> {"top(-36,1)"}));
 
     // Design mode moves the whole box and tells the change of its top.
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     Log.clear();
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 100, 450, false);
     Router->MouseMoved(ssLeft, 90, 470);
@@ -240,9 +240,9 @@ TEST_F(BottomWindowTest, DragRulesOfEachClass)
         Router->MouseReleased(TMouseButton::mbLeft, 0, x1, y1);
     };
     // Design mode: the bar stays, the panel and the slice window follow without limits.
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     drag(20, 20, 25, 30);
-    EXPECT_EQ(Toolkit().GSelectedControl, bar);
+    EXPECT_EQ(Manager->Selected(), bar);
     EXPECT_EQ(bar->Left, 0);
     EXPECT_EQ(bar->Top, 0);
     drag(70, 20, 65, 2);
@@ -252,7 +252,7 @@ TEST_F(BottomWindowTest, DragRulesOfEachClass)
     EXPECT_EQ(slice->Left, 120);
     EXPECT_EQ(slice->Top, -15);
     // Game: only floating widgets move, and only while the pointer is 10 pixels inside.
-    Toolkit().GDesignMode = false;
+    Manager->SetDesignMode(false);
     PaintFrame();
     drag(20, 20, 25, 30);
     EXPECT_EQ(bar->Left, 0);
@@ -394,8 +394,8 @@ TEST_F(BottomWindowTest, PaintsTheBarsWidgetsAndSliceWindows)
     EXPECT_EQ(dot->Left, 20) << "20.5 goes to the even neighbour";
     EXPECT_EQ(dot->Top, 15);
     ExpectGolden("bottom_windows");
-    Toolkit().GDesignMode = true;
-    Toolkit().GSelectedControl = chat;
+    Manager->SetDesignMode(true);
+    Manager->Select(chat);
     PaintFrame();
     ExpectGolden("bottom_windows_design");
 }

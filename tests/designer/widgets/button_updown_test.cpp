@@ -153,7 +153,7 @@ TEST_F(ButtonUpDownTest, ButtonClicksOnlyWhenReleasedOverIt)
         Log.clear();
         b->SetEnabled(c.Enabled);
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, c.DownX, c.DownY, false);
-        EXPECT_EQ(Toolkit().GCaptureControl == b, c.Enabled) << c.UpX;
+        EXPECT_EQ(Manager->Capture() == b, c.Enabled) << c.UpX;
         EXPECT_EQ(b->Pressed, c.Enabled);
         for (const auto& [x, y] : c.Moves) {
             Router->MouseMoved(ssLeft, x, y);
@@ -161,7 +161,7 @@ TEST_F(ButtonUpDownTest, ButtonClicksOnlyWhenReleasedOverIt)
         }
         Router->MouseReleased(TMouseButton::mbLeft, 0, c.UpX, c.UpY);
         EXPECT_EQ(Log, c.Expected) << c.UpX << "," << c.UpY << " enabled " << c.Enabled;
-        EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+        EXPECT_EQ(Manager->Capture(), nullptr);
         EXPECT_FALSE(b->Pressed);
     }
     // Game-mode drag of a floating button follows the pointer.
@@ -315,8 +315,8 @@ TEST_F(ButtonUpDownTest, UpDownFacesInGameAndDesignMode)
     PaintFrame();
     ExpectGolden("updown_states");
 
-    Toolkit().GDesignMode = true;
-    Toolkit().GSelectedControl = mid->MoveButton();
+    Manager->SetDesignMode(true);
+    Manager->Select(mid->MoveButton());
     PaintFrame();
     ExpectGolden("updown_design");
 }

@@ -91,7 +91,7 @@ TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
     // In design mode the cells are framed and the grid's overlay is drawn.
     TDGrid* design = MakeGrid("design", 60, 40);
     design->SetDesignMarked(true);
-    Toolkit().GMarkedDesign = true;
+    Manager->SetMarkedDesign(true);
     // Zero steps draw no cells.
     TDGrid* empty = MakeGrid("empty", 4, 80);
     empty->SetColWidth(0);
@@ -138,7 +138,7 @@ TEST_F(CheckGridTest, CheckBoxTogglesOnBoxAndCaption)
                                                   "Change"}
                       : std::vector<std::string> {};
         EXPECT_EQ(Log, expected) << c.DownX << "," << c.DownY;
-        EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+        EXPECT_EQ(Manager->Capture(), nullptr);
     }
     // A second click clears it again.
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 22, 22, false);
@@ -234,14 +234,14 @@ TEST_F(CheckGridTest, GridSelectionAndHoverThroughTheHost)
     // Held on (2, 1): that cell paints selected, and a release elsewhere selects nothing.
     auto [dx, dy] = at(2, 1);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, dx, dy, false);
-    EXPECT_EQ(Toolkit().GCaptureControl, grid);
+    EXPECT_EQ(Manager->Capture(), grid);
     EXPECT_TRUE(grid->Pressed);
     PaintFrame();
     EXPECT_EQ(states, (std::vector<TGridDrawState> {0, 0, 0, 0, 0, gdSelected}));
     auto [ux, uy] = at(1, 1);
     Router->MouseReleased(TMouseButton::mbLeft, 0, ux, uy);
     EXPECT_TRUE(Log.empty());
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Manager->Capture(), nullptr);
     EXPECT_EQ(grid->DownCol, -1);
 
     // Released on the pressed cell: one selection.
@@ -261,7 +261,7 @@ TEST_F(CheckGridTest, GridSelectionAndHoverThroughTheHost)
     // A press in a gap takes no capture.
     Log.clear();
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 10 + 14, 12, false);
-    EXPECT_NE(Toolkit().GCaptureControl, grid);
+    EXPECT_NE(Manager->Capture(), grid);
     EXPECT_EQ(grid->DownCol, -1);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 10 + 14, 12);
     EXPECT_TRUE(Log.empty());
@@ -270,10 +270,10 @@ TEST_F(CheckGridTest, GridSelectionAndHoverThroughTheHost)
     auto* other = Make(desk_, "other", 100, 100, 10, 10);
     PaintFrame();
     Router->MouseMoved(0, 105, 105);
-    EXPECT_EQ(Toolkit().GMouseEntryControl, other);
+    EXPECT_EQ(Manager->MouseEntry(), other);
     Router->MouseMoved(0, rx, ry);
     EXPECT_EQ(Log, (std::vector<std::string> {"Move(0,0)"}));
-    EXPECT_EQ(Toolkit().GMouseEntryControl, nullptr);
+    EXPECT_EQ(Manager->MouseEntry(), nullptr);
     EXPECT_TRUE(other->IsMouseOut);
 }
 
@@ -285,7 +285,7 @@ TEST_F(CheckGridTest, GridClickSelectsOnlyInDesignMode)
     };
     for (const bool design : {false, true}) {
         Log.clear();
-        Toolkit().GDesignMode = design;
+        Manager->SetDesignMode(design);
         EXPECT_FALSE(grid->Click(12, 12));
         EXPECT_EQ(Log, design ? std::vector<std::string> {"Click(12,12)"} : std::vector<std::string> {});
     }
@@ -307,7 +307,7 @@ TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
 
     // Extreme sizes from a layout file paint (design mode, frames included) and hit-test without
     // overflowing; only a positive step has cells.
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     struct TCase {
         int32_t ColWidth, Coloffset, RowHeight, Rowoffset;
         bool HasCells;
@@ -339,7 +339,7 @@ TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
 
 TEST_F(CheckGridTest, DesignModeDragMovesBoxesAndImagesButNotGrids)
 {
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     TDCheckBox* box = MakeBox("box", 10, 10, "");
     auto* image = Make<TDImage>(desk_, "image", 10, 40, 12, 12);
     image->SetFaceIndex(1);
@@ -353,11 +353,11 @@ TEST_F(CheckGridTest, DesignModeDragMovesBoxesAndImagesButNotGrids)
     for (const TCase& c : {TCase {box, 25}, TCase {image, 25}, TCase {grid, 10}}) {
         const int32_t x = c.Control->Left + 2, y = c.Control->Top + 2;
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
-        EXPECT_EQ(Toolkit().GSelectedControl, c.Control) << c.Control->Name;
+        EXPECT_EQ(Manager->Selected(), c.Control) << c.Control->Name;
         Router->MouseMoved(ssLeft, x + 15, y);
         Router->MouseReleased(TMouseButton::mbLeft, 0, x + 15, y);
         EXPECT_EQ(c.Control->Left, c.ExpectedLeft) << c.Control->Name;
-        EXPECT_EQ(Toolkit().GCaptureControl, nullptr) << c.Control->Name;
+        EXPECT_EQ(Manager->Capture(), nullptr) << c.Control->Name;
     }
 }
 

@@ -79,9 +79,9 @@ TEST_F(ChrCellTest, FiguresAreReachedThroughTheirCodes)
     // Visible goes through the mouse-focus rule.
     cell->SetMouseFocus();
     ASSERT_TRUE(SetProperty(*cell, "Visible", int64_t(0)));
-    EXPECT_EQ(Toolkit().GMouseFocusControl, nullptr);
+    EXPECT_EQ(Manager->MouseFocus(), nullptr);
     ASSERT_TRUE(SetProperty(*cell, "Visible", int64_t(1)));
-    EXPECT_EQ(Toolkit().GMouseFocusControl, cell);
+    EXPECT_EQ(Manager->MouseFocus(), cell);
 }
 
 TEST_F(ChrCellTest, DrawsOnlyItsFrameAndOnlyInDesignMode)
@@ -114,8 +114,8 @@ TEST_F(ChrCellTest, DrawsOnlyItsFrameAndOnlyInDesignMode)
     EXPECT_TRUE(game == Engine->CopyFrame());
     EXPECT_EQ(paints, 1);
 
-    Toolkit().GDesignMode = true;
-    Toolkit().GSelectedControl = selected;
+    Manager->SetDesignMode(true);
+    Manager->Select(selected);
     PaintFrame();
     ExpectGolden("chr_cell_design");
 }
@@ -128,7 +128,7 @@ TEST_F(ChrCellTest, PressAndDragThroughTheHost)
     PaintFrame();
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 25, false);
     EXPECT_TRUE(cell->Pressed);
-    EXPECT_EQ(Toolkit().GCaptureControl, cell);
+    EXPECT_EQ(Manager->Capture(), cell);
     Router->MouseMoved(ssLeft, 150, 110);
     EXPECT_FALSE(cell->Pressed);
     // A cell floats like a plain control: the game drag steps only inside the margins.
@@ -139,19 +139,19 @@ TEST_F(ChrCellTest, PressAndDragThroughTheHost)
     EXPECT_EQ(cell->LastX, 31);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 31, 26);
     EXPECT_FALSE(cell->Pressed);
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Manager->Capture(), nullptr);
     EXPECT_EQ(Log, (std::vector<std::string> {"cell:MouseDown(30,25)", "cell:Click(31,26)", "cell:MouseUp(31,26)"}));
 
     // Design mode drags it freely.
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 25, false);
     Router->MouseMoved(ssLeft, 40, 20);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 40, 20);
     EXPECT_EQ(cell->GetBoundsRect(), (TRect {31, 16, 101, 36}));
-    EXPECT_EQ(Toolkit().GSelectedControl, cell);
+    EXPECT_EQ(Manager->Selected(), cell);
 
     // A disabled cell takes no press.
-    Toolkit().GDesignMode = false;
+    Manager->SetDesignMode(false);
     cell->SetEnabled(false);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 40, 20, false);
     EXPECT_FALSE(cell->Pressed);

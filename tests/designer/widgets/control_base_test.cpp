@@ -11,11 +11,11 @@ namespace {
 
 class ControlBaseTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
-
+    ControlBaseTest() { WinManager.Adopt(Root.get()); }
     void TearDown() override { Root.reset(); }
     TDControl* New(TComponent* owner = nullptr) { return CreateControl<TDControl>(owner ? owner : Root.get()); }
 
+    TDWinManager WinManager; // a fresh window manager (and toolkit state) for each test
     std::unique_ptr<TDControl> Root = std::make_unique<TDControl>(nullptr);
 };
 
@@ -45,7 +45,7 @@ TEST_F(ControlBaseTest, NewControlHasTheDocumentedDefaults)
     EXPECT_EQ(c->ImageVal->ImageIdx, 0);
     EXPECT_EQ(c->ImageVal->ImageLib, TImageLib::csNone);
 
-    Toolkit().GCreateAsChild = true;
+    WinManager.SetCreateAsChild(true);
     TDControl* child = New();
     EXPECT_EQ(child->DParent, Root.get());
     EXPECT_EQ(Root->Children, std::vector<TDControl*> {child});
@@ -87,7 +87,7 @@ TEST_F(ControlBaseTest, ScaleResizesAndZeroIsIgnored)
 
 TEST_F(ControlBaseTest, ScreenCoordinatesAddTheAncestorsDrawingOrigins)
 {
-    Toolkit().GCreateAsChild = true;
+    WinManager.SetCreateAsChild(true);
     TDControl* outer = New();
     outer->SetLeft(100);
     TDControl* inner = New(outer);
@@ -110,7 +110,7 @@ TEST_F(ControlBaseTest, BringChildToFrontKeepsWindowStyles)
         using TDControl::TDControl;
         bool IsWindowClass() const override { return true; }
     };
-    Toolkit().GCreateAsChild = true;
+    WinManager.SetCreateAsChild(true);
     TDControl* a = CreateControl<TWin>(Root.get());
     TDControl* top = CreateControl<TWin>(Root.get());
     top->SetControlStyle(TDControlStyle::dsTop);

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        Toolkit().GDesignMode = true;
+        Manager->SetDesignMode(true);
         Background = Make(nullptr, "DBackground", 0, 0, 160, 120);
         Background->SetIsBackground(true);
         Manager->AddWindow(Background, true);
@@ -45,14 +45,14 @@ TEST_F(DesignModeTest, PressSelectsTheTopmostControlAndDragMovesItsDrawingPositi
     ExpectGolden("widgets_design_before");
 
     Drag(55, 45, 4, 3, 5); // on "later" (surface 50..80, 40..70)
-    EXPECT_EQ(Toolkit().GSelectedControl, later);
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Manager->Selected(), later);
+    EXPECT_EQ(Manager->Capture(), nullptr);
     EXPECT_EQ(later->Left, 50);
     EXPECT_EQ(later->Top, 35);
     EXPECT_EQ(later->AnchorLeft(), 30); // a drag leaves the anchor position as it was
     EXPECT_EQ(Log, (std::vector<std::string> {"later:MouseDown(35,25)", "later:Click(55,40)", "later:MouseUp(55,40)"}));
     Drag(40, 35, -2, 0, 5); // on "child": the window's first child
-    EXPECT_EQ(Toolkit().GSelectedControl, child);
+    EXPECT_EQ(Manager->Selected(), child);
     EXPECT_EQ(child->Left, 0);
     PaintFrame();
     ExpectGolden("widgets_design_after_drag");
@@ -60,7 +60,7 @@ TEST_F(DesignModeTest, PressSelectsTheTopmostControlAndDragMovesItsDrawingPositi
 
 TEST_F(DesignModeTest, DragRules)
 {
-    Toolkit().SetScreenSize(160, Toolkit().ScreenHeight());
+    Manager->SetScreenSize(160, Manager->ScreenHeight());
     struct TCase {
         const char* Name;
         TDragRule Rule;
@@ -86,9 +86,9 @@ TEST_F(DesignModeTest, DragRules)
     };
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.Name);
-        Toolkit().GDesignMode = tc.Design;
+        Manager->SetDesignMode(tc.Design);
         auto* c = CreateControl<test::TTestWindow>(Background);
-        c->Drag = TDesignDrag(tc.Rule);
+        c->Rule = tc.Rule;
         c->Name = "c";
         c->SetLeft(30);
         c->SetTop(30);
@@ -105,7 +105,7 @@ TEST_F(DesignModeTest, DragRules)
 
 TEST_F(DesignModeTest, FloatingWindowJumpsBackUnderThePointerAfterTheEdge)
 {
-    Toolkit().GDesignMode = false;
+    Manager->SetDesignMode(false);
     TDControl* w = Make(Background, "w", 30, 30, 20, 20);
     w->SetFloating(true);
     PaintFrame();
@@ -121,7 +121,7 @@ TEST_F(DesignModeTest, ProgressBarDraggedBeyondItsParentDragsTheParent)
 {
     TDControl* parent = Make(Background, "parent", 20, 20, 60, 40);
     auto* bar = Make<test::TTestWindow>(parent, "bar", 10, 10, 20, 10);
-    bar->Drag = TDesignDrag(TDragRule::InsideParent);
+    bar->Rule = TDragRule::InsideParent;
     PaintFrame();
     Drag(35, 35, 5, 0, 2); // inside the parent: the bar moves
     EXPECT_EQ(bar->Left, 20);
@@ -134,9 +134,9 @@ TEST_F(DesignModeTest, ProgressBarDraggedBeyondItsParentDragsTheParent)
 TEST_F(DesignModeTest, ButtonRuleHandsTheDragToItsHandler)
 {
     auto* b = Make<test::TTestWindow>(Background, "b", 30, 30, 20, 20);
-    b->Drag = TDesignDrag(TDragRule::Button);
+    b->Rule = TDragRule::Button;
     int calls = 0;
-    b->Drag.OnGUIMove = [&](TDControl* sender, int32_t& x, int32_t&, int32_t& spotX, int32_t&) {
+    b->OnGUIMove = [&](TDControl* sender, int32_t& x, int32_t&, int32_t& spotX, int32_t&) {
         ++calls;
         sender->SetDrawLeft(sender->Left + (x - spotX) * 2); // moves twice as far, horizontally only
         spotX = x;
@@ -155,27 +155,25 @@ TEST_F(DesignModeTest, PenetratingControlCannotBeSelectedByPointing)
     glass->SetPenetrate(true);
     PaintFrame();
     Drag(30, 30, 0, 0, 0);
-    EXPECT_EQ(Toolkit().GSelectedControl, w);
+    EXPECT_EQ(Manager->Selected(), w);
 }
 
-TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
+TEST_F(DesignModeTest, NudgesAndSizeToImageActOnTheSelection)
 {
     TDControl* w = Make(Background, "w", 20, 20, 10, 10);
     w->SetFaceIndex(0);
     PaintFrame();
-    EXPECT_FALSE(DesignHotKey(VK_UP, ssCtrl)); // nothing selected
+    TDesignTool& tool = Manager->DesignTool();
+    EXPECT_FALSE(tool.Nudge(TNudgeKey::Up)); // nothing selected
     Drag(25, 25, 0, 0, 0);
-    ASSERT_EQ(Toolkit().GSelectedControl, w);
-    Router->OnHotKey = &DesignHotKey;
-    Router->KeyPressed(VK_RIGHT, ssCtrl, "");
-    Router->KeyPressed(VK_RIGHT, ssCtrl, "");
-    Router->KeyPressed(VK_UP, ssCtrl, "");
+    ASSERT_EQ(Manager->Selected(), w);
+    for (TNudgeKey key : {TNudgeKey::Right, TNudgeKey::Right, TNudgeKey::Up})
+        EXPECT_TRUE(tool.Nudge(key));
     EXPECT_EQ(w->Left, 22);
     EXPECT_EQ(w->AnchorLeft(), 22);
     EXPECT_EQ(w->Top, 19);
-    EXPECT_FALSE(DesignHotKey(VK_RIGHT, 0)); // without Ctrl
     // F2 sizes the control to its face image (the library is resolved by the last paint).
-    EXPECT_TRUE(DesignHotKey(VK_F2, 0));
+    EXPECT_TRUE(tool.Nudge(TNudgeKey::SizeToImage));
     EXPECT_EQ(w->Width, 40);
     EXPECT_EQ(w->Height, 30);
     PaintFrame();
@@ -183,7 +181,7 @@ TEST_F(DesignModeTest, HotKeysNudgeAndSizeTheSelection)
     // The grouping windows and the bottom bar are never nudged.
     for (const char* name : {"FGUITEMP3", "DBottom"}) {
         w->Name = name;
-        EXPECT_FALSE(DesignHotKey(VK_LEFT, ssCtrl));
+        EXPECT_FALSE(tool.Nudge(TNudgeKey::Left));
         EXPECT_EQ(w->Left, 22);
     }
 }

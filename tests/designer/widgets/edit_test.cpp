@@ -156,13 +156,13 @@ TEST_F(EditTest, IntegerClamps)
     Edit->SetMaxNum(0);
     Edit->SetMinNum(10);
     Edit->SetText("3");
-    TDControl::ClearFocus();
+    Manager->ClearFocus();
     EXPECT_EQ(Edit->GetText(), "10");
 
     Edit->SetMinNum(0);
     Edit->SetText("3");
     Edit->SetFocused();
-    TDControl::ClearFocus();
+    Manager->ClearFocus();
     EXPECT_EQ(Edit->GetText(), "3");
 }
 

@@ -43,13 +43,13 @@ TEST_F(FocusCaptureTest, PressOnAnEditGivesMouseAndKeyFocusAndAnotherPressTakesT
 {
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 20, 20, false); // e1 at surface (15..55, 15..27)
     Router->MouseReleased(TMouseButton::mbLeft, 0, 20, 20);
-    EXPECT_EQ(Toolkit().GMouseFocusControl, Edit1);
-    EXPECT_EQ(Toolkit().GFocusedControl, Edit1);
+    EXPECT_EQ(Manager->MouseFocus(), Edit1);
+    EXPECT_EQ(Manager->Focused(), Edit1);
     Log.clear();
     // The button takes the mouse focus; the edit loses the key focus (LoseFocusOnClick).
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 75, 20, false);
-    EXPECT_EQ(Toolkit().GMouseFocusControl, Button);
-    EXPECT_EQ(Toolkit().GFocusedControl, nullptr);
+    EXPECT_EQ(Manager->MouseFocus(), Button);
+    EXPECT_EQ(Manager->Focused(), nullptr);
     EXPECT_EQ(Log, (Events {"btn:MouseDown(65,10)", "e1:Leave"}));
 }
 
@@ -59,15 +59,15 @@ TEST_F(FocusCaptureTest, TabMovesTheFocusThroughTheVisibleEditsAndTheTabStillArr
     Edit2->SetVisible(false);
     Log.clear();
     Router->KeyPressed(VK_TAB, 0, "\t");
-    EXPECT_EQ(Toolkit().GFocusedControl, Edit3);
+    EXPECT_EQ(Manager->Focused(), Edit3);
     // The Tab character goes to the key-down control e1, whose base KeyPress takes keys only
     // while it holds the focus.
     EXPECT_EQ(Log, (Events {"e1:KeyDown(9)", "e1:Leave", "e3:Enter"}));
     Router->KeyReleased(VK_TAB, 0);
-    EXPECT_EQ(Toolkit().GKeyDownControl, nullptr);
+    EXPECT_EQ(Manager->KeyDownControl(), nullptr);
     Log.clear();
     Router->KeyPressed(VK_TAB, 0, "\t"); // wraps to the first visible edit
-    EXPECT_EQ(Toolkit().GFocusedControl, Edit1);
+    EXPECT_EQ(Manager->Focused(), Edit1);
     EXPECT_EQ(Log, (Events {"e3:KeyDown(9)", "e3:Leave", "e1:Enter"}));
     Router->KeyReleased(VK_TAB, 0);
     // Without a key-down control the character goes to the focus control.
@@ -84,7 +84,7 @@ TEST_F(FocusCaptureTest, KeysReachOnlyAUsableFocusControl)
     Log.clear();
     uint16_t key = 'A';
     EXPECT_FALSE(Manager->KeyDown(key, 0));
-    EXPECT_EQ(Toolkit().GFocusedControl, nullptr); // an unusable focus is cleared when a key arrives
+    EXPECT_EQ(Manager->Focused(), nullptr); // an unusable focus is cleared when a key arrives
     EXPECT_EQ(Log, Events {"e1:Leave"});
     char c = 'a';
     EXPECT_FALSE(Manager->KeyPress(c));
@@ -116,13 +116,13 @@ TEST_F(FocusCaptureTest, CapturedControlGetsEveryMoveInItsParentsCoordinates)
     std::vector<std::pair<int, int>> moves;
     Button->OnMouseMove = [&](TDControl*, TShiftState, int32_t x, int32_t y) { moves.emplace_back(x, y); };
     Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 75, 20);
-    ASSERT_EQ(Toolkit().GCaptureControl, Button);
-    EXPECT_EQ(Toolkit().GSelectedControl, Button);
+    ASSERT_EQ(Manager->Capture(), Button);
+    EXPECT_EQ(Manager->Selected(), Button);
     EXPECT_TRUE(Manager->MouseMove(ssLeft, 150, 110)); // far outside every window
     EXPECT_EQ(moves, (std::vector<std::pair<int, int>> {{140, 100}}));
     Manager->MouseUp(TMouseButton::mbLeft, 0, 150, 110);
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
-    EXPECT_EQ(Toolkit().GSelectedControl, Button); // the selection outlives the capture
+    EXPECT_EQ(Manager->Capture(), nullptr);
+    EXPECT_EQ(Manager->Selected(), Button); // the selection outlives the capture
 }
 
 TEST_F(FocusCaptureTest, CaptureThatStopsAnsweringMovesIsDropped)
@@ -134,7 +134,7 @@ TEST_F(FocusCaptureTest, CaptureThatStopsAnsweringMovesIsDropped)
     auto* deaf = Make<TDeaf>(Window, "deaf", 0, 60, 10, 10);
     deaf->CaptureMouse();
     EXPECT_TRUE(Manager->MouseMove(0, 50, 50));
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Manager->Capture(), nullptr);
 }
 
 TEST_F(FocusCaptureTest, NothingUnderThePointer)
@@ -150,12 +150,13 @@ TEST_F(FocusCaptureTest, ModalWindowTakesTheInputAndHiddenOnesLeaveTheList)
     Watch(modal);
     TDControl* stale = Make(nullptr, "stale", 0, 0, 10, 10);
     stale->SetVisible(false);
-    Toolkit().GModalWindows = {modal, stale};
+    Manager->PushModal(modal);
+    Manager->PushModal(stale);
     PaintFrame();
     Log.clear();
     // A press on the window below reaches the modal window (in its own coordinates), not it.
     EXPECT_TRUE(Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 20, 20));
-    EXPECT_EQ(Toolkit().GModalWindows, std::vector<TDControl*> {modal});
+    EXPECT_EQ(Manager->ModalWindows(), std::vector<TDControl*> {modal});
     EXPECT_TRUE(Log.empty());
     EXPECT_TRUE(Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 110, 90));
     EXPECT_EQ(Log, Events {"modal:MouseDown(110,90)"});
@@ -163,7 +164,7 @@ TEST_F(FocusCaptureTest, ModalWindowTakesTheInputAndHiddenOnesLeaveTheList)
     // Esc hides the modal window and takes it off the list.
     EXPECT_TRUE(Manager->EscClose());
     EXPECT_FALSE(modal->Visible);
-    EXPECT_TRUE(Toolkit().GModalWindows.empty());
+    EXPECT_TRUE(Manager->ModalWindows().empty());
     Log.clear();
     Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 75, 20);
     EXPECT_EQ(Log, Events {"btn:MouseDown(65,10)"});
@@ -180,13 +181,14 @@ TEST_F(FocusCaptureTest, ClickDropsTheHiddenModalWindowsItMeets)
     hiddenMid->SetVisible(false);
     hiddenTop->SetVisible(false);
     low->SetVisible(false);
-    Toolkit().GModalWindows = {low, modal, hiddenMid, hiddenTop};
+    for (TDControl* w : {low, modal, hiddenMid, hiddenTop})
+        Manager->PushModal(w);
     PaintFrame(); // lays out the clip rectangles that hit tests read
     Manager->Click(110, 90);
-    EXPECT_EQ(Toolkit().GModalWindows, (std::vector<TDControl*> {low, modal}));
+    EXPECT_EQ(Manager->ModalWindows(), (std::vector<TDControl*> {low, modal}));
     modal->SetVisible(false);
     Manager->Click(110, 90);
-    EXPECT_TRUE(Toolkit().GModalWindows.empty());
+    EXPECT_TRUE(Manager->ModalWindows().empty());
 }
 
 TEST_F(FocusCaptureTest, HiddenWindowStaysListedButIsNeitherPaintedNorOffered)
@@ -207,29 +209,24 @@ TEST_F(FocusCaptureTest, HiddenWindowStaysListedButIsNeitherPaintedNorOffered)
 }
 
 // Two window managers side by side: a press through one of them captures, selects and focuses in
-// that manager's state only, which the controls reach through their root window; the newest state
-// stays the active one for code outside the controls.
+// that manager's state only, which the controls reach through their root window.
 TEST_F(FocusCaptureTest, EachWindowManagerKeepsItsOwnStateReachedThroughTheRoot)
 {
     auto other = std::make_unique<TDWinManager>();
-    ASSERT_EQ(&Toolkit(), &other->State());
-    EXPECT_EQ(&Button->Toolkit(), &Manager->State());
+    EXPECT_EQ(Button->Manager(), Manager.get());
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 20, 20, false); // e1
     Router->MouseReleased(TMouseButton::mbLeft, 0, 20, 20);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 75, 20, false); // the button takes the capture
-    EXPECT_EQ(Manager->State().GCaptureControl, Button);
-    EXPECT_EQ(Manager->State().GSelectedControl, Button);
-    EXPECT_EQ(Manager->State().GMouseFocusControl, Button);
-    for (TDControl* slot : {other->State().GCaptureControl, other->State().GSelectedControl,
-                            other->State().GMouseFocusControl, other->State().GFocusedControl})
+    EXPECT_EQ(Manager->Capture(), Button);
+    EXPECT_EQ(Manager->Selected(), Button);
+    EXPECT_EQ(Manager->MouseFocus(), Button);
+    for (TDControl* slot : {other->Capture(), other->Selected(), other->MouseFocus(), other->Focused()})
         EXPECT_EQ(slot, nullptr);
     // Freed with the capture held: the window leaves its manager's list and the slots of its state.
     FreeControl(Window);
     EXPECT_TRUE(Manager->Windows().empty());
-    EXPECT_EQ(Manager->State().GCaptureControl, nullptr);
-    EXPECT_EQ(Manager->State().GSelectedControl, nullptr);
-    other.reset();
-    EXPECT_EQ(&Toolkit(), &Manager->State());
+    EXPECT_EQ(Manager->Capture(), nullptr);
+    EXPECT_EQ(Manager->Selected(), nullptr);
 }
 
 } // namespace

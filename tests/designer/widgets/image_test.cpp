@@ -100,7 +100,7 @@ TEST_F(ImageTest, FacesInTheirDrawingWays)
     TDImage* designed = MakeImage("designed", 44, 70, 1);
     designed->SetDesignMarked(true);
     designed->SetGameVisible(false);
-    Toolkit().GMarkedDesign = true;
+    Manager->SetMarkedDesign(true);
     PaintFrame();
     ExpectGolden("image_states");
 }

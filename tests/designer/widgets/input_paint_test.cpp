@@ -45,12 +45,12 @@ TEST_F(InputPaintTest, HitTestReadsTheFacePixelOutsideDesignMode)
     EXPECT_FALSE(w->HitTest(12, 12));
     EXPECT_TRUE(w->HitTest(25, 25));
     EXPECT_FALSE(w->HitTest(50, 25)); // right edge exclusive
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     EXPECT_TRUE(w->HitTest(12, 12));
     w->SetPenetrate(true);
     EXPECT_FALSE(w->HitTest(25, 25));
     w->SetPenetrate(false);
-    Toolkit().GDesignMode = false;
+    Manager->SetDesignMode(false);
     // A stretched face is sampled at the scaled point; a real-area handler decides alone.
     w->SetWidth(80);
     w->SetHeight(60);
@@ -72,7 +72,7 @@ TEST_F(InputPaintTest, BackgroundClearsTheMouseFocusAndNeverTakesAMove)
     PaintFrame();
     w->SetMouseFocus();
     EXPECT_FALSE(Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 100, 100));
-    EXPECT_EQ(Toolkit().GMouseFocusControl, nullptr);
+    EXPECT_EQ(Manager->MouseFocus(), nullptr);
     bool handled = false;
     bg->OnBackgroundClick = [&](TDControl* sender) {
         handled = true;
@@ -162,8 +162,8 @@ TEST_F(InputPaintTest, PaintsFacesLayersSlicesAndOverlay)
     PaintFrame();
     EXPECT_EQ(anim->ImageVal->Frame, 1); // frame 4 (green) has offsets 2, 1
     ExpectGolden("widgets_paint_game");
-    Toolkit().GDesignMode = true;
-    Toolkit().GSelectedControl = slice;
+    Manager->SetDesignMode(true);
+    Manager->Select(slice);
     PaintFrame();
     ExpectGolden("widgets_paint_design");
     gFakeTick += 100;

@@ -48,20 +48,19 @@ TEST_F(LabelTest, MacrosAreFilledFromTheTableOrVanish)
     auto* l = CreateControl<TDLabel>(Root.get());
     l->SetCaption("Lv $STM(level) up");
     EXPECT_EQ(l->GetDisplayText(), "Lv  up");
-    Toolkit().GLabelMacros = [](std::string_view name, std::string_view arg) -> std::optional<std::string> {
+    Manager->SetLabelMacros([](std::string_view name, std::string_view arg) -> std::optional<std::string> {
         if (name == "LEVEL")
             return std::string("42");
         if (name == "ITEM")
             return "<" + std::string(arg) + ">";
         return std::nullopt;
-    };
+    });
     EXPECT_EQ(l->GetDisplayText(), "Lv 42 up");
     l->SetCaption("$STM(item_sword)-$STM(nope)-$STM(Item_a(b)c)!");
     EXPECT_EQ(l->GetDisplayText(), "<sword>--<a(b)c>!");
     // A table whose replacement holds a macro again stops after a bounded number of rounds.
-    Toolkit().GLabelMacros = [](std::string_view, std::string_view) -> std::optional<std::string> {
-        return std::string("$STM(x)");
-    };
+    Manager->SetLabelMacros(
+        [](std::string_view, std::string_view) -> std::optional<std::string> { return std::string("$STM(x)"); });
     l->SetCaption("$STM(x)");
     EXPECT_EQ(l->GetDisplayText(), "$STM(x)");
 }

@@ -12,15 +12,11 @@
 #include "designer/widgets/d_label.h"
 #include "designer/widgets/d_up_down.h"
 #include "designer/widgets/layout_binding.h"
-#include "designer/widgets/toolkit_state.h"
 
 namespace uiforge {
 namespace {
 
-class LayoutBinding : public ::testing::Test {
-protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
-};
+class LayoutBinding : public ::testing::Test {};
 
 TEST_F(LayoutBinding, OwnSlotsFollowTheKindAndBaseSlotsComeAlong)
 {

@@ -449,17 +449,17 @@ TEST_F(NoticeTest, RemembersWhetherTheTextChangedWhileFocused)
         bool Changed;
     };
     Play("note");
-    TDControl::ClearFocus();
+    Manager->ClearFocus();
     for (const TCase& c : {TCase {"x<BS>", false}, TCase {"x", true}, TCase {"", false}, TCase {"<BS>", true}}) {
         SCOPED_TRACE(c.Script);
         Notice->SetFocused();
         Play(c.Script);
         bool changedSeenByLeave = !c.Changed;
         Notice->OnLeave = [&](TDControl*) { changedSeenByLeave = Notice->FChanged; };
-        TDControl::ClearFocus();
+        Manager->ClearFocus();
         EXPECT_EQ(Notice->FChanged, c.Changed);
         EXPECT_EQ(changedSeenByLeave, c.Changed);
-        EXPECT_EQ(Toolkit().GFocusedControl, nullptr);
+        EXPECT_EQ(Manager->Focused(), nullptr);
     }
 }
 

@@ -39,26 +39,26 @@ TEST_F(OwnershipTest, DestroyedControlLeavesEveryListAndSlot)
         {"window list", [](TDControl* v, TDControl*, TDWinManager& m) { m.AddWindow(v, true); },
          [](TDControl*, TDWinManager& m, TDControl*) { return !m.Windows().empty(); }},
         {"capture and selection", [](TDControl* v, TDControl*, TDWinManager&) { v->CaptureMouse(); },
-         [](TDControl*, TDWinManager&, TDControl*) {
-             return Toolkit().GCaptureControl != nullptr || Toolkit().GSelectedControl != nullptr;
-         }},
+         [](TDControl*, TDWinManager& m, TDControl*) { return m.Capture() != nullptr || m.Selected() != nullptr; }},
         {"focus slots",
-         [](TDControl* v, TDControl*, TDWinManager&) {
-             Toolkit().GFocusedControl = Toolkit().GMouseFocusControl = Toolkit().GKeyDownControl =
-                 Toolkit().GMouseEntryControl = v;
+         [](TDControl* v, TDControl*, TDWinManager& m) {
+             m.SetFocused(v);
+             m.SetMouseFocus(v);
+             m.SetKeyDownControl(v);
+             m.SetMouseEntry(v);
          },
-         [](TDControl*, TDWinManager&, TDControl*) {
-             return Toolkit().GFocusedControl || Toolkit().GMouseFocusControl || Toolkit().GKeyDownControl ||
-                    Toolkit().GMouseEntryControl;
+         [](TDControl*, TDWinManager& m, TDControl*) {
+             return m.Focused() || m.MouseFocus() || m.KeyDownControl() || m.MouseEntry();
          }},
         {"window slots",
-         [](TDControl* v, TDControl*, TDWinManager&) {
-             Toolkit().GTopWindow = Toolkit().GPopupControl = Toolkit().GPopupMenu = v;
-             Toolkit().GModalWindows.push_back(v);
+         [](TDControl* v, TDControl*, TDWinManager& m) {
+             m.SetTopWindow(v);
+             m.SetPopupControl(v);
+             m.SetPopupMenu(v);
+             m.PushModal(v);
          },
-         [](TDControl*, TDWinManager&, TDControl*) {
-             return Toolkit().GTopWindow || Toolkit().GPopupControl || Toolkit().GPopupMenu ||
-                    !Toolkit().GModalWindows.empty();
+         [](TDControl*, TDWinManager& m, TDControl*) {
+             return m.TopWindow() || m.PopupControl() || m.PopupMenu() || !m.ModalWindows().empty();
          }},
         {"wheel target of another control",
          [](TDControl* v, TDControl* p, TDWinManager&) { p->Children.front()->SetWheelDControl(v); },
@@ -93,7 +93,7 @@ TEST_F(OwnershipTest, ChildrenOwnedElsewhereOutliveTheirParentWithoutADanglingPa
 {
     TDControl* holder = Make(nullptr, "holder", 0, 0, 10, 10);
     TDControl* parent = Make(nullptr, "parent", 0, 0, 100, 100);
-    Toolkit().GCreateAsChild = false;
+    Manager->SetCreateAsChild(false);
     TDControl* child = Make(holder, "child", 5, 5, 10, 10);
     TDControl::AddChild(parent, child);
     child->SetDParent(parent);
@@ -115,8 +115,8 @@ TEST_F(OwnershipTest, OwnerFreesWhatItOwnsAndTheTreeEmpties)
     delete window;
     EXPECT_TRUE(Root->Components().empty());
     EXPECT_TRUE(Manager->Windows().empty());
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
-    EXPECT_EQ(Toolkit().GSelectedControl, nullptr);
+    EXPECT_EQ(Manager->Capture(), nullptr);
+    EXPECT_EQ(Manager->Selected(), nullptr);
 }
 
 // A handler that frees the control its event runs on (or that control's window): the freeing
@@ -186,7 +186,7 @@ TEST_F(OwnershipTest, ControlFreedDuringItsOwnEventIsFreedAfterTheDispatch)
         tc.Fire(*Manager);
         PaintFrame();
         EXPECT_TRUE(freedInside);
-        EXPECT_FALSE(TDispatchScope::Active());
+        EXPECT_FALSE(Manager->Dispatching());
         // Whatever was freed is gone from the owner and the manager.
         for (TComponent* c : Root->Components())
             delete c;

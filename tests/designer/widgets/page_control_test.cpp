@@ -187,10 +187,10 @@ TEST_F(PageControlTest, PressSelectsTheTabUnderThePointer)
         const int32_t y = c.Type == TTabType::tpTop ? 10 : 6 + c.Offset;
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, x, y, false);
         EXPECT_TRUE(pc->Downed);
-        EXPECT_EQ(Toolkit().GCaptureControl, pc);
+        EXPECT_EQ(Manager->Capture(), pc);
         Router->MouseReleased(TMouseButton::mbLeft, 0, x, y);
         EXPECT_FALSE(pc->Downed);
-        EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+        EXPECT_EQ(Manager->Capture(), nullptr);
         const int32_t expected = c.Expected < 0 ? before : c.Expected;
         EXPECT_EQ(pc->TabIndex, expected) << int(c.Type) << " offset " << c.Offset << " spacing " << c.Spacing;
         for (int32_t i = 0; i < 3; ++i)
@@ -261,9 +261,9 @@ TEST_F(PageControlTest, EscHidesOnlyWithEscExit)
     EXPECT_TRUE(pc->EscClose());
     EXPECT_FALSE(pc->Visible);
     EXPECT_EQ(closes, 1);
-    EXPECT_EQ(Toolkit().GMouseFocusControl, nullptr);
+    EXPECT_EQ(Manager->MouseFocus(), nullptr);
     pc->SetVisible(true);
-    EXPECT_EQ(Toolkit().GMouseFocusControl, pc);
+    EXPECT_EQ(Manager->MouseFocus(), pc);
 }
 
 TEST_F(PageControlTest, DragsOnlyWhenFloating)
@@ -279,10 +279,10 @@ TEST_F(PageControlTest, DragsOnlyWhenFloating)
     drag();
     EXPECT_EQ(pc->GetBoundsRect().Left, 10);
     // Design mode alone does not drag a page control.
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     drag();
     EXPECT_EQ(pc->GetBoundsRect().Left, 10);
-    Toolkit().GDesignMode = false;
+    Manager->SetDesignMode(false);
     pc->SetFloating(true);
     drag();
     EXPECT_EQ(pc->GetBoundsRect(), (TRect {16, 14, 136, 34}));
@@ -325,8 +325,8 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     PaintFrame();
     ExpectGolden("page_control_states");
 
-    Toolkit().GDesignMode = true;
-    Toolkit().GSelectedControl = left;
+    Manager->SetDesignMode(true);
+    Manager->Select(left);
     hidden->SetGameVisible(false);
     PaintFrame();
     ExpectGolden("page_control_design");

@@ -44,40 +44,47 @@ public:
 };
 
 // A window-like widget: face image clipped to the window, animation layers, children, the end
-// paint event and the design overlay; it takes the capture on a press and drags by a rule.
+// paint event and the design overlay; it takes the capture on a press and the design tool drags it
+// by the rule the test gives.
 class TTestWindow : public TDControl {
 public:
-    explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Drag(rule)
+    explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Rule(rule)
     {
         SetFloating(false);
-        Drag.CreatedWidth = Toolkit().ScreenWidth();
-        Drag.CreatedHeight = Toolkit().ScreenHeight();
     }
     bool IsWindowClass() const override { return true; }
+    TDragRule DragRule() const override { return Rule; }
+    bool GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY) override
+    {
+        if (!OnGUIMove)
+            return false;
+        OnGUIMove(this, x, y, spotX, spotY);
+        return true;
+    }
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool result = TDControl::MouseDown(button, shift, x, y);
         if (result && !FreePending())
-            Drag.Press(*this, x, y);
+            DesignPress(*this, x, y);
         return result;
     }
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override
     {
         const bool result = TDControl::MouseMove(shift, x, y);
         if (result)
-            Drag.Move(*this, shift, x, y);
+            DesignMove(*this, shift, x, y);
         return result;
     }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool result = TDControl::MouseUp(button, shift, x, y);
-        Drag.Release(*this);
+        DesignRelease(*this);
         return result;
     }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
     {
-        TDispatchScope scope;
+        TDispatchScope scope(*this);
         ResolveImages();
         UpdateClipRect();
         if (OnDirectPaint) {
@@ -101,7 +108,8 @@ public:
         PaintDesignOverlay(canvas);
     }
 
-    TDesignDrag Drag;
+    TDragRule Rule;
+    TOnGUIMove OnGUIMove;
 };
 
 // An edit-like control: takes the key focus and joins its parent's Tab order.
@@ -123,7 +131,7 @@ protected:
         Start(160, 120);
         gFakeTick = 1000;
         FreshManager();
-        Root = std::make_unique<TComponent>(nullptr);
+        Root = std::make_unique<TControlOwner>(Manager.get());
         // Picture 0: 40 x 30 blue with a transparent 10 x 10 hole at its top-left corner;
         // 1: 12 x 12 orange; 2: 24 x 24 nine-slice frame; 3..5: animation frames.
         AddImage(0, 40, 30, [](int x, int y) { return x < 10 && y < 10 ? 0u : 0xFF3060C0u; });
@@ -152,10 +160,12 @@ protected:
     {
         Router.reset();
         Manager = std::make_unique<TDWinManager>();
-        Manager->State().SetScreenSize(160, 120);
-        Manager->State().GCreateAsChild = true;
-        Manager->State().Tick = &FakeTick;
+        Manager->SetScreenSize(160, 120);
+        Manager->SetCreateAsChild(true);
+        Manager->SetTickSource(&FakeTick);
         Router = std::make_unique<TInputRouter>(*Manager);
+        if (Root)
+            Root->SetManager(Manager.get());
         Router->SetPanelSize(160, 120);
     }
 
@@ -230,7 +240,7 @@ protected:
             EXPECT_EQ(c->Pressed, k.Enabled);
             Router->MouseReleased(TMouseButton::mbLeft, 0, k.UpX, k.UpY);
             EXPECT_EQ(Log, k.Expected) << k.UpX << " " << k.Enabled;
-            EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+            EXPECT_EQ(Manager->Capture(), nullptr);
             EXPECT_FALSE(c->Pressed);
         }
     }
@@ -289,7 +299,7 @@ protected:
     TTestImages Images;
     std::unique_ptr<TDWinManager> Manager;
     std::unique_ptr<TInputRouter> Router;
-    std::unique_ptr<TComponent> Root;
+    std::unique_ptr<TControlOwner> Root;
     std::vector<std::string> Log;
 };
 
@@ -318,11 +328,11 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        Toolkit().GClipboardPort = &Clipboard;
+        Manager->SetClipboardPort(&Clipboard);
     }
     void TearDown() override
     {
-        Toolkit().GClipboardPort = nullptr;
+        Manager->SetClipboardPort(nullptr);
         WidgetFixture::TearDown();
     }
 

@@ -92,10 +92,10 @@ TEST_F(WindowTest, PressAndShowBringToFrontByStyle)
     // Writing true to a visible window brings it to the front too.
     b->SetVisible(true);
     EXPECT_EQ(ChildNames(desk), (std::vector<std::string> {"bottom", "a", "b", "top"}));
-    EXPECT_EQ(Toolkit().GMouseFocusControl, b);
+    EXPECT_EQ(Manager->MouseFocus(), b);
     // Hiding the mouse-focus window clears the mouse focus.
     b->SetVisible(false);
-    EXPECT_EQ(Toolkit().GMouseFocusControl, nullptr);
+    EXPECT_EQ(Manager->MouseFocus(), nullptr);
     EXPECT_FALSE(b->Visible);
     // An auto-free window is freed when hidden.
     TControlRef ref(a);
@@ -151,9 +151,9 @@ TEST_F(WindowTest, DragsFreelyInDesignModeAndWithinTheMarginsInGame)
     EXPECT_EQ(w->Top, 25);
     EXPECT_FALSE(w->Downed()) << "the pointer left the window";
     Router->MouseReleased(TMouseButton::mbLeft, 0, 45, 115);
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Manager->Capture(), nullptr);
     // Design mode: no margins.
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     w->SetFloating(false);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 40, 30, false);
     Router->MouseMoved(ssLeft, 38, 2);
@@ -228,8 +228,8 @@ TEST_F(WindowTest, PaintsEveryDrawMode)
     EXPECT_EQ(percent->Left, 25);
     EXPECT_EQ(percent->Top, 15);
     ExpectGolden("window_modes");
-    Toolkit().GDesignMode = true;
-    Toolkit().GSelectedControl = plain;
+    Manager->SetDesignMode(true);
+    Manager->Select(plain);
     plain->SetGameVisible(false);
     auto* design = Make<TDWindow>(desk, "design", 2, 80, 40, 30);
     design->SetFaceIndex(0);
@@ -307,7 +307,7 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 25, false);
     EXPECT_TRUE(h->Downed());
     EXPECT_EQ(frame->Children.front(), h);
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     Router->MouseMoved(ssLeft, 40, 30);
     EXPECT_EQ(h->Left, 15);
     EXPECT_EQ(h->Top, 10);
@@ -316,7 +316,7 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
     EXPECT_EQ(frame->Left, 110);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 140, 30);
     EXPECT_FALSE(h->Downed());
-    EXPECT_EQ(Toolkit().GCaptureControl, nullptr);
+    EXPECT_EQ(Manager->Capture(), nullptr);
 }
 
 class PopUpMenuTest : public WindowTest {
@@ -334,7 +334,7 @@ protected:
             Log.push_back("pop(" + std::to_string(index) + "," + (target ? target->Name : "-") + "," + user + ")");
         };
         m->SetVisible(true);
-        Toolkit().GPopupMenu = m; // the window manager hands the menu every mouse event while it is open
+        Manager->SetPopupMenu(m); // the window manager hands the menu every mouse event while it is open
         return m;
     }
 };

@@ -57,8 +57,6 @@ std::vector<TScreenRow> WindowRows()
 
 class DesignerWindowsTest : public ::testing::Test {
 protected:
-    TToolkitState ToolkitState; // a fresh toolkit state for each test
-
     void SetUp() override
     {
         registry.Add({"TWindowScreen", "", test::TableScreen(WindowRows)});
@@ -103,7 +101,7 @@ TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
     // The grouping windows' labels read as written, not as bytes of another code page.
     EXPECT_FALSE(form.TreeView->findItems(QString::fromUtf8("英雄UI"), Qt::MatchExactly).isEmpty());
     QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(item).center());
-    EXPECT_EQ(Toolkit().GSelectedControl, win);
+    EXPECT_EQ(form.App().Selected(), win);
     EXPECT_EQ(form.ComponentInspector->Instance(), win);
     ASSERT_NE(form.ComponentInspector->ItemOf("GUI0100.ALeft"), nullptr);
 

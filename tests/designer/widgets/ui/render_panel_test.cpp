@@ -145,7 +145,7 @@ TEST_F(RenderPanelTest, QtInputSequencesBecomeToolkitEventsInOrder)
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.Name);
         Edit->SetFocused();
-        Toolkit().GKeyDownControl = nullptr;
+        Manager->SetKeyDownControl(nullptr);
         Log.clear();
         tc.Input();
         EXPECT_EQ(Log, tc.Expected);
@@ -154,11 +154,13 @@ TEST_F(RenderPanelTest, QtInputSequencesBecomeToolkitEventsInOrder)
 
 TEST_F(RenderPanelTest, HotKeysAreTakenBeforeTheWidgets)
 {
-    Toolkit().GDesignMode = true;
+    Manager->SetDesignMode(true);
     PaintFrame();
     QTest::mouseClick(Panel.get(), Qt::LeftButton, {}, QPoint(20, 20));
-    ASSERT_EQ(Toolkit().GSelectedControl, Edit);
-    Router->OnHotKey = &DesignHotKey;
+    ASSERT_EQ(Manager->Selected(), Edit);
+    Router->OnHotKey = [this](uint16_t key, TShiftState shift) {
+        return key == VK_DOWN && (shift & ssCtrl) != 0 && Manager->DesignTool().Nudge(TNudgeKey::Down);
+    };
     Log.clear();
     QTest::keyClick(Panel.get(), Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(Edit->Top, 11);
@@ -182,21 +184,21 @@ TEST_F(RenderPanelTest, ShowsThePresentedFrame)
 TEST_F(RenderPanelTest, ClipboardRoundTripsGbkThroughQt)
 {
     TQtClipboard clipboard;
-    Toolkit().GClipboardPort = &clipboard;
+    Manager->SetClipboardPort(&clipboard);
     std::vector<std::string> errors;
     auto previous = SetApplicationExceptionHandler([&](const std::string& m) { errors.push_back(m); });
-    SetClipboardText("\xD6\xD0\xCE\xC4 ab", "Clip [exception] 1 ");
+    SetClipboardText(*Edit, "\xD6\xD0\xCE\xC4 ab", "Clip [exception] 1 ");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("中文 ab"));
-    EXPECT_EQ(GetClipboardText("Clip [exception] 2 "), "\xD6\xD0\xCE\xC4 ab");
+    EXPECT_EQ(GetClipboardText(*Edit, "Clip [exception] 2 "), "\xD6\xD0\xCE\xC4 ab");
     EXPECT_TRUE(errors.empty());
 
     struct TFailing : TClipboardPort {
         void SetText(const std::string&) override { throw std::runtime_error("busy"); }
         std::string GetText() override { throw std::runtime_error("locked"); }
     } failing;
-    Toolkit().GClipboardPort = &failing;
-    SetClipboardText("x", "Clip [exception] 7 ");
-    EXPECT_EQ(GetClipboardText("Clip [exception] 8 "), "");
+    Manager->SetClipboardPort(&failing);
+    SetClipboardText(*Edit, "x", "Clip [exception] 7 ");
+    EXPECT_EQ(GetClipboardText(*Edit, "Clip [exception] 8 "), "");
     EXPECT_EQ(errors, (std::vector<std::string> {"Clip [exception] 7 busy", "Clip [exception] 8 locked"}));
     SetApplicationExceptionHandler(previous);
 }
@@ -204,7 +206,7 @@ TEST_F(RenderPanelTest, ClipboardRoundTripsGbkThroughQt)
 TEST_F(RenderPanelTest, CaptureGrabsTheMouseForThePanelWhileAControlHoldsIt)
 {
     TQtMouseCapture capture(Panel.get());
-    Toolkit().GMouseCapturePort = &capture;
+    Manager->SetMouseCapturePort(&capture);
     Panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Panel.get()));
     Edit->CaptureMouse();

@@ -20,16 +20,7 @@ using Json = nlohmann::ordered_json;
 namespace launchsmith {
 namespace {
 
-struct RecordingPrompter : IPrompter {
-    std::vector<std::string> shown;
-    void Message(std::string_view text, std::string_view, TMessageIcon) override { shown.emplace_back(text); }
-    bool Ask(std::string_view text, std::string_view, TMessageIcon) override
-    {
-        shown.emplace_back(text);
-        return false;
-    }
-    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
-};
+using testsupport::RecordingPrompter;
 
 struct RecordingView : ILauncherView {
     std::vector<std::string> status;

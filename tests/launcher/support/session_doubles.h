@@ -42,6 +42,21 @@ struct SilentPrompter : launchsmith::IPrompter {
     std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 };
 
+// Keeps every box text shown or asked; answers No and chooses no folder.
+struct RecordingPrompter : launchsmith::IPrompter {
+    std::vector<std::string> shown;
+    void Message(std::string_view text, std::string_view, launchsmith::TMessageIcon) override
+    {
+        shown.emplace_back(text);
+    }
+    bool Ask(std::string_view text, std::string_view, launchsmith::TMessageIcon) override
+    {
+        shown.emplace_back(text);
+        return false;
+    }
+    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
 // Posted tasks run at once; the test calls the session's Work() and raises the socket's events.
 struct ManualLoop final : launchsmith::TSessionLoop {
     ScriptedSocket socket;

@@ -3,6 +3,7 @@
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/support/session_doubles.h"
 #include "tests/launcher/ui/find_widget.h"
 #include "common/text_codec.h"
 
@@ -19,16 +20,7 @@ namespace fs = std::filesystem;
 namespace launchsmith {
 namespace {
 
-struct CollectingPrompter : IPrompter {
-    std::vector<std::string> shown;
-    void Message(std::string_view text, std::string_view, TMessageIcon) override { shown.emplace_back(text); }
-    bool Ask(std::string_view text, std::string_view, TMessageIcon) override
-    {
-        shown.emplace_back(text);
-        return false;
-    }
-    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
-};
+using testsupport::RecordingPrompter;
 
 using clicks::Find;
 using testsupport::PcWindow;
@@ -36,7 +28,7 @@ using testsupport::PcWindow;
 TEST(NewPCForm, EditedSettingIsSavedAndFoundByTheNextWindow)
 {
     const fs::path dir = fixtures::FreshTempDir("newpc_form_save");
-    CollectingPrompter prompter;
+    RecordingPrompter prompter;
     {
         PcWindow window(dir, &prompter);
         TNewPCForm& form = window.form;
@@ -82,7 +74,7 @@ TEST(NewPCForm, TheTreeOpensTheGroupsTheListAsksFor)
     // The last server of a group decides: A stays closed, B opens.
     fixtures::WriteBytes(dir / "GameList.txt", common::Utf8ToGbk("[Server]\r\n1=A|a1|n|h|1|1|\r\n1=A|a2|n|h|1|0|\r\n"
                                                                  "2=B|b1|n|h|1|1|\r\n"));
-    CollectingPrompter prompter;
+    RecordingPrompter prompter;
     PcWindow window(dir, &prompter);
     TNewPCForm& form = window.form;
     ASSERT_EQ(Find<QTreeWidget>(form, "TreeView1")->topLevelItemCount(), 2);
@@ -97,7 +89,7 @@ TEST(NewPCForm, TheTreeOpensTheGroupsTheListAsksFor)
 TEST(NewPCForm, ATreeColourRepaintsTheTreeWithoutMarkingTheSettingsChanged)
 {
     const fs::path dir = fixtures::FreshTempDir("newpc_form_colour");
-    CollectingPrompter prompter;
+    RecordingPrompter prompter;
     PcWindow window(dir, &prompter);
     TNewPCForm& form = window.form;
     MakerState& state = window.State();
@@ -112,7 +104,7 @@ TEST(NewPCForm, ATreeColourRepaintsTheTreeWithoutMarkingTheSettingsChanged)
 TEST(NewPCForm, SaveWithAnEmptyRequiredTextIsRefused)
 {
     const fs::path dir = fixtures::FreshTempDir("newpc_form_refuse");
-    CollectingPrompter prompter;
+    RecordingPrompter prompter;
     PcWindow window(dir, &prompter);
     TNewPCForm& form = window.form;
     Find<QLineEdit>(form, "EditWClientPass")->setText("");

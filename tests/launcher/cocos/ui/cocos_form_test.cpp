@@ -9,6 +9,7 @@
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_list_cache_server.h"
 #include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/support/session_doubles.h"
 #include "tests/launcher/ui/find_widget.h"
 
 #include <QCheckBox>
@@ -34,16 +35,7 @@ namespace {
 
 using clicks::Find;
 
-struct ScriptedPrompter : IPrompter {
-    std::vector<std::string> shown;
-    void Message(std::string_view text, std::string_view, TMessageIcon) override { shown.emplace_back(text); }
-    bool Ask(std::string_view text, std::string_view, TMessageIcon) override
-    {
-        shown.emplace_back(text);
-        return false;
-    }
-    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
-};
+using testsupport::RecordingPrompter;
 
 // Lets Qt run until `done` or the deadline; the loop is bounded by the deadline.
 bool WaitFor(const std::function<bool()>& done, int ms)
@@ -83,7 +75,7 @@ TEST(CocosForm, StartUpShowsTheTabsAndSavesTheListTab)
 {
     const fs::path dir = fixtures::FreshTempDir("cocos_form_start");
     ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Opt("http://127.0.0.1:1/api/modlist.json")));
-    ScriptedPrompter prompter;
+    RecordingPrompter prompter;
     testsupport::CocosWindow window(dir, &prompter);
     TNewCocosPCForm& form = window.form;
     MakerState& state = window.State();
@@ -137,7 +129,7 @@ TEST(CocosForm, FetchesTheModuleListFromTheListCacheServer)
     const fs::path dir = fixtures::FreshTempDir("cocos_form_fetch");
     ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Opt("http://127.0.0.1:1/api/modlist.json")));
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nFun5=1\r\nGameListCross1=" + server.Address() + "\r\n");
-    ScriptedPrompter prompter;
+    RecordingPrompter prompter;
     testsupport::CocosWindow window(dir, &prompter);
     TNewCocosPCForm& form = window.form;
     form.show();

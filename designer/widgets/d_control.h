@@ -229,8 +229,9 @@ public:
     // the control takes it.
     virtual bool Click(int32_t x, int32_t y);
     // The class decides about a click, move or release at any point of it without the children or
-    // the capture (grids): the manager hands it every such event that reaches it.
-    virtual bool DecidesPointer() const { return false; }
+    // the capture (grids): the manager hands it every such event that reaches it. A flag, not a
+    // virtual: the manager asks it of every control a move passes.
+    bool DecidesPointer() const { return decidesPointer_; }
     virtual void Leave();
     virtual void Enter();
     virtual void SetFocus();
@@ -375,6 +376,8 @@ public:
     UIFORGE_TDCONTROL_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
+    // For a class that decides about the pointer itself (see DecidesPointer).
+    void SetDecidesPointer() { decidesPointer_ = true; }
     bool hiddenByParent_ = true;
 
     // The plain store behind the visibility setters of the window classes, which run
@@ -425,6 +428,7 @@ private:
     uint32_t createTick_ = 0;
     std::shared_ptr<TDControl*> life_;
     bool freePending_ = false;
+    bool decidesPointer_ = false;
     // Set while the control is a top-level control that belongs to a window manager.
     TDWinManager* manager_ = nullptr;
 };

@@ -22,6 +22,7 @@ TDGrid::TDGrid(TComponent* owner) : TDControl(owner)
 {
     SetControlKind(ControlKinds::Grid);
     SetFloating(false);
+    SetDecidesPointer();
 }
 
 bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)

@@ -55,7 +55,6 @@ public:
     bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool Click(int32_t x, int32_t y) override;
-    bool DecidesPointer() const override { return true; }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // The cell under a point of the parent's coordinates; false outside the grid, in a gap, or

@@ -212,7 +212,10 @@ bool TDWinManager::DeliverMouseMove(TDControl& control, TShiftState shift, int32
     const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
     for (size_t i = control.Children.size(); i-- > 0;) {
         TDControl* child = At(control.Children, i);
-        if (child != nullptr && child->Visible && DeliverMouseMove(*child, shift, cx, cy))
+        if (child == nullptr || !child->Visible)
+            continue;
+        // A leaf answers for itself: no walk of its own (most controls a move passes are leaves).
+        if (child->Children.empty() ? child->MouseMove(shift, cx, cy) : DeliverMouseMove(*child, shift, cx, cy))
             return control.ChildMouseMove(shift, x, y);
     }
     return control.MouseMove(shift, x, y);

@@ -78,23 +78,36 @@ public:
     TDragRule DragRule() const override { return TDragRule::Free; }
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
-        const bool r = TDControl::MouseDown(button, shift, x, y);
-        if (r)
-            DesignPress(*this, x, y);
-        return r;
+        return Pressed(TDControl::MouseDown(button, shift, x, y), x, y);
     }
+    bool ChildMouseDown(TMouseButton, TShiftState, int32_t x, int32_t y) override { return Pressed(true, x, y); }
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override
     {
-        const bool r = TDControl::MouseMove(shift, x, y);
-        if (r)
-            DesignMove(*this, shift, x, y);
-        return r;
+        return Moved(TDControl::MouseMove(shift, x, y), shift, x, y);
     }
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override { return Moved(true, shift, x, y); }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool r = TDControl::MouseUp(button, shift, x, y);
         DesignRelease(*this);
         return r;
+    }
+    bool ChildMouseUp(TMouseButton, TShiftState, int32_t, int32_t) override
+    {
+        DesignRelease(*this);
+        return true;
+    }
+    bool Pressed(bool accepted, int32_t x, int32_t y)
+    {
+        if (accepted)
+            DesignPress(*this, x, y);
+        return accepted;
+    }
+    bool Moved(bool accepted, TShiftState shift, int32_t x, int32_t y)
+    {
+        if (accepted)
+            DesignMove(*this, shift, x, y);
+        return accepted;
     }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
     {

@@ -55,7 +55,17 @@ TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
 
 bool TBloodWidget::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TBloodWidget::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TBloodWidget::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    if (!accepted || !Enabled)
         return false;
     if (!FreePending() && !IsBackground && CaptureFree()) {
         Downed = true;
@@ -68,7 +78,16 @@ bool TBloodWidget::MouseDown(TMouseButton button, TShiftState shift, int32_t x, 
 
 bool TBloodWidget::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TBloodWidget::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TBloodWidget::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     if (!HoldsCapture())
         return result;
     Downed = HitTest(x, y);
@@ -96,7 +115,17 @@ bool TBloodWidget::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TBloodWidget::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool handled = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TBloodWidget::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TBloodWidget::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    const bool handled = accepted && Enabled;
     if (HoldsCapture())
         ReleaseMouse();
     if (handled && !IsBackground && Downed && HitTest(x, y) && OnClick) {

@@ -62,8 +62,11 @@ public:
     explicit TBloodWidget(TComponent* owner);
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void DrawAniImage(TDXDrawCanvas& canvas) override;
 
     // The widget's own click (separate from the base's OnClick).
@@ -78,6 +81,12 @@ protected:
     virtual int32_t MPCrop() const = 0;
     // Draws the part of `face` that a crop leaves, at the drawing position.
     void DrawCropped(TDXDrawCanvas& canvas, TDXTexture* face, const TRect& part, int32_t crop, bool horizontal);
+
+private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
 
 class TDBlood : public TBloodWidget {

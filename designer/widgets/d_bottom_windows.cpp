@@ -47,7 +47,17 @@ void TDBarWindowBase::SetVisible(bool value)
 
 bool TDBarWindowBase::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDBarWindowBase::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDBarWindowBase::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    if (!accepted || !Enabled)
         return false;
     if (FreePending())
         return true;
@@ -62,7 +72,17 @@ bool TDBarWindowBase::MouseDown(TMouseButton button, TShiftState shift, int32_t 
 
 bool TDBarWindowBase::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDBarWindowBase::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDBarWindowBase::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
+{
+    const bool result = accepted && Enabled;
     if (HoldsCapture())
         ReleaseMouse();
     downed_ = false;
@@ -71,7 +91,16 @@ bool TDBarWindowBase::MouseUp(TMouseButton button, TShiftState shift, int32_t x,
 
 bool TDBarWindowBase::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDBarWindowBase::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDBarWindowBase::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     FHoverX = x;
     FHoverY = y;
     if (!HoldsCapture())

@@ -59,8 +59,11 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool EscClose() override;
     void SetVisible(bool value) override;
 
@@ -88,6 +91,12 @@ protected:
     void PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace);
 
     bool downed_ = false;
+
+private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
 };
 
 class TDBotWindow : public TDBarWindowBase {

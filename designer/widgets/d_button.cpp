@@ -82,12 +82,31 @@ bool ReleaseClick(TDControl& control, bool& pressed, bool accepted, int32_t x, i
 
 bool TDButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDButton::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDButton::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    return PressWithDrag(*this, Pressed.Mutable(), accepted, x, y);
 }
 
 bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDButton::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDButton::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     LastX = x;
     LastY = y;
     MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
@@ -96,7 +115,16 @@ bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDButton::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y);
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDButton::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDButton::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
     return ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
 }
 

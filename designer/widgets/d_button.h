@@ -65,8 +65,11 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // GUI3015 reads and writes the negation of the adaptive-width flag.
@@ -85,6 +88,12 @@ public:
 
 protected:
     void PaintCaption(TDXDrawCanvas& canvas);
+
+private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
 
 } // namespace uiforge

@@ -58,7 +58,17 @@ bool TDCheckBox::HitTest(int32_t x, int32_t y)
 
 bool TDCheckBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y) || !Enabled)
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDCheckBox::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDCheckBox::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    if (!accepted || !Enabled)
         return false;
     DesignPress(*this, x, y);
     return true;
@@ -66,7 +76,16 @@ bool TDCheckBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, in
 
 bool TDCheckBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDCheckBox::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDCheckBox::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     if (result && HoldsCapture())
         DesignMove(*this, shift, x, y);
     return result;
@@ -74,7 +93,16 @@ bool TDCheckBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDCheckBox::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y);
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDCheckBox::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDCheckBox::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
     DesignRelease(*this);
     if (!result || !Enabled)
         return false;

@@ -171,16 +171,30 @@ bool TDComboBox::HitTest(int32_t x, int32_t y)
     return true;
 }
 
+void TDComboBox::MouseDownBegins(int32_t x, int32_t y)
+{
+    // Decided before the up-down (a child) sees the press, which may take the mouse focus.
+    pressOnField_ = ListOpen() && HitTest(x, y) && y < Top + Height;
+}
+
 bool TDComboBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
+    return FollowMouseDown(TDEdit::MouseDown(button, shift, x, y), x, y);
+}
+
+bool TDComboBox::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(TDEdit::ChildMouseDown(button, shift, x, y), x, y);
+}
+
+bool TDComboBox::FollowMouseDown(bool handled, int32_t x, int32_t y)
+{
     // 1. A press on the field of an open list closes it.
-    if (ListOpen() && HitTest(x, y) && y < Top + Height) {
-        const bool result = TDEdit::MouseDown(button, shift, x, y);
+    if (pressOnField_) {
         CloseList();
-        return result;
+        return handled;
     }
-    // 2. The edit takes the press and the mouse focus.
-    const bool handled = TDEdit::MouseDown(button, shift, x, y);
+    // 2. The edit has taken the press and the mouse focus.
     if (!handled || !ListOpen())
         return handled;
     // 3. The list draws over the siblings.
@@ -208,7 +222,16 @@ bool TDComboBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, in
 
 bool TDComboBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool handled = TDEdit::MouseMove(shift, x, y);
+    return FollowMouseMove(TDEdit::MouseMove(shift, x, y), x, y);
+}
+
+bool TDComboBox::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(TDEdit::ChildMouseMove(shift, x, y), x, y);
+}
+
+bool TDComboBox::FollowMouseMove(bool handled, int32_t x, int32_t y)
+{
     if (handled && ListOpen()) {
         FHoverX = x;
         FHoverY = y;

@@ -635,8 +635,6 @@ bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     TDWinManager* m = Manager();
     TDispatchScope scope(m);
-    if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseMove(shift, px, py); }))
-        return true;
     const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
     if (capture == nullptr) {
         // A background takes the mouse entry but leaves the move to the windows below it.
@@ -660,8 +658,6 @@ bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
 {
     TDWinManager* m = Manager();
     TDispatchScope scope(m);
-    if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseDown(button, shift, px, py); }))
-        return true;
     if (IsBackground) {
         bool handled = false;
         if (OnBackgroundClick) {
@@ -690,8 +686,6 @@ bool TDControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32
 {
     TDWinManager* m = Manager();
     TDispatchScope scope(m);
-    if (FrontChildTakes(x, y, [&](TDControl& c, int32_t px, int32_t py) { return c.MouseUp(button, shift, px, py); }))
-        return true;
     const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
     if (capture != nullptr && capture != this)
         return false;

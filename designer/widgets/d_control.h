@@ -203,9 +203,22 @@ public:
     virtual bool KeyDown(uint16_t& key, TShiftState shift);
     virtual bool KeyUp(uint16_t& key, TShiftState shift);
     virtual bool MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int32_t y);
+    // A move, press or release that reached the control with none of its children taking it (the
+    // window manager walks the tree once and hands it to each control in turn): the control's own
+    // answer, true when it takes it.
     virtual bool MouseMove(TShiftState shift, int32_t x, int32_t y);
     virtual bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     virtual bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    // The same events after one of the children (or theirs) took them: the class's own follow-up
+    // (bring a window to the front, a pressed flag, a drag step). False hands the event on to the
+    // next sibling, as a refusal does.
+    virtual bool ChildMouseMove(TShiftState, int32_t, int32_t) { return true; }
+    virtual bool ChildMouseDown(TMouseButton, TShiftState, int32_t, int32_t) { return true; }
+    virtual bool ChildMouseUp(TMouseButton, TShiftState, int32_t, int32_t) { return true; }
+    // A press or release is about to be offered to the control and its children (an edit ends its
+    // selection and gives the capture back before the children see the release).
+    virtual void MouseDownBegins(int32_t, int32_t) {}
+    virtual void MouseUpBegins() {}
     virtual bool EscClose();
     // A double click that landed on the control (the window manager finds it): fires OnDblClick.
     virtual bool DblClick(int32_t x, int32_t y);
@@ -215,9 +228,10 @@ public:
     // A click that landed on the control (the window manager finds it): fires OnClick. True when
     // the control takes it.
     virtual bool Click(int32_t x, int32_t y);
-    // The class decides about a click at any point of it without the children or the capture
-    // (grids): the manager hands it every click that reaches it.
-    virtual bool DecidesClicks() const { return false; }
+    // The class decides about a click, move or release at any point of it without the children or
+    // the capture (grids): the manager hands it every such event that reaches it. A flag, not a
+    // virtual: the manager asks it of every control a move passes.
+    bool DecidesPointer() const { return decidesPointer_; }
     virtual void Leave();
     virtual void Enter();
     virtual void SetFocus();
@@ -362,6 +376,8 @@ public:
     UIFORGE_TDCONTROL_FIELDS(UIFORGE_FIELD_MEMBER)
 
 protected:
+    // For a class that decides about the pointer itself (see DecidesPointer).
+    void SetDecidesPointer() { decidesPointer_ = true; }
     bool hiddenByParent_ = true;
 
     // The plain store behind the visibility setters of the window classes, which run
@@ -412,6 +428,7 @@ private:
     uint32_t createTick_ = 0;
     std::shared_ptr<TDControl*> life_;
     bool freePending_ = false;
+    bool decidesPointer_ = false;
     // Set while the control is a top-level control that belongs to a window manager.
     TDWinManager* manager_ = nullptr;
 };

@@ -567,7 +567,17 @@ bool TDEdit::HitTest(int32_t x, int32_t y)
 
 bool TDEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y))
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDEdit::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDEdit::FollowMouseDown(bool accepted, TMouseButton button, TShiftState, int32_t x, int32_t y)
+{
+    if (!accepted)
         return false;
     if (!IsBackground && !CapturedElsewhere()) {
         FShiftSelecting = false;
@@ -586,7 +596,16 @@ bool TDEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
 
 bool TDEdit::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDEdit::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDEdit::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     if (!HoldsCapture())
         return result;
     if (FMouseSelecting && !FShiftSelecting)
@@ -600,13 +619,12 @@ bool TDEdit::MouseMove(TShiftState shift, int32_t x, int32_t y)
     return result;
 }
 
-bool TDEdit::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+// The click itself reaches OnClick through the window manager's Click, which the host sends for the
+// same release: the release only ends the selection.
+void TDEdit::MouseUpBegins()
 {
     FMouseSelecting = false;
     ReleaseMouse();
-    // The click itself reaches OnClick through the window manager's Click, which the host sends
-    // for the same release: firing it here as well would report one click twice.
-    return TDControl::MouseUp(button, shift, x, y);
 }
 
 void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)

@@ -100,8 +100,10 @@ public:
     bool KeyDown(uint16_t& key, TShiftState shift) override;
     bool KeyUp(uint16_t& key, TShiftState shift) override;
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    void MouseUpBegins() override;
     void Leave() override;
     void SetFocus() override;
     bool HasSelection() const override;
@@ -122,6 +124,9 @@ public:
     UIFORGE_TDEDIT_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     int32_t Length() const { return static_cast<int32_t>(FText.size()); }
     // Width of the characters from..to (1-based, inclusive).
     int32_t WidthOf(int32_t from, int32_t to) const;

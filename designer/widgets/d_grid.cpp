@@ -22,6 +22,7 @@ TDGrid::TDGrid(TComponent* owner) : TDControl(owner)
 {
     SetControlKind(ControlKinds::Grid);
     SetFloating(false);
+    SetDecidesPointer();
 }
 
 bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)
@@ -41,8 +42,18 @@ bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)
 
 bool TDGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDGrid::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDGrid::FollowMouseDown(bool accepted, TMouseButton button, TShiftState, int32_t x, int32_t y)
+{
     TDispatchScope scope(*this);
-    if (!TDControl::MouseDown(button, shift, x, y) || IsBackground || !CaptureFree() || button != TMouseButton::mbLeft)
+    if (!accepted || IsBackground || !CaptureFree() || button != TMouseButton::mbLeft)
         return false;
     Pressed = true;
     bool result = false;

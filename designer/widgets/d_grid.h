@@ -52,9 +52,9 @@ public:
 
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool Click(int32_t x, int32_t y) override;
-    bool DecidesClicks() const override { return true; }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // The cell under a point of the parent's coordinates; false outside the grid, in a gap, or
@@ -68,6 +68,10 @@ public:
 
     using TFieldOwner = TDGrid;
     UIFORGE_TDGRID_FIELDS(UIFORGE_FIELD_MEMBER)
+
+private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
 
 } // namespace uiforge

@@ -82,21 +82,48 @@ void TDImage::SetArtCharHeight(int32_t value)
 // A disabled image still answers the base's result: it takes the mouse without reacting.
 bool TDImage::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseDown(button, shift, x, y);
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDImage::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDImage::FollowMouseDown(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
     PressWithDrag(*this, Pressed.Mutable(), result, x, y);
     return result;
 }
 
 bool TDImage::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDImage::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDImage::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDImage::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y);
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDImage::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDImage::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
     ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
     return result;
 }

@@ -57,9 +57,12 @@ public:
 
     bool IsWindowClass() const override { return IsWindow; }
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     TDragRule DragRule() const override { return TDragRule::Capped; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
     // Layers start at image 1 here, and follow the pressed shift.
@@ -94,6 +97,10 @@ public:
     UIFORGE_TDIMAGE_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     void DrawPicture(TDXDrawCanvas& canvas, TDXTexture* texture, int32_t x, int32_t y);
     void StepAnimation();
 };

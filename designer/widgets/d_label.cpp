@@ -100,19 +100,47 @@ std::string TDLabel::GetDisplayText() const
 
 bool TDLabel::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDLabel::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDLabel::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    return PressWithDrag(*this, Pressed.Mutable(), accepted, x, y);
 }
 
 bool TDLabel::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDLabel::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDLabel::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
     return result;
 }
 
 bool TDLabel::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y);
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDLabel::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDLabel::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
     return ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
 }
 

@@ -877,7 +877,17 @@ void TDMemo::DragToCaret(int32_t x, int32_t y)
 
 bool TDMemo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!TDControl::MouseDown(button, shift, x, y))
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDMemo::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDMemo::FollowMouseDown(bool accepted, TMouseButton button, TShiftState, int32_t x, int32_t y)
+{
+    if (!accepted)
         return false;
     if (IsBackground || CapturedElsewhere())
         return true;
@@ -894,18 +904,26 @@ bool TDMemo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_
 
 bool TDMemo::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDMemo::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDMemo::FollowMouseMove(bool result, TShiftState, int32_t x, int32_t y)
+{
     if (HoldsCapture() && FMouseSelecting && !FShiftSelecting)
         DragToCaret(x - Left, y - Top);
     return result;
 }
 
-bool TDMemo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+// OnClick comes from the window manager's Click for this release (see the edit field).
+void TDMemo::MouseUpBegins()
 {
     FMouseSelecting = false;
     ReleaseMouse();
-    // OnClick comes from the window manager's Click for this release (see the edit field).
-    return TDControl::MouseUp(button, shift, x, y);
 }
 
 bool TDMemo::VisibleChanged(bool visible)

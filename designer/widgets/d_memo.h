@@ -111,8 +111,10 @@ public:
     bool KeyDown(uint16_t& key, TShiftState shift) override;
     bool KeyUp(uint16_t& key, TShiftState shift) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    void MouseUpBegins() override;
     bool VisibleChanged(bool visible) override;
     bool HasSelection() const override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
@@ -174,6 +176,9 @@ protected:
     TControlRef FUpDown;
 
 private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
     // A typed character goes into the caret line (or the first line) and the paragraph rewraps.
     void InsertTyped(char16_t c);
     void SplitLine();

@@ -182,7 +182,17 @@ int32_t TDPageControl::TabAt(int32_t x, int32_t y) const
 
 bool TDPageControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!PressWithDrag(*this, Downed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y))
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDPageControl::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDPageControl::FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (!PressWithDrag(*this, Downed.Mutable(), accepted, x, y))
         return false;
     if (OnMouseDown) {
         // A screen that handles the press itself chooses the tab.
@@ -195,7 +205,17 @@ bool TDPageControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x,
 
 bool TDPageControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDPageControl::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDPageControl::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
+{
+    const bool result = accepted && Enabled;
     DesignRelease(*this);
     Downed = false;
     return result;
@@ -203,7 +223,16 @@ bool TDPageControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, i
 
 bool TDPageControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDPageControl::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDPageControl::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     LastX = x;
     LastY = y;
     MoveWithDrag(*this, Downed.Mutable(), result, shift, x, y);

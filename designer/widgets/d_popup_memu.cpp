@@ -73,7 +73,16 @@ bool TDPopUpMemu::HitTest(int32_t x, int32_t y)
 
 bool TDPopUpMemu::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDPopUpMemu::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDPopUpMemu::FollowMouseMove(bool result, TShiftState, int32_t, int32_t y)
+{
     if (!result || Manager() == nullptr || Manager()->MouseEntry() != this)
         return result;
     hoverIndex_ = selectedIndex_ = -1;
@@ -93,7 +102,16 @@ bool TDPopUpMemu::MouseMove(TShiftState shift, int32_t x, int32_t y)
 
 bool TDPopUpMemu::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y);
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDPopUpMemu::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDPopUpMemu::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t, int32_t)
+{
     if (!result || !HoldsMouseFocus() || hoverIndex_ < 0 || hoverIndex_ >= static_cast<int32_t>(items_.size()))
         return result;
     const TPopMenuItem& item = items_[static_cast<size_t>(hoverIndex_)];

@@ -61,7 +61,9 @@ public:
 
     bool HitTest(int32_t x, int32_t y) override;
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
     void SetVisible(bool value) override;
 
@@ -82,6 +84,9 @@ public:
     UIFORGE_TDPOPUPMEMU_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     std::vector<TPopMenuItem> items_;
     int32_t hoverIndex_ = -1;
     int32_t selectedIndex_ = -1;

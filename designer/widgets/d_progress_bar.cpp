@@ -29,19 +29,48 @@ void TDProgressBar::SetVisible(bool value)
 
 bool TDProgressBar::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWindowDrag(*this, TDControl::MouseDown(button, shift, x, y), x, y);
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDProgressBar::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDProgressBar::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    return PressWindowDrag(*this, accepted, x, y);
 }
 
 bool TDProgressBar::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDProgressBar::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDProgressBar::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
+{
+    const bool result = accepted && Enabled;
     DesignRelease(*this);
     return result;
 }
 
 bool TDProgressBar::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDProgressBar::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDProgressBar::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     lastX_ = x;
     lastY_ = y;
     if (result && HoldsCapture())

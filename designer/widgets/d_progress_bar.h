@@ -33,9 +33,12 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     TDragRule DragRule() const override { return TDragRule::InsideParent; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
     void SetVisible(bool value) override;
@@ -53,6 +56,10 @@ public:
     UIFORGE_TDPROGRESSBAR_FIELDS(UIFORGE_FIELD_MEMBER)
 
 private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };

@@ -47,12 +47,32 @@ TDSelChrInfo::~TDSelChrInfo() = default;
 
 bool TDSelChrInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    return PressWithDrag(*this, Pressed.Mutable(), TDControl::MouseDown(button, shift, x, y), x, y);
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDSelChrInfo::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDSelChrInfo::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    return PressWithDrag(*this, Pressed.Mutable(), accepted, x, y);
 }
 
 bool TDSelChrInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDSelChrInfo::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDSelChrInfo::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
+{
+    const bool result = accepted && Enabled;
     DesignRelease(*this);
     Pressed = false;
     return result;
@@ -60,7 +80,16 @@ bool TDSelChrInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, in
 
 bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDSelChrInfo::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDSelChrInfo::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     LastX = x;
     LastY = y;
     MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);

@@ -182,7 +182,7 @@ template<class F> bool TDWinManager::FirstWindowTakes(F&& send)
 
 bool TDWinManager::DeliverClick(TDControl& control, int32_t x, int32_t y, bool dblClick)
 {
-    if (!dblClick && control.DecidesClicks())
+    if (!dblClick && control.DecidesPointer())
         return control.Click(x, y);
     if (state_.GCaptureControl != nullptr && state_.GCaptureControl != &control)
         return false;
@@ -204,38 +204,81 @@ bool TDWinManager::DeliverClick(TDControl& control, int32_t x, int32_t y, bool d
     return true;
 }
 
+bool TDWinManager::DeliverMouseMove(TDControl& control, TShiftState shift, int32_t x, int32_t y)
+{
+    if (control.DecidesPointer())
+        return control.MouseMove(shift, x, y);
+    // Handlers may change the list while it is walked.
+    const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
+    for (size_t i = control.Children.size(); i-- > 0;) {
+        TDControl* child = At(control.Children, i);
+        if (child == nullptr || !child->Visible)
+            continue;
+        // A leaf answers for itself: no walk of its own (most controls a move passes are leaves).
+        if (child->Children.empty() ? child->MouseMove(shift, cx, cy) : DeliverMouseMove(*child, shift, cx, cy))
+            return control.ChildMouseMove(shift, x, y);
+    }
+    return control.MouseMove(shift, x, y);
+}
+
+bool TDWinManager::DeliverMouseDown(TDControl& control, TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    control.MouseDownBegins(x, y);
+    const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
+    for (size_t i = control.Children.size(); i-- > 0;) {
+        TDControl* child = At(control.Children, i);
+        if (child != nullptr && child->Visible && DeliverMouseDown(*child, button, shift, cx, cy))
+            return control.ChildMouseDown(button, shift, x, y);
+    }
+    return control.MouseDown(button, shift, x, y);
+}
+
+bool TDWinManager::DeliverMouseUp(TDControl& control, TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    if (control.DecidesPointer())
+        return control.MouseUp(button, shift, x, y);
+    control.MouseUpBegins();
+    const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
+    for (size_t i = control.Children.size(); i-- > 0;) {
+        TDControl* child = At(control.Children, i);
+        if (child != nullptr && child->Visible && DeliverMouseUp(*child, button, shift, cx, cy))
+            return control.ChildMouseUp(button, shift, x, y);
+    }
+    return control.MouseUp(button, shift, x, y);
+}
+
 bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(true, false).Control) {
-        s->MouseMove(shift, SX(s, x), SY(s, y));
+        DeliverMouseMove(*s, shift, SX(s, x), SY(s, y));
         return true;
     }
     if (TDControl* c = state_.GCaptureControl) {
-        if (!c->MouseMove(shift, SX(c, x), SY(c, y)) && state_.GCaptureControl == c)
+        if (!DeliverMouseMove(*c, shift, SX(c, x), SY(c, y)) && state_.GCaptureControl == c)
             state_.GCaptureControl = nullptr;
         return true;
     }
-    return FirstWindowTakes([&](TDControl& w) { return w.MouseMove(shift, x, y); });
+    return FirstWindowTakes([&](TDControl& w) { return DeliverMouseMove(w, shift, x, y); });
 }
 
 bool TDWinManager::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
     if (TDControl* s = SlotTarget(true, true).Control) {
-        s->MouseDown(button, shift, SX(s, x), SY(s, y));
+        DeliverMouseDown(*s, button, shift, SX(s, x), SY(s, y));
         return true;
     }
     if (TDControl* c = state_.GCaptureControl)
-        return c->MouseDown(button, shift, SX(c, x), SY(c, y));
-    return FirstWindowTakes([&](TDControl& w) { return w.MouseDown(button, shift, x, y); });
+        return DeliverMouseDown(*c, button, shift, SX(c, x), SY(c, y));
+    return FirstWindowTakes([&](TDControl& w) { return DeliverMouseDown(w, button, shift, x, y); });
 }
 
 bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
     if (const TSlotTarget s = SlotTarget(true, true); s.Control != nullptr) {
-        const bool taken = s.Control->MouseUp(button, shift, SX(s.Control, x), SY(s.Control, y));
+        const bool taken = DeliverMouseUp(*s.Control, button, shift, SX(s.Control, x), SY(s.Control, y));
         // A release outside an open popup closes it.
         if (s.Slot == TSlot::PopupMenu) {
             if (!taken) {
@@ -254,8 +297,8 @@ bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, in
         return taken;
     }
     if (TDControl* c = state_.GCaptureControl)
-        return c->MouseUp(button, shift, SX(c, x), SY(c, y));
-    FirstWindowTakes([&](TDControl& w) { return w.MouseUp(button, shift, x, y); });
+        return DeliverMouseUp(*c, button, shift, SX(c, x), SY(c, y));
+    FirstWindowTakes([&](TDControl& w) { return DeliverMouseUp(w, button, shift, x, y); });
     return true;
 }
 

@@ -138,6 +138,14 @@ private:
     // (never a background). A control that decides about clicks itself gets them as they come.
     // True when a control took it.
     bool DeliverClick(TDControl& control, int32_t x, int32_t y, bool dblClick);
+    // One walk of a move, press or release from `control` down, (x, y) in its parent's coordinates:
+    // the visible children, the front one first, until one takes it, then the control itself
+    // (its own handler, or its follow-up when a child took it). True when it was taken. A class
+    // that decides without its children gets moves and releases as they come.
+    bool DeliverMouseMove(TDControl& control, TShiftState shift, int32_t x, int32_t y);
+    bool DeliverMouseDown(TDControl& control, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    // Every other control is told of a press or release before its children see it.
+    bool DeliverMouseUp(TDControl& control, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 
     friend class TDispatchScope;
     friend class TDControl;

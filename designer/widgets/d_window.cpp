@@ -78,7 +78,17 @@ void TDWindow::SetCenter(bool value)
 
 bool TDWindow::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    if (!PressWindowDrag(*this, TDControl::MouseDown(button, shift, x, y), x, y))
+    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDWindow::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseDown(true, button, shift, x, y);
+}
+
+bool TDWindow::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
+{
+    if (!PressWindowDrag(*this, accepted, x, y))
         return false;
     if (!FreePending() && DParent != nullptr)
         BringChildToFront(DParent, this);
@@ -87,7 +97,17 @@ bool TDWindow::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int3
 
 bool TDWindow::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseUp(button, shift, x, y) && Enabled;
+    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
+}
+
+bool TDWindow::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseUp(true, button, shift, x, y);
+}
+
+bool TDWindow::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
+{
+    const bool result = accepted && Enabled;
     // Only the holder gives the capture back: a sibling's release must not end another's drag.
     DesignRelease(*this);
     return result;
@@ -95,7 +115,16 @@ bool TDWindow::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_
 
 bool TDWindow::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
-    const bool result = TDControl::MouseMove(shift, x, y);
+    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
+}
+
+bool TDWindow::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
+{
+    return FollowMouseMove(true, shift, x, y);
+}
+
+bool TDWindow::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
+{
     lastX_ = x;
     lastY_ = y;
     if (result && HoldsCapture())

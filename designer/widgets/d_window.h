@@ -34,9 +34,12 @@ public:
     bool IsWindowClass() const override { return true; }
 
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     TDragRule DragRule() const override { return TDragRule::Free; }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
@@ -59,6 +62,10 @@ protected:
     void PaintFace(TDXDrawCanvas& canvas);
 
 private:
+    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
+    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };

@@ -215,11 +215,11 @@ TEST_F(EditTest, MouseClickPlacesCaretAndDragSelects)
     Edit->SetText("abc" + kZhong);
     PaintFrame(); // lays out the clip rectangles that hit tests read
     // Inside the second character (x 6..11) puts the caret before it.
-    Edit->MouseDown(TMouseButton::mbLeft, 0, 10 + 8, 20);
+    Manager->MouseDown(TMouseButton::mbLeft, 0, 10 + 8, 20);
     EXPECT_EQ(Edit->FCaretPos, 2);
-    Edit->MouseMove(ssLeft, 10 + 30, 20);
+    Manager->MouseMove(ssLeft, 10 + 30, 20);
     EXPECT_EQ(Edit->FCaretPos, 5);
-    Edit->MouseUp(TMouseButton::mbLeft, 0, 10 + 30, 20);
+    Manager->MouseUp(TMouseButton::mbLeft, 0, 10 + 30, 20);
     EXPECT_FALSE(Edit->FMouseSelecting);
     EXPECT_EQ(Edit->GetSelText(), "bc" + kZhong);
 }

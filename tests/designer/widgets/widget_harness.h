@@ -64,23 +64,36 @@ public:
 
     bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
-        const bool result = TDControl::MouseDown(button, shift, x, y);
-        if (result && !FreePending())
-            DesignPress(*this, x, y);
-        return result;
+        return Pressed(TDControl::MouseDown(button, shift, x, y), x, y);
     }
+    bool ChildMouseDown(TMouseButton, TShiftState, int32_t x, int32_t y) override { return Pressed(true, x, y); }
     bool MouseMove(TShiftState shift, int32_t x, int32_t y) override
     {
-        const bool result = TDControl::MouseMove(shift, x, y);
-        if (result)
-            DesignMove(*this, shift, x, y);
-        return result;
+        return Moved(TDControl::MouseMove(shift, x, y), shift, x, y);
     }
+    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override { return Moved(true, shift, x, y); }
     bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
     {
         const bool result = TDControl::MouseUp(button, shift, x, y);
         DesignRelease(*this);
         return result;
+    }
+    bool ChildMouseUp(TMouseButton, TShiftState, int32_t, int32_t) override
+    {
+        DesignRelease(*this);
+        return true;
+    }
+    bool Pressed(bool accepted, int32_t x, int32_t y)
+    {
+        if (accepted && !FreePending())
+            DesignPress(*this, x, y);
+        return accepted;
+    }
+    bool Moved(bool accepted, TShiftState shift, int32_t x, int32_t y)
+    {
+        if (accepted)
+            DesignMove(*this, shift, x, y);
+        return accepted;
     }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
     {

@@ -105,6 +105,31 @@ TEST_F(WindowTest, PressAndShowBringToFrontByStyle)
     EXPECT_EQ(ChildNames(desk), (std::vector<std::string> {"bottom", "b", "top"}));
 }
 
+// A press lands on one control only; the windows it lies in still answer it (the front).
+TEST_F(WindowTest, PressOnAChildReachesItOnceAndBringsItsWindowForward)
+{
+    TDControl* desk = MakeDesk();
+    auto* a = Make<TDWindow>(desk, "a", 10, 10, 60, 60);
+    auto* inner = Make<TDWindow>(a, "inner", 5, 5, 40, 40);
+    auto* leaf = Make(inner, "leaf", 5, 5, 20, 20);
+    Make<TDWindow>(desk, "b", 80, 10, 40, 40);
+    PaintFrame();
+    std::vector<std::string> presses;
+    for (TDControl* c : std::vector<TDControl*> {a, inner, leaf})
+        c->OnMouseDown = [&presses](TDControl* s, TMouseButton, TShiftState, int32_t, int32_t) {
+            presses.push_back(s->Name);
+        };
+
+    Router->MousePressed(TMouseButton::mbLeft, ssLeft, 25, 25, false);
+    Router->MouseReleased(TMouseButton::mbLeft, 0, 25, 25);
+    EXPECT_EQ(presses, (std::vector<std::string> {"leaf"}));
+    EXPECT_EQ(ChildNames(desk), (std::vector<std::string> {"b", "a"}));
+    // A press on the window beside the child reaches the window.
+    Router->MousePressed(TMouseButton::mbLeft, ssLeft, 65, 65, false);
+    Router->MouseReleased(TMouseButton::mbLeft, 0, 65, 65);
+    EXPECT_EQ(presses, (std::vector<std::string> {"leaf", "a"}));
+}
+
 TEST_F(WindowTest, EscClosesTheInnermostWindowOnly)
 {
     TDControl* desk = MakeDesk();

@@ -115,6 +115,21 @@ void KeepCentred(TDControl& control)
     control.SetTop(Sub32(control.DParent->Height, control.Height) / 2);
 }
 
+void TDesignTool::StepWithin(TDControl& control, const TRect& screen, int32_t margin, bool anchored, int32_t x,
+                             int32_t y, int32_t dx, int32_t dy)
+{
+    if (x > margin && x < screen.Right - margin) {
+        const int32_t left = Add32(control.Left, dx);
+        anchored ? control.SetLeft(left) : control.SetDrawLeft(left);
+        spotX_ = x;
+    }
+    if (y > margin && y < screen.Bottom - margin) {
+        const int32_t top = Add32(control.Top, dy);
+        anchored ? control.SetTop(top) : control.SetDrawTop(top);
+        spotY_ = y;
+    }
+}
+
 void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t y)
 {
     const bool design = manager_.DesignMode() || (manager_.MarkedDesign() && control.DesignMarked);
@@ -131,14 +146,7 @@ void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         if (design && control.GUIMove(x, y, spotX_, spotY_))
             return;
         if (!design) {
-            if (x > 5 && x < screen.Right - 5) {
-                control.SetDrawLeft(Add32(control.Left, dx));
-                spotX_ = x;
-            }
-            if (y > 5 && y < screen.Bottom - 5) {
-                control.SetDrawTop(Add32(control.Top, dy));
-                spotY_ = y;
-            }
+            StepWithin(control, screen, 5, /*anchored=*/false, x, y, dx, dy);
             return;
         }
         [[fallthrough]];
@@ -150,14 +158,7 @@ void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
             spotY_ = y;
             return;
         }
-        if (x > 10 && x < screen.Right - 10) {
-            control.SetDrawLeft(Add32(control.Left, dx));
-            spotX_ = x;
-        }
-        if (y > 10 && y < screen.Bottom - 10) {
-            control.SetDrawTop(Add32(control.Top, dy));
-            spotY_ = y;
-        }
+        StepWithin(control, screen, 10, /*anchored=*/false, x, y, dx, dy);
         return;
     case TDragRule::Capped:
         control.SetDrawLeft(std::min(screen.Right - 60, Add32(control.Left, dx)));
@@ -166,16 +167,8 @@ void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         spotY_ = y;
         return;
     case TDragRule::Page:
-        if (!game)
-            return;
-        if (x > 10 && x < screen.Right - 10) {
-            control.SetLeft(Add32(control.Left, dx));
-            spotX_ = x;
-        }
-        if (y > 10 && y < screen.Bottom - 10) {
-            control.SetTop(Add32(control.Top, dy));
-            spotY_ = y;
-        }
+        if (game)
+            StepWithin(control, screen, 10, /*anchored=*/true, x, y, dx, dy);
         return;
     case TDragRule::InsideParent: {
         TDControl* parent = control.DParent;

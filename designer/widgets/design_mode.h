@@ -64,6 +64,10 @@ private:
     // Makes the control the one being dragged, anchored at (x, y).
     void Hold(TDControl& control, int32_t x, int32_t y);
     void Step(TDControl& control, TShiftState shift, int32_t x, int32_t y);
+    // A player's drag step: each axis follows the pointer only while it stays `margin` inside the
+    // surface; `anchored` moves through the anchor-keeping setters.
+    void StepWithin(TDControl& control, const TRect& screen, int32_t margin, bool anchored, int32_t x, int32_t y,
+                    int32_t dx, int32_t dy);
 
     TDWinManager& manager_;
     TDControl* subject_ = nullptr;

@@ -19,6 +19,7 @@
 #include "launcher/tables/ui/write_client_files_dlg.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/support/session_doubles.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/find_widget.h"
 
@@ -47,11 +48,7 @@ namespace {
 
 using clicks::Find;
 
-struct QuietPrompter : IPrompter {
-    void Message(std::string_view, std::string_view, TMessageIcon) override {}
-    bool Ask(std::string_view, std::string_view, TMessageIcon) override { return false; }
-    std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
-};
+using testsupport::SilentPrompter;
 
 std::string Describe(const QRect& r)
 {
@@ -137,7 +134,7 @@ protected:
 
     fs::path dir_;
     MakerState state_;
-    QuietPrompter prompter_;
+    SilentPrompter prompter_;
 };
 
 TEST_F(WindowFit, LaunchSmithMainWindow)

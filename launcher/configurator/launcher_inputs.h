@@ -47,9 +47,7 @@ public:
 
     // Built-in values that are settings: the brand number of the record and its pass phrase.
     std::uint16_t BrandNumber() const { return brandNumber_; }
-    void SetBrandNumber(std::uint16_t number) { brandNumber_ = number; }
     const std::string& RecordPassPhrase() const { return recordPassPhrase_; }
-    void SetRecordPassPhrase(std::string phrase) { recordPassPhrase_ = std::move(phrase); }
 
 private:
     TLauncherConfigRec record_ {};

@@ -45,7 +45,6 @@ public:
     common::NameValueList& MutablePackageList() { return packageList_; }
     // The micro-client lines of the server list.
     const common::NameValueList& WClientEntries() const { return wClientEntries_; }
-    common::NameValueList& MutableWClientEntries() { return wClientEntries_; }
     // The inspector property list of the skin editor.
     const std::vector<std::string>& SkinPropertyNames() const { return skinPropertyNames_; }
 

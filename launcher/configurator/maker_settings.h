@@ -58,7 +58,6 @@ public:
     const std::string& GuiPassword() const { return guiPassword_; }
     void SetGuiPassword(std::string password) { guiPassword_ = std::move(password); }
     const std::string& DefaultPackagePassword() const { return defaultPackagePassword_; }
-    void SetDefaultPackagePassword(std::string password) { defaultPackagePassword_ = std::move(password); }
 
 private:
     std::string programDir_;

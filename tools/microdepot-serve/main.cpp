@@ -21,10 +21,10 @@ using namespace microdepot;
 
 namespace {
 
-// SIGINT and SIGTERM, taken by one thread from the first moment. While the program starts (lists,
-// store, ports) it has written nothing, so a stop ends it at once, however long the start would
-// still take; once it serves, the stop is orderly (service stopped, error log flushed, block lists
-// saved) and happens on the main thread.
+// SIGINT and SIGTERM, taken by one thread from the first moment. While the program reads its lists
+// and loads the store it has written nothing, so a stop ends it at once, however long the load
+// would still take; from then on the stop is orderly (service stopped, error log flushed, block
+// lists saved) and happens on the main thread.
 class TStopSignals {
 public:
     explicit TStopSignals(bool quiet) : quiet_(quiet)
@@ -38,11 +38,16 @@ public:
         std::thread([this] { Watch(); }).detach();
     }
 
-    // Called once serving: waits for a stop signal.
+    // The store is loaded: from now on a stop waits for the main thread, which serves.
+    void Loaded()
+    {
+        std::lock_guard lock(mutex_);
+        phase_ = Phase::Serving;
+    }
+    // Waits for a stop signal (one that came since Loaded counts).
     void WaitWhileServing()
     {
         std::unique_lock lock(mutex_);
-        phase_ = Phase::Serving;
         stopped_.wait(lock, [this] { return stop_; });
     }
     // The program is ending by itself (or has stopped serving): a late signal changes nothing,
@@ -120,6 +125,7 @@ int main(int argc, char** argv)
 
     // Never destroyed: the watcher may still look at it while the program ends.
     static TStopSignals* const stopSignals = new TStopSignals(quiet);
+    options.Loaded = [] { stopSignals->Loaded(); };
 
     auto log = [quiet](const std::string& line) {
         if (!quiet)

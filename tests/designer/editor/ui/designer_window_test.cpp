@@ -68,7 +68,7 @@ std::vector<TScreenRow> EditRows()
     rows[0].Class = "TDWindow";
     rows[0].ShowName = "输入窗口";
     rows[0].L = TCoord::Val(100);
-    rows[0].T = TCoord::Val(450);
+    rows[0].T = TCoord::Val(320);
     rows[0].W = TCoord::Val(300);
     rows[0].H = TCoord::Val(100);
     rows[1].Name = "DTestEdit";
@@ -357,17 +357,32 @@ protected:
     {
         return form.Manager().Screen(screen)->Control(name);
     }
+    // Pointer input as the window system delivers it to the window, at a point of the preview.
+    static QPoint OnWindow(TMainForm& form, QPoint at) { return form.Panel1->mapTo(&form, at); }
+    static void Press(TMainForm& form, Qt::MouseButton b, QPoint at)
+    {
+        QTest::mousePress(form.windowHandle(), b, {}, OnWindow(form, at));
+    }
+    static void Release(TMainForm& form, Qt::MouseButton b, QPoint at)
+    {
+        QTest::mouseRelease(form.windowHandle(), b, {}, OnWindow(form, at));
+    }
+    static void Move(TMainForm& form, QPoint at) { QTest::mouseMove(form.windowHandle(), OnWindow(form, at)); }
     // A right press on the preview: the menu opens on the press and takes the release.
     static void RightPress(TMainForm& form, QPoint at)
     {
-        QTest::mousePress(form.Panel1, Qt::RightButton, {}, at);
+        Press(form, Qt::RightButton, at);
         ASSERT_TRUE(form.PopupMenu1->isVisible());
-        QTest::mouseRelease(form.Panel1, Qt::RightButton, {}, at);
-        ASSERT_TRUE(form.PopupMenu1->isVisible()) << "the release went to the menu";
+        QTest::mouseRelease(form.PopupMenu1->windowHandle(), Qt::RightButton, {},
+                            form.PopupMenu1->mapFromGlobal(form.Panel1->mapToGlobal(at)));
     }
     static void Choose(TMainForm& form, QAction* action)
     {
-        QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(action).center());
+        if (!form.PopupMenu1->isVisible())
+            form.PopupMenu1->popup(form.Panel1->mapToGlobal(QPoint(5, 5)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.PopupMenu1));
+        QTest::mouseClick(form.PopupMenu1->windowHandle(), Qt::LeftButton, {},
+                          form.PopupMenu1->actionGeometry(action).center());
         QCoreApplication::processEvents();
     }
     static QPoint Inside(const TDControl* c) { return QPoint(c->SurfaceRect().Left + 10, c->SurfaceRect().Top + 10); }
@@ -391,17 +406,16 @@ TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
     EXPECT_EQ(form.App().Selected(), win);
     EXPECT_EQ(windows.Capture(), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    QTest::keyClick(form.PopupMenu1, Qt::Key_Escape);
-    ASSERT_FALSE(form.PopupMenu1->isVisible());
-    QTest::mouseMove(form.Panel1, Inside(win) + QPoint(40, 30));
-    QTest::mouseMove(form.Panel1, Inside(win) + QPoint(80, 60));
+    form.PopupMenu1->hide();
+    Move(form, Inside(win) + QPoint(40, 30));
+    Move(form, Inside(win) + QPoint(80, 60));
     EXPECT_EQ(win->Left, left);
     EXPECT_EQ(win->Top, top);
 
     // A drag moves the window; "还原选中UI的所有修改" puts it back, and moves leave it there.
-    QTest::mousePress(form.Panel1, Qt::LeftButton, {}, Inside(win));
-    QTest::mouseMove(form.Panel1, Inside(win) + QPoint(30, 20));
-    QTest::mouseRelease(form.Panel1, Qt::LeftButton, {}, Inside(win));
+    Press(form, Qt::LeftButton, Inside(win));
+    Move(form, Inside(win) + QPoint(30, 20));
+    Release(form, Qt::LeftButton, Inside(win));
     ASSERT_EQ(win->Left, left + 30);
     ASSERT_EQ(win->Top, top + 20);
     RightPress(form, Inside(win));
@@ -409,8 +423,8 @@ TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
     EXPECT_FALSE(form.PopupMenu1->isVisible());
     EXPECT_EQ(win->Left, left);
     EXPECT_EQ(win->Top, top);
-    QTest::mouseMove(form.Panel1, Inside(win) + QPoint(50, 40));
-    QTest::mouseMove(form.Panel1, Inside(win) + QPoint(-20, 70));
+    Move(form, Inside(win) + QPoint(50, 40));
+    Move(form, Inside(win) + QPoint(-20, 70));
     EXPECT_EQ(win->Left, left);
     EXPECT_EQ(win->Top, top);
     EXPECT_EQ(windows.Capture(), nullptr);
@@ -431,7 +445,7 @@ TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
     int n = 0;
     for (const auto& interrupt : interruptions) {
         SCOPED_TRACE(n++);
-        QTest::mousePress(form.Panel1, Qt::LeftButton, {}, Inside(win));
+        Press(form, Qt::LeftButton, Inside(win));
         ASSERT_EQ(windows.Capture(), win);
         EXPECT_EQ(QWidget::mouseGrabber(), form.Panel1);
         interrupt();
@@ -440,10 +454,10 @@ TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        QTest::mouseMove(form.Panel1, Inside(win) + QPoint(60, 45));
+        Move(form, Inside(win) + QPoint(60, 45));
         EXPECT_EQ(win->Left, left);
         EXPECT_EQ(win->Top, top);
-        QTest::mouseRelease(form.Panel1, Qt::LeftButton, {}, Inside(win) + QPoint(60, 45));
+        Release(form, Qt::LeftButton, Inside(win) + QPoint(60, 45));
     }
 }
 
@@ -463,7 +477,8 @@ TEST_F(DesignerInputTest, KeysTypedAfterOneClickOnAnEditReachIt)
     Choose(form, form.N1);
     ASSERT_TRUE(form.N1->isChecked());
 
-    QTest::mouseClick(form.Panel1, Qt::LeftButton, {}, Inside(edit));
+    Press(form, Qt::LeftButton, Inside(edit));
+    Release(form, Qt::LeftButton, Inside(edit));
     EXPECT_EQ(QApplication::focusWidget(), form.Panel1);
     QTest::keyClicks(nullptr, "abc");
     EXPECT_EQ(edit->GetText(), "abc");

@@ -90,6 +90,8 @@ TEST_F(ControlBaseTest, ClipIsTheSurfaceOfTheManagerItBelongsTo)
     EXPECT_EQ(looseChild->ClipRect, (TRect {0, 0, 640, 480}));
     EXPECT_EQ(moved->ClipRect, (TRect {0, 0, 640, 480}));
 
+    // Put under a parent by hand, so taken out by hand before it goes.
+    TDControl::RemoveChild(early, moved);
     delete moved;
     delete loose;
 }

@@ -115,7 +115,7 @@ std::string_view SdkTextOptKey(TSdkText text, const TLauncherConfigRec& rec)
 std::string SdkTextSource(TSdkText text, const TLauncherConfigRec& rec)
 {
     const std::string_view key = SdkTextOptKey(text, rec);
-    std::string s = "只读：取自SDK参数文件Opt.txt中的“" + std::string(key) + "”。Opt.txt由SDK平台提供；";
+    std::string s = "取自SDK参数文件Opt.txt中的“" + std::string(key) + "”，这里只读。Opt.txt由SDK平台提供；";
     if (key == "gamename")
         s += "可在“联运参数配置”的“快捷方式”中修改。";
     else if (key == "modlistPlanB" || key == "signkey")
@@ -137,10 +137,10 @@ std::optional<std::string> EmptySdkText(const TSettingsPage& page, const TLaunch
         const std::string& value;
         std::string_view label, message;
     } texts[] = {
-        {TSdkText::GameName, page.GameName, "游戏名称：", kCocosMsgGameNameEmpty},
-        {TSdkText::GameList1, page.GameList1, "列表地址：", kCocosMsgGameListEmpty},
-        {TSdkText::GameList2, page.GameList2, "备用地址：", kCocosMsgGameList2Empty},
-        {TSdkText::GateLoginKey, page.GateLoginKey, "授权密钥：", kCocosMsgListKeyEmpty},
+        {TSdkText::GameName, page.GameName, "游戏名称", kCocosMsgGameNameEmpty},
+        {TSdkText::GameList1, page.GameList1, "列表地址", kCocosMsgGameListEmpty},
+        {TSdkText::GameList2, page.GameList2, "备用地址", kCocosMsgGameList2Empty},
+        {TSdkText::GateLoginKey, page.GateLoginKey, "授权密钥", kCocosMsgListKeyEmpty},
     };
     for (const auto& t : texts)
         if (t.value.empty())

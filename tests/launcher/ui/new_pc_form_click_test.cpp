@@ -734,7 +734,7 @@ TEST(NewPCFormClicks, AnEmptyReadOnlyTextSaysWhereItsValueComesFrom)
          [&] { TypeInto(Find<QLineEdit>(form, "EditWClientPass"), "pass-2"); },
          [&] { Click(Find<QPushButton>(form, "ButtonSaveInfo")); }, ModalWatch::Close,
          [&](const Modal& m) {
-             EXPECT_EQ(m.text.toStdString(), std::string(kCocosMsgGameList2Empty) + "\r\n“备用地址：”" +
+             EXPECT_EQ(m.text.toStdString(), std::string(kCocosMsgGameList2Empty) + "\r\n“备用地址”" +
                                                  SdkTextSource(TSdkText::GameList2, window->State().Inputs.Record()));
              EXPECT_TRUE(m.text.contains("modlistPlanB"));
              EXPECT_TRUE(m.text.contains(S("SDK平台")));

@@ -191,7 +191,7 @@ TEST(CocosFormClicks, WithoutOptTxtTheEditorDoesNotOpenAndTheFieldsNameTheirSour
          [&] { TypeInto(Find<QLineEdit>(form, "EditLoginJSkin"), "Mine.JSkin"); },
          [&] { Click(Find<QPushButton>(form, "ButtonSaveInfo")); }, ModalWatch::Close,
          [&](const Modal& m) {
-             EXPECT_EQ(m.text.toStdString(), std::string(kCocosMsgGameNameEmpty) + "\r\n“游戏名称：”" +
+             EXPECT_EQ(m.text.toStdString(), std::string(kCocosMsgGameNameEmpty) + "\r\n“游戏名称”" +
                                                  SdkTextSource(TSdkText::GameName, window.State().Inputs.Record()));
              EXPECT_TRUE(m.text.contains("Opt.txt"));
              EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());

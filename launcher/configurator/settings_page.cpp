@@ -115,7 +115,7 @@ std::string_view SdkTextOptKey(TSdkText text, const TLauncherConfigRec& rec)
 std::string SdkTextSource(TSdkText text, const TLauncherConfigRec& rec)
 {
     const std::string_view key = SdkTextOptKey(text, rec);
-    std::string s = "取自SDK参数文件Opt.txt中的“" + std::string(key) + "”，这里只读。Opt.txt由SDK平台提供；";
+    std::string s = "取自SDK参数文件Opt.txt中的“" + std::string(key) + "”，这里只读。\r\nOpt.txt由SDK平台提供；";
     if (key == "gamename")
         s += "可在“联运参数配置”的“快捷方式”中修改。";
     else if (key == "modlistPlanB" || key == "signkey")

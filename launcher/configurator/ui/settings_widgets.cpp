@@ -79,7 +79,8 @@ void ShowSdkTextSources(const TGameTextWidgets& w, const TLauncherConfigRec* rec
                                                      {w.GameList2, TSdkText::GameList2},
                                                      {w.GateLoginKey, TSdkText::GateLoginKey}};
     for (const auto& [edit, text] : texts) {
-        edit->setToolTip(rec ? Q(SdkTextSource(text, *rec)) : QString());
+        edit->setToolTip(rec ? Q(SdkTextSource(text, *rec)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                             : QString());
         edit->setPlaceholderText(rec ? Q(SdkTextPlaceholder(text, *rec)) : QString());
     }
 }

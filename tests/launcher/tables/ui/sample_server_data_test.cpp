@@ -66,7 +66,7 @@ TEST(TableToolSample, AFreshProgramFolderStartsOnTheSampleAndWritesEveryTable)
 
     ModalWatch none;
     Click(tool.Button1);
-    Pump(20);
+    ASSERT_TRUE(WaitUntil([&] { return !tool.Running(); }));
     EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
     const QString log = tool.Memo1->toPlainText();
     EXPECT_TRUE(log.contains(S("导出完成"))) << log.toStdString();
@@ -132,6 +132,7 @@ TEST(TableToolSample, TheWindowOfTheSampleSdkSetUpOffersTheToolOnTheSample)
         shownFolder = dlg->RzButtonEdit1->text().toStdString();
         ModalWatch noBox;
         Click(dlg->Button1);
+        EXPECT_TRUE(WaitUntil([&] { return !dlg->Running(); }));
         EXPECT_FALSE(noBox.Seen()) << noBox.Result().title.toStdString() << " " << noBox.Result().text.toStdString();
         log = dlg->Memo1->toPlainText();
         ModalWatch::Close(dlg);

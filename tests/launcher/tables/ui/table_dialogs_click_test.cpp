@@ -51,6 +51,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
          [&] { Click(tool.Button1); },
          {},
          [&](const Modal&) {
+             EXPECT_TRUE(WaitUntil([&] { return !tool.Running(); }));
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("导出完成")));
              EXPECT_TRUE(fs::exists(root / "prog" / "cfgData"));
          }},
@@ -63,6 +64,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
          [&] { Click(tool.Button1); },
          {},
          [&](const Modal&) {
+             EXPECT_TRUE(WaitUntil([&] { return !tool.Running(); }));
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("表格文件已损坏或无法读取：cfg_buff.xls")));
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("导出完成")));
              EXPECT_TRUE(tool.isVisible());

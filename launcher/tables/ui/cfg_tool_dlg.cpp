@@ -98,15 +98,15 @@ void TCfgToolDlg::Button1Click()
         runThread_ = std::thread([this, run, stop = stop_] {
             // Nothing may leave the thread function.
             try {
-                exported_ = tool_.Export(stop.get());
-            } catch (const std::exception& e) {
-                PostLine(FormatText(kLogRunBroken, {e.what()}));
-            } catch (...) {
-                PostLine(FormatText(kLogRunBroken, {"?"}));
-            }
-            try {
+                try {
+                    exported_ = tool_.Export(stop.get());
+                } catch (const std::exception& e) {
+                    PostLine(FormatText(kLogRunBroken, {e.what()}));
+                } catch (...) {
+                    PostLine(FormatText(kLogRunBroken, {"?"}));
+                }
                 QMetaObject::invokeMethod(this, [this, run] { RunEnded(run); }, Qt::QueuedConnection);
-            } catch (...) {} // the window ends the run when it closes
+            } catch (...) {} // out of memory even for that: the window ends the run when it closes
         });
     } catch (const std::exception& e) { // no thread to be had
         stop_.reset();

@@ -156,7 +156,9 @@ void TCfgTool::ExportTable(const TTableMap& map, const TStopSignal* stop)
                 Log(FormatText(kLogSheetUnreadable, {map.sFileName}));
             return;
         }
-        document = ExportSheet(map, sheet);
+        document = ExportSheet(map, sheet, 0, stop);
+    } catch (const TExportStopped&) {
+        return;
     } catch (const std::exception&) {
         Log(FormatText(kLogSheetUnreadable, {map.sFileName}));
         return;

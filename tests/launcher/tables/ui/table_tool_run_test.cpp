@@ -7,6 +7,7 @@
 #include "launcher/tables/table_maps.h"
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/tables/ui/wait_for_run.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QLineEdit>
@@ -129,7 +130,7 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
     dlg->RzButtonEdit1->setText(QString::fromStdString(data.string()));
     dlg->show();
     Click(dlg->Button1);
-    ASSERT_TRUE(WaitUntil([&] { return !dlg->Running(); }));
+    ASSERT_TRUE(tables_test::WaitForRun(*dlg));
     EXPECT_TRUE(dlg->Memo1->toPlainText().endsWith(S("导出完成.目录: .\\cfgData\\")))
         << dlg->Memo1->toPlainText().toStdString();
     EXPECT_TRUE(dlg->Button1->isEnabled());

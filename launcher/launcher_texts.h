@@ -136,6 +136,8 @@ inline constexpr std::string_view kLogTextFileUnreadable = "文件读取失败: 
 inline constexpr std::string_view kLogCharactersLost = "表格 %s 第 %d 行含有GBK无法表示的字符, 已替换为\"?\"";
 // Config.ini could not be saved: reason.
 inline constexpr std::string_view kLogConfigNotSaved = "配置保存失败: %s";
+// A run that broke off on an unexpected error (none of the above): the error.
+inline constexpr std::string_view kLogRunBroken = "表格生成中断: %s";
 
 // ---- Client-files dialog of the table tool ---------------------------------------------------
 inline constexpr std::string_view kClientFilesCaption = "集成特殊文件";

@@ -26,8 +26,10 @@ public:
     TListFetch(std::function<std::filesystem::path()> listFile, TModinfo& modinfo, TListFetchHooks hooks);
 
     // True when the list was taken (the caller then sets m_WaitCrossOK).
-    bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode);
-    bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode);
+    // `failure`: what the failure text adds (address and cause), when known.
+    bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure = {});
+    bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode,
+                       const std::string& failure = {});
     // Either of the above by kind: the list-cache client's FetchResult hook.
     bool Result(TListKind kind, const TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMargins>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -71,6 +72,24 @@ inline QRect AvailableArea(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// What the window manager adds around a window's client area (a title bar and thin borders) while
+// the real frame is not known: before the window is first mapped, or on a platform that reports
+// none. Without it a window fitted to the whole area gets its title bar pushed off the screen.
+inline constexpr QMargins kFrameAllowance(4, 30, 4, 4);
+
+// The frame around `window`'s client area: the real one once the window manager has told it, else
+// the allowance (a frameless window has none).
+inline QMargins FrameMargins(const QWidget* window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins real(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    return real.isNull() ? kFrameAllowance : real;
+}
+
 // The rule: the designed size grown to what the controls need, within `room`.
 inline QSize FittedSize(QSize designed, QSize needed, QSize room)
 {
@@ -122,9 +141,8 @@ inline void Fit(QWidget* window, QSize designed, bool fixed)
     const QSize needed = window->minimumSizeHint().expandedTo(QSize(0, 0));
 
     const QRect area = AvailableArea(window);
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QSize margins(frame.width() - inner.width(), frame.height() - inner.height());
+    const QMargins frame = FrameMargins(window);
+    const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QSize size = FittedSize(designed, needed, area.size() - margins);
     if (size.width() < needed.width() || size.height() < needed.height()) {
         for (TFitScrollArea* a : areas)
@@ -135,7 +153,8 @@ inline void Fit(QWidget* window, QSize designed, bool fixed)
         window->setFixedSize(size);
     else
         window->resize(size);
-    window->move(FittedPosition(QRect(window->frameGeometry().topLeft(), size + margins), area));
+    // A window's position is its frame's top-left corner.
+    window->move(FittedPosition(QRect(window->pos(), size + margins), area));
 }
 
 // Fits its window again whenever the program shows it (the screen and the frame are known by then);

@@ -10,9 +10,11 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QTreeView>
 
 namespace common {
 
@@ -21,12 +23,17 @@ inline QLocale DialogLocale()
     return QLocale(QLocale::Chinese, QLocale::China);
 }
 
-// "2.9 KB", "100 字节".
+// "100 字节", "2.9 KB", "1.5 MB": binary steps with the short units Chinese desktops show.
 inline QString ChineseFileSize(qint64 bytes)
 {
     if (bytes < 1024)
         return QString::number(bytes) + QStringLiteral(" 字节");
-    return DialogLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    static const char* const kUnits[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    for (; value >= 1024 && unit < 3; ++unit)
+        value /= 1024;
+    return QString::number(value, 'f', 1) + ' ' + QLatin1String(kUnits[unit]);
 }
 
 inline QString ChineseFileTime(const QDateTime& time)
@@ -82,6 +89,11 @@ public:
                 dialog->setProperty(kDressed, true);
                 dialog->setIconProvider(&types_);
                 dialog->setProxyModel(new TChineseFileColumns(dialog));
+                // The Chinese type names and dates are wider than the English ones the columns
+                // were sized for.
+                if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+                    for (int column = 1; column <= 3; ++column)
+                        view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
             }
         }
         return false;

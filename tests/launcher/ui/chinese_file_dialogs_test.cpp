@@ -29,7 +29,7 @@ TEST(ChineseFileDialogs, TheListShowsTypeSizeAndDateInChinese)
     const std::filesystem::path dir = fixtures::FreshTempDir("chinese-dialogs");
     std::filesystem::create_directory(dir / "子目录");
     fixtures::WriteBytes(dir / "Login.ico", std::string(3000, '\0'));
-    fixtures::WriteBytes(dir / "a.zzq", "abc");
+    fixtures::WriteBytes(dir / "a.zzq", std::string("\x00\x01\x02", 3)); // no type the system knows
 
     const QLocale before;
     common::UseChineseFileDialogs(*qobject_cast<QApplication*>(QCoreApplication::instance()));

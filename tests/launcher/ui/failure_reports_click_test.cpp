@@ -2,11 +2,13 @@
 // program folder: a download into a folder that cannot be written, a list address that answers
 // 404, a synchronisation with the list cache off, a kernel that is not the one pinned, and an icon
 // or skin whose name is taken by a folder. None of them may look like a success or say nothing.
+#include "common/opt_info.h"
 #include "common/paths.h"
 #include "launcher/configurator/build_login.h"
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/skin_editor/editor_texts.h"
@@ -161,8 +163,7 @@ TEST_F(FailureReports, AUiPackThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_FALSE(StatusText(form).contains(S(kStatusFinished)));
 }
 
-// A list address that answers 404: the start-up fetch says which address and what it answered; a
-// synchronisation with the list cache off ends with a message instead of "准备发起同步..." for ever.
+// A list address that answers 404: the start-up fetch says which address and what it answered.
 TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
 {
     const std::string listUrl = server_.Url("/lists/missing.txt");
@@ -175,13 +176,38 @@ TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
     TNewPCForm& form = window->form;
     const QString failed = S(std::string(kStatusServerListFailed) + "（" + listUrl + "：服务器答复错误（HTTP状态 404））");
     EXPECT_TRUE(WaitUntil([&] { return StatusText(form) == failed; })) << StatusText(form).toStdString();
+}
+
+// LaunchSmithCocos offers "通知缓存服务器同步列表" also with the list cache off: the request then
+// goes over HTTP, where no server answers 404 or 200, and the module list's address refuses it.
+// The command ends with a message that says so, never at "准备发起同步..." for ever.
+TEST_F(FailureReports, ASyncWithTheListCacheOffEndsWithAMessage)
+{
+    const std::string modList = server_.Url("/sdk/modlist.json");
+    ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", {{"channel", 6},
+                                                        {"signkey", "k"},
+                                                        {"gamename", "测试服"},
+                                                        {"cpgameid", "88"},
+                                                        {"sdkAppid", "id"},
+                                                        {"sdkAppkey", "key"},
+                                                        {"modlist", modList},
+                                                        {"modlistPlanB", "x"},
+                                                        {"extraParams", nlohmann::ordered_json::object()}}));
+    testsupport::CocosWindow window(dir_);
+    TNewCocosPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto status = [&] { return Find<QLabel>(form, "RzStatusPane1")->text(); };
+    const std::string cause = "（" + modList + "：服务器答复错误（HTTP状态 404））";
+    // The start-up fetch names the address and the answer too.
+    EXPECT_TRUE(WaitUntil([&] { return status() == S(std::string(kStatusModListFailed) + cause); }))
+        << status().toStdString();
 
     ModalWatch none;
-    Click(Find<QPushButton>(form, "ButtonCrossSync"));
-    EXPECT_EQ(StatusText(form), S(kStatusPrepareSync));
-    const QString ended = S(std::string(kStatusSyncNoListCache) + std::string(kSyncListUnreachable) + "（" + listUrl +
-                            "：服务器答复错误（HTTP状态 404））");
-    EXPECT_TRUE(WaitUntil([&] { return StatusText(form) == ended; })) << StatusText(form).toStdString();
+    Click(Find<QPushButton>(form, "BitBtn1"));
+    EXPECT_EQ(status(), S(kStatusPrepareSync));
+    const QString ended = S(std::string(kStatusSyncNoListCache) + std::string(kSyncListUnreachable) + cause);
+    EXPECT_TRUE(WaitUntil([&] { return status() == ended; })) << status().toStdString();
     EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
 }
 

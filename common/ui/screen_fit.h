@@ -77,17 +77,28 @@ inline QRect AvailableArea(const QWidget* window)
 // none. Without it a window fitted to the whole area gets its title bar pushed off the screen.
 inline constexpr QMargins kFrameAllowance(4, 30, 4, 4);
 
+// The frame the window manager has drawn around `window`'s client area; none while it has not.
+inline QMargins RealFrameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// True while the frame is the allowance rather than the window manager's own.
+inline bool FrameAssumed(const QWidget* window)
+{
+    return !(window->windowFlags() & Qt::FramelessWindowHint) && RealFrameMargins(window).isNull();
+}
+
 // The frame around `window`'s client area: the real one once the window manager has told it, else
 // the allowance (a frameless window has none).
 inline QMargins FrameMargins(const QWidget* window)
 {
     if (window->windowFlags() & Qt::FramelessWindowHint)
         return {};
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QMargins real(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                        frame.bottom() - inner.bottom());
-    return real.isNull() ? kFrameAllowance : real;
+    return FrameAssumed(window) ? kFrameAllowance : RealFrameMargins(window);
 }
 
 // The rule: the designed size grown to what the controls need, within `room`.
@@ -153,8 +164,15 @@ inline void Fit(QWidget* window, QSize designed, bool fixed)
         window->setFixedSize(size);
     else
         window->resize(size);
-    // A window's position is its frame's top-left corner.
-    window->move(FittedPosition(QRect(window->pos(), size + margins), area));
+    // A window's position is its frame's top-left corner, except for a window that exists on the
+    // screen and has no frame yet: there it is the client area's, and the frame goes around it.
+    const bool clientPlaced = window->testAttribute(Qt::WA_WState_Created) && FrameAssumed(window);
+    const QPoint clientOffset(frame.left(), frame.top());
+    const QPoint frameAt = clientPlaced ? window->geometry().topLeft() - clientOffset : window->pos();
+    QPoint at = FittedPosition(QRect(frameAt, size + margins), area);
+    if (clientPlaced)
+        at += clientOffset;
+    window->move(at);
 }
 
 // Fits its window again whenever the program shows it (the screen and the frame are known by then);
@@ -166,8 +184,18 @@ public:
     {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous())
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
             Fit(window_, designed_, fixed_);
+            settling_ = true;
+        } else if (settling_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+                   !FrameAssumed(window_)) {
+            // The window manager's frame is known now: once more if it is larger than allowed for.
+            settling_ = false;
+            if (!AvailableArea(window_).contains(window_->frameGeometry()))
+                Fit(window_, designed_, fixed_);
+        }
         return false;
     }
 
@@ -175,6 +203,7 @@ private:
     QWidget* window_;
     QSize designed_;
     bool fixed_;
+    bool settling_ = false; // shown, and the real frame not seen yet
 };
 
 } // namespace fit_detail

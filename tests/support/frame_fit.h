@@ -11,8 +11,9 @@ namespace testsupport {
 
 inline QRect FrameCounted(const QWidget& window)
 {
-    const QMargins m = common::FrameMargins(&window);
-    return QRect(window.pos(), window.size() + QSize(m.left() + m.right(), m.top() + m.bottom()));
+    if (!common::FrameAssumed(&window))
+        return window.frameGeometry();
+    return window.geometry().marginsAdded(common::kFrameAllowance);
 }
 
 } // namespace testsupport

@@ -75,6 +75,12 @@ void CheckFits(QWidget& window, QSize designed, const std::vector<QWidget*>& key
     SCOPED_TRACE(name);
     window.show();
     QTest::qWait(20);
+    // Under a window manager (a look with FIT_SHOTS) the frame arrives a little later, and the
+    // window is fitted once more when it is larger than allowed for.
+    if (QGuiApplication::platformName() != "offscreen") {
+        QTest::qWaitFor([&] { return !common::FrameAssumed(&window); }, 2000);
+        QTest::qWait(200);
+    }
     const QRect area = window.screen()->availableGeometry();
     const QRect frame = testsupport::FrameCounted(window);
     SCOPED_TRACE("screen area " + Describe(area) + ", window frame " + Describe(frame));
@@ -148,8 +154,11 @@ TEST_F(WindowFit, LaunchSmithMainWindow)
                Find<QPushButton>(form, "ButtonGameConfig"), Find<QPushButton>(form, "ButtonBuildExtraOpt"),
                Find<QPushButton>(form, "ButtonSkinEditor"), Find<QPushButton>(form, "ButtonLaunchSmith")},
               "LaunchSmith");
-    EXPECT_EQ(form.width(), std::min(816, form.screen()->availableGeometry().width() -
-                                              (testsupport::FrameCounted(form).width() - form.width())));
+    // As wide as designed, or as the screen allows with the frame allowed for.
+    const int room = form.screen()->availableGeometry().width() - common::kFrameAllowance.left() -
+                     common::kFrameAllowance.right();
+    EXPECT_GE(form.width(), std::min(816, room));
+    EXPECT_LE(form.width(), 816);
     // The status bar, the last thing the window draws, is on the screen with the title bar above.
     EXPECT_TRUE(WhollyInView(form.statusBar()));
 }

@@ -78,6 +78,16 @@ inline constexpr std::string_view kStatusTakingQueue = "正在取得更新信息
 inline constexpr std::string_view kStatusDownloading = "正在下载更新软件……";
 inline constexpr std::string_view kStatusNothing = "当前没有更新文件！";
 inline constexpr std::string_view kStatusFinished = "文件更新完成……";
+// An item that did not arrive: its address and the server's answer (or the network's words).
+inline std::string DownloadFailedText(std::string_view url, std::string_view why)
+{
+    return "下载失败：" + std::string(url) + "（" + std::string(why) + "）";
+}
+// An item that arrived but could not be written: the file and the reason.
+inline std::string DownloadSaveFailedText(std::string_view file, std::string_view why)
+{
+    return "文件写入失败：" + std::string(file) + "（" + std::string(why) + "）";
+}
 
 // ---- Main window ----------------------------------------------------------------------------------
 inline constexpr std::string_view kMainCaption = "583引擎登录器配置器(支持传统PC)";
@@ -95,6 +105,8 @@ inline constexpr std::string_view kIconFilter = "Ico (*.Ico)";
 // "更换图标" with a file that is not an icon: path.
 inline constexpr std::string_view kMsgNotAnIcon = "所选文件不是有效的图标文件，图标未更换：";
 inline constexpr std::string_view kMsgIconNotSaved = "图标保存失败，原图标保持不变：";
+// "Login.ico" is taken by a folder or another non-file: the icon box stays empty. Its path.
+inline constexpr std::string_view kMsgIconNotAFile = "图标文件不是普通文件（可能是文件夹），无法显示和打包登录器图标：";
 
 // Red notes of the launcher page and the SDK back-end page, in both main windows.
 inline constexpr std::string_view kNoteWhiteListIcon =
@@ -121,6 +133,8 @@ inline constexpr std::string_view kCfgToolMessageCaption = "提示信息";
 // Messages and log lines of a run ("%s" stands for the path or label).
 inline constexpr std::string_view kMsgDataDirMissing = "文件路径不存在: %s";
 inline constexpr std::string_view kLogSheetMissing = "表格不存在: %s";
+// The workbook's name is taken by a folder, a pipe or another non-file.
+inline constexpr std::string_view kLogSheetNotAFile = "表格不是普通文件（可能是文件夹或管道）: %s";
 inline constexpr std::string_view kLogExported = "导出成功: %s";
 inline constexpr std::string_view kLogRunDone = "导出完成.目录: %s";
 inline constexpr std::string_view kRunDoneFolderText = ".\\cfgData\\";
@@ -262,6 +276,13 @@ inline constexpr std::array<TPatchColumn, 5> kPatchColumns {
 
 // Status lines of the list fetch.
 inline constexpr std::string_view kStatusServerListFailed = "拉取区服列表缓存异常！code=88";
+// What follows a failed fetch's text: the list's address and the cause.
+inline std::string ListFetchFailureDetail(std::string_view url, std::string_view why)
+{
+    return "（" + std::string(url) + "：" + std::string(why) + "）";
+}
+// The cause when a list-cache server answered a fetch with a status.
+inline constexpr std::string_view kListCacheStatusWords = "列表服务器答复状态 ";
 inline constexpr std::string_view kStatusServerListFetched = "区服列表缓存拉取成功...";
 inline constexpr std::string_view kStatusModListFailed = "拉取583SDK区服列表缓存异常！code=10088";
 inline constexpr std::string_view kStatusModListFetched = "583SDK区服列表缓存拉取成功...";
@@ -279,6 +300,12 @@ inline constexpr std::string_view kStatusSyncDone = "区服列表同步完成...
 inline constexpr std::string_view kStatusModSyncDone = "583SDK区服列表同步完成...";
 inline constexpr std::string_view kStatusSyncSwitch = "区服列表开始切换...";
 inline constexpr std::string_view kStatusModSyncSwitch = "583SDK区服列表开始切换...";
+// A synchronisation with the list cache off went over HTTP, where no server refreshes a copy: it
+// ends here, with what the list address answered (the address and the cause when it failed).
+inline constexpr std::string_view kStatusSyncNoListCache =
+    "未开启防劫持区服列表缓存服务器，无需同步：HTTP区服列表";
+inline constexpr std::string_view kSyncListReachable = "可以正常读取";
+inline constexpr std::string_view kSyncListUnreachable = "无法读取";
 // Latency pane: PC form in seconds, Cocos form in milliseconds.
 inline constexpr std::string_view kLatencyGood = "列表服务器状态良好... 延迟：(%.2f)";
 inline constexpr std::string_view kLatencySlow = "列表服务器连接成功... 延迟：(%.2f)";

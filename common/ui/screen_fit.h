@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMargins>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -71,6 +72,35 @@ inline QRect AvailableArea(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// What the window manager adds around a window's client area (a title bar and thin borders) while
+// the real frame is not known: before the window is first mapped, or on a platform that reports
+// none. Without it a window fitted to the whole area gets its title bar pushed off the screen.
+inline constexpr QMargins kFrameAllowance(4, 30, 4, 4);
+
+// The frame the window manager has drawn around `window`'s client area; none while it has not.
+inline QMargins RealFrameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// True while the frame is the allowance rather than the window manager's own.
+inline bool FrameAssumed(const QWidget* window)
+{
+    return !(window->windowFlags() & Qt::FramelessWindowHint) && RealFrameMargins(window).isNull();
+}
+
+// The frame around `window`'s client area: the real one once the window manager has told it, else
+// the allowance (a frameless window has none).
+inline QMargins FrameMargins(const QWidget* window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    return FrameAssumed(window) ? kFrameAllowance : RealFrameMargins(window);
+}
+
 // The rule: the designed size grown to what the controls need, within `room`.
 inline QSize FittedSize(QSize designed, QSize needed, QSize room)
 {
@@ -122,9 +152,8 @@ inline void Fit(QWidget* window, QSize designed, bool fixed)
     const QSize needed = window->minimumSizeHint().expandedTo(QSize(0, 0));
 
     const QRect area = AvailableArea(window);
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QSize margins(frame.width() - inner.width(), frame.height() - inner.height());
+    const QMargins frame = FrameMargins(window);
+    const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QSize size = FittedSize(designed, needed, area.size() - margins);
     if (size.width() < needed.width() || size.height() < needed.height()) {
         for (TFitScrollArea* a : areas)
@@ -135,7 +164,15 @@ inline void Fit(QWidget* window, QSize designed, bool fixed)
         window->setFixedSize(size);
     else
         window->resize(size);
-    window->move(FittedPosition(QRect(window->frameGeometry().topLeft(), size + margins), area));
+    // A window's position is its frame's top-left corner, except for a window that exists on the
+    // screen and has no frame yet: there it is the client area's, and the frame goes around it.
+    const bool clientPlaced = window->testAttribute(Qt::WA_WState_Created) && FrameAssumed(window);
+    const QPoint clientOffset(frame.left(), frame.top());
+    const QPoint frameAt = clientPlaced ? window->geometry().topLeft() - clientOffset : window->pos();
+    QPoint at = FittedPosition(QRect(frameAt, size + margins), area);
+    if (clientPlaced)
+        at += clientOffset;
+    window->move(at);
 }
 
 // Fits its window again whenever the program shows it (the screen and the frame are known by then);
@@ -147,8 +184,18 @@ public:
     {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous())
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
             Fit(window_, designed_, fixed_);
+            settling_ = true;
+        } else if (settling_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+                   !FrameAssumed(window_)) {
+            // The window manager's frame is known now: once more if it is larger than allowed for.
+            settling_ = false;
+            if (!AvailableArea(window_).contains(window_->frameGeometry()))
+                Fit(window_, designed_, fixed_);
+        }
         return false;
     }
 
@@ -156,6 +203,7 @@ private:
     QWidget* window_;
     QSize designed_;
     bool fixed_;
+    bool settling_ = false; // shown, and the real frame not seen yet
 };
 
 } // namespace fit_detail

@@ -14,6 +14,7 @@
 #include "designer/editor/ui/gui_config_form.h"
 #include "designer/editor/ui/main_form.h"
 #include "designer/screens/all_screens.h"
+#include "common/ui/chinese_file_dialogs.h"
 #include "common/ui/qt_translations.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     common::LoadQtTranslations(app);
+    common::UseChineseFileDialogs(app);
     QFont font = app.font();
     font.setFamilies({"Noto Sans CJK SC", font.family()});
     app.setFont(font);

@@ -5,6 +5,7 @@
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/configurator/ui/qt_cross_socket.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
+#include "common/ui/chinese_file_dialogs.h"
 #include "common/ui/qt_translations.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     common::LoadQtTranslations(app);
+    common::UseChineseFileDialogs(app);
     QFont font("Segoe UI", 9);
     font.setFamilies({"Segoe UI", "Noto Sans CJK SC"});
     app.setFont(font);

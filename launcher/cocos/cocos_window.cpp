@@ -1,4 +1,5 @@
 #include "launcher/cocos/cocos_window.h"
+#include "launcher/configurator/new_pc_model.h"
 
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
@@ -156,6 +157,8 @@ void TCocosWindow::Start()
     MakerState& state = deps_.State;
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     if (auto problem = LoadConfig(state))
+        Message(*problem);
+    if (auto problem = LauncherIconProblem(std::filesystem::path(state.Settings.ProgramDir())))
         Message(*problem);
 
     TakeOptFile();

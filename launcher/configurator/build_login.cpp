@@ -12,6 +12,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// "a/" + "/b" as "a/b": a strict server or CDN may refuse an address with an empty path segment.
+std::string JoinUrlPath(std::string_view base, std::string_view part)
+{
+    while (!base.empty() && (base.back() == '/' || base.back() == '\\'))
+        base.remove_suffix(1);
+    while (!part.empty() && part.front() == '/')
+        part.remove_prefix(1);
+    return std::string(base) + "/" + std::string(part);
+}
+
 std::string Text(const Json& j, const char* key)
 {
     auto it = j.find(key);
@@ -338,7 +348,7 @@ void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const s
     } else {
         clientBuild_ = Text(doc, "build") + Text(doc, "resVer");
     }
-    deps_.Downloads.Queue({std::string(kItemKernel), clientCdn_ + "/" + kernelName + "/" + clientBuild_});
+    deps_.Downloads.Queue({std::string(kItemKernel), JoinUrlPath(JoinUrlPath(clientCdn_, kernelName), clientBuild_)});
     ShowStatus(kStatusPrepareDownload);
     StartDownloads();
 }
@@ -419,19 +429,36 @@ void TLauncherGeneration::BuildLauncher()
     in.nRandom = deps_.Random();
     in.BrandNumber = s.Inputs.BrandNumber();
     in.RecordPassPhrase = s.Inputs.RecordPassPhrase();
+    const struct {
+        std::string_view item, part, key;
+        const std::string& pinned;
+        bool used;
+    } parts[] {
+        {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.Settings.PinnedTemplateSha256(), true},
+        {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.Settings.PinnedKernelSha256(), checkedParts_[0]},
+    };
+    auto bodyOf = [&](std::string_view item) -> std::string_view {
+        return item == kItemTemplate ? in.TemplateBytes : in.KernelBytes;
+    };
+    // A part whose digest is not the one the operator pinned is not what the operator chose: no
+    // launcher is written with it.
+    for (const auto& p : parts) {
+        if (p.used && ProveDownload(deps_.Downloads.BufferVerifiedTls(p.item), bodyOf(p.item), p.pinned) ==
+                          TDownloadProof::PinMismatch) {
+            lastBuild_ = {};
+            lastBuild_.Status = TBuildStatus::InputMissing;
+            lastBuild_.sMessage = PinMismatchText(p.part, p.key, p.pinned, Sha256Hex(bodyOf(p.item)));
+            ShowStatus(lastBuild_.sMessage);
+            Enter(TGenerationState::Failed);
+            Message(lastBuild_.sMessage);
+            return;
+        }
+    }
     lastBuild_ = launchsmith::BuildLauncher(in, s.Lists.ResourceLists(), s.Inputs.MutableRecord(), deps_.ChooseOutput);
     if (lastBuild_.Status == TBuildStatus::Built) {
         // The parts are packed, never run here; the operator is told which of them nothing proves.
-        const struct {
-            std::string_view item, part, key;
-            const std::string& pinned;
-            bool used;
-        } parts[] {
-            {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.Settings.PinnedTemplateSha256(), true},
-            {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.Settings.PinnedKernelSha256(), checkedParts_[0]},
-        };
         for (const auto& p : parts) {
-            const std::string_view body = p.item == kItemTemplate ? in.TemplateBytes : in.KernelBytes;
+            const std::string_view body = bodyOf(p.item);
             if (p.used &&
                 ProveDownload(deps_.Downloads.BufferVerifiedTls(p.item), body, p.pinned) == TDownloadProof::Unproven) {
                 const std::string warning = UnprovenPartWarning(p.part, p.key);

@@ -154,8 +154,20 @@ void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int
     SaveVersionFile(answer->dump());
 }
 
+std::string TDesignerUpdate::FailureOf(std::string_view item) const
+{
+    for (const TDownloadResult& r : deps_.Downloads.Results())
+        if (r.name == item && !r.boSuccess)
+            return DownloadFailureText(r, ProgramDir());
+    return {};
+}
+
 TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner()
 {
+    installError_.clear();
+    // Nothing arrived: there was nothing to verify.
+    if (!FailureOf(kItemDesigner).empty())
+        return TInstall::Failed;
     // The download must be the program the version file names: not empty, and its digest the last
     // 32 characters of the build text.
     const std::string& body = deps_.Downloads.GDesignerBuffer();
@@ -163,13 +175,21 @@ TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner()
         common::ToUpperAscii(common::MD5DigestToHex(common::MD5OfString(body))) != Last32(m_sUiForgesBuild))
         return TInstall::Rejected;
     // That digest came from the same server as the program: it proves nothing about who made it.
-    if (ProveDownload(deps_.Downloads.BufferVerifiedTls(kItemDesigner), body,
-                      deps_.State.Settings.PinnedDesignerSha256()) == TDownloadProof::Unproven)
-        return TInstall::Unproven;
-    return common::SaveFileAtomic(ProgramDir() / std::string(kDesignerProgramName), body,
-                                  common::FileAccess::Executable)
-               ? TInstall::Installed
-               : TInstall::Rejected;
+    const std::string& pinned = deps_.State.Settings.PinnedDesignerSha256();
+    switch (ProveDownload(deps_.Downloads.BufferVerifiedTls(kItemDesigner), body, pinned)) {
+    case TDownloadProof::Unproven: return TInstall::Unproven;
+    case TDownloadProof::PinMismatch:
+        installError_ = PinMismatchText(kDesignerPartName, kPinnedDesignerKey, pinned, Sha256Hex(body));
+        return TInstall::PinMismatch;
+    default: break;
+    }
+    const std::filesystem::path target = ProgramDir() / std::string(kDesignerProgramName);
+    std::string error;
+    if (!common::SaveFileAtomic(target, body, common::FileAccess::Executable, &error)) {
+        installError_ = DownloadSaveFailedText(target.string(), error);
+        return TInstall::NotSaved;
+    }
+    return TInstall::Installed;
 }
 
 void TDesignerUpdate::StartDownloads()
@@ -217,17 +237,36 @@ void TDesignerUpdate::DownloadChanged()
     deps_.ShowProgress(100, 100);
     if (std::string status = t.GetUpgStatusText(); !status.empty())
         deps_.ShowStatus(status);
-    if (item != kItemDesigner)
+    if (item != kItemDesigner) {
+        // A UI pack that did not arrive or could not be written is no success.
+        if (std::string failure = FailureOf(item); !failure.empty())
+            deps_.Prompter.Message(failure, kInfoCaption, TMessageIcon::Warning);
         return;
+    }
     switch (InstallDesigner()) {
     case TInstall::Installed: StartUiForge(); break;
+    case TInstall::Failed:
+        deps_.ShowStatus(std::string(kStatusDesignerDownloadFailed) + FailureOf(kItemDesigner));
+        StartUiForge();
+        break;
     case TInstall::Rejected:
         deps_.ShowStatus(kStatusDesignerRejected);
+        StartUiForge();
+        break;
+    case TInstall::NotSaved:
+        deps_.ShowStatus(installError_);
+        deps_.Prompter.Message(installError_, kInfoCaption, TMessageIcon::Warning);
         StartUiForge();
         break;
     case TInstall::Unproven:
         deps_.ShowStatus(kMsgDesignerUnproven);
         deps_.Prompter.Message(kMsgDesignerUnproven, kInfoCaption, TMessageIcon::Warning);
+        StartUiForge(true);
+        break;
+    case TInstall::PinMismatch:
+        deps_.ShowStatus(installError_);
+        deps_.Prompter.Message(installError_ + "。" + std::string(kMsgDesignerSuiteInstead), kInfoCaption,
+                               TMessageIcon::Warning);
         StartUiForge(true);
         break;
     }

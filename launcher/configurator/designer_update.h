@@ -30,6 +30,10 @@ inline constexpr std::string_view kStatusPreparingPack = "准备下载必备补�
 inline constexpr std::string_view kStatusUpdated = "更新完毕";
 inline constexpr std::string_view kStatusUpdatedAll = "更新完毕！";
 inline constexpr std::string_view kStatusDesignerRejected = "设计器下载校验失败，未替换原程序";
+// The designer did not arrive (followed by the address and the server's answer).
+inline constexpr std::string_view kStatusDesignerDownloadFailed = "设计器未更新，";
+inline constexpr std::string_view kDesignerPartName = "客户端GUI编辑器";
+inline constexpr std::string_view kMsgDesignerSuiteInstead = "未替换原程序，改为启动本程序自带的 UiForge。";
 inline constexpr std::string_view kAskPackDownload = "确认下载最新补丁包 ?";
 inline constexpr std::string_view kAskCaption = "确认信息";
 inline constexpr std::string_view kMsgNoDesigner =
@@ -92,8 +96,10 @@ private:
     // The thread's news, on the user-interface thread: the item's progress and the thread's status;
     // at the end of the run the designer is installed and started.
     void DownloadChanged();
-    enum class TInstall { Installed, Rejected, Unproven };
+    enum class TInstall { Installed, Failed, Rejected, Unproven, PinMismatch, NotSaved };
     TInstall InstallDesigner();
+    // The failure text of the run's item of that name, or "" when it arrived and was kept.
+    std::string FailureOf(std::string_view item) const;
     std::filesystem::path ProgramDir() const;
 
     TDesignerUpdateDeps deps_;
@@ -103,6 +109,7 @@ private:
     std::string m_sUiForgesVersion;
     std::string m_sUiForgesBuild;
     std::string m_sUIPackVersion;
+    std::string installError_; // why the last install failed (pin mismatch, save failure)
 };
 
 } // namespace launchsmith

@@ -7,6 +7,9 @@
 #include <cryptopp/sha.h>
 
 namespace launchsmith {
+namespace {
+constexpr std::string_view kSeparators = " \t,;"; // between pinned digests
+} // namespace
 
 std::string Sha256Hex(std::string_view bytes)
 {
@@ -26,7 +29,6 @@ std::string Sha256Hex(std::string_view bytes)
 
 bool IsPinnedDigest(std::string_view pinned, std::string_view digestHex)
 {
-    constexpr std::string_view kSeparators = " \t,;";
     while (!pinned.empty()) {
         const std::size_t start = pinned.find_first_not_of(kSeparators);
         if (start == std::string_view::npos)
@@ -40,15 +42,30 @@ bool IsPinnedDigest(std::string_view pinned, std::string_view digestHex)
     return false;
 }
 
+bool HasPinnedDigest(std::string_view pinned)
+{
+    return pinned.find_first_not_of(kSeparators) != std::string_view::npos;
+}
+
 TDownloadProof ProveDownload(bool verifiedTls, std::string_view body, std::string_view pinned)
 {
     if (body.empty())
         return TDownloadProof::Unproven;
-    if (verifiedTls)
-        return TDownloadProof::VerifiedTls;
-    if (IsPinnedDigest(pinned, Sha256Hex(body)))
-        return TDownloadProof::PinnedDigest;
-    return TDownloadProof::Unproven;
+    if (HasPinnedDigest(pinned))
+        return IsPinnedDigest(pinned, Sha256Hex(body)) ? TDownloadProof::PinnedDigest : TDownloadProof::PinMismatch;
+    return verifiedTls ? TDownloadProof::VerifiedTls : TDownloadProof::Unproven;
+}
+
+std::string PinMismatchText(std::string_view part, std::string_view key, std::string_view pinned,
+                            std::string_view actual)
+{
+    auto trimmed = [](std::string_view s) {
+        const std::size_t b = s.find_first_not_of(kSeparators);
+        const std::size_t e = s.find_last_not_of(kSeparators);
+        return b == std::string_view::npos ? std::string_view() : s.substr(b, e - b + 1);
+    };
+    return "下载的" + std::string(part) + "与设置 " + std::string(key) + " 固定的摘要不符，已拒绝使用。固定的SHA-256：" +
+           std::string(trimmed(pinned)) + "；下载的SHA-256：" + std::string(actual);
 }
 
 } // namespace launchsmith

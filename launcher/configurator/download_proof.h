@@ -17,6 +17,7 @@ inline constexpr std::string_view kPinnedKernelKey = "BuildClientSha256";
 enum class TDownloadProof {
     VerifiedTls, // HTTPS, certificate verified
     PinnedDigest, // its SHA-256 is pinned
+    PinMismatch, // digests are pinned and its SHA-256 is none of them: not what the operator chose
     Unproven,
 };
 
@@ -26,8 +27,17 @@ std::string Sha256Hex(std::string_view bytes);
 // True when `pinned` lists the digest (lower-case hex, as Sha256Hex gives it).
 bool IsPinnedDigest(std::string_view pinned, std::string_view digestHex);
 
+// True when `pinned` lists at least one digest.
+bool HasPinnedDigest(std::string_view pinned);
+
 // The proof of a downloaded body: `verifiedTls` when it came over HTTPS with the certificate
-// verified; `pinned` the operator's digests for it.
+// verified; `pinned` the operator's digests for it. A pin that does not match outweighs HTTPS: the
+// operator pinned another program.
 TDownloadProof ProveDownload(bool verifiedTls, std::string_view body, std::string_view pinned);
+
+// The refusal of a download whose digest is not the pinned one: the part, the Config.ini key, the
+// pinned text and the download's SHA-256.
+std::string PinMismatchText(std::string_view part, std::string_view key, std::string_view pinned,
+                            std::string_view actual);
 
 } // namespace launchsmith

@@ -59,6 +59,10 @@ struct THttpGetResult {
     std::string sError; // why it failed, in the words the user reads
 };
 
+// Failures that are not the transfer's: a 2xx answer without a body, an address that cannot be
+// requested.
+inline constexpr std::string_view kEmptyBodyWords = "服务器答复的内容为空";
+inline constexpr std::string_view kUnusableUrlWords = "地址无法识别";
 // The words the user reads for a transfer libcurl ended with this result code (a CURLcode); codes
 // without words of their own give "网络错误（错误码 N）".
 std::string TransferErrorWords(int curlCode);

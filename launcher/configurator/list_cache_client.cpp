@@ -459,6 +459,15 @@ void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code)
     }
 }
 
+std::string ListAnswerFailureCause(std::int32_t nErrorCode, const std::string& words)
+{
+    if (!words.empty())
+        return words;
+    if (nErrorCode != kHttpBodyArrived && nErrorCode != kHttpFailed)
+        return std::string(kListCacheStatusWords) + std::to_string(nErrorCode);
+    return std::string(kEmptyBodyWords);
+}
+
 void TListCacheClient::ListCallBack(TListKind kind, TServerList& sender, const std::string& sMsg,
                                     const std::string& sParams, std::int32_t nErrorCode)
 {
@@ -466,6 +475,17 @@ void TListCacheClient::ListCallBack(TListKind kind, TServerList& sender, const s
     if (sParams != kParamListUpdate) {
         if (hooks_.FetchResult && hooks_.FetchResult(kind, sender, sMsg, nErrorCode))
             waitCrossOK_ = true;
+        return;
+    }
+    if (!UsesListCache(rec_.Fun[kFunListCache], rec_.sModListUrl)) {
+        // Over HTTP nothing answers 404 or 200: without this the status would stay at "准备发起同步...".
+        std::string text(kStatusSyncNoListCache);
+        if (nErrorCode == kHttpBodyArrived && !sMsg.empty())
+            text += kSyncListReachable;
+        else
+            text += std::string(kSyncListUnreachable) +
+                    ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
+        Show(text);
         return;
     }
     if (nErrorCode == 404) {

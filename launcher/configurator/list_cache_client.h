@@ -82,6 +82,10 @@ inline constexpr std::size_t kMaxFramesPerPass = 256;
 
 enum class TSyncStart { Ignored, SaveFirst, Started };
 
+// Why a list request gave no list: the HTTP worker's words when it has some, else a list-cache
+// server's status, else an empty answer.
+std::string ListAnswerFailureCause(std::int32_t nErrorCode, const std::string& words);
+
 class TListCacheClient final : public TCrossSocketEvents {
 public:
     // The record, socket and clock must outlive the client; so must every request's owner, since

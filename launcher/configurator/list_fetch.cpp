@@ -25,11 +25,11 @@ void TListFetch::Show(std::string_view text) const
         hooks_.ShowStatus(std::string(text));
 }
 
-bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCode)
+bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure)
 {
     lastError_.clear();
     if (nErrorCode != kHttpBodyArrived || sMsg.empty()) {
-        Show(kStatusServerListFailed);
+        Show(std::string(kStatusServerListFailed) + failure);
         return false;
     }
     const std::vector<std::string> lines = common::SplitLines(sMsg);
@@ -53,10 +53,11 @@ bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCo
     return true;
 }
 
-bool TListFetch::ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode)
+bool TListFetch::ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode,
+                               const std::string& failure)
 {
     if (nErrorCode != kHttpBodyArrived || sMsg.empty()) {
-        Show(kStatusModListFailed);
+        Show(std::string(kStatusModListFailed) + failure);
         return false;
     }
     if (requestUrl.find("modlist") == std::string::npos || !modinfo_.InitModinfo(sMsg))
@@ -69,9 +70,13 @@ bool TListFetch::ModListResult(const std::string& requestUrl, const std::string&
 
 bool TListFetch::Result(TListKind kind, const TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode)
 {
+    // The fixed text alone names no cause: the address and what went wrong follow it.
+    std::string failure;
+    if (nErrorCode != kHttpBodyArrived || sMsg.empty())
+        failure = ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
     if (kind == TListKind::ModList)
-        return ModListResult(sender.RequestURL(), sMsg, nErrorCode);
-    return ServerListResult(sMsg, nErrorCode);
+        return ModListResult(sender.RequestURL(), sMsg, nErrorCode, failure);
+    return ServerListResult(sMsg, nErrorCode, failure);
 }
 
 } // namespace launchsmith

@@ -30,8 +30,10 @@ public:
 
     // True when the list was taken (the caller then sets m_WaitCrossOK). A text in which the list
     // reader finds no line it takes is a failed fetch: the file stays as it was.
-    bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode);
-    bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode);
+    // `failure`: what the failure text adds (address and cause), when known.
+    bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure = {});
+    bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode,
+                       const std::string& failure = {});
     // Either of the above by kind: the list-cache client's FetchResult hook.
     bool Result(TListKind kind, const TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode);
 

@@ -211,6 +211,16 @@ void TNewPCModel::ClearListModified()
     Editor.ClearListModified();
 }
 
+std::optional<std::string> LauncherIconProblem(const fs::path& programDir)
+{
+    std::error_code ec;
+    const fs::path icon = programDir / kLauncherIconName;
+    const fs::file_status status = fs::status(icon, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status))
+        return std::nullopt;
+    return std::string(kMsgIconNotAFile) + icon.string();
+}
+
 void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
 {
     std::error_code ec;
@@ -225,6 +235,8 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     // skin name is still the default one.
     if (!fs::exists(programDir / kLauncherIconName, ec))
         common::SaveFileAtomic(programDir / kLauncherIconName, DefaultLauncherIcon());
+    if (auto problem = LauncherIconProblem(programDir))
+        Inform(*problem);
     if (!fs::exists(programDir / state_.Settings.SkinFileName(), ec) && hooks_.WriteDefaultSkin)
         hooks_.WriteDefaultSkin(programDir / state_.Settings.SkinFileName());
 

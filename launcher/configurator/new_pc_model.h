@@ -30,6 +30,8 @@ inline constexpr std::string_view kMd5Separator =
 
 // The 766-byte 32 x 32 icon written as "Login.ico" when the program folder has none.
 const std::string& DefaultLauncherIcon();
+// The message when the program folder's "Login.ico" is there but not a file (a folder, say).
+std::optional<std::string> LauncherIconProblem(const std::filesystem::path& programDir);
 
 // Whether the bytes are an icon file: the icon header (reserved 0, type 1, at least one image) and
 // a directory whose every image lies within the bytes.

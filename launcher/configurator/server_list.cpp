@@ -45,17 +45,23 @@ void TServerList::Join()
 }
 
 bool TServerList::Get(std::string_view url, std::string& stream, const THttpTimeouts& timeouts,
-                      const std::atomic<bool>* cancel)
+                      const std::atomic<bool>* cancel, std::string* why)
 {
     auto target = SplitRequestUrl(url);
-    if (!target)
+    if (!target) {
+        if (why)
+            *why = kUnusableUrlWords;
         return false;
+    }
     THttpGetOptions options;
     options.sUserAgent = std::string(kUserAgent);
     options.Timeouts = timeouts;
     options.Cancel = cancel;
     options.nMaxBodyBytes = kMaxRequestBodyBytes;
-    return HttpGet(target->ToUrl(), stream, options).boOk;
+    const THttpGetResult got = HttpGet(target->ToUrl(), stream, options);
+    if (why)
+        *why = got.boOk ? std::string() : got.sError;
+    return got.boOk;
 }
 
 void TServerList::Execute(TUiDispatcher dispatcher, THttpTimeouts timeouts)
@@ -65,8 +71,12 @@ void TServerList::Execute(TUiDispatcher dispatcher, THttpTimeouts timeouts)
         if (!FUrl.empty()) {
             std::string body;
             std::int32_t code = kHttpBodyArrived;
-            if (!Get(FUrl, body, timeouts, &cancel_) || body.empty())
+            if (!Get(FUrl, body, timeouts, &cancel_, &failure_))
                 code = kHttpFailed;
+            else if (body.empty()) {
+                code = kHttpFailed;
+                failure_ = kEmptyBodyWords;
+            }
             if (Callback && !cancel_.load()) {
                 // The task marks the delivery done when it is destroyed: after it ran, or when a
                 // posted task is dropped unrun.

@@ -56,6 +56,9 @@ public:
     // Set for module lists: their reader tells UTF-8, its look-alike form and GBK apart, which a
     // conversion on the way would make impossible.
     bool boRawBody = false;
+    // Why the transfer gave no body, in the user's words ("" when a body arrived); set before the
+    // callback runs.
+    const std::string& FailureWords() const { return failure_; }
 
     // Starts the thread; the callback goes through `dispatcher`. A second call does nothing.
     // `ended` runs on the request's own thread as its last step (it may only post).
@@ -70,7 +73,7 @@ public:
     // False (nothing appended) when the URL is bad, the transfer fails, the status is not 2xx or the
     // body would exceed kMaxRequestBodyBytes.
     static bool Get(std::string_view url, std::string& stream, const THttpTimeouts& timeouts = {},
-                    const std::atomic<bool>* cancel = nullptr);
+                    const std::atomic<bool>* cancel = nullptr, std::string* why = nullptr);
 
 private:
     struct Delivery {
@@ -84,6 +87,7 @@ private:
     std::string FUrl;
     std::string FParams;
     bool FRefreshUpg = false;
+    std::string failure_;
     std::atomic<bool> cancel_ {false};
     std::atomic<bool> finished_ {false};
     std::shared_ptr<Delivery> delivery_ = std::make_shared<Delivery>();

@@ -16,6 +16,13 @@ bool IsPlainItemFileName(std::string_view name)
     return true;
 }
 
+std::string DownloadFailureText(const TDownloadResult& result, const std::filesystem::path& programDir)
+{
+    if (result.boSaveFailed)
+        return DownloadSaveFailedText((programDir / result.name).string(), result.sError);
+    return DownloadFailedText(result.URL, result.sError);
+}
+
 TDownloadListener PostedListener(std::function<void(std::function<void()>)> post, std::function<void()> onUiThread)
 {
     auto pending = std::make_shared<std::atomic<bool>>(false);
@@ -199,10 +206,16 @@ void TStartThread::Execute()
                 SetUpgStatusText(kStatusNothing);
                 ended = true;
                 break;
-            case kDownloadFinished:
-                SetUpgStatusText(kStatusFinished);
+            case kDownloadFinished: {
+                // "Finished" only when every item arrived and was kept; otherwise what failed.
+                std::string failures;
+                for (const TDownloadResult& r : Results())
+                    if (!r.boSuccess)
+                        failures += (failures.empty() ? "" : "；") + DownloadFailureText(r, programDir_);
+                SetUpgStatusText(failures.empty() ? std::string(kStatusFinished) : failures);
                 ended = true;
                 break;
+            }
             default: continue;
             }
             Notify();
@@ -247,6 +260,7 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
 {
     TDownloadResult result;
     result.name = item.name;
+    result.URL = item.URL;
     SetCurrentItemName(item.name);
     done_.store(0);
     total_.store(0);
@@ -278,12 +292,13 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
         Notify();
     }
 
+    result.nStatus = got.nStatus;
     if (!got.boOk) {
         result.sError = got.sError;
         return result;
     }
     if (body.empty()) {
-        result.sError = "服务器答复的内容为空";
+        result.sError = kEmptyBodyWords;
         return result;
     }
     if (buffer) {
@@ -292,6 +307,7 @@ TDownloadResult TStartThread::Download(const TDownloadItem& item)
     } else {
         std::string error;
         if (!common::SaveFileAtomic(programDir_ / item.name, body, common::FileAccess::Normal, &error)) {
+            result.boSaveFailed = true;
             result.sError = error;
             return result;
         }

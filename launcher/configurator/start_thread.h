@@ -42,9 +42,16 @@ enum TDownloadState : std::uint8_t {
 // The outcome of one item of the last run.
 struct TDownloadResult {
     std::string name;
+    std::string URL; // as requested
     bool boSuccess = false;
+    bool boSaveFailed = false; // the body arrived but could not be saved
+    long nStatus = 0; // HTTP status, 0 when none arrived
     std::string sError; // why it failed
 };
+
+// What the user reads about a failed item: the address and the server's answer when the download
+// failed, the file and the reason when it could not be saved.
+std::string DownloadFailureText(const TDownloadResult& result, const std::filesystem::path& programDir);
 
 struct TDownloadTiming {
     std::chrono::milliseconds StartDelay {250};

@@ -36,8 +36,12 @@ void TJSkin::Initialize()
         compressed = buffer_;
     } else {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(fileName_, ec))
+        const std::filesystem::file_status status = std::filesystem::status(fileName_, ec);
+        if (!std::filesystem::exists(status))
             return;
+        // A folder under the skin's name would otherwise open as an empty editor without a word.
+        if (!std::filesystem::is_regular_file(status))
+            throw TSkinError(std::string(kMsgSkinNotAFile) + fileName_.string());
         header_ = {};
         if (std::filesystem::file_size(fileName_, ec) > kMaxSkinFileBytes)
             throw TSkinError(std::string(kMsgSkinTooLarge));

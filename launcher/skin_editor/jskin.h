@@ -24,6 +24,7 @@ inline constexpr std::size_t kMaxSkinBodyBytes = 256u << 20;
 
 // Why a skin file was refused (shown to the user after the editor's own prefix).
 inline constexpr std::string_view kMsgSkinUnreadable = "无法读取皮肤文件";
+inline constexpr std::string_view kMsgSkinNotAFile = "皮肤文件不是普通文件（可能是文件夹）：";
 inline constexpr std::string_view kMsgSkinInflate = "皮肤文件已损坏，无法解压";
 inline constexpr std::string_view kMsgSkinTooLarge = "皮肤文件过大";
 inline constexpr std::string_view kMsgSkinTruncated = "皮肤文件数据不完整";

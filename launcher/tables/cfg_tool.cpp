@@ -138,8 +138,10 @@ void TCfgTool::ExportTable(const TTableMap& map, const TStopSignal* stop)
     const std::string pathText = sEnvirDataDir + std::string(map.sFileName);
     const fs::path path = common::ResolvePath(workDir_, pathText);
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        Log(FormatText(kLogSheetMissing, {pathText}));
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::is_regular_file(status)) {
+        // A folder or a pipe under the name is there, only not a workbook.
+        Log(FormatText(fs::exists(status) ? kLogSheetNotAFile : kLogSheetMissing, {pathText}));
         return;
     }
     // The workbook is read by the reader program: whatever the file does to it costs this table only.

@@ -8,6 +8,7 @@
 #include "resource_server/ip_filter.h"
 #include "resource_server/mc_service.h"
 #include "resource_server/ui/main_form.h"
+#include "common/ui/chinese_file_dialogs.h"
 #include "common/ui/qt_translations.h"
 
 #include <CLI/CLI.hpp>
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     common::LoadQtTranslations(app);
+    common::UseChineseFileDialogs(app);
     QFont font = app.font();
     font.setFamilies({"Noto Sans CJK SC", font.family()});
     app.setFont(font);

@@ -1,5 +1,6 @@
 #include "resource_server/ui/file_rules_dlg.h"
 
+#include "common/ui/screen_fit.h"
 #include "resource_server/ui/qt_text.h"
 #include "resource_server/window_texts.h"
 
@@ -68,7 +69,7 @@ TFrmFileRulesDlg::TFrmFileRulesDlg(TResourceLists lists, std::filesystem::path b
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Pages, 1);
     layout->addWidget(rules);
-    resize(940, 520);
+    common::FitToScreen(this, QSize(940, 520), common::TWindowBorder::Sizeable);
 
     connect(CheckShowPass, &QCheckBox::toggled, this, &TFrmFileRulesDlg::ShowPasswords);
 }

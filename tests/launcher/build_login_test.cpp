@@ -197,6 +197,39 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
     EXPECT_NE(messages.back().find(templateWarning), std::string::npos) << messages.back();
     EXPECT_EQ(messages.back().find(kernelWarning), std::string::npos) << messages.back();
+
+    // A pinned digest the kernel does not have: it is not the kernel the operator chose, so no
+    // launcher is written, and the message gives both digests.
+    const fs::path out = root / "out" / "launcher.exe";
+    fs::remove(out);
+    state.Settings.SetPinnedKernelSha256(Sha256Hex("ANOTHER KERNEL"));
+    messages.clear();
+    c.Generate(false);
+    ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(c.State(), S::Failed);
+    EXPECT_EQ(messages.back(),
+              PinMismatchText(kUnprovenKernelName, kPinnedKernelKey, Sha256Hex("ANOTHER KERNEL"), Sha256Hex("KERNEL")));
+    EXPECT_NE(messages.back().find(Sha256Hex("KERNEL")), std::string::npos);
+    EXPECT_NE(messages.back().find(Sha256Hex("ANOTHER KERNEL")), std::string::npos);
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(BuildLoginTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
+{
+    server.Set("/client/BuildLogin/version.dat",
+               {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k/") +
+                         R"(","suffix-sole-pc":["24.08.07.0"]})"});
+    server.Set("/k/24.08.07.0/version.dat", {200, R"({"version":"k9","make":"kmake"})"});
+    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+    server.Set("/k/24.08.07.0/kmake", {200, "KERNEL"});
+    TLauncherGeneration& c = Make();
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Ready; }));
+    c.Generate(false);
+    ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(server.Hits("/k/24.08.07.0/kmake"), 1);
+    EXPECT_EQ(server.Hits("/k//24.08.07.0/kmake"), 0);
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
 }
 
 TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)

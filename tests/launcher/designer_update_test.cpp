@@ -217,8 +217,18 @@ TEST_F(DesignerUpdateTest, AChangedProgramIsInstalledAndStartedOnlyWhenProven)
         } else {
             EXPECT_EQ(common::ReadWholeFile(dir / "UiForge"), "old program");
             EXPECT_EQ(runs, std::vector<std::string> {"suite:UiForge Res1 /583V2"});
-            EXPECT_EQ(prompter.messages, std::vector<std::string> {std::string(kMsgDesignerUnproven)});
-            EXPECT_NE(std::find(status.begin(), status.end(), kMsgDesignerUnproven), status.end());
+            if (c.pinned.empty()) {
+                EXPECT_EQ(prompter.messages, std::vector<std::string> {std::string(kMsgDesignerUnproven)});
+                EXPECT_NE(std::find(status.begin(), status.end(), kMsgDesignerUnproven), status.end());
+            } else {
+                // A pin that does not match is not "nothing pinned": both digests are named.
+                const std::string refusal =
+                    PinMismatchText(kDesignerPartName, kPinnedDesignerKey, c.pinned, Sha256Hex(fresh));
+                ASSERT_EQ(prompter.messages.size(), 1u);
+                EXPECT_EQ(prompter.messages[0].rfind(refusal, 0), 0u) << prompter.messages[0];
+                EXPECT_NE(prompter.messages[0].find(Sha256Hex(fresh)), std::string::npos);
+                EXPECT_NE(std::find(status.begin(), status.end(), refusal), status.end());
+            }
         }
         // The answer replaced the local version file.
         EXPECT_EQ(common::ReadWholeFile(dir / "version.dat"),
@@ -246,8 +256,12 @@ TEST(DesignerUpdateProof, OnlyVerifiedTlsOrAPinnedDigestProves)
     EXPECT_EQ(ProveDownload(true, "program", ""), TDownloadProof::VerifiedTls);
     EXPECT_EQ(ProveDownload(false, "program", ""), TDownloadProof::Unproven);
     EXPECT_EQ(ProveDownload(false, "program", " ; " + sha + " "), TDownloadProof::PinnedDigest);
-    EXPECT_EQ(ProveDownload(false, "program", sha.substr(1)), TDownloadProof::Unproven);
-    EXPECT_EQ(ProveDownload(false, "program", sha + "0"), TDownloadProof::Unproven);
+    EXPECT_EQ(ProveDownload(false, "program", sha.substr(1)), TDownloadProof::PinMismatch);
+    EXPECT_EQ(ProveDownload(false, "program", sha + "0"), TDownloadProof::PinMismatch);
+    // The operator's pin outweighs HTTPS; blanks and separators alone pin nothing.
+    EXPECT_EQ(ProveDownload(true, "program", Sha256Hex("other")), TDownloadProof::PinMismatch);
+    EXPECT_EQ(ProveDownload(true, "program", sha), TDownloadProof::PinnedDigest);
+    EXPECT_EQ(ProveDownload(false, "program", " ;, "), TDownloadProof::Unproven);
     EXPECT_EQ(ProveDownload(true, "", ""), TDownloadProof::Unproven);
 }
 
@@ -256,14 +270,27 @@ TEST_F(DesignerUpdateTest, ADownloadThatDoesNotMatchTheVersionFileNeverReplacesT
     fixtures::WriteBytes(dir / "UiForge", "old program");
     const std::string resVer = "r/" + UpperMd5("the real program");
     ServeVersion("2.0", "b/", resVer);
-    for (const std::string& body : {std::string("tampered program"), std::string()}) {
-        SCOPED_TRACE(body);
-        server.Set("/tools/GUI/b/" + resVer, {200, body});
+    // A body that is not the program the version file names is refused as such; one that never
+    // arrived was not checked at all, and the status gives the address and the server's answer.
+    const std::string url = server.Url("/tools/GUI/b/" + resVer);
+    const struct {
+        int httpStatus;
+        std::string body, shown;
+    } cases[] {
+        {200, "tampered program", "设计器下载校验失败，未替换原程序"},
+        {200, "", "设计器未更新，下载失败：" + url + "（服务器答复的内容为空）"},
+        {404, "not found", "设计器未更新，下载失败：" + url + "（服务器答复错误（HTTP状态 404））"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        server.Set("/tools/GUI/b/" + resVer, {c.httpStatus, c.body});
         status.clear();
+        runs.clear();
         Make().ButtonGUIEditorClick();
         Pump();
         EXPECT_EQ(common::ReadWholeFile(dir / "UiForge"), "old program");
-        EXPECT_NE(std::find(status.begin(), status.end(), "设计器下载校验失败，未替换原程序"), status.end());
+        EXPECT_NE(std::find(status.begin(), status.end(), c.shown), status.end());
+        EXPECT_EQ(runs, std::vector<std::string> {"UiForge Res1 /583V2"}); // the old program still runs
     }
 }
 

@@ -100,7 +100,9 @@ TEST(ListFetch, ServerListOverHttp)
             EXPECT_EQ(rig.generateEnabled, 1);
             EXPECT_EQ(rig.ListBytes(), common::Utf8ToGbk("[Server]\r\n1=新|t|n|h|7000\r\n"));
         } else {
-            EXPECT_EQ(rig.status[0], kStatusServerListFailed);
+            // The fixed text, then the address and the cause.
+            EXPECT_EQ(rig.status[0].rfind(kStatusServerListFailed, 0), 0u) << rig.status[0];
+            EXPECT_NE(rig.status[0].find("（" + server.Url(c.path) + "："), std::string::npos) << rig.status[0];
             EXPECT_EQ(rig.generateEnabled, 0);
             EXPECT_EQ(rig.ListBytes(), kOldList);
         }
@@ -130,8 +132,36 @@ TEST(ListFetch, ModuleList)
         EXPECT_EQ(rig.generateEnabled, 0);
     }
     FetchRig rig("mod-fetch");
-    EXPECT_FALSE(rig.Fetch(server.Url("/api/missing/modlist.json"), TListKind::ModList));
-    EXPECT_EQ(rig.status, std::vector<std::string> {std::string(kStatusModListFailed)});
+    const std::string missing = server.Url("/api/missing/modlist.json");
+    EXPECT_FALSE(rig.Fetch(missing, TListKind::ModList));
+    EXPECT_EQ(rig.status, std::vector<std::string> {std::string(kStatusModListFailed) + "（" + missing +
+                                                    "：服务器答复错误（HTTP状态 404））"});
+}
+
+TEST(ListFetch, AFailureNamesTheAddressAndTheCause)
+{
+    FakeUpdateServer server;
+    server.Set("/empty.txt", Route(200, ""));
+    const std::string refused = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/L.txt";
+    const struct {
+        std::string url, cause;
+    } cases[] {
+        {server.Url("/missing.txt"), "服务器答复错误（HTTP状态 404）"},
+        {server.Url("/empty.txt"), std::string(kEmptyBodyWords)},
+        {refused, ""}, // the network's own words
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        FetchRig rig("fetch-cause");
+        EXPECT_FALSE(rig.Fetch(c.url, TListKind::ServerList));
+        ASSERT_EQ(rig.status.size(), 1u);
+        const std::string head = std::string(kStatusServerListFailed) + "（" + c.url + "：";
+        EXPECT_EQ(rig.status[0].rfind(head, 0), 0u) << rig.status[0];
+        if (!c.cause.empty())
+            EXPECT_EQ(rig.status[0], head + c.cause + "）");
+        else
+            EXPECT_GT(rig.status[0].size(), head.size() + std::string("）").size()) << rig.status[0];
+    }
 }
 
 TEST(ListFetch, StatusWithoutListUpdateIsAFailure)

@@ -210,6 +210,8 @@ TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
         EXPECT_EQ(thread.GKernelBuffer(), "kernel-1");
         EXPECT_EQ(Successes(thread), (std::vector<bool> {false, true}));
         EXPECT_EQ(thread.Results().at(0).sError, c.error);
+        // The run's last word names the address and the cause, not "文件更新完成……".
+        EXPECT_EQ(thread.GetUpgStatusText(), "下载失败：" + server.Url("/t") + "（" + c.error + "）");
     }
 
     // Unreachable server.
@@ -218,6 +220,26 @@ TEST(StartThread, FailedItemNeverLeavesTheBytesOfAnEarlierRun)
     EXPECT_EQ(thread.GKernelBuffer(), "");
     EXPECT_EQ(Successes(thread), (std::vector<bool> {false}));
     EXPECT_EQ(thread.Results().at(0).sError, "无法连接服务器（服务器未开启或端口被拒绝）");
+}
+
+TEST(StartThread, AFileThatCannotBeSavedIsNamedWithTheReason)
+{
+    fs::path dir = FreshDir("unsaved");
+    FakeUpdateServer server;
+    server.Set("/pack", {200, "pack bytes"});
+    // A folder stands where the pack would go: the body arrives, the save fails.
+    fs::create_directories(dir / "program" / "NewopUI.Jpk");
+    TStartThread thread(dir / "program", kFast);
+    thread.Queue({"NewopUI.Jpk", server.Url("/pack")});
+    EXPECT_EQ(RunToEnd(thread), kDownloadFinished);
+    ASSERT_EQ(Successes(thread), (std::vector<bool> {false}));
+    const TDownloadResult r = thread.Results().at(0);
+    EXPECT_TRUE(r.boSaveFailed);
+    EXPECT_EQ(r.nStatus, 200);
+    const std::string head = "文件写入失败：" + (dir / "program" / "NewopUI.Jpk").string() + "（";
+    EXPECT_EQ(thread.GetUpgStatusText().rfind(head, 0), 0u) << thread.GetUpgStatusText();
+    EXPECT_GT(thread.GetUpgStatusText().size(), head.size() + std::string("）").size());
+    EXPECT_TRUE(fs::is_directory(dir / "program" / "NewopUI.Jpk"));
 }
 
 TEST(StartThread, ItemNamesNeverLeaveTheProgramFolder)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -177,12 +178,26 @@ std::string DrawPlaceholder()
     return p.Png();
 }
 
+void Usage(std::FILE* to)
+{
+    std::fprintf(to, "usage: make-default-skin OUTPUT_FOLDER\n"
+                     "\n"
+                     "Draws the launcher maker's default skin and the skin editor's placeholder picture\n"
+                     "and writes OUTPUT_FOLDER/Default.JSkin and OUTPUT_FOLDER/placeholder.png (the build\n"
+                     "runs it; the output is the same on every run).\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        Usage(stdout);
+        return 0;
+    }
+    // Never a folder named like an option.
+    if (argc != 2 || argv[1][0] == '-') {
+        Usage(stderr);
         return 2;
     }
     const std::filesystem::path out = argv[1];

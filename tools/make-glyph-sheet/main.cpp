@@ -11,6 +11,7 @@
 #include "designer/render/glyph_sheet.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <string>
@@ -35,12 +36,26 @@ std::string BmpHeader()
     return w.ToString();
 }
 
+void Usage(std::FILE* to)
+{
+    std::fprintf(to, "usage: make-glyph-sheet OUT [FACE_FILE]\n"
+                     "\n"
+                     "Draws the designer's glyph sheet from the bitmap song face's 12-pixel strike (FACE_FILE,\n"
+                     "by default the installed WenQuanYi face) and writes it to OUT as one zlib stream (the\n"
+                     "build runs it).\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: make-glyph-sheet OUT [FACE_FILE]\n");
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        Usage(stdout);
+        return 0;
+    }
+    // Never a file named like an option.
+    if (argc < 2 || argc > 3 || argv[1][0] == '-' || (argc == 3 && argv[2][0] == '-')) {
+        Usage(stderr);
         return 2;
     }
     try {

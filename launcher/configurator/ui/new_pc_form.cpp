@@ -908,7 +908,10 @@ void TNewPCForm::Inform(std::string_view text)
 void TNewPCForm::LoadIcon()
 {
     QPixmap icon(QString::fromStdString((app_.ProgramDir() / kLauncherIconName).string()));
-    ImageIcon->setPixmap(icon.scaled(32, 32));
+    if (icon.isNull()) // start-up has said why
+        ImageIcon->clear();
+    else
+        ImageIcon->setPixmap(icon.scaled(32, 32));
 }
 
 void TNewPCForm::ImageIconClick()

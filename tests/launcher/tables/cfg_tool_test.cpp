@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -203,6 +204,22 @@ TEST_F(CfgTool, MissingWorkbookIsLoggedAndItsOldTableKept)
     ASSERT_TRUE(Run());
     EXPECT_TRUE(Logged("表格不存在: " + data_.string() + "/cfg_buff.xls"));
     EXPECT_EQ(common::ReadWholeFile(TablePath("cfg_buff")), "old table");
+    EXPECT_TRUE(fs::exists(TablePath("cfg_colour_style")));
+}
+
+TEST_F(CfgTool, AWorkbookNameTakenByAFolderOrAPipeIsNamedAsSuch)
+{
+    // Both exist: "表格不存在" would send the operator looking for a file that is there.
+    fs::remove(data_ / "cfg_buff.xls");
+    fs::create_directory(data_ / "cfg_buff.xls");
+    fs::remove(data_ / "cfg_sound.xls");
+    ASSERT_EQ(::mkfifo((data_ / "cfg_sound.xls").c_str(), 0600), 0);
+    ASSERT_TRUE(Run());
+    for (const char* name : {"cfg_buff.xls", "cfg_sound.xls"}) {
+        const std::string path = data_.string() + "/" + name;
+        EXPECT_TRUE(Logged("表格不是普通文件（可能是文件夹或管道）: " + path)) << name;
+        EXPECT_FALSE(Logged("表格不存在: " + path)) << name;
+    }
     EXPECT_TRUE(fs::exists(TablePath("cfg_colour_style")));
 }
 

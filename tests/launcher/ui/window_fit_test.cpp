@@ -22,6 +22,7 @@
 #include "tests/launcher/support/session_doubles.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/find_widget.h"
+#include "tests/support/frame_fit.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -74,9 +75,16 @@ void CheckFits(QWidget& window, QSize designed, const std::vector<QWidget*>& key
     SCOPED_TRACE(name);
     window.show();
     QTest::qWait(20);
+    // Under a window manager (a look with FIT_SHOTS) the frame arrives a little later, and the
+    // window is fitted once more when it is larger than allowed for.
+    if (QGuiApplication::platformName() != "offscreen") {
+        QTest::qWaitFor([&] { return !common::FrameAssumed(&window); }, 2000);
+        QTest::qWait(200);
+    }
     const QRect area = window.screen()->availableGeometry();
-    SCOPED_TRACE("screen area " + Describe(area) + ", window frame " + Describe(window.frameGeometry()));
-    EXPECT_TRUE(area.contains(window.frameGeometry())) << "the window leaves the screen";
+    const QRect frame = testsupport::FrameCounted(window);
+    SCOPED_TRACE("screen area " + Describe(area) + ", window frame " + Describe(frame));
+    EXPECT_TRUE(area.contains(frame)) << "the window or its title bar leaves the screen";
     // A look at it as its user sees it (under a real display: FIT_SHOTS=folder).
     if (const char* shots = std::getenv("FIT_SHOTS")) {
         QTest::qWait(300);
@@ -85,7 +93,7 @@ void CheckFits(QWidget& window, QSize designed, const std::vector<QWidget*>& key
                                                 .arg(area.width())
                                                 .arg(area.height()));
     }
-    const QSize frameExtra = window.frameGeometry().size() - window.size();
+    const QSize frameExtra = frame.size() - window.size();
     if (designed.width() + frameExtra.width() <= area.width()) {
         EXPECT_GE(window.width(), designed.width()) << "narrower than designed on a screen with room";
     }
@@ -146,8 +154,13 @@ TEST_F(WindowFit, LaunchSmithMainWindow)
                Find<QPushButton>(form, "ButtonGameConfig"), Find<QPushButton>(form, "ButtonBuildExtraOpt"),
                Find<QPushButton>(form, "ButtonSkinEditor"), Find<QPushButton>(form, "ButtonLaunchSmith")},
               "LaunchSmith");
-    EXPECT_EQ(form.width(), std::min(816, form.screen()->availableGeometry().width() -
-                                              (form.frameGeometry().width() - form.width())));
+    // As wide as designed, or as the screen allows with the frame allowed for.
+    const int room = form.screen()->availableGeometry().width() - common::kFrameAllowance.left() -
+                     common::kFrameAllowance.right();
+    EXPECT_GE(form.width(), std::min(816, room));
+    EXPECT_LE(form.width(), 816);
+    // The status bar, the last thing the window draws, is on the screen with the title bar above.
+    EXPECT_TRUE(WhollyInView(form.statusBar()));
 }
 
 TEST_F(WindowFit, LaunchSmithCocosMainWindow)
@@ -212,7 +225,8 @@ TEST_F(WindowFit, SkinEditorKeepsTheInspectorInViewAndScrollsTheSurface)
     // Opened at the main window's place, as the main window does.
     form.move(form.screen()->availableGeometry().topLeft() + QPoint(300, 200));
     CheckFits(form, QSize(1512, 780),
-              {form.TreeView1, form.GroupBox2, form.ComponentInspector1, static_cast<QWidget*>(form.StatusPanel0)},
+              {form.TreeView1, form.GroupBox2, form.ComponentInspector1, static_cast<QWidget*>(form.StatusPanel0),
+               form.StatusPanel0->parentWidget()},
               "skin editor");
     // The whole surface is within the scrolled panel's reach.
     QWidget* surface = form.Context().SkinCanvas;

@@ -1,0 +1,270 @@
+// What the main window says when something fails, each reached by the operator's clicks in a fresh
+// program folder: a download into a folder that cannot be written, a list address that answers
+// 404, a synchronisation with the list cache off, a kernel that is not the one pinned, and an icon
+// or skin whose name is taken by a folder. None of them may look like a success or say nothing.
+#include "common/opt_info.h"
+#include "common/paths.h"
+#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/download_proof.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/launcher_texts.h"
+#include "launcher/skin_editor/editor_texts.h"
+#include "launcher/skin_editor/jskin.h"
+#include "launcher/skin_editor/ui/default_skin_file.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/fixtures/update_site_writer.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+using namespace clicks;
+
+// A folder nothing can be written into, also for root, whom the mode does not stop: read-only mode
+// and, where the file system has it, the immutable flag. Undone when it goes.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(fs::path dir) : dir_(std::move(dir))
+    {
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        immutable_ = SetImmutable(true);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (immutable_)
+            SetImmutable(false);
+        fs::permissions(dir_, fs::perms::owner_all);
+    }
+    // True when a write into the folder really fails.
+    bool Holds() const
+    {
+        const fs::path probe = dir_ / ".probe";
+        const int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY, 0600);
+        if (fd < 0)
+            return true;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    }
+
+private:
+    bool SetImmutable(bool on) const
+    {
+        const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+    fs::path dir_;
+    bool immutable_ = false;
+};
+
+QLabel* UiPackLabel(QWidget* root)
+{
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->text().contains(S("必备补丁名称：")) && l->text().contains("href"))
+            return l;
+    return nullptr;
+}
+
+QString StatusText(TNewPCForm& form)
+{
+    return Find<QLabel>(form, "StatusPane")->text();
+}
+
+// The plain set-up's settings typed and saved with "保存配置".
+void SavePlainSettings(TNewPCForm& form, const std::string& listUrl)
+{
+    TypeInto(Find<QLineEdit>(form, "EditGameName"), S("样例游戏"));
+    TypeInto(Find<QLineEdit>(form, "EditGameList1"), QString::fromStdString(listUrl));
+    TypeInto(Find<QLineEdit>(form, "EditGameList2"), QString::fromStdString(listUrl));
+    TypeInto(Find<QLineEdit>(form, "EditGateLoginKey"), "Key-1");
+    ModalWatch refusal;
+    Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+    Pump(20);
+    ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+    ASSERT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+}
+
+class FailureReports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        site_ = fixtures::FreshTempDir("failure_reports_site");
+        fixtures::WriteSampleUpdateSite(site_, server_.Url(""));
+        server_.ServeFolder(site_);
+        dir_ = fixtures::FreshTempDir("failure_reports");
+    }
+    // The window on this folder, its update server the sample site.
+    std::unique_ptr<testsupport::PcWindow> Open(bool offline, const std::string& configExtra = {})
+    {
+        if (!fs::exists(dir_ / "Config.ini"))
+            fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n" + configExtra);
+        auto window = std::make_unique<testsupport::PcWindow>(
+            dir_, nullptr, offline, [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
+        window->form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window->form));
+        return window;
+    }
+
+    testsupport::FakeUpdateServer server_;
+    fs::path site_, dir_;
+};
+
+// "必备补丁名称：" → 是 in a program folder that cannot be written: the pack arrives but is not
+// kept, and the operator reads which file and why, never "文件更新完成……".
+TEST_F(FailureReports, AUiPackThatCannotBeWrittenIsNamedWithTheReason)
+{
+    auto window = Open(/*offline=*/true);
+    TNewPCForm& form = window->form;
+    ReadOnlyFolder readOnly(dir_);
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "this file system lets the test write into a read-only folder";
+    QLabel* label = UiPackLabel(&form);
+    ASSERT_NE(label, nullptr);
+    {
+        ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
+        ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
+    }
+    ModalWatch report;
+    ASSERT_TRUE(WaitUntil([&] { return report.Seen(); })) << StatusText(form).toStdString();
+    const std::string head = "文件写入失败：" + (dir_ / "NewopUI.Jpk").string() + "（";
+    EXPECT_EQ(report.Result().text.toStdString().rfind(head, 0), 0u) << report.Result().text.toStdString();
+    EXPECT_GT(report.Result().text.size(), QString::fromStdString(head).size() + 1); // a reason follows
+    EXPECT_FALSE(fs::exists(dir_ / "NewopUI.Jpk"));
+    EXPECT_TRUE(WaitUntil([&] { return StatusText(form).startsWith(S("文件写入失败：")); }))
+        << StatusText(form).toStdString();
+    EXPECT_FALSE(StatusText(form).contains(S(kStatusFinished)));
+}
+
+// A list address that answers 404: the start-up fetch says which address and what it answered.
+TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
+{
+    const std::string listUrl = server_.Url("/lists/missing.txt");
+    {
+        auto window = Open(/*offline=*/true);
+        SavePlainSettings(window->form, listUrl);
+    }
+    fixtures::WriteBytes(dir_ / "NewopUI.Jpk", "pack"); // no UI pack download at start-up
+    auto window = Open(/*offline=*/false);
+    TNewPCForm& form = window->form;
+    const QString failed = S(std::string(kStatusServerListFailed) + "（" + listUrl + "：服务器答复错误（HTTP状态 404））");
+    EXPECT_TRUE(WaitUntil([&] { return StatusText(form) == failed; })) << StatusText(form).toStdString();
+}
+
+// LaunchSmithCocos offers "通知缓存服务器同步列表" also with the list cache off: the request then
+// goes over HTTP, where no server answers 404 or 200, and the module list's address refuses it.
+// The command ends with a message that says so, never at "准备发起同步..." for ever.
+TEST_F(FailureReports, ASyncWithTheListCacheOffEndsWithAMessage)
+{
+    const std::string modList = server_.Url("/sdk/modlist.json");
+    ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", {{"channel", 6},
+                                                        {"signkey", "k"},
+                                                        {"gamename", "测试服"},
+                                                        {"cpgameid", "88"},
+                                                        {"sdkAppid", "id"},
+                                                        {"sdkAppkey", "key"},
+                                                        {"modlist", modList},
+                                                        {"modlistPlanB", "x"},
+                                                        {"extraParams", nlohmann::ordered_json::object()}}));
+    testsupport::CocosWindow window(dir_);
+    TNewCocosPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto status = [&] { return Find<QLabel>(form, "RzStatusPane1")->text(); };
+    const std::string cause = "（" + modList + "：服务器答复错误（HTTP状态 404））";
+    // The start-up fetch names the address and the answer too.
+    EXPECT_TRUE(WaitUntil([&] { return status() == S(std::string(kStatusModListFailed) + cause); }))
+        << status().toStdString();
+
+    ModalWatch none;
+    Click(Find<QPushButton>(form, "BitBtn1"));
+    EXPECT_EQ(status(), S(kStatusPrepareSync));
+    const QString ended = S(std::string(kStatusSyncNoListCache) + std::string(kSyncListUnreachable) + cause);
+    EXPECT_TRUE(WaitUntil([&] { return status() == ended; })) << status().toStdString();
+    EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
+}
+
+// A kernel whose SHA-256 is not the one pinned in Config.ini: the generator refuses it with both
+// digests and writes nothing (no save dialog is even offered).
+TEST_F(FailureReports, AKernelThatIsNotThePinnedOneIsRefusedWithBothDigests)
+{
+    const std::string pinned = Sha256Hex("the kernel the operator checked");
+    auto window = Open(/*offline=*/true, std::string(kPinnedKernelKey) + "=" + pinned + "\r\n");
+    TNewPCForm& form = window->form;
+    SavePlainSettings(form, "http://127.0.0.1:1/GameList.txt");
+    const std::string kernel = fixtures::SampleKernelBytes();
+    ASSERT_FALSE(kernel.empty());
+
+    std::string refusal;
+    std::string shownClass;
+    ModalWatch generator([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled() &&
+                                           Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1; }));
+        ModalWatch box;
+        Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
+        ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
+        shownClass = box.Result().className.toStdString();
+        refusal = box.Result().text.toStdString();
+        ModalWatch::Close(dlg);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
+    Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
+    ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    EXPECT_EQ(shownClass, "QMessageBox");
+    EXPECT_EQ(refusal, PinMismatchText(kUnprovenKernelName, kPinnedKernelKey, pinned, Sha256Hex(kernel)));
+    EXPECT_NE(refusal.find(pinned), std::string::npos);
+    EXPECT_NE(refusal.find(Sha256Hex(kernel)), std::string::npos);
+}
+
+// "Login.ico" and the skin file taken by folders: start-up names the icon, and "登录器皮肤编辑"
+// names the skin file instead of opening an empty editor.
+TEST_F(FailureReports, AnIconOrSkinThatIsAFolderIsNamed)
+{
+    fs::create_directories(dir_ / "Login.ico");
+    fs::create_directories(dir_ / "Default.JSkin");
+    std::unique_ptr<testsupport::PcWindow> window;
+    {
+        ModalWatch startBox;
+        window = Open(/*offline=*/true);
+        ASSERT_TRUE(WaitUntil([&] { return startBox.Seen(); }));
+        EXPECT_EQ(startBox.Result().text.toStdString(), std::string(kMsgIconNotAFile) + (dir_ / "Login.ico").string());
+    }
+    ModalWatch box;
+    Click(Find<QPushButton>(window->form, "ButtonSkinEditor"));
+    ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
+    EXPECT_EQ(box.Result().className.toStdString(), "QMessageBox"); // not the editor
+    EXPECT_EQ(box.Result().text.toStdString(), std::string(kMsgLoadFailed) + std::string(kMsgSkinNotAFile) +
+                                                   (dir_ / "Default.JSkin").string());
+}
+
+} // namespace
+} // namespace launchsmith

@@ -396,6 +396,14 @@ private:
 
     const THttpLimits& Limits() const { return worker_.Shared.Options.Limits; }
 
+    // Bytes of the current request's part under way (its header, or all that follows the
+    // header), taken by the parser or waiting in the buffer, and the limit of that part.
+    std::size_t PhaseBytes() const { return requestBytes_ - headerBytes_ + buffer_.size(); }
+    std::size_t PhaseLimit() const
+    {
+        return parser_->is_header_done() ? Limits().MaxBodyBytes : Limits().MaxHeaderBytes;
+    }
+
     void SetDeadline(std::chrono::milliseconds after) { deadlineMs_ = SteadyMs() + after.count(); }
 
     // ---- reading
@@ -407,7 +415,11 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(Limits().MaxHeaderBytes));
         parser_->body_limit(Limits().MaxBodyBytes);
-        parser_->eager(true);
+        // The header is parsed on its own, so that its size is known and what follows it is
+        // counted apart.
+        parser_->eager(false);
+        requestBytes_ = 0;
+        headerBytes_ = 0;
         continueSent_ = false;
         framingChecked_ = false;
         requestStarted_ = buffer_.size() != 0;
@@ -436,7 +448,9 @@ private:
     Received Receive()
     {
         for (;;) {
-            const auto space = buffer_.prepare(kReadChunk);
+            // Never more than the request may still bring: every byte kept counts against a limit.
+            const std::size_t room = PhaseBytes() < PhaseLimit() ? PhaseLimit() - PhaseBytes() : 1;
+            const auto space = buffer_.prepare(std::min(kReadChunk, room));
             const ssize_t n = ::recv(fd_, space.data(), space.size(), 0);
             if (n > 0) {
                 buffer_.commit(static_cast<std::size_t>(n));
@@ -496,12 +510,20 @@ private:
             beast::error_code ec;
             const std::size_t used = parser_->put(buffer_.data(), ec);
             buffer_.consume(used);
+            requestBytes_ += used;
             if (ec && ec != http::error::need_more) {
                 OnParseError(ec);
                 return false;
             }
             if (!framingChecked_ && parser_->is_header_done()) {
                 framingChecked_ = true;
+                headerBytes_ = requestBytes_;
+                parser_->eager(true);
+                // The parser lets the request line and the fields each reach the limit.
+                if (headerBytes_ > Limits().MaxHeaderBytes) {
+                    SendRefusal(431);
+                    return false;
+                }
                 if (!FramedByTheStandard(parser_->get())) {
                     SendRefusal(400);
                     return false;
@@ -515,6 +537,12 @@ private:
             }
             if (used == 0)
                 break;
+        }
+        // The parser keeps an unfinished line (a chunk-size line and its extension, a trailer
+        // field) in the buffer uncounted: the request as a whole stays within its limits.
+        if (PhaseBytes() >= PhaseLimit()) {
+            SendRefusal(parser_->is_header_done() ? 413 : 431);
+            return false;
         }
         if (parser_->is_header_done() && !parser_->is_done() && !continueSent_) {
             continueSent_ = true;
@@ -895,6 +923,8 @@ private:
     std::int64_t lastRecordedMs_ = 0;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    std::size_t requestBytes_ = 0; // taken by the parser for the current request
+    std::size_t headerBytes_ = 0; // of those, the header's (0 until it is done)
     McResponse response_;
     std::array<char, 512> header_ {};
     std::size_t headerLength_ = 0;

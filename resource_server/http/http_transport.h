@@ -15,11 +15,15 @@ namespace microdepot {
 class TBandwidthLimiter;
 class TPeerTable;
 
-// Limits that protect the service from slow, oversized or too many requests.
+// Limits that protect the service from slow, oversized or too many requests. Every byte of a
+// request counts against the header or the body limit, so a connection never holds more than
+// their sum of a request's bytes.
 struct THttpLimits {
     std::size_t MaxHeaderBytes = 8 * 1024; // request line and header fields together
     std::size_t MaxRequestTargetBytes = 4 * 1024; // the URL of the request line
-    std::size_t MaxBodyBytes = 16 * 1024; // a POST carries only a path
+    // Everything after the header: the body and, when it comes in chunks, its chunk-size lines
+    // with their extensions and the trailer. A POST carries only a path.
+    std::size_t MaxBodyBytes = 16 * 1024;
     // Time a new connection may take to send the first bytes of its first request; a peer that
     // only opens connections is not given the whole read timeout.
     std::chrono::milliseconds FirstRequestTimeout {5'000};

@@ -206,6 +206,81 @@ TEST_F(TransportTest, OversizedRequestsAreRefusedAndClosed)
     EXPECT_EQ(fine->Status, 200);
 }
 
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+// Sends `start`, then `filler` again and again until the server answers or `most` bytes are out.
+// The bytes sent until then, and the answer.
+std::pair<std::size_t, std::optional<testing::HttpAnswer>> SendUntilAnswered(TestConnection& c,
+                                                                              const std::string& start,
+                                                                              const std::string& filler,
+                                                                              std::size_t most)
+{
+    std::size_t sent = 0;
+    bool open = c.Send(start);
+    sent += start.size();
+    // The server reads in far less than the wait between pieces; a refusal shows up before the
+    // next piece is sent.
+    while (open && sent < most && !c.Readable(20ms)) {
+        open = c.Send(filler);
+        sent += filler.size();
+    }
+    return {sent, c.Read(10s)};
+}
+
+TEST_F(TransportTest, EveryPartOfARequestCountsAgainstTheLimits)
+{
+    // The defaults: 8 KiB of header, 16 KiB for everything after it.
+    StartServer();
+    const std::string chunked = "POST /wclientdat HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const struct {
+        std::string name;
+        std::string before; // a request answered first, on the same connection
+        std::string start;
+        std::string filler;
+        int status;
+    } cases[] = {
+        {"request line", "", "GET /", std::string(4096, 'a'), 431},
+        {"header field", "", "GET /wclientdat/a HTTP/1.1\r\nX-Filler: ", std::string(4096, 'a'), 431},
+        {"header lines", "", "GET /wclientdat/a HTTP/1.1\r\n", Repeat("X-Filler: a\r\n", 100), 431},
+        {"chunk extension", "", chunked + "3;", std::string(4096, 'x'), 413},
+        {"chunk data", "", chunked, "400\r\n" + std::string(1024, 'd') + "\r\n", 413},
+        // One body byte per kilobyte: the decoded body stays small, the chunk lines do not.
+        {"chunk lines", "", chunked, "1;e=" + std::string(1024, 'x') + "\r\nd\r\n", 413},
+        {"trailer", "", chunked + "3\r\nabc\r\n0\r\nX-Trailer: ", std::string(4096, 't'), 413},
+        {"pipelined garbage", GetRequest("/wclientdat/first"), "", std::string(4096, 'A'), 431},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TestConnection c(Port);
+        if (!tc.before.empty()) {
+            ASSERT_TRUE(c.Send(tc.before));
+            const auto first = c.Read(10s);
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->Status, 200);
+        }
+        const auto [sent, answer] = SendUntilAnswered(c, tc.start, tc.filler, 1024 * 1024);
+        ASSERT_TRUE(answer) << "no answer after " << sent << " bytes";
+        EXPECT_EQ(answer->Status, tc.status);
+        EXPECT_LT(sent, 1024u * 1024u);
+        EXPECT_TRUE(c.WaitClosed(30s));
+    }
+    // Within the limits every part is read: chunks with an extension and a trailer, and a
+    // header just under its limit.
+    const auto chunks = FetchOnce(Port, chunked + "3;name=value\r\nabc\r\n2\r\nde\r\n0\r\nX-Trailer: 1\r\n\r\n");
+    ASSERT_TRUE(chunks);
+    EXPECT_EQ(chunks->Body, "POST /wclientdat 127.0.0.1 [abcde]");
+    const std::string fields = "X-Filler: " + std::string(7000, 'f') + "\r\n";
+    const auto large = FetchOnce(Port, GetRequest("/wclientdat/large", fields));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->Status, 200);
+}
+
 TEST_F(TransportTest, SlowClientIsCutOffWhileAnotherIsServed)
 {
     THttpLimits limits;

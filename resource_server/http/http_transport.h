@@ -43,10 +43,10 @@ struct THttpLimits {
     std::size_t MaxConnectionsPerAddress = 512;
 };
 
-// Why a connection was refused at accept: closed at once, or (a blocked peer) answered its first
-// request with the fixed refusal and then closed.
+// Why a connection was refused: closed at once at accept, or (a blocked peer) its request
+// answered with the fixed refusal and the connection closed.
 enum class TRefusal {
-    Blocked, // the peer address is on a block list
+    Blocked, // the peer address is on a block list when it sends a request
     TotalCap, // MaxConnections (or the descriptor limit) reached
     AddressCap, // MaxConnectionsPerAddress reached
     NoDescriptors, // the process ran out of descriptors; the spare one took the connection to close it
@@ -54,7 +54,6 @@ enum class TRefusal {
 
 struct THttpTransportOptions {
     std::string BindAddress = "0.0.0.0"; // any host
-    std::string Root = "wclientdat"; // URL root handed to the handler
     // Request threads, each with its own event loop; 0: one per processor the process may run
     // on (measured fastest: more threads than processors only add switches between them). A
     // process confined to some of the machine's processors with one thread for each keeps every
@@ -63,9 +62,9 @@ struct THttpTransportOptions {
     // Times a request thread with nothing to do yields and looks again before it sleeps.
     int IdleSpins = 0;
     THttpLimits Limits;
-    // Asked at accept for each peer (dotted IPv4 or IPv6 text). A blocked peer's first request
-    // is answered 403 with `BlockedAnswer` as its body, without the handler, and the connection
-    // closes.
+    // Asked for each request (dotted IPv4 or IPv6 text of the peer). A blocked peer's request is
+    // answered 403 with `BlockedAnswer` as its body, without the handler, and the connection
+    // closes. A check that throws counts as blocked.
     std::function<bool(std::string_view peer)> IsBlocked;
     std::string BlockedAnswer;
     // Each peer's last request is recorded here when set, with the time of `PeerClockMs`
@@ -76,6 +75,9 @@ struct THttpTransportOptions {
     // with the number refused since the last report. Called on a request thread.
     std::function<void(TRefusal kind, std::uint64_t count)> OnRefused;
     std::chrono::milliseconds RefusalReportInterval {60'000};
+    // Told about the transport's own faults (a callback that threw, a request thread that
+    // failed or was stopped); empty: standard error. Called on any thread.
+    std::function<void(std::string_view line)> OnFault;
 };
 
 struct TPortBinding {
@@ -85,12 +87,14 @@ struct TPortBinding {
     std::string Error; // why binding failed
 };
 
+// Answers one request. It must not throw (it answers its own failures): the transport ends the
+// process rather than guess an answer.
 using THttpHandler = std::function<void(const McRequest&, McResponse&)>;
 
 // HTTP/1.1 server on Boost.Beast's parser: listens on a set of ports, parses requests under
-// strict limits and hands those under the URL root (and those whose target is no path, which
-// the handler refuses) to the handler on one of its request threads. Each thread runs its own
-// event loop; a connection stays on one thread for its whole life.
+// strict limits and hands each one to the handler on one of its request threads. Each thread
+// runs its own event loop; a connection stays on one thread for its whole life. A thread that
+// fails again and again is stopped and reported; its connections are closed.
 class THttpTransport {
 public:
     THttpTransport(THttpTransportOptions options, THttpHandler handler, TBandwidthLimiter* limiter = nullptr);

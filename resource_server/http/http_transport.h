@@ -59,8 +59,6 @@ struct THttpTransportOptions {
     // process confined to some of the machine's processors with one thread for each keeps every
     // thread on its own processor.
     int Threads = 0;
-    // Times a request thread with nothing to do yields and looks again before it sleeps.
-    int IdleSpins = 0;
     THttpLimits Limits;
     // Asked for each request (dotted IPv4 or IPv6 text of the peer). A blocked peer's request is
     // answered 403 with `BlockedAnswer` as its body, without the handler, and the connection
@@ -71,8 +69,9 @@ struct THttpTransportOptions {
     // (empty: the steady clock in milliseconds).
     TPeerTable* Peers = nullptr;
     std::function<std::int64_t()> PeerClockMs;
-    // Told about refused connections, at most once per kind every `RefusalReportInterval`
-    // with the number refused since the last report. Called on a request thread.
+    // Told about connections refused at accept (the caps, the descriptors), at most once per
+    // kind every `RefusalReportInterval` with the number refused since the last report. Called
+    // on a request thread. Blocked peers are refused quietly: only counted.
     std::function<void(TRefusal kind, std::uint64_t count)> OnRefused;
     std::chrono::milliseconds RefusalReportInterval {60'000};
     // Told about the transport's own faults (a callback that threw, a request thread that

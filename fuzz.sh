@@ -4,10 +4,18 @@
 # copied to tests/corpus/<target>/, which ./test.sh replays from then on; a target whose source
 # says "// fuzz-findings: system library" fails inside a library of the system, not in this code,
 # and its inputs go to tests/fuzz-findings/<target>/, which is kept but not replayed.
+# A target whose source says "// fuzz-leak-check: off" runs with leak detection off (a library's
+# small leak would otherwise end every run before it finds a memory fault).
 #   [FUZZ_PARALLEL=N] ./fuzz.sh [SECONDS] [TARGET...]
+#   ./fuzz.sh --build-only     builds every target with clang and runs none (.ci/run)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+BUILD_ONLY=0
+if [[ "${1:-}" == "--build-only" ]]; then
+  BUILD_ONLY=1
+  shift
+fi
 SECONDS_EACH=${1:-60}
 shift || true
 BUILD=build/fuzz
@@ -24,6 +32,10 @@ if ((${#targets[@]} == 0)); then
   done
 fi
 cmake --build "$BUILD" -j "$JOBS" --target fuzz-seeds $(printf 'fuzz_%s ' "${targets[@]}")
+if ((BUILD_ONLY)); then
+  echo "Built ${#targets[@]} fuzz targets in $BUILD"
+  exit 0
+fi
 
 "$BUILD/fuzz/fuzz-seeds" "$BUILD/seeds"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
@@ -41,7 +53,9 @@ run_target() {
   cap=$(grep -o 'fuzz-max-len: *[0-9]*' "fuzz/$t.cpp" | grep -o '[0-9]*$' || true)
   local dirs=("$corpus" "$BUILD/seeds/$t")
   if [[ -d "tests/corpus/$t" ]]; then dirs+=("tests/corpus/$t"); fi
-  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 ${cap:+-max_len=$cap} \
+  local asan=$ASAN_OPTIONS
+  if grep -q '^// fuzz-leak-check: off' "fuzz/$t.cpp"; then asan="$asan:detect_leaks=0"; fi
+  ASAN_OPTIONS=$asan "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 ${cap:+-max_len=$cap} \
     -artifact_prefix="$crashes/" -print_final_stats=1 "${dirs[@]}" >"$BUILD/$t.log" 2>&1 || status=$?
   echo "$status" >"$BUILD/$t.status"
 }

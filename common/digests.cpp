@@ -1,9 +1,12 @@
 #include "common/digests.h"
 
+#include "common/read_only_file.h"
+
 #include <cryptopp/md5.h>
 #include <cryptopp/sha.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace common {
@@ -88,22 +91,19 @@ std::string BufferMD5Hex(std::string_view bytes)
 
 std::string FileMD5Hex(const std::filesystem::path& fileName)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec))
-        return {};
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    // Only a regular file has a digest; a pipe dropped on the window is refused without waiting.
+    ReadOnlyFile file;
+    if (!file.Open(fileName))
         return {};
     CryptoPP::Weak::MD5 hash;
     std::vector<char> chunk(1 << 16);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const std::streamsize got = in.gcount();
-        if (got > 0)
-            hash.Update(reinterpret_cast<const CryptoPP::byte*>(chunk.data()), static_cast<std::size_t>(got));
+    for (uint64_t at = 0; at < file.Size();) {
+        const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), file.Size() - at));
+        if (!file.ReadAt(at, count, chunk.data()))
+            return {};
+        hash.Update(reinterpret_cast<const CryptoPP::byte*>(chunk.data()), count);
+        at += count;
     }
-    if (in.bad())
-        return {};
     MD5Digest digest {};
     hash.Final(digest.data());
     return BytesToHex(digest.data(), digest.size(), true);

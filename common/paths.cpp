@@ -1,9 +1,9 @@
 #include "common/paths.h"
 
 #include "common/ascii_case.h"
+#include "common/read_only_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -99,19 +99,9 @@ fs::path ProgramFolder()
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::uintmax_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return std::nullopt;
-    auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes)
-        return std::nullopt;
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    return data;
+    // Opened without blocking and checked to be a regular file before anything is read: a named
+    // pipe in place of the file would otherwise hold the caller for ever.
+    return ReadWholeFileWithReason(path, maxBytes, nullptr);
 }
 
 } // namespace common

@@ -44,7 +44,7 @@ bool ReadOnlyFile::Open(const std::filesystem::path& path, std::string* error)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error)
-            *error = S_ISDIR(st.st_mode) ? SystemErrorWords(EISDIR) : std::string("不是普通文件");
+            *error = S_ISDIR(st.st_mode) ? SystemErrorWords(EISDIR) : std::string(kNotARegularFile);
         ::close(fd);
         return false;
     }

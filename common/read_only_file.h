@@ -5,8 +5,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace common {
+
+// Why a reader refuses a named pipe, a device or a socket where it expects a user's file. Opening
+// such a thing could wait for ever (a pipe without a writer), so readers open without blocking
+// and look at what they opened before they read.
+inline constexpr std::string_view kNotARegularFile = "不是普通文件";
 
 class ReadOnlyFile {
 public:

@@ -4,6 +4,8 @@
 // reader process. Size cap: the input as the fuzzer makes it.
 // fuzz-max-len: 65536
 // fuzz-findings: system library
+// fuzz-leak-check: off (FreeXL leaks a few hundred bytes on some damaged workbooks; the reader
+// process it runs in ends after one workbook, so only its memory faults matter here)
 #include "fuzz/fuzz_input.h"
 #include "launcher/tables/sheet_frames.h"
 #include "launcher/tables/xls_sheet.h"

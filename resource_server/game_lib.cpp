@@ -1,6 +1,7 @@
 #include "resource_server/game_lib.h"
 
 #include "common/jpk_lib.h"
+#include "common/read_only_file.h"
 #include "common/resource_lists.h"
 #include "resource_server/open_game_lib.h"
 #include "resource_server/server_config.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
@@ -59,9 +61,16 @@ std::string Progress(const TResourceKey& key, std::size_t i, std::size_t n)
 std::optional<std::string> CompressFile(const fs::path& file, const std::string& listed, int level,
                                         const std::function<bool()>& cancelled)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, and only a regular file: a pipe put in place of a listed file since the
+    // list was checked must not hold the loader.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw std::runtime_error("Cannot open file \"" + listed + "\": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error("Cannot open file \"" + listed + "\": " + std::string(common::kNotARegularFile));
+    }
     z_stream z {};
     if (deflateInit(&z, level) != Z_OK) {
         ::close(fd);

@@ -118,11 +118,11 @@ void TResourceStoreBuilder::AddLib(const std::string& key, std::shared_ptr<const
 {
     common::TImageMode mode = lib->ImageMode();
     if (indexed && (mode == common::TImageMode::Vel2Jpk || mode == common::TImageMode::Vel2Jpkv2)) {
-        auto it = std::find_if(indexes_.begin(), indexes_.end(), [&](const auto& e) { return e.first == key; });
-        if (it == indexes_.end())
+        const auto [at, added] = indexPlace_.try_emplace(key, indexes_.size());
+        if (added)
             indexes_.emplace_back(key, lib->IndexesHash());
         else
-            it->second = lib->IndexesHash();
+            indexes_[at->second].second = lib->IndexesHash();
     }
     store_->libs_[key] = std::move(lib);
 }
@@ -168,6 +168,7 @@ TResourceSnapshot TResourceStoreBuilder::Build()
     }
     store_->compressedIndexesTables_ = common::ZlibCompress(store_->indexesTables_, kIndexTableLevel);
     indexes_.clear();
+    indexPlace_.clear();
     TResourceSnapshot done(std::move(store_));
     store_ = std::make_unique<TResourceStore>();
     return done;

@@ -118,6 +118,7 @@ public:
 private:
     std::unique_ptr<TResourceStore> store_;
     std::vector<std::pair<std::string, std::string>> indexes_; // key, hash, in loading order
+    std::unordered_map<std::string, std::size_t> indexPlace_; // key -> its line of indexes_
 };
 
 } // namespace microdepot

@@ -128,22 +128,18 @@ void TJpkPasswordList::Load(const std::filesystem::path& folder)
         const std::string key = PackageKey(path);
         const std::string keyText = JpkKeyText(PackageNameCrc(common::Utf8ToGbk(PathFileName(path))));
         std::string stored = common::TripleDesEncryptText(password, keyText);
-        const int32_t at = IndexOf(path);
-        if (at >= 0)
-            entries_[std::size_t(at)].second = std::move(stored);
-        else
+        const auto [at, added] = index_.try_emplace(key, entries_.size());
+        if (added)
             entries_.emplace_back(key, std::move(stored));
+        else
+            entries_[at->second].second = std::move(stored);
     }
 }
 
 int32_t TJpkPasswordList::IndexOf(std::string_view packagePath) const
 {
-    const std::string key = PackageKey(packagePath);
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].first == key)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
+    const auto at = index_.find(PackageKey(packagePath));
+    return at == index_.end() ? -1 : static_cast<int32_t>(at->second);
 }
 
 std::string TJpkPasswordList::Password(int32_t index) const

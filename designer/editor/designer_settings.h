@@ -10,6 +10,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "designer/editor/designer_constants.h"
 
@@ -69,7 +72,11 @@ public:
     // The enciphered password of an index; empty for -1 or an index beyond the list.
     std::string Password(int32_t index) const;
     std::size_t Count() const { return entries_.size(); }
-    void Clear() { entries_.clear(); }
+    void Clear()
+    {
+        entries_.clear();
+        index_.clear();
+    }
 
     // "00" and eight upper-case hex digits: the CRC-32 of the path with a..z upper-cased (and
     // "\" read as "/", so that a list written with either separator matches).
@@ -77,6 +84,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> entries_; // key, enciphered password
+    std::unordered_map<std::string, std::size_t> index_; // key -> its one entry, so a load is linear
 };
 
 // The labels' macro texts: the designer has none.

@@ -16,6 +16,10 @@ namespace uiforge {
 
 class TDControl;
 
+template<class T, class Owner> class TFieldValue;
+template<class U> struct IsFieldValue : std::false_type {};
+template<class T, class Owner> struct IsFieldValue<TFieldValue<T, Owner>> : std::true_type {};
+
 template<class T, class Owner = TDControl> class TFieldValue {
 public:
     TFieldValue() = default;
@@ -94,8 +98,27 @@ public:
         return value_[i];
     }
 
-    friend bool operator==(const TFieldValue& a, const T& b) { return a.value_ == b; }
-    friend bool operator==(const TFieldValue& a, const TFieldValue& b) { return a.value_ == b.value_; }
+    // Equality with anything T compares with, taken exactly as given: a template matches the other
+    // operand without a conversion, so it always beats the built-in operators reached through the
+    // conversion to T (which would otherwise tie with it, e.g. `int64 != TFieldValue<int32>`).
+    // Numbers meet in their common type, as the built-in comparison would have them.
+    template<class U>
+        requires(!IsFieldValue<U>::value && requires(const T& t, const U& u) { t == u; })
+    friend bool operator==(const TFieldValue& a, const U& b)
+    {
+        if constexpr (std::is_arithmetic_v<T> && std::is_arithmetic_v<U>) {
+            using C = std::common_type_t<T, U>;
+            return static_cast<C>(a.value_) == static_cast<C>(b);
+        } else {
+            return a.value_ == b;
+        }
+    }
+    template<class U, class O>
+        requires requires(const T& t, const U& u) { t == u; }
+    friend bool operator==(const TFieldValue& a, const TFieldValue<U, O>& b)
+    {
+        return a == b.Get();
+    }
 
 private:
     // The declaring class writes its fields as plain values; nobody else can.

@@ -56,7 +56,8 @@ bool IsMarker(std::string_view line)
     return !line.empty() && line[0] == ';' && common::EqualsNoCase(line, kListMarkerLine);
 }
 
-void ApplySetup(TGameListSettings& s, std::string_view key, std::string_view value)
+// False for a key the list does not know.
+bool ApplySetup(TGameListSettings& s, std::string_view key, std::string_view value)
 {
     using common::EqualsNoCase;
     if (EqualsNoCase(key, kKeyHomeUrl))
@@ -75,6 +76,9 @@ void ApplySetup(TGameListSettings& s, std::string_view key, std::string_view val
         s.boStartupUpgrade = IntField(value, 0) != 0;
     else if (EqualsNoCase(key, kKeyAutoSelection))
         s.sAutoSelection = value;
+    else
+        return false;
+    return true;
 }
 
 // True when a text read as GBK carries bytes that are no GBK character (their escapes
@@ -261,16 +265,19 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
             upgrade = true;
             continue;
         }
+        const int before = list.Servers.Count() + static_cast<int>(list.Patches.size());
         switch (section) {
         case Section::Setup: {
             const common::TokenCut cut = common::SplitTokenView(line, "=");
-            ApplySetup(list.Settings, cut.token, cut.rest);
+            if (ApplySetup(list.Settings, cut.token, cut.rest))
+                ++list.AcceptedLines;
             break;
         }
         case Section::Server: ReadServerLine(list, line, gbkBytes); break;
         case Section::WClient: {
             const common::TokenCut cut = common::SplitTokenView(line, "=");
             list.WClientRows.push_back(std::string(cut.token) + "=" + std::string(cut.rest));
+            ++list.AcceptedLines;
             break;
         }
         case Section::None:
@@ -278,6 +285,8 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
                 ReadUpgradeLine(list, line, gbkBytes);
             break;
         }
+        if (list.Servers.Count() + static_cast<int>(list.Patches.size()) != before)
+            ++list.AcceptedLines;
     }
     return list;
 }

@@ -86,6 +86,9 @@ struct TGameList {
     // The encoding the file was read in; the editor writes the list back in it, so that a file
     // kept in UTF-8 (or misread as UTF-8) keeps its bytes. A new file is GBK.
     common::TextEncoding Encoding = common::TextEncoding::Gbk;
+    // Lines that gave a server, a micro-client row, a patch or a known setting; none means the
+    // text is no server list at all.
+    int AcceptedLines = 0;
 };
 
 // The list key: the decoded form of the record's salted sGateLoginKey, as the ciphers take it.

@@ -1,5 +1,6 @@
 #include "launcher/configurator/launcher_session.h"
 
+#include "launcher/configurator/game_list.h"
 #include "launcher/configurator/process_run.h"
 
 #include <chrono>
@@ -42,6 +43,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
     TListFetchHooks fetchHooks;
     fetchHooks.ShowStatus = hooks.ShowStatus;
     fetchHooks.EnableGenerate = hooks.GenerateEnabled;
+    fetchHooks.ListKey = [this] { return ListKeyText(deps_.State.Inputs.Record().sGateLoginKey); };
     fetch_ = std::make_unique<TListFetch>([this] { return deps_.ProgramDir / deps_.State.Lists.ListFileName(); },
                                           modinfo_, std::move(fetchHooks));
 

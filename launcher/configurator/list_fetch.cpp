@@ -1,9 +1,15 @@
 #include "launcher/configurator/list_fetch.h"
 
 #include "common/text_lines.h"
+#include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
 
 namespace launchsmith {
+namespace {
+
+constexpr std::string_view kNotAServerList = "the answer holds no line of a server list";
+
+} // namespace
 
 TListFetch::TListFetch(std::filesystem::path listFile, TModinfo& modinfo, TListFetchHooks hooks)
     : TListFetch([file = std::move(listFile)] { return file; }, modinfo, std::move(hooks))
@@ -26,9 +32,18 @@ bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCo
         Show(kStatusServerListFailed);
         return false;
     }
+    const std::vector<std::string> lines = common::SplitLines(sMsg);
+    // A peer that cannot produce a list text (garbage, an error page) must not wipe the operator's
+    // list: the text is read as the file will be read (GBK) before it may replace it.
+    if (LoadGameList(lines, hooks_.ListKey ? hooks_.ListKey() : std::string(), common::TextEncoding::Gbk)
+            .AcceptedLines == 0) {
+        lastError_ = kNotAServerList;
+        Show(kStatusServerListFailed);
+        return false;
+    }
     // Written beside the old copy and renamed over it, so a failed write keeps the operator's file.
-    if (!common::WriteTextLines(listFile_(), common::SplitLines(sMsg), common::TextEncoding::Gbk,
-                                common::FileAccess::Normal, &lastError_)) {
+    if (!common::WriteTextLines(listFile_(), lines, common::TextEncoding::Gbk, common::FileAccess::Normal,
+                                &lastError_)) {
         Show(kStatusServerListFailed);
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What the configurator does with a fetched list (not a synchronisation answer): a server list
-// replaces the local list file, a module list fills the module information; a success enables
-// "生成登录器". Results arrive from the HTTP worker or from the list-cache client, on the
+// replaces the local list file when it reads as a server list, a module list fills the module
+// information; a success enables "生成登录器". Results arrive from the HTTP worker or from the list-cache client, on the
 // user-interface thread.
 #include "launcher/configurator/list_cache_client.h"
 #include "launcher/configurator/modinfo.h"
@@ -16,6 +16,9 @@ namespace launchsmith {
 struct TListFetchHooks {
     std::function<void(const std::string&)> ShowStatus;
     std::function<void()> EnableGenerate;
+    // The list key (ListKeyText of the record's sGateLoginKey) for the enciphered lines of a
+    // fetched list; none: such lines count as unreadable.
+    std::function<std::string()> ListKey;
 };
 
 class TListFetch {
@@ -25,7 +28,8 @@ public:
     // `listFile` asked at each fetch: the list file's name can change after start-up.
     TListFetch(std::function<std::filesystem::path()> listFile, TModinfo& modinfo, TListFetchHooks hooks);
 
-    // True when the list was taken (the caller then sets m_WaitCrossOK).
+    // True when the list was taken (the caller then sets m_WaitCrossOK). A text in which the list
+    // reader finds no line it takes is a failed fetch: the file stays as it was.
     bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode);
     bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode);
     // Either of the above by kind: the list-cache client's FetchResult hook.

@@ -38,6 +38,8 @@ int RunHeadlessService(const THeadlessOptions& options, const std::function<void
     TLoadReport report;
     report.Log = log;
     const TResourceSnapshot store = LoadGameLib(ReadResourceListFiles(folder, log), config.SearchDir, folder, report);
+    if (options.Loaded)
+        options.Loaded();
 
     TMcHttpServerOptions serverOptions;
     serverOptions.BindAddress = options.BindAddress;

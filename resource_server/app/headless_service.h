@@ -18,6 +18,9 @@ struct THeadlessOptions {
     std::uint16_t MaxBandwidth = 0; // megabytes per second; 0: no limit
     int Threads = 0; // request threads; 0: the transport's default (one per usable processor)
     std::string BindAddress = "0.0.0.0";
+    // Called once the store is loaded, before the service is made: from here on a stop is to be
+    // orderly (until then nothing has been written).
+    std::function<void()> Loaded;
 };
 
 enum THeadlessExit : int {

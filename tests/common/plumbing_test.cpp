@@ -1,10 +1,16 @@
 #include "common/atomic_file.h"
 #include "common/byte_io.h"
+#include "common/digests.h"
 #include "common/paths.h"
+#include "common/read_only_file.h"
 #include "common/text_codec.h"
+#include "common/text_lines.h"
 #include "tests/fixtures/file_util.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -185,6 +191,40 @@ TEST(Paths, ResolvesEachComponentIgnoringCase)
     EXPECT_FALSE(FindExisting(d, "data\\missing\\x"));
     EXPECT_EQ(ResolvePath(d, "DATA\\new\\f.txt"), d / "Data" / "new" / "f.txt");
     fs::remove_all(d);
+}
+
+// A named pipe where a user's file is expected: every reader refuses it at once (a blocking open
+// would wait for a writer for ever), and the readers that say why give the one reason.
+TEST(Paths, ReadersRefuseANamedPipeWithoutWaiting)
+{
+    const fs::path dir = fixtures::FreshTempDir("fifo-readers");
+    const fs::path fifo = dir / "list.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that waits after all is freed by a late writer, and the test fails instead of hanging.
+    std::atomic<bool> done {false}, rescued {false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done.load()) {
+            rescued = true;
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    EXPECT_EQ(ReadWholeFile(fifo), std::nullopt);
+    std::string error;
+    EXPECT_EQ(ReadTextLines(fifo, &error), std::nullopt);
+    EXPECT_NE(error.find(kNotARegularFile), std::string::npos) << error;
+    std::string reason;
+    EXPECT_EQ(ReadWholeFileWithReason(fifo, 1024, &reason), std::nullopt);
+    EXPECT_EQ(reason, kNotARegularFile);
+    EXPECT_EQ(FileMD5Hex(fifo), "");
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(rescued.load());
+    fs::remove_all(dir);
 }
 
 TEST(AtomicFile, ReplacesContentsAndSetsPrivateMode)

@@ -1,3 +1,4 @@
+#include "common/ascii_case.h"
 #include "common/name_value_list.h"
 #include "common/paths.h"
 #include "common/resource_lists.h"
@@ -5,6 +6,7 @@
 #include "common/text_lines.h"
 #include "tests/fixtures/file_util.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -36,6 +38,41 @@ TEST(NameValueList, SetByNameReplacesInPlaceAndEmptyRemoves)
     list.SetValue("data\\a.jpk", "");
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.Name(0), "Data\\b.jpk");
+}
+
+// The name index stays in step with the entries through rewrites, case changes and removals:
+// every state is checked against a plain first-match scan of the entries.
+TEST(NameValueList, IndexAgreesWithAScanAfterEveryChange)
+{
+    NameValueList list;
+    std::vector<NameValueList::Entry> model;
+    const std::string names[] = {"a", "A", "b", "B", "c", "dd", "Dd", "\xb0\xa1", "e"};
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int step = 0; step < 2000; ++step) {
+        const std::string& name = names[next() % std::size(names)];
+        const std::string value = next() % 4 == 0 ? "" : std::to_string(step);
+        auto it = std::find_if(model.begin(), model.end(), [&](const auto& e) { return EqualsNoCase(e.first, name); });
+        if (value.empty()) {
+            if (it != model.end())
+                model.erase(it);
+        } else if (it != model.end()) {
+            *it = {name, value};
+        } else {
+            model.emplace_back(name, value);
+        }
+        list.SetValue(name, value);
+        ASSERT_EQ(list.Entries(), model) << "step " << step;
+        for (const std::string& probe : names) {
+            const auto m = std::find_if(model.begin(), model.end(),
+                                        [&](const auto& e) { return EqualsNoCase(e.first, probe); });
+            ASSERT_EQ(list.IndexOfName(probe), m == model.end() ? -1 : int(m - model.begin())) << "step " << step;
+        }
+    }
+    list.Clear();
+    EXPECT_EQ(list.IndexOfName("a"), -1);
+    list.SetValue("a", "1");
+    EXPECT_EQ(list.IndexOfName("A"), 0);
 }
 
 TEST(JpkList, LineTable)

@@ -1,6 +1,7 @@
 #include "launcher/configurator/list_cache_client.h"
 
 #include "common/block_ciphers.h"
+#include "common/paths.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "launcher/configurator/list_fetch.h"
@@ -282,10 +283,11 @@ TEST(ListCacheClient, ABufferOfManySmallFramesIsCutOverPassesOfBoundedWork)
     }
 }
 
-TEST(ListCacheClient, AHostilePeerGetsTheListFileWrittenOnce)
+TEST(ListCacheClient, AHostilePeerNeverGetsTheListFileWritten)
 {
-    // A flood of tiny list frames, each of which deciphers to some text: 4 MiB of two-character
-    // frames and 9,999 four-byte frames, through the client and the list fetch that writes the file.
+    // A flood of tiny list frames, each of which deciphers to some text that is no server list:
+    // 4 MiB of two-character frames and 9,999 four-byte frames, through the client and the list
+    // fetch that would write the file.
     const struct {
         const char* name;
         std::string payload;
@@ -298,6 +300,8 @@ TEST(ListCacheClient, AHostilePeerGetsTheListFileWrittenOnce)
         SCOPED_TRACE(c.name);
         const std::filesystem::path dir = fixtures::FreshTempDir("list_cache_hostile");
         const std::filesystem::path listFile = dir / "GameList.txt";
+        const std::string oldList = "[Server]\r\n1=g|t|n|h|1\r\n";
+        fixtures::WriteBytes(listFile, oldList);
         TModinfo modinfo;
         std::vector<std::string> fetchStatus;
         TListFetch fetch(listFile, modinfo, {[&](const std::string& s) { fetchStatus.push_back(s); }, {}});
@@ -317,9 +321,9 @@ TEST(ListCacheClient, AHostilePeerGetsTheListFileWrittenOnce)
         h.client->OnRead(stream);
         h.Run(kWorkIntervalMs);
 
-        // The first frame is the list; the exchange ends there.
-        EXPECT_EQ(fetchStatus, std::vector<std::string> {std::string(kStatusServerListFetched)});
-        EXPECT_TRUE(h.client->WaitCrossOK());
+        // The first frame is the answer, a failed one; the exchange ends there.
+        EXPECT_EQ(fetchStatus, std::vector<std::string> {std::string(kStatusServerListFailed)});
+        EXPECT_FALSE(h.client->WaitCrossOK());
         EXPECT_FALSE(h.socket.connected);
         EXPECT_FALSE(h.client->CrossConnected());
         struct stat first {};
@@ -333,6 +337,7 @@ TEST(ListCacheClient, AHostilePeerGetsTheListFileWrittenOnce)
         struct stat after {};
         ASSERT_EQ(stat(listFile.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, first.st_ino);
+        EXPECT_EQ(common::ReadWholeFile(listFile), oldList);
         EXPECT_EQ(fetchStatus.size(), 1u);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
         std::filesystem::remove_all(dir);

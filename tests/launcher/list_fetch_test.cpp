@@ -75,6 +75,7 @@ TEST(ListFetch, ServerListOverHttp)
     server.Set("/short.txt", Route(200, "[Server]\r\n1=cut|t|n|h|1\r\n", Delivery::Truncated));
     server.Set("/empty.txt", Route(200, ""));
     server.Set("/error.txt", Route(500, "<html>error page</html>"));
+    server.Set("/page.txt", Route(200, "<html>parked domain</html>"));
 
     struct Case {
         std::string path;
@@ -86,6 +87,7 @@ TEST(ListFetch, ServerListOverHttp)
         {"/short.txt", false},
         {"/empty.txt", false},
         {"/error.txt", false},
+        {"/page.txt", false}, // an answer in which no line is a line of a list
         {"/missing.txt", false},
     };
     for (const Case& c : cases) {

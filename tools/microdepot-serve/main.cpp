@@ -8,11 +8,85 @@
 
 #include <CLI/CLI.hpp>
 
+#include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <pthread.h>
 #include <string>
+#include <thread>
 
 using namespace microdepot;
+
+namespace {
+
+// SIGINT and SIGTERM, taken by one thread from the first moment. While the program reads its lists
+// and loads the store it has written nothing, so a stop ends it at once, however long the load
+// would still take; from then on the stop is orderly (service stopped, error log flushed, block
+// lists saved) and happens on the main thread.
+class TStopSignals {
+public:
+    explicit TStopSignals(bool quiet) : quiet_(quiet)
+    {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        // Blocked before any thread exists, so that every thread inherits the mask and only the
+        // watcher takes them.
+        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+        std::thread([this] { Watch(); }).detach();
+    }
+
+    // The store is loaded: from now on a stop waits for the main thread, which serves.
+    void Loaded()
+    {
+        std::lock_guard lock(mutex_);
+        phase_ = Phase::Serving;
+    }
+    // Waits for a stop signal (one that came since Loaded counts).
+    void WaitWhileServing()
+    {
+        std::unique_lock lock(mutex_);
+        stopped_.wait(lock, [this] { return stop_; });
+    }
+    // The program is ending by itself (or has stopped serving): a late signal changes nothing,
+    // and the exit status stays the one it has.
+    void Ending()
+    {
+        std::lock_guard lock(mutex_);
+        phase_ = Phase::Ending;
+    }
+
+private:
+    void Watch()
+    {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&signals_, &signal) != 0)
+                continue;
+            std::lock_guard lock(mutex_);
+            if (phase_ == Phase::Starting) {
+                if (!quiet_)
+                    std::cout << "microdepot-serve: stopped while starting" << std::endl;
+                std::_Exit(kExitServed);
+            }
+            if (phase_ == Phase::Serving) {
+                stop_ = true;
+                stopped_.notify_all();
+            }
+        }
+    }
+
+    bool quiet_;
+    sigset_t signals_ {};
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    enum class Phase { Starting, Serving, Ending } phase_ = Phase::Starting;
+    bool stop_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,26 +123,23 @@ int main(int argc, char** argv)
     if (*countOption)
         options.Count = static_cast<std::uint16_t>(count);
 
-    // Signals are taken by sigwait, on this thread only; the service's threads inherit the mask.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // Never destroyed: the watcher may still look at it while the program ends.
+    static TStopSignals* const stopSignals = new TStopSignals(quiet);
+    options.Loaded = [] { stopSignals->Loaded(); };
 
     auto log = [quiet](const std::string& line) {
         if (!quiet)
             std::cout << line << std::endl;
     };
     const int status = RunHeadlessService(options, log, [&](TMcHttpServer& server) {
-        int signal = 0;
-        sigwait(&signals, &signal);
+        stopSignals->WaitWhileServing();
         if (!quiet) {
             std::cout << "requests " << server.Counters().Requests.Read() << ", errors "
                       << server.Counters().Errors.Read() << ", bytes " << server.Counters().BytesTotal.Read()
                       << std::endl;
         }
     });
+    stopSignals->Ending();
     if (status != kExitServed && quiet) {
         // The reason was logged to the quiet log; say it where an operator looks.
         std::cerr << (status == kExitNoFolder ? "microdepot-serve: folder missing: " + folder

@@ -3,6 +3,7 @@
 #include "launcher/configurator/ui/qt_cross_socket.h"
 
 #include "common/block_ciphers.h"
+#include "common/paths.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "launcher/launcher_texts.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 
+namespace fs = std::filesystem;
 using namespace launchsmith;
 using testsupport::FakeListCacheServer;
 using testsupport::Frame;
@@ -241,4 +243,84 @@ TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
     EXPECT_FALSE(loop.Armed());
     EXPECT_EQ(live.Requests(), std::vector<std::string> {kFetch});
     loop.Drive(nullptr);
+}
+
+// A list-cache peer's answer replaces the operator's list file only when it reads as a server list:
+// a frame that deciphers to garbage, or to a text without one line of a list, is a failed fetch
+// and the file keeps its bytes; a list whose lines are enciphered under the record's key is taken.
+TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
+{
+    const std::string oldList = common::Utf8ToGbk("[Server]\r\n1=旧组|旧标题|旧名|127.0.0.1|7000|1|\r\n");
+    const std::string enciphered = std::string(kListMarkerLine) + "\r\n" +
+                                   common::DesEncryptText(common::Utf8ToGbk("[Server]"), kListKey) + "\r\n" +
+                                   common::DesEncryptText(common::Utf8ToGbk("1=新组|新标题|新名|10.0.0.2|7100|1|"), kListKey);
+    struct Case {
+        const char* name;
+        std::string plain; // what the frame deciphers to
+        bool taken;
+    } cases[] = {
+        {"three bytes of garbage", "\xBD\r\n", false},
+        {"an error page", "<html><body>502 Bad Gateway</body></html>", false},
+        {"sections without one usable line", "[Server]\r\n1=only|three|fields\r\n[Setup]\r\nunknown=1", false},
+        {"an enciphered list", enciphered, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeListCacheServer peer;
+        peer.SetHandler([&](const std::string&) {
+            return ListCacheReply {{Frame(common::Cast256EncryptText(c.plain, kListKey))}};
+        });
+        const auto dir = fixtures::FreshTempDir("qt_session_garbage");
+        fixtures::WriteBytes(dir / "GameList.txt", oldList);
+        MakerState state;
+        state.SetWorkDir(dir);
+        TLauncherConfigRec& rec = state.Inputs.MutableRecord();
+        rec.Fun[kFunListCache] = 1;
+        rec.nGameId = 77;
+        rec.sCrossServer1 = peer.Address();
+        rec.sGameListUrl1 = "http://h/GameList.txt";
+        rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
+
+        TQtSessionLoop loop;
+        testsupport::SilentPrompter prompter;
+        std::vector<std::string> status;
+        int generateEnabled = 0;
+        TLauncherSessionDeps deps {state, loop.Socket(), prompter};
+        deps.ProgramDir = dir;
+        deps.Edition = PcListCacheEdition();
+        deps.Dispatcher = [&loop](std::function<void()> task) { loop.Post(std::move(task)); };
+        deps.Hooks.Wake = [&loop] { loop.Wake(); };
+        deps.Hooks.ShowStatus = [&](const std::string& s) { status.push_back(s); };
+        deps.Hooks.GenerateEnabled = [&] { ++generateEnabled; };
+        TLauncherSession session(std::move(deps));
+        loop.Drive(&session);
+        session.ListCache().StartFetch();
+        const auto answered = [&] {
+            return std::count(status.begin(), status.end(), std::string(kStatusServerListFetched)) +
+                       std::count(status.begin(), status.end(), std::string(kStatusServerListFailed)) >
+                   0;
+        };
+        QElapsedTimer exchange;
+        exchange.start();
+        while (!answered() && exchange.elapsed() < 60000) {
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        loop.Drive(nullptr);
+        ASSERT_TRUE(answered());
+        EXPECT_EQ(peer.Requests(), std::vector<std::string> {kFetch});
+        const std::string now = common::ReadWholeFile(dir / "GameList.txt").value_or("");
+        if (c.taken) {
+            EXPECT_EQ(status.back(), kStatusServerListFetched);
+            EXPECT_EQ(generateEnabled, 1);
+            EXPECT_EQ(now, common::Utf8ToGbk(enciphered) + "\r\n");
+        } else {
+            EXPECT_EQ(status.back(), kStatusServerListFailed);
+            EXPECT_EQ(generateEnabled, 0);
+            EXPECT_FALSE(session.ListCache().WaitCrossOK());
+            EXPECT_EQ(now, oldList);
+        }
+        fs::remove_all(dir);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "common/block_ciphers.h"
 #include "common/opt_info.h"
+#include "common/read_only_file.h"
 #include "common/text_codec.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
@@ -26,6 +27,13 @@
 #include <QKeyEvent>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -140,6 +148,42 @@ TEST(CocosForm, FetchesTheModuleListFromTheListCacheServer)
     EXPECT_TRUE(window.app.Session().ListCache().WaitCrossOK());
     EXPECT_EQ(server.Requests(), std::vector<std::string> {"\\ModList\\6\\88\\modlist.json"});
     EXPECT_NE(Find<QLabel>(form, "RzStatusPane3")->text().toStdString().find("ms)"), std::string::npos);
+}
+
+// A named pipe in place of Opt.txt: the window starts without waiting for a writer and its status
+// says why there are no SDK parameters.
+TEST(CocosForm, ANamedPipeAsTheParameterFileIsRefusedAtStart)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_fifo");
+    const fs::path opt = dir / "Opt.txt";
+    ASSERT_EQ(mkfifo(opt.c_str(), 0600), 0);
+    // Should a reader wait on the pipe after all, a writer that opens and closes it after a long
+    // while lets the test end (and fail) instead of hanging.
+    std::atomic<bool> started {false}, rescued {false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !started.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!started.load()) {
+            rescued = true;
+            const int fd = ::open(opt.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    {
+        RecordingPrompter prompter;
+        testsupport::CocosWindow window(dir, &prompter);
+        started = true;
+        TNewCocosPCForm& form = window.form;
+        form.show();
+        const std::string status = Find<QLabel>(form, "RzStatusPane1")->text().toStdString();
+        EXPECT_EQ(status.rfind(kCocosStatusOptInvalid, 0), 0u) << status;
+        EXPECT_NE(status.find(common::kNotARegularFile), std::string::npos) << status;
+        EXPECT_FALSE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+    }
+    watchdog.join();
+    EXPECT_FALSE(rescued.load());
+    fs::remove_all(dir);
 }
 
 } // namespace

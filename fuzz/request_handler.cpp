@@ -35,7 +35,6 @@ struct Service {
     {
         microdepot::TMcHandlerDeps deps;
         deps.NowMs = [this] { return now += 1000; };
-        deps.IsBlockedIP = [](std::string_view peer) { return peer == "10.9.9.9"; };
         deps.WriteError = [](std::string_view) {};
         return deps;
     }

@@ -23,6 +23,7 @@ inline constexpr std::string_view kPortsBusy = "端口可能存在占用情况�
 inline constexpr std::string_view kStartFailed = "微端服务器启动异常: ";
 inline constexpr std::string_view kFormatErrorPrefix = "错误格式：";
 inline constexpr std::string_view kDecodeErrorPrefix = "解密失败：";
+inline constexpr std::string_view kHandlerErrorPrefix = "处理异常："; // the handler failed: answered 500
 inline constexpr std::string_view kAccessDenied = "Access denied";
 
 // Server window.
@@ -200,5 +201,11 @@ inline constexpr std::string_view kFilterSaveFailed = "IP过滤列表保存失�
 inline constexpr std::string_view kLogConnectionCapTotal = "连接总数已达上限，已关闭新连接 %d 个";
 inline constexpr std::string_view kLogConnectionCapAddress = "单个IP连接数已达上限，已关闭新连接 %d 个";
 inline constexpr std::string_view kLogNoDescriptors = "文件描述符不足，已关闭新连接 %d 个";
+// Faults of the HTTP service itself.
+inline constexpr std::string_view kLogBlockCheckFailed = "IP过滤检查异常，已拒绝 %s 的请求：%s";
+inline constexpr std::string_view kLogRefusalReportFailed = "连接拒绝报告失败：%s";
+inline constexpr std::string_view kLogRequestThreadFailed = "请求线程 %d 异常，已关闭其连接：%s";
+inline constexpr std::string_view kLogRequestThreadStopped = "请求线程 %d 一分钟内多次异常，已停止";
+inline constexpr std::string_view kLogNoRequestThreads = "没有可用的请求线程，已停止接受连接";
 
 } // namespace microdepot::texts

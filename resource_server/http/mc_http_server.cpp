@@ -33,15 +33,12 @@ TMcHttpServer::TMcHttpServer(const TRequestKey& key, TWindowLog windowLog, const
     logger_->Start();
 
     TMcHandlerDeps deps;
-    if (filter)
-        deps.IsBlockedIP = [filter](std::string_view peer) { return filter->IsBlockedIP(peer); };
     deps.WriteError = [logger = logger_.get()](std::string_view line) { logger->WriteError(line); };
     deps.NowMs = options_.NowMs;
     handler_ = std::make_unique<TMcRequestHandler>(key, counters_, throttle_, std::move(deps));
 
     THttpTransportOptions transport;
     transport.BindAddress = options_.BindAddress;
-    transport.Root = std::string(kUrlRoot);
     transport.Threads = options_.Threads;
     transport.Limits = options_.Limits;
     if (filter)
@@ -49,6 +46,10 @@ TMcHttpServer::TMcHttpServer(const TRequestKey& key, TWindowLog windowLog, const
     transport.BlockedAnswer = std::string(texts::kAccessDenied);
     transport.Peers = &peers_;
     transport.PeerClockMs = options_.NowMs;
+    transport.OnFault = [this](std::string_view line) {
+        Log(std::string(line));
+        std::cerr << line << std::endl;
+    };
     // Blocked peers are refused quietly, as the handler refuses them; the caps are reported.
     transport.OnRefused = [this](TRefusal kind, std::uint64_t count) {
         std::string_view pattern;

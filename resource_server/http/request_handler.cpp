@@ -1,6 +1,8 @@
 #include "resource_server/http/request_handler.h"
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <string>
 
 #include "common/ascii_case.h"
@@ -44,6 +46,23 @@ std::string_view ImageTitle(std::string_view name, std::string& scratch)
         return name;
     scratch = common::ExtractFileTitle(name, common::Charset::Gbk);
     return scratch;
+}
+
+// True when the target's path lies under "/<root>" (letter case ignored, as the platform server
+// matches URL prefixes).
+bool UnderRoot(std::string_view target)
+{
+    const std::string_view path = target.substr(1);
+    if (!common::StartsWithNoCase(path, kUrlRoot))
+        return false;
+    return path.size() == kUrlRoot.size() || path[kUrlRoot.size()] == '/' || path[kUrlRoot.size()] == '?';
+}
+
+void AnswerNotFound(McResponse& response)
+{
+    response.Status = 404;
+    response.ContentType = kContentTypeHtml;
+    response.Body.AppendCopy(BuildErrorPage("404 Not Found"));
 }
 
 } // namespace
@@ -94,20 +113,31 @@ void TMcRequestHandler::LogError(std::string_view prefix, std::string_view path,
 
 void TMcRequestHandler::Handle(const McRequest& request, McResponse& response) const noexcept
 {
+    std::string what;
     try {
-        HandleUnguarded(request, response);
+        return HandleUnguarded(request, response);
+    } catch (const std::exception& e) {
+        what = e.what();
     } catch (...) {
-        response.Status = 500;
-        response.ContentType = {};
-        response.Body.Clear();
+        what = "?";
+    }
+    response.Status = 500;
+    response.ContentType = {};
+    response.Body.Clear();
+    try {
+        LogError(std::string(kHandlerErrorPrefix) + LogSafeText(what) + " ", request.URL, request.RemoteIP);
+    } catch (const std::exception& e) {
+        // Nothing is left to log with but standard error.
+        std::fprintf(stderr, "request handler failed (%s), and so did its error line (%s)\n", what.c_str(), e.what());
     }
 }
 
 void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& response) const
 {
-    // Address check: refused quietly.
-    if (deps_.IsBlockedIP && deps_.IsBlockedIP(request.RemoteIP))
-        return Deny(response);
+    // A URL path outside the root is not the service's: the platform server answers it as it
+    // answers any URL nobody registered.
+    if (!request.URL.empty() && request.URL.front() == '/' && !UnderRoot(request.URL))
+        return AnswerNotFound(response);
 
     // The path (a POST carries it in its body) and its first three segments.
     std::string_view path;
@@ -129,12 +159,8 @@ void TMcRequestHandler::HandleUnguarded(const McRequest& request, McResponse& re
     const bool underRoot = common::EqualsNoCase(first, kUrlRoot);
 
     // The root alone.
-    if (underRoot && second.empty()) {
-        response.Status = 404;
-        response.ContentType = kContentTypeHtml;
-        response.Body.AppendCopy(BuildErrorPage("404 Not Found"));
-        return;
-    }
+    if (underRoot && second.empty())
+        return AnswerNotFound(response);
 
     // The index table, at most once per key every five minutes.
     if (underRoot && second.size() == kIndexRequestKeyBytes && third == kIndexRequestName) {

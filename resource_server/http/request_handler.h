@@ -26,18 +26,20 @@ inline constexpr std::size_t kIndexRequestKeyBytes = 32;
 using texts::kAccessDenied;
 using texts::kDecodeErrorPrefix;
 using texts::kFormatErrorPrefix;
+using texts::kHandlerErrorPrefix;
 
-// What the handler needs from around it. Empty functions mean: nobody is blocked, error lines
-// are dropped, the system's monotonic millisecond clock.
+// What the handler needs from around it. Empty functions mean: error lines are dropped, the
+// system's monotonic millisecond clock.
 struct TMcHandlerDeps {
-    std::function<bool(std::string_view peer)> IsBlockedIP;
     std::function<void(std::string_view line)> WriteError;
     std::function<std::int64_t()> NowMs;
 };
 
 // The micro-client service's request handler: request in, status, content type and body out.
-// Handle may run on many threads at once; SetStore only while no request runs (the store
-// changes only while the service is stopped).
+// It decides which URLs are the service's (those under the root "wclientdat"). The peer's
+// address is checked by the transport before the handler, for every request, so that a blocked
+// peer's connection is closed after its refusal. Handle may run on many threads at once;
+// SetStore only while no request runs (the store changes only while the service is stopped).
 class TMcRequestHandler {
 public:
     TMcRequestHandler(const TRequestKey& key, THttpCounters& counters, TIndexThrottle& throttle, TMcHandlerDeps deps);
@@ -45,7 +47,7 @@ public:
     void SetStore(TResourceSnapshot store);
     const TResourceSnapshot& Store() const { return store_; }
 
-    // Never throws: an unexpected failure answers 500 with an empty body.
+    // Never throws: an unexpected failure answers 500 with an empty body and an error line.
     void Handle(const McRequest& request, McResponse& response) const noexcept;
 
 private:

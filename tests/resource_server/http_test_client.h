@@ -131,6 +131,15 @@ public:
         return answer;
     }
 
+    // True when an answer (or the end of the connection) is waiting to be read within the time.
+    bool Readable(std::chrono::milliseconds timeout)
+    {
+        if (!FBuffer.empty())
+            return true;
+        pollfd p {FFd, POLLIN, 0};
+        return ::poll(&p, 1, static_cast<int>(timeout.count())) > 0;
+    }
+
     // True when the server closes (or resets) the connection within the time.
     bool WaitClosed(std::chrono::milliseconds timeout)
     {

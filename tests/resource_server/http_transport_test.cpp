@@ -27,11 +27,9 @@ using testing::GetRequest;
 using testing::TestConnection;
 using namespace std::chrono_literals;
 
-// Echoes what the handler saw; "/wclientdat/throw" throws.
+// Echoes what the handler saw.
 void EchoHandler(const McRequest& request, McResponse& response)
 {
-    if (request.URL == "/wclientdat/throw")
-        throw std::runtime_error("boom");
     response.Status = 200;
     response.ContentType = kContentTypeOctetStream;
     response.Body.AppendCopy(std::string(request.Method) + " " + std::string(request.URL) + " " +
@@ -142,37 +140,6 @@ TEST_F(TransportTest, Http10ClosesUnlessAskedToKeepAlive)
     EXPECT_TRUE(c.Read());
 }
 
-TEST_F(TransportTest, OnlyTheRootReachesTheHandler)
-{
-    StartServer();
-    const struct {
-        std::string target;
-        int status;
-    } cases[] = {
-        {"/wclientdat", 200}, {"/WClientDat/abc", 200}, {"/wclientdat?x=1", 200},
-        {"/", 404},           {"/other/abc", 404},      {"/wclientdatx/abc", 404},
-    };
-    for (const auto& tc : cases) {
-        const auto answer = FetchOnce(Port, GetRequest(tc.target));
-        ASSERT_TRUE(answer) << tc.target;
-        EXPECT_EQ(answer->Status, tc.status) << tc.target;
-        if (tc.status == 404) {
-            EXPECT_NE(answer->Body.find("<h1>404 Not Found</h1>"), std::string::npos);
-        }
-    }
-}
-
-TEST_F(TransportTest, HandlerExceptionAnswers500AndServiceGoesOn)
-{
-    StartServer();
-    const auto failed = FetchOnce(Port, GetRequest("/wclientdat/throw"));
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->Status, 500);
-    const auto next = FetchOnce(Port, GetRequest("/wclientdat/ok"));
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->Status, 200);
-}
-
 TEST_F(TransportTest, OversizedRequestsAreRefusedAndClosed)
 {
     THttpLimits limits;
@@ -204,6 +171,81 @@ TEST_F(TransportTest, OversizedRequestsAreRefusedAndClosed)
                                           std::string(1000, 'd'));
     ASSERT_TRUE(fine);
     EXPECT_EQ(fine->Status, 200);
+}
+
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+// Sends `start`, then `filler` again and again until the server answers or `most` bytes are out.
+// The bytes sent until then, and the answer.
+std::pair<std::size_t, std::optional<testing::HttpAnswer>> SendUntilAnswered(TestConnection& c,
+                                                                              const std::string& start,
+                                                                              const std::string& filler,
+                                                                              std::size_t most)
+{
+    std::size_t sent = 0;
+    bool open = c.Send(start);
+    sent += start.size();
+    // The server reads in far less than the wait between pieces; a refusal shows up before the
+    // next piece is sent.
+    while (open && sent < most && !c.Readable(20ms)) {
+        open = c.Send(filler);
+        sent += filler.size();
+    }
+    return {sent, c.Read(10s)};
+}
+
+TEST_F(TransportTest, EveryPartOfARequestCountsAgainstTheLimits)
+{
+    // The defaults: 8 KiB of header, 16 KiB for everything after it.
+    StartServer();
+    const std::string chunked = "POST /wclientdat HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const struct {
+        std::string name;
+        std::string before; // a request answered first, on the same connection
+        std::string start;
+        std::string filler;
+        int status;
+    } cases[] = {
+        {"request line", "", "GET /", std::string(4096, 'a'), 431},
+        {"header field", "", "GET /wclientdat/a HTTP/1.1\r\nX-Filler: ", std::string(4096, 'a'), 431},
+        {"header lines", "", "GET /wclientdat/a HTTP/1.1\r\n", Repeat("X-Filler: a\r\n", 100), 431},
+        {"chunk extension", "", chunked + "3;", std::string(4096, 'x'), 413},
+        {"chunk data", "", chunked, "400\r\n" + std::string(1024, 'd') + "\r\n", 413},
+        // One body byte per kilobyte: the decoded body stays small, the chunk lines do not.
+        {"chunk lines", "", chunked, "1;e=" + std::string(1024, 'x') + "\r\nd\r\n", 413},
+        {"trailer", "", chunked + "3\r\nabc\r\n0\r\nX-Trailer: ", std::string(4096, 't'), 413},
+        {"pipelined garbage", GetRequest("/wclientdat/first"), "", std::string(4096, 'A'), 431},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TestConnection c(Port);
+        if (!tc.before.empty()) {
+            ASSERT_TRUE(c.Send(tc.before));
+            const auto first = c.Read(10s);
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->Status, 200);
+        }
+        const auto [sent, answer] = SendUntilAnswered(c, tc.start, tc.filler, 1024 * 1024);
+        ASSERT_TRUE(answer) << "no answer after " << sent << " bytes";
+        EXPECT_EQ(answer->Status, tc.status);
+        EXPECT_LT(sent, 1024u * 1024u);
+        EXPECT_TRUE(c.WaitClosed(30s));
+    }
+    // Within the limits every part is read: chunks with an extension and a trailer, and a
+    // header just under its limit.
+    const auto chunks = FetchOnce(Port, chunked + "3;name=value\r\nabc\r\n2\r\nde\r\n0\r\nX-Trailer: 1\r\n\r\n");
+    ASSERT_TRUE(chunks);
+    EXPECT_EQ(chunks->Body, "POST /wclientdat 127.0.0.1 [abcde]");
+    const std::string fields = "X-Filler: " + std::string(7000, 'f') + "\r\n";
+    const auto large = FetchOnce(Port, GetRequest("/wclientdat/large", fields));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->Status, 200);
 }
 
 TEST_F(TransportTest, SlowClientIsCutOffWhileAnotherIsServed)
@@ -467,8 +509,20 @@ TEST_F(TransportTest, BlockedPeersGetOneRefusalAndAreClosed)
     options.BindAddress = "127.0.0.1";
     options.Threads = 2;
     options.Limits.FirstRequestTimeout = 1s;
-    options.IsBlocked = [](std::string_view peer) { return peer == "127.0.0.2"; };
+    std::mutex lock;
+    std::set<std::string> blockedPeers {"127.0.0.2"};
+    std::vector<std::string> faults;
+    options.IsBlocked = [&](std::string_view peer) {
+        std::lock_guard g(lock);
+        if (peer == "127.0.0.4")
+            throw std::runtime_error("list unreadable");
+        return blockedPeers.count(std::string(peer)) != 0;
+    };
     options.BlockedAnswer = "Access denied";
+    options.OnFault = [&](std::string_view line) {
+        std::lock_guard g(lock);
+        faults.emplace_back(line);
+    };
     std::atomic<int> handled {0};
     THttpTransport transport(options, [&handled](const McRequest& request, McResponse& response) {
         ++handled;
@@ -487,7 +541,7 @@ TEST_F(TransportTest, BlockedPeersGetOneRefusalAndAreClosed)
     EXPECT_FALSE(blocked.Read(10s)); // no second answer: the connection ends
     EXPECT_TRUE(blocked.WaitClosed(10s));
 
-    // Outside the handler's root too.
+    // Whatever it asks for.
     const auto other = FetchOnce(port, GetRequest("/elsewhere"), "127.0.0.2");
     ASSERT_TRUE(other);
     EXPECT_EQ(other->Status, 403);
@@ -495,13 +549,96 @@ TEST_F(TransportTest, BlockedPeersGetOneRefusalAndAreClosed)
     // A blocked peer that sends nothing is closed by the first-request deadline.
     TestConnection silent(port, "127.0.0.2");
     EXPECT_TRUE(silent.WaitClosed(60s));
-
-    EXPECT_EQ(transport.Refused(TRefusal::Blocked), 3u);
+    EXPECT_EQ(transport.Refused(TRefusal::Blocked), 2u);
     EXPECT_EQ(handled.load(), 0);
+
+    // A peer blocked while its connection is open is refused at its next request.
+    TestConnection kept(port, "127.0.0.3");
+    ASSERT_TRUE(kept.Send(GetRequest("/wclientdat/x")));
+    const auto served = kept.Read(10s);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->Status, 200);
+    {
+        std::lock_guard g(lock);
+        blockedPeers.insert("127.0.0.3");
+    }
+    ASSERT_TRUE(kept.Send(GetRequest("/wclientdat/y")));
+    const auto late = kept.Read(10s);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->Status, 403);
+    EXPECT_TRUE(kept.WaitClosed(10s));
+    EXPECT_EQ(handled.load(), 1);
+
+    // A check that fails refuses, and says so.
+    const auto failed = FetchOnce(port, GetRequest("/wclientdat/x"), "127.0.0.4");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->Status, 403);
+    {
+        std::lock_guard g(lock);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find("127.0.0.4"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find("list unreadable"), std::string::npos) << faults[0];
+    }
+    EXPECT_EQ(handled.load(), 1);
+
     const auto answer = FetchOnce(port, GetRequest("/wclientdat/x"));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Status, 200);
-    EXPECT_EQ(handled.load(), 1);
+    EXPECT_EQ(handled.load(), 2);
+}
+
+TEST_F(TransportTest, ARequestThreadThatKeepsFailingIsReportedAndStopped)
+{
+    // The peer clock is asked on the request thread for every request; throwing from it makes
+    // the thread's loop fail.
+    std::atomic<bool> failing {true};
+    std::mutex lock;
+    std::vector<std::string> faults;
+    TPeerTable peers;
+    THttpTransportOptions options;
+    options.BindAddress = "127.0.0.1";
+    options.Threads = 1;
+    options.Peers = &peers;
+    options.PeerClockMs = [&failing]() -> std::int64_t {
+        if (failing)
+            throw std::runtime_error("clock gone");
+        return 1;
+    };
+    options.OnFault = [&](std::string_view line) {
+        std::lock_guard g(lock);
+        faults.emplace_back(line);
+    };
+    THttpTransport transport(options, EchoHandler);
+    const auto port = transport.Start({0}).at(0).BoundPort;
+    const auto faultCount = [&] {
+        std::lock_guard g(lock);
+        return faults.size();
+    };
+
+    // A failure closes the thread's connections, and the thread goes on.
+    TestConnection first(port);
+    ASSERT_TRUE(first.Send(GetRequest("/wclientdat/a")));
+    EXPECT_FALSE(first.Read(10s));
+    EXPECT_EQ(faultCount(), 1u);
+    failing = false;
+    ASSERT_TRUE(FetchOnce(port, GetRequest("/wclientdat/b"), "127.0.0.2"));
+
+    // The third failure within a minute stops it; with no request thread left, new
+    // connections are refused rather than left waiting.
+    failing = true;
+    for (const char* peer : {"127.0.0.3", "127.0.0.4"}) {
+        TestConnection c(port, peer);
+        ASSERT_TRUE(c.Send(GetRequest("/wclientdat/c")));
+        EXPECT_FALSE(c.Read(10s));
+    }
+    for (int i = 0; i < 500 && faultCount() < 5; ++i)
+        std::this_thread::sleep_for(20ms);
+    std::lock_guard g(lock);
+    ASSERT_EQ(faults.size(), 5u);
+    EXPECT_NE(faults[0].find("clock gone"), std::string::npos) << faults[0];
+    EXPECT_EQ(faults[3], "请求线程 1 一分钟内多次异常，已停止");
+    EXPECT_EQ(faults[4], "没有可用的请求线程，已停止接受连接");
+    EXPECT_FALSE(TestConnection(port).Connected());
 }
 
 // The processors the calling thread may run on, as text ("0,1").

@@ -235,6 +235,13 @@ TEST_F(ServerTest, BlockedPeersAreDeniedWithoutHandlerOrLog)
     EXPECT_EQ(server->Counters().Errors.Read(), 0); // the malformed path was never looked at
     EXPECT_EQ(FetchOnce(port, GetRequest("/wclientdat/abc"))->Status, 403);
     EXPECT_EQ(server->Counters().Errors.Read(), 1);
+    // Outside the root: the not-found page, uncounted; the block list still comes first.
+    const auto outside = FetchOnce(port, GetRequest("/other/abc"));
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->Status, 404);
+    EXPECT_NE(outside->Body.find("<h1>404 Not Found</h1>"), std::string::npos);
+    EXPECT_EQ(FetchOnce(port, GetRequest("/other/abc"), "127.0.0.2")->Status, 403);
+    EXPECT_EQ(server->Counters().Errors.Read(), 1);
     server.reset();
 }
 

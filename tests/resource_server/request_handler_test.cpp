@@ -78,7 +78,6 @@ protected:
         store = builder.Build();
         ASSERT_GT(store->GetDataImageBuff("\\data\\hum.wzl", "5").size(), 64u);
 
-        deps.IsBlockedIP = [this](std::string_view peer) { return peer == blocked; };
         deps.WriteError = [this](std::string_view line) { errors.emplace_back(line); };
         deps.NowMs = [this] { return nowMs; };
         handler = std::make_unique<TMcRequestHandler>(kKey, counters, throttle, deps);
@@ -96,7 +95,6 @@ protected:
 
     fs::path dir;
     TResourceSnapshot store;
-    std::string blocked = "192.0.2.9";
     std::vector<std::string> errors;
     std::int64_t nowMs = 1'000'000;
     THttpCounters counters;
@@ -124,6 +122,12 @@ TEST_F(HandlerTest, AnswersTable)
          "</center><hr><center><i>Powered by 583v2/2.3.5</i></center></body></html>",
          ""},
         {"root with slashes", "GET", "//WClientdat///", "", 404, "text/html; charset=UTF-8", "", ""},
+        {"outside the root", "GET", "/other/" + Url("data|hum.wzl|2", "1.html").substr(12), "", 404,
+         "text/html; charset=UTF-8", "", ""},
+        {"a longer first segment", "GET", "/wclientdatx/abc", "", 404, "text/html; charset=UTF-8", "", ""},
+        {"the root in capitals", "GET", "/WClientDat/abc", "", 403, "", "Access denied", "错误格式："},
+        {"POST outside the root", "POST", "/", Url("data|hum.wzl|0,1", "1.html"), 404, "text/html; charset=UTF-8",
+         "", ""},
         {"one more segment", "GET", "/wclientdat/abc", "", 403, "", "Access denied",
          "错误格式：/wclientdat/abc/10.1.2.3"},
         {"no .html", "GET", Url("data|hum.wzl|0", "1.htm"), "", 403, "", "Access denied", "错误格式："},
@@ -187,7 +191,7 @@ TEST_F(HandlerTest, CountersFollowTheAnswers)
     Get("/wclientdat/abc"); // form error
     Get(Url("map", "3.html")); // decode error
     Get("/wclientdat"); // 404: not counted
-    Get(Url("map|0.map", "3.html"), "192.0.2.9"); // blocked: not counted
+    Get("/other/abc"); // outside the root: not counted
     EXPECT_EQ(counters.Requests.Read(), 3);
     EXPECT_EQ(counters.Errors.Read(), 2);
     const auto bytes = static_cast<std::int64_t>(Image("0").size() + Image("1").size());
@@ -195,17 +199,18 @@ TEST_F(HandlerTest, CountersFollowTheAnswers)
     EXPECT_EQ(counters.BytesSecond.Read(), bytes);
 }
 
-TEST_F(HandlerTest, BlockedAddressIsRefusedQuietlyWhateverThePath)
+TEST_F(HandlerTest, AFailureInsideAnswers500WithAnErrorLine)
 {
-    const std::vector<std::string> urls = {"/wclientdat", "/wclientdat/abc", Url("data|hum.wzl|0", "1.html")};
-    for (const auto& url : urls) {
-        const auto response = Get(url, blocked);
-        EXPECT_EQ(response.Status, 403) << url;
-        EXPECT_EQ(response.Body.Flatten(), "Access denied") << url;
-    }
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(counters.Errors.Read(), 0);
-    EXPECT_EQ(counters.Requests.Read(), 0);
+    deps.NowMs = []() -> std::int64_t { throw std::runtime_error("clock\nbroken"); };
+    TMcRequestHandler failing(kKey, counters, throttle, deps);
+    McResponse response;
+    response.Body.AppendCopy("partial");
+    failing.Handle({kPeer, "GET", "/wclientdat/" + std::string(32, 'k') + "/check-indexes", {}}, response);
+    EXPECT_EQ(response.Status, 500);
+    EXPECT_TRUE(response.Body.Empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "处理异常：clock\\x0Abroken /wclientdat/" + std::string(32, 'k') + "/check-indexes/" + kPeer);
+    EXPECT_EQ(counters.Errors.Read(), 1);
 }
 
 TEST_F(HandlerTest, IndexTableIsThrottledPerKeyOnTheInjectedClock)

@@ -14,6 +14,20 @@ inline constexpr std::string_view kMsgNoKernel = "内核更新异常，请联系
 inline constexpr std::string_view kMsgNoSkin = "缺少皮肤配置文件！";
 inline constexpr std::string_view kMsgNoUiPack = "缺少必备补丁文件！";
 inline constexpr std::string_view kMsgNoLayout = "缺少客户端GUI界面文件！";
+// After one of the three: the file looked for, then how to get it. LaunchSmithCocos neither
+// downloads the UI pack nor starts the designer, so it names LaunchSmith in the same folder.
+inline constexpr std::string_view kHintNoSkin =
+    "用“登录器皮肤编辑”编辑并保存皮肤，或在“皮肤配置文件：”中填写已有的皮肤文件后点“保存配置”。";
+inline constexpr std::string_view kHintNoUiPack =
+    "点击“登录器配置”页的标签“必备补丁名称：”从更新服务器下载（启动时缺少此文件也会自动下载）。";
+inline constexpr std::string_view kHintNoLayout =
+    "点击“客户端GUI编辑”启动GUI编辑器，它会在程序文件夹的NewUI文件夹中写出界面文件。";
+inline constexpr std::string_view kHintNoUiPackCocos =
+    "本程序不下载必备补丁：请在同一程序文件夹运行 LaunchSmith，点击标签“必备补丁名称：”从更新服务器下载"
+    "（LaunchSmith启动时缺少此文件也会自动下载）。";
+inline constexpr std::string_view kHintNoLayoutCocos =
+    "本程序不启动GUI编辑器：请在同一程序文件夹运行 LaunchSmith，点击“客户端GUI编辑”，GUI编辑器会在"
+    "NewUI文件夹中写出界面文件。";
 // The launchers keep the layout pass phrase in a 20-byte field; a longer one locks them out.
 inline constexpr std::string_view kMsgGuiPasswordTooLong =
     "客户端GUI密码不能超过20个字节（一个汉字占两个字节），否则登录器无法读取界面文件！";
@@ -122,6 +136,8 @@ inline constexpr std::string_view kLogTextFileUnreadable = "文件读取失败: 
 inline constexpr std::string_view kLogCharactersLost = "表格 %s 第 %d 行含有GBK无法表示的字符, 已替换为\"?\"";
 // Config.ini could not be saved: reason.
 inline constexpr std::string_view kLogConfigNotSaved = "配置保存失败: %s";
+// A run that broke off on an unexpected error (none of the above): the error.
+inline constexpr std::string_view kLogRunBroken = "表格生成中断: %s";
 
 // ---- Client-files dialog of the table tool ---------------------------------------------------
 inline constexpr std::string_view kClientFilesCaption = "集成特殊文件";
@@ -151,7 +167,9 @@ inline constexpr std::string_view kCocosMsgSkinEmpty = "皮肤配置不能为空
 inline constexpr std::string_view kCocosMsgListSettingsSaved = "登陆器配置信息保存成功！已保存至";
 // Failures the window reports instead of staying silent.
 inline constexpr std::string_view kCocosMsgSaveFailed = "配置保存失败，原文件保持不变：";
-inline constexpr std::string_view kCocosStatusOptMissing = "未找到SDK参数文件Opt.txt，请先进行联运参数配置";
+// The SDK platform supplies Opt.txt; the parameter editor only edits one.
+inline constexpr std::string_view kCocosStatusOptMissing =
+    "未找到SDK参数文件Opt.txt（由SDK平台提供；试用可运行 tools/make-sample-sdk-params 写一个样例）";
 inline constexpr std::string_view kCocosStatusOptInvalid = "SDK参数文件Opt.txt读取失败：";
 
 // ---- Server list, its editor and the list fetch ---------------------------------------------

@@ -335,6 +335,9 @@ void TDControl::AddChild(TDControl* parent, TDControl* control)
     parent->Children.Mutable().push_back(control);
     if (control->IsEditField())
         parent->editList_.push_back(control);
+    // A control made before its parent had a manager still has the default surface.
+    if (const TDWinManager* m = parent->Manager())
+        control->FollowSurface(m->ScreenRect());
 }
 
 int32_t TDControl::RemoveChild(TDControl* parent, TDControl* control)
@@ -471,8 +474,32 @@ uint32_t TDControl::Tick() const
 
 // ---- the overridable operations ------------------------------------------------------------
 
+void TDControl::FollowSurface(const TRect& surface)
+{
+    if (clipIsSurface_)
+        ClipRect = surface;
+    for (TDControl* child : Children)
+        child->FollowSurface(surface);
+    // Owned controls outside the tree reach the manager through this one.
+    for (TComponent* c : Components())
+        if (auto* owned = dynamic_cast<TDControl*>(c);
+            owned != nullptr && owned->DParent == nullptr && owned->manager_ == nullptr)
+            owned->FollowSurface(surface);
+}
+
+void TControlOwner::SetManager(TDWinManager* manager)
+{
+    manager_ = manager;
+    if (manager_ == nullptr)
+        return;
+    for (TComponent* c : Components())
+        if (auto* owned = dynamic_cast<TDControl*>(c); owned != nullptr && owned->DParent == nullptr)
+            owned->FollowSurface(manager_->ScreenRect());
+}
+
 void TDControl::UpdateClipRect()
 {
+    clipIsSurface_ = false;
     const TRect own = SurfaceRect();
     if (DParent == nullptr) {
         const TRect shifted {Add32(Left, OffSetX), Add32(Top, OffSetY), Add32(Add32(Left, OffSetX), Width),

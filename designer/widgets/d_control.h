@@ -156,6 +156,10 @@ public:
     // Paints the control and its children; `clip` is the part of the surface being painted.
     virtual void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip);
     virtual void UpdateClipRect();
+    // Until UpdateClipRect has run, ClipRect is the whole surface of the manager the control
+    // belongs to: set again here for this control and every control under it that has not
+    // computed its own, when they join a manager or a tree, or when the surface changes size.
+    void FollowSurface(const TRect& surface);
     virtual void DrawAniImage(TDXDrawCanvas& canvas);
 
     // ---- geometry ----
@@ -471,6 +475,8 @@ private:
     std::shared_ptr<TDControl*> life_;
     bool freePending_ = false;
     bool decidesPointer_ = false;
+    // ClipRect is still the surface's (UpdateClipRect has not run).
+    bool clipIsSurface_ = true;
     // Set while the control is a top-level control that belongs to a window manager.
     TDWinManager* manager_ = nullptr;
 };
@@ -528,7 +534,8 @@ public:
     TControlOwner(const TControlOwner&) = delete;
     TControlOwner& operator=(const TControlOwner&) = delete;
     TDWinManager* Manager() const { return manager_; }
-    void SetManager(TDWinManager* manager) { manager_ = manager; }
+    // The controls owned here take the manager's surface as their clip.
+    void SetManager(TDWinManager* manager);
 
 private:
     TDWinManager* manager_;

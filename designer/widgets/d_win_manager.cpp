@@ -75,6 +75,7 @@ void TDWinManager::Adopt(TDControl* root)
         root->manager_->Forget(root);
     root->manager_ = this;
     members_.push_back(root);
+    root->FollowSurface(ScreenRect());
 }
 
 void TDWinManager::AddWindow(TDControl* window, bool visible)
@@ -90,6 +91,8 @@ void TDWinManager::SetScreenSize(int32_t width, int32_t height)
 {
     state_.GScreenWidth = width;
     state_.GScreenHeight = height;
+    for (TDControl* root : members_)
+        root->FollowSurface(ScreenRect());
 }
 
 void TDWinManager::SetCapture(TDControl* control)

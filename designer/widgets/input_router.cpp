@@ -8,6 +8,11 @@ namespace {
 
 constexpr TShiftState kModifiers = ssShift | ssAlt | ssCtrl;
 
+uint8_t Bit(TMouseButton button)
+{
+    return static_cast<uint8_t>(1u << static_cast<unsigned>(button));
+}
+
 } // namespace
 
 void TInputRouter::KeyPressed(uint16_t key, TShiftState shift, std::string_view gbkText)
@@ -40,6 +45,9 @@ void TInputRouter::KeyReleased(uint16_t key, TShiftState shift)
 void TInputRouter::MousePressed(TMouseButton button, TShiftState shift, int32_t x, int32_t y, bool doubleClick)
 {
     shift_ = shift & kModifiers;
+    held_ |= Bit(button);
+    x_ = x;
+    y_ = y;
     if (doubleClick) {
         inDoubleClick_ = true;
         manager_.DblClick(x, y);
@@ -53,6 +61,9 @@ void TInputRouter::MousePressed(TMouseButton button, TShiftState shift, int32_t 
 void TInputRouter::MouseReleased(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     shift_ = shift & kModifiers;
+    held_ &= static_cast<uint8_t>(~Bit(button));
+    x_ = x;
+    y_ = y;
     const bool inside = x >= 0 && y >= 0 && x < width_ && y < height_;
     if (!inDoubleClick_ && button == TMouseButton::mbLeft && inside)
         manager_.Click(x, y);
@@ -63,7 +74,28 @@ void TInputRouter::MouseReleased(TMouseButton button, TShiftState shift, int32_t
 void TInputRouter::MouseMoved(TShiftState shift, int32_t x, int32_t y)
 {
     shift_ = shift & kModifiers;
+    x_ = x;
+    y_ = y;
     manager_.MouseMove(shift, x, y);
+}
+
+bool TInputRouter::EndPresses()
+{
+    bool ended = false;
+    inDoubleClick_ = false;
+    for (TMouseButton button : {TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle}) {
+        if ((held_ & Bit(button)) == 0)
+            continue;
+        held_ &= static_cast<uint8_t>(~Bit(button));
+        manager_.MouseUp(button, shift_, x_, y_);
+        ended = true;
+    }
+    // A control that kept the capture through its release lets go too.
+    if (manager_.Capture() != nullptr) {
+        manager_.ReleaseCapture();
+        ended = true;
+    }
+    return ended;
 }
 
 } // namespace uiforge

@@ -31,6 +31,13 @@ public:
     void MousePressed(TMouseButton button, TShiftState shift, int32_t x, int32_t y, bool doubleClick);
     void MouseReleased(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     void MouseMoved(TShiftState shift, int32_t x, int32_t y);
+    // The presses end without their releases reaching the panel (a menu or a dialog took them,
+    // the panel lost the focus or was hidden): each button still held is released where the
+    // pointer was last, with no click, and no control keeps the capture. True when something
+    // ended.
+    bool EndPresses();
+    // A button pressed on the panel has not been released yet.
+    bool Pressing() const { return held_ != 0; }
 
     // Keys the program takes before the widgets (the designer's hot keys); true: taken.
     std::function<bool(uint16_t key, TShiftState shift)> OnHotKey;
@@ -46,6 +53,11 @@ private:
     int32_t height_ = 0;
     bool inDoubleClick_ = false;
     TShiftState shift_ = 0;
+    // The buttons pressed and not yet released, one bit per TMouseButton.
+    uint8_t held_ = 0;
+    // Where the pointer was last.
+    int32_t x_ = 0;
+    int32_t y_ = 0;
 };
 
 } // namespace uiforge

@@ -178,7 +178,11 @@ void TCocosWindow::Start()
 
 std::string TCocosWindow::Caption(const TLauncherConfigRec& rec)
 {
-    return std::string(kCocosProductTitle) + " " + std::string(kCocosVersion) + " [" + rec.sGameName + "]";
+    // Without SDK parameters there is no game name: no empty brackets.
+    std::string caption = std::string(kCocosProductTitle) + " " + std::string(kCocosVersion);
+    if (!rec.sGameName.empty())
+        caption += " [" + rec.sGameName + "]";
+    return caption;
 }
 
 std::string TCocosWindow::OptFileBytes() const
@@ -272,16 +276,14 @@ void TCocosWindow::ShowListSettings()
 
 bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
 {
-    const std::pair<const std::string*, std::string_view> checks[] = {
-        {&page.GameName, kCocosMsgGameNameEmpty},   {&page.GameList1, kCocosMsgGameListEmpty},
-        {&page.GameList2, kCocosMsgGameList2Empty}, {&page.GateLoginKey, kCocosMsgListKeyEmpty},
-        {&page.LoginJSkin, kCocosMsgSkinEmpty},
-    };
-    for (const auto& [text, message] : checks) {
-        if (text->empty()) {
-            Message(message);
-            return false;
-        }
+    // The four read-only texts come from Opt.txt: an empty one says so, since it cannot be typed here.
+    if (auto empty = EmptySdkText(page, deps_.State.Inputs.Record())) {
+        Message(*empty);
+        return false;
+    }
+    if (page.LoginJSkin.empty()) {
+        Message(kCocosMsgSkinEmpty);
+        return false;
     }
     if (auto problem = UpdateUrlProblem(page.UpdateUrl)) {
         Message(*problem);

@@ -415,6 +415,7 @@ void TLauncherGeneration::BuildLauncher()
     in.GuiPassword = s.Settings.GuiPassword();
     in.CheckedParts = checkedParts_;
     in.boMakeUpdate = makeUpdate_;
+    in.boMakeNewLogin = makeNewLogin_;
     in.nRandom = deps_.Random();
     in.BrandNumber = s.Inputs.BrandNumber();
     in.RecordPassPhrase = s.Inputs.RecordPassPhrase();

@@ -32,12 +32,8 @@ TJuheOpen TJuheParamsModel::Open()
     fields_ = TJuheFields {};
     json_ = Json::object();
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) {
-        // Nothing to show yet; the modules start as a fresh file's defaults.
-        fields_.Modules[0] = true;
-        fields_.Modules[3] = true;
-        return TJuheOpen::Created;
-    }
+    if (!std::filesystem::exists(file_, ec) && !ec)
+        return TJuheOpen::Missing;
     common::OptJson read = common::ReadOptJson(file_, keyText_);
     if (read.status == common::OptStatus::NoLines)
         return TJuheOpen::NoLines;

@@ -15,6 +15,18 @@ namespace launchsmith {
 inline constexpr std::string_view kJuheCaption = "联运附加参数配置";
 inline constexpr std::string_view kJuheGroup1Written = "联运配置已写入Opt.txt！";
 inline constexpr std::string_view kJuheGroup2Written = "配置已写入Opt.txt！";
+// Why the editor does not open, each followed by the file's path and kJuheMsgOptFromPlatform: it
+// edits the parameters the SDK platform supplied and never makes them up (a file made from nothing
+// would switch a plain set-up into an SDK set-up that cannot be saved).
+inline constexpr std::string_view kJuheMsgNoOptFile = "联运参数配置无法打开：没有SDK参数文件 ";
+inline constexpr std::string_view kJuheMsgEmptyOptFile = "联运参数配置无法打开：SDK参数文件是空文件 ";
+inline constexpr std::string_view kJuheMsgOptFromPlatform =
+    "\r\nOpt.txt由SDK平台提供：请把平台给出的Opt.txt放到程序文件夹，本窗口只编辑其中的联运参数，不新建Opt.txt。"
+    "\r\n只想试一试时，可运行 tools/make-sample-sdk-params 程序文件夹 写一个样例Opt.txt。";
+// The three unlabelled SDK key edits.
+inline constexpr std::string_view kJuheHintModList = "modlist：SDK模块列表（区服列表）地址";
+inline constexpr std::string_view kJuheHintSdkAppId = "sdkAppid：SDK应用ID";
+inline constexpr std::string_view kJuheHintSdkAppKey = "sdkAppkey：SDK应用密钥";
 
 // Items of the registration and login switches, in the order of the "modules" array.
 inline constexpr std::array<std::string_view, 5> kJuheModuleNames {"联运配置总开关", "注册时绑定手机", "登录时验证手机",
@@ -41,7 +53,7 @@ struct TJuheFields {
 
 enum class TJuheOpen {
     Opened,
-    Created, // no file yet: the dialog opens empty and the first write creates it
+    Missing, // no file: the dialog is not shown (the SDK platform supplies the file)
     NoLines, // the file has no lines: the dialog is not shown
     Invalid, // the file does not decode to the expected JSON: `Error()` says why
 };
@@ -54,6 +66,7 @@ public:
     TJuheOpen Open();
     const TJuheFields& Fields() const { return fields_; }
     const std::string& Error() const { return error_; }
+    const std::filesystem::path& File() const { return file_; }
     const nlohmann::ordered_json& Document() const { return json_; }
 
     // Group 1: "gamename" and "extraParams". Group 2: "modlist", "sdkAppid", "sdkAppkey". Each writes

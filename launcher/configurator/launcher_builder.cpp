@@ -10,6 +10,7 @@
 #include "launcher/configurator/resource_path.h"
 #include "launcher/configurator/zip_folder.h"
 
+#include <algorithm>
 #include <limits>
 #include <system_error>
 
@@ -38,6 +39,15 @@ TBuildResult Fail(TBuildStatus status, std::string message)
     r.Status = status;
     r.sMessage = std::move(message);
     return r;
+}
+
+// A missing input: its message, the file looked for and how to get it.
+std::string MissingInput(std::string_view message, const fs::path& base, std::string_view stored,
+                         std::string_view hint)
+{
+    std::string shown(stored);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return std::string(message) + "\r\n" + (base / shown).string() + "\r\n" + std::string(hint);
 }
 
 std::string FileUnreadable(const fs::path& file)
@@ -145,15 +155,23 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         return Fail(TBuildStatus::InputMissing, std::string(kMsgNoKernel));
     auto skinFile = ExistingFile(in.ProgramDir, in.SkinFileName);
     if (!skinFile)
-        return Fail(TBuildStatus::InputMissing, std::string(kMsgNoSkin));
+        return Fail(TBuildStatus::InputMissing, MissingInput(kMsgNoSkin, in.ProgramDir, in.SkinFileName, kHintNoSkin));
     auto uiPackFile = ExistingFile(in.ProgramDir, gameUiPack);
     if (!uiPackFile)
-        return Fail(TBuildStatus::InputMissing, std::string(kMsgNoUiPack));
+        return Fail(TBuildStatus::InputMissing,
+                    MissingInput(kMsgNoUiPack, in.ProgramDir, gameUiPack,
+                                 in.boMakeNewLogin ? kHintNoUiPackCocos : kHintNoUiPack));
     std::optional<fs::path> layoutFile;
-    if (rec.nUIVersion >= 0 && rec.nUIVersion < static_cast<std::int32_t>(kEditionLayoutFiles.size()))
+    const bool knownEdition =
+        rec.nUIVersion >= 0 && rec.nUIVersion < static_cast<std::int32_t>(kEditionLayoutFiles.size());
+    if (knownEdition)
         layoutFile = ExistingFile(in.ProgramDir, kEditionLayoutFiles[static_cast<std::size_t>(rec.nUIVersion)]);
     if (!layoutFile)
-        return Fail(TBuildStatus::InputMissing, std::string(kMsgNoLayout));
+        return Fail(TBuildStatus::InputMissing,
+                    knownEdition ? MissingInput(kMsgNoLayout, in.ProgramDir,
+                                                kEditionLayoutFiles[static_cast<std::size_t>(rec.nUIVersion)],
+                                                in.boMakeNewLogin ? kHintNoLayoutCocos : kHintNoLayout)
+                                 : std::string(kMsgNoLayout));
     if (in.CheckedParts[kCheckLayout])
         if (auto refusal = LayoutPassPhraseRefusal(in.GuiPassword))
             return Fail(TBuildStatus::InputMissing, std::string(*refusal));

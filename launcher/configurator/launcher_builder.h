@@ -52,6 +52,7 @@ struct TBuildInputs {
     std::string GuiPassword; // Settings.GuiPassword(): pass phrase of the layout files
     std::array<bool, 6> CheckedParts {}; // by TCheckedPart
     bool boMakeUpdate = false; // "生成后台热更配置" pressed, else "生成独立包登陆器"
+    bool boMakeNewLogin = false; // the Cocos edition: a missing file's message names LaunchSmith
     std::int32_t nRandom = 0; // fresh random number 0..1999999998
     std::uint16_t BrandNumber = 0;
     std::string RecordPassPhrase;

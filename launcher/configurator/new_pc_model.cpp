@@ -353,6 +353,11 @@ bool TNewPCModel::ButtonSaveInfoClick()
 {
     // The plain fields stand in for the read-only texts the checks look at.
     Page = ShownPage();
+    // The SDK set-up's read-only texts cannot be typed: an empty one says where it comes from.
+    if (auto empty = plain_ ? std::nullopt : EmptySdkText(Page, state_.Inputs.Record())) {
+        Inform(*empty);
+        return false;
+    }
     if (auto missing = MissingSetting(Page)) {
         Inform(*missing);
         return false;
@@ -373,6 +378,22 @@ bool TNewPCModel::ButtonSaveInfoClick()
         return false;
     }
     ClearInfoModified();
+    return true;
+}
+
+bool TNewPCModel::SaveGameList()
+{
+    if (!Editor.ButtonSaveGameListClick(state_))
+        return false;
+    ClearListModified();
+    // The text the operator copies to the SDK back end must be the saved one: read back what was
+    // written, as start-up reads it.
+    const TLauncherConfigRec& rec = state_.Inputs.Record();
+    if (auto list = LoadGameListFile(programDir_ / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey)))
+        SdkBackendText = BuildSdkBackendText(list->WClientRows, list->Settings, list->Patches);
+    else
+        SdkBackendText = BuildSdkBackendText(Editor.Settings.Memo3, state_.Lists.GameListSettings(),
+                                             Editor.PatchInfos());
     return true;
 }
 

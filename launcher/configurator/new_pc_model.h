@@ -101,6 +101,9 @@ public:
     // In the plain set-up, what was typed into those texts of Page goes to the plain set-up.
     void KeepPlainTexts();
 
+    // "保存列表" and "保存配置 ": the server list file and Config.ini; the SDK back-end text then
+    // becomes the one of the saved list, as the next start would build it. False when nothing was saved.
+    bool SaveGameList();
     // "保存配置": checks the page (and the plain fields in plain set-up), stores, writes
     // Config.ini. False with its message shown when refused or not written.
     bool ButtonSaveInfoClick();

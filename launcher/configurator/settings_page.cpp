@@ -100,6 +100,54 @@ std::optional<std::string_view> MissingSetting(const TSettingsPage& p)
     return UpdateUrlProblem(p.UpdateUrl);
 }
 
+std::string_view SdkTextOptKey(TSdkText text, const TLauncherConfigRec& rec)
+{
+    const bool modules = !rec.sModListUrl.empty();
+    switch (text) {
+    case TSdkText::GameName: return "gamename";
+    case TSdkText::GameList1: return modules ? "modlist" : "sdkAppid";
+    case TSdkText::GameList2: return modules ? "modlistPlanB" : "sdkAppkey";
+    case TSdkText::GateLoginKey: return "signkey";
+    }
+    return {};
+}
+
+std::string SdkTextSource(TSdkText text, const TLauncherConfigRec& rec)
+{
+    const std::string_view key = SdkTextOptKey(text, rec);
+    std::string s = "取自SDK参数文件Opt.txt中的“" + std::string(key) + "”，这里只读。\r\nOpt.txt由SDK平台提供；";
+    if (key == "gamename")
+        s += "可在“联运参数配置”的“快捷方式”中修改。";
+    else if (key == "modlistPlanB" || key == "signkey")
+        s += "“联运参数配置”不编辑此项，请向SDK平台索取含此项的Opt.txt。";
+    else
+        s += "可在“联运参数配置”中修改（" + std::string(key) + "）。";
+    return s;
+}
+
+std::string SdkTextPlaceholder(TSdkText text, const TLauncherConfigRec& rec)
+{
+    return "Opt.txt中没有“" + std::string(SdkTextOptKey(text, rec)) + "”";
+}
+
+std::optional<std::string> EmptySdkText(const TSettingsPage& page, const TLauncherConfigRec& rec)
+{
+    const struct {
+        TSdkText text;
+        const std::string& value;
+        std::string_view label, message;
+    } texts[] = {
+        {TSdkText::GameName, page.GameName, "游戏名称", kCocosMsgGameNameEmpty},
+        {TSdkText::GameList1, page.GameList1, "列表地址", kCocosMsgGameListEmpty},
+        {TSdkText::GameList2, page.GameList2, "备用地址", kCocosMsgGameList2Empty},
+        {TSdkText::GateLoginKey, page.GateLoginKey, "授权密钥", kCocosMsgListKeyEmpty},
+    };
+    for (const auto& t : texts)
+        if (t.value.empty())
+            return std::string(t.message) + "\r\n“" + std::string(t.label) + "”" + SdkTextSource(t.text, rec);
+    return std::nullopt;
+}
+
 std::string NormalisedUpdateUrl(std::string_view url)
 {
     const auto first = url.find_first_not_of(" \t");

@@ -55,6 +55,22 @@ std::string NormalisedFileName(std::string_view text, std::string_view extension
 // The first empty required text's message, in the save's order; nothing when all are filled.
 std::optional<std::string_view> MissingSetting(const TSettingsPage& page);
 
+// The four texts the SDK set-up fills from the SDK parameter file and shows read-only, in the
+// save's order.
+enum class TSdkText { GameName, GameList1, GameList2, GateLoginKey };
+inline constexpr std::array<TSdkText, 4> kSdkTexts {TSdkText::GameName, TSdkText::GameList1, TSdkText::GameList2,
+                                                    TSdkText::GateLoginKey};
+// The key of Opt.txt that fills the text: the list addresses come from the module lists when the
+// file names one, else from the SDK keys.
+std::string_view SdkTextOptKey(TSdkText text, const TLauncherConfigRec& rec);
+// Where the text comes from and how to change it, for its tooltip.
+std::string SdkTextSource(TSdkText text, const TLauncherConfigRec& rec);
+// What its empty edit shows.
+std::string SdkTextPlaceholder(TSdkText text, const TLauncherConfigRec& rec);
+// The save's refusal for the first of the four that is empty: its usual message, then where the value
+// comes from, since the operator cannot type it. Nothing when all four are filled.
+std::optional<std::string> EmptySdkText(const TSettingsPage& page, const TLauncherConfigRec& rec);
+
 // What is wrong with an update server address (empty, or not an http:// or https:// address);
 // nothing when it can be kept.
 std::optional<std::string_view> UpdateUrlProblem(std::string_view url);

@@ -68,10 +68,20 @@ void TCfgTool::Log(const std::string& line) const
 
 bool TCfgTool::Run(std::string_view dataDir, std::string_view sensitiveFile)
 {
+    if (!Prepare(dataDir, sensitiveFile))
+        return false;
+    if (Export())
+        Complete();
+    return true;
+}
+
+bool TCfgTool::Prepare(std::string_view dataDir, std::string_view sensitiveFile)
+{
     // 1. The data folder must exist.
     sEnvirDataDir = WithTrailingSeparator(dataDir);
+    workDir_ = state_.WorkDir();
     std::error_code ec;
-    if (!fs::is_directory(common::ResolvePath(state_.WorkDir(), sEnvirDataDir), ec)) {
+    if (!fs::is_directory(common::ResolvePath(workDir_, sEnvirDataDir), ec)) {
         if (hooks_.Message)
             hooks_.Message(FormatText(kMsgDataDirMissing, {sEnvirDataDir}), kCfgToolMessageCaption);
         return false;
@@ -79,33 +89,54 @@ bool TCfgTool::Run(std::string_view dataDir, std::string_view sensitiveFile)
     // 2.
     if (hooks_.ClearLog)
         hooks_.ClearLog();
+    cfgDataFolder_ = CfgDataFolder();
+    envirDir_ = StoredFolderOf(WithoutTrailingSeparator(sEnvirDataDir));
+    sensitivePath_ = JoinStoredPath(state_.Settings.ProgramDir(), sensitiveFile);
+    return true;
+}
+
+bool TCfgTool::Export(const TStopSignal* stop)
+{
+    const auto stopped = [stop] { return stop && stop->Stopped(); };
     // 3. The spreadsheets, in their fixed order.
-    for (const TTableMap& map : TableMaps())
-        ExportTable(map);
+    for (const TTableMap& map : TableMaps()) {
+        if (stopped())
+            return false;
+        ExportTable(map, stop);
+    }
+    // 5. The client text files of the Envir folder (the parent of the data folder, which Complete
+    // stores); a missing one gives an empty table.
+    for (const TExportFile& file : kExportFiles) {
+        if (stopped())
+            return false;
+        ExportTextFile(file.sExportName, JoinStoredPath(envirDir_, file.sFileName), common::TextEncoding::Gbk);
+    }
+    // 6. The sensitive-word list of the program folder, only when it is there.
+    if (stopped())
+        return false;
+    std::error_code ec;
+    if (fs::is_regular_file(common::ResolvePath(workDir_, sensitivePath_), ec))
+        ExportTextFile(kSensitiveWordsLabel, sensitivePath_, common::TextEncoding::Utf8Bom);
+    return true;
+}
+
+void TCfgTool::Complete()
+{
     // 4. The data folder and its parent become the Envir folders of the settings.
     state_.Settings.SetEnvirDataDir(WithoutTrailingSeparator(sEnvirDataDir));
-    state_.Settings.SetEnvirDir(StoredFolderOf(state_.Settings.EnvirDataDir()));
-    // 5. The client text files of the Envir folder; a missing one gives an empty table.
-    for (const TExportFile& file : kExportFiles)
-        ExportTextFile(file.sExportName, JoinStoredPath(state_.Settings.EnvirDir(), file.sFileName),
-                       common::TextEncoding::Gbk);
-    // 6. The sensitive-word list of the program folder, only when it is there.
-    const std::string sensitivePath = JoinStoredPath(state_.Settings.ProgramDir(), sensitiveFile);
-    if (fs::is_regular_file(common::ResolvePath(state_.WorkDir(), sensitivePath), ec))
-        ExportTextFile(kSensitiveWordsLabel, sensitivePath, common::TextEncoding::Utf8Bom);
+    state_.Settings.SetEnvirDir(envirDir_);
     // 7.
     std::string error;
     if (!SaveConfig(state_, &error))
         Log(FormatText(kLogConfigNotSaved, {error}));
     // 8.
     Log(FormatText(kLogRunDone, {kRunDoneFolderText}));
-    return true;
 }
 
-void TCfgTool::ExportTable(const TTableMap& map)
+void TCfgTool::ExportTable(const TTableMap& map, const TStopSignal* stop)
 {
     const std::string pathText = sEnvirDataDir + std::string(map.sFileName);
-    const fs::path path = common::ResolvePath(state_.WorkDir(), pathText);
+    const fs::path path = common::ResolvePath(workDir_, pathText);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         Log(FormatText(kLogSheetMissing, {pathText}));
@@ -116,26 +147,30 @@ void TCfgTool::ExportTable(const TTableMap& map)
     try {
         TXlsSheet sheet;
         std::string error;
-        if (!sheet.Open(path, &error, readerOptions_)) {
+        if (!sheet.Open(path, &error, readerOptions_, stop)) {
+            if (sheet.Failure() == TXlsSheet::TFailure::Stopped)
+                return;
             if (sheet.Failure() == TXlsSheet::TFailure::NoReader)
                 Log(FormatText(kLogSheetReaderMissing, {error}));
             else
                 Log(FormatText(kLogSheetUnreadable, {map.sFileName}));
             return;
         }
-        document = ExportSheet(map, sheet);
+        document = ExportSheet(map, sheet, 0, stop);
+    } catch (const TExportStopped&) {
+        return;
     } catch (const std::exception&) {
         Log(FormatText(kLogSheetUnreadable, {map.sFileName}));
         return;
     }
     for (const std::uint32_t row : document.LossyRows)
         Log(FormatText(kLogCharactersLost, {map.sLabel, std::to_string(row + 1)}));
-    WriteCfgData(document, map.sLabel);
+    SaveCfgData(cfgDataFolder_, document.sFileBytes, map.sLabel);
 }
 
 void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding)
 {
-    const fs::path path = common::ResolvePath(state_.WorkDir(), storedPath);
+    const fs::path path = common::ResolvePath(workDir_, storedPath);
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && !std::ifstream(path, std::ios::binary)) {
         Log(FormatText(kLogTextFileUnreadable, {storedPath}));
@@ -143,22 +178,26 @@ void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedP
     }
     common::EncodeLinesFile(label, path, encoding);
     if (const auto document = common::GVersionedValues().Value(label))
-        WriteCfgData(*document, label);
+        SaveCfgData(cfgDataFolder_, CompressAsGbk(*document, kCfgDataZlibLevel), label);
 }
 
 bool TCfgTool::WriteCfgData(std::string_view document, std::string_view label)
 {
-    return SaveCfgData(CompressAsGbk(document, kCfgDataZlibLevel), label);
+    return SaveCfgData(CfgDataFolder(), CompressAsGbk(document, kCfgDataZlibLevel), label);
 }
 
 bool TCfgTool::WriteCfgData(const TSheetDocument& document, std::string_view label)
 {
-    return SaveCfgData(document.sFileBytes, label);
+    return SaveCfgData(CfgDataFolder(), document.sFileBytes, label);
 }
 
-bool TCfgTool::SaveCfgData(std::string_view bytes, std::string_view label)
+fs::path TCfgTool::CfgDataFolder() const
 {
-    const fs::path folder = common::ResolvePath(state_.WorkDir(), state_.Settings.ProgramDir()) / kClientDataFolderName;
+    return common::ResolvePath(state_.WorkDir(), state_.Settings.ProgramDir()) / kClientDataFolderName;
+}
+
+bool TCfgTool::SaveCfgData(const fs::path& folder, std::string_view bytes, std::string_view label)
+{
     std::string error;
     std::error_code ec;
     fs::create_directories(folder, ec);

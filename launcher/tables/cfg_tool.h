@@ -5,8 +5,10 @@
 #include "launcher/configurator/maker_state.h"
 #include "launcher/tables/gbk_stream.h"
 #include "launcher/tables/sheet_exporter.h"
+#include "launcher/tables/stop_signal.h"
 #include "launcher/tables/table_maps.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,7 +16,8 @@
 namespace launchsmith {
 
 struct TCfgToolHooks {
-    std::function<void(const std::string& line)> Log; // one line of the run's log
+    // One line of the run's log. During Export it is called on the exporting thread.
+    std::function<void(const std::string& line)> Log;
     std::function<void()> ClearLog;
     std::function<void(const std::string& text, std::string_view caption)> Message; // a message box
 };
@@ -30,10 +33,24 @@ public:
     // spreadsheets, the sample server data of the program folder where there is one.
     std::string InitialDataDir() const;
 
-    // The run. `dataDir` is the folder text of the edit, `sensitiveFile` the word list's name in the
-    // program folder. False when the data folder does not exist (then only a message box is shown).
-    // A spreadsheet that cannot be read is logged and the run goes on with the next table.
+    // The whole run on the calling thread. `dataDir` is the folder text of the edit, `sensitiveFile`
+    // the word list's name in the program folder. False when the data folder does not exist (then
+    // only a message box is shown). A spreadsheet that cannot be read is logged and the run goes on
+    // with the next table.
     bool Run(std::string_view dataDir, std::string_view sensitiveFile);
+
+    // The same run in three steps, for a window whose thread must stay free: Prepare and Complete
+    // read and change the settings and run on their thread; Export works only on what Prepare took
+    // from them and may run on another thread (never two at once).
+    // The data folder checked and the log cleared; false as for Run.
+    bool Prepare(std::string_view dataDir, std::string_view sensitiveFile);
+    // The spreadsheets and text files into "cfgData". A signalled `stop` ends the reader being waited
+    // for and starts no further table; each table's file is written whole or not at all. False when
+    // it was stopped.
+    bool Export(const TStopSignal* stop = nullptr);
+    // After an Export that ran to its end: the Envir folders into the settings and Config.ini, and
+    // the run's last log line.
+    void Complete();
 
     // Writes the document, in GBK and zlib-compressed at level 2, to "cfgData/<label>" of the program
     // folder through a temporary file. Logs the outcome; false when it could not be written.
@@ -42,9 +59,10 @@ public:
     bool WriteCfgData(const TSheetDocument& document, std::string_view label);
 
 private:
-    // The file's bytes to "cfgData/<label>"; logs the outcome.
-    bool SaveCfgData(std::string_view bytes, std::string_view label);
-    void ExportTable(const TTableMap& map);
+    // The file's bytes to "<folder>/<label>"; logs the outcome.
+    bool SaveCfgData(const std::filesystem::path& folder, std::string_view bytes, std::string_view label);
+    std::filesystem::path CfgDataFolder() const;
+    void ExportTable(const TTableMap& map, const TStopSignal* stop);
     void ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding);
     void Log(const std::string& line) const;
 
@@ -52,6 +70,11 @@ private:
     TCfgToolHooks hooks_;
     std::string sEnvirDataDir;
     TXlsReaderOptions readerOptions_;
+    // What Export works on, taken from the settings by Prepare.
+    std::filesystem::path workDir_;
+    std::filesystem::path cfgDataFolder_;
+    std::string envirDir_; // the parent of the data folder, as the settings will store it
+    std::string sensitivePath_;
 };
 
 // The sample server data that ./run.sh puts into the program folder (samples/server-data of the

@@ -164,12 +164,14 @@ std::vector<std::uint32_t> DataRows(const TXlsSheet& sheet, std::vector<std::str
 // the document and digested, its GBK form compressed as the tail of the file, while the later
 // rows are still being written.
 void WriteRows(const TTableMap& map, const TXlsSheet& sheet, TSheetDocument& result, common::MD5Context& digest,
-               TSplitDeflater& file, unsigned writers)
+               TSplitDeflater& file, unsigned writers, const TStopSignal* stop)
 {
     const std::vector<std::uint32_t> rows = DataRows(sheet, nullptr);
     const std::size_t chunkCount = std::max<std::size_t>(1, (rows.size() + kChunkRows - 1) / kChunkRows);
     std::vector<TRowChunk> chunks(chunkCount);
     auto write = [&](std::size_t k) {
+        if (stop && stop->Stopped())
+            throw TExportStopped(); // every later chunk ends here too, so the threads end soon
         const std::size_t begin = k * kChunkRows;
         const std::size_t count = std::min(rows.size() - std::min(rows.size(), begin), kChunkRows);
         WriteChunk(map, sheet, rows.data() + begin, count, chunks[k]);
@@ -292,7 +294,7 @@ void WriteRows(const TTableMap& map, const TXlsSheet& sheet, TSheetDocument& res
 
 } // namespace
 
-TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet, unsigned writers)
+TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet, unsigned writers, const TStopSignal* stop)
 {
     if (writers == 0)
         writers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWriters);
@@ -326,7 +328,7 @@ TSheetDocument ExportSheet(const TTableMap& map, const TXlsSheet& sheet, unsigne
         tail += '}';
         file.FeedTail(tail);
     } else {
-        WriteRows(map, sheet, result, digest, file, writers);
+        WriteRows(map, sheet, result, digest, file, writers, stop);
     }
     common::MD5Digest value {};
     common::MD5Final(digest, value.data());

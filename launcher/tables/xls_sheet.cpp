@@ -144,26 +144,30 @@ public:
         return true;
     }
 
-    // Reads what the reader writes until the end of the stream, the end of the frames or the
-    // deadline. False when the deadline passed.
-    bool ReadFrames(TSheetFrameReader& frames, Clock::time_point deadline)
+    enum class TEnd : std::uint8_t { Ended, TimedOut, Stopped };
+
+    // Reads what the reader writes until the end of the stream, the end of the frames, the deadline
+    // or a stop.
+    TEnd ReadFrames(TSheetFrameReader& frames, Clock::time_point deadline, const TStopSignal* stop)
     {
         std::vector<char> buffer(1 << 20);
         while (frames.Status() == TSheetFrameReader::TStatus::NeedMore) {
+            if (stop && stop->Stopped())
+                return TEnd::Stopped;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
-                return false;
-            pollfd p {out_, POLLIN, 0};
-            const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+                return TEnd::TimedOut;
+            pollfd p[2] {{out_, POLLIN, 0}, {stop ? stop->Fd() : -1, POLLIN, 0}};
+            const int ready = poll(p, 2, static_cast<int>(std::min<long long>(left, 1000)));
             if (ready < 0 && errno != EINTR)
-                return true;
-            if (ready <= 0)
+                return TEnd::Ended;
+            if (ready <= 0 || p[0].revents == 0)
                 continue;
             const ssize_t n = read(out_, buffer.data(), buffer.size());
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (n <= 0)
-                return true; // end of the stream
+                return TEnd::Ended; // end of the stream
             frames.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
         }
         // Anything sent after the end breaks the stream too; a reader that ends writes nothing more.
@@ -171,12 +175,12 @@ public:
         pollfd p {out_, POLLIN, 0};
         if (frames.Status() == TSheetFrameReader::TStatus::Done && poll(&p, 1, 0) > 0 && read(out_, &extra, 1) == 1)
             frames.Feed(std::string_view(&extra, 1));
-        return true;
+        return TEnd::Ended;
     }
 
-    // Waits for the reader to end until the deadline; kills it then. The wait status, or nothing
-    // when it had to be killed.
-    std::optional<int> Wait(Clock::time_point deadline)
+    // Waits for the reader to end until the deadline or a stop; kills it then. The wait status, or
+    // nothing when it had to be killed.
+    std::optional<int> Wait(Clock::time_point deadline, const TStopSignal* stop)
     {
         // Woken the moment it ends where the kernel can tell (a pidfd); else look often at first,
         // as a reader that has sent its sheet is ending.
@@ -193,14 +197,14 @@ public:
                 return reaped ? std::optional<int>(status) : std::nullopt;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) {
+            if (left <= 0 || (stop && stop->Stopped())) {
                 if (ended >= 0)
                     close(ended);
                 return std::nullopt; // the destructor kills it
             }
             if (ended >= 0) {
-                pollfd p {ended, POLLIN, 0};
-                poll(&p, 1, static_cast<int>(std::min<long long>(left + 1, 1000)));
+                pollfd p[2] {{ended, POLLIN, 0}, {stop ? stop->Fd() : -1, POLLIN, 0}};
+                poll(p, 2, static_cast<int>(std::min<long long>(left + 1, 1000)));
                 continue;
             }
             std::this_thread::sleep_for(pause);
@@ -244,7 +248,8 @@ void TXlsSheet::Assign(TSheetData data)
     failure_ = TFailure::None;
 }
 
-bool TXlsSheet::Open(const std::filesystem::path& path, std::string* error, const TXlsReaderOptions& options)
+bool TXlsSheet::Open(const std::filesystem::path& path, std::string* error, const TXlsReaderOptions& options,
+                     const TStopSignal* stop)
 {
     Close();
     auto fail = [&](TFailure failure, std::string reason) {
@@ -253,6 +258,9 @@ bool TXlsSheet::Open(const std::filesystem::path& path, std::string* error, cons
             *error = std::move(reason);
         return false;
     };
+    const auto stopped = [&] { return fail(TFailure::Stopped, "已停止"); };
+    if (stop && stop->Stopped())
+        return stopped();
     const Clock::time_point deadline = Clock::now() + options.Timeout;
     const std::filesystem::path program = options.Program.empty() ? DefaultXlsReaderProgram() : options.Program;
     ReaderProcess reader;
@@ -262,15 +270,16 @@ bool TXlsSheet::Open(const std::filesystem::path& path, std::string* error, cons
         return fail(TFailure::NoReader, program.string() + ": " + why);
 
     TSheetFrameReader frames;
-    if (!reader.ReadFrames(frames, deadline)) {
-        reader.Kill();
-        return fail(TFailure::Unreadable, "读取超时");
+    switch (reader.ReadFrames(frames, deadline, stop)) {
+    case ReaderProcess::TEnd::Ended: break;
+    case ReaderProcess::TEnd::TimedOut: reader.Kill(); return fail(TFailure::Unreadable, "读取超时");
+    case ReaderProcess::TEnd::Stopped: reader.Kill(); return stopped();
     }
     if (frames.Status() != TSheetFrameReader::TStatus::Done)
         reader.Kill();
-    const std::optional<int> status = reader.Wait(deadline);
+    const std::optional<int> status = reader.Wait(deadline, stop);
     if (!status)
-        return fail(TFailure::Unreadable, "读取超时");
+        return stop && stop->Stopped() ? stopped() : fail(TFailure::Unreadable, "读取超时");
     if (frames.Status() == TSheetFrameReader::TStatus::Done && frames.FailureCode() != 0)
         return fail(TFailure::Unreadable, ReasonOf(frames.FailureCode()));
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {

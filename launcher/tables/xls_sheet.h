@@ -5,6 +5,7 @@
 // over or sends anything malformed costs that one workbook. Cells outside the sheet read as empty;
 // texts are UTF-8 and stay valid while the sheet is open.
 #include "launcher/tables/sheet_frames.h"
+#include "launcher/tables/stop_signal.h"
 
 #include <chrono>
 #include <cstdint>
@@ -40,11 +41,14 @@ public:
         None,
         Unreadable, // the reader refused the workbook, crashed, ran over or sent nonsense
         NoReader, // the reader program could not be started
+        Stopped, // `stop` was signalled; the reader was ended
     };
 
     // Opens the workbook and takes its first sheet. False with `error` (the reason, for the log)
     // when it cannot be read; the sheet is then empty and Failure() says what kind of failure it was.
-    bool Open(const std::filesystem::path& path, std::string* error = nullptr, const TXlsReaderOptions& options = {});
+    // A signalled `stop` ends the reader at once and the read with it.
+    bool Open(const std::filesystem::path& path, std::string* error = nullptr, const TXlsReaderOptions& options = {},
+              const TStopSignal* stop = nullptr);
     void Close();
     TFailure Failure() const { return failure_; }
 

@@ -256,6 +256,9 @@ TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
         const char* what;
         std::function<void(BuildFixture&, TBuildInputs&)> spoil;
         std::string_view message;
+        // A missing file is named (as looked for in the program folder) with how to get it.
+        std::string_view file = {};
+        std::string_view hint = {};
     } cases[] = {
         {"no template",
          [](BuildFixture&, TBuildInputs& in) {
@@ -275,15 +278,25 @@ TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
              fs::remove(f.program / "Default.JSkin");
              fs::remove(f.program / "NewopUI.Jpk");
          },
-         kMsgNoSkin},
-        {"skin is a folder",
+         kMsgNoSkin, "Default.JSkin", kHintNoSkin},
+        {"skin is a folder", [](BuildFixture&, TBuildInputs& in) { in.SkinFileName = "NewUI"; }, kMsgNoSkin, "NewUI",
+         kHintNoSkin},
+        {"no UI pack", [](BuildFixture& f, TBuildInputs&) { fs::remove(f.program / "NewopUI.Jpk"); }, kMsgNoUiPack,
+         "NewopUI.Jpk", kHintNoUiPack},
+        {"no UI pack, Cocos edition",
          [](BuildFixture& f, TBuildInputs& in) {
-             in.SkinFileName = "NewUI";
-             (void)f;
+             fs::remove(f.program / "NewopUI.Jpk");
+             in.boMakeNewLogin = true;
          },
-         kMsgNoSkin},
-        {"no UI pack", [](BuildFixture& f, TBuildInputs&) { fs::remove(f.program / "NewopUI.Jpk"); }, kMsgNoUiPack},
-        {"no layout file", [](BuildFixture& f, TBuildInputs&) { f.rec.nUIVersion = 0; }, kMsgNoLayout},
+         kMsgNoUiPack, "NewopUI.Jpk", kHintNoUiPackCocos},
+        {"no layout file", [](BuildFixture& f, TBuildInputs&) { f.rec.nUIVersion = 0; }, kMsgNoLayout,
+         "NewUI/内功连击版.JUI", kHintNoLayout},
+        {"no layout file, Cocos edition",
+         [](BuildFixture& f, TBuildInputs& in) {
+             fs::remove(f.program / "NewUI" / "周年新界面.JUI");
+             in.boMakeNewLogin = true;
+         },
+         kMsgNoLayout, "NewUI/周年新界面.JUI", kHintNoLayoutCocos},
         {"edition out of range", [](BuildFixture& f, TBuildInputs&) { f.rec.nUIVersion = 3; }, kMsgNoLayout},
     };
     for (const Case& c : cases) {
@@ -298,7 +311,10 @@ TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
             return f.out / "x.exe";
         });
         EXPECT_EQ(result.Status, TBuildStatus::InputMissing);
-        EXPECT_EQ(result.sMessage, c.message);
+        std::string expected(c.message);
+        if (!c.file.empty())
+            expected += "\r\n" + (f.program / std::string(c.file)).string() + "\r\n" + std::string(c.hint);
+        EXPECT_EQ(result.sMessage, expected);
         EXPECT_FALSE(asked);
         EXPECT_EQ(f.rec, before);
         EXPECT_TRUE(f.OutputNames().empty());

@@ -104,26 +104,14 @@ TEST(JuheParams, OpenShowsTheFileAndEachWriteChangesOnlyItsGroup)
     EXPECT_EQ(rec.nExtension, -3);
 }
 
-TEST(JuheParams, AMissingFileOpensEmptyAndTheFirstWriteCreatesItOwnerOnly)
+// The SDK platform supplies the file: without one the editor does not open and makes none.
+TEST(JuheParams, AMissingFileIsNotOpenedAndNotCreated)
 {
     JuheFile f("juhe-missing");
     TJuheParamsModel model(f.file);
-    ASSERT_EQ(model.Open(), TJuheOpen::Created);
-    TJuheFields fields = model.Fields();
-    EXPECT_EQ(fields.Modules, (std::array<bool, 5> {true, false, false, true, false}));
-    fields.AppName = "游戏";
-    fields.GameId = "1";
-    ASSERT_TRUE(model.WriteGroup1(fields));
-    struct stat st {};
-    ASSERT_EQ(stat(f.file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    Json j = f.Read();
-    EXPECT_EQ(j["gamename"], "游戏");
-    EXPECT_EQ(j["extraParams"]["gameid"], "1");
-    EXPECT_EQ(j["extraParams"]["modules"], Json::parse("[true,false,false,true,false]"));
-    TJuheParamsModel again(f.file);
-    EXPECT_EQ(again.Open(), TJuheOpen::Opened);
-    EXPECT_EQ(again.Fields().AppName, "游戏");
+    ASSERT_EQ(model.Open(), TJuheOpen::Missing);
+    EXPECT_EQ(model.File(), f.file);
+    EXPECT_FALSE(std::filesystem::exists(f.file));
 }
 
 TEST(JuheParams, BadFilesDoNotOpenAndNothingIsWritten)

@@ -150,14 +150,18 @@ TEST(ServerList, BodiesAreCappedAt16MiB)
     FakeUpdateServer server;
     const std::string limit(kMaxRequestBodyBytes, 'x');
     const std::string over = limit + "x";
+    // 16 MiB through a sanitized build on a loaded machine can stall for a while: only the cap is tested.
+    THttpTimeouts patient;
+    patient.nConnectMs = 30000;
+    patient.nLowSpeedSeconds = 600;
     for (Delivery delivery : {Delivery::ContentLength, Delivery::Chunked, Delivery::CloseDelimited}) {
         server.Set("/over", {200, over, delivery});
         server.Set("/limit", {200, limit, delivery});
-        auto refused = Fetch(server.Url("/over"));
+        auto refused = Fetch(server.Url("/over"), "p", true, patient);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->code, kHttpFailed) << int(delivery);
         EXPECT_EQ(refused->msg, "") << int(delivery);
-        auto taken = Fetch(server.Url("/limit"));
+        auto taken = Fetch(server.Url("/limit"), "p", true, patient);
         ASSERT_TRUE(taken);
         EXPECT_EQ(taken->code, kHttpBodyArrived) << int(delivery);
         EXPECT_EQ(taken->msg.size(), limit.size()) << int(delivery);

@@ -13,6 +13,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The SDK set-up's read-only texts name the key of Opt.txt they come from: the list addresses follow
+// the module lists when Opt.txt names one, else the SDK keys; the first empty one refuses the save.
+TEST(SettingsPage, AnEmptyReadOnlySdkTextNamesItsKeyOfOptTxt)
+{
+    TLauncherConfigRec rec;
+    EXPECT_EQ(SdkTextOptKey(TSdkText::GameList1, rec), "sdkAppid");
+    EXPECT_EQ(SdkTextOptKey(TSdkText::GameList2, rec), "sdkAppkey");
+    rec.sModListUrl = "http://m/list";
+    const std::pair<TSdkText, std::string_view> keys[] = {{TSdkText::GameName, "gamename"},
+                                                          {TSdkText::GameList1, "modlist"},
+                                                          {TSdkText::GameList2, "modlistPlanB"},
+                                                          {TSdkText::GateLoginKey, "signkey"}};
+    for (const auto& [text, key] : keys) {
+        EXPECT_EQ(SdkTextOptKey(text, rec), key);
+        EXPECT_NE(SdkTextSource(text, rec).find("Opt.txt中的“" + std::string(key) + "”"), std::string::npos);
+    }
+    // What the parameter editor cannot change sends the operator to the SDK platform.
+    EXPECT_NE(SdkTextSource(TSdkText::GateLoginKey, rec).find("请向SDK平台索取"), std::string::npos);
+    EXPECT_NE(SdkTextSource(TSdkText::GameList1, rec).find("可在“联运参数配置”中修改"), std::string::npos);
+
+    TSettingsPage page;
+    page.GameName = "g";
+    page.GameList1 = "l1";
+    page.GateLoginKey = "k";
+    EXPECT_EQ(EmptySdkText(page, rec),
+              std::string(kCocosMsgGameList2Empty) + "\r\n“备用地址”" + SdkTextSource(TSdkText::GameList2, rec));
+    page.GameList2 = "l2";
+    EXPECT_EQ(EmptySdkText(page, rec), std::nullopt);
+}
+
 TEST(SettingsPage, FileNamesAndListCacheServersAreNormalisedAsTheSaveStoresThem)
 {
     EXPECT_EQ(NormalisedFileName("C:\\skins\\blue.skin", ".JSkin"), "blue.JSkin");

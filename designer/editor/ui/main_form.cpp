@@ -78,11 +78,9 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     setWindowTitle(common::Q(kDesignerTitle));
 
     // 1-2. The collaborators are the application object's; a selection on the preview moves the
-    // tree view's current node and runs its click.
+    // tree view's current node and runs its click. The keys stay with the preview that was clicked.
     app_.OnTreeSelect = [this](TDesignTreeNode* node) {
         if (QTreeWidgetItem* item = ItemOf(node)) {
-            if (isVisible())
-                TreeView->setFocus();
             TreeView->setCurrentItem(item);
             TreeViewClick(item);
         }
@@ -166,6 +164,17 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     Panel1 = new TRenderPanel(app_.Router(), middle_);
     Panel1->setFixedSize(kPreviewWidth, kPreviewHeight);
     Panel1->installEventFilter(this);
+    // A press ended, released or not: a drag on the preview moved the selection, and the inspector
+    // shows where it is now.
+    connect(Panel1, &TRenderPanel::PressEnded, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            app_.PreviewReleased();
+            if (ComponentInspector->Instance() != app_.Selected())
+                ComponentInspector->SetInstance(app_.Selected());
+            else
+                ComponentInspector->RefreshValues();
+        });
+    });
     Render().SetPresentHandler([this](const uint32_t* pixels, int32_t w, int32_t h, int32_t stride) {
         Panel1->PresentFrame(pixels, w, h, stride);
     });
@@ -222,6 +231,10 @@ TMainForm::~TMainForm()
         winManager.SetClipboardPort(nullptr);
     if (winManager.MouseCapturePort() == capture_.get())
         winManager.SetMouseCapturePort(nullptr);
+    // The panel routes its events into the application object, which goes before this window's
+    // children would: the panel goes first, so that no hide or focus step reaches it later.
+    delete Panel1;
+    Panel1 = nullptr;
 }
 
 bool TMainForm::StartRender()
@@ -301,16 +314,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Panel1 && event->type() == QEvent::MouseButtonPress)
         app_.PreviewPressed();
-    if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease) {
-        // A drag on the preview moved the selection: the inspector shows where it is now.
-        QTimer::singleShot(0, this, [this] {
-            app_.PreviewReleased();
-            if (ComponentInspector->Instance() != app_.Selected())
-                ComponentInspector->SetInstance(app_.Selected());
-            else
-                ComponentInspector->RefreshValues();
-        });
-    }
     return QWidget::eventFilter(watched, event);
 }
 

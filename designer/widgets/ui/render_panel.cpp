@@ -101,6 +101,35 @@ void TRenderPanel::PresentFrame(const uint32_t* pixels, int32_t width, int32_t h
     update();
 }
 
+void TRenderPanel::EndPress()
+{
+    bool ended = false;
+    Guarded("MouseUp", [&] { ended = router_.EndPresses(); });
+    if (ended)
+        emit PressEnded();
+}
+
+bool TRenderPanel::event(QEvent* event)
+{
+    // The menu opens on the press on some platforms and then takes the release: the controls get
+    // it first, as they do where the menu opens on the release.
+    if (event->type() == QEvent::ContextMenu || event->type() == QEvent::WindowDeactivate)
+        EndPress();
+    return QWidget::event(event);
+}
+
+void TRenderPanel::focusOutEvent(QFocusEvent* event)
+{
+    EndPress();
+    QWidget::focusOutEvent(event);
+}
+
+void TRenderPanel::hideEvent(QHideEvent* event)
+{
+    EndPress();
+    QWidget::hideEvent(event);
+}
+
 void TRenderPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -167,6 +196,7 @@ void TRenderPanel::mouseReleaseEvent(QMouseEvent* event)
         const QPoint p = event->position().toPoint();
         router_.MouseReleased(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
     });
+    emit PressEnded();
 }
 
 void TRenderPanel::mouseMoveEvent(QMouseEvent* event)

@@ -30,8 +30,19 @@ public:
     // Takes a finished frame (engine ARGB rows `stride` pixels apart) for display.
     void PresentFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
     const QImage& Frame() const { return frame_; }
+    // Ends the presses on the panel whose releases it will not see: the controls get the releases
+    // and nothing keeps the capture. A menu opening on the panel, the panel losing the focus, its
+    // window going inactive and the panel being hidden (its window hidden or closed) do it.
+    void EndPress();
+
+signals:
+    // A press on the panel ended: released, or ended by EndPress.
+    void PressEnded();
 
 protected:
+    bool event(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -309,6 +309,7 @@ void TNewCocosPCForm::BuildListTab(QWidget* page)
 void TNewCocosPCForm::ShowPages()
 {
     ShowSettingsWidgets(SettingsWidgets(), Model().LauncherPage());
+    ShowSdkTextSources(SettingsWidgets().Texts, &app_.State().Inputs.Record());
     const QPixmap icon(QString::fromStdString(Model().ProgramFile(kLauncherIconName).string()));
     if (!icon.isNull())
         ImageIcon->setPixmap(icon.scaled(ImageIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -467,6 +468,7 @@ void TNewCocosPCForm::ButtonBuildExtraOptClick()
         EditGameList1->setText(Q(p.GameList1));
         EditGameList2->setText(Q(p.GameList2));
         EditGateLoginKey->setText(Q(p.GateLoginKey));
+        ShowSdkTextSources(SettingsWidgets().Texts, &app_.State().Inputs.Record());
         SyncButtons();
     }
 }

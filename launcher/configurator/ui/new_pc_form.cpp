@@ -708,6 +708,7 @@ void TNewPCForm::ShowModel()
     EditStartDate->setText(Q(m.Plain.StartDate));
     for (auto* e : {EditGameName, EditGameList1, EditGameList2, EditGateLoginKey})
         e->setReadOnly(!plain);
+    ShowSdkTextSources(SettingsWidgets().Texts, plain ? nullptr : &State().Inputs.Record());
     for (auto* e : {EditHomeHost, EditGameId, EditStartDate}) {
         e->setVisible(plain);
         if (auto* label = qobject_cast<QFormLayout*>(e->parentWidget()->layout())->labelForField(e))
@@ -943,8 +944,8 @@ void TNewPCForm::ButtonSaveInfoClick()
 void TNewPCForm::ButtonSaveGameListClick()
 {
     ReadListForms();
-    if (Model().Editor.ButtonSaveGameListClick(State()))
-        Model().ClearListModified();
+    if (Model().SaveGameList())
+        Memo2->setPlainText(Q(Model().SdkBackendText));
     SyncButtons();
 }
 

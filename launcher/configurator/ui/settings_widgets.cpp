@@ -72,4 +72,17 @@ void ReadSettingsWidgets(const TSettingsWidgets& w, TSettingsPage& p)
     p.CrossServerPort2 = w.ListCache.Port2->value();
 }
 
+void ShowSdkTextSources(const TGameTextWidgets& w, const TLauncherConfigRec* rec)
+{
+    const std::pair<QLineEdit*, TSdkText> texts[] = {{w.GameName, TSdkText::GameName},
+                                                     {w.GameList1, TSdkText::GameList1},
+                                                     {w.GameList2, TSdkText::GameList2},
+                                                     {w.GateLoginKey, TSdkText::GateLoginKey}};
+    for (const auto& [edit, text] : texts) {
+        edit->setToolTip(rec ? Q(SdkTextSource(text, *rec)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                             : QString());
+        edit->setPlaceholderText(rec ? Q(SdkTextPlaceholder(text, *rec)) : QString());
+    }
+}
+
 } // namespace launchsmith

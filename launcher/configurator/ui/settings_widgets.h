@@ -53,5 +53,8 @@ void ShowSettingsWidgets(const TSettingsWidgets& w, const TSettingsPage& p);
 // Reads back what the operator can change. A read-only text shows what the page already holds (the
 // list key perhaps in its plain form) and is not read.
 void ReadSettingsWidgets(const TSettingsWidgets& w, TSettingsPage& p);
+// The SDK set-up's four read-only texts say where their values come from (tooltip, and a
+// placeholder when empty); `rec` null (plain set-up, where they are typed) clears that again.
+void ShowSdkTextSources(const TGameTextWidgets& w, const TLauncherConfigRec* rec);
 
 } // namespace launchsmith

@@ -80,6 +80,12 @@ TFrmWriteJuheParams::TFrmWriteJuheParams(const std::filesystem::path& optFile, I
     RzEdit1 = new QLineEdit(switches);
     switchGrid->addWidget(ButtonWriteOptFile, 0, 1);
     switchGrid->addWidget(Button1, 1, 1);
+    const std::pair<QLineEdit*, std::string_view> keyHints[] = {
+        {RzEdit2, kJuheHintSdkAppId}, {RzEdit3, kJuheHintSdkAppKey}, {RzEdit1, kJuheHintModList}};
+    for (const auto& [edit, hint] : keyHints) {
+        edit->setToolTip(Q(hint));
+        edit->setPlaceholderText(Q(hint.substr(0, hint.find("："))));
+    }
     switchGrid->addWidget(RzEdit2, 2, 1);
     switchGrid->addWidget(RzEdit3, 3, 1);
     switchGrid->addWidget(RzEdit1, 4, 1);
@@ -93,8 +99,12 @@ TFrmWriteJuheParams::TFrmWriteJuheParams(const std::filesystem::path& optFile, I
 bool TFrmWriteJuheParams::Load()
 {
     const TJuheOpen opened = model_.Open();
-    if (opened == TJuheOpen::NoLines)
+    if (opened == TJuheOpen::Missing || opened == TJuheOpen::NoLines) {
+        prompter_.Message(std::string(opened == TJuheOpen::Missing ? kJuheMsgNoOptFile : kJuheMsgEmptyOptFile) +
+                              model_.File().string() + std::string(kJuheMsgOptFromPlatform),
+                          kInfoCaption, TMessageIcon::Information);
         return false;
+    }
     if (opened == TJuheOpen::Invalid) {
         prompter_.Message(std::string(kReadFailed) + model_.Error(), kErrorCaption, TMessageIcon::Error);
         return false;
@@ -103,8 +113,7 @@ bool TFrmWriteJuheParams::Load()
     RzEdit1->setText(Q(f.ModList));
     RzEdit2->setText(Q(f.SdkAppId));
     RzEdit3->setText(Q(f.SdkAppKey));
-    if (opened == TJuheOpen::Opened)
-        RzEditAppName->setText(Q(f.AppName));
+    RzEditAppName->setText(Q(f.AppName));
     RzEditGMChannel->setText(Q(f.Channel));
     RzEditGMExtension->setText(Q(f.Extension));
     RzEditExtraGameID->setText(Q(f.GameId));

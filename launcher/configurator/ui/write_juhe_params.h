@@ -18,8 +18,8 @@ class TFrmWriteJuheParams : public QDialog {
 public:
     TFrmWriteJuheParams(const std::filesystem::path& optFile, IPrompter& prompter, QWidget* parent = nullptr);
 
-    // Reads the file and fills the fields; true when the dialog may be shown. A file that cannot be
-    // read is reported and the dialog stays closed.
+    // Reads the file and fills the fields; true when the dialog may be shown. A file that is missing,
+    // empty or cannot be read is reported and the dialog stays closed.
     bool Load();
     // Load, then show modally.
     void Open();

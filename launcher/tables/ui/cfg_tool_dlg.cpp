@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <exception>
+
 namespace launchsmith {
 
 namespace {
@@ -26,7 +28,7 @@ constexpr int kClientHeight = 319;
 TCfgToolDlg::TCfgToolDlg(MakerState& state, QWidget* parent)
     : QDialog(parent),
       state_(state),
-      tool_(state, {[this](const std::string& line) { Memo1->appendPlainText(Q(line)); }, [this] { Memo1->clear(); },
+      tool_(state, {[this](const std::string& line) { PostLine(line); }, [this] { Memo1->clear(); },
                     [this](const std::string& text, std::string_view caption) { Message(text, caption); }})
 {
     setWindowTitle(Q(kCfgToolCaption));
@@ -74,6 +76,11 @@ TCfgToolDlg::TCfgToolDlg(MakerState& state, QWidget* parent)
     Memo1->clear();
 }
 
+TCfgToolDlg::~TCfgToolDlg()
+{
+    StopRun();
+}
+
 void TCfgToolDlg::RzButtonEdit1ButtonClick()
 {
     if (const auto dir = ChooseFolder(std::string(kCfgToolFolderDialogTitle), U(RzButtonEdit1->text())))
@@ -82,7 +89,67 @@ void TCfgToolDlg::RzButtonEdit1ButtonClick()
 
 void TCfgToolDlg::Button1Click()
 {
-    tool_.Run(U(RzButtonEdit1->text()), U(RzEdit1->text()));
+    if (Running() || !tool_.Prepare(U(RzButtonEdit1->text()), U(RzEdit1->text())))
+        return;
+    const unsigned run = ++run_;
+    exported_ = false;
+    try {
+        stop_ = std::make_shared<TStopSignal>();
+        runThread_ = std::thread([this, run, stop = stop_] {
+            // Nothing may leave the thread function.
+            try {
+                try {
+                    exported_ = tool_.Export(stop.get());
+                } catch (const std::exception& e) {
+                    PostLine(FormatText(kLogRunBroken, {e.what()}));
+                } catch (...) {
+                    PostLine(FormatText(kLogRunBroken, {"?"}));
+                }
+                QMetaObject::invokeMethod(this, [this, run] { RunEnded(run); }, Qt::QueuedConnection);
+            } catch (...) {} // out of memory even for that: the window ends the run when it closes
+        });
+    } catch (const std::exception& e) { // no thread to be had
+        stop_.reset();
+        Memo1->appendPlainText(Q(FormatText(kLogRunBroken, {e.what()})));
+        return;
+    }
+    Button1->setEnabled(false);
+}
+
+void TCfgToolDlg::PostLine(const std::string& line)
+{
+    // Queued when called from the run's thread, at once on the window's own.
+    QMetaObject::invokeMethod(this, [this, text = Q(line)] { Memo1->appendPlainText(text); }, Qt::AutoConnection);
+}
+
+void TCfgToolDlg::RunEnded(unsigned run)
+{
+    if (run != run_ || !runThread_.joinable())
+        return; // a stopped run, already ended
+    runThread_.join(); // its last act was to post this
+    stop_.reset();
+    if (exported_)
+        tool_.Complete();
+    Button1->setEnabled(true);
+}
+
+void TCfgToolDlg::StopRun()
+{
+    if (!runThread_.joinable())
+        return;
+    stop_->Stop();
+    runThread_.join();
+    stop_.reset();
+    ++run_; // its end, still queued, is not this dialog's business any more
+    if (exported_) // it had ended of itself before the stop
+        tool_.Complete();
+    Button1->setEnabled(true);
+}
+
+void TCfgToolDlg::done(int result)
+{
+    StopRun();
+    QDialog::done(result);
 }
 
 void TCfgToolDlg::Button2Click()

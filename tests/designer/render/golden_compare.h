@@ -24,6 +24,7 @@ inline void ExpectGolden(const TSoftEngine& engine, const std::string& name)
     const int32_t w = engine.Width(), h = engine.Height();
     const char* update = std::getenv("UIFORGE_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
+        std::filesystem::create_directories(golden.parent_path());
         ASSERT_TRUE(WritePngFile(golden.string(), actual.data(), w, h, w)) << golden;
         std::fprintf(stderr, "golden rewritten: %s\n", golden.string().c_str());
         return;
@@ -31,6 +32,7 @@ inline void ExpectGolden(const TSoftEngine& engine, const std::string& name)
     const std::filesystem::path outDir = std::filesystem::path(SUITE_BINARY_DIR) / "golden_out";
     std::filesystem::create_directories(outDir);
     const std::filesystem::path actualPath = outDir / (name + ".actual.png");
+    std::filesystem::create_directories(actualPath.parent_path());
     std::vector<uint32_t> expected;
     int32_t ew = 0, eh = 0;
     if (!ReadPngFile(golden.string(), expected, ew, eh)) {

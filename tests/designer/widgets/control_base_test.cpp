@@ -51,6 +51,51 @@ TEST_F(ControlBaseTest, NewControlHasTheDocumentedDefaults)
     EXPECT_EQ(Root->Children, std::vector<TDControl*> {child});
 }
 
+// A control's clip is its manager's surface until it computes its own: whether the control was made
+// before the surface got its size, before it had a manager, or outside the tree it joins.
+TEST_F(ControlBaseTest, ClipIsTheSurfaceOfTheManagerItBelongsTo)
+{
+    const TRect wide {0, 0, 1024, 768};
+    WinManager.SetCreateAsChild(true);
+    TDControl* early = New();
+    EXPECT_EQ(early->ClipRect, (TRect {0, 0, 800, 600}));
+    WinManager.SetScreenSize(1024, 768);
+    EXPECT_EQ(Root->ClipRect, wide);
+    EXPECT_EQ(early->ClipRect, wide);
+    EXPECT_EQ(New()->ClipRect, wide);
+
+    // Made with no manager at all, then shown by it, or put under one of its controls.
+    auto* loose = CreateControl<TDControl>(nullptr);
+    TDControl* looseChild = New(loose);
+    EXPECT_EQ(looseChild->ClipRect, (TRect {0, 0, 800, 600}));
+    WinManager.AddWindow(loose, true);
+    EXPECT_EQ(loose->ClipRect, wide);
+    EXPECT_EQ(looseChild->ClipRect, wide);
+    auto* moved = CreateControl<TDControl>(nullptr);
+    TDControl::AddChild(early, moved);
+    EXPECT_EQ(moved->ClipRect, wide);
+
+    // Owned by an owner that gets its manager later.
+    TControlOwner owner(nullptr);
+    TDControl* owned = New(&owner);
+    EXPECT_EQ(owned->ClipRect, (TRect {0, 0, 800, 600}));
+    owner.SetManager(&WinManager);
+    EXPECT_EQ(owned->ClipRect, wide);
+
+    // A clip the control computed stays its own.
+    loose->SetLeft(10);
+    loose->UpdateClipRect();
+    WinManager.SetScreenSize(640, 480);
+    EXPECT_EQ(loose->ClipRect, (TRect {10, 0, 90, 24}));
+    EXPECT_EQ(looseChild->ClipRect, (TRect {0, 0, 640, 480}));
+    EXPECT_EQ(moved->ClipRect, (TRect {0, 0, 640, 480}));
+
+    // Put under a parent by hand, so taken out by hand before it goes.
+    TDControl::RemoveChild(early, moved);
+    delete moved;
+    delete loose;
+}
+
 TEST_F(ControlBaseTest, AnchorGeometryRoundsHalvesToEven)
 {
     TDControl* c = New();

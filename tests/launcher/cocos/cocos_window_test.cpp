@@ -389,7 +389,10 @@ TEST(CocosWindow, LauncherSaveChecksAndFailures)
     Rig rig(dir); // no Opt.txt: the read-only fields are empty
     rig.window->SetInfoModified();
     EXPECT_FALSE(rig.window->SaveLauncherPage(rig.window->LauncherPage()));
-    EXPECT_EQ(rig.messages, std::vector<std::string> {std::string(kCocosMsgGameNameEmpty)});
+    // The operator cannot type it: the refusal says where it comes from.
+    ASSERT_EQ(rig.messages.size(), 1u);
+    EXPECT_EQ(rig.messages[0], std::string(kCocosMsgGameNameEmpty) + "\r\n“游戏名称”" +
+                                   SdkTextSource(TSdkText::GameName, rig.app->State().Inputs.Record()));
     EXPECT_TRUE(rig.window->InfoModified());
     // With unsaved changes neither the sync nor the generator starts.
     rig.messages.clear();

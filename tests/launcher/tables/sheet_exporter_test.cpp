@@ -81,6 +81,13 @@ TEST(ExportSheet, SameDocumentAndFileForAnyNumberOfWriters)
                                  common::MD5DigestToHex(common::MD5OfString(value)) + R"(","Value":)" + value + "}";
     EXPECT_EQ(one.sDocument, expected);
     EXPECT_EQ(common::ZlibInflate(four.sFileBytes, 1 << 26), common::Utf8ToGbk(expected));
+
+    // A stop ends the work on the sheet, with any number of writers; a signal no one gave does not.
+    TStopSignal stop;
+    EXPECT_EQ(ExportSheet(map, sheet, 4, &stop).sDocument, expected);
+    stop.Stop();
+    for (unsigned writers : {1u, 4u})
+        EXPECT_THROW(ExportSheet(map, sheet, writers, &stop), TExportStopped) << writers;
 }
 
 } // namespace

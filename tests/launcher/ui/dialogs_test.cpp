@@ -70,6 +70,11 @@ TEST(WriteJuheParams, ButtonsWriteTheirGroupsAndSayWhatHappened)
     ScriptedPrompter prompter;
     TFrmWriteJuheParams dlg(dir / "Opt.txt", prompter);
     ASSERT_TRUE(dlg.Load());
+    // The three unlabelled edits say which key each one holds.
+    EXPECT_TRUE(dlg.RzEdit2->toolTip().startsWith("sdkAppid"));
+    EXPECT_TRUE(dlg.RzEdit3->toolTip().startsWith("sdkAppkey"));
+    EXPECT_TRUE(dlg.RzEdit1->toolTip().startsWith("modlist"));
+    EXPECT_EQ(dlg.RzEdit3->placeholderText(), "sdkAppkey");
     EXPECT_EQ(dlg.RzEditAppName->text().toStdString(), "甲");
     EXPECT_EQ(dlg.RzEditGMChannel->text().toStdString(), "4");
     EXPECT_FALSE(dlg.RzEditGMChannel->isEnabled());
@@ -90,6 +95,19 @@ TEST(WriteJuheParams, ButtonsWriteTheirGroupsAndSayWhatHappened)
     EXPECT_EQ(j["extraParams"]["modules"], Json::parse("[true,true,false,true,false]"));
     EXPECT_EQ(j["sdkAppid"], "b");
     EXPECT_EQ(j["channel"], 4);
+}
+
+TEST(WriteJuheParams, AnEmptyFileIsReportedAndTheDialogStaysClosed)
+{
+    fs::path dir = fixtures::FreshTempDir("juhe-dlg-empty");
+    fixtures::WriteBytes(dir / "Opt.txt", "");
+    ScriptedPrompter prompter;
+    TFrmWriteJuheParams dlg(dir / "Opt.txt", prompter);
+    EXPECT_FALSE(dlg.Load());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0], "提示信息|" + std::string(kJuheMsgEmptyOptFile) + (dir / "Opt.txt").string() +
+                                     std::string(kJuheMsgOptFromPlatform));
+    EXPECT_EQ(common::ReadWholeFile(dir / "Opt.txt").value_or("x"), "");
 }
 
 TEST(WriteJuheParams, AnUnreadableFileIsReportedAndTheDialogStaysClosed)

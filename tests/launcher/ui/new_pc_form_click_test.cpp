@@ -173,11 +173,20 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              EXPECT_EQ(m.className.toStdString(), "launchsmith::skin::TMainForm");
              EXPECT_TRUE(fs::exists(dir / "Default.JSkin"));
          }},
-        {"联运参数配置 opens the SDK parameter editor",
+        // Without Opt.txt the editor would make one from nothing and turn this set-up into an SDK
+        // set-up that cannot be saved: it says why it does not open instead, and writes nothing.
+        {"联运参数配置 without Opt.txt says where the file comes from",
          {},
          press(page0, "联运参数配置"),
          ModalWatch::Close,
-         [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "联运附加参数配置"); }},
+         [&](const Modal& m) {
+             EXPECT_EQ(m.className.toStdString(), "QMessageBox");
+             EXPECT_EQ(m.title.toStdString(), "提示信息");
+             EXPECT_EQ(m.text.toStdString(), std::string(kJuheMsgNoOptFile) + (dir / "Opt.txt").string() +
+                                                 std::string(kJuheMsgOptFromPlatform));
+             EXPECT_FALSE(fs::exists(dir / "Opt.txt"));
+             EXPECT_TRUE(Find<QLineEdit>(form, "EditGameName")->toolTip().isEmpty());
+         }},
         {"集成表格数据 is not offered in the plain set-up",
          {},
          [] {},
@@ -634,6 +643,11 @@ TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
     MakerState& state = window->State();
     QWidget* page0 = Find<QTabWidget>(form, "PageControl")->widget(kPageSettings);
     QWidget* page1 = Find<QTabWidget>(form, "PageControl")->widget(kPageSdk);
+    // The read-only texts say where they come from.
+    EXPECT_TRUE(Find<QLineEdit>(form, "EditGameList2")->isReadOnly());
+    EXPECT_TRUE(Find<QLineEdit>(form, "EditGameList2")->toolTip().contains("Opt.txt"));
+    EXPECT_TRUE(Find<QLineEdit>(form, "EditGameList2")->toolTip().contains("modlistPlanB"));
+    EXPECT_TRUE(Find<QLineEdit>(form, "EditGameName")->toolTip().contains("gamename"));
     const std::vector<Row> rows {
         {"集成表格数据 opens the table tool",
          [&] { Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageSettings); },
@@ -677,17 +691,57 @@ TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
          [&](const Modal&) {
              EXPECT_TRUE(Find<QPlainTextEdit>(form, "Memo2")->toPlainText().startsWith("[WClient]"));
          }},
-        {"保存配置  of the list settings writes the list file",
+        // The back-end text is what the operator copies to the SDK platform: after a save it is the
+        // saved settings' text, the same that the next start builds from the list file.
+        {"保存配置  of the list settings writes the list file and renews the back-end text",
          [&] { TypeInto(Find<QLineEdit>(form, "EditHome"), "http://home.example"); },
          [&] { Click(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")); }, ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_TRUE(m.text.startsWith(S(kMsgListSaved)));
              EXPECT_NE(FileText(dir / state.Lists.ListFileName()).find("http://home.example"), std::string::npos);
              EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveUpgradeSettings")->isEnabled());
+             const std::string shown = Find<QPlainTextEdit>(form, "Memo2")->toPlainText().toStdString();
+             bool ok = false;
+             EXPECT_NE(DecodeSdkBackendText(shown, &ok).find("官方首页=http://home.example\r\n"), std::string::npos);
+             EXPECT_TRUE(ok);
+             auto saved = LoadGameListFile(dir / state.Lists.ListFileName(), "");
+             ASSERT_TRUE(saved);
+             EXPECT_EQ(shown, BuildSdkBackendText(saved->WClientRows, saved->Settings, saved->Patches));
          }},
     };
     RunRows(rows);
     EXPECT_NE(Button(page1, S("保存配置")), nullptr);
+}
+
+// An Opt.txt without a backup list and list key (as an editor once made one from nothing): the save
+// names the missing key of Opt.txt and who supplies it, instead of only "cannot be empty".
+TEST(NewPCFormClicks, AnEmptyReadOnlyTextSaysWhereItsValueComesFrom)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_thin_opt");
+    ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Json {{"gamename", "ziru"},
+                                                            {"modlist", "http://h/list-new-dev/m"},
+                                                            {"sdkAppid", ""},
+                                                            {"sdkAppkey", ""},
+                                                            {"extraParams", Json::object()}}));
+    auto window = OpenWindow(dir);
+    TNewPCForm& form = window->form;
+    QLineEdit* list2 = Find<QLineEdit>(form, "EditGameList2");
+    EXPECT_TRUE(list2->isReadOnly());
+    EXPECT_TRUE(list2->text().isEmpty());
+    EXPECT_EQ(list2->placeholderText(), S("Opt.txt中没有“modlistPlanB”"));
+    const std::vector<Row> rows {
+        {"保存配置 names the key of Opt.txt that the backup list comes from",
+         [&] { TypeInto(Find<QLineEdit>(form, "EditWClientPass"), "pass-2"); },
+         [&] { Click(Find<QPushButton>(form, "ButtonSaveInfo")); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text.toStdString(), std::string(kCocosMsgGameList2Empty) + "\r\n“备用地址”" +
+                                                 SdkTextSource(TSdkText::GameList2, window->State().Inputs.Record()));
+             EXPECT_TRUE(m.text.contains("modlistPlanB"));
+             EXPECT_TRUE(m.text.contains(S("SDK平台")));
+             EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+         }},
+    };
+    RunRows(rows);
 }
 
 TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)

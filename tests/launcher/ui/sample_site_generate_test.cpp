@@ -6,11 +6,13 @@
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/constants.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/sample_sdk_params.h"
 #include "tests/fixtures/update_site_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
@@ -145,6 +147,128 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
     EXPECT_NE(launcher.find(pack, head.size()), std::string::npos);
     EXPECT_NE(launcher.find("layout written by the designer"), std::string::npos);
     EXPECT_GE(server.Hits("/client/BuildLogin/version.dat"), 1);
+    form.close();
+}
+
+// "生成登录器", then in the generator the sample kernel and its generate button; with `expectSave`
+// the save dialog is answered with `output`. Returns the text of the box that ends the run.
+std::string GenerateOnce(QPushButton* generate, const fs::path& output, bool expectSave)
+{
+    std::string shown;
+    ModalWatch generator([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1 &&
+                   Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled();
+        }));
+        std::unique_ptr<ModalWatch> done;
+        if (expectSave) {
+            ModalWatch save([&](QWidget* fileDialog) {
+                done = std::make_unique<ModalWatch>();
+                ChoosePath(output)(fileDialog);
+            });
+            Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
+            ASSERT_TRUE(WaitUntil([&] { return save.Seen() && done && done->Seen(); }));
+        } else {
+            done = std::make_unique<ModalWatch>();
+            Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
+            ASSERT_TRUE(WaitUntil([&] { return done->Seen(); }));
+        }
+        shown = done->Result().text.toStdString();
+        ModalWatch::Close(dlg);
+    });
+    Click(generate);
+    EXPECT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    return shown;
+}
+
+// LaunchSmithCocos from a fresh folder with the sample SDK parameters: it saves, then its generator
+// names the UI pack it misses and LaunchSmith in the same folder as the way to get it. LaunchSmith
+// there (SDK set-up on the same Opt.txt) saves, fetches the pack and generates too; with the layout
+// file the designer writes, the Cocos window generates its launcher.
+TEST(SampleSiteGenerate, TheCocosEditionGeneratesInAFreshFolderWithLaunchSmithsFiles)
+{
+    testsupport::FakeUpdateServer server;
+    const fs::path site = fixtures::FreshTempDir("sample_update_site_cocos");
+    fixtures::WriteSampleUpdateSite(site, server.Url(""));
+    server.ServeFolder(site);
+    const fs::path dir = fixtures::FreshTempDir("sample_site_cocos");
+    ASSERT_TRUE(fixtures::WriteSampleSdkParams(dir / "Opt.txt"));
+    const auto skinWriter = [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); };
+
+    {
+        testsupport::CocosWindow window(dir, nullptr, skinWriter);
+        TNewCocosPCForm& form = window.form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.windowTitle().toStdString(), "LaunchSmithCocos v3.1 [样例游戏]");
+        TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), QString::fromStdString(server.Url("")));
+        {
+            ModalWatch refusal;
+            Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+            Pump(20);
+            ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+        }
+        ASSERT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+        const std::string refused = GenerateOnce(Find<QPushButton>(form, "ButtonLaunchSmith"), {}, false);
+        EXPECT_EQ(refused, std::string(kMsgNoUiPack) + "\r\n" + (dir / "NewopUI.Jpk").string() + "\r\n" +
+                               std::string(kHintNoUiPackCocos));
+        form.close();
+    }
+
+    {
+        // LaunchSmith in the same folder: the SDK set-up of the same Opt.txt and Config.ini.
+        testsupport::PcWindow window(dir, nullptr, /*offline=*/true, skinWriter);
+        TNewPCForm& form = window.form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(window.State().Settings.UpdateBaseUrl(), server.Url(""));
+        TypeInto(Find<QLineEdit>(form, "EditWClientPass"), "sample-pass");
+        {
+            ModalWatch refusal;
+            Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+            Pump(20);
+            ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+        }
+        QLabel* packLabel = UiPackLabel(&form);
+        ASSERT_NE(packLabel, nullptr);
+        {
+            ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
+            QTest::mouseClick(packLabel, Qt::LeftButton, {}, QPoint(6, packLabel->height() / 2));
+            ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
+        }
+        // The SDK editions' pack.
+        const std::string pack = FileText(site / "tools" / "GUI" / "TwinPC" / "NewopUI-sample.Jpk");
+        ASSERT_FALSE(pack.empty());
+        ASSERT_TRUE(WaitUntil([&] { return FileText(dir / "NewopUI.Jpk") == pack; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            const QString status = Find<QLabel>(form, "StatusPane")->text();
+            return status == S(kStatusUpdatedAll) || status == S("文件更新完成……");
+        })) << Find<QLabel>(form, "StatusPane")->text().toStdString();
+        // What "客户端GUI编辑" has the designer write.
+        fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout written by the designer");
+        const std::string built = GenerateOnce(Find<QPushButton>(form, "ButtonLaunchSmith"), dir / "pc.exe", true);
+        EXPECT_EQ(built.rfind(std::string(kMsgBuiltExeAndDat), 0), 0u) << built;
+        EXPECT_EQ(FileText(dir / "pc.exe"), fixtures::SampleTemplateBytes());
+        form.close();
+    }
+
+    testsupport::CocosWindow window(dir, nullptr, skinWriter);
+    TNewCocosPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::string built = GenerateOnce(Find<QPushButton>(form, "ButtonLaunchSmith"), dir / "cocos.exe", true);
+    EXPECT_EQ(built.rfind(std::string(kMsgBuiltExeAndDat) + "\r\n" + (dir / "cocos.exe").string() + "\r\n" +
+                              (dir / "cocos.dat").string(),
+                          0),
+              0u)
+        << built;
+    // White-list launcher: the template alone, and the parts with the record beside it.
+    EXPECT_EQ(FileText(dir / "cocos.exe"), fixtures::SampleTemplateBytes());
+    const std::string dat = FileText(dir / "cocos.dat");
+    EXPECT_EQ(dat.rfind(fixtures::SampleKernelBytes(), 0), 0u);
+    EXPECT_GT(dat.size(), fixtures::SampleKernelBytes().size() + 1136);
     form.close();
 }
 

@@ -11,10 +11,13 @@
 #include "designer/editor/ui/main_form.h"
 #include "designer/editor/ui/window_fit.h"
 #include "designer/render/soft_engine.h"
+#include "designer/widgets/d_edit.h"
 #include "designer/widgets/ui/render_panel.h"
 #include "tests/fixtures/file_util.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -27,6 +30,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace uiforge {
 namespace {
@@ -52,6 +57,28 @@ std::vector<TScreenRow> WindowRows()
     rows[1].ShowName = "确定";
     rows[1].L = TCoord::Val(20);
     rows[1].T = TCoord::Val(150);
+    return rows;
+}
+
+// A window with an edit field, for typing in the preview.
+std::vector<TScreenRow> EditRows()
+{
+    std::vector<TScreenRow> rows(2);
+    rows[0].Name = "DEditWin";
+    rows[0].Class = "TDWindow";
+    rows[0].ShowName = "输入窗口";
+    rows[0].L = TCoord::Val(100);
+    rows[0].T = TCoord::Val(320);
+    rows[0].W = TCoord::Val(300);
+    rows[0].H = TCoord::Val(100);
+    rows[1].Name = "DTestEdit";
+    rows[1].Class = "TDEdit";
+    rows[1].Parent = "DEditWin";
+    rows[1].ShowName = "输入栏";
+    rows[1].L = TCoord::Val(20);
+    rows[1].T = TCoord::Val(30);
+    rows[1].W = TCoord::Val(120);
+    rows[1].H = TCoord::Val(20);
     return rows;
 }
 
@@ -308,6 +335,153 @@ TEST_F(DesignerWindowsTest, ClosingWithUnsavedEditsAsksToSave)
     EXPECT_TRUE(form.close());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(savedLeft(), 250);
+}
+
+// The designer as it starts (layout written and loaded), shown and active.
+class DesignerInputTest : public DesignerWindowsTest {
+protected:
+    TMainForm& Open()
+    {
+        registry.Add({"TEditScreen", "", test::TableScreen(EditRows)});
+        config = std::make_unique<TfrmGUIConfig>(settings, passwords, registry, dir, dir, prompter);
+        config->ShowDesigner = [](TMainForm&) {};
+        config->Timer1Timer();
+        TMainForm& form = *config->Designer();
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        return form;
+    }
+    static TDControl* Control(TMainForm& form, const char* screen, const char* name)
+    {
+        return form.Manager().Screen(screen)->Control(name);
+    }
+    // Pointer input as the window system delivers it to the window, at a point of the preview.
+    static QPoint OnWindow(TMainForm& form, QPoint at) { return form.Panel1->mapTo(&form, at); }
+    static void Press(TMainForm& form, Qt::MouseButton b, QPoint at)
+    {
+        QTest::mousePress(form.windowHandle(), b, {}, OnWindow(form, at));
+    }
+    static void Release(TMainForm& form, Qt::MouseButton b, QPoint at)
+    {
+        QTest::mouseRelease(form.windowHandle(), b, {}, OnWindow(form, at));
+    }
+    static void Move(TMainForm& form, QPoint at) { QTest::mouseMove(form.windowHandle(), OnWindow(form, at)); }
+    // A right press on the preview: the menu opens on the press and takes the release.
+    static void RightPress(TMainForm& form, QPoint at)
+    {
+        Press(form, Qt::RightButton, at);
+        ASSERT_TRUE(form.PopupMenu1->isVisible());
+        QTest::mouseRelease(form.PopupMenu1->windowHandle(), Qt::RightButton, {},
+                            form.PopupMenu1->mapFromGlobal(form.Panel1->mapToGlobal(at)));
+    }
+    static void Choose(TMainForm& form, QAction* action)
+    {
+        if (!form.PopupMenu1->isVisible())
+            form.PopupMenu1->popup(form.Panel1->mapToGlobal(QPoint(5, 5)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.PopupMenu1));
+        QTest::mouseClick(form.PopupMenu1->windowHandle(), Qt::LeftButton, {},
+                          form.PopupMenu1->actionGeometry(action).center());
+        QCoreApplication::processEvents();
+    }
+    static QPoint Inside(const TDControl* c) { return QPoint(c->SurfaceRect().Left + 10, c->SurfaceRect().Top + 10); }
+
+    std::unique_ptr<TfrmGUIConfig> config;
+};
+
+// After a right press whose release the menu took, after a menu command, after the window lost the
+// focus and after it was hidden or closed, plain moves of the pointer drag nothing and no control
+// holds the capture or the pointer.
+TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
+{
+    TMainForm& form = Open();
+    TDWinManager& windows = form.App().WindowManager();
+    TDControl* win = Control(form, "TWindowScreen", "DTestWin");
+    form.SelectNode(form.Manager().Tree().FindByControl(win));
+    const int32_t left = win->Left, top = win->Top;
+    ASSERT_EQ(left, 100);
+
+    RightPress(form, Inside(win));
+    EXPECT_EQ(form.App().Selected(), win);
+    EXPECT_EQ(windows.Capture(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    form.PopupMenu1->hide();
+    Move(form, Inside(win) + QPoint(40, 30));
+    Move(form, Inside(win) + QPoint(80, 60));
+    EXPECT_EQ(win->Left, left);
+    EXPECT_EQ(win->Top, top);
+
+    // A drag moves the window; "还原选中UI的所有修改" puts it back, and moves leave it there.
+    Press(form, Qt::LeftButton, Inside(win));
+    Move(form, Inside(win) + QPoint(30, 20));
+    Release(form, Qt::LeftButton, Inside(win));
+    ASSERT_EQ(win->Left, left + 30);
+    ASSERT_EQ(win->Top, top + 20);
+    RightPress(form, Inside(win));
+    Choose(form, form.UI1);
+    EXPECT_FALSE(form.PopupMenu1->isVisible());
+    EXPECT_EQ(win->Left, left);
+    EXPECT_EQ(win->Top, top);
+    Move(form, Inside(win) + QPoint(50, 40));
+    Move(form, Inside(win) + QPoint(-20, 70));
+    EXPECT_EQ(win->Left, left);
+    EXPECT_EQ(win->Top, top);
+    EXPECT_EQ(windows.Capture(), nullptr);
+
+    // A press that another window's activation, hiding or closing interrupts.
+    const std::function<void()> interruptions[] = {
+        [&] {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            EXPECT_EQ(windows.Capture(), nullptr);
+            other.hide();
+        },
+        [&] { form.hide(); },
+        [&] { form.close(); },
+    };
+    int n = 0;
+    for (const auto& interrupt : interruptions) {
+        SCOPED_TRACE(n++);
+        Press(form, Qt::LeftButton, Inside(win));
+        ASSERT_EQ(windows.Capture(), win);
+        EXPECT_EQ(QWidget::mouseGrabber(), form.Panel1);
+        interrupt();
+        EXPECT_EQ(windows.Capture(), nullptr);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        Move(form, Inside(win) + QPoint(60, 45));
+        EXPECT_EQ(win->Left, left);
+        EXPECT_EQ(win->Top, top);
+        Release(form, Qt::LeftButton, Inside(win) + QPoint(60, 45));
+    }
+}
+
+// In preview mode one click on an edit field of the preview is enough: the keys typed next reach it.
+TEST_F(DesignerInputTest, KeysTypedAfterOneClickOnAnEditReachIt)
+{
+    TMainForm& form = Open();
+    auto* edit = dynamic_cast<TDEdit*>(Control(form, "TEditScreen", "DTestEdit"));
+    ASSERT_NE(edit, nullptr);
+    // The edit chosen in the tree, as a user finds it.
+    QTreeWidgetItem* item = form.ItemOf(form.Manager().Tree().FindByControl(edit));
+    ASSERT_NE(item, nullptr);
+    form.TreeView->scrollToItem(item);
+    QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(item).center());
+    ASSERT_EQ(form.App().Selected(), edit);
+    RightPress(form, QPoint(5, 5));
+    Choose(form, form.N1);
+    ASSERT_TRUE(form.N1->isChecked());
+
+    Press(form, Qt::LeftButton, Inside(edit));
+    Release(form, Qt::LeftButton, Inside(edit));
+    EXPECT_EQ(QApplication::focusWidget(), form.Panel1);
+    QTest::keyClicks(nullptr, "abc");
+    EXPECT_EQ(edit->GetText(), "abc");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/sample_sdk_params.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
@@ -156,53 +157,93 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
     RunRows(rows);
 }
 
-// A first start without Opt.txt: "联运参数配置" writes one, and the window takes it at once.
-TEST(CocosFormClicks, AnOptFileWrittenByTheEditorCountsAtOnce)
+// A first start without Opt.txt: the caption has no empty brackets, "联运参数配置" says that the SDK
+// platform supplies the file and makes none; the read-only texts say where they come from. A sample
+// Opt.txt put into the folder counts after the next "联运参数配置", and the tab then saves.
+TEST(CocosFormClicks, WithoutOptTxtTheEditorDoesNotOpenAndTheFieldsNameTheirSource)
 {
-    const fs::path dir = fixtures::FreshTempDir("cocos_form_new_opt");
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_no_opt");
     const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort());
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\n");
     testsupport::CocosWindow window(dir);
     TNewCocosPCForm& form = window.form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.windowTitle().toStdString(), "LaunchSmithCocos v3.1");
     ASSERT_EQ(Find<QLabel>(form, "RzStatusPane1")->text(), S(kCocosStatusOptMissing));
     ASSERT_FALSE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
-    const std::string modList = closed + "/list-new-dev/modlist";
+    EXPECT_TRUE(Find<QLineEdit>(form, "EditGameList2")->toolTip().contains("Opt.txt"));
+    EXPECT_TRUE(Find<QLineEdit>(form, "EditGateLoginKey")->toolTip().contains("signkey"));
 
     const std::vector<Row> rows {
-        {"联运参数配置 writes a new Opt.txt",
+        {"联运参数配置 without Opt.txt says why it does not open",
          {},
          [&] { Click(Find<QPushButton>(form, "ButtonBuildExtraOpt")); },
-         [&](QWidget* w) {
-             auto* dlg = qobject_cast<TFrmWriteJuheParams*>(w);
-             ASSERT_NE(dlg, nullptr);
-             TypeInto(dlg->RzEditAppName, S("新游戏"));
-             TypeInto(dlg->RzEdit1, QString::fromStdString(modList));
-             TypeInto(dlg->RzEdit2, "app-id");
-             TypeInto(dlg->RzEdit3, "app-key");
-             for (QPushButton* b : {dlg->ButtonWriteOptFile, dlg->Button1}) {
-                 ModalWatch written;
-                 Click(b);
-                 EXPECT_TRUE(written.Seen());
-             }
-             ModalWatch::Close(w);
-         },
-         [&](const Modal&) {
-             ASSERT_TRUE(fs::exists(dir / "Opt.txt"));
-             EXPECT_EQ(Find<QLineEdit>(form, "EditGameName")->text(), S("新游戏"));
-             EXPECT_EQ(Find<QLineEdit>(form, "EditGameList1")->text().toStdString(), modList);
-             EXPECT_TRUE(form.windowTitle().contains(S("[新游戏]")));
-             EXPECT_NE(Find<QLabel>(form, "RzStatusPane1")->text(), S(kCocosStatusOptMissing));
-             EXPECT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
-             EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+         ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.className.toStdString(), "QMessageBox");
+             EXPECT_EQ(m.text.toStdString(), std::string(kJuheMsgNoOptFile) + (dir / "Opt.txt").string() +
+                                                 std::string(kJuheMsgOptFromPlatform));
+             EXPECT_FALSE(fs::exists(dir / "Opt.txt"));
+             EXPECT_EQ(form.windowTitle().toStdString(), "LaunchSmithCocos v3.1");
          }},
-        {"联运参数配置 closed without writing changes nothing",
+        {"保存配置 without Opt.txt names where the game name comes from",
          [&] { TypeInto(Find<QLineEdit>(form, "EditLoginJSkin"), "Mine.JSkin"); },
-         [&] { Click(Find<QPushButton>(form, "ButtonBuildExtraOpt")); }, ModalWatch::Close,
-         [&](const Modal&) {
-             EXPECT_EQ(Find<QLineEdit>(form, "EditLoginJSkin")->text(), "Mine.JSkin");
+         [&] { Click(Find<QPushButton>(form, "ButtonSaveInfo")); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.text.toStdString(), std::string(kCocosMsgGameNameEmpty) + "\r\n“游戏名称”" +
+                                                 SdkTextSource(TSdkText::GameName, window.State().Inputs.Record()));
+             EXPECT_TRUE(m.text.contains("Opt.txt"));
              EXPECT_TRUE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+         }},
+        {"a sample Opt.txt counts after 联运参数配置",
+         [&] { ASSERT_TRUE(fixtures::WriteSampleSdkParams(dir / "Opt.txt")); },
+         [&] { Click(Find<QPushButton>(form, "ButtonBuildExtraOpt")); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_EQ(m.title.toStdString(), "联运附加参数配置");
+             EXPECT_EQ(form.windowTitle().toStdString(), "LaunchSmithCocos v3.1 [样例游戏]");
+             EXPECT_EQ(Find<QLineEdit>(form, "EditGameList2")->text().toStdString(),
+                       "http://127.0.0.1/list-new-dev/sample-b");
+             EXPECT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+         }},
+        {"保存配置 with the sample parameters saves",
+         {},
+         [&] { Click(Find<QPushButton>(form, "ButtonSaveInfo")); },
+         {},
+         [&](const Modal&) {
+             EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+             EXPECT_NE(common::ReadWholeFile(dir / "Config.ini").value_or("").find("JSkin=Mine.JSkin"),
+                       std::string::npos);
+         }},
+    };
+    RunRows(rows);
+}
+
+// An Opt.txt without a backup list (as an editor once made one from nothing): the save names the
+// key of Opt.txt and who supplies it.
+TEST(CocosFormClicks, AnEmptyReadOnlyTextSaysWhereItsValueComesFrom)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_thin_opt");
+    const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort());
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\n");
+    ASSERT_TRUE(common::WriteOptJson(dir / "Opt.txt", Json {{"gamename", "ziru"},
+                                                            {"modlist", closed + "/list-new-dev/m"},
+                                                            {"sdkAppid", ""},
+                                                            {"sdkAppkey", ""},
+                                                            {"extraParams", Json::object()}}));
+    testsupport::CocosWindow window(dir);
+    TNewCocosPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(Find<QLineEdit>(form, "EditGameList2")->placeholderText(), S("Opt.txt中没有“modlistPlanB”"));
+    const std::vector<Row> rows {
+        {"保存配置 names modlistPlanB of Opt.txt and the SDK platform",
+         [&] { TypeInto(Find<QLineEdit>(form, "EditLoginJSkin"), "Mine.JSkin"); },
+         [&] { Click(Find<QPushButton>(form, "ButtonSaveInfo")); }, ModalWatch::Close,
+         [&](const Modal& m) {
+             EXPECT_TRUE(m.text.startsWith(S(kCocosMsgGameList2Empty)));
+             EXPECT_TRUE(m.text.contains("modlistPlanB"));
+             EXPECT_TRUE(m.text.contains(S("SDK平台")));
          }},
     };
     RunRows(rows);

@@ -12,6 +12,7 @@
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/sample_sdk_params.h"
 #include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/tables/ui/wait_for_run.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QLineEdit>
@@ -66,7 +67,7 @@ TEST(TableToolSample, AFreshProgramFolderStartsOnTheSampleAndWritesEveryTable)
 
     ModalWatch none;
     Click(tool.Button1);
-    Pump(20);
+    ASSERT_TRUE(tables_test::WaitForRun(tool));
     EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
     const QString log = tool.Memo1->toPlainText();
     EXPECT_TRUE(log.contains(S("导出完成"))) << log.toStdString();
@@ -132,6 +133,7 @@ TEST(TableToolSample, TheWindowOfTheSampleSdkSetUpOffersTheToolOnTheSample)
         shownFolder = dlg->RzButtonEdit1->text().toStdString();
         ModalWatch noBox;
         Click(dlg->Button1);
+        EXPECT_TRUE(tables_test::WaitForRun(*dlg));
         EXPECT_FALSE(noBox.Seen()) << noBox.Result().title.toStdString() << " " << noBox.Result().text.toStdString();
         log = dlg->Memo1->toPlainText();
         ModalWatch::Close(dlg);

@@ -5,6 +5,7 @@
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 #include "launcher/tables/ui/write_client_files_dlg.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/tables/ui/wait_for_run.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QFileDialog>
@@ -51,6 +52,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
          [&] { Click(tool.Button1); },
          {},
          [&](const Modal&) {
+             EXPECT_TRUE(tables_test::WaitForRun(tool));
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("导出完成")));
              EXPECT_TRUE(fs::exists(root / "prog" / "cfgData"));
          }},
@@ -63,6 +65,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
          [&] { Click(tool.Button1); },
          {},
          [&](const Modal&) {
+             EXPECT_TRUE(tables_test::WaitForRun(tool));
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("表格文件已损坏或无法读取：cfg_buff.xls")));
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("导出完成")));
              EXPECT_TRUE(tool.isVisible());

@@ -4,6 +4,8 @@
 #include "launcher/tables/ui/cfg_tool_dlg.h"
 #include "launcher/tables/ui/write_client_files_dlg.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/tables/ui/wait_for_run.h"
+#include "tests/launcher/ui/click_harness.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -71,6 +73,7 @@ TEST_F(TableDialogs, ToolStartsWithTheConfiguredFolderAndRuns)
 
     fixtures::WriteBytes(root_ / "Envir" / "ItemDescList.txt", "a\r\n");
     dlg.Button1->click();
+    ASSERT_TRUE(tables_test::WaitForRun(dlg));
     const QStringList lines = dlg.Memo1->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 18 + 4 + 1);
     EXPECT_EQ(Text(lines[0]), "表格不存在: " + state_.Settings.EnvirDataDir() + "/cfg_att_score.xls");
@@ -82,6 +85,7 @@ TEST_F(TableDialogs, ToolStartsWithTheConfiguredFolderAndRuns)
     // A folder that does not exist: a message, and the log stays as it was.
     dlg.RzButtonEdit1->setText(QString::fromStdString((root_ / "gone").string()));
     dlg.Button1->click();
+    EXPECT_FALSE(dlg.Running());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "提示信息|文件路径不存在: " + (root_ / "gone").string() + "/");
     EXPECT_EQ(dlg.Memo1->toPlainText().split(QLatin1Char('\n')), lines);
@@ -155,6 +159,7 @@ TEST_F(TableDialogs, ClientFilesDialogPicksTheEnvirFolder)
     // A later run takes the Envir folder from the data folder again.
     tool.Message = [](const std::string&, std::string_view) {};
     tool.Button1->click();
+    ASSERT_TRUE(tables_test::WaitForRun(tool));
     EXPECT_EQ(state_.Settings.EnvirDir(), (root_ / "Envir").string());
     EXPECT_EQ(SavedEnvirDir(), (root_ / "Envir").string());
 }

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_blood.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -392,10 +392,9 @@ const TPropertyTable& TDBloodCell::ClassProperties()
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
         props::RowField<TDBloodCellFields::ShowType>(),
-        props::RowField<TDControlFields::Floating>("Floating"),
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::Floating>(),
+        props::RowField<TDControlFields::FaceIndex>(),
+        props::RowField<TDControlFields::ImageLib>(),
         props::RowField<TBloodWidgetFields::boFollowHP>(),
         props::RowField<TBloodWidgetFields::boFollowMP>(),
         OrbDirection("bohorizontal"),

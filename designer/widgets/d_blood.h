@@ -21,40 +21,6 @@ using TBackCallHPMP = std::function<bool(int64_t& hp, int64_t& maxHp, int64_t& m
 // the nearest integer, halves to even; below 0 gives 0, beyond the 32-bit range saturates.
 int32_t BloodCrop(int64_t value, int64_t max, int32_t iw, int32_t ih, bool horizontal);
 
-// The fields of TBloodWidget, TDBlood and TDBloodCell, in the columns of UIFORGE_TDCONTROL_FIELDS
-// (d_control.h).
-// clang-format off
-#define UIFORGE_TBLOODWIDGET_FIELDS(F)                                                                                \
-    F(FDownX,       int32_t, 0,     Plain, SetFDownX,            NoSlot,             (),                 "")             \
-    F(FDownY,       int32_t, 0,     Plain, SetFDownY,            NoSlot,             (),                 "")             \
-    F(boFollowHP,   bool,    false, Plain, SetboFollowHP,        Kind(boFollowHP),   (GUI1100, GUI1112), "boFollowHP")   \
-    F(boFollowMP,   bool,    false, Plain, SetboFollowMP,        Kind(boFollowMP),   (GUI1110, GUI1113), "boFollowMP")   \
-    /* the orb's GUI1111 also turns its attached windows (TDBloodCell::Setbohorizontal) */                             \
-    F(bohorizontal, bool,    false, Plain, SetbohorizontalField, Kind(bohorizontal), (GUI1111),          "bohorizontal") \
-    F(Downed,       bool,    false, Plain, SetDowned,            NoSlot,             (),                 "")             \
-    F(FDragMinX,    int32_t, 0,     Plain, SetFDragMinX,         NoSlot,             (),                 "")             \
-    F(FDragMinY,    int32_t, 0,     Plain, SetFDragMinY,         NoSlot,             (),                 "")             \
-    F(FDragMaxX,    int32_t, 0,     Plain, SetFDragMaxX,         NoSlot,             (),                 "")             \
-    F(FDragMaxY,    int32_t, 0,     Plain, SetFDragMaxY,         NoSlot,             (),                 "")
-
-#define UIFORGE_TDBLOOD_FIELDS(F)                                                                                     \
-    F(DParentType, TDParentControl, TDParentControl::dpChatBotGrid, Own,   SetDParentType, Kind(DParentType), (GUI1230), "") \
-    /* plain stores; GUI1210, GUI1220 and the layout apply go through SetboFixBottom and SetboFixRight */             \
-    F(boFixBottom, bool,            false,                          Plain, SetboFixBottomField, Kind(boFixBottom), (GUI1210), "") \
-    F(boFixRight,  bool,            false,                          Plain, SetboFixRightField,  Kind(boFixRight),  (GUI1220), "") \
-    /* written by the orb */                                                                                          \
-    F(FValue,      int32_t,         0,                              Plain, SetFValue,      NoSlot,            (),        "") \
-    F(FMax,        int32_t,         0,                              Plain, SetFMax,        NoSlot,            (),        "") \
-    F(FCrop1,      int32_t,         0,                              Plain, SetFCrop1,      NoSlot,            (),        "") \
-    F(FCrop2,      int32_t,         0,                              Plain, SetFCrop2,      NoSlot,            (),        "")
-
-#define UIFORGE_TDBLOODCELL_FIELDS(F)                                                                                 \
-    F(ShowType,    TBloodCellType, TBloodCellType::bsHPMP, Plain, SetShowType,    Kind(ShowType),    (),                 "ShowType")    \
-    F(boStopDPChg, bool,           false,                  Plain, SetboStopDPChg, Kind(boStopDPChg), (GUI1114, GUI1115), "boStopDPChg") \
-    F(FHPCrop,     int32_t,        0,                      Plain, SetFHPCrop,     NoSlot,            (),                 "")            \
-    F(FMPCrop,     int32_t,        0,                      Plain, SetFMPCrop,     NoSlot,            (),                 "")
-// clang-format on
-
 // What the orb and the bar share: the press, the drag within the margins of the surface size at
 // creation, the click, and the animation layers that follow the crop.
 class TBloodWidget : public TDControl {
@@ -72,8 +38,26 @@ public:
     // The widget's own click (separate from the base's OnClick).
     TOnClickEx OnClick;
 
-    using TFieldOwner = TBloodWidget;
-    UIFORGE_TBLOODWIDGET_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TBloodWidgetFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<int32_t, TBloodWidget> FDownX {0};
+    void SetFDownX(int32_t value) { FDownX = std::move(value); }
+    TFieldValue<int32_t, TBloodWidget> FDownY {0};
+    void SetFDownY(int32_t value) { FDownY = std::move(value); }
+    TFieldValue<bool, TBloodWidget> boFollowHP {false};
+    void SetboFollowHP(bool value) { boFollowHP = std::move(value); }
+    TFieldValue<bool, TBloodWidget> boFollowMP {false};
+    void SetboFollowMP(bool value) { boFollowMP = std::move(value); }
+    // the orb's GUI1111 also turns its attached windows (TDBloodCell::Setbohorizontal)
+    TFieldValue<bool, TBloodWidget> bohorizontal {false};
+    void SetbohorizontalField(bool value) { bohorizontal = std::move(value); }
+    TFieldValue<bool, TBloodWidget> Downed {false};
+
+private:
+    TFieldValue<int32_t, TBloodWidget> FDragMinX {0};
+    TFieldValue<int32_t, TBloodWidget> FDragMinY {0};
+    TFieldValue<int32_t, TBloodWidget> FDragMaxX {0};
+    TFieldValue<int32_t, TBloodWidget> FDragMaxY {0};
 
 protected:
     // The crops of the last paint that the first and the second layer follow.
@@ -88,6 +72,13 @@ private:
     bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
     bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
+
+namespace TBloodWidgetFields {
+inline constexpr auto boFollowHP = FieldRow(&TBloodWidget::boFollowHP, "boFollowHP").At(LayoutSlots::boFollowHP).Codes(TPropCode::GUI1100, TPropCode::GUI1112).Publish();
+inline constexpr auto boFollowMP = FieldRow(&TBloodWidget::boFollowMP, "boFollowMP").At(LayoutSlots::boFollowMP).Codes(TPropCode::GUI1110, TPropCode::GUI1113).Publish();
+// the orb's GUI1111 also turns its attached windows (TDBloodCell::Setbohorizontal)
+inline constexpr auto bohorizontal = FieldRow(&TBloodWidget::bohorizontal, "bohorizontal").At(LayoutSlots::bohorizontal).Codes(TPropCode::GUI1111).Publish();
+} // namespace TBloodWidgetFields
 
 class TDBlood : public TBloodWidget {
 public:
@@ -106,13 +97,34 @@ public:
     // GUI1230: any binding but the main bar clears both fixed distances.
     void SetDParentType(TDParentControl value);
 
-    using TFieldOwner = TDBlood;
-    UIFORGE_TDBLOOD_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDBloodFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<TDParentControl, TDBlood> DParentType {TDParentControl::dpChatBotGrid};
+    // plain stores; GUI1210, GUI1220 and the layout apply go through SetboFixBottom and SetboFixRight
+    TFieldValue<bool, TDBlood> boFixBottom {false};
+    TFieldValue<bool, TDBlood> boFixRight {false};
+    void SetboFixRightField(bool value) { boFixRight = std::move(value); }
+    // written by the orb
+    TFieldValue<int32_t, TDBlood> FValue {0};
+    void SetFValue(int32_t value) { FValue = std::move(value); }
+    TFieldValue<int32_t, TDBlood> FMax {0};
+    void SetFMax(int32_t value) { FMax = std::move(value); }
+
+private:
+    TFieldValue<int32_t, TDBlood> FCrop1 {0};
+    TFieldValue<int32_t, TDBlood> FCrop2 {0};
 
 protected:
     int32_t HPCrop() const override { return FCrop1; }
     int32_t MPCrop() const override { return FCrop2; }
 };
+
+namespace TDBloodFields {
+inline constexpr auto DParentType = FieldRow(&TDBlood::DParentType, "DParentType").At(LayoutSlots::DParentType, TDParentControl::dpChatBotGrid).Codes(TPropCode::GUI1230).Through(&TDBlood::SetDParentType);
+// plain stores; GUI1210, GUI1220 and the layout apply go through SetboFixBottom and SetboFixRight
+inline constexpr auto boFixBottom = FieldRow(&TDBlood::boFixBottom, "boFixBottom").At(LayoutSlots::boFixBottom).Codes(TPropCode::GUI1210);
+inline constexpr auto boFixRight = FieldRow(&TDBlood::boFixRight, "boFixRight").At(LayoutSlots::boFixRight).Codes(TPropCode::GUI1220);
+} // namespace TDBloodFields
 
 class TDBloodCell : public TBloodWidget {
 public:
@@ -138,8 +150,14 @@ public:
 
     TBackCallHPMP BackCallHPMP;
 
-    using TFieldOwner = TDBloodCell;
-    UIFORGE_TDBLOODCELL_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDBloodCellFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<TBloodCellType, TDBloodCell> ShowType {TBloodCellType::bsHPMP};
+    void SetShowType(TBloodCellType value) { ShowType = std::move(value); }
+    TFieldValue<bool, TDBloodCell> boStopDPChg {false};
+    void SetboStopDPChg(bool value) { boStopDPChg = std::move(value); }
+    TFieldValue<int32_t, TDBloodCell> FHPCrop {0};
+    TFieldValue<int32_t, TDBloodCell> FMPCrop {0};
 
 protected:
     int32_t HPCrop() const override { return FHPCrop; }
@@ -154,5 +172,10 @@ private:
     TControlRef lWin_;
     TControlRef rWin_;
 };
+
+namespace TDBloodCellFields {
+inline constexpr auto ShowType = FieldRow(&TDBloodCell::ShowType, "ShowType").At(LayoutSlots::ShowType, TBloodCellType::bsHPMP).Publish();
+inline constexpr auto boStopDPChg = FieldRow(&TDBloodCell::boStopDPChg, "boStopDPChg").At(LayoutSlots::boStopDPChg).Codes(TPropCode::GUI1114, TPropCode::GUI1115).Publish();
+} // namespace TDBloodCellFields
 
 } // namespace uiforge

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_bottom_windows.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 #include <climits>
@@ -472,9 +472,9 @@ const TPropertyTable& TDBarWindowBase::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
         props::RowField<B::EscExit>(),
-        props::RowField<TDControlFields::ControlStyle>("ControlStyle"),
-        props::RowField<TDControlFields::Floating>("Floating"),
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::ControlStyle>(),
+        props::RowField<TDControlFields::Floating>(),
+        props::RowField<TDControlFields::ImageLib>(),
         DownedProperty(),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI3010),
@@ -486,10 +486,9 @@ const TPropertyTable& TDBarWindowBase::ClassProperties()
 namespace {
 // The published settings of the panels and the bound windows.
 #define UIFORGE_PANEL_PROPERTIES                                                                                       \
-    props::RowField<TDControlFields::Caption>("Caption"),                                                              \
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(                                     \
-            "Image", "only with a resolved image library; sizes the control to the image"),                            \
-        props::RowField<TDControlFields::OffSetX>("OffSetX"), props::RowField<TDControlFields::OffSetY>("OffSetY"),    \
+    props::RowField<TDControlFields::Caption>(),                                                              \
+        props::RowField<TDControlFields::FaceIndex>(),                                                                 \
+        props::RowField<TDControlFields::OffSetX>(), props::RowField<TDControlFields::OffSetY>(),    \
         CenterProperty("IsCenter"), FixBottomProperty("boFixBottom"), FixRightProperty("boFixRight"),                  \
         props::RowField<B::nFixBottom>(), props::RowField<B::nFixRight>(), CodeProperty(C::GUI0300),                   \
         CodeProperty(C::GUI0400), CodeProperty(C::GUI0410), CodeProperty(C::GUI0450), CodeProperty(C::GUI0460),        \
@@ -532,10 +531,9 @@ const TPropertyTable& TDChatBotGrid::ClassProperties()
 {
     namespace G = TDChatBotGridFields;
     static const TPropertyDescriptor own[] = {
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
-        props::RowField<TDControlFields::OffSetX>("OffSetX"),
-        props::RowField<TDControlFields::OffSetY>("OffSetY"),
+        props::RowField<TDControlFields::FaceIndex>(),
+        props::RowField<TDControlFields::OffSetX>(),
+        props::RowField<TDControlFields::OffSetY>(),
         CenterProperty("IsCenter"),
         FixBottomProperty("boFixBottom"),
         FixRightProperty("boFixRight"),

@@ -14,39 +14,6 @@ namespace uiforge {
 using TBackCallCenter = std::function<void(TDControl* sender, bool value)>;
 using TBackMChgTop = std::function<void(int32_t value, bool inGame)>;
 
-// The fields of the bar windows, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h). The
-// anchoring flags are plain stores; GUI3000, GUI1210 and GUI1220 and the layout apply go through the
-// classes' SetCenter, SetFixBottom and SetFixRight.
-// clang-format off
-#define UIFORGE_TDBARWINDOWBASE_FIELDS(F)                                                                             \
-    F(EscExit,     bool,    false, Plain, SetEscExit,     NoSlot,            (),        "EscExit")     \
-    F(FDownX,      int32_t, 0,     Plain, SetFDownX,      NoSlot,            (),        "")            \
-    F(FDownY,      int32_t, 0,     Plain, SetFDownY,      NoSlot,            (),        "")            \
-    F(IsCenter,    bool,    false, Plain, SetIsCenter,    Kind(IsCenter),    (GUI3000), "IsCenter")    \
-    /* anchoring of the panels, bound windows and the chat box (the bar has none) */                                 \
-    F(boFixBottom, bool,    false, Plain, SetboFixBottom, Kind(boFixBottom), (GUI1210), "boFixBottom") \
-    F(boFixRight,  bool,    false, Plain, SetboFixRight,  Kind(boFixRight),  (GUI1220), "boFixRight")  \
-    F(nFixBottom,  int32_t, 0,     Plain, SetnFixBottom,  Kind(nFixBottom),  (),        "nFixBottom")  \
-    F(nFixRight,   int32_t, 0,     Plain, SetnFixRight,   Kind(nFixRight),   (),        "nFixRight")   \
-    F(FHoverX,     int32_t, 0,     Plain, SetFHoverX,     NoSlot,            (),        "")            \
-    F(FHoverY,     int32_t, 0,     Plain, SetFHoverY,     NoSlot,            (),        "")
-
-#define UIFORGE_TDBOTBELWINDOW_FIELDS(F)                                                                              \
-    F(boFlowChatBot, bool,            true,                           Plain, SetboFlowChatBot, Kind(boFlowChatBot), (GUI1240), "boFlowChatBot") \
-    F(DParentType,   TDParentControl, TDParentControl::dpChatBotGrid, Own,   SetDParentType,   Kind(DParentType),   (GUI1230), "DParentType")
-
-#define UIFORGE_TDCHATBOTGRID_FIELDS(F)                                                                               \
-    F(CanMove,       bool,       false,              Plain, SetCanMove,       Kind(CanMove),       (GUI1201), "CanMove")       \
-    F(WidthType,     TWidthType, TWidthType::wfill,  Plain, SetWidthType,     Kind(WidthType),     (GUI1200), "WidthType")     \
-    F(AdaptiveWidth, int32_t,    0,                  Plain, SetAdaptiveWidth, Kind(AdaptiveWidth), (),        "AdaptiveWidth") \
-    /* plain stores; their published names check the range through SetMinChgH and SetMaxChgH */                     \
-    F(MinChgH,       int32_t,    0,                  Plain, SetMinChgHField,  NoSlot,              (),        "MinChgH")       \
-    F(MaxChgH,       int32_t,    0,                  Plain, SetMaxChgHField,  NoSlot,              (),        "MaxChgH")       \
-    /* where the layout put the box; the designer's preview returns it there */                                     \
-    F(HomeLeft,      int32_t,    0,                  Plain, SetHomeLeft,      NoSlot,              (),        "")              \
-    F(HomeTop,       int32_t,    0,                  Plain, SetHomeTop,       NoSlot,              (),        "")
-// clang-format on
-
 // Press, release, Esc, visibility and hover shared by the window-like widgets of the bar; each
 // class supplies its own drag step.
 class TDBarWindowBase : public TDControl {
@@ -77,8 +44,27 @@ public:
 
     TBackCallCenter BackCallCenter;
 
-    using TFieldOwner = TDBarWindowBase;
-    UIFORGE_TDBARWINDOWBASE_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDBarWindowBaseFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDBarWindowBase> EscExit {false};
+    void SetEscExit(bool value) { EscExit = std::move(value); }
+    TFieldValue<int32_t, TDBarWindowBase> FDownX {0};
+    void SetFDownX(int32_t value) { FDownX = std::move(value); }
+    TFieldValue<int32_t, TDBarWindowBase> FDownY {0};
+    void SetFDownY(int32_t value) { FDownY = std::move(value); }
+    TFieldValue<bool, TDBarWindowBase> IsCenter {false};
+    void SetIsCenter(bool value) { IsCenter = std::move(value); }
+    // anchoring of the panels, bound windows and the chat box (the bar has none)
+    TFieldValue<bool, TDBarWindowBase> boFixBottom {false};
+    void SetboFixBottom(bool value) { boFixBottom = std::move(value); }
+    TFieldValue<bool, TDBarWindowBase> boFixRight {false};
+    void SetboFixRight(bool value) { boFixRight = std::move(value); }
+    TFieldValue<int32_t, TDBarWindowBase> nFixBottom {0};
+    void SetnFixBottom(int32_t value) { nFixBottom = std::move(value); }
+    TFieldValue<int32_t, TDBarWindowBase> nFixRight {0};
+    void SetnFixRight(int32_t value) { nFixRight = std::move(value); }
+    TFieldValue<int32_t, TDBarWindowBase> FHoverX {0};
+    TFieldValue<int32_t, TDBarWindowBase> FHoverY {0};
 
 protected:
     // One drag step while the widget holds the capture and the pointer moved since FDownX, FDownY.
@@ -98,6 +84,16 @@ private:
     bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
 };
+
+namespace TDBarWindowBaseFields {
+inline constexpr auto EscExit = FieldRow(&TDBarWindowBase::EscExit, "EscExit").Publish();
+inline constexpr auto IsCenter = FieldRow(&TDBarWindowBase::IsCenter, "IsCenter").At(LayoutSlots::IsCenter).Codes(TPropCode::GUI3000).Publish();
+// anchoring of the panels, bound windows and the chat box (the bar has none)
+inline constexpr auto boFixBottom = FieldRow(&TDBarWindowBase::boFixBottom, "boFixBottom").At(LayoutSlots::boFixBottom).Codes(TPropCode::GUI1210).Publish();
+inline constexpr auto boFixRight = FieldRow(&TDBarWindowBase::boFixRight, "boFixRight").At(LayoutSlots::boFixRight).Codes(TPropCode::GUI1220).Publish();
+inline constexpr auto nFixBottom = FieldRow(&TDBarWindowBase::nFixBottom, "nFixBottom").At(LayoutSlots::nFixBottom).Publish();
+inline constexpr auto nFixRight = FieldRow(&TDBarWindowBase::nFixRight, "nFixRight").At(LayoutSlots::nFixRight).Publish();
+} // namespace TDBarWindowBaseFields
 
 class TDBotWindow : public TDBarWindowBase {
 public:
@@ -129,12 +125,20 @@ public:
     void SetFixRight(bool value) override;
     void SetDParentType(TDParentControl value);
 
-    using TFieldOwner = TDBotBelWindow;
-    UIFORGE_TDBOTBELWINDOW_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDBotBelWindowFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDBotBelWindow> boFlowChatBot {true};
+    void SetboFlowChatBot(bool value) { boFlowChatBot = std::move(value); }
+    TFieldValue<TDParentControl, TDBotBelWindow> DParentType {TDParentControl::dpChatBotGrid};
 
 protected:
     void DragStep(TShiftState shift, int32_t x, int32_t y) override;
 };
+
+namespace TDBotBelWindowFields {
+inline constexpr auto boFlowChatBot = FieldRow(&TDBotBelWindow::boFlowChatBot, "boFlowChatBot").At(LayoutSlots::boFlowChatBot).Codes(TPropCode::GUI1240).Publish();
+inline constexpr auto DParentType = FieldRow(&TDBotBelWindow::DParentType, "DParentType").At(LayoutSlots::DParentType, TDParentControl::dpChatBotGrid).Codes(TPropCode::GUI1230).Publish().Through(&TDBotBelWindow::SetDParentType);
+} // namespace TDBotBelWindowFields
 
 class TDBottom : public TDBarWindowBase {
 public:
@@ -180,8 +184,24 @@ public:
 
     TBackMChgTop BackMChgTop;
 
-    using TFieldOwner = TDChatBotGrid;
-    UIFORGE_TDCHATBOTGRID_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDChatBotGridFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDChatBotGrid> CanMove {false};
+    void SetCanMove(bool value) { CanMove = std::move(value); }
+    TFieldValue<TWidthType, TDChatBotGrid> WidthType {TWidthType::wfill};
+    void SetWidthType(TWidthType value) { WidthType = std::move(value); }
+    TFieldValue<int32_t, TDChatBotGrid> AdaptiveWidth {0};
+    void SetAdaptiveWidth(int32_t value) { AdaptiveWidth = std::move(value); }
+    // plain stores; their published names check the range through SetMinChgH and SetMaxChgH
+    TFieldValue<int32_t, TDChatBotGrid> MinChgH {0};
+    void SetMinChgHField(int32_t value) { MinChgH = std::move(value); }
+    TFieldValue<int32_t, TDChatBotGrid> MaxChgH {0};
+    void SetMaxChgHField(int32_t value) { MaxChgH = std::move(value); }
+    // where the layout put the box; the designer's preview returns it there
+    TFieldValue<int32_t, TDChatBotGrid> HomeLeft {0};
+    void SetHomeLeft(int32_t value) { HomeLeft = std::move(value); }
+    TFieldValue<int32_t, TDChatBotGrid> HomeTop {0};
+    void SetHomeTop(int32_t value) { HomeTop = std::move(value); }
 
 protected:
     void DragStep(TShiftState shift, int32_t x, int32_t y) override;
@@ -189,5 +209,14 @@ protected:
 private:
     void PaintFrame(TDXDrawCanvas& canvas);
 };
+
+namespace TDChatBotGridFields {
+inline constexpr auto CanMove = FieldRow(&TDChatBotGrid::CanMove, "CanMove").At(LayoutSlots::CanMove).Codes(TPropCode::GUI1201).Publish();
+inline constexpr auto WidthType = FieldRow(&TDChatBotGrid::WidthType, "WidthType").At(LayoutSlots::WidthType, TWidthType::wfill).Codes(TPropCode::GUI1200).Publish();
+inline constexpr auto AdaptiveWidth = FieldRow(&TDChatBotGrid::AdaptiveWidth, "AdaptiveWidth").At(LayoutSlots::AdaptiveWidth).Publish();
+// plain stores; their published names check the range through SetMinChgH and SetMaxChgH
+inline constexpr auto MinChgH = FieldRow(&TDChatBotGrid::MinChgH, "MinChgH").Publish();
+inline constexpr auto MaxChgH = FieldRow(&TDChatBotGrid::MaxChgH, "MaxChgH").Publish();
+} // namespace TDChatBotGridFields
 
 } // namespace uiforge

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_button.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include "common/text_codec.h"
 #include "designer/render/dx_canvas.h"
@@ -185,9 +185,9 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
     const int32_t th = face.Height(canvas);
     int32_t x = 0;
     switch (CapAlignment) {
-    case TAlignment::taLeftJustify: x = ToScreenX(Left) + GUI0630; break;
-    case TAlignment::taRightJustify: x = ToScreenX(Left + Width - tw) + GUI0630; break;
-    case TAlignment::taCenter: x = ToScreenX(Left) + (Width - tw) / 2 + GUI0630; break;
+    case TAlignment::taLeftJustify: x = ToScreenX(Left) + CaptionOffsetX; break;
+    case TAlignment::taRightJustify: x = ToScreenX(Left + Width - tw) + CaptionOffsetX; break;
+    case TAlignment::taCenter: x = ToScreenX(Left) + (Width - tw) / 2 + CaptionOffsetX; break;
     }
     const bool down = Pressed || StayDown;
     int32_t y = ToScreenY(Top) + (Height - th) / 2;
@@ -208,19 +208,18 @@ const TPropertyTable& TDButton::ClassProperties()
         props::RowField<TDButtonFields::ShowCaption>(),
         props::RowField<TDButtonFields::FontType>(),
         props::RowField<TDButtonFields::BoGrey>(),
-        props::RowField<TDControlFields::DFColor>("DFColor"),
-        props::RowField<TDControlFields::DFEnabledColor>("DFEnabledColor"),
-        props::RowField<TDControlFields::DFMoveColor>("DFMoveColor"),
-        props::RowField<TDControlFields::DFDownColor>("DFDownColor"),
-        props::RowField<TDControlFields::Floating>("Floating"),
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
-        props::RowField<TDControlFields::MoveIndex>("ImageMove"),
-        props::RowField<TDControlFields::DownIndex>("ImageDown"),
-        props::RowField<TDControlFields::EnaIndex>("ImageEna"),
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
-        props::RowField<TDControlFields::OffSetX>("OffSetX"),
-        props::RowField<TDControlFields::OffSetY>("OffSetY"),
+        props::RowField<TDControlFields::DFColor>(),
+        props::RowField<TDControlFields::DFEnabledColor>(),
+        props::RowField<TDControlFields::DFMoveColor>(),
+        props::RowField<TDControlFields::DFDownColor>(),
+        props::RowField<TDControlFields::Floating>(),
+        props::RowField<TDControlFields::FaceIndex>(),
+        props::RowField<TDControlFields::MoveIndex>(),
+        props::RowField<TDControlFields::DownIndex>(),
+        props::RowField<TDControlFields::EnaIndex>(),
+        props::RowField<TDControlFields::ImageLib>(),
+        props::RowField<TDControlFields::OffSetX>(),
+        props::RowField<TDControlFields::OffSetY>(),
         props::RowField<TDButtonFields::DownOff>(),
         // The screens' names for these fields.
         props::RowField<TDButtonFields::StayDown>(),
@@ -241,13 +240,13 @@ const TPropertyTable& TDButton::ClassProperties()
         CodeProperty(C::GUI0560),
         CodeProperty(C::GUI0570),
         CodeProperty(C::GUI0580),
-        props::RowCode<TDButtonFields::GUI0630, C::GUI0630>(),
+        props::RowCode<TDButtonFields::CaptionOffsetX, C::GUI0630>(),
         CodeProperty(C::GUI3010),
         CodeProperty(C::GUI3011),
-        props::RowCode<TDButtonFields::GUI3012, C::GUI3012>(),
-        props::RowCode<TDButtonFields::GUI3013, C::GUI3013>(),
+        props::RowCode<TDButtonFields::AdaptiveWidthFlag, C::GUI3012>(),
+        props::RowCode<TDButtonFields::ItemTipAlignment, C::GUI3013>(),
         CodeProperty(C::GUI3014),
-        TPropertyDescriptor {"GUI3015", TPropKind::Boolean, "Boolean", nullptr, "GUI3012",
+        TPropertyDescriptor {"GUI3015", TPropKind::Boolean, "Boolean", nullptr, "AdaptiveWidthFlag",
                              "stores the negation in the adaptive-width flag",
                              [](const TPropertyHost& h) -> TPropValue {
                                  return int64_t(static_cast<const TDButton&>(h).BoundToBareModel() ? 1 : 0);

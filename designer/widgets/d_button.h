@@ -35,26 +35,6 @@ struct TCaptionFace {
 bool ReleaseClick(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y,
                   const TOnClickSound& onClickSound, const TOnClickEx& onClick);
 
-// The fields of TDButton, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDBUTTON_FIELDS(F)                                                                                    \
-    F(ShowCaption,  bool,         false,                  Plain, SetShowCaption,  Kind(ShowCaption),        (GUI0510), "ShowCaption")      \
-    F(CapAlignment, TAlignment,   TAlignment::taCenter,   Plain, SetCapAlignment, Kind(ButtonCapAlignment), (GUI0520), "CapAlignment")     \
-    F(FontType,     TFontType,    TFontType::ftSize9,     Plain, SetFontType,     Kind(FontType),           (GUI0530), "FontType")         \
-    F(BoGrey,       bool,         false,                  Plain, SetBoGrey,       NoSlot,                   (),        "BoGrey")           \
-    F(DownOff,      int32_t,      0,                      Plain, SetDownOff,      NoSlot,                   (),        "DownOff")          \
-    F(Pressed,      bool,         false,                  Plain, SetPressed,      NoSlot,                   (),        "")                 \
-    F(LastX,        int32_t,      0,                      Plain, SetLastX,        NoSlot,                   (),        "")                 \
-    F(LastY,        int32_t,      0,                      Plain, SetLastY,        NoSlot,                   (),        "")                 \
-    /* published under the screens' name "Pressed" */                                                                \
-    F(StayDown,     bool,         false,                  Plain, SetStayDown,     NoSlot,                   (),        "Pressed")          \
-    F(CaptionShift, uint8_t,      1,                      Plain, SetCaptionShift, NoSlot,                   (),        "CaptionDownShift") \
-    /* adaptive width; GUI3015 reads and writes its negation */                                                      \
-    F(GUI3012,      bool,         false,                  Plain, SetGUI3012,      Kind(AdaptiveWidthFlag),  (GUI3012), "GUI3012")          \
-    F(GUI3013,      TAlignmentEX, TAlignmentEX::UINo,     Plain, SetGUI3013,      Kind(ItemTipAlignment),   (GUI3013), "GUI3013")          \
-    F(GUI0630,      int32_t,      0,                      Plain, SetGUI0630,      Kind(CaptionOffsetX),     (GUI0630), "GUI0630")
-// clang-format on
-
 class TDButton : public TDControl {
 public:
     explicit TDButton(TComponent* owner);
@@ -73,8 +53,8 @@ public:
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // GUI3015 reads and writes the negation of the adaptive-width flag.
-    bool BoundToBareModel() const { return !GUI3012; }
-    void SetBoundToBareModel(bool value) { SetGUI3012(!value); }
+    bool BoundToBareModel() const { return !AdaptiveWidthFlag; }
+    void SetBoundToBareModel(bool value) { SetAdaptiveWidthFlag(!value); }
 
     // The button's own click (separate from the base's OnClick, which Click() fires).
     TOnClickEx OnClick;
@@ -83,8 +63,34 @@ public:
     TDragRule DragRule() const override { return TDragRule::Button; }
     bool GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY) override;
 
-    using TFieldOwner = TDButton;
-    UIFORGE_TDBUTTON_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDButtonFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDButton> ShowCaption {false};
+    void SetShowCaption(bool value) { ShowCaption = std::move(value); }
+    TFieldValue<TAlignment, TDButton> CapAlignment {TAlignment::taCenter};
+    void SetCapAlignment(TAlignment value) { CapAlignment = std::move(value); }
+    TFieldValue<TFontType, TDButton> FontType {TFontType::ftSize9};
+    void SetFontType(TFontType value) { FontType = std::move(value); }
+    TFieldValue<bool, TDButton> BoGrey {false};
+    void SetBoGrey(bool value) { BoGrey = std::move(value); }
+    TFieldValue<int32_t, TDButton> DownOff {0};
+    void SetDownOff(int32_t value) { DownOff = std::move(value); }
+    TFieldValue<bool, TDButton> Pressed {false};
+    void SetPressed(bool value) { Pressed = std::move(value); }
+    TFieldValue<int32_t, TDButton> LastX {0};
+    TFieldValue<int32_t, TDButton> LastY {0};
+    // published under the screens' name "Pressed"
+    TFieldValue<bool, TDButton> StayDown {false};
+    void SetStayDown(bool value) { StayDown = std::move(value); }
+    TFieldValue<uint8_t, TDButton> CaptionShift {1};
+    void SetCaptionShift(uint8_t value) { CaptionShift = std::move(value); }
+    // adaptive width; GUI3015 reads and writes its negation
+    TFieldValue<bool, TDButton> AdaptiveWidthFlag {false};
+    void SetAdaptiveWidthFlag(bool value) { AdaptiveWidthFlag = std::move(value); }
+    TFieldValue<TAlignmentEX, TDButton> ItemTipAlignment {TAlignmentEX::UINo};
+    void SetItemTipAlignment(TAlignmentEX value) { ItemTipAlignment = std::move(value); }
+    TFieldValue<int32_t, TDButton> CaptionOffsetX {0};
+    void SetCaptionOffsetX(int32_t value) { CaptionOffsetX = std::move(value); }
 
 protected:
     void PaintCaption(TDXDrawCanvas& canvas);
@@ -95,5 +101,20 @@ private:
     bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
+
+namespace TDButtonFields {
+inline constexpr auto ShowCaption = FieldRow(&TDButton::ShowCaption, "ShowCaption").At(LayoutSlots::ShowCaption).Codes(TPropCode::GUI0510).Publish();
+inline constexpr auto CapAlignment = FieldRow(&TDButton::CapAlignment, "CapAlignment").At(LayoutSlots::ButtonCapAlignment, TAlignment::taCenter).Codes(TPropCode::GUI0520).Publish();
+inline constexpr auto FontType = FieldRow(&TDButton::FontType, "FontType").At(LayoutSlots::FontType, TFontType::ftSize9).Codes(TPropCode::GUI0530).Publish();
+inline constexpr auto BoGrey = FieldRow(&TDButton::BoGrey, "BoGrey").Publish();
+inline constexpr auto DownOff = FieldRow(&TDButton::DownOff, "DownOff").Publish();
+// published under the screens' name "Pressed"
+inline constexpr auto StayDown = FieldRow(&TDButton::StayDown, "StayDown").Publish("Pressed");
+inline constexpr auto CaptionShift = FieldRow(&TDButton::CaptionShift, "CaptionShift").Publish("CaptionDownShift");
+// adaptive width; GUI3015 reads and writes its negation
+inline constexpr auto AdaptiveWidthFlag = FieldRow(&TDButton::AdaptiveWidthFlag, "AdaptiveWidthFlag").At(LayoutSlots::AdaptiveWidthFlag).Codes(TPropCode::GUI3012);
+inline constexpr auto ItemTipAlignment = FieldRow(&TDButton::ItemTipAlignment, "ItemTipAlignment").At(LayoutSlots::ItemTipAlignment, TAlignmentEX::UINo).Codes(TPropCode::GUI3013);
+inline constexpr auto CaptionOffsetX = FieldRow(&TDButton::CaptionOffsetX, "CaptionOffsetX").At(LayoutSlots::CaptionOffsetX).Codes(TPropCode::GUI0630);
+} // namespace TDButtonFields
 
 } // namespace uiforge

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_check_box.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 
@@ -155,23 +155,22 @@ const TPropertyTable& TDCheckBox::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::DFColor>("DFColor"),
-        props::RowField<TDControlFields::DFEnabledColor>("DFEnabledColor"),
-        props::RowField<TDControlFields::DFMoveColor>("DFMoveColor"),
-        props::RowField<TDControlFields::DFDownColor>("DFDownColor"),
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::DFColor>(),
+        props::RowField<TDControlFields::DFEnabledColor>(),
+        props::RowField<TDControlFields::DFMoveColor>(),
+        props::RowField<TDControlFields::DFDownColor>(),
+        props::RowField<TDControlFields::FaceIndex>(),
         // Through the fields' setters like every other class: a new library drops the one resolved
         // before, a new caption is measured again.
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
-        props::RowField<TDControlFields::Caption>("Caption"),
+        props::RowField<TDControlFields::ImageLib>(),
+        props::RowField<TDControlFields::Caption>(),
         props::RowField<TDCheckBoxFields::Checked>(),
         props::RowField<TDCheckBoxFields::FontSpace>(),
         props::RowField<TDCheckBoxFields::OffsetLeft>(),
         props::RowField<TDCheckBoxFields::OffsetTop>(),
         props::RowField<TDCheckBoxFields::FontType>(),
-        props::RowField<TDControlFields::OffSetX>("OffSetX"),
-        props::RowField<TDControlFields::OffSetY>("OffSetY"),
+        props::RowField<TDControlFields::OffSetX>(),
+        props::RowField<TDControlFields::OffSetY>(),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),

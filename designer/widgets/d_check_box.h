@@ -9,20 +9,6 @@
 
 namespace uiforge {
 
-// The fields of TDCheckBox, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDCHECKBOX_FIELDS(F)                                                                                  \
-    F(Checked,       bool,      false,              Plain, SetChecked,       Kind(Checked),    (GUI0900), "Checked")    \
-    /* gap between image and caption */                                                                              \
-    F(FontSpace,     int32_t,   3,                  Plain, SetFontSpace,     NoSlot,           (),        "FontSpace")  \
-    /* caption size, measured with the canvas font at the paint after a caption change */                            \
-    F(CaptionWidth,  int32_t,   0,                  Plain, SetCaptionWidth,  NoSlot,           (),        "")           \
-    F(CaptionHeight, int32_t,   0,                  Plain, SetCaptionHeight, NoSlot,           (),        "")           \
-    F(OffsetLeft,    int32_t,   0,                  Plain, SetOffsetLeft,    Kind(OffsetLeft), (GUI0630), "OffsetLeft") \
-    F(OffsetTop,     int32_t,   0,                  Plain, SetOffsetTop,     Kind(OffsetTop),  (GUI0631), "OffsetTop")  \
-    F(FontType,      TFontType, TFontType::ftSize9, Plain, SetFontType,      NoSlot,           (GUI0530), "FontType")
-// clang-format on
-
 class TDCheckBox : public TDControl {
 public:
     explicit TDCheckBox(TComponent* owner);
@@ -47,8 +33,22 @@ public:
     TOnClickEx OnClick;
     TOnClick OnChange;
 
-    using TFieldOwner = TDCheckBox;
-    UIFORGE_TDCHECKBOX_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDCheckBoxFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDCheckBox> Checked {false};
+    void SetChecked(bool value) { Checked = std::move(value); }
+    // gap between image and caption
+    TFieldValue<int32_t, TDCheckBox> FontSpace {3};
+    void SetFontSpace(int32_t value) { FontSpace = std::move(value); }
+    // caption size, measured with the canvas font at the paint after a caption change
+    TFieldValue<int32_t, TDCheckBox> CaptionWidth {0};
+    TFieldValue<int32_t, TDCheckBox> CaptionHeight {0};
+    TFieldValue<int32_t, TDCheckBox> OffsetLeft {0};
+    void SetOffsetLeft(int32_t value) { OffsetLeft = std::move(value); }
+    TFieldValue<int32_t, TDCheckBox> OffsetTop {0};
+    void SetOffsetTop(int32_t value) { OffsetTop = std::move(value); }
+    TFieldValue<TFontType, TDCheckBox> FontType {TFontType::ftSize9};
+    void SetFontType(TFontType value) { FontType = std::move(value); }
 
 private:
 private:
@@ -57,5 +57,14 @@ private:
     bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
+
+namespace TDCheckBoxFields {
+inline constexpr auto Checked = FieldRow(&TDCheckBox::Checked, "Checked").At(LayoutSlots::Checked).Codes(TPropCode::GUI0900).Publish();
+// gap between image and caption
+inline constexpr auto FontSpace = FieldRow(&TDCheckBox::FontSpace, "FontSpace").Publish();
+inline constexpr auto OffsetLeft = FieldRow(&TDCheckBox::OffsetLeft, "OffsetLeft").At(LayoutSlots::OffsetLeft).Codes(TPropCode::GUI0630).Publish();
+inline constexpr auto OffsetTop = FieldRow(&TDCheckBox::OffsetTop, "OffsetTop").At(LayoutSlots::OffsetTop).Codes(TPropCode::GUI0631).Publish();
+inline constexpr auto FontType = FieldRow(&TDCheckBox::FontType, "FontType").Codes(TPropCode::GUI0530).Publish();
+} // namespace TDCheckBoxFields
 
 } // namespace uiforge

@@ -13,19 +13,6 @@ namespace uiforge {
 
 class TDUpDown;
 
-// The fields of TDComboBox, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDCOMBOBOX_FIELDS(F)                                                                                  \
-    F(ItemIndex,   int32_t, -1, Own,   SetItemIndex,        NoSlot, (), "ItemIndex")  \
-    F(ShowCount,   int32_t, 5,  Own,   SetShowCount,        NoSlot, (), "ShowCount")  \
-    /* a plain store; its published name sets FListHeight too (SetShowHeight) */                                     \
-    F(ShowHeight,  int32_t, 18, Plain, SetShowHeightField,  NoSlot, (), "ShowHeight") \
-    F(FListHeight, int32_t, 0,  Plain, SetFListHeight,      NoSlot, (), "")           \
-    F(FListWidth,  int32_t, 0,  Plain, SetFListWidth,       NoSlot, (), "")           \
-    F(FHoverX,     int32_t, 0,  Plain, SetFHoverX,          NoSlot, (), "")           \
-    F(FHoverY,     int32_t, 0,  Plain, SetFHoverY,          NoSlot, (), "")
-// clang-format on
-
 class TDComboBox : public TDEdit {
 public:
     explicit TDComboBox(TComponent* owner);
@@ -66,8 +53,17 @@ public:
     bool ListOpen() const { return HoldsMouseFocus(); }
     TDUpDown* UpDown() const { return FUpDown; }
 
-    using TFieldOwner = TDComboBox;
-    UIFORGE_TDCOMBOBOX_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDComboBoxFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<int32_t, TDComboBox> ItemIndex {-1};
+    TFieldValue<int32_t, TDComboBox> ShowCount {5};
+    // a plain store; its published name sets FListHeight too (SetShowHeight)
+    TFieldValue<int32_t, TDComboBox> ShowHeight {18};
+    void SetShowHeightField(int32_t value) { ShowHeight = std::move(value); }
+    TFieldValue<int32_t, TDComboBox> FListHeight {0};
+    TFieldValue<int32_t, TDComboBox> FListWidth {0};
+    TFieldValue<int32_t, TDComboBox> FHoverX {0};
+    TFieldValue<int32_t, TDComboBox> FHoverY {0};
 
 private:
     // The class's answer once the edit (or the up-down) has answered `handled`.
@@ -84,5 +80,12 @@ private:
     std::vector<std::string> item_;
     std::vector<int32_t> objects_;
 };
+
+namespace TDComboBoxFields {
+inline constexpr auto ItemIndex = FieldRow(&TDComboBox::ItemIndex, "ItemIndex").Publish().Through(&TDComboBox::SetItemIndex);
+inline constexpr auto ShowCount = FieldRow(&TDComboBox::ShowCount, "ShowCount").Publish().Through(&TDComboBox::SetShowCount);
+// a plain store; its published name sets FListHeight too (SetShowHeight)
+inline constexpr auto ShowHeight = FieldRow(&TDComboBox::ShowHeight, "ShowHeight").Publish();
+} // namespace TDComboBoxFields
 
 } // namespace uiforge

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_control.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -977,9 +977,9 @@ const TPropertyTable& TDControl::ClassProperties()
     using props::Field;
     static const TPropertyDescriptor own[] = {
         CodeProperty(TPropCode::GUI0100),
-        props::RowField<TDControlFields::EnableFocus>("EnableFocus"),
-        props::RowField<TDControlFields::HaveSrcImage>("HaveSrcImage"),
-        props::RowField<TDControlFields::ControlStyle>("ControlStyle"),
+        props::RowField<TDControlFields::EnableFocus>(),
+        props::RowField<TDControlFields::HaveSrcImage>(),
+        props::RowField<TDControlFields::ControlStyle>(),
         ObjectProperty<&TDControl::BaseImage>("BaseImage", "TBaseImage"),
         ObjectProperty<&TDControl::AniImage>("AniImage", "TAniImage"),
         ObjectProperty<&TDControl::SizeGrid>("SizeGrid", "TSizeGrid"),

@@ -18,6 +18,7 @@
 #include "designer/render/hge_types.h"
 #include "designer/widgets/component.h"
 #include "designer/widgets/field_value.h"
+#include "designer/widgets/field_row.h"
 #include "designer/widgets/d_win_manager.h"
 #include "designer/widgets/val_unit.h"
 #include "designer/widgets/widget_types.h"
@@ -91,92 +92,6 @@ struct TControlFont {
 };
 
 using TColor = uint32_t; // $BBGGRR
-
-// The fields of TDControl, each declared once, in the system's order. Columns:
-//   field, type, initial value,
-//   setter: Plain (a plain store, generated under the given name), Own (written by the class, with
-//           its side effect) or None (no setter: the control makes and keeps the object itself),
-//   layout slot: Common(slot) in the record's common part, Kind(slot) bound by the classes of the
-//           kinds that store it (layout_binding.cpp), NoSlot,
-//   GUI codes that edit the field in the inspector,
-//   published name (scripts and the property tables; empty: not published by name).
-// Setters with other effects (SetLeft and SetAnchorPointX keep the anchor, SetScale resizes,
-// SetFaceImage fits the image) are operations on top of the fields, not the fields' setters.
-// clang-format off
-#define UIFORGE_TDCONTROL_FIELDS(F)                                                                                   \
-    F(Left,              int32_t,                      0,           Plain, SetDrawLeft,         Common(Left),        (),                 "")                  \
-    F(Top,               int32_t,                      0,           Plain, SetDrawTop,          Common(Top),         (),                 "")                  \
-    F(Width,             int32_t,                      80,          Plain, SetDrawWidth,        Common(Width),       (),                 "")                  \
-    F(Height,            int32_t,                      24,          Plain, SetDrawHeight,       Common(Height),      (),                 "")                  \
-    F(AnchorPointX,      double,                       0.0,         Plain, SetAnchorPointXField,    NoSlot,              (),                 "")                  \
-    F(AnchorPointY,      double,                       1.0,         Plain, SetAnchorPointYField,    NoSlot,              (),                 "")                  \
-    F(ParentName,        std::string,                  std::string(),          Plain, SetParentName,       Common(ParentName),  (),                 "")                  \
-    F(ShowName,          std::string,                  std::string(),          Plain, SetShowName,         Common(ShowName),    (),                 "")                  \
-    F(Caption,           std::string,                  std::string(),          Own,   SetCaption,          Common(Caption),     (GUI0500),          "Caption")           \
-    F(DParent,           TDControl*,                   nullptr,     Plain, SetDParent,          NoSlot,              (),                 "")                  \
-    F(ReadOnly,          bool,                         false,       Plain, SetReadOnly,         NoSlot,              (),                 "")                  \
-    F(MouseFocus,        bool,                         true,        Plain, SetMouseFocusFlag,   NoSlot,              (),                 "")                  \
-    F(KeyFocus,          bool,                         false,       Plain, SetKeyFocus,         NoSlot,              (),                 "")                  \
-    F(LoseFocusOnClick,  bool,                         false,       Plain, SetLoseFocusOnClick, NoSlot,              (),                 "")                  \
-    F(EnableFocus,       bool,                         false,       Plain, SetEnableFocus,      NoSlot,              (),                 "EnableFocus")       \
-    F(WheelDControl,     TControlRef,                  TControlRef(),          Plain, SetWheelDControl,    NoSlot,              (),                 "")                  \
-    F(IsMouseOut,        bool,                         true,        Plain, SetIsMouseOut,       NoSlot,              (),                 "")                  \
-    F(CaptionChanged,    bool,                         false,       Plain, SetCaptionChanged,   NoSlot,              (),                 "")                  \
-    F(AppendData,        void*,                        nullptr,     Plain, SetAppendData,       NoSlot,              (),                 "")                  \
-    F(DFColor,           TColor,                       0xC5D2BD,    Plain, SetDFColor,          Common(DFColor),     (GUI0550),          "DFColor")           \
-    F(DFMoveColor,       TColor,                       0xC5D2BD,    Plain, SetDFMoveColor,      Common(DFMoveColor), (GUI0560),          "DFMoveColor")       \
-    F(DFEnabledColor,    TColor,                       0xC5D2BD,    Plain, SetDFEnabledColor,   Common(DFEnabledColor), (GUI0580, GUI0600), "DFEnabledColor") \
-    F(DFDownColor,       TColor,                       0xFFFFFF,    Plain, SetDFDownColor,      Common(DFDownColor), (GUI0570),          "DFDownColor")       \
-    F(DFBackColor,       TColor,                       0x000008,    Plain, SetDFBackColor,      Common(DFBackColor), (GUI0601, GUI0609), "DFBackColor")       \
-    F(Font,              TControlFont,                 TControlFont(),          Plain, SetFont,             NoSlot,              (),                 "")                  \
-    F(BaseVal,           std::unique_ptr<TBaseVal>,    nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(OffSetX,           int32_t,                      0,           Plain, SetOffSetX,          Common(OffSetX),     (GUI0450),          "OffSetX")           \
-    F(OffSetY,           int32_t,                      0,           Plain, SetOffSetY,          Common(OffSetY),     (GUI0460),          "OffSetY")           \
-    F(ControlKind,       uint8_t,                      0,           Plain, SetControlKind,      Common(ControlKind), (),                 "")                  \
-    F(ImageLib,          TImageLib,                    TImageLib::csNone, Own, SetImageLib,     Common(ImageLib),    (GUI0400),          "ImageLib")          \
-    F(FaceIndex,         int32_t,                      -1,          Plain, SetFaceIndex,        Common(FaceIndex),   (),                 "")                  \
-    F(DownIndex,         int32_t,                      -1,          Plain, SetDownIndex,        Common(DownIndex),   (GUI0430, GUI1121), "ImageDown")         \
-    F(MoveIndex,         int32_t,                      -1,          Plain, SetMoveIndex,        Common(MoveIndex),   (GUI0420, GUI1120), "ImageMove")         \
-    F(EnaIndex,          int32_t,                      -1,          Plain, SetEnaIndex,         Common(EnaIndex),    (GUI0440),          "ImageEna")          \
-    F(Floating,          bool,                         true,        Plain, SetFloating,         Common(Floating),    (GUI3010),          "Floating")          \
-    F(ImageVal,          std::unique_ptr<TImageVal>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(ImageVal1,         std::unique_ptr<TImageVal>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(ImageVal2,         std::unique_ptr<TImageVal>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(HaveSrcImage,      bool,                         false,       Plain, SetHaveSrcImage,     NoSlot,              (),                 "HaveSrcImage")      \
-    F(BaseImage,         std::unique_ptr<TBaseImage>,  nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(AniImage,          std::unique_ptr<TAniImage>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(SizeGrid,          std::unique_ptr<TSizeGrid>,   nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(Slice9,            std::unique_ptr<TSlice9>,     nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(IsClip,            bool,                         false,       Plain, SetIsClip,           NoSlot,              (),                 "IsClip")            \
-    F(ClipRect,          TRect,                        TRect(),          Plain, SetClipRect,         NoSlot,              (),                 "")                  \
-    F(Penetrate,         bool,                         false,       Plain, SetPenetrate,        NoSlot,              (),                 "")                  \
-    F(OverSpread,        bool,                         false,       Plain, SetOverSpread,       Kind(OverSpread),    (GUI3011),          "")                  \
-    F(Scale,             double,                       1.0,         Plain, SetScaleField,       NoSlot,              (),                 "")                  \
-    F(PercentXYFlag,     bool,                         false,       Plain, SetPercentXYFlag,    NoSlot,              (),                 "")                  \
-    F(PercentX,          double,                       0.0,         Plain, SetPercentX,         NoSlot,              (),                 "")                  \
-    F(PercentY,          double,                       0.0,         Plain, SetPercentY,         NoSlot,              (),                 "")                  \
-    F(ControlStyle,      TDControlStyle,               TDControlStyle::dsNone, Plain, SetControlStyle, NoSlot,      (),                 "ControlStyle")      \
-    F(ReleaseAppendData, bool,                         false,       Plain, SetReleaseAppendData, NoSlot,             (),                 "")                  \
-    F(GameVisible,       bool,                         true,        Plain, SetGameVisible,      Common(GameVisible), (GUI3020),          "")                  \
-    F(GUI3014,           TGuiItemTip,                  TGuiItemTip::tipNo, Plain, SetGUI3014,   Kind(ItemTipSection), (GUI3014),         "")                  \
-    F(ItemTipGap,        int32_t,                      0,           Plain, SetItemTipGap,       Kind(ItemTipGap),    (),                 "")                  \
-    F(LuaBase,           std::unique_ptr<TLuaBaseVal>, nullptr,     None,  -,                   NoSlot,              (),                 "")                  \
-    F(SliceFlag,         bool,                         false,       Plain, SetSliceFlag,        NoSlot,              (),                 "")                  \
-    F(SliceL,            int32_t,                      0,           Plain, SetSliceL,           Kind(SliceL),        (GUI0471),          "SliceL")            \
-    F(SliceR,            int32_t,                      0,           Plain, SetSliceR,           Kind(SliceR),        (GUI0473),          "SliceR")            \
-    F(SliceT,            int32_t,                      0,           Plain, SetSliceT,           Kind(SliceT),        (GUI0472),          "SliceT")            \
-    F(SliceB,            int32_t,                      0,           Plain, SetSliceB,           Kind(SliceB),        (GUI0474),          "SliceB")            \
-    F(DesignMarked,      bool,                         false,       Plain, SetDesignMarked,     NoSlot,              (),                 "")                  \
-    F(Visible,           bool,                         true,        Own,   SetVisible,          NoSlot,              (GUI3030),          "")                  \
-    F(Enabled,           bool,                         true,        Plain, SetEnabled,          NoSlot,              (),                 "")                  \
-    F(ClickSound,        TClickSound,                  TClickSound::csNone, Plain, SetClickSound, NoSlot,            (),                 "ClickSound")        \
-    F(IsBackground,      bool,                         false,       Plain, SetIsBackground,     NoSlot,              (),                 "")                  \
-    /* Hiding the control takes it out of its parent's children and frees it. */                                    \
-    F(AutoFree,          bool,                         false,       Plain, SetAutoFree,         NoSlot,              (),                 "")                  \
-    F(Children,          std::vector<TDControl*>,      std::vector<TDControl*>(),          None,  -,                   NoSlot,              (),                 "")                  \
-    F(Images,            TImageSource*,                nullptr,     Plain, SetImages,           NoSlot,              (),                 "")                  \
-    F(BackgroundHandled, bool,                         false,       Plain, SetBackgroundHandled, NoSlot,             (),                 "")
-// clang-format on
 
 class TDControl : public TComponent {
 public:
@@ -375,9 +290,136 @@ public:
     TOnEscClose OnEscClose;
     TGetImageLib OnGetImageLib;
 
-    // ---- fields: read by everyone, written through their setters (see UIFORGE_TDCONTROL_FIELDS) ----
-    using TFieldOwner = TDControl;
-    UIFORGE_TDCONTROL_FIELDS(UIFORGE_FIELD_MEMBER)
+        // ---- fields: read by everyone, written by the class; TDControlFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<int32_t, TDControl> Left {0};
+    void SetDrawLeft(int32_t value) { Left = std::move(value); }
+    TFieldValue<int32_t, TDControl> Top {0};
+    void SetDrawTop(int32_t value) { Top = std::move(value); }
+    TFieldValue<int32_t, TDControl> Width {80};
+    void SetDrawWidth(int32_t value) { Width = std::move(value); }
+    TFieldValue<int32_t, TDControl> Height {24};
+    void SetDrawHeight(int32_t value) { Height = std::move(value); }
+    TFieldValue<double, TDControl> AnchorPointX {0.0};
+    TFieldValue<double, TDControl> AnchorPointY {1.0};
+    void SetAnchorPointYField(double value) { AnchorPointY = std::move(value); }
+    TFieldValue<std::string, TDControl> ParentName {std::string()};
+    void SetParentName(std::string value) { ParentName = std::move(value); }
+    TFieldValue<std::string, TDControl> ShowName {std::string()};
+    void SetShowName(std::string value) { ShowName = std::move(value); }
+    TFieldValue<std::string, TDControl> Caption {std::string()};
+    TFieldValue<TDControl*, TDControl> DParent {nullptr};
+    void SetDParent(TDControl* value) { DParent = std::move(value); }
+    TFieldValue<bool, TDControl> ReadOnly {false};
+    void SetReadOnly(bool value) { ReadOnly = std::move(value); }
+    TFieldValue<bool, TDControl> MouseFocus {true};
+    void SetMouseFocusFlag(bool value) { MouseFocus = std::move(value); }
+    TFieldValue<bool, TDControl> KeyFocus {false};
+    void SetKeyFocus(bool value) { KeyFocus = std::move(value); }
+    TFieldValue<bool, TDControl> LoseFocusOnClick {false};
+    void SetLoseFocusOnClick(bool value) { LoseFocusOnClick = std::move(value); }
+    TFieldValue<bool, TDControl> EnableFocus {false};
+    void SetEnableFocus(bool value) { EnableFocus = std::move(value); }
+    TFieldValue<TControlRef, TDControl> WheelDControl {TControlRef()};
+    void SetWheelDControl(TControlRef value) { WheelDControl = std::move(value); }
+    TFieldValue<bool, TDControl> IsMouseOut {true};
+    void SetIsMouseOut(bool value) { IsMouseOut = std::move(value); }
+    TFieldValue<bool, TDControl> CaptionChanged {false};
+    void SetCaptionChanged(bool value) { CaptionChanged = std::move(value); }
+    TFieldValue<void*, TDControl> AppendData {nullptr};
+    void SetAppendData(void* value) { AppendData = std::move(value); }
+    TFieldValue<TColor, TDControl> DFColor {0xC5D2BD};
+    void SetDFColor(TColor value) { DFColor = std::move(value); }
+    TFieldValue<TColor, TDControl> DFMoveColor {0xC5D2BD};
+    void SetDFMoveColor(TColor value) { DFMoveColor = std::move(value); }
+    TFieldValue<TColor, TDControl> DFEnabledColor {0xC5D2BD};
+    void SetDFEnabledColor(TColor value) { DFEnabledColor = std::move(value); }
+    TFieldValue<TColor, TDControl> DFDownColor {0xFFFFFF};
+    void SetDFDownColor(TColor value) { DFDownColor = std::move(value); }
+    TFieldValue<TColor, TDControl> DFBackColor {0x000008};
+    void SetDFBackColor(TColor value) { DFBackColor = std::move(value); }
+    TFieldValue<TControlFont, TDControl> Font {TControlFont()};
+    void SetFont(TControlFont value) { Font = std::move(value); }
+    TFieldValue<std::unique_ptr<TBaseVal>, TDControl> BaseVal {nullptr};
+    TFieldValue<int32_t, TDControl> OffSetX {0};
+    void SetOffSetX(int32_t value) { OffSetX = std::move(value); }
+    TFieldValue<int32_t, TDControl> OffSetY {0};
+    void SetOffSetY(int32_t value) { OffSetY = std::move(value); }
+    TFieldValue<uint8_t, TDControl> ControlKind {0};
+    void SetControlKind(uint8_t value) { ControlKind = std::move(value); }
+    TFieldValue<TImageLib, TDControl> ImageLib {TImageLib::csNone};
+    TFieldValue<int32_t, TDControl> FaceIndex {-1};
+    void SetFaceIndex(int32_t value) { FaceIndex = std::move(value); }
+    TFieldValue<int32_t, TDControl> DownIndex {-1};
+    void SetDownIndex(int32_t value) { DownIndex = std::move(value); }
+    TFieldValue<int32_t, TDControl> MoveIndex {-1};
+    void SetMoveIndex(int32_t value) { MoveIndex = std::move(value); }
+    TFieldValue<int32_t, TDControl> EnaIndex {-1};
+    void SetEnaIndex(int32_t value) { EnaIndex = std::move(value); }
+    TFieldValue<bool, TDControl> Floating {true};
+    void SetFloating(bool value) { Floating = std::move(value); }
+    TFieldValue<std::unique_ptr<TImageVal>, TDControl> ImageVal {nullptr};
+    TFieldValue<std::unique_ptr<TImageVal>, TDControl> ImageVal1 {nullptr};
+    TFieldValue<std::unique_ptr<TImageVal>, TDControl> ImageVal2 {nullptr};
+    TFieldValue<bool, TDControl> HaveSrcImage {false};
+    TFieldValue<std::unique_ptr<TBaseImage>, TDControl> BaseImage {nullptr};
+    TFieldValue<std::unique_ptr<TAniImage>, TDControl> AniImage {nullptr};
+    TFieldValue<std::unique_ptr<TSizeGrid>, TDControl> SizeGrid {nullptr};
+    TFieldValue<std::unique_ptr<TSlice9>, TDControl> Slice9 {nullptr};
+    TFieldValue<bool, TDControl> IsClip {false};
+    void SetIsClip(bool value) { IsClip = std::move(value); }
+    TFieldValue<TRect, TDControl> ClipRect {TRect()};
+    TFieldValue<bool, TDControl> Penetrate {false};
+    void SetPenetrate(bool value) { Penetrate = std::move(value); }
+    TFieldValue<bool, TDControl> OverSpread {false};
+    void SetOverSpread(bool value) { OverSpread = std::move(value); }
+    TFieldValue<double, TDControl> Scale {1.0};
+    void SetScaleField(double value) { Scale = std::move(value); }
+    TFieldValue<bool, TDControl> PercentXYFlag {false};
+    void SetPercentXYFlag(bool value) { PercentXYFlag = std::move(value); }
+    TFieldValue<double, TDControl> PercentX {0.0};
+    void SetPercentX(double value) { PercentX = std::move(value); }
+    TFieldValue<double, TDControl> PercentY {0.0};
+    void SetPercentY(double value) { PercentY = std::move(value); }
+    TFieldValue<TDControlStyle, TDControl> ControlStyle {TDControlStyle::dsNone};
+    void SetControlStyle(TDControlStyle value) { ControlStyle = std::move(value); }
+    TFieldValue<bool, TDControl> GameVisible {true};
+    void SetGameVisible(bool value) { GameVisible = std::move(value); }
+    TFieldValue<TGuiItemTip, TDControl> ItemTipSection {TGuiItemTip::tipNo};
+    void SetItemTipSection(TGuiItemTip value) { ItemTipSection = std::move(value); }
+    TFieldValue<int32_t, TDControl> ItemTipGap {0};
+    void SetItemTipGap(int32_t value) { ItemTipGap = std::move(value); }
+    TFieldValue<std::unique_ptr<TLuaBaseVal>, TDControl> LuaBase {nullptr};
+    TFieldValue<bool, TDControl> SliceFlag {false};
+    void SetSliceFlag(bool value) { SliceFlag = std::move(value); }
+    TFieldValue<int32_t, TDControl> SliceL {0};
+    void SetSliceL(int32_t value) { SliceL = std::move(value); }
+    TFieldValue<int32_t, TDControl> SliceR {0};
+    void SetSliceR(int32_t value) { SliceR = std::move(value); }
+    TFieldValue<int32_t, TDControl> SliceT {0};
+    void SetSliceT(int32_t value) { SliceT = std::move(value); }
+    TFieldValue<int32_t, TDControl> SliceB {0};
+    void SetSliceB(int32_t value) { SliceB = std::move(value); }
+    TFieldValue<bool, TDControl> DesignMarked {false};
+    void SetDesignMarked(bool value) { DesignMarked = std::move(value); }
+    TFieldValue<bool, TDControl> Visible {true};
+    TFieldValue<bool, TDControl> Enabled {true};
+    void SetEnabled(bool value) { Enabled = std::move(value); }
+    TFieldValue<TClickSound, TDControl> ClickSound {TClickSound::csNone};
+    void SetClickSound(TClickSound value) { ClickSound = std::move(value); }
+    TFieldValue<bool, TDControl> IsBackground {false};
+    void SetIsBackground(bool value) { IsBackground = std::move(value); }
+    // Hiding the control takes it out of its parent's children and frees it.
+    TFieldValue<bool, TDControl> AutoFree {false};
+    void SetAutoFree(bool value) { AutoFree = std::move(value); }
+    TFieldValue<std::vector<TDControl*>, TDControl> Children {std::vector<TDControl*>()};
+    TFieldValue<TImageSource*, TDControl> Images {nullptr};
+    void SetImages(TImageSource* value) { Images = std::move(value); }
+    TFieldValue<bool, TDControl> BackgroundHandled {false};
+    void SetBackgroundHandled(bool value) { BackgroundHandled = std::move(value); }
+
+private:
+    TFieldValue<bool, TDControl> ReleaseAppendData {false};
 
 protected:
     // For a class that decides about the pointer itself (see DecidesPointer).
@@ -438,6 +480,49 @@ private:
     // Set while the control is a top-level control that belongs to a window manager.
     TDWinManager* manager_ = nullptr;
 };
+
+namespace TDControlFields {
+inline constexpr auto Left = FieldRow(&TDControl::Left, "Left").AtCommon(LayoutSlots::Left);
+inline constexpr auto Top = FieldRow(&TDControl::Top, "Top").AtCommon(LayoutSlots::Top);
+inline constexpr auto Width = FieldRow(&TDControl::Width, "Width").AtCommon(LayoutSlots::Width);
+inline constexpr auto Height = FieldRow(&TDControl::Height, "Height").AtCommon(LayoutSlots::Height);
+inline constexpr auto ParentName = FieldRow(&TDControl::ParentName, "ParentName").AtCommon(LayoutSlots::ParentName);
+inline constexpr auto ShowName = FieldRow(&TDControl::ShowName, "ShowName").AtCommon(LayoutSlots::ShowName);
+inline constexpr auto Caption = FieldRow(&TDControl::Caption, "Caption").AtCommon(LayoutSlots::Caption).Codes(TPropCode::GUI0500).Publish().Through(&TDControl::SetCaption);
+inline constexpr auto EnableFocus = FieldRow(&TDControl::EnableFocus, "EnableFocus").Publish();
+inline constexpr auto DFColor = FieldRow(&TDControl::DFColor, "DFColor").AtCommon(LayoutSlots::DFColor).Codes(TPropCode::GUI0550).Publish().Color();
+inline constexpr auto DFMoveColor = FieldRow(&TDControl::DFMoveColor, "DFMoveColor").AtCommon(LayoutSlots::DFMoveColor).Codes(TPropCode::GUI0560).Publish().Color();
+inline constexpr auto DFEnabledColor = FieldRow(&TDControl::DFEnabledColor, "DFEnabledColor").AtCommon(LayoutSlots::DFEnabledColor).Codes(TPropCode::GUI0580, TPropCode::GUI0600).Publish().Color();
+inline constexpr auto DFDownColor = FieldRow(&TDControl::DFDownColor, "DFDownColor").AtCommon(LayoutSlots::DFDownColor).Codes(TPropCode::GUI0570).Publish().Color();
+inline constexpr auto DFBackColor = FieldRow(&TDControl::DFBackColor, "DFBackColor").AtCommon(LayoutSlots::DFBackColor).Codes(TPropCode::GUI0601, TPropCode::GUI0609).Publish().Color();
+inline constexpr auto OffSetX = FieldRow(&TDControl::OffSetX, "OffSetX").AtCommon(LayoutSlots::OffSetX).Codes(TPropCode::GUI0450).Publish();
+inline constexpr auto OffSetY = FieldRow(&TDControl::OffSetY, "OffSetY").AtCommon(LayoutSlots::OffSetY).Codes(TPropCode::GUI0460).Publish();
+inline constexpr auto ControlKind = FieldRow(&TDControl::ControlKind, "ControlKind").AtCommon(LayoutSlots::ControlKind);
+inline constexpr auto ImageLib = FieldRow(&TDControl::ImageLib, "ImageLib").AtCommon(LayoutSlots::ImageLib, TImageLib::csNone).Codes(TPropCode::GUI0400).Publish().Through(&TDControl::SetImageLib);
+inline constexpr auto FaceIndex = FieldRow(&TDControl::FaceIndex, "FaceIndex").AtCommon(LayoutSlots::FaceIndex)
+    .Codes(TPropCode::GUI0410)
+    .Publish("Image")
+    .EditedThrough(&TDControl::SetFaceImage, "only with a resolved image library; sizes the control to the image");
+inline constexpr auto DownIndex = FieldRow(&TDControl::DownIndex, "DownIndex").AtCommon(LayoutSlots::DownIndex).Codes(TPropCode::GUI0430, TPropCode::GUI1121).Publish("ImageDown");
+inline constexpr auto MoveIndex = FieldRow(&TDControl::MoveIndex, "MoveIndex").AtCommon(LayoutSlots::MoveIndex).Codes(TPropCode::GUI0420, TPropCode::GUI1120).Publish("ImageMove");
+inline constexpr auto EnaIndex = FieldRow(&TDControl::EnaIndex, "EnaIndex").AtCommon(LayoutSlots::EnaIndex).Codes(TPropCode::GUI0440).Publish("ImageEna");
+inline constexpr auto Floating = FieldRow(&TDControl::Floating, "Floating").AtCommon(LayoutSlots::Floating).Codes(TPropCode::GUI3010).Publish();
+inline constexpr auto HaveSrcImage = FieldRow(&TDControl::HaveSrcImage, "HaveSrcImage").Publish();
+inline constexpr auto IsClip = FieldRow(&TDControl::IsClip, "IsClip").Publish();
+inline constexpr auto OverSpread = FieldRow(&TDControl::OverSpread, "OverSpread").At(LayoutSlots::OverSpread).Codes(TPropCode::GUI3011);
+inline constexpr auto ControlStyle = FieldRow(&TDControl::ControlStyle, "ControlStyle").Publish();
+inline constexpr auto GameVisible = FieldRow(&TDControl::GameVisible, "GameVisible").AtCommon(LayoutSlots::GameVisible).Codes(TPropCode::GUI3020);
+inline constexpr auto ItemTipSection = FieldRow(&TDControl::ItemTipSection, "ItemTipSection").At(LayoutSlots::ItemTipSection, TGuiItemTip::tipNo).Codes(TPropCode::GUI3014);
+inline constexpr auto ItemTipGap = FieldRow(&TDControl::ItemTipGap, "ItemTipGap").At(LayoutSlots::ItemTipGap);
+// inspected through the Slice9 value object
+inline constexpr auto SliceFlag = FieldRow(&TDControl::SliceFlag, "SliceFlag");
+inline constexpr auto SliceL = FieldRow(&TDControl::SliceL, "SliceL").At(LayoutSlots::SliceL).Codes(TPropCode::GUI0471).Publish();
+inline constexpr auto SliceR = FieldRow(&TDControl::SliceR, "SliceR").At(LayoutSlots::SliceR).Codes(TPropCode::GUI0473).Publish();
+inline constexpr auto SliceT = FieldRow(&TDControl::SliceT, "SliceT").At(LayoutSlots::SliceT).Codes(TPropCode::GUI0472).Publish();
+inline constexpr auto SliceB = FieldRow(&TDControl::SliceB, "SliceB").At(LayoutSlots::SliceB).Codes(TPropCode::GUI0474).Publish();
+inline constexpr auto Visible = FieldRow(&TDControl::Visible, "Visible").Codes(TPropCode::GUI3030).Through(&TDControl::SetVisible);
+inline constexpr auto ClickSound = FieldRow(&TDControl::ClickSound, "ClickSound").Publish();
+} // namespace TDControlFields
 
 // The owner of top-level controls that belong to a window manager without being its windows yet
 // (a test's or a tool's controls): they reach the manager's state from their first step.

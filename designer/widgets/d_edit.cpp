@@ -1,5 +1,5 @@
 #include "designer/widgets/d_edit.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 #include <charconv>
@@ -174,7 +174,7 @@ const TPropertyTable& TDEdit::ClassProperties()
         props::RowOperation<F::boTransparent, &TDEdit::SetboTransparent>("boTransparent", kBothFlags),
         props::RowField<F::boFrameTransparent>(),
         props::RowField<F::ShowHint>(),
-        props::RowField<TDControlFields::Floating>("Floating"),
+        props::RowField<TDControlFields::Floating>(),
     };
     static const TPropertyTable table("TDEdit", &TDCustomEdit::ClassProperties(), own);
     return table;

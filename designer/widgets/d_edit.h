@@ -32,45 +32,6 @@ int32_t EditTextWidth(std::u16string_view text);
 std::u16string GbkToWide(std::string_view gbk);
 std::string WideToGbk(std::u16string_view wide);
 
-// The fields of TDCustomEdit and TDEdit, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDCUSTOMEDIT_FIELDS(F)                                                                                \
-    F(EditClass,    TDEditClass, TDEditClass::deNone, Plain, SetEditClass,    NoSlot, (), "EditClass")    \
-    F(PasswordChar, char,        0,                   Plain, SetPasswordChar, NoSlot, (), "PasswordChar")
-
-#define UIFORGE_TDEDIT_FIELDS(F)                                                                                      \
-    F(FText,              std::u16string, std::u16string(), Plain, SetFText,              NoSlot,            (),        "")                   \
-    F(FrameColor,         TColor,         0xC0C0C0,         Plain, SetFrameColor,         Kind(FrameColor),  (GUI0590), "FrameColor")         \
-    F(MinLength,          int32_t,        0,                Plain, SetMinLength,          NoSlot,            (),        "MinLength")          \
-    F(MaxLength,          int32_t,        0,                Plain, SetMaxLength,          NoSlot,            (),        "MaxLength")          \
-    F(MinNum,             int64_t,        0,                Plain, SetMinNum,             NoSlot,            (),        "MinNum")             \
-    F(MaxNum,             int64_t,        0,                Plain, SetMaxNum,             NoSlot,            (),        "MaxNum")             \
-    F(FDBCSBuffer,        std::string,    std::string(),    Plain, SetFDBCSBuffer,        NoSlot,            (),        "")                   \
-    F(FDBCSPending,       bool,           false,            Plain, SetFDBCSPending,       NoSlot,            (),        "")                   \
-    F(FDBCSCount,         int32_t,        0,                Plain, SetFDBCSCount,         NoSlot,            (),        "")                   \
-    F(FTailAligned,       bool,           false,            Plain, SetFTailAligned,       NoSlot,            (),        "")                   \
-    F(FSelStart,          int32_t,        -1,               Plain, SetFSelStart,          NoSlot,            (),        "")                   \
-    F(FSelEnd,            int32_t,        -1,               Plain, SetFSelEnd,            NoSlot,            (),        "")                   \
-    F(FFirstPos,          int32_t,        1,                Plain, SetFFirstPos,          NoSlot,            (),        "")                   \
-    F(FLastPos,           int32_t,        1,                Plain, SetFLastPos,           NoSlot,            (),        "")                   \
-    F(FCaretPos,          int32_t,        1,                Plain, SetFCaretPos,          NoSlot,            (),        "")                   \
-    F(CloseSpace,         bool,           false,            Plain, SetCloseSpace,         NoSlot,            (),        "CloseSpace")         \
-    F(CaretColor,         TColor,         0xFFFFFF,         Plain, SetCaretColor,         NoSlot,            (),        "CaretColor")         \
-    F(FDownX,             int32_t,        0,                Plain, SetFDownX,             NoSlot,            (),        "")                   \
-    F(FDownY,             int32_t,        0,                Plain, SetFDownY,             NoSlot,            (),        "")                   \
-    F(ShowHint,           bool,           false,            Plain, SetShowHint,           NoSlot,            (),        "ShowHint")           \
-    /* GBK placeholder shown while empty and unfocused */                                                            \
-    F(Hint,               std::string,    std::string(),    Plain, SetHint,               NoSlot,            (),        "")                   \
-    F(FTextMargin,        int32_t,        2,                Plain, SetFTextMargin,        NoSlot,            (),        "")                   \
-    F(FCaretShown,        bool,           false,            Plain, SetFCaretShown,        NoSlot,            (),        "")                   \
-    F(FBlinkTick,         uint32_t,       0,                Plain, SetFBlinkTick,         NoSlot,            (),        "")                   \
-    /* a plain store; GUI0800, its published name and the layout apply set boFrameTransparent too (SetboTransparent) */ \
-    F(boTransparent,      bool,           true,             Plain, SetboTransparentField, Kind(Transparent), (GUI0800), "boTransparent")      \
-    F(boFrameTransparent, bool,           true,             Plain, SetboFrameTransparent, NoSlot,            (),        "boFrameTransparent") \
-    F(FMouseSelecting,    bool,           false,            Plain, SetFMouseSelecting,    NoSlot,            (),        "")                   \
-    F(FShiftSelecting,    bool,           false,            Plain, SetFShiftSelecting,    NoSlot,            (),        "")
-// clang-format on
-
 class TDCustomEdit : public TDControl {
 public:
     explicit TDCustomEdit(TComponent* owner);
@@ -78,9 +39,18 @@ public:
     const TPropertyTable& Properties() const override { return ClassProperties(); }
     bool IsEditField() const override { return true; }
 
-    using TFieldOwner = TDCustomEdit;
-    UIFORGE_TDCUSTOMEDIT_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDCustomEditFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<TDEditClass, TDCustomEdit> EditClass {TDEditClass::deNone};
+    void SetEditClass(TDEditClass value) { EditClass = std::move(value); }
+    TFieldValue<char, TDCustomEdit> PasswordChar {0};
+    void SetPasswordChar(char value) { PasswordChar = std::move(value); }
 };
+
+namespace TDCustomEditFields {
+inline constexpr auto EditClass = FieldRow(&TDCustomEdit::EditClass, "EditClass").Publish();
+inline constexpr auto PasswordChar = FieldRow(&TDCustomEdit::PasswordChar, "PasswordChar").Publish();
+} // namespace TDCustomEditFields
 
 class TDEdit : public TDCustomEdit {
 public:
@@ -120,10 +90,53 @@ public:
 
     TOnClick OnChange;
 
-    using TFieldOwner = TDEdit;
-    UIFORGE_TDEDIT_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDEditFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<std::u16string, TDEdit> FText {std::u16string()};
+    TFieldValue<TColor, TDEdit> FrameColor {0xC0C0C0};
+    void SetFrameColor(TColor value) { FrameColor = std::move(value); }
+    TFieldValue<int32_t, TDEdit> MinLength {0};
+    TFieldValue<int32_t, TDEdit> MaxLength {0};
+    void SetMaxLength(int32_t value) { MaxLength = std::move(value); }
+    TFieldValue<int64_t, TDEdit> MinNum {0};
+    void SetMinNum(int64_t value) { MinNum = std::move(value); }
+    TFieldValue<int64_t, TDEdit> MaxNum {0};
+    void SetMaxNum(int64_t value) { MaxNum = std::move(value); }
+    TFieldValue<bool, TDEdit> FDBCSPending {false};
+    TFieldValue<bool, TDEdit> FTailAligned {false};
+    TFieldValue<int32_t, TDEdit> FSelStart {-1};
+    void SetFSelStart(int32_t value) { FSelStart = std::move(value); }
+    TFieldValue<int32_t, TDEdit> FSelEnd {-1};
+    void SetFSelEnd(int32_t value) { FSelEnd = std::move(value); }
+    TFieldValue<int32_t, TDEdit> FFirstPos {1};
+    TFieldValue<int32_t, TDEdit> FLastPos {1};
+    TFieldValue<int32_t, TDEdit> FCaretPos {1};
+    void SetFCaretPos(int32_t value) { FCaretPos = std::move(value); }
+    TFieldValue<bool, TDEdit> CloseSpace {false};
+    TFieldValue<TColor, TDEdit> CaretColor {0xFFFFFF};
+    void SetCaretColor(TColor value) { CaretColor = std::move(value); }
+    TFieldValue<bool, TDEdit> ShowHint {false};
+    void SetShowHint(bool value) { ShowHint = std::move(value); }
+    // GBK placeholder shown while empty and unfocused
+    TFieldValue<std::string, TDEdit> Hint {std::string()};
+    void SetHint(std::string value) { Hint = std::move(value); }
+    TFieldValue<int32_t, TDEdit> FTextMargin {2};
+    TFieldValue<bool, TDEdit> FCaretShown {false};
+    void SetFCaretShown(bool value) { FCaretShown = std::move(value); }
+    // a plain store; GUI0800, its published name and the layout apply set boFrameTransparent too (SetboTransparent)
+    TFieldValue<bool, TDEdit> boTransparent {true};
+    void SetboTransparentField(bool value) { boTransparent = std::move(value); }
+    TFieldValue<bool, TDEdit> boFrameTransparent {true};
+    TFieldValue<bool, TDEdit> FMouseSelecting {false};
 
 private:
+    // Typing, selection and caret state of the field.
+    TFieldValue<std::string, TDEdit> FDBCSBuffer {std::string()};
+    TFieldValue<int32_t, TDEdit> FDBCSCount {0};
+    TFieldValue<int32_t, TDEdit> FDownX {0};
+    TFieldValue<int32_t, TDEdit> FDownY {0};
+    TFieldValue<bool, TDEdit> FShiftSelecting {false};
+    TFieldValue<uint32_t, TDEdit> FBlinkTick {0};
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
     bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
@@ -134,5 +147,19 @@ private:
     void InsertChar(char16_t c);
     void ClampInteger();
 };
+
+namespace TDEditFields {
+inline constexpr auto FrameColor = FieldRow(&TDEdit::FrameColor, "FrameColor").At(LayoutSlots::FrameColor).Codes(TPropCode::GUI0590).Publish().Color();
+inline constexpr auto MinLength = FieldRow(&TDEdit::MinLength, "MinLength").Publish();
+inline constexpr auto MaxLength = FieldRow(&TDEdit::MaxLength, "MaxLength").Publish();
+inline constexpr auto MinNum = FieldRow(&TDEdit::MinNum, "MinNum").Publish();
+inline constexpr auto MaxNum = FieldRow(&TDEdit::MaxNum, "MaxNum").Publish();
+inline constexpr auto CloseSpace = FieldRow(&TDEdit::CloseSpace, "CloseSpace").Publish();
+inline constexpr auto CaretColor = FieldRow(&TDEdit::CaretColor, "CaretColor").Publish().Color();
+inline constexpr auto ShowHint = FieldRow(&TDEdit::ShowHint, "ShowHint").Publish();
+// a plain store; GUI0800, its published name and the layout apply set boFrameTransparent too (SetboTransparent)
+inline constexpr auto boTransparent = FieldRow(&TDEdit::boTransparent, "boTransparent").At(LayoutSlots::Transparent).Codes(TPropCode::GUI0800).Publish();
+inline constexpr auto boFrameTransparent = FieldRow(&TDEdit::boFrameTransparent, "boFrameTransparent").Publish();
+} // namespace TDEditFields
 
 } // namespace uiforge

@@ -19,28 +19,6 @@ using TOnGridSelect =
 using TOnGridPaint = std::function<void(TDControl* sender, int32_t aCol, int32_t aRow, const TRect& rect,
                                         TGridDrawState state, TDXDrawCanvas& canvas)>;
 
-// The fields of TDGrid, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDGRID_FIELDS(F)                                                                                      \
-    F(AnchorX,     int32_t, 0,     Plain, SetAnchorX,     NoSlot,          (),        "")            \
-    F(AnchorY,     int32_t, 0,     Plain, SetAnchorY,     NoSlot,          (),        "")            \
-    F(ColCount,    int32_t, 8,     Plain, SetColCount,    Kind(ColCount),  (GUI0700), "ColCount")    \
-    F(RowCount,    int32_t, 5,     Plain, SetRowCount,    Kind(RowCount),  (GUI0710), "RowCount")    \
-    F(ColWidth,    int32_t, 36,    Plain, SetColWidth,    Kind(ColWidth),  (GUI0720), "ColWidth")    \
-    F(RowHeight,   int32_t, 32,    Plain, SetRowHeight,   Kind(RowHeight), (GUI0730), "RowHeight")   \
-    F(Coloffset,   int32_t, 0,     Plain, SetColoffset,   Kind(Coloffset), (GUI0740), "Coloffset")   \
-    F(Rowoffset,   int32_t, 0,     Plain, SetRowoffset,   Kind(Rowoffset), (GUI0750), "Rowoffset")   \
-    F(ViewTopLine, int32_t, 0,     Plain, SetViewTopLine, NoSlot,          (),        "ViewTopLine") \
-    F(DownCol,     int32_t, -1,    Plain, SetDownCol,     NoSlot,          (),        "")            \
-    F(DownRow,     int32_t, -1,    Plain, SetDownRow,     NoSlot,          (),        "")            \
-    F(DownX,       int32_t, 0,     Plain, SetDownX,       NoSlot,          (),        "")            \
-    F(DownY,       int32_t, 0,     Plain, SetDownY,       NoSlot,          (),        "")            \
-    F(nCount,      int32_t, 40,    Plain, SetnCount,      NoSlot,          (),        "nCount")      \
-    F(SelectedCol, int32_t, 0,     Plain, SetSelectedCol, NoSlot,          (),        "")            \
-    F(SelectedRow, int32_t, 0,     Plain, SetSelectedRow, NoSlot,          (),        "")            \
-    F(Pressed,     bool,    false, Plain, SetPressed,     NoSlot,          (),        "")
-// clang-format on
-
 class TDGrid : public TDControl {
 public:
     explicit TDGrid(TComponent* owner);
@@ -66,12 +44,51 @@ public:
     TOnGridSelect OnGridMouseMove;
     TOnGridPaint OnGridPaint;
 
-    using TFieldOwner = TDGrid;
-    UIFORGE_TDGRID_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDGridFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<int32_t, TDGrid> ColCount {8};
+    void SetColCount(int32_t value) { ColCount = std::move(value); }
+    TFieldValue<int32_t, TDGrid> RowCount {5};
+    void SetRowCount(int32_t value) { RowCount = std::move(value); }
+    TFieldValue<int32_t, TDGrid> ColWidth {36};
+    void SetColWidth(int32_t value) { ColWidth = std::move(value); }
+    TFieldValue<int32_t, TDGrid> RowHeight {32};
+    void SetRowHeight(int32_t value) { RowHeight = std::move(value); }
+    TFieldValue<int32_t, TDGrid> Coloffset {0};
+    void SetColoffset(int32_t value) { Coloffset = std::move(value); }
+    TFieldValue<int32_t, TDGrid> Rowoffset {0};
+    void SetRowoffset(int32_t value) { Rowoffset = std::move(value); }
+    TFieldValue<int32_t, TDGrid> ViewTopLine {0};
+    TFieldValue<int32_t, TDGrid> DownCol {-1};
+    void SetDownCol(int32_t value) { DownCol = std::move(value); }
+    TFieldValue<int32_t, TDGrid> DownRow {-1};
+    void SetDownRow(int32_t value) { DownRow = std::move(value); }
+    TFieldValue<int32_t, TDGrid> DownX {0};
+    TFieldValue<int32_t, TDGrid> DownY {0};
+    TFieldValue<int32_t, TDGrid> nCount {40};
+    TFieldValue<int32_t, TDGrid> SelectedCol {0};
+    TFieldValue<int32_t, TDGrid> SelectedRow {0};
+    TFieldValue<bool, TDGrid> Pressed {false};
+    void SetPressed(bool value) { Pressed = std::move(value); }
+
+private:
+    TFieldValue<int32_t, TDGrid> AnchorX {0};
+    TFieldValue<int32_t, TDGrid> AnchorY {0};
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
+
+namespace TDGridFields {
+inline constexpr auto ColCount = FieldRow(&TDGrid::ColCount, "ColCount").At(LayoutSlots::ColCount).Codes(TPropCode::GUI0700).Publish();
+inline constexpr auto RowCount = FieldRow(&TDGrid::RowCount, "RowCount").At(LayoutSlots::RowCount).Codes(TPropCode::GUI0710).Publish();
+inline constexpr auto ColWidth = FieldRow(&TDGrid::ColWidth, "ColWidth").At(LayoutSlots::ColWidth).Codes(TPropCode::GUI0720).Publish();
+inline constexpr auto RowHeight = FieldRow(&TDGrid::RowHeight, "RowHeight").At(LayoutSlots::RowHeight).Codes(TPropCode::GUI0730).Publish();
+inline constexpr auto Coloffset = FieldRow(&TDGrid::Coloffset, "Coloffset").At(LayoutSlots::Coloffset).Codes(TPropCode::GUI0740).Publish();
+inline constexpr auto Rowoffset = FieldRow(&TDGrid::Rowoffset, "Rowoffset").At(LayoutSlots::Rowoffset).Codes(TPropCode::GUI0750).Publish();
+inline constexpr auto ViewTopLine = FieldRow(&TDGrid::ViewTopLine, "ViewTopLine").Publish();
+inline constexpr auto nCount = FieldRow(&TDGrid::nCount, "nCount").Publish();
+} // namespace TDGridFields
 
 } // namespace uiforge

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_image.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -235,20 +235,19 @@ const TPropertyTable& TDImage::ClassProperties()
 {
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::ClickSound>("ClickSound"),
-        props::RowField<TDControlFields::Floating>("Floating"),
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::ClickSound>(),
+        props::RowField<TDControlFields::Floating>(),
+        props::RowField<TDControlFields::FaceIndex>(),
+        props::RowField<TDControlFields::ImageLib>(),
         props::RowField<TDImageFields::Blend>(),
         props::RowField<TDImageFields::EscExit>(),
         props::RowField<TDImageFields::Blend>("boBlend"),
         props::RowOperation<TDImageFields::Loop, &TDImage::SetLoop>("Loop", "also sets LoopCount"),
         props::RowField<TDImageFields::DrawMode>(),
-        props::RowField<TDControlFields::OffSetX>("OffSetX"),
-        props::RowField<TDControlFields::OffSetY>("OffSetY"),
+        props::RowField<TDControlFields::OffSetX>(),
+        props::RowField<TDControlFields::OffSetY>(),
         props::RowField<TDImageFields::DownOff>(),
-        props::RowField<TDControlFields::IsClip>("IsClip"),
+        props::RowField<TDControlFields::IsClip>(),
         ObjectProperty<&TDImage::ZImgFrames>("ZImgFrames", "TImgFrames"),
         props::RowField<TDImageFields::YboAutoImg>(),
         ObjectProperty<&TDImage::FImgItemShow>("FImgItemShow", "TImgItemShow"),

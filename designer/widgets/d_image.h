@@ -11,41 +11,6 @@
 
 namespace uiforge {
 
-// The fields of TDImage, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDIMAGE_FIELDS(F)                                                                                     \
-    /* also published as "boBlend" */                                                                                 \
-    F(Blend,         bool,                          false,                Plain, SetBlend,         NoSlot, (), "Blend")       \
-    F(DrawMode,      TDrawMode,                     TDrawMode::HGE_fxNone, Plain, SetDrawMode,     NoSlot, (), "DrawMode")    \
-    F(DownOff,       int32_t,                       1,                    Plain, SetDownOff,       NoSlot, (), "DownOff")     \
-    F(EscExit,       bool,                          false,                Plain, SetEscExit,       NoSlot, (), "EscExit")     \
-    F(FontType,      TFontType,                     TFontType::ftSize9,   Plain, SetFontType,      NoSlot, (), "FontType")    \
-    F(HaveBGColor,   bool,                          false,                Plain, SetHaveBGColor,   NoSlot, (), "HaveBGColor") \
-    F(Pressed,       bool,                          false,                Plain, SetPressed,       NoSlot, (), "")            \
-    F(YboAutoImg,    bool,                          false,                Plain, SetYboAutoImg,    NoSlot, (), "YboAutoImg")  \
-    /* stored plainly by the item display; SetFrameStart also sizes the image and starts the passes again */         \
-    F(FrameStart,    int32_t,                       -1,                   Plain, SetFrameStartField, NoSlot, (), "")          \
-    F(FrameIndex,    int32_t,                       0,                    Plain, SetFrameIndex,    NoSlot, (), "")            \
-    /* stored plainly by the item display; SetFrameCount also starts the passes again */                            \
-    F(FrameCount,    int32_t,                       0,                    Plain, SetFrameCountField, NoSlot, (), "")          \
-    /* negative: a step at every paint; SetFrameTime also starts the passes again */                                \
-    F(FrameTime,     int32_t,                       0,                    Plain, SetFrameTimeField, NoSlot, (), "")           \
-    F(FrameTick,     uint32_t,                      0,                    Plain, SetFrameTick,     NoSlot, (), "")            \
-    /* remaining passes, -1 endless, 0 finished; SetLoop also sets LoopCount */                                     \
-    F(Loop,          int32_t,                       -1,                   Plain, SetLoopField,     NoSlot, (), "Loop")        \
-    F(LoopCount,     int32_t,                       -1,                   Plain, SetLoopCount,     NoSlot, (), "")            \
-    F(HideWhenDone,  bool,                          true,                 Plain, SetHideWhenDone,  NoSlot, (), "")            \
-    F(IsWindow,      bool,                          false,                Plain, SetIsWindow,      NoSlot, (), "")            \
-    F(ZImgFrames,    std::unique_ptr<TImgFrames>,   nullptr,              None,  -,                NoSlot, (), "")            \
-    F(FImgItemShow,  std::unique_ptr<TImgItemShow>, nullptr,              None,  -,                NoSlot, (), "")            \
-    F(FArtText,      std::unique_ptr<TImgArtText>,  nullptr,              None,  -,                NoSlot, (), "")            \
-    F(ItemShowFlags, uint32_t,                      0,                    Plain, SetItemShowFlags, NoSlot, (), "")            \
-    /* its setter sizes the image to the text */                                                                     \
-    F(ArtText,       std::string,                   std::string(),        Own,   SetArtText,       NoSlot, (), "")            \
-    /* 48 - code of the art font's first character */                                                                \
-    F(ArtStart,      int32_t,                       0,                    Plain, SetArtStart,      NoSlot, (), "")
-// clang-format on
-
 class TDImage : public TDControl {
 public:
     explicit TDImage(TComponent* owner);
@@ -87,14 +52,61 @@ public:
     void SetArtCharWidth(int32_t value);
     void SetArtCharHeight(int32_t value);
     char ArtStartChar() const { return static_cast<char>(48 - ArtStart); }
-    void SetArtStartChar(char value) { SetArtStart(48 - static_cast<unsigned char>(value)); }
+    void SetArtStartChar(char value) { ArtStart = 48 - static_cast<unsigned char>(value); }
 
     // The image's own click event (separate from the base's).
     TOnClickEx OnClick;
     TOnClickSound OnClickSound;
 
-    using TFieldOwner = TDImage;
-    UIFORGE_TDIMAGE_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDImageFields lists the stored, inspected
+    // and published ones ----
+    // also published as "boBlend"
+    TFieldValue<bool, TDImage> Blend {false};
+    void SetBlend(bool value) { Blend = std::move(value); }
+    TFieldValue<TDrawMode, TDImage> DrawMode {TDrawMode::HGE_fxNone};
+    void SetDrawMode(TDrawMode value) { DrawMode = std::move(value); }
+    TFieldValue<int32_t, TDImage> DownOff {1};
+    void SetDownOff(int32_t value) { DownOff = std::move(value); }
+    TFieldValue<bool, TDImage> EscExit {false};
+    void SetEscExit(bool value) { EscExit = std::move(value); }
+    TFieldValue<TFontType, TDImage> FontType {TFontType::ftSize9};
+    void SetFontType(TFontType value) { FontType = std::move(value); }
+    TFieldValue<bool, TDImage> HaveBGColor {false};
+    void SetHaveBGColor(bool value) { HaveBGColor = std::move(value); }
+    TFieldValue<bool, TDImage> Pressed {false};
+    void SetPressed(bool value) { Pressed = std::move(value); }
+    TFieldValue<bool, TDImage> YboAutoImg {false};
+    void SetYboAutoImg(bool value) { YboAutoImg = std::move(value); }
+    // stored plainly by the item display; SetFrameStart also sizes the image and starts the passes again
+    TFieldValue<int32_t, TDImage> FrameStart {-1};
+    void SetFrameStartField(int32_t value) { FrameStart = std::move(value); }
+    TFieldValue<int32_t, TDImage> FrameIndex {0};
+    // stored plainly by the item display; SetFrameCount also starts the passes again
+    TFieldValue<int32_t, TDImage> FrameCount {0};
+    void SetFrameCountField(int32_t value) { FrameCount = std::move(value); }
+    // negative: a step at every paint; SetFrameTime also starts the passes again
+    TFieldValue<int32_t, TDImage> FrameTime {0};
+    void SetFrameTimeField(int32_t value) { FrameTime = std::move(value); }
+    // remaining passes, -1 endless, 0 finished; SetLoop also sets LoopCount
+    TFieldValue<int32_t, TDImage> Loop {-1};
+    void SetLoopField(int32_t value) { Loop = std::move(value); }
+    TFieldValue<int32_t, TDImage> LoopCount {-1};
+    TFieldValue<bool, TDImage> HideWhenDone {true};
+    void SetHideWhenDone(bool value) { HideWhenDone = std::move(value); }
+    TFieldValue<bool, TDImage> IsWindow {false};
+    void SetIsWindow(bool value) { IsWindow = std::move(value); }
+    TFieldValue<std::unique_ptr<TImgFrames>, TDImage> ZImgFrames {nullptr};
+    TFieldValue<std::unique_ptr<TImgItemShow>, TDImage> FImgItemShow {nullptr};
+    TFieldValue<std::unique_ptr<TImgArtText>, TDImage> FArtText {nullptr};
+    TFieldValue<uint32_t, TDImage> ItemShowFlags {0};
+    void SetItemShowFlags(uint32_t value) { ItemShowFlags = std::move(value); }
+    // its setter sizes the image to the text
+    TFieldValue<std::string, TDImage> ArtText {std::string()};
+    // 48 - code of the art font's first character
+    TFieldValue<int32_t, TDImage> ArtStart {0};
+
+private:
+    TFieldValue<uint32_t, TDImage> FrameTick {0};
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
@@ -104,5 +116,25 @@ private:
     void DrawPicture(TDXDrawCanvas& canvas, TDXTexture* texture, int32_t x, int32_t y);
     void StepAnimation();
 };
+
+namespace TDImageFields {
+// also published as "boBlend"
+inline constexpr auto Blend = FieldRow(&TDImage::Blend, "Blend").Publish();
+inline constexpr auto DrawMode = FieldRow(&TDImage::DrawMode, "DrawMode").Publish();
+inline constexpr auto DownOff = FieldRow(&TDImage::DownOff, "DownOff").Publish();
+inline constexpr auto EscExit = FieldRow(&TDImage::EscExit, "EscExit").Publish();
+inline constexpr auto FontType = FieldRow(&TDImage::FontType, "FontType").Publish();
+inline constexpr auto HaveBGColor = FieldRow(&TDImage::HaveBGColor, "HaveBGColor").Publish();
+inline constexpr auto YboAutoImg = FieldRow(&TDImage::YboAutoImg, "YboAutoImg").Publish();
+// remaining passes, -1 endless, 0 finished; SetLoop also sets LoopCount
+inline constexpr auto Loop = FieldRow(&TDImage::Loop, "Loop").Publish();
+// inspected through the image's value objects (val_unit.cpp)
+inline constexpr auto FrameStart = FieldRow(&TDImage::FrameStart, "FrameStart");
+inline constexpr auto FrameCount = FieldRow(&TDImage::FrameCount, "FrameCount");
+inline constexpr auto FrameTime = FieldRow(&TDImage::FrameTime, "FrameTime");
+inline constexpr auto LoopCount = FieldRow(&TDImage::LoopCount, "LoopCount");
+inline constexpr auto HideWhenDone = FieldRow(&TDImage::HideWhenDone, "HideWhenDone");
+inline constexpr auto ArtText = FieldRow(&TDImage::ArtText, "ArtText").Through(&TDImage::SetArtText);
+} // namespace TDImageFields
 
 } // namespace uiforge

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_label.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 #include <cctype>
@@ -187,14 +187,14 @@ const TPropertyTable& TDLabel::ClassProperties()
     using props::ColorField;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::DFColor>("DFColor"),
-        props::RowField<TDControlFields::DFEnabledColor>("DFEnabledColor"),
-        props::RowField<TDControlFields::DFMoveColor>("DFMoveColor"),
-        props::RowField<TDControlFields::DFDownColor>("DFDownColor"),
-        props::RowField<TDControlFields::DFBackColor>("DFBackColor"),
-        props::RowField<TDControlFields::Caption>("Caption"),
+        props::RowField<TDControlFields::DFColor>(),
+        props::RowField<TDControlFields::DFEnabledColor>(),
+        props::RowField<TDControlFields::DFMoveColor>(),
+        props::RowField<TDControlFields::DFDownColor>(),
+        props::RowField<TDControlFields::DFBackColor>(),
+        props::RowField<TDControlFields::Caption>(),
         props::RowField<TDLabelFields::CapAlignment>(),
-        props::RowField<TDControlFields::ClickSound>("ClickSound"),
+        props::RowField<TDControlFields::ClickSound>(),
         props::RowField<TDLabelFields::FontType>(),
         props::RowField<TDLabelFields::DrawBackRct>(),
         props::RowField<TDLabelFields::BackAlpha>(),

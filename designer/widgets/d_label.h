@@ -18,19 +18,6 @@ namespace uiforge {
 // character; 0 or less keeps one line. Every line holds at least one whole character.
 std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t maxLength);
 
-// The fields of TDLabel, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDLABEL_FIELDS(F)                                                                                     \
-    /* GUI0520 writes it through SetCodeAlignment */                                                                  \
-    F(CapAlignment, TAlignment, TAlignment::taLeftJustify, Plain, SetCapAlignment, Kind(LabelCapAlignment), (GUI0520), "CapAlignment") \
-    F(FontType,     TFontType,  TFontType::ftSize9,        Plain, SetFontType,     Kind(FontType),          (GUI0530), "FontType")     \
-    F(DrawBackRct,  bool,       false,                     Plain, SetDrawBackRct,  Kind(DrawBackRct),       (GUI0610), "DrawBackRct")  \
-    F(BackAlpha,    uint8_t,    255,                       Plain, SetBackAlpha,    Kind(BackAlpha),         (GUI0620), "BackAlpha")    \
-    F(MaxLength,    int32_t,    0,                         Plain, SetMaxLength,    NoSlot,                  (),        "MaxLength")    \
-    F(Pressed,      bool,       false,                     Plain, SetPressed,      NoSlot,                  (),        "")             \
-    F(FixedColor,   bool,       false,                     Plain, SetFixedColor,   NoSlot,                  (),        "")
-// clang-format on
-
 class TDLabel : public TDControl {
 public:
     explicit TDLabel(TComponent* owner);
@@ -58,8 +45,23 @@ public:
     TOnClickEx OnClick;
     TOnClickSound OnClickSound;
 
-    using TFieldOwner = TDLabel;
-    UIFORGE_TDLABEL_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDLabelFields lists the stored, inspected
+    // and published ones ----
+    // GUI0520 writes it through SetCodeAlignment
+    TFieldValue<TAlignment, TDLabel> CapAlignment {TAlignment::taLeftJustify};
+    void SetCapAlignment(TAlignment value) { CapAlignment = std::move(value); }
+    TFieldValue<TFontType, TDLabel> FontType {TFontType::ftSize9};
+    void SetFontType(TFontType value) { FontType = std::move(value); }
+    TFieldValue<bool, TDLabel> DrawBackRct {false};
+    void SetDrawBackRct(bool value) { DrawBackRct = std::move(value); }
+    TFieldValue<uint8_t, TDLabel> BackAlpha {255};
+    void SetBackAlpha(uint8_t value) { BackAlpha = std::move(value); }
+    TFieldValue<int32_t, TDLabel> MaxLength {0};
+    void SetMaxLength(int32_t value) { MaxLength = std::move(value); }
+    TFieldValue<bool, TDLabel> Pressed {false};
+    void SetPressed(bool value) { Pressed = std::move(value); }
+    TFieldValue<bool, TDLabel> FixedColor {false};
+    void SetFixedColor(bool value) { FixedColor = std::move(value); }
 
 private:
 private:
@@ -68,5 +70,14 @@ private:
     bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
+
+namespace TDLabelFields {
+// GUI0520 writes it through SetCodeAlignment
+inline constexpr auto CapAlignment = FieldRow(&TDLabel::CapAlignment, "CapAlignment").At(LayoutSlots::LabelCapAlignment, TAlignment::taLeftJustify).Codes(TPropCode::GUI0520).Publish();
+inline constexpr auto FontType = FieldRow(&TDLabel::FontType, "FontType").At(LayoutSlots::FontType, TFontType::ftSize9).Codes(TPropCode::GUI0530).Publish();
+inline constexpr auto DrawBackRct = FieldRow(&TDLabel::DrawBackRct, "DrawBackRct").At(LayoutSlots::DrawBackRct).Codes(TPropCode::GUI0610).Publish();
+inline constexpr auto BackAlpha = FieldRow(&TDLabel::BackAlpha, "BackAlpha").At(LayoutSlots::BackAlpha).Codes(TPropCode::GUI0620).Publish();
+inline constexpr auto MaxLength = FieldRow(&TDLabel::MaxLength, "MaxLength").Publish();
+} // namespace TDLabelFields
 
 } // namespace uiforge

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_memo.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 #include <exception>

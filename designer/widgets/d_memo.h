@@ -64,29 +64,6 @@ private:
     std::vector<TLine> lines_;
 };
 
-// The fields of TDMemo, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDMEMO_FIELDS(F)                                                                                      \
-    F(FrameColor,      TColor,      0,             Plain, SetFrameColor,      NoSlot, (), "FrameColor")    \
-    /* the background, black */                                                                                      \
-    F(Color,           TColor,      0,             Plain, SetColor,           NoSlot, (), "")              \
-    F(FBlinkTick,      uint32_t,    0,             Plain, SetFBlinkTick,      NoSlot, (), "")              \
-    F(FCaretShown,     bool,        false,         Plain, SetFCaretShown,     NoSlot, (), "")              \
-    F(FTopLine,        int32_t,     0,             Plain, SetFTopLine,        NoSlot, (), "")              \
-    F(FCaretCol,       int32_t,     0,             Plain, SetFCaretCol,       NoSlot, (), "")              \
-    F(FCaretLine,      int32_t,     0,             Plain, SetFCaretLine,      NoSlot, (), "")              \
-    F(FAnchorCol,      int32_t,     0,             Plain, SetFAnchorCol,      NoSlot, (), "")              \
-    F(FAnchorLine,     int32_t,     0,             Plain, SetFAnchorLine,     NoSlot, (), "")              \
-    F(FScrollTick,     uint32_t,    0,             Plain, SetFScrollTick,     NoSlot, (), "")              \
-    F(FDBCSBuffer,     std::string, std::string(), Plain, SetFDBCSBuffer,     NoSlot, (), "")              \
-    F(FDBCSPending,    bool,        false,         Plain, SetFDBCSPending,    NoSlot, (), "")              \
-    F(FDBCSCount,      int32_t,     0,             Plain, SetFDBCSCount,      NoSlot, (), "")              \
-    F(boTransparent,   bool,        false,         Plain, SetboTransparent,   NoSlot, (), "boTransparent") \
-    F(MaxLength,       int32_t,     0,             Plain, SetMaxLength,       NoSlot, (), "MaxLength")     \
-    F(FMouseSelecting, bool,        false,         Plain, SetFMouseSelecting, NoSlot, (), "")              \
-    F(FShiftSelecting, bool,        false,         Plain, SetFShiftSelecting, NoSlot, (), "")
-// clang-format on
-
 class TDMemo : public TDCustomEdit {
 public:
     static constexpr int32_t kLineHeight = 14;
@@ -129,8 +106,36 @@ public:
 
     TOnClick OnChange;
 
-    using TFieldOwner = TDMemo;
-    UIFORGE_TDMEMO_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDMemoFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<TColor, TDMemo> FrameColor {0};
+    void SetFrameColor(TColor value) { FrameColor = std::move(value); }
+    // the background, black
+    TFieldValue<TColor, TDMemo> Color {0};
+    void SetColor(TColor value) { Color = std::move(value); }
+    TFieldValue<uint32_t, TDMemo> FBlinkTick {0};
+    TFieldValue<bool, TDMemo> FCaretShown {false};
+    void SetFCaretShown(bool value) { FCaretShown = std::move(value); }
+    TFieldValue<int32_t, TDMemo> FTopLine {0};
+    void SetFTopLine(int32_t value) { FTopLine = std::move(value); }
+    TFieldValue<int32_t, TDMemo> FCaretCol {0};
+    void SetFCaretCol(int32_t value) { FCaretCol = std::move(value); }
+    TFieldValue<int32_t, TDMemo> FCaretLine {0};
+    void SetFCaretLine(int32_t value) { FCaretLine = std::move(value); }
+    TFieldValue<int32_t, TDMemo> FAnchorLine {0};
+    TFieldValue<std::string, TDMemo> FDBCSBuffer {std::string()};
+    TFieldValue<bool, TDMemo> FDBCSPending {false};
+    TFieldValue<int32_t, TDMemo> FDBCSCount {0};
+    TFieldValue<bool, TDMemo> boTransparent {false};
+    void SetboTransparent(bool value) { boTransparent = std::move(value); }
+    TFieldValue<int32_t, TDMemo> MaxLength {0};
+    void SetMaxLength(int32_t value) { MaxLength = std::move(value); }
+    TFieldValue<bool, TDMemo> FMouseSelecting {false};
+    TFieldValue<bool, TDMemo> FShiftSelecting {false};
+
+private:
+    TFieldValue<int32_t, TDMemo> FAnchorCol {0};
+    TFieldValue<uint32_t, TDMemo> FScrollTick {0};
 
 protected:
     // The clipboard prefixes of cut, copy and paste.
@@ -189,5 +194,11 @@ private:
 
     std::unique_ptr<TDMemoStringList> lines_;
 };
+
+namespace TDMemoFields {
+inline constexpr auto FrameColor = FieldRow(&TDMemo::FrameColor, "FrameColor").Publish().Color();
+inline constexpr auto boTransparent = FieldRow(&TDMemo::boTransparent, "boTransparent").Publish();
+inline constexpr auto MaxLength = FieldRow(&TDMemo::MaxLength, "MaxLength").Publish();
+} // namespace TDMemoFields
 
 } // namespace uiforge

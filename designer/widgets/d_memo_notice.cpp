@@ -1,5 +1,5 @@
 #include "designer/widgets/d_memo_notice.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 
@@ -139,7 +139,7 @@ const TPropertyTable& TDMemoNotice::ClassProperties()
 {
     using props::ColorField;
     static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::DFColor>("DFColor"),
+        props::RowField<TDControlFields::DFColor>(),
         props::RowField<TDMemoNoticeFields::MaxLine>(),
     };
     static const TPropertyTable table("TDMemoNotice", &TDMemo::ClassProperties(), own);

@@ -10,15 +10,6 @@
 
 namespace uiforge {
 
-// The fields of TDMemoNotice, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDMEMONOTICE_FIELDS(F)                                                                                \
-    F(MaxLine,    uint16_t,       0,                Plain, SetMaxLine,    NoSlot, (), "MaxLine") \
-    F(FEnterText, std::u16string, std::u16string(), Plain, SetFEnterText, NoSlot, (), "")        \
-    F(FLeaveText, std::u16string, std::u16string(), Plain, SetFLeaveText, NoSlot, (), "")        \
-    F(FChanged,   bool,           false,            Plain, SetFChanged,   NoSlot, (), "")
-// clang-format on
-
 class TDMemoNotice : public TDMemo {
 public:
     explicit TDMemoNotice(TComponent* owner);
@@ -33,8 +24,15 @@ public:
     // is followed by one.
     std::u16string NoticeText() const;
 
-    using TFieldOwner = TDMemoNotice;
-    UIFORGE_TDMEMONOTICE_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDMemoNoticeFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<uint16_t, TDMemoNotice> MaxLine {0};
+    void SetMaxLine(uint16_t value) { MaxLine = std::move(value); }
+    TFieldValue<bool, TDMemoNotice> FChanged {false};
+
+private:
+    TFieldValue<std::u16string, TDMemoNotice> FEnterText {std::u16string()};
+    TFieldValue<std::u16string, TDMemoNotice> FLeaveText {std::u16string()};
 
 protected:
     TClipPrefixes ClipPrefixes() const override;
@@ -48,5 +46,9 @@ private:
     // The notice text cut to MaxLength characters.
     std::u16string LimitedNoticeText() const;
 };
+
+namespace TDMemoNoticeFields {
+inline constexpr auto MaxLine = FieldRow(&TDMemoNotice::MaxLine, "MaxLine").Publish();
+} // namespace TDMemoNoticeFields
 
 } // namespace uiforge

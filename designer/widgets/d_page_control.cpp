@@ -1,5 +1,5 @@
 #include "designer/widgets/d_page_control.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 
@@ -357,14 +357,13 @@ const TPropertyTable& TDPageControl::ClassProperties()
         props::RowField<TDPageControlFields::TabIndex>(),
         props::RowSetter<TDPageControlFields::TabCount>("1 to 10 makes the pages anew; other values are ignored"),
         props::RowField<TDPageControlFields::TabType>(),
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::FaceIndex>(),
         props::RowField<TDPageControlFields::PanelX>(),
         props::RowField<TDPageControlFields::PanelY>(),
         props::RowField<TDPageControlFields::PanelWidth>(),
         props::RowField<TDPageControlFields::PanelHeight>(),
-        props::RowField<TDControlFields::Floating>("Floating"),
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::Floating>(),
+        props::RowField<TDControlFields::ImageLib>(),
         TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
                              &props::GetField<&TDPageControl::Downed>,
                              [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},

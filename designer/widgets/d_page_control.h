@@ -13,33 +13,6 @@
 
 namespace uiforge {
 
-// The fields of TDPageControl, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDPAGECONTROL_FIELDS(F)                                                                               \
-    F(EscExit,         bool,                     false,                     Plain, SetEscExit,         NoSlot,                       (),        "EscExit")     \
-    F(Downed,          bool,                     false,                     Plain, SetDowned,          NoSlot,                       (),        "")            \
-    F(TabIndex,        int32_t,                  0,                         Plain, SetTabIndex,        Kind(TabIndex),               (),        "TabIndex")    \
-    /* GBK captions, one per tab */                                                                                   \
-    F(TabName,         std::vector<std::string>, std::vector<std::string>(), Plain, SetTabName,        NoSlot,                       (),        "")            \
-    F(TabType,         TTabType,                 TTabType::tpTop,           Plain, SetTabType,         Kind(TabType),                (GUI1004), "TabType")     \
-    F(PanelX,          int32_t,                  0,                         Plain, SetPanelX,          Kind(PanelX),                 (),        "PanelX")      \
-    F(PanelY,          int32_t,                  0,                         Plain, SetPanelY,          Kind(PanelY),                 (),        "PanelY")      \
-    F(PanelWidth,      int32_t,                  288,                       Plain, SetPanelWidth,      Kind(PanelWidth),             (),        "PanelWidth")  \
-    F(PanelHeight,     int32_t,                  0,                         Plain, SetPanelHeight,     Kind(PanelHeight),            (),        "PanelHeight") \
-    F(ShowTabName,     bool,                     true,                      Plain, SetShowTabName,     Kind(ShowTabName),            (GUI1000), "ShowTabName") \
-    /* 1 to 10 makes the pages anew, other values are ignored; written to the layout, never applied from it */      \
-    F(TabCount,        uint8_t,                  0,                         Own,   SetTabCount,        Kind(TabCount),               (),        "TabCount")    \
-    F(LastX,           int32_t,                  0,                         Plain, SetLastX,           NoSlot,                       (),        "")            \
-    F(LastY,           int32_t,                  0,                         Plain, SetLastY,           NoSlot,                       (),        "")            \
-    /* the caption geometry of each tab type; GUI1001-1003 reach the one in use */                                 \
-    F(LeftTabNameLeft, int32_t,                  6,                         Plain, SetLeftTabNameLeft, Kind(TabNameLeftForLeftTabs), (),        "")            \
-    F(LeftTabNameTop,  int32_t,                  6,                         Plain, SetLeftTabNameTop,  Kind(TabNameTopForLeftTabs),  (),        "")            \
-    F(TopTabNameLeft,  int32_t,                  6,                         Plain, SetTopTabNameLeft,  Kind(TabNameLeftForTopTabs),  (),        "")            \
-    F(TopTabNameTop,   int32_t,                  6,                         Plain, SetTopTabNameTop,   Kind(TabNameTopForTopTabs),   (),        "")            \
-    F(TopTabNameInc,   int32_t,                  44,                        Plain, SetTopTabNameInc,   Kind(TabNameIncForTopTabs),   (),        "")            \
-    F(LeftTabNameInc,  int32_t,                  44,                        Plain, SetLeftTabNameInc,  Kind(TabNameIncForLeftTabs),  (),        "")
-// clang-format on
-
 class TDPageControl : public TDControl {
 public:
     static constexpr uint8_t kMaxTabCount = 10;
@@ -88,8 +61,45 @@ public:
     std::string TabNameText() const;
     void SetTabNameText(const std::string& text);
 
-    using TFieldOwner = TDPageControl;
-    UIFORGE_TDPAGECONTROL_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDPageControlFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDPageControl> EscExit {false};
+    void SetEscExit(bool value) { EscExit = std::move(value); }
+    TFieldValue<bool, TDPageControl> Downed {false};
+    TFieldValue<int32_t, TDPageControl> TabIndex {0};
+    void SetTabIndex(int32_t value) { TabIndex = std::move(value); }
+    // GBK captions, one per tab
+    TFieldValue<std::vector<std::string>, TDPageControl> TabName {std::vector<std::string>()};
+    void SetTabName(std::vector<std::string> value) { TabName = std::move(value); }
+    TFieldValue<TTabType, TDPageControl> TabType {TTabType::tpTop};
+    void SetTabType(TTabType value) { TabType = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> PanelX {0};
+    void SetPanelX(int32_t value) { PanelX = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> PanelY {0};
+    void SetPanelY(int32_t value) { PanelY = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> PanelWidth {288};
+    void SetPanelWidth(int32_t value) { PanelWidth = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> PanelHeight {0};
+    void SetPanelHeight(int32_t value) { PanelHeight = std::move(value); }
+    TFieldValue<bool, TDPageControl> ShowTabName {true};
+    void SetShowTabName(bool value) { ShowTabName = std::move(value); }
+    // 1 to 10 makes the pages anew, other values are ignored; written to the layout, never applied from it
+    TFieldValue<uint8_t, TDPageControl> TabCount {0};
+    TFieldValue<int32_t, TDPageControl> LastX {0};
+    TFieldValue<int32_t, TDPageControl> LastY {0};
+    // the caption geometry of each tab type; GUI1001-1003 reach the one in use
+    TFieldValue<int32_t, TDPageControl> LeftTabNameLeft {6};
+    void SetLeftTabNameLeft(int32_t value) { LeftTabNameLeft = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> LeftTabNameTop {6};
+    void SetLeftTabNameTop(int32_t value) { LeftTabNameTop = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> TopTabNameLeft {6};
+    void SetTopTabNameLeft(int32_t value) { TopTabNameLeft = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> TopTabNameTop {6};
+    void SetTopTabNameTop(int32_t value) { TopTabNameTop = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> TopTabNameInc {44};
+    void SetTopTabNameInc(int32_t value) { TopTabNameInc = std::move(value); }
+    TFieldValue<int32_t, TDPageControl> LeftTabNameInc {44};
+    void SetLeftTabNameInc(int32_t value) { LeftTabNameInc = std::move(value); }
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
@@ -104,5 +114,25 @@ private:
 
     std::vector<TControlRef> pages_;
 };
+
+namespace TDPageControlFields {
+inline constexpr auto EscExit = FieldRow(&TDPageControl::EscExit, "EscExit").Publish();
+inline constexpr auto TabIndex = FieldRow(&TDPageControl::TabIndex, "TabIndex").At(LayoutSlots::TabIndex).Publish();
+inline constexpr auto TabType = FieldRow(&TDPageControl::TabType, "TabType").At(LayoutSlots::TabType, TTabType::tpTop).Codes(TPropCode::GUI1004).Publish();
+inline constexpr auto PanelX = FieldRow(&TDPageControl::PanelX, "PanelX").At(LayoutSlots::PanelX).Publish();
+inline constexpr auto PanelY = FieldRow(&TDPageControl::PanelY, "PanelY").At(LayoutSlots::PanelY).Publish();
+inline constexpr auto PanelWidth = FieldRow(&TDPageControl::PanelWidth, "PanelWidth").At(LayoutSlots::PanelWidth).Publish();
+inline constexpr auto PanelHeight = FieldRow(&TDPageControl::PanelHeight, "PanelHeight").At(LayoutSlots::PanelHeight).Publish();
+inline constexpr auto ShowTabName = FieldRow(&TDPageControl::ShowTabName, "ShowTabName").At(LayoutSlots::ShowTabName).Codes(TPropCode::GUI1000).Publish();
+// 1 to 10 makes the pages anew, other values are ignored; written to the layout, never applied from it
+inline constexpr auto TabCount = FieldRow(&TDPageControl::TabCount, "TabCount").At(LayoutSlots::TabCount).Publish().Through(&TDPageControl::SetTabCount);
+// the caption geometry of each tab type; GUI1001-1003 reach the one in use
+inline constexpr auto LeftTabNameLeft = FieldRow(&TDPageControl::LeftTabNameLeft, "LeftTabNameLeft").At(LayoutSlots::TabNameLeftForLeftTabs);
+inline constexpr auto LeftTabNameTop = FieldRow(&TDPageControl::LeftTabNameTop, "LeftTabNameTop").At(LayoutSlots::TabNameTopForLeftTabs);
+inline constexpr auto TopTabNameLeft = FieldRow(&TDPageControl::TopTabNameLeft, "TopTabNameLeft").At(LayoutSlots::TabNameLeftForTopTabs);
+inline constexpr auto TopTabNameTop = FieldRow(&TDPageControl::TopTabNameTop, "TopTabNameTop").At(LayoutSlots::TabNameTopForTopTabs);
+inline constexpr auto TopTabNameInc = FieldRow(&TDPageControl::TopTabNameInc, "TopTabNameInc").At(LayoutSlots::TabNameIncForTopTabs);
+inline constexpr auto LeftTabNameInc = FieldRow(&TDPageControl::LeftTabNameInc, "LeftTabNameInc").At(LayoutSlots::TabNameIncForLeftTabs);
+} // namespace TDPageControlFields
 
 } // namespace uiforge

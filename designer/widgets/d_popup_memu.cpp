@@ -1,5 +1,5 @@
 #include "designer/widgets/d_popup_memu.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -189,9 +189,8 @@ void TDPopUpMemu::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 const TPropertyTable& TDPopUpMemu::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::FaceIndex>(),
+        props::RowField<TDControlFields::ImageLib>(),
         TPropertyDescriptor {
             "Item", TPropKind::Text, "TStrings", nullptr, "Item", "one item per line; the hover index becomes -1",
             [](const TPropertyHost& h) -> TPropValue { return static_cast<const TDPopUpMemu&>(h).ItemText(); },

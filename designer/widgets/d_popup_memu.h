@@ -23,21 +23,6 @@ struct TPopMenuItem {
     intptr_t Object = 0;
 };
 
-// The fields of TDPopUpMemu, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDPOPUPMEMU_FIELDS(F)                                                                                 \
-    F(HeightOffset,    int32_t,                  16,                         Plain, SetHeightOffset,    NoSlot, (), "HeightOffset") \
-    F(Alpha,           int32_t,                  220,                        Plain, SetAlpha,           NoSlot, (), "Alpha")        \
-    F(MenuHeight,      int32_t,                  0,                          Plain, SetMenuHeight,      NoSlot, (), "")             \
-    F(MenuWidth,       int32_t,                  0,                          Plain, SetMenuWidth,       NoSlot, (), "")             \
-    F(LeftMargin,      int32_t,                  6,                          Plain, SetLeftMargin,      NoSlot, (), "")             \
-    F(TopMargin,       int32_t,                  6,                          Plain, SetTopMargin,       NoSlot, (), "")             \
-    F(SeparatorHeight, int32_t,                  6,                          Plain, SetSeparatorHeight, NoSlot, (), "")             \
-    F(IconWidth,       int32_t,                  24,                         Plain, SetIconWidth,       NoSlot, (), "")             \
-    F(FrameParts,      TDPopUpMemu::TFrameParts, TDPopUpMemu::TFrameParts(), Plain, SetFrameParts,      NoSlot, (), "")             \
-    F(UserName,        std::string,              std::string(),              Plain, SetUserName,        NoSlot, (), "")
-// clang-format on
-
 class TDPopUpMemu : public TDControl {
 public:
     static constexpr intptr_t kDisabled = 0;
@@ -80,8 +65,24 @@ public:
     TOnPopIndex OnPopIndex;
 
     using TFrameParts = std::array<TFramePart, 8>;
-    using TFieldOwner = TDPopUpMemu;
-    UIFORGE_TDPOPUPMEMU_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDPopUpMemuFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<int32_t, TDPopUpMemu> HeightOffset {16};
+    TFieldValue<int32_t, TDPopUpMemu> Alpha {220};
+    TFieldValue<int32_t, TDPopUpMemu> MenuHeight {0};
+    void SetMenuHeight(int32_t value) { MenuHeight = std::move(value); }
+    TFieldValue<int32_t, TDPopUpMemu> MenuWidth {0};
+    void SetMenuWidth(int32_t value) { MenuWidth = std::move(value); }
+    TFieldValue<TDPopUpMemu::TFrameParts, TDPopUpMemu> FrameParts {TDPopUpMemu::TFrameParts()};
+    void SetFrameParts(TDPopUpMemu::TFrameParts value) { FrameParts = std::move(value); }
+    TFieldValue<std::string, TDPopUpMemu> UserName {std::string()};
+    void SetUserName(std::string value) { UserName = std::move(value); }
+
+private:
+    TFieldValue<int32_t, TDPopUpMemu> LeftMargin {6};
+    TFieldValue<int32_t, TDPopUpMemu> TopMargin {6};
+    TFieldValue<int32_t, TDPopUpMemu> SeparatorHeight {6};
+    TFieldValue<int32_t, TDPopUpMemu> IconWidth {24};
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
@@ -91,5 +92,10 @@ private:
     int32_t hoverIndex_ = -1;
     int32_t selectedIndex_ = -1;
 };
+
+namespace TDPopUpMemuFields {
+inline constexpr auto HeightOffset = FieldRow(&TDPopUpMemu::HeightOffset, "HeightOffset").Publish();
+inline constexpr auto Alpha = FieldRow(&TDPopUpMemu::Alpha, "Alpha").Publish();
+} // namespace TDPopUpMemuFields
 
 } // namespace uiforge

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_progress_bar.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 
@@ -130,11 +130,10 @@ const TPropertyTable& TDProgressBar::ClassProperties()
         props::RowField<TDProgressBarFields::Kind>(),
         props::RowField<TDProgressBarFields::Max>(),
         props::RowField<TDProgressBarFields::Value>(),
-        props::RowField<TDControlFields::ControlStyle>("ControlStyle"),
-        props::RowField<TDControlFields::Floating>("Floating"),
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
+        props::RowField<TDControlFields::ControlStyle>(),
+        props::RowField<TDControlFields::Floating>(),
+        props::RowField<TDControlFields::FaceIndex>(),
+        props::RowField<TDControlFields::ImageLib>(),
         TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
                              [](const TPropertyHost& h) -> TPropValue {
                                  return int64_t(static_cast<const TDProgressBar&>(h).Downed() ? 1 : 0);

@@ -14,15 +14,6 @@ namespace uiforge {
 // Supplies the value and the maximum to draw; the answer is not used.
 using TBackCallProBar = std::function<bool(int64_t& value, int64_t& max)>;
 
-// The fields of TDProgressBar, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDPROGRESSBAR_FIELDS(F)                                                                               \
-    F(EscExit, bool,           false,                        Plain, SetEscExit, NoSlot, (), "EscExit") \
-    F(Kind,    TScrollBarKind, TScrollBarKind::sbHorizontal, Plain, SetKind,    NoSlot, (), "Kind")    \
-    F(Max,     int32_t,        0,                            Plain, SetMax,     NoSlot, (), "Max")     \
-    F(Value,   int32_t,        0,                            Plain, SetValue,   NoSlot, (), "Value")
-// clang-format on
-
 class TDProgressBar : public TDControl {
 public:
     explicit TDProgressBar(TComponent* owner);
@@ -52,8 +43,15 @@ public:
 
     TBackCallProBar BackCallProBar;
 
-    using TFieldOwner = TDProgressBar;
-    UIFORGE_TDPROGRESSBAR_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDProgressBarFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDProgressBar> EscExit {false};
+    void SetEscExit(bool value) { EscExit = std::move(value); }
+    TFieldValue<TScrollBarKind, TDProgressBar> Kind {TScrollBarKind::sbHorizontal};
+    void SetKind(TScrollBarKind value) { Kind = std::move(value); }
+    TFieldValue<int32_t, TDProgressBar> Max {0};
+    TFieldValue<int32_t, TDProgressBar> Value {0};
+    void SetValue(int32_t value) { Value = std::move(value); }
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
@@ -63,5 +61,12 @@ private:
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };
+
+namespace TDProgressBarFields {
+inline constexpr auto EscExit = FieldRow(&TDProgressBar::EscExit, "EscExit").Publish();
+inline constexpr auto Kind = FieldRow(&TDProgressBar::Kind, "Kind").Publish();
+inline constexpr auto Max = FieldRow(&TDProgressBar::Max, "Max").Publish();
+inline constexpr auto Value = FieldRow(&TDProgressBar::Value, "Value").Publish();
+} // namespace TDProgressBarFields
 
 } // namespace uiforge

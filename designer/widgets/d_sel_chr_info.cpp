@@ -2,7 +2,7 @@
 
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
@@ -11,9 +11,9 @@ namespace uiforge {
 
 namespace {
 
-template<const auto& Row> TPropertyHost* FigureOf(TPropertyHost& h)
+template<auto Member> TPropertyHost* FigureOf(TPropertyHost& h)
 {
-    return Row.Read(static_cast<TDSelChrInfo&>(h)).get();
+    return (static_cast<TDSelChrInfo&>(h).*Member).get();
 }
 
 std::array<TImageVal*, TDSelChrInfo::kLayerCount> LayersOf(const TDSelChrInfo::TLayers& layers)
@@ -136,7 +136,7 @@ const TPropertyTable& TDSelChrInfo::ClassProperties()
                              {},
                              nullptr,
                              nullptr,
-                             &FigureOf<TDSelChrInfoFields::MaleInfo>},
+                             &FigureOf<&TDSelChrInfo::MaleInfo>},
         TPropertyDescriptor {"GUI0202",
                              TPropKind::Object,
                              "TAniImage1_ChrInfo",
@@ -145,7 +145,7 @@ const TPropertyTable& TDSelChrInfo::ClassProperties()
                              {},
                              nullptr,
                              nullptr,
-                             &FigureOf<TDSelChrInfoFields::FemaleInfo>},
+                             &FigureOf<&TDSelChrInfo::FemaleInfo>},
     };
     static const TPropertyTable table("TDSelChrInfo", &TDControl::ClassProperties(), own);
     return table;

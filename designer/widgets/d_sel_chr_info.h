@@ -14,21 +14,6 @@
 
 namespace uiforge {
 
-// The fields of TDSelChrInfo, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h). The stone
-// flags and the layers travel in the figure blocks of the record (bound in layout_binding.cpp).
-// clang-format off
-#define UIFORGE_TDSELCHRINFO_FIELDS(F)                                                                                \
-    F(Pressed,         bool,                                  false,                     Plain, SetPressed,         NoSlot, (), "") \
-    F(LastX,           int32_t,                               0,                         Plain, SetLastX,           NoSlot, (), "") \
-    F(LastY,           int32_t,                               0,                         Plain, SetLastY,           NoSlot, (), "") \
-    F(MalePlayStone,   bool,                                  true,                      Plain, SetMalePlayStone,   NoSlot, (), "") \
-    F(MaleLayers,      TDSelChrInfo::TLayers,                 TDSelChrInfo::TLayers(),   None,  -,                  NoSlot, (), "") \
-    F(MaleInfo,        std::unique_ptr<TAniImage_ChrInfo>,    nullptr,                   None,  -,                  NoSlot, (), "") \
-    F(FemalePlayStone, bool,                                  true,                      Plain, SetFemalePlayStone, NoSlot, (), "") \
-    F(FemaleLayers,    TDSelChrInfo::TLayers,                 TDSelChrInfo::TLayers(),   None,  -,                  NoSlot, (), "") \
-    F(FemaleInfo,      std::unique_ptr<TAniImage1_ChrInfo>,   nullptr,                   None,  -,                  NoSlot, (), "")
-// clang-format on
-
 class TDSelChrInfo : public TDControl {
 public:
     static constexpr int kLayerCount = 4;
@@ -55,8 +40,22 @@ public:
     TImageVal& Layer(bool female, int index) { return *(female ? FemaleLayers : MaleLayers)[index & 3]; }
 
     using TLayers = std::array<std::unique_ptr<TImageVal>, kLayerCount>;
-    using TFieldOwner = TDSelChrInfo;
-    UIFORGE_TDSELCHRINFO_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDSelChrInfoFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDSelChrInfo> Pressed {false};
+    void SetPressed(bool value) { Pressed = std::move(value); }
+    TFieldValue<int32_t, TDSelChrInfo> LastX {0};
+    TFieldValue<int32_t, TDSelChrInfo> LastY {0};
+    TFieldValue<bool, TDSelChrInfo> MalePlayStone {true};
+    void SetMalePlayStone(bool value) { MalePlayStone = std::move(value); }
+    TFieldValue<TDSelChrInfo::TLayers, TDSelChrInfo> MaleLayers {TDSelChrInfo::TLayers()};
+    TFieldValue<bool, TDSelChrInfo> FemalePlayStone {true};
+    void SetFemalePlayStone(bool value) { FemalePlayStone = std::move(value); }
+    TFieldValue<TDSelChrInfo::TLayers, TDSelChrInfo> FemaleLayers {TDSelChrInfo::TLayers()};
+
+private:
+    TFieldValue<std::unique_ptr<TAniImage_ChrInfo>, TDSelChrInfo> MaleInfo {nullptr};
+    TFieldValue<std::unique_ptr<TAniImage1_ChrInfo>, TDSelChrInfo> FemaleInfo {nullptr};
 
 private:
 private:

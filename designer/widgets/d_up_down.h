@@ -12,20 +12,6 @@ namespace uiforge {
 
 using TOnPosChange = std::function<void(TDControl* sender, int32_t oldPosition, int32_t position)>;
 
-// The fields of TDUpDown, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDUPDOWN_FIELDS(F)                                                                                    \
-    /* kept within 0 .. MaxPosition; its setter moves the thumb */                                                  \
-    F(Position,     int32_t, 0,     Own,   SetPosition,     NoSlot, (), "Position")     \
-    /* never below 0; its setter lowers Position and moves the thumb */                                             \
-    F(MaxPosition,  int32_t, 0,     Own,   SetMaxPosition,  NoSlot, (), "MaxPosition")  \
-    F(Offset,       int32_t, 1,     Plain, SetOffset,       NoSlot, (), "Offset")       \
-    F(MoveShow,     bool,    false, Plain, SetMoveShow,     NoSlot, (), "MoveShow")     \
-    F(MoveFlicker,  bool,    false, Plain, SetMoveFlicker,  NoSlot, (), "MoveFlicker")  \
-    F(Normal,       bool,    false, Plain, SetNormal,       NoSlot, (), "Normal")       \
-    F(MovePosition, int32_t, 1,     Plain, SetMovePosition, NoSlot, (), "MovePosition")
-// clang-format on
-
 class TDUpDown : public TDButton {
 public:
     explicit TDUpDown(TComponent* owner);
@@ -49,8 +35,21 @@ public:
 
     TOnPosChange OnPositionChange;
 
-    using TFieldOwner = TDUpDown;
-    UIFORGE_TDUPDOWN_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDUpDownFields lists the stored, inspected
+    // and published ones ----
+    // kept within 0 .. MaxPosition; its setter moves the thumb
+    TFieldValue<int32_t, TDUpDown> Position {0};
+    // never below 0; its setter lowers Position and moves the thumb
+    TFieldValue<int32_t, TDUpDown> MaxPosition {0};
+    TFieldValue<int32_t, TDUpDown> Offset {1};
+    void SetOffset(int32_t value) { Offset = std::move(value); }
+    TFieldValue<bool, TDUpDown> MoveShow {false};
+    void SetMoveShow(bool value) { MoveShow = std::move(value); }
+    TFieldValue<bool, TDUpDown> MoveFlicker {false};
+    TFieldValue<bool, TDUpDown> Normal {false};
+    void SetNormal(bool value) { Normal = std::move(value); }
+    TFieldValue<int32_t, TDUpDown> MovePosition {1};
+    void SetMovePosition(int32_t value) { MovePosition = std::move(value); }
 
 private:
     // The interval of the arrows' auto-repeat.
@@ -72,5 +71,17 @@ private:
     int32_t dragStartOffset_ = 0;
     uint32_t lastStepTick_ = 0;
 };
+
+namespace TDUpDownFields {
+// kept within 0 .. MaxPosition; its setter moves the thumb
+inline constexpr auto Position = FieldRow(&TDUpDown::Position, "Position").Publish().Through(&TDUpDown::SetPosition);
+// never below 0; its setter lowers Position and moves the thumb
+inline constexpr auto MaxPosition = FieldRow(&TDUpDown::MaxPosition, "MaxPosition").Publish().Through(&TDUpDown::SetMaxPosition);
+inline constexpr auto Offset = FieldRow(&TDUpDown::Offset, "Offset").Publish();
+inline constexpr auto MoveShow = FieldRow(&TDUpDown::MoveShow, "MoveShow").Publish();
+inline constexpr auto MoveFlicker = FieldRow(&TDUpDown::MoveFlicker, "MoveFlicker").Publish();
+inline constexpr auto Normal = FieldRow(&TDUpDown::Normal, "Normal").Publish();
+inline constexpr auto MovePosition = FieldRow(&TDUpDown::MovePosition, "MovePosition").Publish();
+} // namespace TDUpDownFields
 
 } // namespace uiforge

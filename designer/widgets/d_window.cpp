@@ -1,5 +1,5 @@
 #include "designer/widgets/d_window.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -185,12 +185,11 @@ const TPropertyTable& TDWindow::ClassProperties()
         props::RowField<TDWindowFields::EscExit>(),
         props::RowField<TDWindowFields::HideMain>(),
         props::RowField<TDWindowFields::HideLast>(),
-        props::RowField<TDControlFields::Floating>("Floating"),
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
-        props::RowField<TDControlFields::ImageLib>("ImageLib"),
-        props::RowField<TDControlFields::OffSetX>("OffSetX"),
-        props::RowField<TDControlFields::OffSetY>("OffSetY"),
+        props::RowField<TDControlFields::Floating>(),
+        props::RowField<TDControlFields::FaceIndex>(),
+        props::RowField<TDControlFields::ImageLib>(),
+        props::RowField<TDControlFields::OffSetX>(),
+        props::RowField<TDControlFields::OffSetY>(),
         TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
                              [](const TPropertyHost& h) -> TPropValue {
                                  return int64_t(static_cast<const TDWindow&>(h).Downed() ? 1 : 0);
@@ -199,8 +198,8 @@ const TPropertyTable& TDWindow::ClassProperties()
         props::RowField<TDWindowFields::IsCenter>(),
         props::RowField<TDWindowFields::HaveBGColor>(),
         props::RowField<TDWindowFields::HBackAlpha>(),
-        props::RowField<TDControlFields::DFBackColor>("DFBackColor"),
-        props::RowField<TDControlFields::IsClip>("IsClip"),
+        props::RowField<TDControlFields::DFBackColor>(),
+        props::RowField<TDControlFields::IsClip>(),
         CodeProperty(C::GUI0200),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),

@@ -11,18 +11,6 @@
 
 namespace uiforge {
 
-// The fields of TDWindow, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDWINDOW_FIELDS(F)                                                                                    \
-    F(EscExit,     bool,    false, Plain, SetEscExit,     NoSlot,         (),        "EscExit")     \
-    /* a plain store; GUI3000 centres through SetCenter */                                                            \
-    F(IsCenter,    bool,    false, Plain, SetIsCenter,    Kind(IsCenter), (GUI3000), "IsCenter")    \
-    F(HideMain,    bool,    false, Plain, SetHideMain,    NoSlot,         (),        "HideMain")    \
-    F(HideLast,    bool,    false, Plain, SetHideLast,    NoSlot,         (),        "HideLast")    \
-    F(HaveBGColor, bool,    false, Plain, SetHaveBGColor, NoSlot,         (),        "HaveBGColor") \
-    F(HBackAlpha,  uint8_t, 255,   Plain, SetHBackAlpha,  NoSlot,         (),        "HBackAlpha")
-// clang-format on
-
 class TDWindow : public TDControl {
 public:
     explicit TDWindow(TComponent* owner);
@@ -54,8 +42,19 @@ public:
     int32_t LastX() const { return lastX_; }
     int32_t LastY() const { return lastY_; }
 
-    using TFieldOwner = TDWindow;
-    UIFORGE_TDWINDOW_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDWindowFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDWindow> EscExit {false};
+    void SetEscExit(bool value) { EscExit = std::move(value); }
+    // a plain store; GUI3000 centres through SetCenter
+    TFieldValue<bool, TDWindow> IsCenter {false};
+    void SetIsCenter(bool value) { IsCenter = std::move(value); }
+    TFieldValue<bool, TDWindow> HideMain {false};
+    TFieldValue<bool, TDWindow> HideLast {false};
+    TFieldValue<bool, TDWindow> HaveBGColor {false};
+    void SetHaveBGColor(bool value) { HaveBGColor = std::move(value); }
+    TFieldValue<uint8_t, TDWindow> HBackAlpha {255};
+    void SetHBackAlpha(uint8_t value) { HBackAlpha = std::move(value); }
 
 protected:
     // The face image at (x, y) by the control's draw mode, clipped to ClipRect.
@@ -69,6 +68,16 @@ private:
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };
+
+namespace TDWindowFields {
+inline constexpr auto EscExit = FieldRow(&TDWindow::EscExit, "EscExit").Publish();
+// a plain store; GUI3000 centres through SetCenter
+inline constexpr auto IsCenter = FieldRow(&TDWindow::IsCenter, "IsCenter").At(LayoutSlots::IsCenter).Codes(TPropCode::GUI3000).Publish();
+inline constexpr auto HideMain = FieldRow(&TDWindow::HideMain, "HideMain").Publish();
+inline constexpr auto HideLast = FieldRow(&TDWindow::HideLast, "HideLast").Publish();
+inline constexpr auto HaveBGColor = FieldRow(&TDWindow::HaveBGColor, "HaveBGColor").Publish();
+inline constexpr auto HBackAlpha = FieldRow(&TDWindow::HBackAlpha, "HBackAlpha").Publish();
+} // namespace TDWindowFields
 
 // The visibility setter shared by the window-like widgets: the change is told to the children,
 // the mouse focus follows, the value is stored.

@@ -1,5 +1,5 @@
 #include "designer/widgets/d_window_slice.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -139,14 +139,13 @@ const TPropertyTable& TDWindowSlice::ClassProperties()
     using props::Field;
     using C = TPropCode;
     static const TPropertyDescriptor own[] = {
-        props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-            "Image", "only with a resolved image library; sizes the control to the image"),
+        props::RowField<TDControlFields::FaceIndex>(),
         props::RowField<TDWindowSliceFields::HaveBGColor>(),
         props::RowField<TDWindowSliceFields::BackAlpha>(),
-        props::RowField<TDControlFields::SliceL>("SliceL"),
-        props::RowField<TDControlFields::SliceR>("SliceR"),
-        props::RowField<TDControlFields::SliceT>("SliceT"),
-        props::RowField<TDControlFields::SliceB>("SliceB"),
+        props::RowField<TDControlFields::SliceL>(),
+        props::RowField<TDControlFields::SliceR>(),
+        props::RowField<TDControlFields::SliceT>(),
+        props::RowField<TDControlFields::SliceB>(),
         CodeProperty(C::GUI0400),
         CodeProperty(C::GUI0410),
         CodeProperty(C::GUI0471),

@@ -10,13 +10,6 @@
 
 namespace uiforge {
 
-// The fields of TDWindowSlice, in the columns of UIFORGE_TDCONTROL_FIELDS (d_control.h).
-// clang-format off
-#define UIFORGE_TDWINDOWSLICE_FIELDS(F)                                                                               \
-    F(HaveBGColor, bool,    false, Plain, SetHaveBGColor, Kind(HaveBGColor), (GUI0610), "HaveBGColor") \
-    F(BackAlpha,   uint8_t, 255,   Plain, SetBackAlpha,   Kind(BackAlpha),   (GUI0620), "BackAlpha")
-// clang-format on
-
 class TDWindowSlice : public TDBarWindowBase {
 public:
     explicit TDWindowSlice(TComponent* owner);
@@ -39,8 +32,12 @@ public:
     void SetFixedRight(int8_t value) { SetOffSetX(value); }
     void SetFixedBottom(int8_t value) { SetOffSetY(value); }
 
-    using TFieldOwner = TDWindowSlice;
-    UIFORGE_TDWINDOWSLICE_FIELDS(UIFORGE_FIELD_MEMBER)
+    // ---- fields: read by everyone, written by the class; TDWindowSliceFields lists the stored, inspected
+    // and published ones ----
+    TFieldValue<bool, TDWindowSlice> HaveBGColor {false};
+    void SetHaveBGColor(bool value) { HaveBGColor = std::move(value); }
+    TFieldValue<uint8_t, TDWindowSlice> BackAlpha {255};
+    void SetBackAlpha(uint8_t value) { BackAlpha = std::move(value); }
 
 protected:
     void DragStep(TShiftState shift, int32_t x, int32_t y) override;
@@ -48,5 +45,10 @@ protected:
 private:
     void PaintFace(TDXDrawCanvas& canvas);
 };
+
+namespace TDWindowSliceFields {
+inline constexpr auto HaveBGColor = FieldRow(&TDWindowSlice::HaveBGColor, "HaveBGColor").At(LayoutSlots::HaveBGColor).Codes(TPropCode::GUI0610).Publish();
+inline constexpr auto BackAlpha = FieldRow(&TDWindowSlice::BackAlpha, "BackAlpha").At(LayoutSlots::BackAlpha).Codes(TPropCode::GUI0620).Publish();
+} // namespace TDWindowSliceFields
 
 } // namespace uiforge

@@ -15,6 +15,7 @@
 namespace uiforge {
 
 class TDControl;
+template<class C, class T, class Slot, class Setter, class Edit> struct TFieldRow;
 
 template<class T, class Owner> class TFieldValue;
 template<class U> struct IsFieldValue : std::false_type {};
@@ -121,8 +122,10 @@ public:
     }
 
 private:
-    // The declaring class writes its fields as plain values; nobody else can.
+    // The declaring class writes its fields as plain values, and so do the rows it declares for
+    // its stored, inspected and published fields (field_row.h); nobody else can.
     friend Owner;
+    template<class C, class U, class Slot, class Setter, class Edit> friend struct TFieldRow;
     TFieldValue& operator=(const TFieldValue& other)
     {
         value_ = other.value_;
@@ -137,17 +140,5 @@ private:
 
     T value_ {};
 };
-
-// The members and plain setters of a class's field table (see UIFORGE_TDCONTROL_FIELDS): expanded
-// in the class body after `using TFieldOwner = TheClass;`.
-#define UIFORGE_FIELD_MEMBER(name, type, init, mode, setter, ...)                                                      \
-    UIFORGE_FIELD_SETTER_##mode(name, type, setter) TFieldValue<type, TFieldOwner> name {init};
-#define UIFORGE_FIELD_SETTER_Plain(name, type, setter)                                                                 \
-    void setter(type value)                                                                                            \
-    {                                                                                                                  \
-        name = std::move(value);                                                                                       \
-    }
-#define UIFORGE_FIELD_SETTER_Own(name, type, setter)
-#define UIFORGE_FIELD_SETTER_None(name, type, setter)
 
 } // namespace uiforge

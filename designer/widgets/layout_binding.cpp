@@ -9,7 +9,7 @@
 #include "designer/widgets/d_check_box.h"
 #include "designer/widgets/d_combo_box.h"
 #include "designer/widgets/d_control.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/d_grid.h"
 #include "designer/widgets/d_image.h"
@@ -110,7 +110,7 @@ constexpr auto AnchoringFields()
 // The item-tip settings of buttons and labels.
 constexpr auto ItemTipFields()
 {
-    return Table(FieldOf<TDControlFields::GUI3014>(), FieldOf<TDControlFields::ItemTipGap>());
+    return Table(FieldOf<TDControlFields::ItemTipSection>(), FieldOf<TDControlFields::ItemTipGap>());
 }
 
 // What blood cells and blood bars share: the values they follow and their direction.
@@ -127,12 +127,6 @@ constexpr auto BloodFields()
 // The common part: what every control kind has. The control's own fields come from its field
 // table, in the table's order; the component's name and tag, the parent's name and the owned
 // layers are laid out here.
-#define UIFORGE_COMMON_ROW_Common(slot) UIFORGE_COMMON_ROW_TAKE
-#define UIFORGE_COMMON_ROW_Kind(slot) UIFORGE_COMMON_ROW_SKIP
-#define UIFORGE_COMMON_ROW_NoSlot UIFORGE_COMMON_ROW_SKIP
-#define UIFORGE_COMMON_ROW_TAKE(name) FieldOf<TDControlFields::name>(),
-#define UIFORGE_COMMON_ROW_SKIP(name)
-#define UIFORGE_COMMON_ROW(name, type, init, mode, setter, slot, ...) UIFORGE_COMMON_ROW_##slot(name)
 constexpr TLayoutBinding TDControl::kLayoutBinding = layout::Bind<TDControl>(
     "TDControl", nullptr, layout::kEveryKind, [] {
         return Table(
@@ -143,7 +137,28 @@ constexpr TLayoutBinding TDControl::kLayoutBinding = layout::Bind<TDControl>(
                     S::DParentName.Write(w, 0, c.DParent != nullptr ? c.DParent->Name : std::string());
                 },
                 nullptr),
-            UIFORGE_TDCONTROL_FIELDS(UIFORGE_COMMON_ROW)
+            FieldOf<TDControlFields::Left>(),
+            FieldOf<TDControlFields::Top>(),
+            FieldOf<TDControlFields::Width>(),
+            FieldOf<TDControlFields::Height>(),
+            FieldOf<TDControlFields::ParentName>(),
+            FieldOf<TDControlFields::ShowName>(),
+            FieldOf<TDControlFields::Caption>(),
+            FieldOf<TDControlFields::DFColor>(),
+            FieldOf<TDControlFields::DFMoveColor>(),
+            FieldOf<TDControlFields::DFEnabledColor>(),
+            FieldOf<TDControlFields::DFDownColor>(),
+            FieldOf<TDControlFields::DFBackColor>(),
+            FieldOf<TDControlFields::OffSetX>(),
+            FieldOf<TDControlFields::OffSetY>(),
+            FieldOf<TDControlFields::ControlKind>(),
+            FieldOf<TDControlFields::ImageLib>(),
+            FieldOf<TDControlFields::FaceIndex>(),
+            FieldOf<TDControlFields::DownIndex>(),
+            FieldOf<TDControlFields::MoveIndex>(),
+            FieldOf<TDControlFields::EnaIndex>(),
+            FieldOf<TDControlFields::Floating>(),
+            FieldOf<TDControlFields::GameVisible>(),
             // After the image library: showing a control may resolve its images.
             Step<TDControl>(nullptr,
                             [](TDControl& c, const ByteReader&) {
@@ -155,23 +170,17 @@ constexpr TLayoutBinding TDControl::kLayoutBinding = layout::Bind<TDControl>(
             Owned(&TDControl::ImageVal2, S::LayerOffset(2), S::LayerFields<TImageVal>()),
             Owned(&TDControl::SizeGrid, 0, S::SizeGridFields<TSizeGrid>()));
     });
-#undef UIFORGE_COMMON_ROW
-#undef UIFORGE_COMMON_ROW_SKIP
-#undef UIFORGE_COMMON_ROW_TAKE
-#undef UIFORGE_COMMON_ROW_NoSlot
-#undef UIFORGE_COMMON_ROW_Kind
-#undef UIFORGE_COMMON_ROW_Common
 
 constexpr TLayoutBinding TDButton::kLayoutBinding = layout::Bind<TDButton>(
     "TDButton", &TDControl::kLayoutBinding, Kinds(ControlKinds::Button), [] {
         return Table(
             FieldOf<TDButtonFields::ShowCaption>(),
-            FieldOf<TDButtonFields::GUI0630>(),
+            FieldOf<TDButtonFields::CaptionOffsetX>(),
             ItemTipFields(),
             FieldOf<TDButtonFields::FontType>(),
             FieldOf<TDButtonFields::CapAlignment>(),
-            FieldOf<TDButtonFields::GUI3012>(),
-            FieldOf<TDButtonFields::GUI3013>(),
+            FieldOf<TDButtonFields::AdaptiveWidthFlag>(),
+            FieldOf<TDButtonFields::ItemTipAlignment>(),
             FieldOf<TDControlFields::OverSpread>());
     });
 

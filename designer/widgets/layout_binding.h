@@ -15,7 +15,7 @@
 //     .Through(&C::SetM)        applied through a setter that has side effects
 //     .WriteOnly() / .ApplyOnly()
 //   FieldOf<Row>()            a row of a class's field table: the row's slot, applied through the
-//                             row's setter (d_control_fields.h)
+//                             row's setter (field_row.h)
 //     .Through<&C::Op>()        applied through an operation instead
 //     .WriteOnly() / .ApplyOnly()
 //   Owned(&C::ptr, offset, table)  a value object the control owns, laid out by its own table
@@ -162,7 +162,7 @@ template<typename C, typename M, typename Slot> constexpr TField<C, M, Slot> Fie
     return TField<C, M, Slot> {member, slot};
 }
 
-// A row of a widget class's field table (d_control_fields.h): its slot, applied through the
+// A row of a widget class's fields (field_row.h): its slot, applied through the
 // field's setter (or through an operation named with Through); an enumerated field falls back to
 // its initial value.
 template<const auto& Row, TDirection Direction = kBoth, auto Operation = nullptr> struct TRowField {
@@ -186,7 +186,7 @@ template<const auto& Row, TDirection Direction = kBoth, auto Operation = nullptr
         else
             v = static_cast<M>(Row.LayoutSlot.Read(r, base));
         if constexpr (std::is_null_pointer_v<decltype(Operation)>)
-            (c.*Row.Set)(std::move(v));
+            Row.Store(c, std::move(v));
         else
             (c.*Operation)(std::move(v));
     }

@@ -6,7 +6,7 @@
 
 #include "common/ascii_case.h"
 #include "designer/widgets/d_control.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 #include "designer/widgets/val_unit.h"
 
 namespace uiforge {
@@ -141,7 +141,7 @@ struct TTagField {
 };
 template<const auto& Row> struct TRowInt {
     static int32_t Get(const TDControl& c) { return Row.Read(c); }
-    static void Set(TDControl& c, int32_t v) { (c.*Row.Set)(v); }
+    static void Set(TDControl& c, int32_t v) { Row.Store(c, v); }
 };
 template<class Field, int Shift> TPropValue GetByte(const TPropertyHost& h)
 {
@@ -214,8 +214,8 @@ template<int32_t TSizeGrid::*Member> TPropertyDescriptor GridImage(std::string_v
 // The descriptors of the codes a field row names.
 template<const auto& Row, class Add> void AddRowCodes(Add& add)
 {
-    if constexpr (Row.Codes.Count > 0) {
-        for (TPropCode code : Row.Codes)
+    if constexpr (Row.CodeList.Count > 0) {
+        for (TPropCode code : Row.CodeList)
             add(code, props::RowField<Row>(PropertyCodeInfo(code).Name));
     }
 }
@@ -234,11 +234,28 @@ const TBaseCodes& BaseCodes()
         add(C::GUI0200, Object("GUI0200", "TAniImage", "AniImage", &ObjectOf<&TDControl::AniImage>));
         add(C::GUI0300, Object("GUI0300", "TSizeGrid", "SizeGrid", &ObjectOf<&TDControl::SizeGrid>));
         // The codes of the fields come with the fields.
-#define UIFORGE_ADD_ROW_CODES(name, ...) AddRowCodes<TDControlFields::name>(add);
-        UIFORGE_TDCONTROL_FIELDS(UIFORGE_ADD_ROW_CODES)
-#undef UIFORGE_ADD_ROW_CODES
-        add(C::GUI0410, props::RowOperation<TDControlFields::FaceIndex, &TDControl::SetFaceImage>(
-                            "GUI0410", "only with a resolved image library; sizes the control to the image"));
+        AddRowCodes<TDControlFields::Caption>(add);
+        AddRowCodes<TDControlFields::DFColor>(add);
+        AddRowCodes<TDControlFields::DFMoveColor>(add);
+        AddRowCodes<TDControlFields::DFEnabledColor>(add);
+        AddRowCodes<TDControlFields::DFDownColor>(add);
+        AddRowCodes<TDControlFields::DFBackColor>(add);
+        AddRowCodes<TDControlFields::OffSetX>(add);
+        AddRowCodes<TDControlFields::OffSetY>(add);
+        AddRowCodes<TDControlFields::ImageLib>(add);
+        AddRowCodes<TDControlFields::FaceIndex>(add);
+        AddRowCodes<TDControlFields::DownIndex>(add);
+        AddRowCodes<TDControlFields::MoveIndex>(add);
+        AddRowCodes<TDControlFields::EnaIndex>(add);
+        AddRowCodes<TDControlFields::Floating>(add);
+        AddRowCodes<TDControlFields::OverSpread>(add);
+        AddRowCodes<TDControlFields::GameVisible>(add);
+        AddRowCodes<TDControlFields::ItemTipSection>(add);
+        AddRowCodes<TDControlFields::SliceL>(add);
+        AddRowCodes<TDControlFields::SliceR>(add);
+        AddRowCodes<TDControlFields::SliceT>(add);
+        AddRowCodes<TDControlFields::SliceB>(add);
+        AddRowCodes<TDControlFields::Visible>(add);
         add(C::GUI0461, TPropertyDescriptor {"GUI0461", TPropKind::Enum, "TPositonType", &EnumNamesOf<TPositonType>(),
                                              "DownIndex", "kept as the ordinal in DownIndex",
                                              [](const TPropertyHost& h) -> TPropValue {
@@ -317,53 +334,58 @@ const TPropertyDescriptor& CodeProperty(TPropCode code)
     return *d;
 }
 
-std::vector<std::string> LabelDictionary()
+namespace {
+
+// The dictionary's items in the order the inspector builds them: `code` for each catalogue code,
+// `line` for each other line.
+template<class Code, class Line> void ForEachDictionaryItem(Code&& code, Line&& line)
 {
-    // Code lines come from the catalogue; "#" marks a code, "@" a block of the lines below.
+    // Code lines come from the catalogue; "#" marks a code, "@" a block of the lines below, "." a
+    // property of a value object.
     static constexpr std::string_view kOrder[] = {"#GUI0100",
                                                   "(TBaseVal)=基本属性",
-                                                  "ALEFT=X",
-                                                  "BTOP=Y",
-                                                  "CWidth=宽",
-                                                  "DHeight=高",
+                                                  ".ALEFT=X",
+                                                  ".BTOP=Y",
+                                                  ".CWidth=宽",
+                                                  ".DHeight=高",
                                                   "#GUI0200",
                                                   "(TAniImage)=动画属性",
-                                                  "ImageVal=动画1",
-                                                  "ImageVal1=动画2",
-                                                  "ImageVal2=动画3",
+                                                  ".ImageVal=动画1",
+                                                  ".ImageVal1=动画2",
+                                                  ".ImageVal2=动画3",
                                                   "(TImageVal)=动画设置",
-                                                  "D_ImageLib=资源文件",
-                                                  "E_FaceIndex=起始编号",
-                                                  "F_ImageCount=播放数量",
-                                                  "G_OffSetX=图片偏移X",
-                                                  "H_OffSetY=图片偏移Y",
-                                                  "I_ImageTime=帧间隔",
-                                                  "J_Blend=增强渲染",
+                                                  ".D_ImageLib=资源文件",
+                                                  ".E_FaceIndex=起始编号",
+                                                  ".F_ImageCount=播放数量",
+                                                  ".G_OffSetX=图片偏移X",
+                                                  ".H_OffSetY=图片偏移Y",
+                                                  ".I_ImageTime=帧间隔",
+                                                  ".J_Blend=增强渲染",
                                                   "#GUI0201",
                                                   "#GUI0202",
                                                   "(TAniImage_ChrInfo)=角色动画",
                                                   "(TAniImage1_ChrInfo)=角色动画",
-                                                  "ImageVal1_ChrInfo=角色动画",
-                                                  "ImageVal2_ChrInfo=武器动画",
-                                                  "ImageVal3_ChrInfo=激活 石化",
-                                                  "ImageVal4_ChrInfo=激活光柱",
-                                                  "boPlayStone=播放石化",
+                                                  ".ImageVal1_ChrInfo=角色动画",
+                                                  ".ImageVal2_ChrInfo=武器动画",
+                                                  ".ImageVal3_ChrInfo=激活 石化",
+                                                  ".ImageVal4_ChrInfo=激活光柱",
+                                                  ".boPlayStone=播放石化",
                                                   "#GUI0300",
                                                   "(TSizeGrid)=九宫格",
-                                                  "A_LImage=左上图片",
-                                                  "B_CImage=上中图片",
-                                                  "C_RImage=右上图片",
-                                                  "D_RCImage=右中图片",
-                                                  "E_DRImage=右下图片",
-                                                  "F_DCImage=中下图片",
-                                                  "G_DLImage=左下图片",
-                                                  "H_LCImage=左中图片",
-                                                  "I_CColor=背景色",
-                                                  "J_CCAlpha=透明度",
-                                                  "K_CCTop=上延申",
-                                                  "L_CCBottom=下延申",
-                                                  "M_CCLeft=左延申",
-                                                  "N_CCRight=右延申",
+                                                  ".A_LImage=左上图片",
+                                                  ".B_CImage=上中图片",
+                                                  ".C_RImage=右上图片",
+                                                  ".D_RCImage=右中图片",
+                                                  ".E_DRImage=右下图片",
+                                                  ".F_DCImage=中下图片",
+                                                  ".G_DLImage=左下图片",
+                                                  ".H_LCImage=左中图片",
+                                                  ".I_CColor=背景色",
+                                                  ".J_CCAlpha=透明度",
+                                                  ".K_CCTop=上延申",
+                                                  ".L_CCBottom=下延申",
+                                                  ".M_CCLeft=左延申",
+                                                  ".N_CCRight=右延申",
                                                   "@0400-0478",
                                                   "(TPositonType)=宽度类型",
                                                   "psper=百分比",
@@ -414,27 +436,49 @@ std::vector<std::string> LabelDictionary()
                                                   "tipInsure=投保信息",
                                                   "tipSource=物品来源",
                                                   "tipDesc=底部备注"};
-    std::vector<std::string> lines;
-    const auto codeLine = [&](const TPropCodeInfo& info) {
-        if (!info.Label.empty())
-            lines.push_back(std::string(info.Name) + "=" + std::string(info.Label));
-    };
     for (std::string_view item : kOrder) {
         if (item.starts_with('#')) {
-            codeLine(*FindPropertyCode(item.substr(1)));
+            code(*FindPropertyCode(item.substr(1)));
         } else if (item.starts_with('@')) {
             const int from = std::atoi(std::string(item.substr(1, 4)).c_str());
             const int to = std::atoi(std::string(item.substr(6, 4)).c_str());
             for (const TPropCodeInfo& info : kCodes) {
                 const int n = static_cast<int>(info.Code);
                 if (n >= from && n <= to)
-                    codeLine(info);
+                    code(info);
             }
         } else {
-            lines.emplace_back(item);
+            line(item);
         }
     }
+}
+
+} // namespace
+
+std::vector<std::string> LabelDictionary()
+{
+    std::vector<std::string> lines;
+    ForEachDictionaryItem(
+        [&](const TPropCodeInfo& info) {
+            if (!info.Label.empty())
+                lines.push_back(std::string(info.Name) + "=" + std::string(info.Label));
+        },
+        [&](std::string_view item) { lines.emplace_back(item.starts_with('.') ? item.substr(1) : item); });
     return lines;
+}
+
+std::vector<std::string> InspectedNames()
+{
+    std::vector<std::string> names;
+    const auto code = [&](const TPropCodeInfo& info) {
+        if (!info.Label.empty())
+            names.emplace_back(info.Name);
+    };
+    ForEachDictionaryItem(code, [&](std::string_view item) {
+        if (item.starts_with('.'))
+            names.emplace_back(item.substr(1, item.find('=') - 1));
+    });
+    return names;
 }
 
 } // namespace uiforge

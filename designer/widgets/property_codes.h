@@ -123,5 +123,8 @@ const TPropertyDescriptor& CodeProperty(TPropCode code);
 
 // The inspector's label dictionary: lines "name=label" in the order the inspector builds them.
 std::vector<std::string> LabelDictionary();
+// The names the inspector lists: the codes with a label and the labelled properties of the value
+// objects, in the dictionary's order.
+std::vector<std::string> InspectedNames();
 
 } // namespace uiforge

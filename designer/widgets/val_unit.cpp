@@ -1,7 +1,7 @@
 #include "designer/widgets/val_unit.h"
 
 #include "designer/widgets/d_control.h"
-#include "designer/widgets/d_control_fields.h"
+#include "designer/widgets/row_properties.h"
 #include "designer/widgets/d_image.h"
 
 namespace uiforge {
@@ -79,7 +79,7 @@ const TPropertyTable& TBaseImage::ClassProperties()
 {
     static const TPropertyDescriptor own[] = {
         ControlImageLib("AImageLib"),
-        props::RowField<TDControlFields::FaceIndex, TOnValueControl>("BImage"),
+        props::RowStoredField<TDControlFields::FaceIndex, TOnValueControl>("BImage"),
         props::RowField<TDControlFields::MoveIndex, TOnValueControl>("CMoveImage"),
         props::RowField<TDControlFields::DownIndex, TOnValueControl>("DDownImage"),
         props::RowField<TDControlFields::EnaIndex, TOnValueControl>("EEnaImage"),

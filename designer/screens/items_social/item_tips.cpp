@@ -144,7 +144,7 @@ void PresetLine(TDControl& c)
     b.SetDownIndex(46);
     SetColours(b, 0xFFFFFF);
     b.SetOverSpread(true);
-    b.SetGUI3012(true);
+    b.SetAdaptiveWidthFlag(true);
     b.SetCaptionShift(0);
 }
 
@@ -331,7 +331,7 @@ bool Shown(const TDControl* u)
 }
 int GroupOf(const TDControl* u)
 {
-    const int g = static_cast<int>(u->GUI3014.Get());
+    const int g = static_cast<int>(u->ItemTipSection.Get());
     return g >= TDItemTips::kSections ? 0 : g;
 }
 bool ComparePosition(const TDControl* a, const TDControl* b)
@@ -344,7 +344,7 @@ bool ComparePosition(const TDControl* a, const TDControl* b)
 bool AdaptiveWidth(const TDControl* u)
 {
     const auto* b = dynamic_cast<const TDButton*>(u);
-    return b != nullptr && b->GUI3012;
+    return b != nullptr && b->AdaptiveWidthFlag;
 }
 int32_t SignedByte(int32_t v)
 {
@@ -598,12 +598,12 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
         if (!Shown(u) && u != bg)
             continue;
         auto* b = dynamic_cast<TDButton*>(u);
-        if (b != nullptr && b->GUI3012) {
+        if (b != nullptr && b->AdaptiveWidthFlag) {
             u->SetDrawLeft(iL);
             u->SetDrawWidth(Wrap(int64_t(w->Width) - iL - iR));
         } else if (b != nullptr) {
             const bool isBg = u == bg;
-            switch (b->GUI3013) {
+            switch (b->ItemTipAlignment) {
             case TAlignmentEX::UINo: break;
             case TAlignmentEX::UILeft: u->SetDrawLeft(isBg && lb->Left < 0 ? Wrap(int64_t(iL) - lb->Left) : iL); break;
             case TAlignmentEX::UIRight:

@@ -30,13 +30,13 @@ TEST(KindFields, RoundTripThroughAFreshControl)
          [](TDControl& c) {
              auto& b = static_cast<TDButton&>(c);
              b.SetShowCaption(true);
-             b.SetGUI0630(-7);
-             b.SetGUI3014(TGuiItemTip::tipSocket);
+             b.SetCaptionOffsetX(-7);
+             b.SetItemTipSection(TGuiItemTip::tipSocket);
              b.SetItemTipGap(12);
              b.SetFontType(TFontType::ftSize12b);
              b.SetCapAlignment(TAlignment::taLeftJustify);
-             b.SetGUI3012(true);
-             b.SetGUI3013(TAlignmentEX::UIRight);
+             b.SetAdaptiveWidthFlag(true);
+             b.SetItemTipAlignment(TAlignmentEX::UIRight);
              b.SetOverSpread(true);
          }},
         {"label", [] { return CreateControl<TDLabel>(nullptr); },
@@ -46,7 +46,7 @@ TEST(KindFields, RoundTripThroughAFreshControl)
              l.SetCapAlignment(TAlignment::taRightJustify);
              l.SetDrawBackRct(true);
              l.SetBackAlpha(77);
-             l.SetGUI3014(TGuiItemTip::tipDesc);
+             l.SetItemTipSection(TGuiItemTip::tipDesc);
              l.SetItemTipGap(3);
          }},
         {"edit", [] { return CreateControl<TDEdit>(nullptr); },
@@ -82,7 +82,7 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
     manager.ApplyKindFields(*b, r);
     EXPECT_EQ(b->CapAlignment, TAlignment::taCenter);
     EXPECT_EQ(b->FontType, TFontType::ftSize9);
-    EXPECT_EQ(b->GUI3014, TGuiItemTip::tipNo);
+    EXPECT_EQ(b->ItemTipSection, TGuiItemTip::tipNo);
 
     // Edits: only a zero byte is transparent; the frame colour lies over the pressed colour.
     auto* e = CreateControl<TDEdit>(nullptr);

@@ -92,7 +92,7 @@ TEST_F(ItemTipsTest, BuildFillsSectionListsAndSettings)
                               "DItemTipLine_8", "DItemTipLine_11", "DItemTipLine_12"}) {
         EXPECT_TRUE(C(shown)->GameVisible) << shown;
         EXPECT_TRUE(C(shown)->Visible) << shown;
-        EXPECT_TRUE(B(shown)->GUI3012) << shown;
+        EXPECT_TRUE(B(shown)->AdaptiveWidthFlag) << shown;
         EXPECT_TRUE(B(shown)->OverSpread) << shown;
     }
     const std::map<std::string, int64_t> insets {{"GUI0475", 12}, {"GUI0476", 12}, {"GUI0477", 16}, {"GUI0478", 6}};
@@ -160,7 +160,7 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
     const std::vector<Case> cases = {
         {"stars bound to the name section and dragged above it",
          [](ItemTipsTest& t) {
-             t.C("DItemTipStars")->SetGUI3014(TGuiItemTip::tipName);
+             t.C("DItemTipStars")->SetItemTipSection(TGuiItemTip::tipName);
              t.C("DItemTipStars")->SetDrawTop(2);
          },
          [](ItemTipsTest& t, const auto& notes) {
@@ -207,9 +207,9 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
          }},
         {"a head placed right and one centred",
          [](ItemTipsTest& t) {
-             t.B("DItemTipBind")->SetGUI3013(TAlignmentEX::UIRight);
+             t.B("DItemTipBind")->SetItemTipAlignment(TAlignmentEX::UIRight);
              t.C("DItemTipBind")->SetDrawWidth(101);
-             t.B("DItemTipBars")->SetGUI3013(TAlignmentEX::UICenter);
+             t.B("DItemTipBars")->SetItemTipAlignment(TAlignmentEX::UICenter);
              t.C("DItemTipBars")->SetDrawWidth(101);
          },
          [](ItemTipsTest& t, const auto&) {
@@ -243,7 +243,7 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              EXPECT_EQ(g0[1], t.C("DItemTipBind"));
          }},
         {"a bound value above the last section counts as none",
-         [](ItemTipsTest& t) { t.C("DItemTipNeed")->SetGUI3014(static_cast<TGuiItemTip>(200)); },
+         [](ItemTipsTest& t) { t.C("DItemTipNeed")->SetItemTipSection(static_cast<TGuiItemTip>(200)); },
          [](ItemTipsTest& t, const auto& notes) {
              const auto& g0 = t.tips->BoundGroups[0];
              EXPECT_EQ(std::count(g0.begin(), g0.end(), t.C("DItemTipNeed")), 1);
@@ -282,7 +282,7 @@ TEST_F(ItemTipsTest, DraggingAHeadCarriesItsLineAndStopsAtTheBoundHead)
 
     // Bound to the name head: an upward drag past it stops at its top and the spot moves by
     // the distance that was cut.
-    stars->SetGUI3014(TGuiItemTip::tipName);
+    stars->SetItemTipSection(TGuiItemTip::tipName);
     x = 105;
     y = 95 - 200;
     stars->OnGUIMove(stars, x, y, spotX, spotY);
@@ -341,7 +341,7 @@ TEST_F(ItemTipsTest, GapsOfThePaintAreWhatTheLayoutSaves)
     EXPECT_EQ(fresh->ItemTipGap(), 7); // the build's value is what a new layout file holds
     EXPECT_EQ(manager->FindDefaultRecord("DItemTipName")->Tag(), 1);
 
-    C("DItemTipStars")->SetGUI3014(TGuiItemTip::tipName);
+    C("DItemTipStars")->SetItemTipSection(TGuiItemTip::tipName);
     tips->Relayout();
     ASSERT_EQ(manager->CollectAllRecords(), TCollectStatus::Collected);
     const TLayoutRecord* saved = manager->FindLoadedRecord("DItemTipBase_2");

@@ -91,7 +91,7 @@ TEST_F(ButtonUpDownTest, ButtonFacesAndCaptionsInEveryState)
         {"left", 4, 60,
          [](TDButton& b) {
              b.SetCapAlignment(TAlignment::taLeftJustify);
-             b.SetGUI0630(2);
+             b.SetCaptionOffsetX(2);
          }},
         {"center", 40, 60, [](TDButton&) {}},
         {"right", 76, 60, [](TDButton& b) { b.SetCapAlignment(TAlignment::taRightJustify); }},
@@ -333,7 +333,7 @@ TEST_F(ButtonUpDownTest, PublishedProperties)
     EXPECT_FALSE(b->Floating);
     // GUI3015 is the negation of GUI3012.
     ASSERT_TRUE(SetProperty(*b, "GUI3015", int64_t(1)));
-    EXPECT_FALSE(b->GUI3012);
+    EXPECT_FALSE(b->AdaptiveWidthFlag);
     ASSERT_TRUE(SetProperty(*b, "GUI3012", int64_t(1)));
     EXPECT_EQ(std::get<int64_t>(*GetProperty(*b, "GUI3015")), 0);
     // The screens' names.

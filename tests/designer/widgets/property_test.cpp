@@ -161,7 +161,7 @@ TEST_F(PropertyTest, EveryBaseCodeIsReadAndWrittenThroughItsDescriptor)
         {TPropCode::GUI1129, i(28), i(1), [](TDControl& c) { return TPropValue {int64_t(c.SizeGrid->DRImage)}; }},
         {TPropCode::GUI3010, i(0), i(1), [](TDControl& c) { return TPropValue {int64_t(c.Floating)}; }},
         {TPropCode::GUI3011, i(1), i(0), [](TDControl& c) { return TPropValue {int64_t(c.OverSpread)}; }},
-        {TPropCode::GUI3014, i(16), i(3), [](TDControl& c) { return TPropValue {int64_t(c.GUI3014.Get())}; }},
+        {TPropCode::GUI3014, i(16), i(3), [](TDControl& c) { return TPropValue {int64_t(c.ItemTipSection.Get())}; }},
         {TPropCode::GUI3020, i(0), i(1), [](TDControl& c) { return TPropValue {int64_t(c.GameVisible)}; }},
         {TPropCode::GUI3030, i(0), i(1), [](TDControl& c) { return TPropValue {int64_t(c.Visible)}; }},
         {TPropCode::GUI9000, i(1), i(0), [](TDControl& c) { return TPropValue {int64_t(c.SizeGrid->LImage)}; }},

@@ -162,6 +162,29 @@ TEST_F(GuiConfigTest, FirstRunWritesDefaultsThenReloads)
     EXPECT_EQ(ReadLayoutFile(file, "Kq3Zt.QWX").records.at(1).Left(), 300);
 }
 
+TEST_F(GuiConfigTest, MissingLayoutIsKeptInMemoryAndWrittenAsTheBuiltScreensSaved)
+{
+    // What saving the freshly built screens writes, from a manager of its own.
+    TGuiManager reference(registry, &WinManager);
+    reference.SetupBackground();
+    reference.BuildAllScreens();
+    const std::filesystem::path expected = dir / "reference.JUI";
+    ASSERT_EQ(reference.SaveLayoutFile(expected, "Kq3Zt.QWX", PackageListText(settings)).status,
+              LayoutSaveStatus::Saved);
+
+    TGuiConfigController c(settings, *manager, dir);
+    EXPECT_EQ(c.ChooseVersion(kStartVersion), "");
+    EXPECT_TRUE(manager->Loaded());
+    EXPECT_FALSE(manager->Modified());
+    const std::optional<std::string> written = common::ReadWholeFile(c.LayoutPath());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written, common::ReadWholeFile(expected));
+    // The records kept are the ones the file gives back.
+    const LayoutReadResult back = ReadLayoutFile(c.LayoutPath(), "Kq3Zt.QWX");
+    ASSERT_EQ(back.status, LayoutReadStatus::Loaded);
+    EXPECT_EQ(manager->LoadedRecords().Copy(), back.records);
+}
+
 TEST_F(GuiConfigTest, PassPhraseChange)
 {
     TGuiConfigController c(settings, *manager, dir);

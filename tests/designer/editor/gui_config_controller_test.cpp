@@ -177,12 +177,17 @@ TEST_F(GuiConfigTest, MissingLayoutIsKeptInMemoryAndWrittenAsTheBuiltScreensSave
     EXPECT_TRUE(manager->Loaded());
     EXPECT_FALSE(manager->Modified());
     const std::optional<std::string> written = common::ReadWholeFile(c.LayoutPath());
-    ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(written, common::ReadWholeFile(expected));
+    const std::optional<std::string> stored = common::ReadWholeFile(expected);
+    ASSERT_TRUE(written.has_value() && stored.has_value());
+    // Byte for byte but for the header's save time.
+    ASSERT_EQ(written->size(), stored->size());
+    EXPECT_EQ(written->substr(0, 64), stored->substr(0, 64));
+    EXPECT_EQ(written->substr(128), stored->substr(128));
     // The records kept are the ones the file gives back.
     const LayoutReadResult back = ReadLayoutFile(c.LayoutPath(), "Kq3Zt.QWX");
     ASSERT_EQ(back.status, LayoutReadStatus::Loaded);
     EXPECT_EQ(manager->LoadedRecords().Copy(), back.records);
+    EXPECT_EQ(ReadLayoutFile(expected, "Kq3Zt.QWX").records, back.records);
 }
 
 TEST_F(GuiConfigTest, PassPhraseChange)

@@ -106,7 +106,9 @@ int main(int argc, char** argv)
 
     RegisterAllScreens(TScreenRegistry::Instance());
 
-    TfrmGUIConfig form(settings, passwords, TScreenRegistry::Instance(), programFolder, workDir, prompter);
+    // The one designer; its window opens over it once the settings window has chosen the layout.
+    TDesignerApp designer(settings, passwords, TScreenRegistry::Instance());
+    TfrmGUIConfig form(designer, settings, programFolder, workDir, prompter);
     if (headless) {
         // Nobody can press "打开GUI主界面": open the designer once the layout is ready.
         QObject::connect(form.Timer1, &QTimer::timeout, &form, [&form] {

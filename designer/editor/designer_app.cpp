@@ -7,6 +7,7 @@ namespace uiforge {
 TDesignerApp::TDesignerApp(const TDesignerSettings& settings, const TJpkPasswordList& passwords,
                            const TScreenRegistry& registry, TTickSource tick)
     : settings_(settings),
+      tick_(tick),
       libraries_(settings, passwords, tick),
       sources_(libraries_),
       render_(kPreviewWidth, kPreviewHeight, tick),

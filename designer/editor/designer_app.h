@@ -31,6 +31,7 @@ public:
     TDesignerApp& operator=(const TDesignerApp&) = delete;
 
     const TDesignerSettings& Settings() const { return settings_; }
+    const TTickSource& Tick() const { return tick_; }
     TImageLibrarySet& Libraries() { return libraries_; }
     TLibraryImageSources& Sources() { return sources_; }
     TDWinManager& WindowManager() { return winManager_; }
@@ -60,6 +61,7 @@ private:
     std::vector<TRect> Geometry();
 
     const TDesignerSettings& settings_;
+    TTickSource tick_;
     // In this order: the controls go before the window manager, the engine and the libraries.
     TImageLibrarySet libraries_;
     TLibraryImageSources sources_;

@@ -43,7 +43,6 @@ std::string TDesignerRender::Start(TImageLibrarySet* libraries)
     busy_ = true;
     font_ = std::make_unique<TDXFont>();
     canvas_ = std::make_unique<TDXDrawCanvas>(font_.get());
-    GDrawCanvas = canvas_.get();
     if (font_->InitTexture(true) == -1)
         return "Texture Size Error";
     imageDraw_ = std::make_unique<TEiImageDraw>(tick_);
@@ -67,8 +66,6 @@ void TDesignerRender::Stop()
     if (libraries_ != nullptr)
         libraries_->FreeImageLibraries();
     libraries_ = nullptr;
-    if (GDrawCanvas == canvas_.get())
-        GDrawCanvas = nullptr;
     canvas_.reset();
     imageDraw_.reset();
     font_.reset();

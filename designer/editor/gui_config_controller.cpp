@@ -136,11 +136,10 @@ std::string TGuiConfigController::ChooseVersion(int version)
         return LayoutReadMessage(read.status);
     }
     manager_.BuildAllScreens();
-    TSaveOutcome saved = manager_.SaveLayoutFile(layoutPath_, PassGbk(), PackageListText(settings_));
-    LayoutReadResult read = manager_.LoadLayoutFile(layoutPath_, PassGbk());
+    const TSaveOutcome saved = manager_.AdoptBuiltLayout(layoutPath_, PassGbk(), PackageListText(settings_));
     if (saved.status != LayoutSaveStatus::Saved)
         return saved.message;
-    return LayoutReadMessage(read.status);
+    return LayoutReadMessage(LayoutReadStatus::Loaded);
 }
 
 TActionResult TGuiConfigController::OpenDesigner()

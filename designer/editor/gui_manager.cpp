@@ -647,6 +647,19 @@ TSaveOutcome TGuiManager::SaveLayoutFile(const std::filesystem::path& path, std:
     return out;
 }
 
+TSaveOutcome TGuiManager::AdoptBuiltLayout(const std::filesystem::path& path, std::string_view passPhraseGbk,
+                                           std::string_view packageListGbk)
+{
+    switch (CollectAllRecords()) {
+    case TCollectStatus::NotBuilt: return {LayoutSaveStatus::WriteFailed, "界面尚未生成，未保存"};
+    case TCollectStatus::Failed: return {LayoutSaveStatus::WriteFailed, "收集控件失败，未保存，原文件保持不变"};
+    case TCollectStatus::Collected: break;
+    }
+    loaded_flag_ = true;
+    modified_ = false;
+    return WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
+}
+
 TSaveOutcome TGuiManager::WriteLoadedRecords(const std::filesystem::path& path, std::string_view passPhraseGbk,
                                              std::string_view packageListGbk)
 {

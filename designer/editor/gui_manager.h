@@ -162,6 +162,10 @@ public:
     // Collects and writes the layout file; a failed collection writes nothing.
     TSaveOutcome SaveLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk,
                                 std::string_view packageListGbk);
+    // A layout that has no file yet: the built screens' records become the loaded ones, as a read
+    // would have made them, and the file is written from them.
+    TSaveOutcome AdoptBuiltLayout(const std::filesystem::path& path, std::string_view passPhraseGbk,
+                                  std::string_view packageListGbk);
     // Reads the file and keeps its records; the result tells the caller what to show.
     LayoutReadResult LoadLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk);
 

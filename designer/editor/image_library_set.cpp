@@ -41,8 +41,6 @@ void OpenWithRetry(TKVBaseImages& lib)
 
 } // namespace
 
-TImageLibrarySet* GImageLibraries = nullptr;
-
 std::string_view WzlSlotFileName(int slot)
 {
     if (slot < kFirstWzlSlot || slot >= kImageLibraryCount)

@@ -49,7 +49,4 @@ private:
     std::array<int32_t, kImageLibraryCount> passwordIndex_ {};
 };
 
-// The program's image libraries; nil until the program sets them up.
-extern TImageLibrarySet* GImageLibraries;
-
 } // namespace uiforge

@@ -8,8 +8,6 @@
 
 namespace uiforge {
 
-TDXDrawCanvas* GDrawCanvas = nullptr;
-
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
@@ -59,11 +57,6 @@ uint32_t LerpChannelColor(uint32_t a, uint32_t b, double t)
 }
 
 } // namespace
-
-TRenderEngine* CanvasEngine()
-{
-    return GDrawCanvas != nullptr ? GDrawCanvas->Engine() : nullptr;
-}
 
 // ---- TDXCanvas ------------------------------------------------------------------------------
 
@@ -365,16 +358,9 @@ void TDXCanvas::FillRectClip(int32_t x, int32_t y, int32_t width, int32_t height
 
 // ---- TDXDrawCanvas --------------------------------------------------------------------------
 
-TDXDrawCanvas::TDXDrawCanvas(TGlyphProvider* font) : TDXCanvas(font)
-{
-    GDrawCanvas = this;
-}
+TDXDrawCanvas::TDXDrawCanvas(TGlyphProvider* font) : TDXCanvas(font) {}
 
-TDXDrawCanvas::~TDXDrawCanvas()
-{
-    if (GDrawCanvas == this)
-        GDrawCanvas = nullptr;
-}
+TDXDrawCanvas::~TDXDrawCanvas() = default;
 
 void TDXDrawCanvas::Draw(int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent)
 {

@@ -147,11 +147,4 @@ private:
     TEiImageDraw* outlinedText_ = nullptr;
 };
 
-// The program's one drawing canvas, set up by the render start; nil until a TDXDrawCanvas exists.
-// Drawing code takes the canvas as a parameter instead of reading this.
-extern TDXDrawCanvas* GDrawCanvas;
-
-// The drawing canvas's engine; nullptr while there is no drawing canvas.
-TRenderEngine* CanvasEngine();
-
 } // namespace uiforge

@@ -67,12 +67,8 @@ template<> const TEnumNames& EnumNamesOf<TDEditClass>()
     return names;
 }
 
-std::function<int32_t(std::u16string_view)> GEditTextWidth;
-
 int32_t EditTextWidth(std::u16string_view text)
 {
-    if (GEditTextWidth)
-        return GEditTextWidth(text);
     int32_t w = 0;
     for (char16_t c : text)
         w += c < 0x80 ? 6 : 12;
@@ -186,7 +182,7 @@ int32_t TDEdit::WidthOf(int32_t from, int32_t to) const
     to = std::min(to, Length());
     if (to < from)
         return 0;
-    return EditTextWidth(std::u16string_view(FText.Get()).substr(from - 1, to - from + 1));
+    return MeasureText(std::u16string_view(FText.Get()).substr(from - 1, to - from + 1));
 }
 
 void TDEdit::MoveCaretRight()
@@ -230,7 +226,7 @@ void TDEdit::CaretFromX(int32_t x)
     FTailAligned = false;
     if (FText.empty())
         return;
-    if (EditTextWidth(u"A") >= x && FFirstPos > 1)
+    if (MeasureText(u"A") >= x && FFirstPos > 1)
         --FFirstPos.Mutable();
     int32_t i = FFirstPos;
     while (i <= Length() && WidthOf(FFirstPos, i) <= x)
@@ -669,8 +665,8 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     if (HasSelection() && !shown.empty()) {
         const int32_t lo = std::min(FSelStart, FSelEnd), hi = std::max(FSelStart, FSelEnd);
         const int32_t band = Height > 13 ? (Height - 14) / 2 : 0;
-        const int32_t x0 = left + margin + (lo < FFirstPos ? 0 : EditTextWidth(masked(FFirstPos, lo - 1)));
-        const int32_t x1 = std::min(left + margin + EditTextWidth(masked(FFirstPos, hi - 1)), left + margin + usable);
+        const int32_t x0 = left + margin + (lo < FFirstPos ? 0 : MeasureText(masked(FFirstPos, lo - 1)));
+        const int32_t x1 = std::min(left + margin + MeasureText(masked(FFirstPos, hi - 1)), left + margin + usable);
         if (x1 > x0)
             canvas.FillRect(TRect {x0, top + band, x1, top + Height - band},
                             TColor4 {{kSelectionColor, kSelectionColor, kSelectionColor, kSelectionColor}},
@@ -694,9 +690,9 @@ void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         }
     }
     if (FTailAligned)
-        caretOffset = Width - 3 * margin - EditTextWidth(masked(FCaretPos, FLastPos - 1));
+        caretOffset = Width - 3 * margin - MeasureText(masked(FCaretPos, FLastPos - 1));
     else
-        caretOffset = std::min(EditTextWidth(masked(FFirstPos, FCaretPos - 1)), usable);
+        caretOffset = std::min(MeasureText(masked(FFirstPos, FCaretPos - 1)), usable);
     if (FCaretShown && focused && Enabled) {
         const int32_t cx = left + margin + caretOffset + 2;
         const int32_t y0 = Height > 15 ? top + 1 : top, y1 = Height > 15 ? top + Height - 2 : top + Height;

@@ -23,10 +23,8 @@ bool EditRefusesPair(TDEditClass editClass, uint8_t lead, uint8_t trail);
 // The single bytes a standard field takes.
 bool IsAsciiAlnum(uint8_t c);
 
-// Pixel width of a wide text as the edit fields measure it for caret and scrolling. The host sets
-// it to its canvas's measure; without one, the client's 9-point font metrics apply (6 pixels per
-// single-byte character, 12 per double-byte one).
-extern std::function<int32_t(std::u16string_view)> GEditTextWidth;
+// Pixel width of a wide text in the client's 9-point font metrics (6 pixels per single-byte
+// character, 12 per double-byte one): the edit fields' measure when their host gives none.
 int32_t EditTextWidth(std::u16string_view text);
 
 std::u16string GbkToWide(std::string_view gbk);
@@ -38,6 +36,11 @@ public:
     static const TPropertyTable& ClassProperties();
     const TPropertyTable& Properties() const override { return ClassProperties(); }
     bool IsEditField() const override { return true; }
+
+    // The host's measure of a wide text for caret and scrolling (its canvas's, say); without one,
+    // EditTextWidth.
+    std::function<int32_t(std::u16string_view)> TextMeasure;
+    int32_t MeasureText(std::u16string_view text) const { return TextMeasure ? TextMeasure(text) : EditTextWidth(text); }
 
     // ---- fields: read by everyone, written by the class; TDCustomEditFields lists the stored, inspected
     // and published ones ----

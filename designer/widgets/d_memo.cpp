@@ -234,9 +234,9 @@ void TDMemo::SetUpDown(TDUpDown* value)
     value->SetPosition(0);
 }
 
-int32_t TDMemo::TextWidth(std::u16string_view text)
+int32_t TDMemo::TextWidth(std::u16string_view text) const
 {
-    return EditTextWidth(WithoutTabs(text));
+    return MeasureText(WithoutTabs(text));
 }
 
 int32_t TDMemo::StoredLength(int32_t line) const
@@ -1026,7 +1026,7 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     if (FCaretLine >= FTopLine && FCaretLine < FTopLine + visible && FCaretShown && IsFocused() &&
         (Enabled || !style.CaretOnlyWhenEnabled)) {
         const std::u16string shown = GbkToWide(l.Get(FCaretLine));
-        const int32_t x = x0 + EditTextWidth(std::u16string_view(shown).substr(
+        const int32_t x = x0 + MeasureText(std::u16string_view(shown).substr(
                                    0, static_cast<size_t>(std::clamp<int32_t>(FCaretCol, 0, int32_t(shown.size())))));
         const int32_t y = top + style.TextTop + (FCaretLine - FTopLine) * kLineHeight;
         canvas.FrameRect(x, y, x + 1, y + 12, style.CaretColor);

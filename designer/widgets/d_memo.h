@@ -167,7 +167,7 @@ protected:
     void CapCaretLine();
     // Pixel width of stored characters [from, to) of a line; TABs take no room.
     int32_t StoredWidth(int32_t line, int32_t from, int32_t to) const;
-    static int32_t TextWidth(std::u16string_view text);
+    int32_t TextWidth(std::u16string_view text) const;
     int32_t StoredLength(int32_t line) const;
     // The line's text as edited: an empty line's TAB placeholder is no character of the text.
     std::u16string Editable(int32_t line) const;

@@ -35,13 +35,11 @@ std::string Text(const QLineEdit* edit)
 
 } // namespace
 
-TfrmGUIConfig::TfrmGUIConfig(TDesignerSettings& settings, const TJpkPasswordList& passwords,
-                             const TScreenRegistry& registry, std::filesystem::path programFolder,
+TfrmGUIConfig::TfrmGUIConfig(TDesignerApp& app, TDesignerSettings& settings, std::filesystem::path programFolder,
                              std::filesystem::path configFolder, TDesignerPrompter prompter, QWidget* parent)
     : QWidget(parent),
       settings_(settings),
-      passwords_(passwords),
-      registry_(registry),
+      app_(app),
       programFolder_(std::move(programFolder)),
       configFolder_(std::move(configFolder)),
       prompter_(std::move(prompter))
@@ -187,8 +185,8 @@ void TfrmGUIConfig::Timer1Timer()
     if (designer_)
         return;
     try {
-        designer_ = std::make_unique<TMainForm>(settings_, passwords_, registry_, prompter_);
-        controller_ = std::make_unique<TGuiConfigController>(settings_, designer_->Manager(), programFolder_);
+        designer_ = std::make_unique<TMainForm>(app_, prompter_);
+        controller_ = std::make_unique<TGuiConfigController>(settings_, app_.Manager(), programFolder_);
         for (const std::string& caption : ClientVersionCaptions())
             cbbClientVersion->addItem(Qs(caption));
         cbbClientVersion->setCurrentIndex(kStartVersion);

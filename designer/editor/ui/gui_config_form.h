@@ -22,17 +22,17 @@ class QTimer;
 
 namespace uiforge {
 
+class TDesignerApp;
 class TMainForm;
 
 class TfrmGUIConfig : public QWidget {
     Q_OBJECT
 
 public:
-    // `settings` and `passwords` are read already (command line, GUI_Config.ini, JpkList.txt);
-    // `programFolder` holds NewUI; `configFolder` GUI_Config.ini.
-    TfrmGUIConfig(TDesignerSettings& settings, const TJpkPasswordList& passwords, const TScreenRegistry& registry,
-                  std::filesystem::path programFolder, std::filesystem::path configFolder, TDesignerPrompter prompter,
-                  QWidget* parent = nullptr);
+    // `settings` are read already (command line, GUI_Config.ini); `app`, built over them, outlives
+    // the window. `programFolder` holds NewUI; `configFolder` GUI_Config.ini.
+    TfrmGUIConfig(TDesignerApp& app, TDesignerSettings& settings, std::filesystem::path programFolder,
+                  std::filesystem::path configFolder, TDesignerPrompter prompter, QWidget* parent = nullptr);
     ~TfrmGUIConfig() override;
 
     // The one-shot start-up step (the timer runs it one second after the window is shown).
@@ -76,8 +76,7 @@ private:
     void Info(const std::string& text, const std::string& caption = "提示信息");
 
     TDesignerSettings& settings_;
-    const TJpkPasswordList& passwords_;
-    const TScreenRegistry& registry_;
+    TDesignerApp& app_;
     std::filesystem::path programFolder_;
     std::filesystem::path configFolder_;
     TDesignerPrompter prompter_;

@@ -68,12 +68,8 @@ std::string RenderFailureReport(const std::string& error)
 
 } // namespace
 
-TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& passwords,
-                     const TScreenRegistry& registry, TDesignerPrompter prompter, TTickSource tick, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      prompter_(std::move(prompter)),
-      tick_(std::move(tick)),
-      app_(settings, passwords, registry, tick_)
+TMainForm::TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* parent)
+    : QWidget(parent, Qt::Window), app_(app), prompter_(std::move(prompter))
 {
     setWindowTitle(common::Q(kDesignerTitle));
 
@@ -158,7 +154,7 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
     }
 
     // 4. Tips.
-    TipLabel->setText(common::Q(Controller().TipAt(tick_())));
+    TipLabel->setText(common::Q(Controller().TipAt(app_.Tick()())));
 
     // 5-6. The render panel and its engine.
     Panel1 = new TRenderPanel(app_.Router(), middle_);
@@ -226,6 +222,9 @@ TMainForm::TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& 
 TMainForm::~TMainForm()
 {
     TimerRun->stop();
+    // The application object stays: nothing of this window may be reached from it afterwards.
+    app_.OnTreeSelect = nullptr;
+    Render().SetPresentHandler(nullptr);
     TDWinManager& winManager = app_.WindowManager();
     if (winManager.ClipboardPort() == clipboard_.get())
         winManager.SetClipboardPort(nullptr);
@@ -319,7 +318,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::TimerRunTimer()
 {
-    const uint32_t now = tick_();
+    const uint32_t now = app_.Tick()();
     if (Controller().FrameDue(now) && app_.DrawFrame())
         ReportMissingLibraries();
     const QString tip = common::Q(Controller().TipAt(now));

@@ -28,8 +28,8 @@ class TMainForm : public QWidget {
     Q_OBJECT
 
 public:
-    TMainForm(const TDesignerSettings& settings, const TJpkPasswordList& passwords, const TScreenRegistry& registry,
-              TDesignerPrompter prompter, TTickSource tick = MonotonicTick, QWidget* parent = nullptr);
+    // `app` outlives the window.
+    TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TDesignerApp& App() { return app_; }
@@ -75,9 +75,8 @@ private:
     void CentrePanel();
     void ReportMissingLibraries();
 
+    TDesignerApp& app_;
     TDesignerPrompter prompter_;
-    TTickSource tick_;
-    TDesignerApp app_;
     std::unique_ptr<TQtClipboard> clipboard_;
     std::unique_ptr<TQtMouseCapture> capture_;
     QWidget* middle_ = nullptr;

@@ -162,6 +162,34 @@ TEST_F(GuiConfigTest, FirstRunWritesDefaultsThenReloads)
     EXPECT_EQ(ReadLayoutFile(file, "Kq3Zt.QWX").records.at(1).Left(), 300);
 }
 
+TEST_F(GuiConfigTest, MissingLayoutIsKeptInMemoryAndWrittenAsTheBuiltScreensSaved)
+{
+    // What saving the freshly built screens writes, from a manager of its own.
+    TGuiManager reference(registry, &WinManager);
+    reference.SetupBackground();
+    reference.BuildAllScreens();
+    const std::filesystem::path expected = dir / "reference.JUI";
+    ASSERT_EQ(reference.SaveLayoutFile(expected, "Kq3Zt.QWX", PackageListText(settings)).status,
+              LayoutSaveStatus::Saved);
+
+    TGuiConfigController c(settings, *manager, dir);
+    EXPECT_EQ(c.ChooseVersion(kStartVersion), "");
+    EXPECT_TRUE(manager->Loaded());
+    EXPECT_FALSE(manager->Modified());
+    const std::optional<std::string> written = common::ReadWholeFile(c.LayoutPath());
+    const std::optional<std::string> stored = common::ReadWholeFile(expected);
+    ASSERT_TRUE(written.has_value() && stored.has_value());
+    // Byte for byte but for the header's save time.
+    ASSERT_EQ(written->size(), stored->size());
+    EXPECT_EQ(written->substr(0, 64), stored->substr(0, 64));
+    EXPECT_EQ(written->substr(128), stored->substr(128));
+    // The records kept are the ones the file gives back.
+    const LayoutReadResult back = ReadLayoutFile(c.LayoutPath(), "Kq3Zt.QWX");
+    ASSERT_EQ(back.status, LayoutReadStatus::Loaded);
+    EXPECT_EQ(manager->LoadedRecords().Copy(), back.records);
+    EXPECT_EQ(ReadLayoutFile(expected, "Kq3Zt.QWX").records, back.records);
+}
+
 TEST_F(GuiConfigTest, PassPhraseChange)
 {
     TGuiConfigController c(settings, *manager, dir);

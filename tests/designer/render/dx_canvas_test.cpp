@@ -42,18 +42,13 @@ protected:
     std::unique_ptr<TDXImageTexture> Source;
 };
 
-TEST_F(CanvasTest, GlobalCanvasAndEngineReference)
+TEST_F(CanvasTest, EngineAndWorkTexture)
 {
-    EXPECT_EQ(GDrawCanvas, Canvas.get());
-    EXPECT_EQ(CanvasEngine(), Engine.get());
+    EXPECT_EQ(Canvas->Engine(), Engine.get());
     EXPECT_TRUE(Canvas->Texture()->GetActive());
     EXPECT_EQ(Canvas->Texture()->Format(), uint32_t(D3DFMT_A4R4G4B4));
     EXPECT_EQ(Canvas->Texture()->GetClientRect(), (TRect {0, 0, 8, 8}));
     EXPECT_EQ(Canvas->Texture()->Canvas(), Canvas.get());
-    Glyphs.Atlas.reset();
-    Canvas.reset();
-    EXPECT_EQ(GDrawCanvas, nullptr);
-    EXPECT_EQ(CanvasEngine(), nullptr);
 }
 
 TEST_F(CanvasTest, DrawSetsPositionsCoordinatesColourAndCounter)

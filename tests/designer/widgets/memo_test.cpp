@@ -347,7 +347,8 @@ TEST_F(MemoTest, Painting)
 {
     // Left: opaque, focused, a selection over two lines and the caret. Right: transparent, red text.
     // Widths as the canvas draws them, as the host sets it.
-    GEditTextWidth = [this](std::u16string_view t) { return Canvas->TextWidth(t); };
+    const auto measure = [this](std::u16string_view t) { return Canvas->TextWidth(t); };
+    Memo->TextMeasure = measure;
     Memo->SetWidth(70);
     Memo->SetHeight(57);
     Memo->SetFrameColor(0x00C0FF);
@@ -356,11 +357,11 @@ TEST_F(MemoTest, Painting)
     auto* plain = Make<TDMemo>(Desk, "plain", 84, 10, 70, 57);
     plain->SetboTransparent(true);
     plain->SetDFColor(0x0000FF);
+    plain->TextMeasure = measure;
     plain->Lines().Add("xyz" + kWen);
     gFakeTick += 600; // the caret's blink phase turns on
     PaintFrame();
     EXPECT_TRUE(Memo->FCaretShown);
-    GEditTextWidth = nullptr;
     ExpectGolden("memo_states");
 }
 
@@ -467,7 +468,8 @@ TEST_F(NoticeTest, Painting)
 {
     // Left: transparent, its lines 10 pixels from the left and 5 from the top, with the caret.
     // Right: opaque, background and frame only.
-    GEditTextWidth = [this](std::u16string_view t) { return Canvas->TextWidth(t); };
+    const auto measure = [this](std::u16string_view t) { return Canvas->TextWidth(t); };
+    Notice->TextMeasure = measure;
     Notice->SetWidth(70);
     Notice->SetHeight(57);
     Notice->SetboTransparent(true);
@@ -476,10 +478,10 @@ TEST_F(NoticeTest, Painting)
     auto* opaque = Make<TDMemoNotice>(Desk, "opaque", 84, 10, 70, 57);
     opaque->SetColor(0x402000);
     opaque->SetFrameColor(0xFFFFFF);
+    opaque->TextMeasure = measure;
     opaque->Lines().Add("hidden");
     gFakeTick += 600;
     PaintFrame();
-    GEditTextWidth = nullptr;
     ExpectGolden("memo_notice_states");
 }
 

@@ -113,7 +113,8 @@ TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
     LoadDesignerConfig(settings, dir / "UiForge", nullptr);
     passwords.Load(dir / "UiForge");
 
-    TMainForm form(settings, passwords, registry, prompter, &Tick);
+    TDesignerApp app(settings, passwords, registry, &Tick);
+    TMainForm form(app, prompter);
     form.Manager().SetupBackground();
     form.Manager().BuildAllScreens();
     form.RebuildTree();
@@ -198,7 +199,8 @@ TEST_F(DesignerWindowsTest, WindowFitsTheScreenDrawsWhileShownAndEditsOnlyWhatLa
     for (const TScreenCase& c : screens)
         EXPECT_EQ(FitClientRect(QSize(1521, 891), c.available, frame), c.client) << c.available.width();
 
-    TMainForm form(settings, passwords, registry, prompter, &Tick);
+    TDesignerApp app(settings, passwords, registry, &Tick);
+    TMainForm form(app, prompter);
     form.Manager().SetupBackground();
     form.Manager().BuildAllScreens();
     form.RebuildTree();
@@ -253,7 +255,8 @@ TEST_F(DesignerWindowsTest, WindowFitsTheScreenDrawsWhileShownAndEditsOnlyWhatLa
 
 TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)
 {
-    TfrmGUIConfig form(settings, passwords, registry, dir, dir, prompter);
+    TDesignerApp app(settings, passwords, registry);
+    TfrmGUIConfig form(app, settings, dir, dir, prompter);
     TMainForm* opened = nullptr;
     form.ShowDesigner = [&](TMainForm& designer) { opened = &designer; };
 
@@ -304,7 +307,8 @@ TEST_F(DesignerWindowsTest, ClosingWithUnsavedEditsAsksToSave)
         answers.erase(answers.begin());
         return a;
     };
-    TfrmGUIConfig form(settings, passwords, registry, dir, dir, prompter);
+    TDesignerApp app(settings, passwords, registry);
+    TfrmGUIConfig form(app, settings, dir, dir, prompter);
     form.ShowDesigner = [](TMainForm&) {};
     form.show();
     form.Timer1Timer();
@@ -343,7 +347,8 @@ protected:
     TMainForm& Open()
     {
         registry.Add({"TEditScreen", "", test::TableScreen(EditRows)});
-        config = std::make_unique<TfrmGUIConfig>(settings, passwords, registry, dir, dir, prompter);
+        app = std::make_unique<TDesignerApp>(settings, passwords, registry);
+        config = std::make_unique<TfrmGUIConfig>(*app, settings, dir, dir, prompter);
         config->ShowDesigner = [](TMainForm&) {};
         config->Timer1Timer();
         TMainForm& form = *config->Designer();
@@ -387,6 +392,7 @@ protected:
     }
     static QPoint Inside(const TDControl* c) { return QPoint(c->SurfaceRect().Left + 10, c->SurfaceRect().Top + 10); }
 
+    std::unique_ptr<TDesignerApp> app;
     std::unique_ptr<TfrmGUIConfig> config;
 };
 

@@ -49,7 +49,8 @@ TEST(PreviewGolden, EveryRootOfTheTreeDrawsAsBefore)
     prompter.Error = prompter.Info;
     prompter.Ask = [](const std::string&, const std::string&) { return false; };
     {
-        TMainForm form(settings, passwords, registry, prompter, &StillTick);
+        TDesignerApp app(settings, passwords, registry, &StillTick);
+        TMainForm form(app, prompter);
         TGuiConfigController controller(settings, form.Manager(), work);
         controller.ChooseVersion(kStartVersion);
         ASSERT_TRUE(form.Manager().Loaded());

@@ -281,6 +281,8 @@ inline std::string ListFetchFailureDetail(std::string_view url, std::string_view
 {
     return "（" + std::string(url) + "：" + std::string(why) + "）";
 }
+// The cause when an answer arrived whole but is not a server list (garbage, an error page).
+inline constexpr std::string_view kListAnswerNotAList = "答复中没有一行是区服列表";
 // The cause when a list-cache server answered a fetch with a status.
 inline constexpr std::string_view kListCacheStatusWords = "列表服务器答复状态 ";
 inline constexpr std::string_view kStatusServerListFetched = "区服列表缓存拉取成功...";

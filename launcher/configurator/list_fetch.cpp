@@ -25,7 +25,8 @@ void TListFetch::Show(std::string_view text) const
         hooks_.ShowStatus(std::string(text));
 }
 
-bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure)
+bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure,
+                                  const std::string& requestUrl)
 {
     lastError_.clear();
     if (nErrorCode != kHttpBodyArrived || sMsg.empty()) {
@@ -38,13 +39,14 @@ bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCo
     if (LoadGameList(lines, hooks_.ListKey ? hooks_.ListKey() : std::string(), common::TextEncoding::Gbk)
             .AcceptedLines == 0) {
         lastError_ = kNotAServerList;
-        Show(kStatusServerListFailed);
+        Show(std::string(kStatusServerListFailed) +
+             (requestUrl.empty() ? std::string() : ListFetchFailureDetail(requestUrl, kListAnswerNotAList)));
         return false;
     }
     // Written beside the old copy and renamed over it, so a failed write keeps the operator's file.
     if (!common::WriteTextLines(listFile_(), lines, common::TextEncoding::Gbk, common::FileAccess::Normal,
                                 &lastError_)) {
-        Show(kStatusServerListFailed);
+        Show(std::string(kStatusServerListFailed) + ListFetchFailureDetail(listFile_().string(), lastError_));
         return false;
     }
     Show(kStatusServerListFetched);
@@ -76,7 +78,7 @@ bool TListFetch::Result(TListKind kind, const TServerList& sender, const std::st
         failure = ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
     if (kind == TListKind::ModList)
         return ModListResult(sender.RequestURL(), sMsg, nErrorCode, failure);
-    return ServerListResult(sMsg, nErrorCode, failure);
+    return ServerListResult(sMsg, nErrorCode, failure, sender.RequestURL());
 }
 
 } // namespace launchsmith

@@ -321,8 +321,10 @@ TEST(ListCacheClient, AHostilePeerNeverGetsTheListFileWritten)
         h.client->OnRead(stream);
         h.Run(kWorkIntervalMs);
 
-        // The first frame is the answer, a failed one; the exchange ends there.
-        EXPECT_EQ(fetchStatus, std::vector<std::string> {std::string(kStatusServerListFailed)});
+        // The first frame is the answer, a failed one that says why; the exchange ends there.
+        ASSERT_EQ(fetchStatus.size(), 1u);
+        EXPECT_EQ(fetchStatus[0].rfind(kStatusServerListFailed, 0), 0u) << fetchStatus[0];
+        EXPECT_NE(fetchStatus[0].find(kListAnswerNotAList), std::string::npos) << fetchStatus[0];
         EXPECT_FALSE(h.client->WaitCrossOK());
         EXPECT_FALSE(h.socket.connected);
         EXPECT_FALSE(h.client->CrossConnected());

@@ -296,9 +296,9 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
         loop.Drive(&session);
         session.ListCache().StartFetch();
         const auto answered = [&] {
-            return std::count(status.begin(), status.end(), std::string(kStatusServerListFetched)) +
-                       std::count(status.begin(), status.end(), std::string(kStatusServerListFailed)) >
-                   0;
+            return std::any_of(status.begin(), status.end(), [](const std::string& s) {
+                return s == kStatusServerListFetched || s.rfind(kStatusServerListFailed, 0) == 0;
+            });
         };
         QElapsedTimer exchange;
         exchange.start();
@@ -316,7 +316,8 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
             EXPECT_EQ(generateEnabled, 1);
             EXPECT_EQ(now, common::Utf8ToGbk(enciphered) + "\r\n");
         } else {
-            EXPECT_EQ(status.back(), kStatusServerListFailed);
+            EXPECT_EQ(status.back().rfind(kStatusServerListFailed, 0), 0u) << status.back();
+            EXPECT_NE(status.back().find(kListAnswerNotAList), std::string::npos) << status.back();
             EXPECT_EQ(generateEnabled, 0);
             EXPECT_FALSE(session.ListCache().WaitCrossOK());
             EXPECT_EQ(now, oldList);

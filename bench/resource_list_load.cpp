@@ -24,7 +24,8 @@ fs::path ListFolder(int64_t lines)
     std::string text;
     text.reserve(static_cast<std::size_t>(lines) * 40);
     for (int64_t i = 0; i < lines; ++i)
-        text += "Data\\Pack" + std::to_string(i) + "\\ui" + std::to_string(i % 97) + ".jpk|pass" + std::to_string(i) + "\r\n";
+        text += "Data\\Pack" + std::to_string(i) + "\\ui" + std::to_string(i % 97) + ".jpk|pass" + std::to_string(i) +
+                "\r\n";
     fixtures::WriteBytes(dir / "JpkList.txt", text);
     return dir;
 }
@@ -45,7 +46,14 @@ void BM_LoadJpkListFile(benchmark::State& state)
     }
     Finish(state);
 }
-BENCHMARK(BM_LoadJpkListFile)->Arg(5000)->Arg(20000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadJpkListFile)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_MicroDepotStart(benchmark::State& state)
 {
@@ -58,7 +66,14 @@ void BM_MicroDepotStart(benchmark::State& state)
     }
     Finish(state);
 }
-BENCHMARK(BM_MicroDepotStart)->Arg(5000)->Arg(20000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MicroDepotStart)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_DesignerPasswordList(benchmark::State& state)
 {
@@ -70,7 +85,14 @@ void BM_DesignerPasswordList(benchmark::State& state)
     }
     Finish(state);
 }
-BENCHMARK(BM_DesignerPasswordList)->Arg(5000)->Arg(20000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_DesignerPasswordList)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

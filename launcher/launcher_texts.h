@@ -304,8 +304,7 @@ inline constexpr std::string_view kStatusSyncSwitch = "区服列表开始切换.
 inline constexpr std::string_view kStatusModSyncSwitch = "583SDK区服列表开始切换...";
 // A synchronisation with the list cache off went over HTTP, where no server refreshes a copy: it
 // ends here, with what the list address answered (the address and the cause when it failed).
-inline constexpr std::string_view kStatusSyncNoListCache =
-    "未开启防劫持区服列表缓存服务器，无需同步：HTTP区服列表";
+inline constexpr std::string_view kStatusSyncNoListCache = "未开启防劫持区服列表缓存服务器，无需同步：HTTP区服列表";
 inline constexpr std::string_view kSyncListReachable = "可以正常读取";
 inline constexpr std::string_view kSyncListUnreachable = "无法读取";
 // Latency pane: PC form in seconds, Cocos form in milliseconds.

@@ -74,10 +74,19 @@ private:
 };
 
 namespace TBloodWidgetFields {
-inline constexpr auto boFollowHP = FieldRow(&TBloodWidget::boFollowHP, "boFollowHP").At(LayoutSlots::boFollowHP).Codes(TPropCode::GUI1100, TPropCode::GUI1112).Publish();
-inline constexpr auto boFollowMP = FieldRow(&TBloodWidget::boFollowMP, "boFollowMP").At(LayoutSlots::boFollowMP).Codes(TPropCode::GUI1110, TPropCode::GUI1113).Publish();
+inline constexpr auto boFollowHP = FieldRow(&TBloodWidget::boFollowHP, "boFollowHP")
+                                       .At(LayoutSlots::boFollowHP)
+                                       .Codes(TPropCode::GUI1100, TPropCode::GUI1112)
+                                       .Publish();
+inline constexpr auto boFollowMP = FieldRow(&TBloodWidget::boFollowMP, "boFollowMP")
+                                       .At(LayoutSlots::boFollowMP)
+                                       .Codes(TPropCode::GUI1110, TPropCode::GUI1113)
+                                       .Publish();
 // the orb's GUI1111 also turns its attached windows (TDBloodCell::Setbohorizontal)
-inline constexpr auto bohorizontal = FieldRow(&TBloodWidget::bohorizontal, "bohorizontal").At(LayoutSlots::bohorizontal).Codes(TPropCode::GUI1111).Publish();
+inline constexpr auto bohorizontal = FieldRow(&TBloodWidget::bohorizontal, "bohorizontal")
+                                         .At(LayoutSlots::bohorizontal)
+                                         .Codes(TPropCode::GUI1111)
+                                         .Publish();
 } // namespace TBloodWidgetFields
 
 class TDBlood : public TBloodWidget {
@@ -120,10 +129,15 @@ protected:
 };
 
 namespace TDBloodFields {
-inline constexpr auto DParentType = FieldRow(&TDBlood::DParentType, "DParentType").At(LayoutSlots::DParentType, TDParentControl::dpChatBotGrid).Codes(TPropCode::GUI1230).Through(&TDBlood::SetDParentType);
+inline constexpr auto DParentType = FieldRow(&TDBlood::DParentType, "DParentType")
+                                        .At(LayoutSlots::DParentType, TDParentControl::dpChatBotGrid)
+                                        .Codes(TPropCode::GUI1230)
+                                        .Through(&TDBlood::SetDParentType);
 // plain stores; GUI1210, GUI1220 and the layout apply go through SetboFixBottom and SetboFixRight
-inline constexpr auto boFixBottom = FieldRow(&TDBlood::boFixBottom, "boFixBottom").At(LayoutSlots::boFixBottom).Codes(TPropCode::GUI1210);
-inline constexpr auto boFixRight = FieldRow(&TDBlood::boFixRight, "boFixRight").At(LayoutSlots::boFixRight).Codes(TPropCode::GUI1220);
+inline constexpr auto boFixBottom =
+    FieldRow(&TDBlood::boFixBottom, "boFixBottom").At(LayoutSlots::boFixBottom).Codes(TPropCode::GUI1210);
+inline constexpr auto boFixRight =
+    FieldRow(&TDBlood::boFixRight, "boFixRight").At(LayoutSlots::boFixRight).Codes(TPropCode::GUI1220);
 } // namespace TDBloodFields
 
 class TDBloodCell : public TBloodWidget {
@@ -174,8 +188,12 @@ private:
 };
 
 namespace TDBloodCellFields {
-inline constexpr auto ShowType = FieldRow(&TDBloodCell::ShowType, "ShowType").At(LayoutSlots::ShowType, TBloodCellType::bsHPMP).Publish();
-inline constexpr auto boStopDPChg = FieldRow(&TDBloodCell::boStopDPChg, "boStopDPChg").At(LayoutSlots::boStopDPChg).Codes(TPropCode::GUI1114, TPropCode::GUI1115).Publish();
+inline constexpr auto ShowType =
+    FieldRow(&TDBloodCell::ShowType, "ShowType").At(LayoutSlots::ShowType, TBloodCellType::bsHPMP).Publish();
+inline constexpr auto boStopDPChg = FieldRow(&TDBloodCell::boStopDPChg, "boStopDPChg")
+                                        .At(LayoutSlots::boStopDPChg)
+                                        .Codes(TPropCode::GUI1114, TPropCode::GUI1115)
+                                        .Publish();
 } // namespace TDBloodCellFields
 
 } // namespace uiforge

@@ -486,9 +486,8 @@ const TPropertyTable& TDBarWindowBase::ClassProperties()
 namespace {
 // The published settings of the panels and the bound windows.
 #define UIFORGE_PANEL_PROPERTIES                                                                                       \
-    props::RowField<TDControlFields::Caption>(),                                                              \
-        props::RowField<TDControlFields::FaceIndex>(),                                                                 \
-        props::RowField<TDControlFields::OffSetX>(), props::RowField<TDControlFields::OffSetY>(),    \
+    props::RowField<TDControlFields::Caption>(), props::RowField<TDControlFields::FaceIndex>(),                        \
+        props::RowField<TDControlFields::OffSetX>(), props::RowField<TDControlFields::OffSetY>(),                      \
         CenterProperty("IsCenter"), FixBottomProperty("boFixBottom"), FixRightProperty("boFixRight"),                  \
         props::RowField<B::nFixBottom>(), props::RowField<B::nFixRight>(), CodeProperty(C::GUI0300),                   \
         CodeProperty(C::GUI0400), CodeProperty(C::GUI0410), CodeProperty(C::GUI0450), CodeProperty(C::GUI0460),        \

@@ -87,12 +87,21 @@ private:
 
 namespace TDBarWindowBaseFields {
 inline constexpr auto EscExit = FieldRow(&TDBarWindowBase::EscExit, "EscExit").Publish();
-inline constexpr auto IsCenter = FieldRow(&TDBarWindowBase::IsCenter, "IsCenter").At(LayoutSlots::IsCenter).Codes(TPropCode::GUI3000).Publish();
+inline constexpr auto IsCenter =
+    FieldRow(&TDBarWindowBase::IsCenter, "IsCenter").At(LayoutSlots::IsCenter).Codes(TPropCode::GUI3000).Publish();
 // anchoring of the panels, bound windows and the chat box (the bar has none)
-inline constexpr auto boFixBottom = FieldRow(&TDBarWindowBase::boFixBottom, "boFixBottom").At(LayoutSlots::boFixBottom).Codes(TPropCode::GUI1210).Publish();
-inline constexpr auto boFixRight = FieldRow(&TDBarWindowBase::boFixRight, "boFixRight").At(LayoutSlots::boFixRight).Codes(TPropCode::GUI1220).Publish();
-inline constexpr auto nFixBottom = FieldRow(&TDBarWindowBase::nFixBottom, "nFixBottom").At(LayoutSlots::nFixBottom).Publish();
-inline constexpr auto nFixRight = FieldRow(&TDBarWindowBase::nFixRight, "nFixRight").At(LayoutSlots::nFixRight).Publish();
+inline constexpr auto boFixBottom = FieldRow(&TDBarWindowBase::boFixBottom, "boFixBottom")
+                                        .At(LayoutSlots::boFixBottom)
+                                        .Codes(TPropCode::GUI1210)
+                                        .Publish();
+inline constexpr auto boFixRight = FieldRow(&TDBarWindowBase::boFixRight, "boFixRight")
+                                       .At(LayoutSlots::boFixRight)
+                                       .Codes(TPropCode::GUI1220)
+                                       .Publish();
+inline constexpr auto nFixBottom =
+    FieldRow(&TDBarWindowBase::nFixBottom, "nFixBottom").At(LayoutSlots::nFixBottom).Publish();
+inline constexpr auto nFixRight =
+    FieldRow(&TDBarWindowBase::nFixRight, "nFixRight").At(LayoutSlots::nFixRight).Publish();
 } // namespace TDBarWindowBaseFields
 
 class TDBotWindow : public TDBarWindowBase {
@@ -136,8 +145,15 @@ protected:
 };
 
 namespace TDBotBelWindowFields {
-inline constexpr auto boFlowChatBot = FieldRow(&TDBotBelWindow::boFlowChatBot, "boFlowChatBot").At(LayoutSlots::boFlowChatBot).Codes(TPropCode::GUI1240).Publish();
-inline constexpr auto DParentType = FieldRow(&TDBotBelWindow::DParentType, "DParentType").At(LayoutSlots::DParentType, TDParentControl::dpChatBotGrid).Codes(TPropCode::GUI1230).Publish().Through(&TDBotBelWindow::SetDParentType);
+inline constexpr auto boFlowChatBot = FieldRow(&TDBotBelWindow::boFlowChatBot, "boFlowChatBot")
+                                          .At(LayoutSlots::boFlowChatBot)
+                                          .Codes(TPropCode::GUI1240)
+                                          .Publish();
+inline constexpr auto DParentType = FieldRow(&TDBotBelWindow::DParentType, "DParentType")
+                                        .At(LayoutSlots::DParentType, TDParentControl::dpChatBotGrid)
+                                        .Codes(TPropCode::GUI1230)
+                                        .Publish()
+                                        .Through(&TDBotBelWindow::SetDParentType);
 } // namespace TDBotBelWindowFields
 
 class TDBottom : public TDBarWindowBase {
@@ -211,9 +227,14 @@ private:
 };
 
 namespace TDChatBotGridFields {
-inline constexpr auto CanMove = FieldRow(&TDChatBotGrid::CanMove, "CanMove").At(LayoutSlots::CanMove).Codes(TPropCode::GUI1201).Publish();
-inline constexpr auto WidthType = FieldRow(&TDChatBotGrid::WidthType, "WidthType").At(LayoutSlots::WidthType, TWidthType::wfill).Codes(TPropCode::GUI1200).Publish();
-inline constexpr auto AdaptiveWidth = FieldRow(&TDChatBotGrid::AdaptiveWidth, "AdaptiveWidth").At(LayoutSlots::AdaptiveWidth).Publish();
+inline constexpr auto CanMove =
+    FieldRow(&TDChatBotGrid::CanMove, "CanMove").At(LayoutSlots::CanMove).Codes(TPropCode::GUI1201).Publish();
+inline constexpr auto WidthType = FieldRow(&TDChatBotGrid::WidthType, "WidthType")
+                                      .At(LayoutSlots::WidthType, TWidthType::wfill)
+                                      .Codes(TPropCode::GUI1200)
+                                      .Publish();
+inline constexpr auto AdaptiveWidth =
+    FieldRow(&TDChatBotGrid::AdaptiveWidth, "AdaptiveWidth").At(LayoutSlots::AdaptiveWidth).Publish();
 // plain stores; their published names check the range through SetMinChgH and SetMaxChgH
 inline constexpr auto MinChgH = FieldRow(&TDChatBotGrid::MinChgH, "MinChgH").Publish();
 inline constexpr auto MaxChgH = FieldRow(&TDChatBotGrid::MaxChgH, "MaxChgH").Publish();

@@ -103,18 +103,30 @@ private:
 };
 
 namespace TDButtonFields {
-inline constexpr auto ShowCaption = FieldRow(&TDButton::ShowCaption, "ShowCaption").At(LayoutSlots::ShowCaption).Codes(TPropCode::GUI0510).Publish();
-inline constexpr auto CapAlignment = FieldRow(&TDButton::CapAlignment, "CapAlignment").At(LayoutSlots::ButtonCapAlignment, TAlignment::taCenter).Codes(TPropCode::GUI0520).Publish();
-inline constexpr auto FontType = FieldRow(&TDButton::FontType, "FontType").At(LayoutSlots::FontType, TFontType::ftSize9).Codes(TPropCode::GUI0530).Publish();
+inline constexpr auto ShowCaption =
+    FieldRow(&TDButton::ShowCaption, "ShowCaption").At(LayoutSlots::ShowCaption).Codes(TPropCode::GUI0510).Publish();
+inline constexpr auto CapAlignment = FieldRow(&TDButton::CapAlignment, "CapAlignment")
+                                         .At(LayoutSlots::ButtonCapAlignment, TAlignment::taCenter)
+                                         .Codes(TPropCode::GUI0520)
+                                         .Publish();
+inline constexpr auto FontType = FieldRow(&TDButton::FontType, "FontType")
+                                     .At(LayoutSlots::FontType, TFontType::ftSize9)
+                                     .Codes(TPropCode::GUI0530)
+                                     .Publish();
 inline constexpr auto BoGrey = FieldRow(&TDButton::BoGrey, "BoGrey").Publish();
 inline constexpr auto DownOff = FieldRow(&TDButton::DownOff, "DownOff").Publish();
 // published under the screens' name "Pressed"
 inline constexpr auto StayDown = FieldRow(&TDButton::StayDown, "StayDown").Publish("Pressed");
 inline constexpr auto CaptionShift = FieldRow(&TDButton::CaptionShift, "CaptionShift").Publish("CaptionDownShift");
 // adaptive width; GUI3015 reads and writes its negation
-inline constexpr auto AdaptiveWidthFlag = FieldRow(&TDButton::AdaptiveWidthFlag, "AdaptiveWidthFlag").At(LayoutSlots::AdaptiveWidthFlag).Codes(TPropCode::GUI3012);
-inline constexpr auto ItemTipAlignment = FieldRow(&TDButton::ItemTipAlignment, "ItemTipAlignment").At(LayoutSlots::ItemTipAlignment, TAlignmentEX::UINo).Codes(TPropCode::GUI3013);
-inline constexpr auto CaptionOffsetX = FieldRow(&TDButton::CaptionOffsetX, "CaptionOffsetX").At(LayoutSlots::CaptionOffsetX).Codes(TPropCode::GUI0630);
+inline constexpr auto AdaptiveWidthFlag = FieldRow(&TDButton::AdaptiveWidthFlag, "AdaptiveWidthFlag")
+                                              .At(LayoutSlots::AdaptiveWidthFlag)
+                                              .Codes(TPropCode::GUI3012);
+inline constexpr auto ItemTipAlignment = FieldRow(&TDButton::ItemTipAlignment, "ItemTipAlignment")
+                                             .At(LayoutSlots::ItemTipAlignment, TAlignmentEX::UINo)
+                                             .Codes(TPropCode::GUI3013);
+inline constexpr auto CaptionOffsetX =
+    FieldRow(&TDButton::CaptionOffsetX, "CaptionOffsetX").At(LayoutSlots::CaptionOffsetX).Codes(TPropCode::GUI0630);
 } // namespace TDButtonFields
 
 } // namespace uiforge

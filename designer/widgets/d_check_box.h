@@ -59,11 +59,14 @@ private:
 };
 
 namespace TDCheckBoxFields {
-inline constexpr auto Checked = FieldRow(&TDCheckBox::Checked, "Checked").At(LayoutSlots::Checked).Codes(TPropCode::GUI0900).Publish();
+inline constexpr auto Checked =
+    FieldRow(&TDCheckBox::Checked, "Checked").At(LayoutSlots::Checked).Codes(TPropCode::GUI0900).Publish();
 // gap between image and caption
 inline constexpr auto FontSpace = FieldRow(&TDCheckBox::FontSpace, "FontSpace").Publish();
-inline constexpr auto OffsetLeft = FieldRow(&TDCheckBox::OffsetLeft, "OffsetLeft").At(LayoutSlots::OffsetLeft).Codes(TPropCode::GUI0630).Publish();
-inline constexpr auto OffsetTop = FieldRow(&TDCheckBox::OffsetTop, "OffsetTop").At(LayoutSlots::OffsetTop).Codes(TPropCode::GUI0631).Publish();
+inline constexpr auto OffsetLeft =
+    FieldRow(&TDCheckBox::OffsetLeft, "OffsetLeft").At(LayoutSlots::OffsetLeft).Codes(TPropCode::GUI0630).Publish();
+inline constexpr auto OffsetTop =
+    FieldRow(&TDCheckBox::OffsetTop, "OffsetTop").At(LayoutSlots::OffsetTop).Codes(TPropCode::GUI0631).Publish();
 inline constexpr auto FontType = FieldRow(&TDCheckBox::FontType, "FontType").Codes(TPropCode::GUI0530).Publish();
 } // namespace TDCheckBoxFields
 

@@ -82,8 +82,10 @@ private:
 };
 
 namespace TDComboBoxFields {
-inline constexpr auto ItemIndex = FieldRow(&TDComboBox::ItemIndex, "ItemIndex").Publish().Through(&TDComboBox::SetItemIndex);
-inline constexpr auto ShowCount = FieldRow(&TDComboBox::ShowCount, "ShowCount").Publish().Through(&TDComboBox::SetShowCount);
+inline constexpr auto ItemIndex =
+    FieldRow(&TDComboBox::ItemIndex, "ItemIndex").Publish().Through(&TDComboBox::SetItemIndex);
+inline constexpr auto ShowCount =
+    FieldRow(&TDComboBox::ShowCount, "ShowCount").Publish().Through(&TDComboBox::SetShowCount);
 // a plain store; its published name sets FListHeight too (SetShowHeight)
 inline constexpr auto ShowHeight = FieldRow(&TDComboBox::ShowHeight, "ShowHeight").Publish();
 } // namespace TDComboBoxFields

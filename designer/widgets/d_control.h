@@ -290,7 +290,7 @@ public:
     TOnEscClose OnEscClose;
     TGetImageLib OnGetImageLib;
 
-        // ---- fields: read by everyone, written by the class; TDControlFields lists the stored, inspected
+    // ---- fields: read by everyone, written by the class; TDControlFields lists the stored, inspected
     // and published ones ----
     TFieldValue<int32_t, TDControl> Left {0};
     void SetDrawLeft(int32_t value) { Left = std::move(value); }
@@ -488,39 +488,87 @@ inline constexpr auto Width = FieldRow(&TDControl::Width, "Width").AtCommon(Layo
 inline constexpr auto Height = FieldRow(&TDControl::Height, "Height").AtCommon(LayoutSlots::Height);
 inline constexpr auto ParentName = FieldRow(&TDControl::ParentName, "ParentName").AtCommon(LayoutSlots::ParentName);
 inline constexpr auto ShowName = FieldRow(&TDControl::ShowName, "ShowName").AtCommon(LayoutSlots::ShowName);
-inline constexpr auto Caption = FieldRow(&TDControl::Caption, "Caption").AtCommon(LayoutSlots::Caption).Codes(TPropCode::GUI0500).Publish().Through(&TDControl::SetCaption);
+inline constexpr auto Caption = FieldRow(&TDControl::Caption, "Caption")
+                                    .AtCommon(LayoutSlots::Caption)
+                                    .Codes(TPropCode::GUI0500)
+                                    .Publish()
+                                    .Through(&TDControl::SetCaption);
 inline constexpr auto EnableFocus = FieldRow(&TDControl::EnableFocus, "EnableFocus").Publish();
-inline constexpr auto DFColor = FieldRow(&TDControl::DFColor, "DFColor").AtCommon(LayoutSlots::DFColor).Codes(TPropCode::GUI0550).Publish().Color();
-inline constexpr auto DFMoveColor = FieldRow(&TDControl::DFMoveColor, "DFMoveColor").AtCommon(LayoutSlots::DFMoveColor).Codes(TPropCode::GUI0560).Publish().Color();
-inline constexpr auto DFEnabledColor = FieldRow(&TDControl::DFEnabledColor, "DFEnabledColor").AtCommon(LayoutSlots::DFEnabledColor).Codes(TPropCode::GUI0580, TPropCode::GUI0600).Publish().Color();
-inline constexpr auto DFDownColor = FieldRow(&TDControl::DFDownColor, "DFDownColor").AtCommon(LayoutSlots::DFDownColor).Codes(TPropCode::GUI0570).Publish().Color();
-inline constexpr auto DFBackColor = FieldRow(&TDControl::DFBackColor, "DFBackColor").AtCommon(LayoutSlots::DFBackColor).Codes(TPropCode::GUI0601, TPropCode::GUI0609).Publish().Color();
-inline constexpr auto OffSetX = FieldRow(&TDControl::OffSetX, "OffSetX").AtCommon(LayoutSlots::OffSetX).Codes(TPropCode::GUI0450).Publish();
-inline constexpr auto OffSetY = FieldRow(&TDControl::OffSetY, "OffSetY").AtCommon(LayoutSlots::OffSetY).Codes(TPropCode::GUI0460).Publish();
+inline constexpr auto DFColor =
+    FieldRow(&TDControl::DFColor, "DFColor").AtCommon(LayoutSlots::DFColor).Codes(TPropCode::GUI0550).Publish().Color();
+inline constexpr auto DFMoveColor = FieldRow(&TDControl::DFMoveColor, "DFMoveColor")
+                                        .AtCommon(LayoutSlots::DFMoveColor)
+                                        .Codes(TPropCode::GUI0560)
+                                        .Publish()
+                                        .Color();
+inline constexpr auto DFEnabledColor = FieldRow(&TDControl::DFEnabledColor, "DFEnabledColor")
+                                           .AtCommon(LayoutSlots::DFEnabledColor)
+                                           .Codes(TPropCode::GUI0580, TPropCode::GUI0600)
+                                           .Publish()
+                                           .Color();
+inline constexpr auto DFDownColor = FieldRow(&TDControl::DFDownColor, "DFDownColor")
+                                        .AtCommon(LayoutSlots::DFDownColor)
+                                        .Codes(TPropCode::GUI0570)
+                                        .Publish()
+                                        .Color();
+inline constexpr auto DFBackColor = FieldRow(&TDControl::DFBackColor, "DFBackColor")
+                                        .AtCommon(LayoutSlots::DFBackColor)
+                                        .Codes(TPropCode::GUI0601, TPropCode::GUI0609)
+                                        .Publish()
+                                        .Color();
+inline constexpr auto OffSetX =
+    FieldRow(&TDControl::OffSetX, "OffSetX").AtCommon(LayoutSlots::OffSetX).Codes(TPropCode::GUI0450).Publish();
+inline constexpr auto OffSetY =
+    FieldRow(&TDControl::OffSetY, "OffSetY").AtCommon(LayoutSlots::OffSetY).Codes(TPropCode::GUI0460).Publish();
 inline constexpr auto ControlKind = FieldRow(&TDControl::ControlKind, "ControlKind").AtCommon(LayoutSlots::ControlKind);
-inline constexpr auto ImageLib = FieldRow(&TDControl::ImageLib, "ImageLib").AtCommon(LayoutSlots::ImageLib, TImageLib::csNone).Codes(TPropCode::GUI0400).Publish().Through(&TDControl::SetImageLib);
-inline constexpr auto FaceIndex = FieldRow(&TDControl::FaceIndex, "FaceIndex").AtCommon(LayoutSlots::FaceIndex)
-    .Codes(TPropCode::GUI0410)
-    .Publish("Image")
-    .EditedThrough(&TDControl::SetFaceImage, "only with a resolved image library; sizes the control to the image");
-inline constexpr auto DownIndex = FieldRow(&TDControl::DownIndex, "DownIndex").AtCommon(LayoutSlots::DownIndex).Codes(TPropCode::GUI0430, TPropCode::GUI1121).Publish("ImageDown");
-inline constexpr auto MoveIndex = FieldRow(&TDControl::MoveIndex, "MoveIndex").AtCommon(LayoutSlots::MoveIndex).Codes(TPropCode::GUI0420, TPropCode::GUI1120).Publish("ImageMove");
-inline constexpr auto EnaIndex = FieldRow(&TDControl::EnaIndex, "EnaIndex").AtCommon(LayoutSlots::EnaIndex).Codes(TPropCode::GUI0440).Publish("ImageEna");
-inline constexpr auto Floating = FieldRow(&TDControl::Floating, "Floating").AtCommon(LayoutSlots::Floating).Codes(TPropCode::GUI3010).Publish();
+inline constexpr auto ImageLib = FieldRow(&TDControl::ImageLib, "ImageLib")
+                                     .AtCommon(LayoutSlots::ImageLib, TImageLib::csNone)
+                                     .Codes(TPropCode::GUI0400)
+                                     .Publish()
+                                     .Through(&TDControl::SetImageLib);
+inline constexpr auto FaceIndex =
+    FieldRow(&TDControl::FaceIndex, "FaceIndex")
+        .AtCommon(LayoutSlots::FaceIndex)
+        .Codes(TPropCode::GUI0410)
+        .Publish("Image")
+        .EditedThrough(&TDControl::SetFaceImage, "only with a resolved image library; sizes the control to the image");
+inline constexpr auto DownIndex = FieldRow(&TDControl::DownIndex, "DownIndex")
+                                      .AtCommon(LayoutSlots::DownIndex)
+                                      .Codes(TPropCode::GUI0430, TPropCode::GUI1121)
+                                      .Publish("ImageDown");
+inline constexpr auto MoveIndex = FieldRow(&TDControl::MoveIndex, "MoveIndex")
+                                      .AtCommon(LayoutSlots::MoveIndex)
+                                      .Codes(TPropCode::GUI0420, TPropCode::GUI1120)
+                                      .Publish("ImageMove");
+inline constexpr auto EnaIndex = FieldRow(&TDControl::EnaIndex, "EnaIndex")
+                                     .AtCommon(LayoutSlots::EnaIndex)
+                                     .Codes(TPropCode::GUI0440)
+                                     .Publish("ImageEna");
+inline constexpr auto Floating =
+    FieldRow(&TDControl::Floating, "Floating").AtCommon(LayoutSlots::Floating).Codes(TPropCode::GUI3010).Publish();
 inline constexpr auto HaveSrcImage = FieldRow(&TDControl::HaveSrcImage, "HaveSrcImage").Publish();
 inline constexpr auto IsClip = FieldRow(&TDControl::IsClip, "IsClip").Publish();
-inline constexpr auto OverSpread = FieldRow(&TDControl::OverSpread, "OverSpread").At(LayoutSlots::OverSpread).Codes(TPropCode::GUI3011);
+inline constexpr auto OverSpread =
+    FieldRow(&TDControl::OverSpread, "OverSpread").At(LayoutSlots::OverSpread).Codes(TPropCode::GUI3011);
 inline constexpr auto ControlStyle = FieldRow(&TDControl::ControlStyle, "ControlStyle").Publish();
-inline constexpr auto GameVisible = FieldRow(&TDControl::GameVisible, "GameVisible").AtCommon(LayoutSlots::GameVisible).Codes(TPropCode::GUI3020);
-inline constexpr auto ItemTipSection = FieldRow(&TDControl::ItemTipSection, "ItemTipSection").At(LayoutSlots::ItemTipSection, TGuiItemTip::tipNo).Codes(TPropCode::GUI3014);
+inline constexpr auto GameVisible =
+    FieldRow(&TDControl::GameVisible, "GameVisible").AtCommon(LayoutSlots::GameVisible).Codes(TPropCode::GUI3020);
+inline constexpr auto ItemTipSection = FieldRow(&TDControl::ItemTipSection, "ItemTipSection")
+                                           .At(LayoutSlots::ItemTipSection, TGuiItemTip::tipNo)
+                                           .Codes(TPropCode::GUI3014);
 inline constexpr auto ItemTipGap = FieldRow(&TDControl::ItemTipGap, "ItemTipGap").At(LayoutSlots::ItemTipGap);
 // inspected through the Slice9 value object
 inline constexpr auto SliceFlag = FieldRow(&TDControl::SliceFlag, "SliceFlag");
-inline constexpr auto SliceL = FieldRow(&TDControl::SliceL, "SliceL").At(LayoutSlots::SliceL).Codes(TPropCode::GUI0471).Publish();
-inline constexpr auto SliceR = FieldRow(&TDControl::SliceR, "SliceR").At(LayoutSlots::SliceR).Codes(TPropCode::GUI0473).Publish();
-inline constexpr auto SliceT = FieldRow(&TDControl::SliceT, "SliceT").At(LayoutSlots::SliceT).Codes(TPropCode::GUI0472).Publish();
-inline constexpr auto SliceB = FieldRow(&TDControl::SliceB, "SliceB").At(LayoutSlots::SliceB).Codes(TPropCode::GUI0474).Publish();
-inline constexpr auto Visible = FieldRow(&TDControl::Visible, "Visible").Codes(TPropCode::GUI3030).Through(&TDControl::SetVisible);
+inline constexpr auto SliceL =
+    FieldRow(&TDControl::SliceL, "SliceL").At(LayoutSlots::SliceL).Codes(TPropCode::GUI0471).Publish();
+inline constexpr auto SliceR =
+    FieldRow(&TDControl::SliceR, "SliceR").At(LayoutSlots::SliceR).Codes(TPropCode::GUI0473).Publish();
+inline constexpr auto SliceT =
+    FieldRow(&TDControl::SliceT, "SliceT").At(LayoutSlots::SliceT).Codes(TPropCode::GUI0472).Publish();
+inline constexpr auto SliceB =
+    FieldRow(&TDControl::SliceB, "SliceB").At(LayoutSlots::SliceB).Codes(TPropCode::GUI0474).Publish();
+inline constexpr auto Visible =
+    FieldRow(&TDControl::Visible, "Visible").Codes(TPropCode::GUI3030).Through(&TDControl::SetVisible);
 inline constexpr auto ClickSound = FieldRow(&TDControl::ClickSound, "ClickSound").Publish();
 } // namespace TDControlFields
 

@@ -40,7 +40,10 @@ public:
     // The host's measure of a wide text for caret and scrolling (its canvas's, say); without one,
     // EditTextWidth.
     std::function<int32_t(std::u16string_view)> TextMeasure;
-    int32_t MeasureText(std::u16string_view text) const { return TextMeasure ? TextMeasure(text) : EditTextWidth(text); }
+    int32_t MeasureText(std::u16string_view text) const
+    {
+        return TextMeasure ? TextMeasure(text) : EditTextWidth(text);
+    }
 
     // ---- fields: read by everyone, written by the class; TDCustomEditFields lists the stored, inspected
     // and published ones ----
@@ -152,7 +155,8 @@ private:
 };
 
 namespace TDEditFields {
-inline constexpr auto FrameColor = FieldRow(&TDEdit::FrameColor, "FrameColor").At(LayoutSlots::FrameColor).Codes(TPropCode::GUI0590).Publish().Color();
+inline constexpr auto FrameColor =
+    FieldRow(&TDEdit::FrameColor, "FrameColor").At(LayoutSlots::FrameColor).Codes(TPropCode::GUI0590).Publish().Color();
 inline constexpr auto MinLength = FieldRow(&TDEdit::MinLength, "MinLength").Publish();
 inline constexpr auto MaxLength = FieldRow(&TDEdit::MaxLength, "MaxLength").Publish();
 inline constexpr auto MinNum = FieldRow(&TDEdit::MinNum, "MinNum").Publish();
@@ -161,7 +165,8 @@ inline constexpr auto CloseSpace = FieldRow(&TDEdit::CloseSpace, "CloseSpace").P
 inline constexpr auto CaretColor = FieldRow(&TDEdit::CaretColor, "CaretColor").Publish().Color();
 inline constexpr auto ShowHint = FieldRow(&TDEdit::ShowHint, "ShowHint").Publish();
 // a plain store; GUI0800, its published name and the layout apply set boFrameTransparent too (SetboTransparent)
-inline constexpr auto boTransparent = FieldRow(&TDEdit::boTransparent, "boTransparent").At(LayoutSlots::Transparent).Codes(TPropCode::GUI0800).Publish();
+inline constexpr auto boTransparent =
+    FieldRow(&TDEdit::boTransparent, "boTransparent").At(LayoutSlots::Transparent).Codes(TPropCode::GUI0800).Publish();
 inline constexpr auto boFrameTransparent = FieldRow(&TDEdit::boFrameTransparent, "boFrameTransparent").Publish();
 } // namespace TDEditFields
 

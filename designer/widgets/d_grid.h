@@ -81,12 +81,18 @@ private:
 };
 
 namespace TDGridFields {
-inline constexpr auto ColCount = FieldRow(&TDGrid::ColCount, "ColCount").At(LayoutSlots::ColCount).Codes(TPropCode::GUI0700).Publish();
-inline constexpr auto RowCount = FieldRow(&TDGrid::RowCount, "RowCount").At(LayoutSlots::RowCount).Codes(TPropCode::GUI0710).Publish();
-inline constexpr auto ColWidth = FieldRow(&TDGrid::ColWidth, "ColWidth").At(LayoutSlots::ColWidth).Codes(TPropCode::GUI0720).Publish();
-inline constexpr auto RowHeight = FieldRow(&TDGrid::RowHeight, "RowHeight").At(LayoutSlots::RowHeight).Codes(TPropCode::GUI0730).Publish();
-inline constexpr auto Coloffset = FieldRow(&TDGrid::Coloffset, "Coloffset").At(LayoutSlots::Coloffset).Codes(TPropCode::GUI0740).Publish();
-inline constexpr auto Rowoffset = FieldRow(&TDGrid::Rowoffset, "Rowoffset").At(LayoutSlots::Rowoffset).Codes(TPropCode::GUI0750).Publish();
+inline constexpr auto ColCount =
+    FieldRow(&TDGrid::ColCount, "ColCount").At(LayoutSlots::ColCount).Codes(TPropCode::GUI0700).Publish();
+inline constexpr auto RowCount =
+    FieldRow(&TDGrid::RowCount, "RowCount").At(LayoutSlots::RowCount).Codes(TPropCode::GUI0710).Publish();
+inline constexpr auto ColWidth =
+    FieldRow(&TDGrid::ColWidth, "ColWidth").At(LayoutSlots::ColWidth).Codes(TPropCode::GUI0720).Publish();
+inline constexpr auto RowHeight =
+    FieldRow(&TDGrid::RowHeight, "RowHeight").At(LayoutSlots::RowHeight).Codes(TPropCode::GUI0730).Publish();
+inline constexpr auto Coloffset =
+    FieldRow(&TDGrid::Coloffset, "Coloffset").At(LayoutSlots::Coloffset).Codes(TPropCode::GUI0740).Publish();
+inline constexpr auto Rowoffset =
+    FieldRow(&TDGrid::Rowoffset, "Rowoffset").At(LayoutSlots::Rowoffset).Codes(TPropCode::GUI0750).Publish();
 inline constexpr auto ViewTopLine = FieldRow(&TDGrid::ViewTopLine, "ViewTopLine").Publish();
 inline constexpr auto nCount = FieldRow(&TDGrid::nCount, "nCount").Publish();
 } // namespace TDGridFields

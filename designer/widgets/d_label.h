@@ -73,10 +73,18 @@ private:
 
 namespace TDLabelFields {
 // GUI0520 writes it through SetCodeAlignment
-inline constexpr auto CapAlignment = FieldRow(&TDLabel::CapAlignment, "CapAlignment").At(LayoutSlots::LabelCapAlignment, TAlignment::taLeftJustify).Codes(TPropCode::GUI0520).Publish();
-inline constexpr auto FontType = FieldRow(&TDLabel::FontType, "FontType").At(LayoutSlots::FontType, TFontType::ftSize9).Codes(TPropCode::GUI0530).Publish();
-inline constexpr auto DrawBackRct = FieldRow(&TDLabel::DrawBackRct, "DrawBackRct").At(LayoutSlots::DrawBackRct).Codes(TPropCode::GUI0610).Publish();
-inline constexpr auto BackAlpha = FieldRow(&TDLabel::BackAlpha, "BackAlpha").At(LayoutSlots::BackAlpha).Codes(TPropCode::GUI0620).Publish();
+inline constexpr auto CapAlignment = FieldRow(&TDLabel::CapAlignment, "CapAlignment")
+                                         .At(LayoutSlots::LabelCapAlignment, TAlignment::taLeftJustify)
+                                         .Codes(TPropCode::GUI0520)
+                                         .Publish();
+inline constexpr auto FontType = FieldRow(&TDLabel::FontType, "FontType")
+                                     .At(LayoutSlots::FontType, TFontType::ftSize9)
+                                     .Codes(TPropCode::GUI0530)
+                                     .Publish();
+inline constexpr auto DrawBackRct =
+    FieldRow(&TDLabel::DrawBackRct, "DrawBackRct").At(LayoutSlots::DrawBackRct).Codes(TPropCode::GUI0610).Publish();
+inline constexpr auto BackAlpha =
+    FieldRow(&TDLabel::BackAlpha, "BackAlpha").At(LayoutSlots::BackAlpha).Codes(TPropCode::GUI0620).Publish();
 inline constexpr auto MaxLength = FieldRow(&TDLabel::MaxLength, "MaxLength").Publish();
 } // namespace TDLabelFields
 

@@ -118,21 +118,38 @@ private:
 namespace TDPageControlFields {
 inline constexpr auto EscExit = FieldRow(&TDPageControl::EscExit, "EscExit").Publish();
 inline constexpr auto TabIndex = FieldRow(&TDPageControl::TabIndex, "TabIndex").At(LayoutSlots::TabIndex).Publish();
-inline constexpr auto TabType = FieldRow(&TDPageControl::TabType, "TabType").At(LayoutSlots::TabType, TTabType::tpTop).Codes(TPropCode::GUI1004).Publish();
+inline constexpr auto TabType = FieldRow(&TDPageControl::TabType, "TabType")
+                                    .At(LayoutSlots::TabType, TTabType::tpTop)
+                                    .Codes(TPropCode::GUI1004)
+                                    .Publish();
 inline constexpr auto PanelX = FieldRow(&TDPageControl::PanelX, "PanelX").At(LayoutSlots::PanelX).Publish();
 inline constexpr auto PanelY = FieldRow(&TDPageControl::PanelY, "PanelY").At(LayoutSlots::PanelY).Publish();
-inline constexpr auto PanelWidth = FieldRow(&TDPageControl::PanelWidth, "PanelWidth").At(LayoutSlots::PanelWidth).Publish();
-inline constexpr auto PanelHeight = FieldRow(&TDPageControl::PanelHeight, "PanelHeight").At(LayoutSlots::PanelHeight).Publish();
-inline constexpr auto ShowTabName = FieldRow(&TDPageControl::ShowTabName, "ShowTabName").At(LayoutSlots::ShowTabName).Codes(TPropCode::GUI1000).Publish();
+inline constexpr auto PanelWidth =
+    FieldRow(&TDPageControl::PanelWidth, "PanelWidth").At(LayoutSlots::PanelWidth).Publish();
+inline constexpr auto PanelHeight =
+    FieldRow(&TDPageControl::PanelHeight, "PanelHeight").At(LayoutSlots::PanelHeight).Publish();
+inline constexpr auto ShowTabName = FieldRow(&TDPageControl::ShowTabName, "ShowTabName")
+                                        .At(LayoutSlots::ShowTabName)
+                                        .Codes(TPropCode::GUI1000)
+                                        .Publish();
 // 1 to 10 makes the pages anew, other values are ignored; written to the layout, never applied from it
-inline constexpr auto TabCount = FieldRow(&TDPageControl::TabCount, "TabCount").At(LayoutSlots::TabCount).Publish().Through(&TDPageControl::SetTabCount);
+inline constexpr auto TabCount = FieldRow(&TDPageControl::TabCount, "TabCount")
+                                     .At(LayoutSlots::TabCount)
+                                     .Publish()
+                                     .Through(&TDPageControl::SetTabCount);
 // the caption geometry of each tab type; GUI1001-1003 reach the one in use
-inline constexpr auto LeftTabNameLeft = FieldRow(&TDPageControl::LeftTabNameLeft, "LeftTabNameLeft").At(LayoutSlots::TabNameLeftForLeftTabs);
-inline constexpr auto LeftTabNameTop = FieldRow(&TDPageControl::LeftTabNameTop, "LeftTabNameTop").At(LayoutSlots::TabNameTopForLeftTabs);
-inline constexpr auto TopTabNameLeft = FieldRow(&TDPageControl::TopTabNameLeft, "TopTabNameLeft").At(LayoutSlots::TabNameLeftForTopTabs);
-inline constexpr auto TopTabNameTop = FieldRow(&TDPageControl::TopTabNameTop, "TopTabNameTop").At(LayoutSlots::TabNameTopForTopTabs);
-inline constexpr auto TopTabNameInc = FieldRow(&TDPageControl::TopTabNameInc, "TopTabNameInc").At(LayoutSlots::TabNameIncForTopTabs);
-inline constexpr auto LeftTabNameInc = FieldRow(&TDPageControl::LeftTabNameInc, "LeftTabNameInc").At(LayoutSlots::TabNameIncForLeftTabs);
+inline constexpr auto LeftTabNameLeft =
+    FieldRow(&TDPageControl::LeftTabNameLeft, "LeftTabNameLeft").At(LayoutSlots::TabNameLeftForLeftTabs);
+inline constexpr auto LeftTabNameTop =
+    FieldRow(&TDPageControl::LeftTabNameTop, "LeftTabNameTop").At(LayoutSlots::TabNameTopForLeftTabs);
+inline constexpr auto TopTabNameLeft =
+    FieldRow(&TDPageControl::TopTabNameLeft, "TopTabNameLeft").At(LayoutSlots::TabNameLeftForTopTabs);
+inline constexpr auto TopTabNameTop =
+    FieldRow(&TDPageControl::TopTabNameTop, "TopTabNameTop").At(LayoutSlots::TabNameTopForTopTabs);
+inline constexpr auto TopTabNameInc =
+    FieldRow(&TDPageControl::TopTabNameInc, "TopTabNameInc").At(LayoutSlots::TabNameIncForTopTabs);
+inline constexpr auto LeftTabNameInc =
+    FieldRow(&TDPageControl::LeftTabNameInc, "LeftTabNameInc").At(LayoutSlots::TabNameIncForLeftTabs);
 } // namespace TDPageControlFields
 
 } // namespace uiforge

@@ -76,7 +76,8 @@ namespace TDUpDownFields {
 // kept within 0 .. MaxPosition; its setter moves the thumb
 inline constexpr auto Position = FieldRow(&TDUpDown::Position, "Position").Publish().Through(&TDUpDown::SetPosition);
 // never below 0; its setter lowers Position and moves the thumb
-inline constexpr auto MaxPosition = FieldRow(&TDUpDown::MaxPosition, "MaxPosition").Publish().Through(&TDUpDown::SetMaxPosition);
+inline constexpr auto MaxPosition =
+    FieldRow(&TDUpDown::MaxPosition, "MaxPosition").Publish().Through(&TDUpDown::SetMaxPosition);
 inline constexpr auto Offset = FieldRow(&TDUpDown::Offset, "Offset").Publish();
 inline constexpr auto MoveShow = FieldRow(&TDUpDown::MoveShow, "MoveShow").Publish();
 inline constexpr auto MoveFlicker = FieldRow(&TDUpDown::MoveFlicker, "MoveFlicker").Publish();

@@ -72,7 +72,8 @@ private:
 namespace TDWindowFields {
 inline constexpr auto EscExit = FieldRow(&TDWindow::EscExit, "EscExit").Publish();
 // a plain store; GUI3000 centres through SetCenter
-inline constexpr auto IsCenter = FieldRow(&TDWindow::IsCenter, "IsCenter").At(LayoutSlots::IsCenter).Codes(TPropCode::GUI3000).Publish();
+inline constexpr auto IsCenter =
+    FieldRow(&TDWindow::IsCenter, "IsCenter").At(LayoutSlots::IsCenter).Codes(TPropCode::GUI3000).Publish();
 inline constexpr auto HideMain = FieldRow(&TDWindow::HideMain, "HideMain").Publish();
 inline constexpr auto HideLast = FieldRow(&TDWindow::HideLast, "HideLast").Publish();
 inline constexpr auto HaveBGColor = FieldRow(&TDWindow::HaveBGColor, "HaveBGColor").Publish();

@@ -47,8 +47,12 @@ private:
 };
 
 namespace TDWindowSliceFields {
-inline constexpr auto HaveBGColor = FieldRow(&TDWindowSlice::HaveBGColor, "HaveBGColor").At(LayoutSlots::HaveBGColor).Codes(TPropCode::GUI0610).Publish();
-inline constexpr auto BackAlpha = FieldRow(&TDWindowSlice::BackAlpha, "BackAlpha").At(LayoutSlots::BackAlpha).Codes(TPropCode::GUI0620).Publish();
+inline constexpr auto HaveBGColor = FieldRow(&TDWindowSlice::HaveBGColor, "HaveBGColor")
+                                        .At(LayoutSlots::HaveBGColor)
+                                        .Codes(TPropCode::GUI0610)
+                                        .Publish();
+inline constexpr auto BackAlpha =
+    FieldRow(&TDWindowSlice::BackAlpha, "BackAlpha").At(LayoutSlots::BackAlpha).Codes(TPropCode::GUI0620).Publish();
 } // namespace TDWindowSliceFields
 
 } // namespace uiforge

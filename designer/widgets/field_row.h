@@ -113,8 +113,17 @@ struct TFieldRow {
     }
     template<class F> constexpr TFieldRow<C, T, Slot, F, Edit> Through(F setter, std::string_view sideEffect = {}) const
     {
-        return {Name,    Member,   LayoutSlot, CommonPart, CodeList, Published, IsColor,
-                Fallback, setter, EditOp,     sideEffect.empty() ? SideEffect : sideEffect};
+        return {Name,
+                Member,
+                LayoutSlot,
+                CommonPart,
+                CodeList,
+                Published,
+                IsColor,
+                Fallback,
+                setter,
+                EditOp,
+                sideEffect.empty() ? SideEffect : sideEffect};
     }
     template<class F> constexpr TFieldRow<C, T, Slot, Setter, F> EditedThrough(F op, std::string_view sideEffect) const
     {

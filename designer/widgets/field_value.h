@@ -104,8 +104,8 @@ public:
     // conversion to T (which would otherwise tie with it, e.g. `int64 != TFieldValue<int32>`).
     // Numbers meet in their common type, as the built-in comparison would have them.
     template<class U>
-        requires(!IsFieldValue<U>::value && requires(const T& t, const U& u) { t == u; })
-    friend bool operator==(const TFieldValue& a, const U& b)
+    requires(!IsFieldValue<U>::value && requires(const T& t, const U& u) { t == u; }) friend bool
+    operator==(const TFieldValue& a, const U& b)
     {
         if constexpr (std::is_arithmetic_v<T> && std::is_arithmetic_v<U>) {
             using C = std::common_type_t<T, U>;
@@ -115,11 +115,8 @@ public:
         }
     }
     template<class U, class O>
-        requires requires(const T& t, const U& u) { t == u; }
-    friend bool operator==(const TFieldValue& a, const TFieldValue<U, O>& b)
-    {
-        return a == b.Get();
-    }
+    requires requires(const T& t, const U& u) { t == u; }
+    friend bool operator==(const TFieldValue& a, const TFieldValue<U, O>& b) { return a == b.Get(); }
 
 private:
     // The declaring class writes its fields as plain values, and so do the rows it declares for

@@ -64,8 +64,9 @@ std::string PinMismatchText(std::string_view part, std::string_view key, std::st
         const std::size_t e = s.find_last_not_of(kSeparators);
         return b == std::string_view::npos ? std::string_view() : s.substr(b, e - b + 1);
     };
-    return "下载的" + std::string(part) + "与设置 " + std::string(key) + " 固定的摘要不符，已拒绝使用。固定的SHA-256：" +
-           std::string(trimmed(pinned)) + "；下载的SHA-256：" + std::string(actual);
+    return "下载的" + std::string(part) + "与设置 " + std::string(key) +
+           " 固定的摘要不符，已拒绝使用。固定的SHA-256：" + std::string(trimmed(pinned)) + "；下载的SHA-256：" +
+           std::string(actual);
 }
 
 } // namespace launchsmith

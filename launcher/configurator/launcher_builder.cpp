@@ -42,8 +42,7 @@ TBuildResult Fail(TBuildStatus status, std::string message)
 }
 
 // A missing input: its message, the file looked for and how to get it.
-std::string MissingInput(std::string_view message, const fs::path& base, std::string_view stored,
-                         std::string_view hint)
+std::string MissingInput(std::string_view message, const fs::path& base, std::string_view stored, std::string_view hint)
 {
     std::string shown(stored);
     std::replace(shown.begin(), shown.end(), '\\', '/');
@@ -158,9 +157,8 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         return Fail(TBuildStatus::InputMissing, MissingInput(kMsgNoSkin, in.ProgramDir, in.SkinFileName, kHintNoSkin));
     auto uiPackFile = ExistingFile(in.ProgramDir, gameUiPack);
     if (!uiPackFile)
-        return Fail(TBuildStatus::InputMissing,
-                    MissingInput(kMsgNoUiPack, in.ProgramDir, gameUiPack,
-                                 in.boMakeNewLogin ? kHintNoUiPackCocos : kHintNoUiPack));
+        return Fail(TBuildStatus::InputMissing, MissingInput(kMsgNoUiPack, in.ProgramDir, gameUiPack,
+                                                             in.boMakeNewLogin ? kHintNoUiPackCocos : kHintNoUiPack));
     std::optional<fs::path> layoutFile;
     const bool knownEdition =
         rec.nUIVersion >= 0 && rec.nUIVersion < static_cast<std::int32_t>(kEditionLayoutFiles.size());

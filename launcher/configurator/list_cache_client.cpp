@@ -483,8 +483,9 @@ void TListCacheClient::ListCallBack(TListKind kind, TServerList& sender, const s
         if (nErrorCode == kHttpBodyArrived && !sMsg.empty())
             text += kSyncListReachable;
         else
-            text += std::string(kSyncListUnreachable) +
-                    ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
+            text +=
+                std::string(kSyncListUnreachable) +
+                ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
         Show(text);
         return;
     }

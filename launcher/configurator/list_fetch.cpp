@@ -75,7 +75,8 @@ bool TListFetch::Result(TListKind kind, const TServerList& sender, const std::st
     // The fixed text alone names no cause: the address and what went wrong follow it.
     std::string failure;
     if (nErrorCode != kHttpBodyArrived || sMsg.empty())
-        failure = ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
+        failure =
+            ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
     if (kind == TListKind::ModList)
         return ModListResult(sender.RequestURL(), sMsg, nErrorCode, failure);
     return ServerListResult(sMsg, nErrorCode, failure, sender.RequestURL());

@@ -404,8 +404,8 @@ bool TNewPCModel::SaveGameList()
     if (auto list = LoadGameListFile(programDir_ / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey)))
         SdkBackendText = BuildSdkBackendText(list->WClientRows, list->Settings, list->Patches);
     else
-        SdkBackendText = BuildSdkBackendText(Editor.Settings.Memo3, state_.Lists.GameListSettings(),
-                                             Editor.PatchInfos());
+        SdkBackendText =
+            BuildSdkBackendText(Editor.Settings.Memo3, state_.Lists.GameListSettings(), Editor.PatchInfos());
     return true;
 }
 

@@ -182,8 +182,8 @@ void Connection::OnRequest()
         return RefuseBlocked(form.Http10);
     RecordPeer();
     response_.Reset();
-    const McRequest in {peer_, std::string_view(request.method_string().data(), request.method_string().size()),
-                        target, request.body()};
+    const McRequest in {peer_, std::string_view(request.method_string().data(), request.method_string().size()), target,
+                        request.body()};
     CallHandler(in);
     Answer(form, form.KeepAlive ? AfterAnswer::ReadNext : AfterAnswer::Close);
 }

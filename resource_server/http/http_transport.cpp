@@ -72,7 +72,8 @@ bool BindAddress(const std::string& text, sockaddr_storage& address, socklen_t& 
         length = sizeof(sockaddr_in);
         return true;
     }
-    if (auto* v6 = reinterpret_cast<sockaddr_in6*>(&address); ::inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+    if (auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+        ::inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
         v6->sin6_family = AF_INET6;
         length = sizeof(sockaddr_in6);
         return true;

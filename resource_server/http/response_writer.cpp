@@ -56,7 +56,6 @@ std::string_view ReasonPhrase(int status)
     }
 }
 
-
 void ResponseWriter::Append(std::string_view text)
 {
     const std::size_t n = std::min(text.size(), header_.size() - headerLength_);

@@ -64,8 +64,8 @@ TEST(NameValueList, IndexAgreesWithAScanAfterEveryChange)
         list.SetValue(name, value);
         ASSERT_EQ(list.Entries(), model) << "step " << step;
         for (const std::string& probe : names) {
-            const auto m = std::find_if(model.begin(), model.end(),
-                                        [&](const auto& e) { return EqualsNoCase(e.first, probe); });
+            const auto m =
+                std::find_if(model.begin(), model.end(), [&](const auto& e) { return EqualsNoCase(e.first, probe); });
             ASSERT_EQ(list.IndexOfName(probe), m == model.end() ? -1 : int(m - model.begin())) << "step " << step;
         }
     }

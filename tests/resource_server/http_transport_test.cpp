@@ -183,10 +183,8 @@ std::string Repeat(const std::string& text, std::size_t times)
 
 // Sends `start`, then `filler` again and again until the server answers or `most` bytes are out.
 // The bytes sent until then, and the answer.
-std::pair<std::size_t, std::optional<testing::HttpAnswer>> SendUntilAnswered(TestConnection& c,
-                                                                              const std::string& start,
-                                                                              const std::string& filler,
-                                                                              std::size_t most)
+std::pair<std::size_t, std::optional<testing::HttpAnswer>>
+SendUntilAnswered(TestConnection& c, const std::string& start, const std::string& filler, std::size_t most)
 {
     std::size_t sent = 0;
     bool open = c.Send(start);

@@ -26,8 +26,8 @@ struct Ran {
 // Runs `program` with one argument in `dir`, its output caught in files there.
 Ran RunIn(const fs::path& dir, const fs::path& program, const std::string& argument)
 {
-    const std::string command = "cd '" + dir.string() + "' && '" + program.string() + "' '" + argument +
-                                "' >.out.txt 2>.err.txt </dev/null";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" + program.string() + "' '" + argument + "' >.out.txt 2>.err.txt </dev/null";
     const int status = std::system(command.c_str());
     Ran r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

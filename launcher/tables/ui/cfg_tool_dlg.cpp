@@ -105,7 +105,8 @@ void TCfgToolDlg::Button1Click()
                 } catch (...) {
                     PostLine(FormatText(kLogRunBroken, {"?"}));
                 }
-                QMetaObject::invokeMethod(this, [this, run] { RunEnded(run); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, run] { RunEnded(run); }, Qt::QueuedConnection);
             } catch (...) {} // out of memory even for that: the window ends the run when it closes
         });
     } catch (const std::exception& e) { // no thread to be had
@@ -119,7 +120,8 @@ void TCfgToolDlg::Button1Click()
 void TCfgToolDlg::PostLine(const std::string& line)
 {
     // Queued when called from the run's thread, at once on the window's own.
-    QMetaObject::invokeMethod(this, [this, text = Q(line)] { Memo1->appendPlainText(text); }, Qt::AutoConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text = Q(line)] { Memo1->appendPlainText(text); }, Qt::AutoConnection);
 }
 
 void TCfgToolDlg::RunEnded(unsigned run)

@@ -46,8 +46,7 @@ struct PcWindow {
 struct CocosWindow {
     explicit CocosWindow(const std::filesystem::path& dir, launchsmith::IPrompter* prompter = nullptr,
                          std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {})
-        : app(WithSkin(AppDeps(loop, dir, prompter, false, "LaunchSmithCocos"), std::move(writeDefaultSkin))),
-          form(app)
+        : app(WithSkin(AppDeps(loop, dir, prompter, false, "LaunchSmithCocos"), std::move(writeDefaultSkin))), form(app)
     {}
     launchsmith::MakerState& State() { return app.State(); }
 

@@ -124,7 +124,8 @@ protected:
     std::unique_ptr<testsupport::PcWindow> Open(bool offline, const std::string& configExtra = {})
     {
         if (!fs::exists(dir_ / "Config.ini"))
-            fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n" + configExtra);
+            fixtures::WriteBytes(dir_ / "Config.ini",
+                                 "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n" + configExtra);
         auto window = std::make_unique<testsupport::PcWindow>(
             dir_, nullptr, offline, [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
         window->form.show();
@@ -174,7 +175,8 @@ TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
     fixtures::WriteBytes(dir_ / "NewopUI.Jpk", "pack"); // no UI pack download at start-up
     auto window = Open(/*offline=*/false);
     TNewPCForm& form = window->form;
-    const QString failed = S(std::string(kStatusServerListFailed) + "（" + listUrl + "：服务器答复错误（HTTP状态 404））");
+    const QString failed =
+        S(std::string(kStatusServerListFailed) + "（" + listUrl + "：服务器答复错误（HTTP状态 404））");
     EXPECT_TRUE(WaitUntil([&] { return StatusText(form) == failed; })) << StatusText(form).toStdString();
 }
 
@@ -227,8 +229,10 @@ TEST_F(FailureReports, AKernelThatIsNotThePinnedOneIsRefusedWithBothDigests)
     ModalWatch generator([&](QWidget* w) {
         auto* dlg = qobject_cast<TFormBuildLogin*>(w);
         ASSERT_NE(dlg, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled() &&
-                                           Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled() &&
+                   Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1;
+        }));
         ModalWatch box;
         Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
         ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
@@ -262,8 +266,8 @@ TEST_F(FailureReports, AnIconOrSkinThatIsAFolderIsNamed)
     Click(Find<QPushButton>(window->form, "ButtonSkinEditor"));
     ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
     EXPECT_EQ(box.Result().className.toStdString(), "QMessageBox"); // not the editor
-    EXPECT_EQ(box.Result().text.toStdString(), std::string(kMsgLoadFailed) + std::string(kMsgSkinNotAFile) +
-                                                   (dir_ / "Default.JSkin").string());
+    EXPECT_EQ(box.Result().text.toStdString(),
+              std::string(kMsgLoadFailed) + std::string(kMsgSkinNotAFile) + (dir_ / "Default.JSkin").string());
 }
 
 } // namespace

@@ -251,9 +251,9 @@ TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
 TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
 {
     const std::string oldList = common::Utf8ToGbk("[Server]\r\n1=旧组|旧标题|旧名|127.0.0.1|7000|1|\r\n");
-    const std::string enciphered = std::string(kListMarkerLine) + "\r\n" +
-                                   common::DesEncryptText(common::Utf8ToGbk("[Server]"), kListKey) + "\r\n" +
-                                   common::DesEncryptText(common::Utf8ToGbk("1=新组|新标题|新名|10.0.0.2|7100|1|"), kListKey);
+    const std::string enciphered =
+        std::string(kListMarkerLine) + "\r\n" + common::DesEncryptText(common::Utf8ToGbk("[Server]"), kListKey) +
+        "\r\n" + common::DesEncryptText(common::Utf8ToGbk("1=新组|新标题|新名|10.0.0.2|7100|1|"), kListKey);
     struct Case {
         const char* name;
         std::string plain; // what the frame deciphers to

@@ -155,8 +155,8 @@ TEST_F(WindowFit, LaunchSmithMainWindow)
                Find<QPushButton>(form, "ButtonSkinEditor"), Find<QPushButton>(form, "ButtonLaunchSmith")},
               "LaunchSmith");
     // As wide as designed, or as the screen allows with the frame allowed for.
-    const int room = form.screen()->availableGeometry().width() - common::kFrameAllowance.left() -
-                     common::kFrameAllowance.right();
+    const int room =
+        form.screen()->availableGeometry().width() - common::kFrameAllowance.left() - common::kFrameAllowance.right();
     EXPECT_GE(form.width(), std::min(816, room));
     EXPECT_LE(form.width(), 816);
     // The status bar, the last thing the window draws, is on the screen with the title bar above.

@@ -51,11 +51,11 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
     // which process it is.
     const fs::path pidFile = root / "hung.pid";
     const fs::path reader = root / "reader";
-    fixtures::WriteBytes(reader, "#!/bin/sh\ncase \"$3\" in *" + std::string(kHungTable) +
-                                     ".xls) echo $$ > '" + pidFile.string() + ".new'; mv '" +
-                                     pidFile.string() + ".new' '" + pidFile.string() +
-                                     "'; exec sleep 600;; esac\n"
-                                     "printf 'XSF1S\\000\\000\\000\\000\\000\\000E\\000\\000\\000\\000\\000\\000\\000\\000'\n");
+    fixtures::WriteBytes(reader,
+                         "#!/bin/sh\ncase \"$3\" in *" + std::string(kHungTable) + ".xls) echo $$ > '" +
+                             pidFile.string() + ".new'; mv '" + pidFile.string() + ".new' '" + pidFile.string() +
+                             "'; exec sleep 600;; esac\n"
+                             "printf 'XSF1S\\000\\000\\000\\000\\000\\000E\\000\\000\\000\\000\\000\\000\\000\\000'\n");
     fs::permissions(reader, fs::perms::owner_all);
 
     MakerState state;

@@ -76,38 +76,25 @@ public:
     explicit TBenchWidget(TComponent* owner) : TDControl(owner) {}
     bool IsWindowClass() const override { return true; }
     TDragRule DragRule() const override { return TDragRule::Free; }
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
+    bool MouseDown(const TMouseEvent& e) override
     {
-        return Pressed(TDControl::MouseDown(button, shift, x, y), x, y);
-    }
-    bool ChildMouseDown(TMouseButton, TShiftState, int32_t x, int32_t y) override { return Pressed(true, x, y); }
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override
-    {
-        return Moved(TDControl::MouseMove(shift, x, y), shift, x, y);
-    }
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override { return Moved(true, shift, x, y); }
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override
-    {
-        const bool r = TDControl::MouseUp(button, shift, x, y);
-        DesignRelease(*this);
-        return r;
-    }
-    bool ChildMouseUp(TMouseButton, TShiftState, int32_t, int32_t) override
-    {
-        DesignRelease(*this);
-        return true;
-    }
-    bool Pressed(bool accepted, int32_t x, int32_t y)
-    {
-        if (accepted)
-            DesignPress(*this, x, y);
+        const bool accepted = TDControl::MouseDown(e);
+        if (accepted && !FreePending())
+            e.Manager.DesignTool().Press(*this, e.X, e.Y);
         return accepted;
     }
-    bool Moved(bool accepted, TShiftState shift, int32_t x, int32_t y)
+    bool MouseMove(const TMouseEvent& e) override
     {
+        const bool accepted = TDControl::MouseMove(e);
         if (accepted)
-            DesignMove(*this, shift, x, y);
+            e.Manager.DesignTool().Move(*this, e.Shift, e.X, e.Y);
         return accepted;
+    }
+    bool MouseUp(const TMouseEvent& e) override
+    {
+        const bool result = TDControl::MouseUp(e);
+        e.Manager.DesignTool().Release(*this);
+        return result;
     }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
     {

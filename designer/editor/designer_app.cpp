@@ -1,5 +1,6 @@
 #include "designer/editor/designer_app.h"
 
+#include "designer/widgets/d_control.h"
 #include "designer/widgets/widget_log.h"
 
 namespace uiforge {
@@ -24,10 +25,15 @@ TDesignerApp::TDesignerApp(const TDesignerSettings& settings, const TJpkPassword
 
     manager_.ImageLibraries = [this](int32_t n) { return sources_.Source(n); };
     manager_.OnTreeSelect = [this](TDesignTreeNode* node) {
+        // Showing the chosen node's windows again takes the mouse focus, which ends an edit's key
+        // focus: the control the click on the preview gave the keys keeps them.
+        const TControlRef focused = winManager_.Focused();
         if (OnTreeSelect)
             OnTreeSelect(node);
         else
             controller_.TreeClicked(node);
+        if (TDControl* f = focused.Get(); f != nullptr && f->UsableForKeys())
+            winManager_.Focus(f);
     };
     // Keys of the preview reach the screens before the widgets.
     manager_.InputShift = [this] { return router_.Shift(); };
@@ -55,30 +61,17 @@ bool TDesignerApp::DrawFrame()
 
 void TDesignerApp::PreviewPressed()
 {
-    pressGeometry_ = Geometry();
+    winManager_.DesignTool().BeginGesture();
+    pressing_ = true;
 }
 
 bool TDesignerApp::PreviewReleased()
 {
-    const bool moved = !pressGeometry_.empty() && pressGeometry_ != Geometry();
+    const bool moved = pressing_ && winManager_.DesignTool().GestureMoved();
+    pressing_ = false;
     if (moved)
         manager_.MarkModified();
-    pressGeometry_.clear();
     return moved;
-}
-
-std::vector<TRect> TDesignerApp::Geometry()
-{
-    std::vector<TRect> out;
-    std::function<void(const TDesignTreeNode&)> walk = [&](const TDesignTreeNode& node) {
-        if (const TDControl* c = node.Control)
-            out.push_back(TRect {c->Left, c->Top, c->Width, c->Height});
-        for (const auto& child : node.Children)
-            walk(*child);
-    };
-    for (const auto& root : manager_.Tree().Roots())
-        walk(*root);
-    return out;
 }
 
 } // namespace uiforge

@@ -57,9 +57,6 @@ public:
     bool PreviewReleased();
 
 private:
-    // Where every control of the tree stands.
-    std::vector<TRect> Geometry();
-
     const TDesignerSettings& settings_;
     TTickSource tick_;
     // In this order: the controls go before the window manager, the engine and the libraries.
@@ -70,7 +67,8 @@ private:
     TInputRouter router_;
     TGuiManager manager_;
     TDesignerWindowController controller_;
-    std::vector<TRect> pressGeometry_;
+    // A press on the preview has not been released yet.
+    bool pressing_ = false;
 };
 
 } // namespace uiforge

@@ -53,45 +53,30 @@ TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
     FDragMaxY = ScreenHeight();
 }
 
-bool TBloodWidget::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TBloodWidget::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TBloodWidget::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TBloodWidget::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
+    const bool accepted = TDControl::MouseDown(e);
+    const int32_t x = e.X, y = e.Y;
     if (!accepted || !Enabled)
         return false;
-    if (!FreePending() && !IsBackground && CaptureFree()) {
+    if (!FreePending() && !IsBackground && e.CaptureFree()) {
         Downed = true;
-        CaptureMouse();
+        e.Manager.SetCapture(this);
     }
     FDownX = x;
     FDownY = y;
     return true;
 }
 
-bool TBloodWidget::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TBloodWidget::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TBloodWidget::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TBloodWidget::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
-    if (!HoldsCapture())
+    const bool result = TDControl::MouseMove(e);
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
+    if (!e.Captured(*this))
         return result;
     Downed = HitTest(x, y);
-    const bool design = DesignMode();
+    const bool design = e.Manager.DesignMode();
     if (!((Floating && (shift & ssLeft) != 0) || design) || (x == FDownX && y == FDownY))
         return result;
     const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
@@ -113,21 +98,13 @@ bool TBloodWidget::FollowMouseMove(bool result, TShiftState shift, int32_t x, in
     return result;
 }
 
-bool TBloodWidget::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TBloodWidget::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TBloodWidget::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TBloodWidget::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
+    const bool accepted = TDControl::MouseUp(e);
+    const int32_t x = e.X, y = e.Y;
     const bool handled = accepted && Enabled;
-    if (HoldsCapture())
-        ReleaseMouse();
+    if (e.Captured(*this))
+        e.Manager.ReleaseCapture();
     if (handled && !IsBackground && Downed && HitTest(x, y) && OnClick) {
         Downed = false;
         OnClick(this, x, y);

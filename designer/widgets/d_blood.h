@@ -27,12 +27,9 @@ class TBloodWidget : public TDControl {
 public:
     explicit TBloodWidget(TComponent* owner);
 
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseDown(const TMouseEvent& e) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseUp(const TMouseEvent& e) override;
     void DrawAniImage(TDXDrawCanvas& canvas) override;
 
     // The widget's own click (separate from the base's OnClick).
@@ -68,9 +65,6 @@ protected:
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
 
 namespace TBloodWidgetFields {

@@ -45,65 +45,41 @@ void TDBarWindowBase::SetVisible(bool value)
     SetWindowVisible(*this, value);
 }
 
-bool TDBarWindowBase::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDBarWindowBase::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDBarWindowBase::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDBarWindowBase::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
+    const bool accepted = TDControl::MouseDown(e);
+    const int32_t x = e.X, y = e.Y;
     if (!accepted || !Enabled)
         return false;
     if (FreePending())
         return true;
-    if (!IsBackground && CaptureFree()) {
+    if (!IsBackground && e.CaptureFree()) {
         downed_ = true;
-        CaptureMouse();
+        e.Manager.SetCapture(this);
     }
     FDownX = x;
     FDownY = y;
     return true;
 }
 
-bool TDBarWindowBase::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDBarWindowBase::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDBarWindowBase::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDBarWindowBase::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
-{
+    const bool accepted = TDControl::MouseUp(e);
     const bool result = accepted && Enabled;
-    if (HoldsCapture())
-        ReleaseMouse();
+    if (e.Captured(*this))
+        e.Manager.ReleaseCapture();
     downed_ = false;
     return result;
 }
 
-bool TDBarWindowBase::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDBarWindowBase::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDBarWindowBase::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDBarWindowBase::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
+    const bool result = TDControl::MouseMove(e);
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
     FHoverX = x;
     FHoverY = y;
-    if (!HoldsCapture())
+    if (!e.Captured(*this))
         return result;
     downed_ = HitTest(x, y);
     if (x != FDownX || y != FDownY)

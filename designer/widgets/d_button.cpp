@@ -61,10 +61,11 @@ bool TDButton::GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)
     return true;
 }
 
-bool ReleaseClick(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y,
+bool ReleaseClick(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted,
                   const TOnClickSound& onClickSound, const TOnClickEx& onClick)
 {
-    DesignRelease(control);
+    e.Manager.DesignTool().Release(control);
+    const int32_t x = e.X, y = e.Y;
     if (!accepted || !control.Enabled) {
         pressed = false;
         return false;
@@ -80,52 +81,26 @@ bool ReleaseClick(TDControl& control, bool& pressed, bool accepted, int32_t x, i
     return true;
 }
 
-bool TDButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDButton::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+    const bool accepted = TDControl::MouseDown(e);
+    return PressWithDrag(e, *this, Pressed.Mutable(), accepted);
 }
 
-bool TDButton::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDButton::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDButton::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    return PressWithDrag(*this, Pressed.Mutable(), accepted, x, y);
-}
-
-bool TDButton::MouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDButton::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDButton::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
+    const bool result = TDControl::MouseMove(e);
+    const int32_t x = e.X, y = e.Y;
     LastX = x;
     LastY = y;
-    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
+    MoveWithDrag(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
-bool TDButton::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDButton::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDButton::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDButton::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    return ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
+    const bool result = TDControl::MouseUp(e);
+    return ReleaseClick(e, *this, Pressed.Mutable(), result, OnClickSound, OnClick);
 }
 
 void TDButton::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)

@@ -32,7 +32,7 @@ struct TCaptionFace {
 // Mouse-up of the clickable widgets (buttons, labels, images): ends the drag; a release over the
 // pressed control plays the click sound and fires the click. False when the base refused the
 // release (`accepted`) or the control is disabled.
-bool ReleaseClick(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y,
+bool ReleaseClick(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted,
                   const TOnClickSound& onClickSound, const TOnClickEx& onClick);
 
 class TDButton : public TDControl {
@@ -44,12 +44,9 @@ public:
     static const TLayoutBinding kLayoutBinding;
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseDown(const TMouseEvent& e) override;
+    bool MouseUp(const TMouseEvent& e) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // GUI3015 reads and writes the negation of the adaptive-width flag.
@@ -97,9 +94,6 @@ protected:
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
 
 namespace TDButtonFields {

@@ -56,54 +56,31 @@ bool TDCheckBox::HitTest(int32_t x, int32_t y)
     return true;
 }
 
-bool TDCheckBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDCheckBox::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDCheckBox::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDCheckBox::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
+    const bool accepted = TDControl::MouseDown(e);
+    const int32_t x = e.X, y = e.Y;
     if (!accepted || !Enabled)
         return false;
-    DesignPress(*this, x, y);
+    e.Manager.DesignTool().Press(*this, x, y);
     return true;
 }
 
-bool TDCheckBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDCheckBox::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDCheckBox::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDCheckBox::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
-    if (result && HoldsCapture())
-        DesignMove(*this, shift, x, y);
+    const bool result = TDControl::MouseMove(e);
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
+    if (result && e.Captured(*this))
+        e.Manager.DesignTool().Move(*this, shift, x, y);
     return result;
 }
 
-bool TDCheckBox::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDCheckBox::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDCheckBox::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDCheckBox::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    DesignRelease(*this);
+    const bool result = TDControl::MouseUp(e);
+    const int32_t x = e.X, y = e.Y;
+    e.Manager.DesignTool().Release(*this);
     if (!result || !Enabled)
         return false;
     if (!IsBackground && HitTest(x, y)) {

@@ -20,13 +20,10 @@ public:
 
     // The hit rectangle reaches over the caption; there is no pixel test.
     bool HitTest(int32_t x, int32_t y) override;
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseDown(const TMouseEvent& e) override;
     TDragRule DragRule() const override { return TDragRule::Capped; }
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(const TMouseEvent& e) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // The box's own click event (separate from the base's).
@@ -53,9 +50,6 @@ public:
 private:
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
 
 namespace TDCheckBoxFields {

@@ -146,7 +146,7 @@ void TDComboBox::UpdateListHeight()
 void TDComboBox::CloseList()
 {
     if (TDWinManager* m = Manager())
-        m->SetMouseFocus(DParent);
+        m->ReturnMouseFocus(DParent);
     FUpDown->SetVisible(false);
 }
 
@@ -171,24 +171,16 @@ bool TDComboBox::HitTest(int32_t x, int32_t y)
     return true;
 }
 
-void TDComboBox::MouseDownBegins(int32_t x, int32_t y)
+void TDComboBox::MouseDownBegins(const TMouseEvent& e)
 {
     // Decided before the up-down (a child) sees the press, which may take the mouse focus.
-    pressOnField_ = ListOpen() && HitTest(x, y) && y < Top + Height;
+    pressOnField_ = ListOpen() && HitTest(e.X, e.Y) && e.Y < Top + Height;
 }
 
-bool TDComboBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDComboBox::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDEdit::MouseDown(button, shift, x, y), x, y);
-}
-
-bool TDComboBox::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(TDEdit::ChildMouseDown(button, shift, x, y), x, y);
-}
-
-bool TDComboBox::FollowMouseDown(bool handled, int32_t x, int32_t y)
-{
+    const bool handled = TDEdit::MouseDown(e);
+    const int32_t x = e.X, y = e.Y;
     // 1. A press on the field of an open list closes it.
     if (pressOnField_) {
         CloseList();
@@ -220,18 +212,10 @@ bool TDComboBox::FollowMouseDown(bool handled, int32_t x, int32_t y)
     return handled;
 }
 
-bool TDComboBox::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDComboBox::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDEdit::MouseMove(shift, x, y), x, y);
-}
-
-bool TDComboBox::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(TDEdit::ChildMouseMove(shift, x, y), x, y);
-}
-
-bool TDComboBox::FollowMouseMove(bool handled, int32_t x, int32_t y)
-{
+    const bool handled = TDEdit::MouseMove(e);
+    const int32_t x = e.X, y = e.Y;
     if (handled && ListOpen()) {
         FHoverX = x;
         FHoverY = y;

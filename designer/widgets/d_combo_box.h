@@ -24,11 +24,9 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
     bool HitTest(int32_t x, int32_t y) override;
-    void MouseDownBegins(int32_t x, int32_t y) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    void MouseDownBegins(const TMouseEvent& e) override;
+    bool MouseDown(const TMouseEvent& e) override;
+    bool MouseMove(const TMouseEvent& e) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     // The items (GBK), each with a small integer in its object slot.
@@ -67,8 +65,6 @@ public:
 
 private:
     // The class's answer once the edit (or the up-down) has answered `handled`.
-    bool FollowMouseDown(bool handled, int32_t x, int32_t y);
-    bool FollowMouseMove(bool handled, int32_t x, int32_t y);
     // The press now offered lands on the field of an open list.
     bool pressOnField_ = false;
     int32_t Count() const { return static_cast<int32_t>(item_.size()); }

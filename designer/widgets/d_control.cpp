@@ -398,14 +398,8 @@ void TDControl::SetFocused()
 
 void TDControl::SetMouseFocus()
 {
-    TDWinManager* m = Manager();
-    if (m == nullptr)
-        return;
-    m->SetMouseFocus(this);
-    if (TDControl* f = m->Focused(); f != nullptr && f != this && f->LoseFocusOnClick)
-        m->ClearFocus();
-    if (KeyFocus)
-        SetFocused();
+    if (TDWinManager* m = Manager())
+        m->TakeMouseFocus(this);
 }
 
 void TDControl::CaptureMouse()
@@ -418,12 +412,6 @@ void TDControl::ReleaseMouse()
 {
     if (TDWinManager* m = Manager())
         m->ReleaseCapture();
-}
-
-bool TDControl::CanTakeMouse() const
-{
-    const TDControl* capture = Capture();
-    return capture == nullptr || capture == this || capture == DParent;
 }
 
 // Out of line: a hit test asks only on its slow path, and its fast path stays small.
@@ -576,12 +564,6 @@ template<class F> bool TDControl::FrontChildTakes(int32_t x, int32_t y, F&& send
     return false;
 }
 
-bool TDControl::CapturedElsewhere() const
-{
-    const TDControl* capture = Capture();
-    return capture != nullptr && capture != this;
-}
-
 bool TDControl::KeyPress(char& key)
 {
     if (!IsFocused())
@@ -598,7 +580,7 @@ bool TDControl::KeyDown(uint16_t& key, TShiftState shift)
     if (m == nullptr || m->Focused() != this)
         return false;
     TDispatchScope scope(m);
-    m->SetKeyDownControl(this);
+    m->TakeKeyDown(this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     return true;
@@ -635,56 +617,35 @@ bool TDControl::MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int3
                            [&](TDControl& c, int32_t px, int32_t py) { return c.MouseWheel(shift, wheel, px, py); });
 }
 
-void TDControl::LeaveMouseEntry()
+bool TDControl::MouseMove(const TMouseEvent& e)
 {
-    TDWinManager* m = Manager();
-    TDControl* old = m != nullptr ? m->MouseEntry() : nullptr;
-    if (old == nullptr)
-        return;
-    old->IsMouseOut = true;
-    m->SetMouseEntry(nullptr);
-    if (old->OnMouseEntry)
-        old->OnMouseEntry(old, TMouseEntry::msOut);
-}
-
-void TDControl::EnterMouseEntry()
-{
-    TDWinManager* m = Manager();
-    if (m == nullptr || m->MouseEntry() != nullptr)
-        return;
-    m->SetMouseEntry(this);
-    IsMouseOut = false;
-    if (OnMouseEntry)
-        OnMouseEntry(this, TMouseEntry::msIn);
-}
-
-bool TDControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    TDWinManager* m = Manager();
-    TDispatchScope scope(m);
-    const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
+    if (e.ChildTook)
+        return true;
+    TDWinManager& m = e.Manager;
+    const TDControl* capture = m.Capture();
     if (capture == nullptr) {
         // A background takes the mouse entry but leaves the move to the windows below it.
         const bool background = IsBackground;
-        if (!background && !HitTest(x, y))
+        if (!background && !HitTest(e.X, e.Y))
             return false;
-        if (m == nullptr || m->MouseEntry() != this)
-            LeaveMouseEntry();
-        EnterMouseEntry();
+        if (m.MouseEntry() != this)
+            m.LeaveMouseEntry();
+        m.EnterMouseEntry(*this);
         if (background)
             return false;
     } else if (capture != this) {
         return false;
     }
     if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
+        OnMouseMove(this, e.Shift, e.X, e.Y);
     return true;
 }
 
-bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDControl::MouseDown(const TMouseEvent& e)
 {
-    TDWinManager* m = Manager();
-    TDispatchScope scope(m);
+    if (e.ChildTook)
+        return true;
+    TDWinManager& m = e.Manager;
     if (IsBackground) {
         bool handled = false;
         if (OnBackgroundClick) {
@@ -692,34 +653,32 @@ bool TDControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
             OnBackgroundClick(this);
             handled = BackgroundHandled;
         }
-        if (m != nullptr)
-            m->SetMouseFocus(nullptr);
+        m.ReturnMouseFocus(nullptr);
         return handled;
     }
-    // CanTakeMouse and HoldsCapture, on the manager already found.
-    if (const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
-        capture != nullptr && capture != this && capture != DParent)
+    // The capture holder, its parent or nobody may take the press.
+    if (const TDControl* capture = m.Capture(); capture != nullptr && capture != this && capture != DParent)
         return false;
-    if (!HitTest(x, y) && (m == nullptr || m->Capture() != this))
+    if (!HitTest(e.X, e.Y) && m.Capture() != this)
         return false;
     if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
+        OnMouseDown(this, e.Button, e.Shift, e.X, e.Y);
     if (MouseFocus)
-        SetMouseFocus();
+        m.TakeMouseFocus(this);
     return true;
 }
 
-bool TDControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDControl::MouseUp(const TMouseEvent& e)
 {
-    TDWinManager* m = Manager();
-    TDispatchScope scope(m);
-    const TDControl* capture = m != nullptr ? m->Capture() : nullptr;
+    if (e.ChildTook)
+        return true;
+    const TDControl* capture = e.Manager.Capture();
     if (capture != nullptr && capture != this)
         return false;
-    if (capture == nullptr && (IsBackground || !HitTest(x, y)))
+    if (capture == nullptr && (IsBackground || !HitTest(e.X, e.Y)))
         return false;
     if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
+        OnMouseUp(this, e.Button, e.Shift, e.X, e.Y);
     return true;
 }
 
@@ -1029,29 +988,18 @@ std::string GetClipboardText(const TDControl& control, const std::string& prefix
     return ReadClipboardText(control, prefix).value_or(std::string());
 }
 
-bool PressWithDrag(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y)
+bool PressWithDrag(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted)
 {
     if (!accepted || !control.Enabled)
         return false;
-    pressed = DesignPress(control, x, y) || pressed;
+    pressed = e.Manager.DesignTool().Press(control, e.X, e.Y) || pressed;
     return true;
 }
 
-namespace {
-
-// The accepted move of MoveWithDrag, out of line: most moves are refused and return at once.
-[[gnu::noinline]] void MoveAccepted(TDControl& control, bool& pressed, TShiftState shift, int32_t x, int32_t y)
+void MoveWithDrag(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted)
 {
-    if (TDWinManager* m = control.Manager(); m != nullptr && m->Capture() == &control)
-        pressed = m->DesignTool().Move(control, shift, x, y);
-}
-
-} // namespace
-
-void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y)
-{
-    if (accepted)
-        MoveAccepted(control, pressed, shift, x, y);
+    if (accepted && e.Captured(control))
+        pressed = e.Manager.DesignTool().Move(control, e.Shift, e.X, e.Y);
 }
 
 } // namespace uiforge

@@ -93,6 +93,43 @@ struct TControlFont {
 
 using TColor = uint32_t; // $BBGGRR
 
+// A move, press or release as the window manager hands it to one control on its one walk of the
+// tree: the manager that dispatches it (whose capture, focus and design tool the control uses)
+// and the point in the control's parent's coordinates.
+struct TMouseEvent {
+    TDWinManager& Manager;
+    TMouseButton Button = TMouseButton::mbLeft;
+    TShiftState Shift = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    // One of the control's children (or theirs) took the event: only the control's follow-up runs
+    // (bring a window to the front, a pressed flag, a drag step).
+    bool ChildTook = false;
+
+    bool Captured(const TDControl& control) const { return Manager.Capture() == &control; }
+    bool CaptureFree() const { return Manager.Capture() == nullptr; }
+    bool CapturedElsewhere(const TDControl& control) const
+    {
+        return Manager.Capture() != nullptr && Manager.Capture() != &control;
+    }
+    // The same event as the children of a control at (left, top) see it.
+    TMouseEvent ForChildren(int32_t left, int32_t top) const
+    {
+        TMouseEvent e = *this;
+        e.X = Sub32(X, left);
+        e.Y = Sub32(Y, top);
+        e.ChildTook = false;
+        return e;
+    }
+    // The same event as the control's follow-up after a child took it.
+    TMouseEvent Followed() const
+    {
+        TMouseEvent e = *this;
+        e.ChildTook = true;
+        return e;
+    }
+};
+
 class TDControl : public TComponent {
 public:
     explicit TDControl(TComponent* owner);
@@ -118,22 +155,17 @@ public:
     virtual bool KeyDown(uint16_t& key, TShiftState shift);
     virtual bool KeyUp(uint16_t& key, TShiftState shift);
     virtual bool MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int32_t y);
-    // A move, press or release that reached the control with none of its children taking it (the
-    // window manager walks the tree once and hands it to each control in turn): the control's own
-    // answer, true when it takes it.
-    virtual bool MouseMove(TShiftState shift, int32_t x, int32_t y);
-    virtual bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    virtual bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    // The same events after one of the children (or theirs) took them: the class's own follow-up
-    // (bring a window to the front, a pressed flag, a drag step). False hands the event on to the
-    // next sibling, as a refusal does.
-    virtual bool ChildMouseMove(TShiftState, int32_t, int32_t) { return true; }
-    virtual bool ChildMouseDown(TMouseButton, TShiftState, int32_t, int32_t) { return true; }
-    virtual bool ChildMouseUp(TMouseButton, TShiftState, int32_t, int32_t) { return true; }
+    // A move, press or release on the window manager's one walk of the tree (TMouseEvent): the
+    // control's own answer when none of its children took it, true when it takes it; its
+    // follow-up when one did (`ChildTook`; the base answers true, and false hands the event on
+    // to the next sibling, as a refusal does).
+    virtual bool MouseMove(const TMouseEvent& e);
+    virtual bool MouseDown(const TMouseEvent& e);
+    virtual bool MouseUp(const TMouseEvent& e);
     // A press or release is about to be offered to the control and its children (an edit ends its
     // selection and gives the capture back before the children see the release).
-    virtual void MouseDownBegins(int32_t, int32_t) {}
-    virtual void MouseUpBegins() {}
+    virtual void MouseDownBegins(const TMouseEvent&) {}
+    virtual void MouseUpBegins(const TMouseEvent&) {}
     virtual bool EscClose();
     // A double click that landed on the control (the window manager finds it): fires OnDblClick.
     virtual bool DblClick(int32_t x, int32_t y);
@@ -211,11 +243,6 @@ public:
     void SetMouseFocus();
     void CaptureMouse();
     void ReleaseMouse();
-    bool CanTakeMouse() const;
-    // The control holds the mouse capture; another one holds it; none does.
-    bool HoldsCapture() const { return Capture() == this; }
-    bool CapturedElsewhere() const;
-    bool CaptureFree() const { return Capture() == nullptr; }
     // The mouse focus is on the control (its manager's, a press made it the mouse focus).
     bool HoldsMouseFocus() const
     {
@@ -453,18 +480,11 @@ private:
     friend void FreeControl(TDControl* control);
     friend class TControlRef;
     friend class TDWinManager;
-    TDControl* Capture() const
-    {
-        const TDWinManager* m = Manager();
-        return m != nullptr ? m->Capture() : nullptr;
-    }
     // Offers the event to the visible children, the front one (the last) first, until one takes
     // it; `send` gets the child and the point in this control's coordinates.
     template<class F> bool FrontChildTakes(int32_t x, int32_t y, F&& send);
     // Takes the control out of every list and slot that refers to it.
     void Detach();
-    void LeaveMouseEntry();
-    void EnterMouseEntry();
 
     TRect childClipRect_;
     int32_t anchorLeft_ = 0;
@@ -604,10 +624,10 @@ void FreeControl(TDControl* control);
 // Mouse steps shared by the widgets that the design tool drags and that keep a pressed flag. After
 // the base MouseDown answered `accepted`: an enabled control hands the press to the tool and keeps
 // `pressed` when the drag took it; false where the press goes no further.
-bool PressWithDrag(TDControl& control, bool& pressed, bool accepted, int32_t x, int32_t y);
+bool PressWithDrag(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted);
 // After the base MouseMove answered `accepted`: while the control holds the capture, one drag
 // step, and `pressed` follows the pointer.
-void MoveWithDrag(TDControl& control, bool& pressed, bool accepted, TShiftState shift, int32_t x, int32_t y);
+void MoveWithDrag(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted);
 
 // Marks an event dispatch: controls freed inside it are freed when the outermost scope ends.
 // A control of no manager frees at once.

@@ -319,6 +319,11 @@ bool TDEdit::KeyPress(char& key)
 {
     if (!IsFocused())
         return false;
+    return TypeKey(key);
+}
+
+bool TDEdit::TypeKey(char& key)
+{
     if (FMouseSelecting || ReadOnly)
         return true;
     if (OnKeyPress)
@@ -388,7 +393,7 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
 {
     if (!IsFocused())
         return false;
-    Manager()->SetKeyDownControl(this);
+    Manager()->TakeKeyDown(this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     if (key == 0)
@@ -488,33 +493,26 @@ void TDEdit::SetText(const std::string& gbk)
     FFirstPos = FLastPos = FCaretPos = 1;
     FSelStart = -1;
     ResetDbcs();
-    TDWinManager* manager = Manager();
-    TDControl* previous = manager != nullptr ? manager->Focused() : nullptr;
     TOnClick change = std::move(OnChange);
     OnChange = nullptr;
     const bool readOnly = ReadOnly;
     SetReadOnly(false);
-    if (manager != nullptr)
-        manager->SetFocused(this);
     struct Restore {
         TDEdit& e;
-        TDWinManager* manager;
-        TDControl* previous;
         TOnClick& change;
         bool readOnly;
         ~Restore()
         {
-            if (manager != nullptr)
-                manager->SetFocused(previous);
             e.OnChange = std::move(change);
             e.SetReadOnly(readOnly);
         }
-    } restore {*this, manager, previous, change, readOnly};
+    } restore {*this, change, readOnly};
     const TOnKeyPress keyPress = std::move(OnKeyPress);
     OnKeyPress = nullptr;
+    // Typed whether or not the edit has the key focus: the focus stays where it is.
     for (char ch : gbk) {
         char k = ch;
-        KeyPress(k);
+        TypeKey(k);
     }
     OnKeyPress = keyPress;
     ResetDbcs();
@@ -561,54 +559,40 @@ bool TDEdit::HitTest(int32_t x, int32_t y)
     return sx >= c.Left && sx < c.Right && sy >= c.Top && sy < c.Bottom;
 }
 
-bool TDEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDEdit::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDEdit::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDEdit::FollowMouseDown(bool accepted, TMouseButton button, TShiftState, int32_t x, int32_t y)
-{
+    const bool accepted = TDControl::MouseDown(e);
+    const TMouseButton button = e.Button;
+    const int32_t x = e.X, y = e.Y;
     if (!accepted)
         return false;
-    if (!IsBackground && !CapturedElsewhere()) {
+    if (!IsBackground && !e.CapturedElsewhere(*this)) {
         FShiftSelecting = false;
         if (button == TMouseButton::mbLeft) {
             FSelStart = FSelEnd = -1;
-            if (HoldsMouseFocus())
+            if (e.Manager.MouseFocus() == this)
                 CaretFromX(x - Left);
             FMouseSelecting = true;
         }
-        CaptureMouse();
+        e.Manager.SetCapture(this);
     }
     FDownX = x;
     FDownY = y;
     return true;
 }
 
-bool TDEdit::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDEdit::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDEdit::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDEdit::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
-    if (!HoldsCapture())
+    const bool result = TDControl::MouseMove(e);
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
+    if (!e.Captured(*this))
         return result;
     if (FMouseSelecting && !FShiftSelecting)
         CaretFromX(x - Left);
-    if (((Floating && (shift & ssLeft) != 0) || DesignMode()) && (x != FDownX || y != FDownY)) {
-        SetDrawLeft(std::min(Left + (x - FDownX), ScreenWidth() - 60));
-        SetDrawTop(std::min(Top + (y - FDownY), ScreenHeight() - 60));
+    if (((Floating && (shift & ssLeft) != 0) || e.Manager.DesignMode()) && (x != FDownX || y != FDownY)) {
+        SetDrawLeft(std::min(Left + (x - FDownX), e.Manager.ScreenWidth() - 60));
+        SetDrawTop(std::min(Top + (y - FDownY), e.Manager.ScreenHeight() - 60));
         FDownX = x;
         FDownY = y;
     }
@@ -617,10 +601,10 @@ bool TDEdit::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t 
 
 // The click itself reaches OnClick through the window manager's Click, which the host sends for the
 // same release: the release only ends the selection.
-void TDEdit::MouseUpBegins()
+void TDEdit::MouseUpBegins(const TMouseEvent& e)
 {
     FMouseSelecting = false;
-    ReleaseMouse();
+    e.Manager.ReleaseCapture();
 }
 
 void TDEdit::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)

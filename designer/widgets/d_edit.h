@@ -75,11 +75,9 @@ public:
     bool KeyPress(char& key) override;
     bool KeyDown(uint16_t& key, TShiftState shift) override;
     bool KeyUp(uint16_t& key, TShiftState shift) override;
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    void MouseUpBegins() override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseDown(const TMouseEvent& e) override;
+    void MouseUpBegins(const TMouseEvent& e) override;
     void Leave() override;
     void SetFocus() override;
     bool HasSelection() const override;
@@ -96,6 +94,11 @@ public:
 
     TOnClick OnChange;
 
+private:
+    // One typed byte through the filters of the class (KeyPress after its focus check).
+    bool TypeKey(char& key);
+
+public:
     // ---- fields: read by everyone, written by the class; TDEditFields lists the stored, inspected
     // and published ones ----
     TFieldValue<std::u16string, TDEdit> FText {std::u16string()};
@@ -144,8 +147,6 @@ private:
     TFieldValue<bool, TDEdit> FShiftSelecting {false};
     TFieldValue<uint32_t, TDEdit> FBlinkTick {0};
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     int32_t Length() const { return static_cast<int32_t>(FText.size()); }
     // Width of the characters from..to (1-based, inclusive).
     int32_t WidthOf(int32_t from, int32_t to) const;

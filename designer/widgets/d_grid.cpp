@@ -40,20 +40,12 @@ bool TDGrid::GetCell(int32_t x, int32_t y, int32_t& aCol, int32_t& aRow)
     return lx - col * stepX <= ColWidth && ly - row * stepY <= RowHeight;
 }
 
-bool TDGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDGrid::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDGrid::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDGrid::FollowMouseDown(bool accepted, TMouseButton button, TShiftState, int32_t x, int32_t y)
-{
-    TDispatchScope scope(*this);
-    if (!accepted || IsBackground || !CaptureFree() || button != TMouseButton::mbLeft)
+    const bool accepted = TDControl::MouseDown(e);
+    const TMouseButton button = e.Button;
+    const int32_t x = e.X, y = e.Y;
+    if (!accepted || IsBackground || !e.CaptureFree() || button != TMouseButton::mbLeft)
         return false;
     Pressed = true;
     bool result = false;
@@ -63,7 +55,7 @@ bool TDGrid::FollowMouseDown(bool accepted, TMouseButton button, TShiftState, in
         DownRow = row;
         DownX = x;
         DownY = y;
-        CaptureMouse();
+        e.Manager.SetCapture(this);
         result = true;
     }
     AnchorX = x;
@@ -71,27 +63,29 @@ bool TDGrid::FollowMouseDown(bool accepted, TMouseButton button, TShiftState, in
     return result;
 }
 
-bool TDGrid::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDGrid::MouseMove(const TMouseEvent& e)
 {
-    TDispatchScope scope(*this);
+    if (e.ChildTook)
+        return true;
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
     if (!HitTest(x, y))
         return false;
-    TDWinManager* m = Manager();
-    if (TDControl* old = m != nullptr ? m->MouseEntry() : nullptr; old != nullptr && old != this) {
-        old->SetIsMouseOut(true);
-        m->SetMouseEntry(nullptr);
-        if (old->OnMouseEntry)
-            old->OnMouseEntry(old, TMouseEntry::msOut);
-    }
+    if (e.Manager.MouseEntry() != this)
+        e.Manager.LeaveMouseEntry();
     int32_t col = 0, row = 0;
     if (GetCell(x, y, col, row) && OnGridMouseMove)
         OnGridMouseMove(this, x, y, col, row, shift);
     return true;
 }
 
-bool TDGrid::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDGrid::MouseUp(const TMouseEvent& e)
 {
-    TDispatchScope scope(*this);
+    if (e.ChildTook)
+        return true;
+    const TMouseButton button = e.Button;
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
     if (button != TMouseButton::mbLeft && button != TMouseButton::mbRight)
         return false;
     bool result = false;
@@ -110,8 +104,8 @@ bool TDGrid::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t 
         }
     }
     // Only our own capture: another control's press is not ours to end.
-    if (HoldsCapture())
-        ReleaseMouse();
+    if (e.Captured(*this))
+        e.Manager.ReleaseCapture();
     Pressed = false;
     if (button == TMouseButton::mbLeft) {
         DownCol = -1;

@@ -28,10 +28,9 @@ public:
     static const TLayoutBinding kLayoutBinding;
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseDown(const TMouseEvent& e) override;
+    bool MouseUp(const TMouseEvent& e) override;
     bool Click(int32_t x, int32_t y) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
@@ -77,7 +76,6 @@ private:
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
 
 namespace TDGridFields {

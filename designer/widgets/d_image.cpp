@@ -80,51 +80,24 @@ void TDImage::SetArtCharHeight(int32_t value)
 // ---- input ------------------------------------------------------------------------------------
 
 // A disabled image still answers the base's result: it takes the mouse without reacting.
-bool TDImage::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDImage::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDImage::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDImage::FollowMouseDown(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    PressWithDrag(*this, Pressed.Mutable(), result, x, y);
+    const bool result = TDControl::MouseDown(e);
+    PressWithDrag(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
-bool TDImage::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDImage::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDImage::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDImage::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
-    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
+    const bool result = TDControl::MouseMove(e);
+    MoveWithDrag(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
-bool TDImage::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDImage::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDImage::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDImage::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
+    const bool result = TDControl::MouseUp(e);
+    ReleaseClick(e, *this, Pressed.Mutable(), result, OnClickSound, OnClick);
     return result;
 }
 

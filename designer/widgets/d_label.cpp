@@ -98,50 +98,23 @@ std::string TDLabel::GetDisplayText() const
     return text;
 }
 
-bool TDLabel::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDLabel::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+    const bool accepted = TDControl::MouseDown(e);
+    return PressWithDrag(e, *this, Pressed.Mutable(), accepted);
 }
 
-bool TDLabel::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDLabel::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDLabel::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    return PressWithDrag(*this, Pressed.Mutable(), accepted, x, y);
-}
-
-bool TDLabel::MouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDLabel::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDLabel::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
-    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
+    const bool result = TDControl::MouseMove(e);
+    MoveWithDrag(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
-bool TDLabel::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDLabel::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDLabel::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDLabel::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    return ReleaseClick(*this, Pressed.Mutable(), result, x, y, OnClickSound, OnClick);
+    const bool result = TDControl::MouseUp(e);
+    return ReleaseClick(e, *this, Pressed.Mutable(), result, OnClickSound, OnClick);
 }
 
 void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)

@@ -27,13 +27,10 @@ public:
     static const TLayoutBinding kLayoutBinding;
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseDown(const TMouseEvent& e) override;
     TDragRule DragRule() const override { return TDragRule::Capped; }
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(const TMouseEvent& e) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
     TRect GetScreenRect() const;
@@ -66,9 +63,6 @@ public:
 private:
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
 };
 
 namespace TDLabelFields {

@@ -478,7 +478,7 @@ bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
     if (!IsFocused())
         return false;
     if (!ReadOnly)
-        Manager()->SetKeyDownControl(this);
+        Manager()->TakeKeyDown(this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     if (key == 0)
@@ -875,64 +875,47 @@ void TDMemo::DragToCaret(int32_t x, int32_t y)
     FCaretCol = ColumnFromX(FCaretLine, x);
 }
 
-bool TDMemo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDMemo::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDMemo::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDMemo::FollowMouseDown(bool accepted, TMouseButton button, TShiftState, int32_t x, int32_t y)
-{
+    const bool accepted = TDControl::MouseDown(e);
+    const TMouseButton button = e.Button;
+    const int32_t x = e.X, y = e.Y;
     if (!accepted)
         return false;
-    if (IsBackground || CapturedElsewhere())
+    if (IsBackground || e.CapturedElsewhere(*this))
         return true;
     FShiftSelecting = false;
     if (button == TMouseButton::mbLeft) {
-        if (HoldsMouseFocus())
+        if (e.Manager.MouseFocus() == this)
             ClickToCaret(x - Left, y - Top);
         CollapseSelection(false);
         FMouseSelecting = true;
     }
-    CaptureMouse();
+    e.Manager.SetCapture(this);
     return true;
 }
 
-bool TDMemo::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDMemo::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDMemo::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDMemo::FollowMouseMove(bool result, TShiftState, int32_t x, int32_t y)
-{
-    if (HoldsCapture() && FMouseSelecting && !FShiftSelecting)
+    const bool result = TDControl::MouseMove(e);
+    const int32_t x = e.X, y = e.Y;
+    if (e.Captured(*this) && FMouseSelecting && !FShiftSelecting)
         DragToCaret(x - Left, y - Top);
     return result;
 }
 
 // OnClick comes from the window manager's Click for this release (see the edit field).
-void TDMemo::MouseUpBegins()
+void TDMemo::MouseUpBegins(const TMouseEvent& e)
 {
     FMouseSelecting = false;
-    ReleaseMouse();
+    e.Manager.ReleaseCapture();
 }
 
 bool TDMemo::VisibleChanged(bool visible)
 {
     const bool result = TDCustomEdit::VisibleChanged(visible);
-    if (!visible && IsFocused()) {
-        Leave();
-        Manager()->SetFocused(nullptr);
-    }
+    if (!visible && IsFocused())
+        Manager()->ClearFocus();
     if (TDUpDown* ud = UpDown())
         ud->SetVisible(visible);
     return result;

@@ -87,11 +87,9 @@ public:
     bool KeyPress(char& key) override;
     bool KeyDown(uint16_t& key, TShiftState shift) override;
     bool KeyUp(uint16_t& key, TShiftState shift) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    void MouseUpBegins() override;
+    bool MouseDown(const TMouseEvent& e) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    void MouseUpBegins(const TMouseEvent& e) override;
     bool VisibleChanged(bool visible) override;
     bool HasSelection() const override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
@@ -182,8 +180,6 @@ protected:
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
     // A typed character goes into the caret line (or the first line) and the paragraph rewraps.
     void InsertTyped(char16_t c);
     void SplitLine();

@@ -59,8 +59,6 @@ void TDMemoNotice::Leave()
 {
     FLeaveText = LimitedNoticeText();
     FChanged = FEnterText != FLeaveText;
-    if (IsFocused())
-        Manager()->SetFocused(nullptr);
     TDMemo::Leave();
 }
 

@@ -180,19 +180,13 @@ int32_t TDPageControl::TabAt(int32_t x, int32_t y) const
     return i < TabCount ? static_cast<int32_t>(i) : -1;
 }
 
-bool TDPageControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDPageControl::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDPageControl::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDPageControl::FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    if (!PressWithDrag(*this, Downed.Mutable(), accepted, x, y))
+    const bool accepted = TDControl::MouseDown(e);
+    const TMouseButton button = e.Button;
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
+    if (!PressWithDrag(e, *this, Downed.Mutable(), accepted))
         return false;
     if (OnMouseDown) {
         // A screen that handles the press itself chooses the tab.
@@ -203,39 +197,22 @@ bool TDPageControl::FollowMouseDown(bool accepted, TMouseButton button, TShiftSt
     return true;
 }
 
-bool TDPageControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDPageControl::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDPageControl::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDPageControl::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
-{
+    const bool accepted = TDControl::MouseUp(e);
     const bool result = accepted && Enabled;
-    DesignRelease(*this);
+    e.Manager.DesignTool().Release(*this);
     Downed = false;
     return result;
 }
 
-bool TDPageControl::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDPageControl::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDPageControl::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDPageControl::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
+    const bool result = TDControl::MouseMove(e);
+    const int32_t x = e.X, y = e.Y;
     LastX = x;
     LastY = y;
-    MoveWithDrag(*this, Downed.Mutable(), result, shift, x, y);
+    MoveWithDrag(e, *this, Downed.Mutable(), result);
     return result;
 }
 

@@ -71,28 +71,20 @@ bool TDPopUpMemu::HitTest(int32_t x, int32_t y)
     return x >= Left && x < Add32(Left, MenuWidth) && y >= Top && y < Add32(Top, MenuHeight);
 }
 
-bool TDPopUpMemu::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDPopUpMemu::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDPopUpMemu::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDPopUpMemu::FollowMouseMove(bool result, TShiftState, int32_t, int32_t y)
-{
-    if (!result || Manager() == nullptr || Manager()->MouseEntry() != this)
+    const bool result = TDControl::MouseMove(e);
+    const int32_t y = e.Y;
+    if (!result || e.Manager.MouseEntry() != this)
         return result;
     hoverIndex_ = selectedIndex_ = -1;
     const int32_t ly = Sub32(y, Top);
     if (ly < TopMargin)
         return result;
-    int32_t e = TopMargin;
+    int32_t bottom = TopMargin;
     for (size_t i = 0; i < items_.size(); ++i) {
-        e = Add32(e, items_[i].Text == kSeparator ? SeparatorHeight : HeightOffset);
-        if (e >= ly) {
+        bottom = Add32(bottom, items_[i].Text == kSeparator ? SeparatorHeight : HeightOffset);
+        if (bottom >= ly) {
             hoverIndex_ = selectedIndex_ = static_cast<int32_t>(i);
             break;
         }
@@ -100,19 +92,11 @@ bool TDPopUpMemu::FollowMouseMove(bool result, TShiftState, int32_t, int32_t y)
     return result;
 }
 
-bool TDPopUpMemu::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDPopUpMemu::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDPopUpMemu::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDPopUpMemu::FollowMouseUp(bool result, TMouseButton, TShiftState, int32_t, int32_t)
-{
-    if (!result || !HoldsMouseFocus() || hoverIndex_ < 0 || hoverIndex_ >= static_cast<int32_t>(items_.size()))
+    const bool result = TDControl::MouseUp(e);
+    if (!result || e.Manager.MouseFocus() != this || hoverIndex_ < 0 ||
+        hoverIndex_ >= static_cast<int32_t>(items_.size()))
         return result;
     const TPopMenuItem& item = items_[static_cast<size_t>(hoverIndex_)];
     if (item.Text == kSeparator || item.Object == kDisabled || item.Object == kMarked)

@@ -45,10 +45,8 @@ public:
     const TPropertyTable& Properties() const override { return ClassProperties(); }
 
     bool HitTest(int32_t x, int32_t y) override;
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseUp(const TMouseEvent& e) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
     void SetVisible(bool value) override;
 
@@ -86,8 +84,6 @@ private:
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     std::vector<TPopMenuItem> items_;
     int32_t hoverIndex_ = -1;
     int32_t selectedIndex_ = -1;

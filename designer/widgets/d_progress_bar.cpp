@@ -27,54 +27,29 @@ void TDProgressBar::SetVisible(bool value)
     SetWindowVisible(*this, value);
 }
 
-bool TDProgressBar::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDProgressBar::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+    const bool accepted = TDControl::MouseDown(e);
+    return PressWindowDrag(e, *this, accepted);
 }
 
-bool TDProgressBar::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDProgressBar::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDProgressBar::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    return PressWindowDrag(*this, accepted, x, y);
-}
-
-bool TDProgressBar::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDProgressBar::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDProgressBar::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
-{
+    const bool accepted = TDControl::MouseUp(e);
     const bool result = accepted && Enabled;
-    DesignRelease(*this);
+    e.Manager.DesignTool().Release(*this);
     return result;
 }
 
-bool TDProgressBar::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDProgressBar::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDProgressBar::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDProgressBar::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
+    const bool result = TDControl::MouseMove(e);
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
     lastX_ = x;
     lastY_ = y;
-    if (result && HoldsCapture())
-        DesignMove(*this, shift, x, y);
+    if (result && e.Captured(*this))
+        e.Manager.DesignTool().Move(*this, shift, x, y);
     return result;
 }
 

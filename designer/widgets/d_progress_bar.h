@@ -23,13 +23,10 @@ public:
     static const TLayoutBinding kLayoutBinding;
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseDown(const TMouseEvent& e) override;
     TDragRule DragRule() const override { return TDragRule::InsideParent; }
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(const TMouseEvent& e) override;
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
     void SetVisible(bool value) override;
@@ -55,9 +52,6 @@ public:
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };

@@ -45,54 +45,28 @@ TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
 
 TDSelChrInfo::~TDSelChrInfo() = default;
 
-bool TDSelChrInfo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDSelChrInfo::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
+    const bool accepted = TDControl::MouseDown(e);
+    return PressWithDrag(e, *this, Pressed.Mutable(), accepted);
 }
 
-bool TDSelChrInfo::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDSelChrInfo::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDSelChrInfo::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    return PressWithDrag(*this, Pressed.Mutable(), accepted, x, y);
-}
-
-bool TDSelChrInfo::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDSelChrInfo::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDSelChrInfo::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
-{
+    const bool accepted = TDControl::MouseUp(e);
     const bool result = accepted && Enabled;
-    DesignRelease(*this);
+    e.Manager.DesignTool().Release(*this);
     Pressed = false;
     return result;
 }
 
-bool TDSelChrInfo::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDSelChrInfo::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDSelChrInfo::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDSelChrInfo::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
+    const bool result = TDControl::MouseMove(e);
+    const int32_t x = e.X, y = e.Y;
     LastX = x;
     LastY = y;
-    MoveWithDrag(*this, Pressed.Mutable(), result, shift, x, y);
+    MoveWithDrag(e, *this, Pressed.Mutable(), result);
     return result;
 }
 

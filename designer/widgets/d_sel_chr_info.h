@@ -26,13 +26,10 @@ public:
     static const TLayoutBinding kLayoutBinding;
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
 
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseDown(const TMouseEvent& e) override;
     TDragRule DragRule() const override { return TDragRule::Free; }
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(const TMouseEvent& e) override;
+    bool MouseMove(const TMouseEvent& e) override;
     void SetVisible(bool value) override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
@@ -60,9 +57,6 @@ private:
 private:
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
 };
 
 } // namespace uiforge

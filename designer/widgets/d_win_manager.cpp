@@ -9,26 +9,18 @@ namespace uiforge {
 
 namespace {
 
-// A slot is visible when it is set and its control is; a hidden one is cleared on the way.
-TDControl* VisibleSlot(TDControl*& slot)
-{
-    if (slot != nullptr && !slot->Visible)
-        slot = nullptr;
-    return slot;
-}
-
-int32_t SX(const TDControl* c, int32_t x)
-{
-    return c->FromScreenX(x);
-}
-int32_t SY(const TDControl* c, int32_t y)
-{
-    return c->FromScreenY(y);
-}
-
 TDControl* At(const std::vector<TDControl*>& list, size_t i)
 {
     return i < list.size() ? list[i] : nullptr;
+}
+
+// A surface event as a control that is not top-level sees it: in its parent's coordinates.
+TMouseEvent InParentOf(const TDControl& control, const TMouseEvent& e)
+{
+    TMouseEvent out = e;
+    out.X = control.FromScreenX(e.X);
+    out.Y = control.FromScreenY(e.Y);
+    return out;
 }
 
 } // namespace
@@ -52,12 +44,10 @@ void TDWinManager::Forget(TDControl* control)
         control->manager_ = nullptr;
     }
     for (TDControl** slot : {&state_.GCaptureControl, &state_.GMouseFocusControl, &state_.GFocusedControl,
-                             &state_.GTopWindow, &state_.GPopupControl, &state_.GPopupMenu, &state_.GMouseEntryControl,
-                             &state_.GKeyDownControl, &state_.GSelectedControl}) {
+                             &state_.GMouseEntryControl, &state_.GKeyDownControl, &state_.GSelectedControl}) {
         if (*slot == control)
             *slot = nullptr;
     }
-    std::erase(state_.GModalWindows, control);
     designTool_.Forget(control);
 }
 
@@ -101,6 +91,8 @@ void TDWinManager::SetCapture(TDControl* control)
         state_.GMouseCapturePort->SetCapture();
     state_.GCaptureControl = control;
     state_.GSelectedControl = control;
+    if (control != nullptr)
+        designTool_.Captured(*control);
 }
 
 void TDWinManager::ReleaseCapture()
@@ -110,12 +102,20 @@ void TDWinManager::ReleaseCapture()
     state_.GCaptureControl = nullptr;
 }
 
+void TDWinManager::TakeMouseFocus(TDControl* control)
+{
+    state_.GMouseFocusControl = control;
+    if (TDControl* f = state_.GFocusedControl; f != nullptr && f != control && f->LoseFocusOnClick)
+        ClearFocus();
+    if (control != nullptr && control->KeyFocus)
+        Focus(control);
+}
+
 void TDWinManager::Focus(TDControl* control)
 {
     if (state_.GFocusedControl == control)
         return;
-    if (state_.GFocusedControl != nullptr)
-        state_.GFocusedControl->Leave();
+    ClearFocus();
     if (control != nullptr)
         control->Enter();
     state_.GFocusedControl = control;
@@ -123,9 +123,30 @@ void TDWinManager::Focus(TDControl* control)
 
 void TDWinManager::ClearFocus()
 {
-    if (state_.GFocusedControl != nullptr)
-        state_.GFocusedControl->Leave();
-    state_.GFocusedControl = nullptr;
+    // The control no longer holds the key focus while its leave step runs (a notice memo's
+    // leave handler reads that).
+    if (TDControl* old = std::exchange(state_.GFocusedControl, nullptr))
+        old->Leave();
+}
+
+void TDWinManager::LeaveMouseEntry()
+{
+    TDControl* old = std::exchange(state_.GMouseEntryControl, nullptr);
+    if (old == nullptr)
+        return;
+    old->SetIsMouseOut(true);
+    if (old->OnMouseEntry)
+        old->OnMouseEntry(old, TMouseEntry::msOut);
+}
+
+void TDWinManager::EnterMouseEntry(TDControl& control)
+{
+    if (state_.GMouseEntryControl != nullptr)
+        return;
+    state_.GMouseEntryControl = &control;
+    control.SetIsMouseOut(false);
+    if (control.OnMouseEntry)
+        control.OnMouseEntry(&control, TMouseEntry::msIn);
 }
 
 void TDWinManager::SetTickSource(TTickSource source)
@@ -141,35 +162,6 @@ void TDWinManager::FlushPendingFrees()
         for (TDControl* c : batch)
             delete c;
     }
-}
-
-TDControl* TDWinManager::TopModal()
-{
-    std::vector<TDControl*>& modals = state_.GModalWindows;
-    while (!modals.empty()) {
-        TDControl* w = modals.back();
-        if (w->Visible)
-            return w;
-        modals.pop_back();
-    }
-    return nullptr;
-}
-
-TDWinManager::TSlotTarget TDWinManager::SlotTarget(bool popupMenu, bool popupControl)
-{
-    if (popupMenu) {
-        if (TDControl* m = VisibleSlot(state_.GPopupMenu))
-            return {m, TSlot::PopupMenu};
-    }
-    if (TDControl* w = TopModal())
-        return {w, TSlot::Modal};
-    if (TDControl* t = VisibleSlot(state_.GTopWindow))
-        return {t, TSlot::Top};
-    if (popupControl) {
-        if (TDControl* p = VisibleSlot(state_.GPopupControl))
-            return {p, TSlot::PopupControl};
-    }
-    return {};
 }
 
 template<class F> bool TDWinManager::FirstWindowTakes(F&& send)
@@ -207,111 +199,85 @@ bool TDWinManager::DeliverClick(TDControl& control, int32_t x, int32_t y, bool d
     return true;
 }
 
-bool TDWinManager::DeliverMouseMove(TDControl& control, TShiftState shift, int32_t x, int32_t y)
+bool TDWinManager::DeliverMouseMove(TDControl& control, const TMouseEvent& e)
 {
     if (control.DecidesPointer())
-        return control.MouseMove(shift, x, y);
+        return control.MouseMove(e);
     // Handlers may change the list while it is walked.
-    const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
+    const TMouseEvent inside = e.ForChildren(control.Left, control.Top);
     for (size_t i = control.Children.size(); i-- > 0;) {
         TDControl* child = At(control.Children, i);
         if (child == nullptr || !child->Visible)
             continue;
         // A leaf answers for itself: no walk of its own (most controls a move passes are leaves).
-        if (child->Children.empty() ? child->MouseMove(shift, cx, cy) : DeliverMouseMove(*child, shift, cx, cy))
-            return control.ChildMouseMove(shift, x, y);
+        if (child->Children.empty() ? child->MouseMove(inside) : DeliverMouseMove(*child, inside))
+            return control.MouseMove(e.Followed());
     }
-    return control.MouseMove(shift, x, y);
+    return control.MouseMove(e);
 }
 
-bool TDWinManager::DeliverMouseDown(TDControl& control, TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDWinManager::DeliverMouseDown(TDControl& control, const TMouseEvent& e)
 {
-    control.MouseDownBegins(x, y);
-    const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
+    control.MouseDownBegins(e);
+    const TMouseEvent inside = e.ForChildren(control.Left, control.Top);
     for (size_t i = control.Children.size(); i-- > 0;) {
         TDControl* child = At(control.Children, i);
-        if (child != nullptr && child->Visible && DeliverMouseDown(*child, button, shift, cx, cy))
-            return control.ChildMouseDown(button, shift, x, y);
+        if (child != nullptr && child->Visible && DeliverMouseDown(*child, inside))
+            return control.MouseDown(e.Followed());
     }
-    return control.MouseDown(button, shift, x, y);
+    return control.MouseDown(e);
 }
 
-bool TDWinManager::DeliverMouseUp(TDControl& control, TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDWinManager::DeliverMouseUp(TDControl& control, const TMouseEvent& e)
 {
     if (control.DecidesPointer())
-        return control.MouseUp(button, shift, x, y);
-    control.MouseUpBegins();
-    const int32_t cx = Sub32(x, control.Left), cy = Sub32(y, control.Top);
+        return control.MouseUp(e);
+    control.MouseUpBegins(e);
+    const TMouseEvent inside = e.ForChildren(control.Left, control.Top);
     for (size_t i = control.Children.size(); i-- > 0;) {
         TDControl* child = At(control.Children, i);
-        if (child != nullptr && child->Visible && DeliverMouseUp(*child, button, shift, cx, cy))
-            return control.ChildMouseUp(button, shift, x, y);
+        if (child != nullptr && child->Visible && DeliverMouseUp(*child, inside))
+            return control.MouseUp(e.Followed());
     }
-    return control.MouseUp(button, shift, x, y);
+    return control.MouseUp(e);
 }
 
 bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
-    if (TDControl* s = SlotTarget(true, false).Control) {
-        DeliverMouseMove(*s, shift, SX(s, x), SY(s, y));
-        return true;
-    }
+    const TMouseEvent e {*this, TMouseButton::mbLeft, shift, x, y};
     if (TDControl* c = state_.GCaptureControl) {
-        if (!DeliverMouseMove(*c, shift, SX(c, x), SY(c, y)) && state_.GCaptureControl == c)
+        if (!DeliverMouseMove(*c, InParentOf(*c, e)) && state_.GCaptureControl == c)
             state_.GCaptureControl = nullptr;
         return true;
     }
-    return FirstWindowTakes([&](TDControl& w) { return DeliverMouseMove(w, shift, x, y); });
+    return FirstWindowTakes([&](TDControl& w) { return DeliverMouseMove(w, e); });
 }
 
 bool TDWinManager::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
-    if (TDControl* s = SlotTarget(true, true).Control) {
-        DeliverMouseDown(*s, button, shift, SX(s, x), SY(s, y));
-        return true;
-    }
+    const TMouseEvent e {*this, button, shift, x, y};
     if (TDControl* c = state_.GCaptureControl)
-        return DeliverMouseDown(*c, button, shift, SX(c, x), SY(c, y));
-    return FirstWindowTakes([&](TDControl& w) { return DeliverMouseDown(w, button, shift, x, y); });
+        return DeliverMouseDown(*c, InParentOf(*c, e));
+    return FirstWindowTakes([&](TDControl& w) { return DeliverMouseDown(w, e); });
 }
 
 bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
-    if (const TSlotTarget s = SlotTarget(true, true); s.Control != nullptr) {
-        const bool taken = DeliverMouseUp(*s.Control, button, shift, SX(s.Control, x), SY(s.Control, y));
-        // A release outside an open popup closes it.
-        if (s.Slot == TSlot::PopupMenu) {
-            if (!taken) {
-                s.Control->TDControl::SetVisible(false);
-                state_.GPopupMenu = nullptr;
-            }
-            return true;
-        }
-        if (s.Slot == TSlot::PopupControl) {
-            if (!taken) {
-                s.Control->SetVisible(false);
-                state_.GPopupControl = nullptr;
-            }
-            return true;
-        }
-        return taken;
-    }
+    const TMouseEvent e {*this, button, shift, x, y};
     if (TDControl* c = state_.GCaptureControl)
-        return DeliverMouseUp(*c, button, shift, SX(c, x), SY(c, y));
-    FirstWindowTakes([&](TDControl& w) { return DeliverMouseUp(w, button, shift, x, y); });
+        return DeliverMouseUp(*c, InParentOf(*c, e));
+    FirstWindowTakes([&](TDControl& w) { return DeliverMouseUp(w, e); });
     return true;
 }
 
 bool TDWinManager::DblClick(int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
-    if (TDControl* s = SlotTarget(false, false).Control)
-        return DeliverClick(*s, SX(s, x), SY(s, y), true);
     if (TDControl* c = state_.GCaptureControl)
-        return DeliverClick(*c, SX(c, x), SY(c, y), true);
+        return DeliverClick(*c, c->FromScreenX(x), c->FromScreenY(y), true);
     FirstWindowTakes([&](TDControl& w) { return DeliverClick(w, x, y, true); });
     return true;
 }
@@ -319,32 +285,10 @@ bool TDWinManager::DblClick(int32_t x, int32_t y)
 bool TDWinManager::Click(int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
-    bool result = true;
-    std::vector<TDControl*>& modals = state_.GModalWindows;
-    for (size_t i = modals.size(); i-- > 0;) {
-        if (i >= modals.size())
-            continue;
-        TDControl* w = modals[i];
-        if (!w->Visible) {
-            modals.erase(modals.begin() + std::ptrdiff_t(i));
-            continue;
-        }
-        if (DeliverClick(*w, SX(w, x), SY(w, y), false))
-            return true;
-        result = false;
-    }
-    if (TDControl* t = VisibleSlot(state_.GTopWindow)) {
-        if (DeliverClick(*t, SX(t, x), SY(t, y), false))
-            return true;
-        result = false;
-    }
-    if (TDControl* p = VisibleSlot(state_.GPopupControl)) {
-        DeliverClick(*p, SX(p, x), SY(p, y), false);
-        return result;
-    }
     if (TDControl* c = state_.GCaptureControl)
-        return DeliverClick(*c, SX(c, x), SY(c, y), false);
-    return FirstWindowTakes([&](TDControl& w) { return DeliverClick(w, x, y, false); }) || result;
+        return DeliverClick(*c, c->FromScreenX(x), c->FromScreenY(y), false);
+    FirstWindowTakes([&](TDControl& w) { return DeliverClick(w, x, y, false); });
+    return true;
 }
 
 bool TDWinManager::KeyPress(char& key)
@@ -406,26 +350,6 @@ bool TDWinManager::KeyUp(uint16_t& key, TShiftState shift)
 bool TDWinManager::EscClose()
 {
     TDispatchScope scope(this);
-    if (TDControl* m = VisibleSlot(state_.GPopupMenu)) {
-        m->TDControl::SetVisible(false);
-        state_.GPopupMenu = nullptr;
-        return true;
-    }
-    if (TDControl* w = TopModal()) {
-        w->SetVisible(false);
-        std::erase(state_.GModalWindows, w);
-        return true;
-    }
-    if (TDControl* t = VisibleSlot(state_.GTopWindow)) {
-        t->SetVisible(false);
-        state_.GTopWindow = nullptr;
-        return true;
-    }
-    if (TDControl* p = VisibleSlot(state_.GPopupControl)) {
-        p->SetVisible(false);
-        state_.GPopupControl = nullptr;
-        return true;
-    }
     if (TDControl* c = state_.GCaptureControl)
         return c->EscClose();
     return FirstWindowTakes([](TDControl& w) { return w.EscClose(); });
@@ -436,31 +360,10 @@ void TDWinManager::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     TDispatchScope scope(this);
     TCanvasSave save(canvas);
     canvas.ClipTo(clip);
-    TDControl* top = state_.GTopWindow;
-    const bool topVisible = top != nullptr && top->Visible;
-    TDControl* menu = state_.GPopupMenu != top ? state_.GPopupMenu : nullptr;
-    const bool menuVisible = menu != nullptr && menu->Visible;
-    if (menuVisible)
-        menu->TDControl::SetVisible(false);
     for (size_t i = 0; i < windows_.size(); ++i) {
         TDControl* w = At(windows_, i);
-        if (w != nullptr && w != top && w->Visible)
+        if (w != nullptr && w->Visible)
             w->DirectPaint(canvas, clip);
-    }
-    // Handlers may have freed the slot controls while the list painted.
-    if (topVisible && state_.GTopWindow == top) {
-        top->TDControl::SetVisible(true);
-        top->DirectPaint(canvas, clip);
-    }
-    const std::vector<TDControl*> modals = state_.GModalWindows;
-    for (TDControl* w : modals) {
-        if (std::find(state_.GModalWindows.begin(), state_.GModalWindows.end(), w) != state_.GModalWindows.end() &&
-            w->Visible)
-            w->DirectPaint(canvas, clip);
-    }
-    if (menuVisible && state_.GPopupMenu == menu) {
-        menu->TDControl::SetVisible(true);
-        menu->DirectPaint(canvas, clip);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // TDWinManager: the single entry point through which the render panel feeds mouse and key input
 // to the widget tree and through which each frame is painted. It keeps the top-level windows and
-// consults the toolkit's slots (popup menu, modal windows, top window, popup control, capture,
-// focus) in a fixed order before its list. It owns the toolkit state (focus, capture, selection,
-// popup and modal slots, design flags, the screen size): the controls that belong to it reach
-// that state through these operations only, a control finding its manager through its root.
+// offers pointer input to the capture control before its list. It owns the toolkit state (focus,
+// capture, selection, design mode, the screen size): the controls that belong to it reach that
+// state through these operations only. The designer opens no popup menu, modal or top window
+// through it, so those slots of the game's toolkit are not kept.
 // Coordinates are surface coordinates.
 
 #include <cstdint>
@@ -20,6 +20,7 @@ namespace uiforge {
 
 class TDControl;
 class TDXDrawCanvas;
+struct TMouseEvent;
 
 class TDWinManager {
 public:
@@ -77,29 +78,25 @@ public:
     void SetCapture(TDControl* control);
     void ReleaseCapture();
     TDControl* MouseFocus() const { return state_.GMouseFocusControl; }
-    void SetMouseFocus(TDControl* control) { state_.GMouseFocusControl = control; }
+    // A press gives the control the mouse focus: a key focus that leaves on clicks elsewhere
+    // leaves, and a control that takes the key focus with the mouse focus takes it.
+    void TakeMouseFocus(TDControl* control);
+    // The mouse focus goes back to `control` (nullptr: to no control) without touching the key focus.
+    void ReturnMouseFocus(TDControl* control) { state_.GMouseFocusControl = control; }
     TDControl* Focused() const { return state_.GFocusedControl; }
     // The key focus moves to the control: the old one leaves, the new one enters.
     void Focus(TDControl* control);
-    // Stores the key focus without the leave and enter steps.
-    void SetFocused(TDControl* control) { state_.GFocusedControl = control; }
     // The key focus leaves its control.
     void ClearFocus();
+    // The key-focus control took a key down: its release and characters go to it.
     TDControl* KeyDownControl() const { return state_.GKeyDownControl; }
-    void SetKeyDownControl(TDControl* control) { state_.GKeyDownControl = control; }
+    void TakeKeyDown(TDControl* control) { state_.GKeyDownControl = control; }
+    // The control under the pointer that was told the pointer entered it.
     TDControl* MouseEntry() const { return state_.GMouseEntryControl; }
-    void SetMouseEntry(TDControl* control) { state_.GMouseEntryControl = control; }
-
-    // ---- popup, top and modal windows ----
-    TDControl* PopupMenu() const { return state_.GPopupMenu; }
-    void SetPopupMenu(TDControl* control) { state_.GPopupMenu = control; }
-    TDControl* PopupControl() const { return state_.GPopupControl; }
-    void SetPopupControl(TDControl* control) { state_.GPopupControl = control; }
-    TDControl* TopWindow() const { return state_.GTopWindow; }
-    void SetTopWindow(TDControl* control) { state_.GTopWindow = control; }
-    // Modal windows, the topmost last.
-    const std::vector<TDControl*>& ModalWindows() const { return state_.GModalWindows; }
-    void PushModal(TDControl* window) { state_.GModalWindows.push_back(window); }
+    // The pointer leaves the mouse-entry control (it is told); then no control is it.
+    void LeaveMouseEntry();
+    // The pointer enters the control when no control is the mouse-entry control (it is told).
+    void EnterMouseEntry(TDControl& control);
 
     // ---- the platform and the clock ----
     TMouseCapturePort* MouseCapturePort() const { return state_.GMouseCapturePort; }
@@ -119,16 +116,6 @@ public:
     bool Dispatching() const { return state_.dispatchDepth_ > 0; }
 
 private:
-    // The slot control a pointer event goes to before the window list, in the toolkit's order;
-    // `popupMenu` and `popupControl` tell whether the event consults those slots.
-    enum class TSlot { None, PopupMenu, Modal, Top, PopupControl };
-    struct TSlotTarget {
-        TDControl* Control = nullptr;
-        TSlot Slot = TSlot::None;
-    };
-    TSlotTarget SlotTarget(bool popupMenu, bool popupControl);
-    // The topmost visible modal window; hidden ones met on the way leave the list.
-    TDControl* TopModal();
     // Offers an event at surface point (x, y) to the visible windows in list order until one
     // takes it; `send` gets the window and the point.
     template<class F> bool FirstWindowTakes(F&& send);
@@ -142,10 +129,10 @@ private:
     // the visible children, the front one first, until one takes it, then the control itself
     // (its own handler, or its follow-up when a child took it). True when it was taken. A class
     // that decides without its children gets moves and releases as they come.
-    bool DeliverMouseMove(TDControl& control, TShiftState shift, int32_t x, int32_t y);
-    bool DeliverMouseDown(TDControl& control, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool DeliverMouseMove(TDControl& control, const TMouseEvent& e);
+    bool DeliverMouseDown(TDControl& control, const TMouseEvent& e);
     // Every other control is told of a press or release before its children see it.
-    bool DeliverMouseUp(TDControl& control, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    bool DeliverMouseUp(TDControl& control, const TMouseEvent& e);
 
     friend class TDispatchScope;
     friend class TDControl;

@@ -22,16 +22,15 @@ void SetWindowVisible(TDControl& control, bool value)
     if (value && control.MouseFocus)
         control.SetMouseFocus();
     else if (control.HoldsMouseFocus())
-        control.Manager()->SetMouseFocus(nullptr);
+        control.Manager()->ReturnMouseFocus(nullptr);
     control.StoreVisible(value);
 }
 
-bool PressWindowDrag(TDControl& control, bool accepted, int32_t x, int32_t y)
+bool PressWindowDrag(const TMouseEvent& e, TDControl& control, bool accepted)
 {
     if (!accepted || !control.Enabled)
         return false;
-    if (TDWinManager* m = control.Manager())
-        m->DesignTool().PressWindow(control, x, y);
+    e.Manager.DesignTool().PressWindow(control, e.X, e.Y);
     return true;
 }
 
@@ -76,59 +75,34 @@ void TDWindow::SetCenter(bool value)
     SetDrawTop(Sub32(DParent->Height, Height) / 2);
 }
 
-bool TDWindow::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDWindow::MouseDown(const TMouseEvent& e)
 {
-    return FollowMouseDown(TDControl::MouseDown(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDWindow::ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseDown(true, button, shift, x, y);
-}
-
-bool TDWindow::FollowMouseDown(bool accepted, TMouseButton, TShiftState, int32_t x, int32_t y)
-{
-    if (!PressWindowDrag(*this, accepted, x, y))
+    const bool accepted = TDControl::MouseDown(e);
+    if (!PressWindowDrag(e, *this, accepted))
         return false;
     if (!FreePending() && DParent != nullptr)
         BringChildToFront(DParent, this);
     return true;
 }
 
-bool TDWindow::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
+bool TDWindow::MouseUp(const TMouseEvent& e)
 {
-    return FollowMouseUp(TDControl::MouseUp(button, shift, x, y), button, shift, x, y);
-}
-
-bool TDWindow::ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseUp(true, button, shift, x, y);
-}
-
-bool TDWindow::FollowMouseUp(bool accepted, TMouseButton, TShiftState, int32_t, int32_t)
-{
+    const bool accepted = TDControl::MouseUp(e);
     const bool result = accepted && Enabled;
     // Only the holder gives the capture back: a sibling's release must not end another's drag.
-    DesignRelease(*this);
+    e.Manager.DesignTool().Release(*this);
     return result;
 }
 
-bool TDWindow::MouseMove(TShiftState shift, int32_t x, int32_t y)
+bool TDWindow::MouseMove(const TMouseEvent& e)
 {
-    return FollowMouseMove(TDControl::MouseMove(shift, x, y), shift, x, y);
-}
-
-bool TDWindow::ChildMouseMove(TShiftState shift, int32_t x, int32_t y)
-{
-    return FollowMouseMove(true, shift, x, y);
-}
-
-bool TDWindow::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t y)
-{
+    const bool result = TDControl::MouseMove(e);
+    const TShiftState shift = e.Shift;
+    const int32_t x = e.X, y = e.Y;
     lastX_ = x;
     lastY_ = y;
-    if (result && HoldsCapture())
-        DesignMove(*this, shift, x, y);
+    if (result && e.Captured(*this))
+        e.Manager.DesignTool().Move(*this, shift, x, y);
     return result;
 }
 

@@ -21,13 +21,10 @@ public:
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
     bool IsWindowClass() const override { return true; }
 
-    bool MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseMove(TShiftState shift, int32_t x, int32_t y) override;
-    bool MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseMove(const TMouseEvent& e) override;
+    bool MouseDown(const TMouseEvent& e) override;
     TDragRule DragRule() const override { return TDragRule::Free; }
-    bool MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-    bool ChildMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseUp(const TMouseEvent& e) override;
     bool EscClose() override;
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
 
@@ -62,9 +59,6 @@ protected:
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
-    bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseUp(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-    bool FollowMouseMove(bool accepted, TShiftState shift, int32_t x, int32_t y);
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };
@@ -86,7 +80,7 @@ void SetWindowVisible(TDControl& control, bool value);
 // The press of the window-like widgets after the base MouseDown answered `accepted`: an enabled
 // control that no handler freed takes the capture unless it is a background or another control
 // holds it, and anchors its drag at the pointer. False where the press goes no further.
-bool PressWindowDrag(TDControl& control, bool accepted, int32_t x, int32_t y);
+bool PressWindowDrag(const TMouseEvent& e, TDControl& control, bool accepted);
 // Esc on the window-like widgets: when no child closed, an EscExit control runs its handler and
 // hides itself.
 bool EscCloseWindow(TDControl& control, bool escExit);

@@ -73,24 +73,42 @@ void TDesignTool::Forget(const TDControl* control)
         subject_ = nullptr;
         downed_ = false;
     }
+    std::erase_if(watched_, [control](const TWatched& w) { return w.Control == control; });
 }
 
-bool DesignPress(TDControl& control, int32_t x, int32_t y)
+TDesignTool::TWatched TDesignTool::PlaceOf(const TDControl& control)
 {
-    TDWinManager* m = control.Manager();
-    return m != nullptr && m->DesignTool().Press(control, x, y);
+    return TWatched {&control, control.Left, control.Top, control.Width, control.Height};
 }
 
-bool DesignMove(TDControl& control, TShiftState shift, int32_t x, int32_t y)
+void TDesignTool::Watch(const TDControl& control)
 {
-    TDWinManager* m = control.Manager();
-    return m != nullptr && m->DesignTool().Move(control, shift, x, y);
+    for (const TWatched& w : watched_)
+        if (w.Control == &control)
+            return;
+    watched_.push_back(PlaceOf(control));
 }
 
-void DesignRelease(TDControl& control)
+void TDesignTool::BeginGesture()
 {
-    if (TDWinManager* m = control.Manager())
-        m->DesignTool().Release(control);
+    watched_.clear();
+    if (TDControl* holder = manager_.Capture())
+        Captured(*holder);
+}
+
+void TDesignTool::Captured(TDControl& control)
+{
+    Watch(control);
+    if (control.DParent != nullptr)
+        Watch(*control.DParent);
+}
+
+bool TDesignTool::GestureMoved() const
+{
+    for (const TWatched& w : watched_)
+        if (!(PlaceOf(*w.Control) == w))
+            return true;
+    return false;
 }
 
 bool DesignDowned(const TDControl& control)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "designer/widgets/widget_types.h"
 
@@ -60,6 +61,15 @@ public:
     // A destroyed control is no longer dragged.
     void Forget(const TDControl* control);
 
+    // A press-to-release gesture on the preview: the controls that take the capture during it are
+    // watched (with the parent a progress bar may drag), so the release can tell whether the drag
+    // moved or sized one of them. Starting a gesture forgets the last one; the control that holds
+    // the capture now is watched from here.
+    void BeginGesture();
+    bool GestureMoved() const;
+    // The manager's capture went to the control.
+    void Captured(TDControl& control);
+
 private:
     // Makes the control the one being dragged, anchored at (x, y).
     void Hold(TDControl& control, int32_t x, int32_t y);
@@ -69,18 +79,24 @@ private:
     void StepWithin(TDControl& control, const TRect& screen, int32_t margin, bool anchored, int32_t x, int32_t y,
                     int32_t dx, int32_t dy);
 
+    // Where a watched control stood when the gesture met it.
+    struct TWatched {
+        const TDControl* Control;
+        int32_t Left, Top, Width, Height;
+        bool operator==(const TWatched&) const = default;
+    };
+    static TWatched PlaceOf(const TDControl& control);
+    void Watch(const TDControl& control);
+
     TDWinManager& manager_;
+    std::vector<TWatched> watched_;
     TDControl* subject_ = nullptr;
     int32_t spotX_ = 0;
     int32_t spotY_ = 0;
     bool downed_ = false;
 };
 
-// The mouse steps of a control, handed to its manager's design tool (nothing for a control of no
-// manager).
-bool DesignPress(TDControl& control, int32_t x, int32_t y);
-bool DesignMove(TDControl& control, TShiftState shift, int32_t x, int32_t y);
-void DesignRelease(TDControl& control);
+// The control is held down by its manager's design tool (false for a control of no manager).
 bool DesignDowned(const TDControl& control);
 
 // A centred window (not inside a grouping window) is placed in the middle of its parent whenever

@@ -1,6 +1,6 @@
 #pragma once
-// TToolkitState: everything the widget toolkit remembers between events (focus, capture, popup and
-// modal slots, design mode, selection, the preview's size) and the bookkeeping of event dispatch.
+// TToolkitState: everything the widget toolkit remembers between events (focus, capture, design
+// mode, selection, the preview's size) and the bookkeeping of event dispatch.
 // It is the private record of one window manager (TDWinManager): controls and controllers reach
 // it only through the operations of the manager they belong to.
 
@@ -48,11 +48,6 @@ class TToolkitState {
     TDControl* GFocusedControl = nullptr;
     TDControl* GKeyDownControl = nullptr;
     TDControl* GMouseEntryControl = nullptr;
-    TDControl* GPopupMenu = nullptr;
-    TDControl* GPopupControl = nullptr;
-    TDControl* GTopWindow = nullptr;
-    // Modal windows, the topmost last.
-    std::vector<TDControl*> GModalWindows;
     // The capture window (empty in the designer: only the toolkit's own capture applies).
     TMouseCapturePort* GMouseCapturePort = nullptr;
     TClipboardPort* GClipboardPort = nullptr;

@@ -129,7 +129,7 @@ TEST_F(FocusCaptureTest, CaptureThatStopsAnsweringMovesIsDropped)
 {
     struct TDeaf : test::TTestWindow {
         using TTestWindow::TTestWindow;
-        bool MouseMove(TShiftState, int32_t, int32_t) override { return false; }
+        bool MouseMove(const TMouseEvent&) override { return false; }
     };
     auto* deaf = Make<TDeaf>(Window, "deaf", 0, 60, 10, 10);
     deaf->CaptureMouse();
@@ -142,53 +142,6 @@ TEST_F(FocusCaptureTest, NothingUnderThePointer)
     EXPECT_FALSE(Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 150, 115));
     EXPECT_TRUE(Manager->MouseUp(TMouseButton::mbLeft, 0, 150, 115));
     EXPECT_FALSE(Manager->MouseMove(0, 150, 115));
-}
-
-TEST_F(FocusCaptureTest, ModalWindowTakesTheInputAndHiddenOnesLeaveTheList)
-{
-    TDControl* modal = Make(nullptr, "modal", 100, 80, 40, 30);
-    Watch(modal);
-    TDControl* stale = Make(nullptr, "stale", 0, 0, 10, 10);
-    stale->SetVisible(false);
-    Manager->PushModal(modal);
-    Manager->PushModal(stale);
-    PaintFrame();
-    Log.clear();
-    // A press on the window below reaches the modal window (in its own coordinates), not it.
-    EXPECT_TRUE(Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 20, 20));
-    EXPECT_EQ(Manager->ModalWindows(), std::vector<TDControl*> {modal});
-    EXPECT_TRUE(Log.empty());
-    EXPECT_TRUE(Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 110, 90));
-    EXPECT_EQ(Log, Events {"modal:MouseDown(110,90)"});
-    Manager->MouseUp(TMouseButton::mbLeft, 0, 110, 90);
-    // Esc hides the modal window and takes it off the list.
-    EXPECT_TRUE(Manager->EscClose());
-    EXPECT_FALSE(modal->Visible);
-    EXPECT_TRUE(Manager->ModalWindows().empty());
-    Log.clear();
-    Manager->MouseDown(TMouseButton::mbLeft, ssLeft, 75, 20);
-    EXPECT_EQ(Log, Events {"btn:MouseDown(65,10)"});
-}
-
-// A click walks every modal window from the top down; the hidden ones it meets leave the list,
-// those below a visible one that answered stay.
-TEST_F(FocusCaptureTest, ClickDropsTheHiddenModalWindowsItMeets)
-{
-    TDControl* low = Make(nullptr, "low", 0, 0, 10, 10);
-    TDControl* modal = Make(nullptr, "modal", 100, 80, 40, 30);
-    TDControl* hiddenMid = Make(nullptr, "mid", 0, 0, 10, 10);
-    TDControl* hiddenTop = Make(nullptr, "top", 0, 0, 10, 10);
-    hiddenMid->SetVisible(false);
-    hiddenTop->SetVisible(false);
-    low->SetVisible(false);
-    for (TDControl* w : {low, modal, hiddenMid, hiddenTop})
-        Manager->PushModal(w);
-    PaintFrame(); // lays out the clip rectangles that hit tests read
-    Manager->Click(110, 90);
-    EXPECT_EQ(Manager->ModalWindows(), (std::vector<TDControl*> {low, modal}));
-    modal->SetVisible(false);
-    Manager->Click(110, 90);
-    EXPECT_TRUE(Manager->ModalWindows().empty());
 }
 
 TEST_F(FocusCaptureTest, HiddenWindowStaysListedButIsNeitherPaintedNorOffered)

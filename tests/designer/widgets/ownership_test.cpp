@@ -42,23 +42,13 @@ TEST_F(OwnershipTest, DestroyedControlLeavesEveryListAndSlot)
          [](TDControl*, TDWinManager& m, TDControl*) { return m.Capture() != nullptr || m.Selected() != nullptr; }},
         {"focus slots",
          [](TDControl* v, TDControl*, TDWinManager& m) {
-             m.SetFocused(v);
-             m.SetMouseFocus(v);
-             m.SetKeyDownControl(v);
-             m.SetMouseEntry(v);
+             m.Focus(v);
+             m.TakeMouseFocus(v);
+             m.TakeKeyDown(v);
+             m.EnterMouseEntry(*v);
          },
          [](TDControl*, TDWinManager& m, TDControl*) {
              return m.Focused() || m.MouseFocus() || m.KeyDownControl() || m.MouseEntry();
-         }},
-        {"window slots",
-         [](TDControl* v, TDControl*, TDWinManager& m) {
-             m.SetTopWindow(v);
-             m.SetPopupControl(v);
-             m.SetPopupMenu(v);
-             m.PushModal(v);
-         },
-         [](TDControl*, TDWinManager& m, TDControl*) {
-             return m.TopWindow() || m.PopupControl() || m.PopupMenu() || !m.ModalWindows().empty();
          }},
         {"wheel target of another control",
          [](TDControl* v, TDControl* p, TDWinManager&) { p->Children.front()->SetWheelDControl(v); },

@@ -346,6 +346,14 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
 
 class PopUpMenuTest : public WindowTest {
 protected:
+    // The menu opens on a plain control that takes no press of its own (a dragged window would
+    // hold the capture and take the menu's releases).
+    TDControl* MakeDesk()
+    {
+        TDControl* desk = Make<TDControl>(nullptr, "desk", 0, 0, 160, 120);
+        Manager->AddWindow(desk, true);
+        return desk;
+    }
     TDPopUpMemu* MakeMenu(TDControl* desk)
     {
         auto* m = Make<TDPopUpMemu>(desk, "menu", 20, 10, 0, 0);
@@ -359,7 +367,6 @@ protected:
             Log.push_back("pop(" + std::to_string(index) + "," + (target ? target->Name : "-") + "," + user + ")");
         };
         m->SetVisible(true);
-        Manager->SetPopupMenu(m); // the window manager hands the menu every mouse event while it is open
         return m;
     }
 };

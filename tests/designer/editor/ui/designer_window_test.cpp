@@ -391,6 +391,27 @@ protected:
         QCoreApplication::processEvents();
     }
     static QPoint Inside(const TDControl* c) { return QPoint(c->SurfaceRect().Left + 10, c->SurfaceRect().Top + 10); }
+    // In preview mode one click on an edit field of the preview is enough: the keys typed next
+    // reach it, whether the tree showed the edit already or the click chooses it there (which
+    // shows its window again).
+    static void TypeAfterOneClick(TMainForm& form, TDControl* chosenInTree, TDEdit* edit)
+    {
+        QTreeWidgetItem* item = form.ItemOf(form.Manager().Tree().FindByControl(chosenInTree));
+        ASSERT_NE(item, nullptr);
+        form.TreeView->scrollToItem(item);
+        QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(item).center());
+        ASSERT_EQ(form.App().Selected(), chosenInTree);
+        RightPress(form, QPoint(5, 5));
+        Choose(form, form.N1);
+        ASSERT_TRUE(form.N1->isChecked());
+
+        Press(form, Qt::LeftButton, Inside(edit));
+        Release(form, Qt::LeftButton, Inside(edit));
+        EXPECT_EQ(QApplication::focusWidget(), form.Panel1);
+        EXPECT_EQ(form.App().Selected(), edit);
+        QTest::keyClicks(nullptr, "abc");
+        EXPECT_EQ(edit->GetText(), "abc");
+    }
 
     std::unique_ptr<TDesignerApp> app;
     std::unique_ptr<TfrmGUIConfig> config;
@@ -467,27 +488,20 @@ TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
     }
 }
 
-// In preview mode one click on an edit field of the preview is enough: the keys typed next reach it.
-TEST_F(DesignerInputTest, KeysTypedAfterOneClickOnAnEditReachIt)
+TEST_F(DesignerInputTest, KeysTypedAfterOneClickOnTheEditChosenInTheTreeReachIt)
 {
     TMainForm& form = Open();
     auto* edit = dynamic_cast<TDEdit*>(Control(form, "TEditScreen", "DTestEdit"));
     ASSERT_NE(edit, nullptr);
-    // The edit chosen in the tree, as a user finds it.
-    QTreeWidgetItem* item = form.ItemOf(form.Manager().Tree().FindByControl(edit));
-    ASSERT_NE(item, nullptr);
-    form.TreeView->scrollToItem(item);
-    QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(item).center());
-    ASSERT_EQ(form.App().Selected(), edit);
-    RightPress(form, QPoint(5, 5));
-    Choose(form, form.N1);
-    ASSERT_TRUE(form.N1->isChecked());
+    TypeAfterOneClick(form, edit, edit);
+}
 
-    Press(form, Qt::LeftButton, Inside(edit));
-    Release(form, Qt::LeftButton, Inside(edit));
-    EXPECT_EQ(QApplication::focusWidget(), form.Panel1);
-    QTest::keyClicks(nullptr, "abc");
-    EXPECT_EQ(edit->GetText(), "abc");
+TEST_F(DesignerInputTest, KeysTypedAfterOneClickOnAnEditOfTheWindowChosenInTheTreeReachIt)
+{
+    TMainForm& form = Open();
+    auto* edit = dynamic_cast<TDEdit*>(Control(form, "TEditScreen", "DTestEdit"));
+    ASSERT_NE(edit, nullptr);
+    TypeAfterOneClick(form, Control(form, "TEditScreen", "DEditWin"), edit);
 }
 
 } // namespace

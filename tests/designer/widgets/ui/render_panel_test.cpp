@@ -145,7 +145,7 @@ TEST_F(RenderPanelTest, QtInputSequencesBecomeToolkitEventsInOrder)
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.Name);
         Edit->SetFocused();
-        Manager->SetKeyDownControl(nullptr);
+        Manager->TakeKeyDown(nullptr);
         Log.clear();
         tc.Input();
         EXPECT_EQ(Log, tc.Expected);

@@ -2,6 +2,7 @@
 // GBK, zlib, file) beside FreeXL's bare cell-by-cell read of the same file, in one run. The counter
 // "ratio" of BM_ConversionVsBareRead is conversion time over bare-read time, measured back to back.
 #include "common/paths.h"
+#include "common/program_start.h"
 #include "launcher/configurator/maker_state.h"
 #include "launcher/tables/cfg_tool.h"
 #include "launcher/tables/sheet_exporter.h"
@@ -31,7 +32,7 @@ constexpr int kRows = 50000;
 fs::path Folder(int rows = kRows)
 {
     {
-        const fs::path dir = common::ProgramFolder() / ("table_tool_data_" + std::to_string(rows));
+        const fs::path dir = common::OwnExecutable().Path.parent_path() / ("table_tool_data_" + std::to_string(rows));
         const fs::path book = dir / "cfg_model_info.xls";
         if (!fs::exists(book)) {
             fs::create_directories(dir);
@@ -117,7 +118,7 @@ void BM_FrameDecode(benchmark::State& state)
     const fs::path book = Folder() / "cfg_model_info.xls";
     const fs::path frames = book.parent_path() / "frames.bin";
     std::string command = "'";
-    command.append((common::ProgramFolder() / kXlsReaderProgramName).string());
+    command.append((common::OwnExecutable().Path.parent_path() / kXlsReaderProgramName).string());
     command.append("' 2048 30 '").append(book.string()).append("' > '").append(frames.string()).append("'");
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("cannot run the reader");

@@ -88,15 +88,6 @@ std::optional<fs::path> FindExisting(const fs::path& base, std::string_view stor
     return p;
 }
 
-fs::path ProgramFolder()
-{
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return fs::current_path(ec);
-    return exe.parent_path();
-}
-
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::uintmax_t maxBytes)
 {
     // Opened without blocking and checked to be a regular file before anything is read: a named

@@ -18,9 +18,6 @@ std::filesystem::path ResolvePath(const std::filesystem::path& base, std::string
 // Like ResolvePath, but only answers when the whole path exists.
 std::optional<std::filesystem::path> FindExisting(const std::filesystem::path& base, std::string_view storedPath);
 
-// Folder of the running executable.
-std::filesystem::path ProgramFolder();
-
 // Reads a whole file; no value when it cannot be opened or is larger than `maxBytes`.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes = std::uintmax_t(1)
                                                                                                       << 31);

@@ -330,9 +330,13 @@ std::optional<std::string> TGameLib::TakeLoadLabel()
 
 void TGameLib::ShowLoadLabel(const std::string& msg)
 {
-    std::lock_guard g(labelMutex_);
-    label_ = msg;
-    newLabel_ = true;
+    {
+        std::lock_guard g(labelMutex_);
+        label_ = msg;
+        newLabel_ = true;
+    }
+    if (options_.LabelShown)
+        options_.LabelShown();
 }
 
 bool TGameLib::WaitIdle(std::chrono::milliseconds timeout)

@@ -59,6 +59,7 @@ public:
         std::function<TResourceLists()> Lists; // taken at the start of each load
         std::function<std::string()> SearchDir; // taken at the start of each load
         std::function<void(const std::string&)> Log; // the window's log
+        std::function<void()> LabelShown; // a new status label waits for TakeLoadLabel
         std::filesystem::path BaseDir = ".";
     };
 

@@ -25,8 +25,12 @@ void TMainLog::AddMainLog(std::string_view text)
 {
     std::string line = "[" + now_() + "] ";
     line += text;
-    std::lock_guard guard(lock_);
-    lines_.push_back(std::move(line));
+    {
+        std::lock_guard guard(lock_);
+        lines_.push_back(std::move(line));
+    }
+    if (added_)
+        added_();
 }
 
 std::vector<std::string> TMainLog::TakeLines()

@@ -1,6 +1,6 @@
 #pragma once
 // The shared log list of the server window: any thread appends a line stamped with the local date
-// and time; the window's timer takes the lines on the UI thread.
+// and time; the window, told of it, takes the lines on the UI thread.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -21,6 +21,9 @@ public:
     // `now` gives the date-time text of a line; empty: LocalDateTimeText.
     explicit TMainLog(TClock now = {});
 
+    // Called after each line is appended, on the appending thread; set before other threads log.
+    void SetAdded(std::function<void()> added) { added_ = std::move(added); }
+
     // Appends "[date time] text". Callable from any thread.
     void AddMainLog(std::string_view text);
     // The lines appended since the last call, oldest first.
@@ -28,6 +31,7 @@ public:
 
 private:
     TClock now_;
+    std::function<void()> added_;
     std::mutex lock_;
     std::vector<std::string> lines_;
 };

@@ -25,6 +25,7 @@ public:
     int64_t Errors() const override { return server_.Counters().Errors.Read(); }
     int64_t BytesTotal() const override { return server_.Counters().BytesTotal.Read(); }
     int64_t TakeBytesSecond() override { return server_.Counters().BytesSecond.Take(); }
+    void WatchCounters(std::function<void()> changed) override { server_.Counters().Changed = std::move(changed); }
     std::vector<std::string> OnlinePeers() const override { return server_.OnlinePeers(); }
 
 private:

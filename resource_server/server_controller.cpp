@@ -37,6 +37,9 @@ TServerController::TServerController(TServerDeps deps, IServerView& view)
 {
     if (!deps_.TickMs)
         deps_.TickMs = SteadyMs;
+    windowNotice_.SetWake(deps_.Wake);
+    countersNotice_.SetWake(deps_.Wake);
+    log_.SetAdded([this] { windowNotice_.Raise(); });
 }
 
 TServerController::~TServerController()
@@ -77,6 +80,8 @@ void TServerController::Start()
         deps_.LoadBlockLists();
     if (deps_.MakeService)
         service_ = deps_.MakeService(config_, log_);
+    if (service_)
+        service_->WatchCounters([this] { countersNotice_.Raise(); });
 
     view_.SetPanel(kPanelPort, std::string(texts::kPanelIdle));
     view_.SetPanel(kPanelLoaded, std::string(texts::kPanelStarting));
@@ -99,6 +104,7 @@ void TServerController::Start()
             return config_.SearchDir;
         };
         options.Log = [this](const std::string& line) { log_.AddMainLog(line); };
+        options.LabelShown = [this] { windowNotice_.Raise(); };
         options.BaseDir = deps_.WorkDir;
         loader_ = deps_.MakeLoader(std::move(options));
         if (loader_)
@@ -134,6 +140,12 @@ void TServerController::StartService()
     service_->SetStore(loader_ ? loader_->Snapshot() : TResourceStore::Empty());
     // When no port could be bound nothing serves: the panel keeps saying so.
     bool opened = service_->Open(config_.Port, config_.Count, config_.MaxBandwidth);
+    if (opened) {
+        // The counters replace the label as soon as the last display is a second old.
+        countersTrail_ = true;
+        if (deps_.Wake)
+            deps_.Wake();
+    }
     view_.SetPanel(kPanelPort, opened ? std::to_string(config_.Port) : std::string(texts::kPanelStopped));
     view_.SetPanel(kPanelLoaded, SizeText(loader_ ? loader_->LoadedBytes() : 0));
     if (deps_.LoadBlockLists)
@@ -187,15 +199,18 @@ void TServerController::ShowCounters()
                    texts::Fill(texts::Fill(texts::kPanelSent, "%s", second), "%s", SizeText(service_->BytesTotal())));
 }
 
-void TServerController::Tick()
+void TServerController::Update()
 {
-    uint64_t now = deps_.TickMs();
+    const uint64_t now = deps_.TickMs();
     if (Running() && now - dwSecTime >= kSecondMs) {
         dwSecTime = now;
+        // A second with a change is followed by one more display: it shows the quiet second.
+        countersTrail_ = countersNotice_.Take();
         ShowCounters();
     }
-    if (now - dwShowTime >= kLabelCheckMs) {
+    if (now - dwShowTime >= kRefreshMs) {
         dwShowTime = now;
+        windowNotice_.Take(); // before the reads: a change made meanwhile raises it again
         if (loader_) {
             if (std::optional<std::string> label = loader_->TakeLoadLabel()) {
                 if (loader_->Loaded())
@@ -203,8 +218,24 @@ void TServerController::Tick()
                 view_.SetPanel(kPanelLabel, *label);
             }
         }
+        MoveLogLines();
     }
-    MoveLogLines();
+}
+
+std::optional<uint64_t> TServerController::MsUntilUpdate() const
+{
+    const uint64_t now = deps_.TickMs();
+    std::optional<uint64_t> next;
+    auto dueAt = [&](uint64_t at) {
+        const uint64_t ms = at > now ? at - now : 0;
+        if (!next || ms < *next)
+            next = ms;
+    };
+    if (windowNotice_.Raised())
+        dueAt(dwShowTime + kRefreshMs);
+    if (Running() && (countersTrail_ || countersNotice_.Raised()))
+        dueAt(dwSecTime + kSecondMs);
+    return next;
 }
 
 void TServerController::MoveLogLines()

@@ -1,7 +1,10 @@
 #pragma once
 // What the server window does, without the window: start-up, the start, stop, unload and load
-// commands, the 10 ms timer's three jobs, the title, the five status panels and the log memo.
-// The window is a view that forwards its menu, timer and mouse to this object.
+// commands, the title, the five status panels and the log memo. Nothing polls: the log, the loader's
+// label and the service's counters tell the controller of a change (from any thread), it has the
+// window woken, and the window runs Update and arms one timer only for what is due later. The
+// window is a view that forwards its menu, timer and mouse to this object.
+#include "common/change_notice.h"
 #include "resource_server/game_lib.h"
 #include "resource_server/main_log.h"
 #include "resource_server/resource_store.h"
@@ -32,6 +35,8 @@ public:
     virtual int64_t BytesTotal() const = 0;
     // The bytes sent since the last call.
     virtual int64_t TakeBytesSecond() = 0;
+    // `changed` is called on the request thread after the counters changed; set before Open.
+    virtual void WatchCounters(std::function<void()> changed) = 0;
     // Addresses of the peers heard from in the last five minutes.
     virtual std::vector<std::string> OnlinePeers() const = 0;
 };
@@ -88,13 +93,18 @@ struct TServerDeps {
     std::function<void(const std::string& line)> Echo;
     // Called after the service was started and could bind none of its ports.
     std::function<void()> NoPortBound;
+    // Has Update run soon on the UI thread; called from any thread, a few times a second at most.
+    // Empty: whoever drives the controller calls Update by itself.
+    std::function<void()> Wake;
 };
 
 class TServerController {
 public:
     static constexpr int kMaxMemoLines = 2000;
+    // The counters are shown at most once a second while serving (the bytes of the last second).
     static constexpr uint64_t kSecondMs = 1000;
-    static constexpr uint64_t kLabelCheckMs = 100;
+    // New log lines and loader labels reach the window at most this often.
+    static constexpr uint64_t kRefreshMs = 250;
 
     TServerController(TServerDeps deps, IServerView& view);
     // Shuts down when not done yet.
@@ -105,8 +115,11 @@ public:
     // The window's create handler: settings, lists, block lists, service, panels, first log lines,
     // title, and the first load.
     void Start();
-    // The 10 ms timer.
-    void Tick();
+    // Shows what is due: log lines and the loader's label (starting the service after a load),
+    // and, while serving, the counters. On the UI thread, when woken or when MsUntilUpdate says.
+    void Update();
+    // Milliseconds until Update has something to show that it knows of (0: now); none when idle.
+    std::optional<uint64_t> MsUntilUpdate() const;
 
     void StartService();
     void StopCommand();
@@ -141,14 +154,21 @@ private:
 
     TServerDeps deps_;
     IServerView& view_;
+    // Raised by the log and the loader's label (window) and by the request threads (counters);
+    // they outlive the log, the service and the loader that raise them.
+    common::TChangeNotice windowNotice_;
+    common::TChangeNotice countersNotice_;
     TMainLog log_;
     TServerConfig config_; // written on the UI thread, under configLock_
     mutable std::mutex configLock_; // the loader thread reads SearchDir
     TResourceLists lists_;
     std::unique_ptr<IMcService> service_;
     std::unique_ptr<IResourceLoader> loader_;
-    uint64_t dwShowTime = 0;
-    uint64_t dwSecTime = 0;
+    uint64_t dwShowTime = 0; // the last look at the log and the label
+    uint64_t dwSecTime = 0; // the last display of the counters
+    // The counters are shown once more a second after a change (or the start), so that the bytes
+    // of a quiet second read 0 before the window goes idle.
+    bool countersTrail_ = false;
     int memoLines_ = 0;
     bool started_ = false;
 };

@@ -7,44 +7,20 @@
 // Without a display it runs on Qt's offscreen platform: message boxes become lines on standard
 // error (questions are answered No), and the designer window opens by itself once the layout is
 // ready. It stays up until closed (Ctrl-C or a termination request).
-#include "common/paths.h"
+#include "common/ui/program_start.h"
 #include "designer/editor/designer_settings.h"
 #include "designer/editor/gui_config_controller.h"
 #include "designer/editor/gui_manager.h"
 #include "designer/editor/ui/gui_config_form.h"
 #include "designer/editor/ui/main_form.h"
 #include "designer/screens/all_screens.h"
-#include "common/ui/chinese_file_dialogs.h"
-#include "common/ui/qt_translations.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QTimer>
-
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
-
-volatile std::sig_atomic_t gQuitSignal = 0;
-
-void OnQuitSignal(int)
-{
-    gQuitSignal = 1;
-}
-
-bool HasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
 
 // Boxes nobody can answer without a display: printed, and every question answered No.
 uiforge::TDesignerPrompter PrintingPrompter()
@@ -69,16 +45,8 @@ uiforge::TDesignerPrompter PrintingPrompter()
 
 int main(int argc, char** argv)
 {
-    const bool headless = !HasDisplay();
-    if (headless && !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-
-    QApplication app(argc, argv);
-    common::LoadQtTranslations(app);
-    common::UseChineseFileDialogs(app);
-    QFont font = app.font();
-    font.setFamilies({"Noto Sans CJK SC", font.family()});
-    app.setFont(font);
+    common::TProgramStart start(argc, argv);
+    const bool headless = start.Headless();
 
     namespace fs = std::filesystem;
     using namespace uiforge;
@@ -93,9 +61,6 @@ int main(int argc, char** argv)
         args.push_back(a.toStdString());
 
     TDesignerSettings settings;
-    settings.ExePath = args.empty() ? std::string() : args[0];
-    settings.ExeName = fs::path(settings.ExePath).filename().string();
-    settings.ExeFolder = programFolder.string() + "/";
     ApplyCommandLine(settings, args);
     TDesignerPrompter prompter = headless ? PrintingPrompter() : TDesignerPrompter::QtBoxes(nullptr);
     LoadDesignerConfig(settings, workDir, [&](std::string_view text, std::string_view caption) {
@@ -106,31 +71,21 @@ int main(int argc, char** argv)
 
     RegisterAllScreens(TScreenRegistry::Instance());
 
-    // The one designer; its window opens over it once the settings window has chosen the layout.
+    // The one designer and its window (hidden until "打开GUI主界面"), handed to the settings window.
     TDesignerApp designer(settings, passwords, TScreenRegistry::Instance());
-    TfrmGUIConfig form(designer, settings, programFolder, workDir, prompter);
+    TMainForm designerWindow(designer, prompter);
+    TfrmGUIConfig form(designer, designerWindow, settings, programFolder, workDir, prompter);
     if (headless) {
         // Nobody can press "打开GUI主界面": open the designer once the layout is ready.
-        QObject::connect(form.Timer1, &QTimer::timeout, &form, [&form] {
-            QTimer::singleShot(0, &form, [&form] {
-                form.btnGuiEditClick();
-                if (form.Designer() != nullptr && form.Designer()->isVisible())
-                    std::cout << "UiForge: designer window open on " << form.Controller()->LayoutPath().string() << " ("
-                              << form.Designer()->Manager().DefaultRecords().Size() << " controls)" << std::endl;
-            });
-        });
+        form.LayoutReady = [&] {
+            form.btnGuiEditClick();
+            if (designerWindow.isVisible())
+                std::cout << "UiForge: designer window open on " << form.Controller()->LayoutPath().string() << " ("
+                          << designer.Manager().DefaultRecords().Size() << " controls)" << std::endl;
+        };
     }
     form.show();
-
     // Ctrl-C and a termination request close the windows.
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
-    QTimer quitCheck;
-    QObject::connect(&quitCheck, &QTimer::timeout, &form, [] {
-        if (gQuitSignal)
-            QCoreApplication::quit();
-    });
-    quitCheck.start(100);
-
-    return app.exec();
+    start.QuitOnSignals();
+    return start.Exec();
 }

@@ -37,9 +37,6 @@ struct TDesignerSettings {
     std::string GUIPassword = std::string(kDefaultGuiPassword);
     std::string DefaultPackagePassword = std::string(kDefaultGuiPassword);
     std::string CurrentLayoutFile = std::string(kDefaultLayoutFile);
-    std::string ExePath;
-    std::string ExeName;
-    std::string ExeFolder;
     // Slot 0 the NewopUI package, slots 1..5 NewUI1..NewUI5. A slot is never removed, so a
     // missing or repeated entry does not move the later ones.
     std::array<TPackageEntry, kPackageSlotCount> PackageList;

@@ -1,5 +1,6 @@
 #include "launcher/tables/xls_sheet.h"
 
+#include "common/program_start.h"
 #include "common/system_error_words.h"
 
 #include <fcntl.h>
@@ -229,9 +230,8 @@ private:
 
 std::filesystem::path DefaultXlsReaderProgram()
 {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
+    const std::filesystem::path& self = common::OwnExecutable().Path;
+    if (self.empty())
         return std::filesystem::path(kXlsReaderProgramName);
     return self.parent_path() / kXlsReaderProgramName;
 }

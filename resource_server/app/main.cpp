@@ -2,44 +2,17 @@
 // (Config.ini, the resource lists, the block lists, Logs). Without a display it runs on Qt's
 // offscreen platform, also prints the window's log lines on standard output, and ends with a
 // non-zero status when no port can be bound (nobody is there to change the settings).
-#include "common/paths.h"
+#include "common/ui/program_start.h"
 #include "resource_server/app/headless_service.h"
 #include "resource_server/game_lib_loader.h"
 #include "resource_server/ip_filter.h"
 #include "resource_server/mc_service.h"
 #include "resource_server/ui/main_form.h"
-#include "common/ui/chinese_file_dialogs.h"
-#include "common/ui/qt_translations.h"
 
 #include <CLI/CLI.hpp>
-#include <QApplication>
-#include <QFont>
-#include <QTimer>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-
-namespace {
-
-volatile std::sig_atomic_t gQuitSignal = 0;
-
-void OnQuitSignal(int)
-{
-    gQuitSignal = 1;
-}
-
-bool HasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,16 +27,8 @@ int main(int argc, char** argv)
         return options.exit(e) == 0 ? 0 : 2;
     }
 
-    const bool headless = !HasDisplay();
-    if (headless && !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-
-    QApplication app(argc, argv);
-    common::LoadQtTranslations(app);
-    common::UseChineseFileDialogs(app);
-    QFont font = app.font();
-    font.setFamilies({"Noto Sans CJK SC", font.family()});
-    app.setFont(font);
+    common::TProgramStart start(argc, argv);
+    const bool headless = start.Headless();
 
     namespace fs = std::filesystem;
     using namespace microdepot;
@@ -72,7 +37,7 @@ int main(int argc, char** argv)
 
     TServerDeps deps;
     deps.WorkDir = workDir;
-    deps.ProgramDir = common::ProgramFolder();
+    deps.ProgramDir = start.Executable().parent_path();
     deps.ReadLists = [](const fs::path& dir, TMainLog& log) { return ReadResourceLists(dir, log); };
     deps.LoadBlockLists = [&filter] {
         filter.LoadBlockIPList();
@@ -103,17 +68,8 @@ int main(int argc, char** argv)
     TMainForm form(std::move(deps), &filter);
     form.show();
     form.Start();
-
     // Ctrl-C and a termination request close the window, so the service and the loader end in
     // order.
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
-    QTimer quitCheck;
-    QObject::connect(&quitCheck, &QTimer::timeout, &form, [&form] {
-        if (gQuitSignal)
-            form.close();
-    });
-    quitCheck.start(100);
-
-    return app.exec();
+    start.QuitOnSignals([&form] { form.close(); });
+    return start.Exec();
 }

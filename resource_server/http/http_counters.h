@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace microdepot {
 
@@ -30,6 +31,8 @@ struct THttpCounters {
     TShardedCounter Errors; // malformed requests
     TShardedCounter BytesTotal; // body bytes sent in total
     TShardedCounter BytesSecond; // body bytes sent since the window last took the value
+    // Called on the request thread after the counters above changed; set before the service opens.
+    std::function<void()> Changed;
 };
 
 } // namespace microdepot

@@ -102,6 +102,8 @@ void TMcRequestHandler::Deny(McResponse& response) const
 void TMcRequestHandler::LogError(std::string_view prefix, std::string_view path, std::string_view peer) const
 {
     counters_.Errors.Add(1);
+    if (counters_.Changed)
+        counters_.Changed();
     if (!deps_.WriteError)
         return;
     std::string line(prefix);
@@ -246,6 +248,8 @@ void TMcRequestHandler::Count(const McResponse& response) const
     counters_.BytesTotal.Add(bytes);
     counters_.BytesSecond.Add(bytes);
     counters_.Requests.Add(1);
+    if (counters_.Changed)
+        counters_.Changed();
 }
 
 } // namespace microdepot

@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace microdepot {
 
 TMainForm::TMainForm(TServerDeps deps, TIPAddrFilter* filter, std::shared_ptr<IPrompter> prompter, QWidget* parent)
@@ -68,6 +70,8 @@ TMainForm::TMainForm(TServerDeps deps, TIPAddrFilter* filter, std::shared_ptr<IP
     }
     statusBar()->setSizeGripEnabled(false);
 
+    // Posted, so that any thread may wake the window; a wake still queued when it goes is dropped.
+    deps.Wake = [this] { QMetaObject::invokeMethod(this, &TMainForm::Work, Qt::QueuedConnection); };
     controller_ = std::make_unique<TServerController>(std::move(deps), *this);
     TServerController* c = controller_.get();
     connect(N5, &QAction::triggered, this, [c] { c->StartService(); });
@@ -84,8 +88,8 @@ TMainForm::TMainForm(TServerDeps deps, TIPAddrFilter* filter, std::shared_ptr<IP
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
-    Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, [c] { c->Tick(); });
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Work);
 
     if (filter_)
         packetRule_ = new TfrmPacketRule(
@@ -104,7 +108,16 @@ TMainForm::~TMainForm()
 void TMainForm::Start()
 {
     controller_->Start();
-    Timer1->start();
+    Work();
+}
+
+void TMainForm::Work()
+{
+    controller_->Update();
+    if (const std::optional<uint64_t> ms = controller_->MsUntilUpdate())
+        Timer1->start(static_cast<int>(std::min<uint64_t>(*ms, TServerController::kSecondMs)));
+    else
+        Timer1->stop();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
-// The server window: menu, log memo, five-panel status bar and the 10 ms timer, a view over
-// TServerController.
+// The server window: menu, log memo and five-panel status bar, a view over TServerController.
+// Changes are posted to it (at most a few a second) and it runs the controller's Update then; its
+// one timer is armed only while something is due later, so an idle window arms none.
 #include "resource_server/prompter.h"
 #include "resource_server/server_controller.h"
 
@@ -29,7 +30,7 @@ public:
               QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // The create handler's work; the timer starts with it.
+    // The create handler's work.
     void Start();
     TServerController& Controller() { return *controller_; }
 
@@ -53,7 +54,7 @@ public:
     QAction* N12 = nullptr; // 关于
     QPlainTextEdit* MemoLog = nullptr;
     std::array<QLabel*, kPanelCount> Panels {};
-    QTimer* Timer1 = nullptr;
+    QTimer* Timer1 = nullptr; // single shot, armed for the controller's next due update
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +64,8 @@ private:
     void OpenSettings();
     void OpenSecurity();
     void OpenViewer(const std::string& searchDir, const std::string& resourcesDir, QPoint at);
+    // The controller's update, then the timer for the next one (or none).
+    void Work();
 
     std::shared_ptr<IPrompter> prompter_;
     TIPAddrFilter* filter_;

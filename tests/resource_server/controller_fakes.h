@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ struct ServiceState {
     int64_t requests = 0, errors = 0, total = 0, second = 0;
     std::vector<std::string> online;
     bool destroyed = false;
+    std::function<void()> countersChanged; // what the controller watches the counters with
 };
 
 struct FakeService : IMcService {
@@ -76,6 +78,7 @@ struct FakeService : IMcService {
     int64_t Errors() const override { return s.errors; }
     int64_t BytesTotal() const override { return s.total; }
     std::vector<std::string> OnlinePeers() const override { return s.online; }
+    void WatchCounters(std::function<void()> changed) override { s.countersChanged = std::move(changed); }
     int64_t TakeBytesSecond() override
     {
         int64_t v = s.second;

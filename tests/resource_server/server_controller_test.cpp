@@ -45,13 +45,19 @@ protected:
         return d;
     }
 
-    // Ticks every 10 ms up to `until`.
+    // Updates every 10 ms up to `until`, as a busy window would be.
     void RunUntil(TServerController& c, uint64_t until)
     {
         while (now < until) {
             now += 10;
-            c.Tick();
+            c.Update();
         }
+    }
+    // The window's next look at the log and the label.
+    void Look(TServerController& c)
+    {
+        now += TServerController::kRefreshMs;
+        c.Update();
     }
 
     std::size_t Count(const std::string& line) const { return std::count(view.memo.begin(), view.memo.end(), line); }
@@ -81,20 +87,21 @@ TEST_F(ControllerTest, StartUpRunsToServingOnAFakeClock)
     ASSERT_TRUE(loader.options.Lists);
     EXPECT_EQ(loader.options.Lists().Jpk, lists.Jpk);
 
-    c.Tick();
+    Look(c);
     ASSERT_GE(view.memo.size(), 3u);
     EXPECT_EQ(view.memo[0], "[2026-01-02 03:04:05] 程序更新:v3.0 2025/05/08");
     EXPECT_EQ(view.memo[2], "[2026-01-02 03:04:05] 程序名称:微端服务(IIS+HTTP)");
     EXPECT_EQ(echoed, view.memo);
 
-    // The loader reports progress, then ends; the service starts within 100 ms of the last label.
+    // The loader reports progress, then ends; the service starts at the next look after the last
+    // label.
     loader.labels.push_back("\\data\\a.jpk [0/1]");
-    RunUntil(c, now + 200);
+    RunUntil(c, now + TServerController::kRefreshMs);
     EXPECT_EQ(service.opens, 0);
     EXPECT_EQ(view.panels[kPanelLabel], "\\data\\a.jpk [0/1]");
 
     loader.FinishLoad(2048);
-    RunUntil(c, now + 100);
+    RunUntil(c, now + TServerController::kRefreshMs);
     ASSERT_EQ(service.opens, 1);
     EXPECT_EQ(service.store, loader.snapshot);
     EXPECT_EQ(service.port, 8800);
@@ -129,7 +136,7 @@ TEST_F(ControllerTest, LoadWhileServingStopsReloadsAndServesTheNewStore)
     TServerController c(Deps(), view);
     c.Start();
     loader.FinishLoad(10);
-    RunUntil(c, now + 100);
+    RunUntil(c, now + TServerController::kRefreshMs);
     ASSERT_TRUE(c.Running());
     TResourceSnapshot first = service.store;
 
@@ -137,7 +144,7 @@ TEST_F(ControllerTest, LoadWhileServingStopsReloadsAndServesTheNewStore)
     EXPECT_FALSE(c.Running());
     EXPECT_EQ(blockSaves, 1);
     EXPECT_EQ(loader.loads, 2);
-    c.Tick();
+    Look(c);
     EXPECT_EQ(Count("[2026-01-02 03:04:05] 微端服务器已停止.."), 1u);
     EXPECT_EQ(view.panels[kPanelPort], "----");
     EXPECT_EQ(view.panels[kPanelLoaded], "0");
@@ -147,7 +154,7 @@ TEST_F(ControllerTest, LoadWhileServingStopsReloadsAndServesTheNewStore)
     EXPECT_EQ(service.opens, 1);
 
     loader.FinishLoad(20);
-    RunUntil(c, now + 200);
+    RunUntil(c, now + TServerController::kRefreshMs);
     EXPECT_TRUE(c.Running());
     EXPECT_EQ(service.opens, 2);
     EXPECT_NE(service.store, first);
@@ -159,12 +166,12 @@ TEST_F(ControllerTest, StopTwiceLogsOnceAndUnloadEmptiesTheStore)
     TServerController c(Deps(), view);
     c.Start();
     loader.FinishLoad(10);
-    RunUntil(c, now + 100);
+    RunUntil(c, now + TServerController::kRefreshMs);
     ASSERT_TRUE(c.Running());
 
     c.StopCommand();
     c.StopCommand();
-    c.Tick();
+    Look(c);
     EXPECT_EQ(Count("[2026-01-02 03:04:05] 微端服务器已停止.."), 1u);
     EXPECT_EQ(service.stops, 1);
     EXPECT_EQ(blockSaves, 1);
@@ -174,7 +181,7 @@ TEST_F(ControllerTest, StopTwiceLogsOnceAndUnloadEmptiesTheStore)
     EXPECT_FALSE(c.Running());
 
     c.UnloadCommand();
-    c.Tick();
+    Look(c);
     EXPECT_EQ(loader.clears, 1);
     EXPECT_EQ(Count("[2026-01-02 03:04:05] 卸载资源完毕.."), 1u);
     EXPECT_EQ(view.panels[kPanelLabel], "微端服务器停止，卸载资源完毕....");
@@ -192,7 +199,7 @@ TEST_F(ControllerTest, NoPortBoundLeavesTheServiceStoppedAndThePanelSaysSo)
     TServerController c(Deps(), view);
     c.Start();
     loader.FinishLoad(10);
-    RunUntil(c, now + 100);
+    RunUntil(c, now + TServerController::kRefreshMs);
     EXPECT_EQ(service.opens, 1);
     EXPECT_FALSE(c.Running());
     EXPECT_EQ(view.panels[kPanelPort], "----");
@@ -208,17 +215,17 @@ TEST_F(ControllerTest, MoreThan2000MemoLinesClearTheMemo)
 {
     TServerController c(Deps(), view);
     c.Start();
-    c.Tick();
+    Look(c);
     c.ClearMemo();
     for (int i = 0; i < 2000; ++i)
         c.Log().AddMainLog("line");
-    c.Tick();
+    Look(c);
     EXPECT_EQ(view.memo.size(), 2000u);
     EXPECT_EQ(c.MemoLineCount(), 2000);
 
     c.Log().AddMainLog("line 2001");
     int clears = view.clears;
-    c.Tick();
+    Look(c);
     EXPECT_EQ(view.clears, clears + 1);
     EXPECT_TRUE(view.memo.empty());
     EXPECT_EQ(c.MemoLineCount(), 0);
@@ -227,7 +234,7 @@ TEST_F(ControllerTest, MoreThan2000MemoLinesClearTheMemo)
     for (int i = 0; i < 1000; ++i)
         c.Log().AddMainLog("a\r\nb");
     c.Log().AddMainLog("x");
-    c.Tick();
+    Look(c);
     EXPECT_TRUE(view.memo.empty());
 }
 
@@ -238,7 +245,7 @@ TEST_F(ControllerTest, ShutdownFreesTheServiceBeforeTheLoader)
         c.Start();
         c.Shutdown();
         EXPECT_EQ(order, (std::vector<std::string> {"service", "loader"}));
-        c.Tick(); // harmless afterwards
+        Look(c); // harmless afterwards
         c.StopCommand();
     }
     EXPECT_EQ(order.size(), 2u);
@@ -304,13 +311,14 @@ TEST(ControllerWithLoader, ListFilesAreLoadedAndTheStoreReachesTheService)
     deps.ReadLists = ReadResourceLists;
     deps.MakeService = [&](const TServerConfig&, TMainLog&) { return std::make_unique<FakeService>(service, nullptr); };
     deps.MakeLoader = MakeGameLibLoader;
+    deps.TickMs = [t = uint64_t(0)]() mutable { return t += TServerController::kSecondMs; }; // always due
     TServerController c(deps, view);
     c.Start();
     ASSERT_EQ(c.Lists().Jpk.size(), 1u);
     ASSERT_EQ(c.Lists().Map.size(), 1u);
     for (int i = 0; i < 3000 && !c.Running(); ++i) { // up to 30 s: a loaded machine with sanitizers
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        c.Tick();
+        c.Update();
     }
     ASSERT_TRUE(c.Running());
     ASSERT_TRUE(service.store);

@@ -46,13 +46,14 @@ std::vector<std::string> StartUpLog(const fs::path& dir, bool portsTaken)
     deps.MakeService = [&](const TServerConfig&, TMainLog&) { return std::make_unique<FakeService>(service, nullptr); };
     deps.MakeLoader = MakeGameLibLoader;
     deps.NoPortBound = [&] { noPort = true; };
+    deps.TickMs = [t = uint64_t(0)]() mutable { return t += TServerController::kSecondMs; }; // always due
     TServerController c(deps, view);
     c.Start();
     for (int i = 0; i < 2000 && service.opens == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        c.Tick();
+        c.Update();
     }
-    c.Tick();
+    c.Update();
     EXPECT_EQ(service.opens, 1);
     EXPECT_EQ(noPort, portsTaken);
     return view.memo;

@@ -35,11 +35,13 @@ std::string Text(const QLineEdit* edit)
 
 } // namespace
 
-TfrmGUIConfig::TfrmGUIConfig(TDesignerApp& app, TDesignerSettings& settings, std::filesystem::path programFolder,
-                             std::filesystem::path configFolder, TDesignerPrompter prompter, QWidget* parent)
+TfrmGUIConfig::TfrmGUIConfig(TDesignerApp& app, TMainForm& designer, TDesignerSettings& settings,
+                             std::filesystem::path programFolder, std::filesystem::path configFolder,
+                             TDesignerPrompter prompter, QWidget* parent)
     : QWidget(parent),
       settings_(settings),
       app_(app),
+      designer_(designer),
       programFolder_(std::move(programFolder)),
       configFolder_(std::move(configFolder)),
       prompter_(std::move(prompter))
@@ -131,11 +133,7 @@ TfrmGUIConfig::TfrmGUIConfig(TDesignerApp& app, TDesignerSettings& settings, std
     Panel1->setGeometry(rect());
 }
 
-TfrmGUIConfig::~TfrmGUIConfig()
-{
-    controller_.reset();
-    designer_.reset();
-}
+TfrmGUIConfig::~TfrmGUIConfig() = default;
 
 void TfrmGUIConfig::showEvent(QShowEvent* event)
 {
@@ -182,23 +180,24 @@ void TfrmGUIConfig::Info(const std::string& text, const std::string& caption)
 void TfrmGUIConfig::Timer1Timer()
 {
     Timer1->stop();
-    if (designer_)
+    if (controller_)
         return;
     try {
-        designer_ = std::make_unique<TMainForm>(app_, prompter_);
         controller_ = std::make_unique<TGuiConfigController>(settings_, app_.Manager(), programFolder_);
         for (const std::string& caption : ClientVersionCaptions())
             cbbClientVersion->addItem(Qs(caption));
         cbbClientVersion->setCurrentIndex(kStartVersion);
         // The version's layout: loaded, or built from the defaults and written as a new file.
         const std::string message = controller_->ChooseVersion(cbbClientVersion->currentIndex());
-        designer_->RebuildTree();
+        designer_.RebuildTree();
         if (!message.empty())
             Info(message, "信息提示");
     } catch (const std::exception& e) {
         HandleApplicationException(std::string("Start ") + e.what());
     }
     Panel1->hide();
+    if (LayoutReady)
+        LayoutReady();
 }
 
 void TfrmGUIConfig::btnGuiEditClick()
@@ -216,8 +215,8 @@ void TfrmGUIConfig::btnGuiEditClick()
             return;
         }
         step = 3;
-        designer_->setWindowTitle(Qs(controller_->DesignerCaption()));
-        ShowDesigner(*designer_);
+        designer_.setWindowTitle(Qs(controller_->DesignerCaption()));
+        ShowDesigner(designer_);
     } catch (const std::exception& e) {
         if (prompter_.Error)
             prompter_.Error(std::to_string(step) + " " + e.what(), "Open Fail");
@@ -232,7 +231,7 @@ void TfrmGUIConfig::btnSaveGuiClick()
 
 void TfrmGUIConfig::closeEvent(QCloseEvent* event)
 {
-    if (controller_ && designer_ && designer_->Manager().Modified() && prompter_.AskSave) {
+    if (controller_ && app_.Manager().Modified() && prompter_.AskSave) {
         switch (prompter_.AskSave("客户端GUI界面已修改，是否保存到界面文件？", "保存GUI界面")) {
         case TSaveChoice::Cancel: event->ignore(); return;
         case TSaveChoice::Discard: break;
@@ -248,8 +247,7 @@ void TfrmGUIConfig::closeEvent(QCloseEvent* event)
         }
         }
     }
-    if (designer_)
-        designer_->close();
+    designer_.close();
     QWidget::closeEvent(event);
 }
 
@@ -271,8 +269,7 @@ void TfrmGUIConfig::btnRecoverGuiClick()
     // A reset that could not be written says so; a written one shows nothing.
     if (!r.ok && !r.message.empty())
         Info(r.message, r.caption);
-    if (designer_)
-        designer_->DrawFrameNow();
+    designer_.DrawFrameNow();
 }
 
 void TfrmGUIConfig::edtGUIPasswordButtonClick()

@@ -1,8 +1,8 @@
 #pragma once
 // The settings window, the program's main window: client and resources folders, the six UI
 // packages with their passwords, the layout pass phrase, and the layout file actions. One second
-// after it is shown it creates the designer window and loads (or writes) the layout of the client
-// version. A view over TGuiConfigController.
+// after it is shown it loads (or writes) the layout of the client version; "打开GUI主界面" then shows
+// the designer window that its owner built and handed to it. A view over TGuiConfigController.
 #include "designer/editor/designer_settings.h"
 #include "designer/editor/gui_config_controller.h"
 #include "designer/editor/ui/designer_prompter.h"
@@ -29,13 +29,16 @@ class TfrmGUIConfig : public QWidget {
     Q_OBJECT
 
 public:
-    // `settings` are read already (command line, GUI_Config.ini); `app`, built over them, outlives
-    // the window. `programFolder` holds NewUI; `configFolder` GUI_Config.ini.
-    TfrmGUIConfig(TDesignerApp& app, TDesignerSettings& settings, std::filesystem::path programFolder,
-                  std::filesystem::path configFolder, TDesignerPrompter prompter, QWidget* parent = nullptr);
+    // `settings` are read already (command line, GUI_Config.ini); `app`, built over them, and
+    // `designer`, its window (hidden), outlive this window. `programFolder` holds NewUI;
+    // `configFolder` GUI_Config.ini.
+    TfrmGUIConfig(TDesignerApp& app, TMainForm& designer, TDesignerSettings& settings,
+                  std::filesystem::path programFolder, std::filesystem::path configFolder, TDesignerPrompter prompter,
+                  QWidget* parent = nullptr);
     ~TfrmGUIConfig() override;
 
-    // The one-shot start-up step (the timer runs it one second after the window is shown).
+    // The one-shot start-up step (the timer runs it one second after the window is shown): the
+    // client version's layout, then LayoutReady.
     void Timer1Timer();
     void btnGuiEditClick();
     void btnSaveGuiClick();
@@ -43,10 +46,12 @@ public:
     void btnRecoverGuiClick();
     void edtGUIPasswordButtonClick();
 
-    TMainForm* Designer() const { return designer_.get(); }
+    TMainForm& Designer() const { return designer_; }
     TGuiConfigController* Controller() const { return controller_.get(); }
     // How the designer window is shown; tests put their own in so nothing waits.
     std::function<void(TMainForm&)> ShowDesigner;
+    // Called once the start-up step has the layout (loaded or written anew, or failed).
+    std::function<void()> LayoutReady;
 
     QLineEdit* edtVelDir = nullptr;
     QPushButton* btnVelDir = nullptr;
@@ -77,10 +82,10 @@ private:
 
     TDesignerSettings& settings_;
     TDesignerApp& app_;
+    TMainForm& designer_;
     std::filesystem::path programFolder_;
     std::filesystem::path configFolder_;
     TDesignerPrompter prompter_;
-    std::unique_ptr<TMainForm> designer_;
     std::unique_ptr<TGuiConfigController> controller_;
     bool shown_ = false;
 };

@@ -23,8 +23,11 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -53,8 +56,8 @@ protected:
     }
     void Tick(TMainForm& form)
     {
-        now += 100;
-        form.Controller().Tick();
+        now += TServerController::kRefreshMs;
+        form.Controller().Update();
     }
     QString Memo(TMainForm& form) { return form.MemoLog->toPlainText(); }
 
@@ -73,7 +76,6 @@ TEST_F(MainFormTest, MenuCommandsDriveTheService)
     EXPECT_EQ(form.windowTitle(), Q("583微端服务 (Resources)"));
     EXPECT_EQ(form.Panels[kPanelPort]->text(), Q("[-]"));
     EXPECT_EQ(form.Panels[kPanelLoaded]->text(), Q("启动中"));
-    EXPECT_TRUE(form.Timer1->isActive());
     Tick(form);
     EXPECT_TRUE(Memo(form).contains(Q("程序名称:微端服务(IIS+HTTP)")));
 
@@ -250,6 +252,86 @@ TEST_F(MainFormTest, SecurityWindowCommandWithAScriptedInput)
     EXPECT_TRUE(filter.IsBlockedIP("10.1.2.3"));
     EXPECT_TRUE(filter.IsBlockedIP("5.5.5.5"));
     EXPECT_NE(common::ReadWholeFile(dir / "BlockIPAreaList.txt")->find("5.5.5.1-5.5.5.9"), std::string::npos);
+}
+
+// Counts the timer events that reach a window or any object inside it.
+class TimerEventCounter : public QObject {
+public:
+    explicit TimerEventCounter(QObject* window) : window_(window) { qApp->installEventFilter(this); }
+    ~TimerEventCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            for (QObject* o = watched; o; o = o->parent())
+                if (o == window_) {
+                    ++count;
+                    break;
+                }
+        return false;
+    }
+
+private:
+    QObject* window_;
+};
+
+// On the real clock and the real event loop: the window is told of a finished load, a log line and
+// a counter change made on other threads, and once nothing changes it arms no timer and gets no
+// timer events.
+TEST_F(MainFormTest, AnIdleWindowArmsNoTimerAndIsToldOfChanges)
+{
+    TServerDeps d = Deps();
+    d.TickMs = nullptr; // the real clock
+    d.MakeLoader = [this](TGameLib::TOptions o) {
+        loader.options = std::move(o);
+        return std::make_unique<FakeLoader>(loader, nullptr);
+    };
+    TMainForm form(std::move(d), nullptr, prompter);
+    form.show();
+    form.Start();
+    const auto timerArmed = [&form] {
+        const QList<QTimer*> timers = form.findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); });
+    };
+    const auto idleFor = [&](int ms) {
+        TimerEventCounter events(&form);
+        QTest::qWait(ms);
+        return events.count == 0 && !timerArmed();
+    };
+    constexpr int kWaitMs = 10000; // an upper bound only: a loaded machine may be slow
+
+    // The load ends on the loader's thread; its label starts the service, the counters replace it.
+    std::thread([this] {
+        loader.FinishLoad(100);
+        loader.options.LabelShown();
+    }).join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.running; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Panels[kPanelLabel]->text() == Q("发出: 0 B/0 B"); }, kWaitMs));
+    EXPECT_EQ(form.Panels[kPanelRequests]->text(), Q("请求: 0"));
+    ASSERT_TRUE(service.countersChanged);
+
+    // Serving, but nothing happens: longer than a counter second, without a timer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timerArmed(); }, kWaitMs));
+    EXPECT_TRUE(idleFor(1500));
+
+    // A log line written on another thread.
+    std::thread([&form] { form.Controller().Log().AddMainLog("来自请求线程"); }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Memo(form).contains(Q("来自请求线程")); }, kWaitMs));
+
+    // Requests on request threads: the counters follow; the next second reads 0 sent, then idle.
+    service.requests = 3;
+    service.second = 2048;
+    service.total = 2048;
+    std::thread([this] {
+        for (int i = 0; i < 1000; ++i)
+            service.countersChanged();
+    }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Panels[kPanelRequests]->text() == Q("请求: 3"); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.Panels[kPanelLabel]->text() == Q("发出: 0 B/2.00 KB") && !timerArmed(); }, kWaitMs));
+    EXPECT_TRUE(idleFor(1500));
 }
 
 TEST(FileRulesDlg, GridIsReadOnlyWithMaskedPasswordsAndMarkedFailures)

@@ -256,8 +256,11 @@ TEST_F(DesignerWindowsTest, WindowFitsTheScreenDrawsWhileShownAndEditsOnlyWhatLa
 TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)
 {
     TDesignerApp app(settings, passwords, registry);
-    TfrmGUIConfig form(app, settings, dir, dir, prompter);
+    TMainForm designer(app, prompter);
+    TfrmGUIConfig form(app, designer, settings, dir, dir, prompter);
     TMainForm* opened = nullptr;
+    int ready = 0;
+    form.LayoutReady = [&] { ++ready; };
     form.ShowDesigner = [&](TMainForm& designer) { opened = &designer; };
 
     // Before the start-up step there is no layout to open.
@@ -266,17 +269,17 @@ TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)
     EXPECT_EQ(messages.back(), "GUI界面文件读取失败，可能因为文件损坏或密码错误！");
 
     form.Timer1Timer();
+    EXPECT_EQ(ready, 1);
     EXPECT_TRUE(fs::exists(dir / "NewUI" / "周年新界面.JUI"));
     EXPECT_EQ(form.cbbClientVersion->currentText(), QString::fromUtf8("周年新界面"));
     EXPECT_FALSE(form.cbbClientVersion->isEnabled());
     EXPECT_TRUE(form.Panel1->isHidden());
-    ASSERT_NE(form.Designer(), nullptr);
     // The ten grouping windows and the test window.
-    EXPECT_EQ(form.Designer()->TreeView->topLevelItemCount(), 11);
+    EXPECT_EQ(designer.TreeView->topLevelItemCount(), 11);
 
     form.btnGuiEditClick();
-    EXPECT_EQ(opened, form.Designer());
-    EXPECT_TRUE(form.Designer()->windowTitle().startsWith(QString::fromUtf8("583V2 客户端界面编辑器 ")));
+    EXPECT_EQ(opened, &designer);
+    EXPECT_TRUE(designer.windowTitle().startsWith(QString::fromUtf8("583V2 客户端界面编辑器 ")));
 
     // A repeated package name stops the save before anything is written.
     form.edtUI[0]->setText("A.jpk");
@@ -308,11 +311,11 @@ TEST_F(DesignerWindowsTest, ClosingWithUnsavedEditsAsksToSave)
         return a;
     };
     TDesignerApp app(settings, passwords, registry);
-    TfrmGUIConfig form(app, settings, dir, dir, prompter);
+    TMainForm designerWindow(app, prompter);
+    TfrmGUIConfig form(app, designerWindow, settings, dir, dir, prompter);
     form.ShowDesigner = [](TMainForm&) {};
     form.show();
     form.Timer1Timer();
-    ASSERT_NE(form.Designer(), nullptr);
     const fs::path file = dir / "NewUI" / "周年新界面.JUI";
     const auto savedLeft = [&] {
         for (const TLayoutRecord& r : ReadLayoutFile(file, common::Utf8ToGbk(settings.GUIPassword)).records)
@@ -327,7 +330,7 @@ TEST_F(DesignerWindowsTest, ClosingWithUnsavedEditsAsksToSave)
     EXPECT_EQ(asked, 0);
     form.show();
 
-    TMainForm& designer = *form.Designer();
+    TMainForm& designer = form.Designer();
     TDControl* win = designer.Manager().Screen("TWindowScreen")->Control("DTestWin");
     designer.SelectNode(designer.Manager().Tree().FindByControl(win));
     ASSERT_TRUE(designer.ComponentInspector->EditValue("GUI0100.ALeft", "250"));
@@ -348,10 +351,11 @@ protected:
     {
         registry.Add({"TEditScreen", "", test::TableScreen(EditRows)});
         app = std::make_unique<TDesignerApp>(settings, passwords, registry);
-        config = std::make_unique<TfrmGUIConfig>(*app, settings, dir, dir, prompter);
+        designer = std::make_unique<TMainForm>(*app, prompter);
+        config = std::make_unique<TfrmGUIConfig>(*app, *designer, settings, dir, dir, prompter);
         config->ShowDesigner = [](TMainForm&) {};
         config->Timer1Timer();
-        TMainForm& form = *config->Designer();
+        TMainForm& form = config->Designer();
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();
@@ -414,6 +418,7 @@ protected:
     }
 
     std::unique_ptr<TDesignerApp> app;
+    std::unique_ptr<TMainForm> designer;
     std::unique_ptr<TfrmGUIConfig> config;
 };
 

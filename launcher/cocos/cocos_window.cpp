@@ -137,7 +137,7 @@ TCocosWindow::TCocosWindow(TCocosWindowDeps deps) : deps_(std::move(deps)) {}
 
 std::filesystem::path TCocosWindow::ProgramFile(std::string_view name) const
 {
-    return deps_.State.WorkDir() / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    return deps_.State.ProgramDir() / std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
 void TCocosWindow::Show(std::string_view text) const
@@ -154,11 +154,11 @@ void TCocosWindow::Message(std::string_view text) const
 
 void TCocosWindow::Start()
 {
-    MakerState& state = deps_.State;
+    TMakerState& state = deps_.State;
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     if (auto problem = LoadConfig(state))
         Message(*problem);
-    if (auto problem = LauncherIconProblem(std::filesystem::path(state.Settings.ProgramDir())))
+    if (auto problem = LauncherIconProblem(state.ProgramDir()))
         Message(*problem);
 
     TakeOptFile();
@@ -292,7 +292,7 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
         Message(*problem);
         return false;
     }
-    MakerState& state = deps_.State;
+    TMakerState& state = deps_.State;
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     const std::string oldSkin = state.Settings.SkinFileName();
     const std::string oldUpdateUrl = state.Settings.UpdateBaseUrl();

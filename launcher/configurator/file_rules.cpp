@@ -31,7 +31,7 @@ std::string WithoutTrailingSeparators(std::string_view folder)
 
 } // namespace
 
-TFileRules::TFileRules(MakerState& state) : state_(state) {}
+TFileRules::TFileRules(TMakerState& state) : state_(state) {}
 
 void TFileRules::Open(const TAskYesNo& ask)
 {

@@ -13,16 +13,8 @@ namespace launchsmith {
 
 inline constexpr std::string_view kDefaultSkinFileName = "Default.JSkin";
 
-class MakerSettings {
+class TMakerSettings {
 public:
-    // The program's folder with a trailing separator, its path and file name; set at start-up.
-    const std::string& ProgramDir() const { return programDir_; }
-    void SetProgramDir(std::string dir) { programDir_ = std::move(dir); }
-    const std::string& ExePath() const { return exePath_; }
-    void SetExePath(std::string path) { exePath_ = std::move(path); }
-    const std::string& ExeName() const { return exeName_; }
-    void SetExeName(std::string name) { exeName_ = std::move(name); }
-
     // Config.ini [Setup].
     const std::string& SkinFileName() const { return skinFileName_; }
     void SetSkinFileName(std::string name) { skinFileName_ = std::move(name); }
@@ -60,9 +52,6 @@ public:
     const std::string& DefaultPackagePassword() const { return defaultPackagePassword_; }
 
 private:
-    std::string programDir_;
-    std::string exePath_;
-    std::string exeName_;
     std::string skinFileName_ {kDefaultSkinFileName};
     std::string clientBaseDir_;
     std::string envirDir_;

@@ -78,20 +78,20 @@ std::optional<std::string> ConfigProblem(const std::filesystem::path& file, cons
 
 } // namespace
 
-std::string DefaultClientBaseDir(const MakerState& state)
+std::string DefaultClientBaseDir(const TMakerState& state)
 {
     const char* home = std::getenv("HOME");
     if (home && *home)
         return std::filesystem::path(home).lexically_normal().string();
-    return state.WorkDir().string();
+    return state.ProgramDir().string();
 }
 
-std::string DefaultEnvirDataDir(const MakerState& state)
+std::string DefaultEnvirDataDir(const TMakerState& state)
 {
-    return state.WorkDir().string();
+    return state.ProgramDir().string();
 }
 
-std::string DefaultEnvirDir(const MakerState& state)
+std::string DefaultEnvirDir(const TMakerState& state)
 {
     std::filesystem::path data = std::filesystem::path(DefaultEnvirDataDir(state)).lexically_normal();
     if (!data.has_filename())
@@ -101,10 +101,10 @@ std::string DefaultEnvirDir(const MakerState& state)
     return data.string();
 }
 
-std::optional<std::string> LoadConfig(MakerState& state)
+std::optional<std::string> LoadConfig(TMakerState& state)
 {
     common::IniFile ini;
-    const std::filesystem::path file = state.WorkDir() / kConfigFileName;
+    const std::filesystem::path file = state.ProgramDir() / kConfigFileName;
     std::string error;
     const bool loaded = ini.Load(file, &error); // an unreadable file reads as a missing one
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
@@ -113,8 +113,8 @@ std::optional<std::string> LoadConfig(MakerState& state)
     auto integer = [&](std::string_view key, std::int32_t def) { return ini.ReadInteger(kSetup, key, def); };
     auto flag = [&](std::string_view key, bool def) { return ini.ReadBool(kSetup, key, def); };
 
-    MakerSettings& settings = state.Settings;
-    LauncherInputs& inputs = state.Inputs;
+    TMakerSettings& settings = state.Settings;
+    TLauncherInputs& inputs = state.Inputs;
     settings.SetSkinFileName(text("JSkin", settings.SkinFileName()));
     for (int i = 0; i < static_cast<int>(kCheckedCount); ++i) {
         const auto index = static_cast<std::size_t>(i);
@@ -168,14 +168,14 @@ std::optional<std::string> LoadConfig(MakerState& state)
     return ConfigProblem(file, ini, loaded, error);
 }
 
-bool SaveConfig(const MakerState& state, std::string* error)
+bool SaveConfig(const TMakerState& state, std::string* error)
 {
-    const std::filesystem::path path = state.WorkDir() / kConfigFileName;
+    const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
     common::IniFile ini;
     // Keep what the file holds besides our keys; never replace a file that could not be read.
     if (!ini.Load(path, error))
         return false;
-    const MakerSettings& settings = state.Settings;
+    const TMakerSettings& settings = state.Settings;
     const TLauncherConfigRec& rec = state.Inputs.Record();
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view v) { ini.WriteString(kSetup, key, v); };
@@ -224,11 +224,11 @@ bool SaveConfig(const MakerState& state, std::string* error)
     return ini.Save(path, common::FileAccess::Private, error);
 }
 
-void LoadUiForgeConfig(MakerState& state)
+void LoadUiForgeConfig(TMakerState& state)
 {
     common::IniFile ini;
-    ini.Load(state.WorkDir() / kUiForgeConfigFileName);
-    MakerSettings& settings = state.Settings;
+    ini.Load(state.ProgramDir() / kUiForgeConfigFileName);
+    TMakerSettings& settings = state.Settings;
     settings.SetImageLibraryDir(ini.ReadString(kSetup, "ImageLibrary", settings.ImageLibraryDir()));
     settings.SetGuiResourcesDir(ini.ReadString(kSetup, "ResourcesDir", settings.GuiResourcesDir()));
     settings.SetGuiPassword(ini.ReadString(kSetup, "GUIPassword", settings.GuiPassword()));

@@ -115,7 +115,7 @@ bool IsIconFile(std::string_view bytes)
     return true;
 }
 
-void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt)
+void SdkSetupFromOpt(TMakerState& state, const common::TOptInfoRec& opt)
 {
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     using R = TLauncherConfigRec;
@@ -192,7 +192,7 @@ std::vector<std::string> DroppedFileMd5Lines(const fs::path& file)
     return {common::GbkToUtf8(gbk), "MD5:" + md5, std::string(kMd5Separator)};
 }
 
-TNewPCModel::TNewPCModel(MakerState& state, TNewPCHooks hooks) : state_(state), hooks_(std::move(hooks))
+TNewPCModel::TNewPCModel(TMakerState& state, TNewPCHooks hooks) : state_(state), hooks_(std::move(hooks))
 {
     Md5Memo.emplace_back(kMd5MemoHint);
     Editor.Inform = [this](std::string_view text) { Inform(text); };
@@ -226,10 +226,7 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     std::error_code ec;
     programDir_ = programDir;
     // Where the program lives: its folder, path and name, and the working folder.
-    state_.Settings.SetProgramDir((programDir / "").string());
-    state_.Settings.SetExePath(exePath.string());
-    state_.Settings.SetExeName(exePath.filename().string());
-    state_.SetWorkDir(programDir);
+    state_.SetProgramDir(programDir);
 
     // Write the icon and the default skin when missing; the configuration is not read yet, so the
     // skin name is still the default one.

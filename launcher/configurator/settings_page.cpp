@@ -51,7 +51,7 @@ std::string NormalisedFileName(std::string_view text, std::string_view extension
     return name + std::string(extension);
 }
 
-TSettingsPage ShowSettings(const MakerState& state)
+TSettingsPage ShowSettings(const TMakerState& state)
 {
     const TLauncherConfigRec& rec = state.Inputs.Record();
     TSettingsPage p;
@@ -171,7 +171,7 @@ std::optional<std::string_view> UpdateUrlProblem(std::string_view url)
     return kMsgUpdateUrlNotHttp;
 }
 
-void StoreSettings(MakerState& state, const TSettingsPage& p)
+void StoreSettings(TMakerState& state, const TSettingsPage& p)
 {
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     state.Settings.SetSkinFileName(NormalisedFileName(p.LoginJSkin, ".JSkin"));
@@ -228,10 +228,10 @@ std::optional<std::int64_t> ParseStartDate(std::string_view text)
     return static_cast<std::int64_t>(t);
 }
 
-TPlainSetup LoadPlainSetup(const MakerState& state)
+TPlainSetup LoadPlainSetup(const TMakerState& state)
 {
     common::IniFile ini;
-    ini.Load(state.WorkDir() / kConfigFileName);
+    ini.Load(state.ProgramDir() / kConfigFileName);
     TPlainSetup s;
     s.GameName = ini.ReadString(kPlainSection, "GameName", "");
     s.HomeHost = ini.ReadString(kPlainSection, "HomeHost", "");
@@ -271,7 +271,7 @@ std::optional<std::string> CheckPlainSetup(const TPlainSetup& s)
     return std::nullopt;
 }
 
-void ApplyPlainSetup(MakerState& state, TPlainSetup& s)
+void ApplyPlainSetup(TMakerState& state, TPlainSetup& s)
 {
     if (s.ListKey.empty())
         s.ListKeyCipher.clear();
@@ -292,9 +292,9 @@ void ApplyPlainSetup(MakerState& state, TPlainSetup& s)
         state.Lists.SetListFileName(name);
 }
 
-bool SavePlainSetup(const MakerState& state, const TPlainSetup& s, std::string* error)
+bool SavePlainSetup(const TMakerState& state, const TPlainSetup& s, std::string* error)
 {
-    const std::filesystem::path path = state.WorkDir() / kConfigFileName;
+    const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
     common::IniFile ini;
     if (!ini.Load(path, error))
         return false;

@@ -11,7 +11,7 @@ namespace launchsmith {
 
 class TClientFiles {
 public:
-    explicit TClientFiles(MakerState& state) : state_(state) {}
+    explicit TClientFiles(TMakerState& state) : state_(state) {}
 
     // Start folder of the file dialog: the Envir folder.
     const std::string& InitialFolder() const { return state_.Settings.EnvirDir(); }
@@ -22,7 +22,7 @@ public:
     bool FilePicked(const std::optional<std::string>& file, std::string* error = nullptr);
 
 private:
-    MakerState& state_;
+    TMakerState& state_;
 };
 
 } // namespace launchsmith

@@ -61,11 +61,11 @@ TEST(FileRules, ResourceFolderIsCountedFromTheChosenClientFolder)
 struct ClientTree {
     fs::path root = fixtures::FreshTempDir("file-rules");
     fs::path client = root / "热血客户端";
-    MakerState state;
+    TMakerState state;
 
     ClientTree()
     {
-        state.SetWorkDir(root / "work");
+        state.SetProgramDir(root / "work");
         fs::create_directories(root / "work");
         fixtures::JpkPackage good;
         good.Password = "Kq3Zt.QWX";
@@ -211,8 +211,8 @@ TEST(FileRules, SaveWritesTheFourListsAndTheClientFolder)
     EXPECT_EQ(loaded.WzlFileList, (std::vector<std::string> {"a.wzl"}));
     EXPECT_TRUE(loaded.MapFileList.empty());
     EXPECT_EQ(loaded.WavFileList, (std::vector<std::string> {"b.wav", "c.lst"}));
-    MakerState reread;
-    reread.SetWorkDir(t.root / "work");
+    TMakerState reread;
+    reread.SetProgramDir(t.root / "work");
     LoadConfig(reread);
     EXPECT_EQ(reread.Settings.ClientBaseDir(), t.client.string());
 }

@@ -56,9 +56,9 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
 
     const THttpGetOptions plain;
     THttpGetOptions capped;
-    capped.nMaxBodyBytes = 10;
+    capped.MaxBodyBytes = 10;
     THttpGetOptions needLength;
-    needLength.boRequireContentLength = true;
+    needLength.RequireContentLength = true;
     THttpGetOptions impatient;
     impatient.Timeouts.nLowSpeedSeconds = 1;
     struct Case {
@@ -80,8 +80,8 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
         SCOPED_TRACE(c.url);
         std::string body = "kept";
         const THttpGetResult got = HttpGet(c.url, body, c.options);
-        EXPECT_FALSE(got.boOk);
-        EXPECT_EQ(got.sError, c.error);
+        EXPECT_FALSE(got.Ok);
+        EXPECT_EQ(got.Error, c.error);
         EXPECT_EQ(body, "kept");
     }
 }

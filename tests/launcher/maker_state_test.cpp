@@ -26,9 +26,9 @@ std::string Bytes(const std::array<std::uint8_t, 4>& a)
 
 } // namespace
 
-TEST(MakerState, InitialStateAndSkinPropertyNames)
+TEST(TMakerState, InitialStateAndSkinPropertyNames)
 {
-    MakerState s;
+    TMakerState s;
     EXPECT_EQ(s.Inputs.Record().ToBytes(), std::string(1136, '\0'));
     EXPECT_EQ(s.Settings.SkinFileName(), "Default.JSkin");
     EXPECT_EQ(s.Settings.GuiResourcesDir(), "Resources");
@@ -45,11 +45,11 @@ TEST(MakerState, InitialStateAndSkinPropertyNames)
     EXPECT_EQ(kExportFiles[2].sFileName, "DZItemDescList.txt");
 }
 
-TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
+TEST(TMakerState, WithoutConfigIniEveryKeyTakesItsDefault)
 {
     fs::path d = fixtures::FreshTempDir("maker-defaults");
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     EXPECT_EQ(LoadConfig(s), std::nullopt); // a missing file is no problem
     const TLauncherConfigRec& rec = s.Inputs.Record();
     EXPECT_EQ(Bytes(rec.Checked), std::string("\xE7\xFF\x62\x51\xFC\x1E\x50\x00", 8));
@@ -87,7 +87,7 @@ TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
     fs::remove_all(d);
 }
 
-TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
+TEST(TMakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
 {
     fs::path d = fixtures::FreshTempDir("maker-values");
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini",
@@ -101,8 +101,8 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
                                        "ClientMaxCount=0x1FF\r\n"
                                        "ScreenMode=abc\r\n"
                                        "BaseDir=\r\n"));
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadConfig(s);
     const TLauncherConfigRec& rec = s.Inputs.Record();
     EXPECT_EQ(rec.sGameUIPack, "ABCDEFGHIJKLMNOPQRST");
@@ -128,13 +128,13 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
 
 // The digests pinned for downloaded programs are read from [Setup] and never written: a save keeps
 // the operator's lines as they were and adds none where there were none.
-TEST(MakerState, PinnedDigestsAreReadAndNeverWritten)
+TEST(TMakerState, PinnedDigestsAreReadAndNeverWritten)
 {
     fs::path d = fixtures::FreshTempDir("maker-pinned");
     const std::string lines = "UiForgeSha256=AB12, cd34\r\nBuildLoginSha256=ef56\r\nBuildClientSha256=\r\n";
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", "[Setup]\r\n" + lines));
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadConfig(s);
     EXPECT_EQ(s.Settings.PinnedDesignerSha256(), "AB12, cd34");
     EXPECT_EQ(s.Settings.PinnedTemplateSha256(), "ef56");
@@ -148,13 +148,13 @@ TEST(MakerState, PinnedDigestsAreReadAndNeverWritten)
     fs::remove_all(d);
 }
 
-TEST(MakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
+TEST(TMakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
 {
     fs::path d = fixtures::FreshTempDir("maker-bad-config");
     const std::string garbled = "[Setup]\r\nJSkin=Mine.JSkin\r\n\x01\x02garbage\r\n; note\r\nno equals sign\r\n";
     fixtures::WriteBytes(d / "Config.ini", garbled);
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     const std::optional<std::string> problem = LoadConfig(s);
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find((d / "Config.ini").string()), std::string::npos) << *problem;
@@ -166,16 +166,16 @@ TEST(MakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
     EXPECT_EQ(*common::ReadWholeFile(d / "Config.ini.bad"), garbled);
 
     // A clean file says nothing.
-    MakerState again;
-    again.SetWorkDir(d);
+    TMakerState again;
+    again.SetProgramDir(d);
     fs::remove(d / "Config.ini");
     ASSERT_TRUE(SaveConfig(s));
     EXPECT_EQ(LoadConfig(again), std::nullopt);
 }
 
-TEST(MakerState, SetCheckedBitCopiesOneOption)
+TEST(TMakerState, SetCheckedBitCopiesOneOption)
 {
-    MakerState s;
+    TMakerState s;
     s.Inputs.MutableRecord().Checked[1] = 0xFF;
     s.Inputs.SetCheckedValue(9, 0);
     s.Inputs.SetCheckedBit(9);
@@ -200,13 +200,13 @@ TEST(MakerState, SetCheckedBitCopiesOneOption)
     EXPECT_EQ(s.Inputs.ExtraCheckedValues(), extraValues);
 }
 
-TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
+TEST(TMakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
 {
     fs::path d = fixtures::FreshTempDir("maker-save");
     ASSERT_TRUE(common::SaveFileAtomic(
         d / "Config.ini", "; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=1\r\n[Other]\r\nA=1\r\n"));
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadConfig(s);
     s.Settings.SetSkinFileName("我的.JSkin");
     s.Inputs.SetCheckedValue(3, 1);
@@ -247,8 +247,8 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     ASSERT_EQ(stat((d / "Config.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    MakerState t;
-    t.SetWorkDir(d);
+    TMakerState t;
+    t.SetProgramDir(d);
     LoadConfig(t);
     EXPECT_EQ(t.Settings.SkinFileName(), s.Settings.SkinFileName());
     EXPECT_EQ(t.Inputs.CheckedValues(), s.Inputs.CheckedValues());
@@ -276,11 +276,11 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     fs::remove_all(d);
 }
 
-TEST(MakerState, SaveWritesEveryKeyInItsOrder)
+TEST(TMakerState, SaveWritesEveryKeyInItsOrder)
 {
     fs::path d = fixtures::FreshTempDir("maker-order");
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     ASSERT_TRUE(SaveConfig(s));
     std::vector<std::string> expected {"JSkin"};
     for (int i = 0; i < 64; ++i)
@@ -318,11 +318,11 @@ TEST(MakerState, SaveWritesEveryKeyInItsOrder)
     fs::remove_all(d);
 }
 
-TEST(MakerState, UiForgeConfig)
+TEST(TMakerState, UiForgeConfig)
 {
     fs::path d = fixtures::FreshTempDir("maker-gui");
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadUiForgeConfig(s); // no file: defaults
     EXPECT_EQ(s.Settings.ImageLibraryDir(), "");
     EXPECT_EQ(s.Settings.GuiPassword(), "Kq3Zt.QWX");
@@ -340,8 +340,8 @@ TEST(MakerState, UiForgeConfig)
                           "[JPK_NewopUI]\r\nPassword=p0\r\n"
                           "[JPK_NewUI2]\r\nFileName=NewopUI.jpk\r\nPassword=p2\r\n"
                           "[JPK_NewUI3]\r\nPassword=\r\n")));
-    MakerState t;
-    t.SetWorkDir(d);
+    TMakerState t;
+    t.SetProgramDir(d);
     LoadUiForgeConfig(t);
     EXPECT_EQ(t.Settings.ImageLibraryDir(), "E:\\客户端");
     EXPECT_EQ(t.Settings.GuiResourcesDir(), "Res");
@@ -355,31 +355,31 @@ TEST(MakerState, UiForgeConfig)
     fs::remove_all(d);
 }
 
-TEST(MakerState, ShortChineseTextsSurviveASaveIntoAFreshFolder)
+TEST(TMakerState, ShortChineseTextsSurviveASaveIntoAFreshFolder)
 {
     // GBK bytes of one or two characters are often well-formed UTF-8: they stay GBK.
     for (const std::string flag : {"血", "戏院"}) {
         const fs::path d = fixtures::FreshTempDir("maker-short-text");
-        MakerState s;
-        s.SetWorkDir(d);
+        TMakerState s;
+        s.SetProgramDir(d);
         s.Inputs.MutableRecord().sClientExtendFlag = flag;
         ASSERT_TRUE(SaveConfig(s));
         EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value().find("ClientExtendFlag=" + common::Utf8ToGbk(flag)),
                   std::string::npos);
-        MakerState t;
-        t.SetWorkDir(d);
+        TMakerState t;
+        t.SetProgramDir(d);
         LoadConfig(t);
         EXPECT_EQ(t.Inputs.Record().sClientExtendFlag, flag);
         ASSERT_TRUE(SaveConfig(t));
-        MakerState u;
-        u.SetWorkDir(d);
+        TMakerState u;
+        u.SetProgramDir(d);
         LoadConfig(u);
         EXPECT_EQ(u.Inputs.Record().sClientExtendFlag, flag);
         fs::remove_all(d);
     }
 }
 
-TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
+TEST(TMakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
 {
     // A program folder named Data: the Envir folder is its parent.
     const fs::path d = fixtures::FreshTempDir("maker-folders") / "Envir" / "Data";
@@ -387,8 +387,8 @@ TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
     fixtures::WriteBytes(d / "Config.ini", common::Utf8ToGbk("[Setup]\r\nBaseDir=E:\\热血岚岐\r\n"
                                                              "EnvirDir=D:\\Velserver\\Vel200\\Envir\r\n"
                                                              "EnvirDataDir=D:\\Velserver\\Vel200\\Envir\\Data\r\n"));
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadConfig(s);
     EXPECT_EQ(s.Settings.ClientBaseDir(), DefaultClientBaseDir(s));
     EXPECT_EQ(s.Settings.EnvirDataDir(), d.string());
@@ -397,15 +397,15 @@ TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
     // Folders the operator chose stay as they are, Windows style or not.
     fixtures::WriteBytes(d / "Config.ini", "[Setup]\r\nBaseDir=/srv/client\r\nEnvirDir=F:\\Envir\r\n"
                                            "EnvirDataDir=/srv/Envir/Data\r\n");
-    MakerState t;
-    t.SetWorkDir(d);
+    TMakerState t;
+    t.SetProgramDir(d);
     LoadConfig(t);
     EXPECT_EQ(t.Settings.ClientBaseDir(), "/srv/client");
     EXPECT_EQ(t.Settings.EnvirDir(), "F:\\Envir");
     EXPECT_EQ(t.Settings.EnvirDataDir(), "/srv/Envir/Data");
 }
 
-TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
+TEST(TMakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
 {
     // A Config.ini as Linux editors save it (UTF-8, no mark, LF), and GBK files with bytes that
     // are no character: every value that was not edited is written back as it was.
@@ -426,8 +426,8 @@ TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
         const fs::path d = fixtures::FreshTempDir("maker-utf8");
         const std::string original = "[Setup]\nClientExtendFlag=" + c.flag + "\nBaseDir=D:\\" + c.flag + "\nFun3=07\n";
         ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", original));
-        MakerState s;
-        s.SetWorkDir(d);
+        TMakerState s;
+        s.SetProgramDir(d);
         LoadConfig(s);
         EXPECT_EQ(s.Settings.ClientBaseDir(), "D:\\" + c.read);
         // The launcher's record holds what GBK can ("¥" and the dragon become "?"); the file keeps all.
@@ -438,8 +438,8 @@ TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
             saved.rfind("[Setup]\r\nClientExtendFlag=" + c.flag + "\r\nBaseDir=D:\\" + c.flag + "\r\nFun3=07\r\n", 0),
             0u)
             << saved;
-        MakerState t;
-        t.SetWorkDir(d);
+        TMakerState t;
+        t.SetProgramDir(d);
         LoadConfig(t);
         EXPECT_EQ(t.Settings.ClientBaseDir(), s.Settings.ClientBaseDir());
         EXPECT_EQ(t.Inputs.Record().sClientExtendFlag, s.Inputs.Record().sClientExtendFlag);

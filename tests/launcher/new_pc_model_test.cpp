@@ -25,7 +25,7 @@ std::string ReadFile(const fs::path& path)
 
 struct Startup {
     fs::path dir;
-    MakerState state;
+    TMakerState state;
     std::vector<std::string> informed, statuses;
     std::vector<fs::path> skinsWritten;
     int fetches = 0, packDownloads = 0;

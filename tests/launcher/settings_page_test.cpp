@@ -70,7 +70,7 @@ TEST(SettingsPage, FileNamesAndListCacheServersAreNormalisedAsTheSaveStoresThem)
 
 TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
 {
-    MakerState state;
+    TMakerState state;
     state.Inputs.MutableRecord().sGameName = "游戏";
     state.Inputs.MutableRecord().sGameListUrl1 = "http://l/GameList.txt";
     state.Inputs.MutableRecord().sGameListUrl2 = "http://l/GameList2.txt";
@@ -136,8 +136,8 @@ TEST(PlainSetup, KeptInConfigIniAndAppliedToTheRecord)
 {
     fs::path dir = fixtures::FreshTempDir("plain-setup");
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nJSkin=Blue.JSkin\r\n");
-    MakerState state;
-    state.SetWorkDir(dir);
+    TMakerState state;
+    state.SetProgramDir(dir);
     TPlainSetup s;
     s.GameName = "热血传奇";
     s.HomeHost = "www.example.org";

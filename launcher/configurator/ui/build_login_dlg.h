@@ -1,7 +1,7 @@
 #pragma once
 // The launcher generator dialog: kernel choice, parts, two generate buttons, status bar; a thin
 // view over TLauncherGeneration that forwards its buttons and draws from the generation's notices.
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 
 #include <QDialog>
 #include <array>

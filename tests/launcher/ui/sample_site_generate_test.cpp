@@ -2,7 +2,7 @@
 // site (tools/make-sample-update-site), served on 127.0.0.1: the address typed on the settings
 // page and saved, the UI pack fetched with the label, "生成登录器" and its generate button clicked.
 #include "common/paths.h"
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
@@ -57,7 +57,7 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
     testsupport::PcWindow window(dir, nullptr, /*offline=*/true,
                                  [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
     TNewPCForm& form = window.form;
-    MakerState& state = window.State();
+    TMakerState& state = window.State();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(Find<QLineEdit>(form, "EditUpdateUrl")->text().toStdString(), kDefaultUpdateBaseUrl);

@@ -3,7 +3,7 @@
 #include "common/opt_info.h"
 #include "common/paths.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
@@ -47,7 +47,7 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
     auto startBox = std::make_unique<ModalWatch>(); // start-up must not stop on a box
     testsupport::CocosWindow window(dir);
     TNewCocosPCForm& form = window.form;
-    MakerState& state = window.State();
+    TMakerState& state = window.State();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(startBox->Seen()) << startBox->Result().text.toStdString();

@@ -33,9 +33,7 @@ protected:
     {
         root_ = fixtures::FreshTempDir("table_dialogs");
         fs::create_directories(root_ / "Envir" / "Data");
-        fs::create_directories(root_ / "prog");
-        state_.SetWorkDir(root_);
-        state_.Settings.SetProgramDir((root_ / "prog").string() + "/");
+        state_.SetProgramDir(root_);
         state_.Settings.SetEnvirDataDir((root_ / "Envir" / "Data").string());
         state_.Settings.SetEnvirDir((root_ / "Envir").string());
     }
@@ -44,14 +42,14 @@ protected:
     // Config.ini's EnvirDir as saved.
     std::string SavedEnvirDir() const
     {
-        MakerState reread;
-        reread.SetWorkDir(root_);
+        TMakerState reread;
+        reread.SetProgramDir(root_);
         LoadConfig(reread);
         return reread.Settings.EnvirDir();
     }
 
     fs::path root_;
-    MakerState state_;
+    TMakerState state_;
 };
 
 } // namespace
@@ -79,7 +77,7 @@ TEST_F(TableDialogs, ToolStartsWithTheConfiguredFolderAndRuns)
     EXPECT_EQ(Text(lines[0]), "表格不存在: " + state_.Settings.EnvirDataDir() + "/cfg_att_score.xls");
     EXPECT_EQ(Text(lines[18]), "导出成功: FilterItemList");
     EXPECT_EQ(Text(lines.back()), "导出完成.目录: .\\cfgData\\");
-    EXPECT_TRUE(fs::exists(root_ / "prog" / "cfgData" / "ItemDescList"));
+    EXPECT_TRUE(fs::exists(root_ / "cfgData" / "ItemDescList"));
     EXPECT_TRUE(messages.empty());
 
     // A folder that does not exist: a message, and the log stays as it was.

@@ -1,4 +1,4 @@
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/download_proof.h"
 
 #include "common/paths.h"
@@ -52,15 +52,14 @@ protected:
         fixtures::WriteBytes(program / "NewopUI.Jpk", "ui pack");
         fixtures::WriteBytes(program / "NewUI" / "周年新界面.JUI", "layout");
         fs::create_directories(root / "out");
-        state.Settings.SetProgramDir(program.string() + "/");
-        state.SetWorkDir(program);
+        state.SetProgramDir(program);
         TLauncherConfigRec& rec = state.Inputs.MutableRecord();
         rec.sGameName = "热血";
         rec.sGameUIPack = "NewopUI.Jpk";
         rec.sResourcesDir = "Resources";
         rec.nUIVersion = 2;
-        downloads = std::make_unique<TStartThread>(
-            program, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+        downloads = std::make_unique<TDownloader>(
+            program, posted.Dispatcher(), TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     }
     TLauncherGeneration& Make(TGeneratorModule module = {})
     {
@@ -70,7 +69,6 @@ protected:
         deps.TickMs = [this] { return tick; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
         deps.Random = [] { return 12345; };
-        deps.Post = posted.Dispatcher();
         deps.ChooseOutput = [this](std::string_view name) -> std::optional<fs::path> {
             suggested = std::string(name);
             if (!chooseFile)
@@ -87,27 +85,21 @@ protected:
         generation->SetNotices(std::move(n));
         return *generation;
     }
-    // Runs what was posted to the user-interface thread until `done` holds (bounded). Nothing is
-    // polled: the generation moves only on answers and download news.
+    // Runs the loop of the user-interface thread (the HTTP requests and what the downloader
+    // posted) until `done` holds (bounded). The generation moves only on answers and download news.
     template<typename F> bool PumpUntil(F done)
     {
         for (int i = 0; i < 4000; ++i) {
             while (posted.RunOne()) {}
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!requests.Pump(std::chrono::milliseconds(5)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
     }
-    // The worker waits until its answer has been run on the user-interface thread.
-    void DrainRequests()
-    {
-        for (int i = 0; i < 4000 && requests.Count() > 0; ++i) {
-            posted.RunOne();
-            requests.Reap();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    // Lets every request still under way end.
+    void DrainRequests() { EXPECT_TRUE(requests.RunUntilIdle(std::chrono::seconds(20))); }
     void ServeVersionList()
     {
         server.Set("/client/BuildLogin/version.dat",
@@ -118,11 +110,11 @@ protected:
     }
 
     fs::path root, program;
-    MakerState state;
+    TMakerState state;
     FakeUpdateServer server;
     Posted posted;
-    THttpRequests requests {posted.Dispatcher()};
-    std::unique_ptr<TStartThread> downloads;
+    THttpRequests requests;
+    std::unique_ptr<TDownloader> downloads;
     std::unique_ptr<TLauncherGeneration> generation;
     std::int64_t tick = 100000;
     bool chooseFile = true;
@@ -165,7 +157,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_EQ(c.State(), S::Done);
     EXPECT_EQ(states, (std::vector<S> {S::FetchingVersions, S::Ready, S::FetchingKernel, S::Downloading, S::Building,
                                        S::Done}));
-    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().Message;
     EXPECT_EQ(suggested, "热血");
     EXPECT_EQ(c.KernelEntries()[0], "24.08.07.0 (build: k9)");
     EXPECT_EQ(kernelNotices, 2);
@@ -194,7 +186,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     messages.clear();
     c.Generate(false); // from Done the operator may generate again
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
-    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().Message;
     EXPECT_NE(messages.back().find(templateWarning), std::string::npos) << messages.back();
     EXPECT_EQ(messages.back().find(kernelWarning), std::string::npos) << messages.back();
 
@@ -229,7 +221,7 @@ TEST_F(BuildLoginTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(server.Hits("/k/24.08.07.0/kmake"), 1);
     EXPECT_EQ(server.Hits("/k//24.08.07.0/kmake"), 0);
-    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().Message;
 }
 
 TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
@@ -275,7 +267,7 @@ TEST_F(BuildLoginTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(c.State(), S::Failed);
     EXPECT_EQ(c.LastBuild().Status, TBuildStatus::InputMissing);
-    EXPECT_EQ(messages, std::vector<std::string> {c.LastBuild().sMessage});
+    EXPECT_EQ(messages, std::vector<std::string> {c.LastBuild().Message});
     EXPECT_FALSE(fs::exists(root / "out" / "launcher.exe"));
 
     // Everything there, but the operator chooses no file: Cancelled, and no message.
@@ -313,13 +305,13 @@ TEST_F(BuildLoginTest, CancelDropsTheAnswersAndStopsTheDownload)
     c.Generate(false);
     ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Downloading && server.Hits("/k/24.08.07.0/kmake") == 1; }));
     EXPECT_FALSE(c.RefreshEnabled()); // the lists stay as the run uses them
+    const int asked = server.Hits("/client/BuildLogin/version.dat");
     tick += kRefreshIntervalMs;
     c.Refresh();
-    EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 2);
+    EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), asked);
     c.Cancel();
     EXPECT_EQ(c.State(), S::Cancelled);
     EXPECT_FALSE(downloads->Running());
-    EXPECT_TRUE(downloads->Ended());
     while (posted.RunOne()) {}
     EXPECT_EQ(c.State(), S::Cancelled);
     EXPECT_TRUE(messages.empty());

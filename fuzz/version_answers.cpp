@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     NoPrompts prompts;
     if ((mode & 3) < 2) {
-        state.Settings.SetUpdateBaseUrl(kClosedPort);
+        state.Settings.UpdateBaseUrl = kClosedPort;
         TDesignerUpdate update(
             TDesignerUpdateDeps {state, requests, downloads, prompts, [] { return std::int64_t {1700000000}; },
                                  [] { return std::string("20261213120000"); },
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             update.GetUiForgesVersionCallBack(body, 0);
     } else {
-        state.Settings.SetUpdateBaseUrl(kClosedPort);
+        state.Settings.UpdateBaseUrl = kClosedPort;
         TGenerationDeps deps {state, requests, downloads};
         deps.TickMs = [] { return std::int64_t {100000}; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };

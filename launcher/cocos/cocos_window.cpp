@@ -294,11 +294,11 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
     }
     TMakerState& state = deps_.State;
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
-    const std::string oldSkin = state.Settings.SkinFileName();
-    const std::string oldUpdateUrl = state.Settings.UpdateBaseUrl();
-    state.Settings.SetUpdateBaseUrl(NormalisedUpdateUrl(page.UpdateUrl));
+    const std::string oldSkin = state.Settings.SkinFileName;
+    const std::string oldUpdateUrl = state.Settings.UpdateBaseUrl;
+    state.Settings.UpdateBaseUrl = NormalisedUpdateUrl(page.UpdateUrl);
     const TLauncherConfigRec oldRec = rec;
-    state.Settings.SetSkinFileName(NormalisedFileName(page.LoginJSkin, ".JSkin"));
+    state.Settings.SkinFileName = NormalisedFileName(page.LoginJSkin, ".JSkin");
     if (page.ScreenMode >= 0)
         rec.nScreenMode = static_cast<std::uint32_t>(page.ScreenMode);
     rec.wScreenMinWidth = static_cast<std::uint16_t>(std::clamp(page.ScreenMinWidth, kScreenWidthMin, kScreenWidthMax));
@@ -316,15 +316,15 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
     std::string error;
     if (!SaveConfig(state, &error)) {
         // What is on disk is what counts: keep the values and the flag until a save succeeds.
-        state.Settings.SetSkinFileName(oldSkin);
-        state.Settings.SetUpdateBaseUrl(oldUpdateUrl);
+        state.Settings.SkinFileName = oldSkin;
+        state.Settings.UpdateBaseUrl = oldUpdateUrl;
         rec = oldRec;
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
     launcherPage_ = page;
-    launcherPage_.LoginJSkin = state.Settings.SkinFileName();
-    launcherPage_.UpdateUrl = state.Settings.UpdateBaseUrl();
+    launcherPage_.LoginJSkin = state.Settings.SkinFileName;
+    launcherPage_.UpdateUrl = state.Settings.UpdateBaseUrl;
     infoModified_ = false;
     return true;
 }

@@ -64,7 +64,7 @@ void TDesignerUpdate::RequestVersion(void (TDesignerUpdate::*answer)(const std::
 {
     const std::string edition = DesignerEditionFolder(deps_.State.Inputs.Record());
     if (!edition.empty()) {
-        const std::string url = deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + edition +
+        const std::string url = deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + edition +
                                 "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
         versionCall_ =
             deps_.Requests.Send({url, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
@@ -105,7 +105,7 @@ void TDesignerUpdate::SaveVersionFile(const std::string& compactJson)
 void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl()));
+        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl));
         StartUiForge(); // offline: the designer at hand, or why there is none
         return;
     }
@@ -128,7 +128,7 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
     }
     if (download) {
         deps_.Downloads.Queue(
-            {std::string(kItemDesigner), deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + m_sUiForgesBuild});
+            {std::string(kItemDesigner), deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
         deps_.ShowStatus(kStatusPreparing);
     }
     StartDownloads(kItemDesigner);
@@ -138,7 +138,7 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
 void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl()));
+        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl));
         return;
     }
     std::optional<Json> answer = ParseObject(sMsg);
@@ -146,7 +146,7 @@ void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int
         return;
     m_sUiForgesVersion = TextMember(*answer, "version");
     m_sUiForgesBuild = TextMember(*answer, "resUI") + TextMember(*answer, "resVer");
-    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + m_sUiForgesBuild});
+    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
     deps_.ShowStatus(kStatusPreparingPack);
     StartDownloads(m_sUIPackVersion);
     SaveVersionFile(answer->dump());
@@ -173,7 +173,7 @@ TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner(const TDownloadEnd& e
         common::ToUpperAscii(common::MD5DigestToHex(common::MD5OfString(body))) != Last32(m_sUiForgesBuild))
         return TInstall::Rejected;
     // That digest came from the same server as the program: it proves nothing about who made it.
-    const std::string& pinned = deps_.State.Settings.PinnedDesignerSha256();
+    const std::string& pinned = deps_.State.Settings.PinnedDesignerSha256;
     switch (ProveDownload(deps_.Downloads.BufferVerifiedTls(kItemDesigner), body, pinned)) {
     case TDownloadProof::Unproven: return TInstall::Unproven;
     case TDownloadProof::PinMismatch:

@@ -51,7 +51,7 @@ struct TDesignerUpdateDeps {
     TMakerState& State;
     THttpRequests& Requests;
     TDownloader& Downloads;
-    IPrompter& Prompter; // the update server is State.Settings.UpdateBaseUrl(), read at each request
+    IPrompter& Prompter; // the update server is State.Settings.UpdateBaseUrl, read at each request
     std::function<std::int64_t()> UnixSeconds {}; // the local clock, for the cache-busting query
     std::function<std::string()> LocalStamp {}; // local time as "yyyyMMddHHmmss"
     std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> RunAndWait {};

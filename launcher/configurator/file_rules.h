@@ -28,7 +28,7 @@ struct TJpkRow {
 class TFileRules {
 public:
     // Works on the state's resource lists and client folder; scanned packages get
-    // Settings.DefaultPackagePassword().
+    // Settings.DefaultPackagePassword.
     explicit TFileRules(TMakerState& state);
 
     common::NameValueList JpkList; // name relative to the client folder = password

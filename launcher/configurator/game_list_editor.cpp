@@ -460,7 +460,7 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
         }
     }
     state.Lists.SetGameListSettings(SettingsFromForm());
-    state.Settings.SetExchangeAppSecret(Settings.Memo4);
+    state.Settings.ExchangeAppSecret = Settings.Memo4;
     if (secret) {
         state.Inputs.MutableRecord().nAppId = secret->nAppId;
         state.Inputs.MutableRecord().sAppKey = secret->sAppKey;

@@ -48,8 +48,8 @@ struct TBuildInputs {
     std::filesystem::path ProgramDir; // every relative input name is resolved here
     std::string_view TemplateBytes; // body of the download "BuildLogin"
     std::string_view KernelBytes; // body of the download "BuildClient"
-    std::string SkinFileName; // Settings.SkinFileName()
-    std::string GuiPassword; // Settings.GuiPassword(): pass phrase of the layout files
+    std::string SkinFileName; // Settings.SkinFileName
+    std::string GuiPassword; // Settings.GuiPassword: pass phrase of the layout files
     std::array<bool, 6> CheckedParts {}; // by TCheckedPart
     bool MakeUpdate = false; // "生成后台热更配置" pressed, else "生成独立包登陆器"
     bool MakeNewLogin = false; // the Cocos edition: a missing file's message names LaunchSmith

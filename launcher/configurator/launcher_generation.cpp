@@ -66,26 +66,26 @@ bool TLauncherGeneration::RefreshEnabled() const
 void TLauncherGeneration::Enter(TGenerationState state)
 {
     o_.State = state;
-    if (notices_.StateChanged)
-        notices_.StateChanged(state);
+    if (view_)
+        view_->StateChanged(state);
 }
 
 void TLauncherGeneration::ShowStatus(std::string_view text) const
 {
-    if (notices_.Status)
-        notices_.Status(text);
+    if (view_)
+        view_->ShowStatus(text);
 }
 
 void TLauncherGeneration::ShowProgress(std::int64_t position, std::int64_t total) const
 {
-    if (notices_.Progress)
-        notices_.Progress(position, total);
+    if (view_)
+        view_->ShowProgress(position, total);
 }
 
 void TLauncherGeneration::Message(std::string_view text) const
 {
-    if (notices_.Message)
-        notices_.Message(text, kBuildCaption);
+    if (view_)
+        view_->Message(text, kBuildCaption);
 }
 
 void TLauncherGeneration::Request(std::string url, std::string params, TAnswer answer)
@@ -104,8 +104,8 @@ void TLauncherGeneration::Open()
     const bool hadKernels = !o_.KernelEntries.empty();
     o_ = {};
     o_.Module = deps_.Module ? deps_.Module() : TGeneratorModule {};
-    if (hadKernels && notices_.KernelsChanged)
-        notices_.KernelsChanged();
+    if (hadKernels && view_)
+        view_->KernelsChanged();
 
     const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
     o_.MakeUpdateEnabled = rec.nChannel != 0;
@@ -258,8 +258,8 @@ void TLauncherGeneration::FillKernelEntries()
     }
     if (o_.SelectedKernel < 0 && !o_.KernelEntries.empty())
         o_.SelectedKernel = static_cast<int>(o_.KernelEntries.size()) - 1;
-    if (notices_.KernelsChanged)
-        notices_.KernelsChanged();
+    if (view_)
+        view_->KernelsChanged();
 }
 
 void TLauncherGeneration::SelectKernel(int index)
@@ -273,7 +273,7 @@ void TLauncherGeneration::Generate(bool makeUpdate)
         return;
     // Refused before anything is downloaded: the launcher could not open its own layout.
     if (o_.CheckedParts[kCheckLayout])
-        if (auto refusal = LayoutPassPhraseRefusal(deps_.State.Settings.GuiPassword())) {
+        if (auto refusal = LayoutPassPhraseRefusal(deps_.State.Settings.GuiPassword)) {
             Message(*refusal);
             return;
         }
@@ -333,8 +333,8 @@ void TLauncherGeneration::StartDownloads()
         o_.KernelEntries[static_cast<std::size_t>(o_.SelectedKernel)] =
             o_.Versions.Kernels[static_cast<std::size_t>(o_.SelectedKernel)].name + " (build: " + o_.ClientVersion +
             ")";
-        if (notices_.KernelsChanged)
-            notices_.KernelsChanged();
+        if (view_)
+            view_->KernelsChanged();
     }
     TDownloadObserver observer;
     observer.Progress = [this](const TDownloadProgress& p) { DownloadProgress(p); };
@@ -388,8 +388,8 @@ void TLauncherGeneration::BuildLauncher()
     in.ProgramDir = s.ProgramDir();
     in.TemplateBytes = deps_.Downloads.TemplateBody();
     in.KernelBytes = deps_.Downloads.KernelBody();
-    in.SkinFileName = s.Settings.SkinFileName();
-    in.GuiPassword = s.Settings.GuiPassword();
+    in.SkinFileName = s.Settings.SkinFileName;
+    in.GuiPassword = s.Settings.GuiPassword;
     in.CheckedParts = o_.CheckedParts;
     in.MakeUpdate = o_.MakeUpdate;
     in.MakeNewLogin = makeNewLogin_;
@@ -401,8 +401,8 @@ void TLauncherGeneration::BuildLauncher()
         const std::string& pinned;
         bool used;
     } parts[] {
-        {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.Settings.PinnedTemplateSha256(), true},
-        {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.Settings.PinnedKernelSha256(), o_.CheckedParts[0]},
+        {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.Settings.PinnedTemplateSha256, true},
+        {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.Settings.PinnedKernelSha256, o_.CheckedParts[0]},
     };
     auto bodyOf = [&](std::string_view item) -> std::string_view {
         return item == kItemTemplate ? in.TemplateBytes : in.KernelBytes;

@@ -57,7 +57,7 @@ struct TClientVersionItem {
 };
 
 struct TGenerationDeps {
-    // The update server is State.Settings.UpdateBaseUrl(), read when a request goes out.
+    // The update server is State.Settings.UpdateBaseUrl, read when a request goes out.
     TMakerState& State;
     THttpRequests& Requests;
     TDownloader& Downloads;
@@ -85,16 +85,17 @@ enum class TGenerationState {
     Cancelled, // the operator chose no file, or the run was cancelled
 };
 
-// What the generation tells its view, always on the user-interface thread. Empty members are not
-// called.
-struct TGenerationNotices {
+// What the generation tells its view, always on the user-interface thread.
+class IGenerationView {
+public:
+    virtual ~IGenerationView() = default;
     // Buttons, labels, caption and parts follow the state.
-    std::function<void(TGenerationState)> StateChanged;
+    virtual void StateChanged(TGenerationState state) = 0;
     // The kernel entries or the selection among them changed.
-    std::function<void()> KernelsChanged;
-    std::function<void(std::string_view text)> Status;
-    std::function<void(std::int64_t position, std::int64_t total)> Progress;
-    std::function<void(std::string_view text, std::string_view caption)> Message;
+    virtual void KernelsChanged() = 0;
+    virtual void ShowStatus(std::string_view text) = 0;
+    virtual void ShowProgress(std::int64_t position, std::int64_t total) = 0;
+    virtual void Message(std::string_view text, std::string_view caption) = 0;
 };
 
 class TLauncherGeneration {
@@ -105,7 +106,8 @@ public:
     TLauncherGeneration(const TLauncherGeneration&) = delete;
     TLauncherGeneration& operator=(const TLauncherGeneration&) = delete;
 
-    void SetNotices(TGenerationNotices notices) { notices_ = std::move(notices); }
+    // The view that is told from now on; null: none.
+    void Attach(IGenerationView* view) { view_ = view; }
 
     // --- commands ---
     // The Cocos edition's generation: only kernel, patch and skin are packed. Set before Open().
@@ -164,7 +166,7 @@ private:
     void ShowProgress(std::int64_t position, std::int64_t total) const;
     void Message(std::string_view text) const;
     bool PlainMode() const { return deps_.State.Inputs.Record().nChannel < 1; }
-    std::string UpdateBaseUrl() const { return deps_.State.Settings.UpdateBaseUrl(); }
+    std::string UpdateBaseUrl() const { return deps_.State.Settings.UpdateBaseUrl; }
 
     // The template version file's answer for this edition; each refresh asks again.
     struct TVersions {
@@ -188,7 +190,7 @@ private:
     };
 
     TGenerationDeps deps_;
-    TGenerationNotices notices_;
+    IGenerationView* view_ = nullptr;
     bool makeNewLogin_ = false;
     TOpening o_;
     // Only the answer to the latest request counts: a new request or a cancel drops the one before.

@@ -115,7 +115,7 @@ std::optional<std::string> LoadConfig(TMakerState& state)
 
     TMakerSettings& settings = state.Settings;
     TLauncherInputs& inputs = state.Inputs;
-    settings.SetSkinFileName(text("JSkin", settings.SkinFileName()));
+    settings.SkinFileName = text("JSkin", settings.SkinFileName);
     for (int i = 0; i < static_cast<int>(kCheckedCount); ++i) {
         const auto index = static_cast<std::size_t>(i);
         inputs.SetCheckedValue(index, integer(Numbered("Checked", i), inputs.CheckedValues()[index]));
@@ -130,19 +130,19 @@ std::optional<std::string> LoadConfig(TMakerState& state)
         std::string value = text(key, def);
         return value == windowsDefault ? def : value;
     };
-    settings.SetClientBaseDir(folder("BaseDir", kWindowsBaseDir, DefaultClientBaseDir(state)));
-    settings.SetEnvirDataDir(folder("EnvirDataDir", kWindowsEnvirDataDir, DefaultEnvirDataDir(state)));
-    settings.SetEnvirDir(folder("EnvirDir", kWindowsEnvirDir, DefaultEnvirDir(state)));
-    settings.SetUiForgeEdition(text("UiForgeStab", kDefaultUiForgeEdition));
-    settings.SetExchangeAppSecret(text("ExchangeAppSecret", ""));
+    settings.ClientBaseDir = folder("BaseDir", kWindowsBaseDir, DefaultClientBaseDir(state));
+    settings.EnvirDataDir = folder("EnvirDataDir", kWindowsEnvirDataDir, DefaultEnvirDataDir(state));
+    settings.EnvirDir = folder("EnvirDir", kWindowsEnvirDir, DefaultEnvirDir(state));
+    settings.UiForgeEdition = text("UiForgeStab", kDefaultUiForgeEdition);
+    settings.ExchangeAppSecret = text("ExchangeAppSecret", "");
     std::string updateBaseUrl = text("UpdateBaseUrl", kDefaultUpdateBaseUrl);
     while (!updateBaseUrl.empty() && updateBaseUrl.back() == '/')
         updateBaseUrl.pop_back();
-    settings.SetUpdateBaseUrl(std::move(updateBaseUrl));
-    settings.SetPinnedDesignerSha256(text(kPinnedDesignerKey, ""));
-    settings.SetPinnedTemplateSha256(text(kPinnedTemplateKey, ""));
-    settings.SetPinnedKernelSha256(text(kPinnedKernelKey, ""));
-    settings.SetMakeLibPrepare(flag("MakeLibPrepare", false));
+    settings.UpdateBaseUrl = std::move(updateBaseUrl);
+    settings.PinnedDesignerSha256 = text(kPinnedDesignerKey, "");
+    settings.PinnedTemplateSha256 = text(kPinnedTemplateKey, "");
+    settings.PinnedKernelSha256 = text(kPinnedKernelKey, "");
+    settings.MakeLibPrepare = flag("MakeLibPrepare", false);
     rec.nUIVersion = integer("UIVersion", kDefaultUIVersion);
     rec.sGameUIPack = FitRecordText(text("GameUIPack", kDefaultGameUIPack), R::kShortTextLen);
     rec.sResourcesDir = FitRecordText(text("ResourcesDir", kDefaultResourcesDir), R::kShortTextLen);
@@ -188,17 +188,17 @@ bool SaveConfig(const TMakerState& state, std::string* error)
     auto integer = [&](std::string_view key, std::int64_t v) { ini.WriteInteger(kSetup, key, v); };
     auto flag = [&](std::string_view key, bool v) { ini.WriteBool(kSetup, key, v); };
 
-    text("JSkin", settings.SkinFileName());
+    text("JSkin", settings.SkinFileName);
     for (int i = 0; i < static_cast<int>(kCheckedCount); ++i)
         integer(Numbered("Checked", i), state.Inputs.CheckedValues()[static_cast<std::size_t>(i)]);
     for (int i = 0; i < static_cast<int>(kExtraCheckedCount); ++i)
         integer(Numbered("ExtraChecked", i), state.Inputs.ExtraCheckedValues()[static_cast<std::size_t>(i)]);
-    text("BaseDir", settings.ClientBaseDir());
-    text("EnvirDir", settings.EnvirDir());
-    text("EnvirDataDir", settings.EnvirDataDir());
-    text("UiForgeStab", settings.UiForgeEdition());
-    text("ExchangeAppSecret", settings.ExchangeAppSecret());
-    flag("MakeLibPrepare", settings.MakeLibPrepare());
+    text("BaseDir", settings.ClientBaseDir);
+    text("EnvirDir", settings.EnvirDir);
+    text("EnvirDataDir", settings.EnvirDataDir);
+    text("UiForgeStab", settings.UiForgeEdition);
+    text("ExchangeAppSecret", settings.ExchangeAppSecret);
+    flag("MakeLibPrepare", settings.MakeLibPrepare);
     integer("UIVersion", rec.nUIVersion);
     recordText("GameUIPack", rec.sGameUIPack, R::kShortTextLen);
     recordText("ResourcesDir", rec.sResourcesDir, R::kShortTextLen);
@@ -220,7 +220,7 @@ bool SaveConfig(const TMakerState& state, std::string* error)
     integer("GroupColor", static_cast<std::int32_t>(rec.nGroupColor));
     integer("DownColor", static_cast<std::int32_t>(rec.nListDownColor));
     integer("HotColor", static_cast<std::int32_t>(rec.nListHotColor));
-    text("UpdateBaseUrl", settings.UpdateBaseUrl());
+    text("UpdateBaseUrl", settings.UpdateBaseUrl);
     return ini.Save(path, common::FileAccess::Private, error);
 }
 
@@ -229,21 +229,21 @@ void LoadUiForgeConfig(TMakerState& state)
     common::IniFile ini;
     ini.Load(state.ProgramDir() / kUiForgeConfigFileName);
     TMakerSettings& settings = state.Settings;
-    settings.SetImageLibraryDir(ini.ReadString(kSetup, "ImageLibrary", settings.ImageLibraryDir()));
-    settings.SetGuiResourcesDir(ini.ReadString(kSetup, "ResourcesDir", settings.GuiResourcesDir()));
-    settings.SetGuiPassword(ini.ReadString(kSetup, "GUIPassword", settings.GuiPassword()));
+    settings.ImageLibraryDir = ini.ReadString(kSetup, "ImageLibrary", settings.ImageLibraryDir);
+    settings.GuiResourcesDir = ini.ReadString(kSetup, "ResourcesDir", settings.GuiResourcesDir);
+    settings.GuiPassword = ini.ReadString(kSetup, "GUIPassword", settings.GuiPassword);
 
     common::NameValueList& packages = state.Lists.MutablePackageList();
     auto package = [&](const std::string& section, const std::string& defaultName) {
         std::string name = ini.ReadString(section, "FileName", defaultName);
-        std::string password = ini.ReadString(section, "Password", settings.DefaultPackagePassword());
+        std::string password = ini.ReadString(section, "Password", settings.DefaultPackagePassword);
         if (!name.empty()) // an entry without a file name could never be found again
             packages.SetValue(name, password);
     };
     package("JPK_NewopUI", "NewopUI.jpk");
     for (int i = 1; i <= 5; ++i)
         package(Numbered("JPK_NewUI", i), Numbered("NewUI", i) + ".jpk");
-    settings.SetImageLibraryDir(WithoutTrailingSeparator(settings.ImageLibraryDir()));
+    settings.ImageLibraryDir = WithoutTrailingSeparator(settings.ImageLibraryDir);
 }
 
 } // namespace launchsmith

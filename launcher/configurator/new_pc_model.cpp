@@ -234,8 +234,8 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
         common::SaveFileAtomic(programDir / kLauncherIconName, DefaultLauncherIcon());
     if (auto problem = LauncherIconProblem(programDir))
         Inform(*problem);
-    if (!fs::exists(programDir / state_.Settings.SkinFileName(), ec) && hooks_.WriteDefaultSkin)
-        hooks_.WriteDefaultSkin(programDir / state_.Settings.SkinFileName());
+    if (!fs::exists(programDir / state_.Settings.SkinFileName, ec) && hooks_.WriteDefaultSkin)
+        hooks_.WriteDefaultSkin(programDir / state_.Settings.SkinFileName);
 
     // Read the configuration and the setup (Opt.txt, or the plain setup without it); a Config.ini
     // that could not be read whole is named before anything saves over it.
@@ -257,9 +257,9 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     TLauncherConfigRec& rec = state_.Inputs.MutableRecord();
 
     // The app id and key from the app secret; a text that cannot be read leaves the fields empty.
-    if (!state_.Settings.ExchangeAppSecret().empty()) {
+    if (!state_.Settings.ExchangeAppSecret.empty()) {
         std::string why;
-        if (auto secret = DecodeAppSecret(state_.Settings.ExchangeAppSecret(), &why)) {
+        if (auto secret = DecodeAppSecret(state_.Settings.ExchangeAppSecret, &why)) {
             rec.nAppId = secret->appId;
             rec.sAppKey = FitRecordText(secret->appKey, TLauncherConfigRec::kAppKeyLen);
         } else {
@@ -290,7 +290,7 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     }
     SdkBackendText = BuildSdkBackendText(list->WClientRows, list->Settings, list->Patches);
     state_.Lists.SetGameListSettings(list->Settings);
-    Editor.Load(std::move(*list), state_.Settings.ExchangeAppSecret());
+    Editor.Load(std::move(*list), state_.Settings.ExchangeAppSecret);
 
     // Fetch the game UI pack when the configuration names one that is not here.
     if (!rec.sGameUIPack.empty() && !fs::exists(programDir / rec.sGameUIPack, ec) && hooks_.StartUiPackDownload)

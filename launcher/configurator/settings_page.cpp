@@ -60,7 +60,7 @@ TSettingsPage ShowSettings(const TMakerState& state)
     p.GameList1 = modules ? rec.sModList1 : rec.sGameListUrl1;
     p.GameList2 = modules ? rec.sModList2 : rec.sGameListUrl2;
     p.GateLoginKey = rec.sGateLoginKey;
-    p.LoginJSkin = state.Settings.SkinFileName();
+    p.LoginJSkin = state.Settings.SkinFileName;
     p.ResourcesDir = rec.sResourcesDir;
     p.GameUIPack = rec.sGameUIPack;
     p.WClientPass = rec.sWClientPass;
@@ -77,11 +77,11 @@ TSettingsPage ShowSettings(const TMakerState& state)
         p.Fun[i] = Flag(rec.Fun[i]);
     std::tie(p.CrossServerHost, p.CrossServerPort) = SplitCrossServer(rec.sCrossServer1);
     std::tie(p.CrossServerHost2, p.CrossServerPort2) = SplitCrossServer(rec.sCrossServer2);
-    p.LibPrepare = state.Settings.MakeLibPrepare();
+    p.LibPrepare = state.Settings.MakeLibPrepare;
     p.GroupColor = rec.nGroupColor;
     p.HotColor = rec.nListHotColor;
     p.DownColor = rec.nListDownColor;
-    p.UpdateUrl = state.Settings.UpdateBaseUrl();
+    p.UpdateUrl = state.Settings.UpdateBaseUrl;
     return p;
 }
 
@@ -174,7 +174,7 @@ std::optional<std::string_view> UpdateUrlProblem(std::string_view url)
 void StoreSettings(TMakerState& state, const TSettingsPage& p)
 {
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
-    state.Settings.SetSkinFileName(NormalisedFileName(p.LoginJSkin, ".JSkin"));
+    state.Settings.SkinFileName = NormalisedFileName(p.LoginJSkin, ".JSkin");
     rec.sGameUIPack = FitRecordText(NormalisedFileName(p.GameUIPack, ".Jpk"), TLauncherConfigRec::kShortTextLen);
     rec.sResourcesDir = FitRecordText(p.ResourcesDir, TLauncherConfigRec::kShortTextLen);
     rec.sWClientPass = FitRecordText(p.WClientPass, TLauncherConfigRec::kShortTextLen);
@@ -196,8 +196,8 @@ void StoreSettings(TMakerState& state, const TSettingsPage& p)
     rec.nListDownColor = p.DownColor;
     rec.sCrossServer1 = JoinCrossServer(p.CrossServerHost, p.CrossServerPort);
     rec.sCrossServer2 = JoinCrossServer(p.CrossServerHost2, p.CrossServerPort2);
-    state.Settings.SetMakeLibPrepare(p.LibPrepare);
-    state.Settings.SetUpdateBaseUrl(NormalisedUpdateUrl(p.UpdateUrl));
+    state.Settings.MakeLibPrepare = p.LibPrepare;
+    state.Settings.UpdateBaseUrl = NormalisedUpdateUrl(p.UpdateUrl);
 }
 
 std::string ShownListKey(const TLauncherConfigRec& rec, bool plain)

@@ -52,12 +52,12 @@ bool HoldsSpreadsheets(const fs::path& dir)
 std::string TCfgTool::InitialDataDir() const
 {
     // A folder without any spreadsheet (none chosen yet) would only give "表格不存在" lines.
-    if (!HoldsSpreadsheets(common::ResolvePath(state_.ProgramDir(), state_.Settings.EnvirDataDir()))) {
+    if (!HoldsSpreadsheets(common::ResolvePath(state_.ProgramDir(), state_.Settings.EnvirDataDir))) {
         const fs::path sample = state_.ProgramDir() / std::string(kSampleServerDataDir);
         if (HoldsSpreadsheets(sample))
             return sample.lexically_normal().string();
     }
-    return state_.Settings.EnvirDataDir();
+    return state_.Settings.EnvirDataDir;
 }
 
 void TCfgTool::Log(const std::string& line) const
@@ -123,8 +123,8 @@ bool TCfgTool::Export(const TStopSignal* stop)
 void TCfgTool::Complete()
 {
     // 4. The data folder and its parent become the Envir folders of the settings.
-    state_.Settings.SetEnvirDataDir(WithoutTrailingSeparator(sEnvirDataDir));
-    state_.Settings.SetEnvirDir(envirDir_);
+    state_.Settings.EnvirDataDir = WithoutTrailingSeparator(sEnvirDataDir);
+    state_.Settings.EnvirDir = envirDir_;
     // 7.
     std::string error;
     if (!SaveConfig(state_, &error))

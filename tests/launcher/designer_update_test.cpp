@@ -81,7 +81,7 @@ protected:
         if (!thread)
             thread = std::make_unique<TDownloader>(
                 dir, tasks.Dispatcher(), TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
-        state.Settings.SetUpdateBaseUrl(server.Url(""));
+        state.Settings.UpdateBaseUrl = server.Url("");
         TDesignerUpdateDeps deps {state,
                                   requests,
                                   *thread,
@@ -166,11 +166,11 @@ TEST_F(DesignerUpdateTest, TheUpdateServerIsTheOneTheSettingsNameWhenTheCommandR
     fixtures::WriteBytes(dir / "UiForge", "#!/bin/sh\n");
     ServeVersion("1.0", "b/", "r/x");
     auto& update = Make();
-    state.Settings.SetUpdateBaseUrl(std::string(kDefaultUpdateBaseUrl));
+    state.Settings.UpdateBaseUrl = std::string(kDefaultUpdateBaseUrl);
     update.ButtonGUIEditorClick();
     Pump();
     EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 0);
-    state.Settings.SetUpdateBaseUrl(server.Url(""));
+    state.Settings.UpdateBaseUrl = server.Url("");
     update.ButtonGUIEditorClick();
     Pump();
     EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 1);
@@ -204,7 +204,7 @@ TEST_F(DesignerUpdateTest, AChangedProgramIsInstalledAndStartedOnlyWhenProven)
         SCOPED_TRACE(c.name);
         fixtures::WriteBytes(dir / "UiForge", "old program");
         fixtures::WriteBytes(dir / "version.dat", R"({"version":"1.0","build":"b/"})");
-        state.Settings.SetPinnedDesignerSha256(c.pinned);
+        state.Settings.PinnedDesignerSha256 = c.pinned;
         runs.clear();
         status.clear();
         prompter.messages.clear();

@@ -110,7 +110,7 @@ TEST(FileRules, ScanOfAClientFolderFillsTheListsAndShowsEachPackagesState)
     rules.LoadClientFolder(t.client.string() + "/", ask);
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(rules.SearchDir, t.client.string());
-    EXPECT_EQ(t.state.Settings.ClientBaseDir(), t.client.string() + "/");
+    EXPECT_EQ(t.state.Settings.ClientBaseDir, t.client.string() + "/");
     const auto& lists = t.state.Lists.ResourceLists();
     EXPECT_EQ(lists.WzlFileList, (std::vector<std::string> {t.P("Resources\\Data\\Prguse.wzl"), t.P("Data\\old.wzl")}));
     EXPECT_EQ(lists.MapFileList, (std::vector<std::string> {t.P("Resources\\Map\\0.map"), t.P("Map\\x.MAP")}));
@@ -214,7 +214,7 @@ TEST(FileRules, SaveWritesTheFourListsAndTheClientFolder)
     TMakerState reread;
     reread.SetProgramDir(t.root / "work");
     LoadConfig(reread);
-    EXPECT_EQ(reread.Settings.ClientBaseDir(), t.client.string());
+    EXPECT_EQ(reread.Settings.ClientBaseDir, t.client.string());
 }
 
 } // namespace

@@ -330,7 +330,7 @@ TEST(ServerListEditor, Save)
     EXPECT_FALSE(e.ListModified());
     EXPECT_EQ(state.Inputs.Record().nAppId, 4321);
     EXPECT_EQ(state.Inputs.Record().sAppKey, "密钥key");
-    EXPECT_EQ(state.Settings.ExchangeAppSecret(), e.Settings.Memo4);
+    EXPECT_EQ(state.Settings.ExchangeAppSecret, e.Settings.Memo4);
     EXPECT_EQ(state.Lists.GameListSettings().nRefreshTime, 3600);
 
     const auto saved = common::ReadTextLines(dir / "GameList.txt");

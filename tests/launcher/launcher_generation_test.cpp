@@ -42,11 +42,11 @@ struct Posted {
     }
 };
 
-class BuildLoginTest : public ::testing::Test {
+class LauncherGenerationTest : public ::testing::Test, private IGenerationView {
 protected:
     void SetUp() override
     {
-        root = fixtures::FreshTempDir("build-login");
+        root = fixtures::FreshTempDir("launcher-generation");
         program = root / "program";
         fixtures::WriteBytes(program / "Default.JSkin", "skin bytes");
         fixtures::WriteBytes(program / "NewopUI.Jpk", "ui pack");
@@ -63,7 +63,7 @@ protected:
     }
     TLauncherGeneration& Make(TGeneratorModule module = {})
     {
-        state.Settings.SetUpdateBaseUrl(server.Url(""));
+        state.Settings.UpdateBaseUrl = server.Url("");
         TGenerationDeps deps {state, requests, *downloads};
         deps.Module = [module] { return module; };
         deps.TickMs = [this] { return tick; };
@@ -76,13 +76,7 @@ protected:
             return root / "out" / "launcher.exe";
         };
         generation = std::make_unique<TLauncherGeneration>(std::move(deps));
-        TGenerationNotices n;
-        n.StateChanged = [this](TGenerationState s) { states.push_back(s); };
-        n.KernelsChanged = [this] { ++kernelNotices; };
-        n.Status = [this](std::string_view s) { status.emplace_back(s); };
-        n.Progress = [this](std::int64_t pos, std::int64_t total) { progress.emplace_back(pos, total); };
-        n.Message = [this](std::string_view text, std::string_view) { messages.emplace_back(text); };
-        generation->SetNotices(std::move(n));
+        generation->Attach(&view);
         return *generation;
     }
     // Runs the loop of the user-interface thread (the HTTP requests and what the downloader
@@ -123,11 +117,21 @@ protected:
     std::vector<std::string> status, messages;
     std::vector<std::pair<std::int64_t, std::int64_t>> progress;
     std::string suggested;
+
+private:
+    void StateChanged(TGenerationState s) override { states.push_back(s); }
+    void KernelsChanged() override { ++kernelNotices; }
+    void ShowStatus(std::string_view s) override { status.emplace_back(s); }
+    void ShowProgress(std::int64_t pos, std::int64_t total) override { progress.emplace_back(pos, total); }
+    void Message(std::string_view text, std::string_view) override { messages.emplace_back(text); }
+
+protected:
+    IGenerationView& view = *this;
 };
 
 using S = TGenerationState;
 
-TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
+TEST_F(LauncherGenerationTest, AFullRunBuildsALauncherThatReadsBack)
 {
     ServeVersionList();
     server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
@@ -182,7 +186,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_NE(messages.back().find("\r\n" + templateWarning), std::string::npos) << messages.back();
     EXPECT_NE(messages.back().find("\r\n" + kernelWarning), std::string::npos) << messages.back();
     EXPECT_NE(std::find(status.begin(), status.end(), templateWarning), status.end());
-    state.Settings.SetPinnedKernelSha256(Sha256Hex("KERNEL"));
+    state.Settings.PinnedKernelSha256 = Sha256Hex("KERNEL");
     messages.clear();
     c.Generate(false); // from Done the operator may generate again
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
@@ -194,7 +198,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     // launcher is written, and the message gives both digests.
     const fs::path out = root / "out" / "launcher.exe";
     fs::remove(out);
-    state.Settings.SetPinnedKernelSha256(Sha256Hex("ANOTHER KERNEL"));
+    state.Settings.PinnedKernelSha256 = Sha256Hex("ANOTHER KERNEL");
     messages.clear();
     c.Generate(false);
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
@@ -206,7 +210,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(BuildLoginTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
+TEST_F(LauncherGenerationTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
 {
     server.Set("/client/BuildLogin/version.dat",
                {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k/") +
@@ -224,7 +228,7 @@ TEST_F(BuildLoginTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
     EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().Message;
 }
 
-TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
+TEST_F(LauncherGenerationTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
 {
     server.Set("/client/BuildLogin/version.dat", {500, ""});
     TLauncherGeneration& c = Make();
@@ -246,7 +250,7 @@ TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     EXPECT_FALSE(downloads->Running());
 }
 
-TEST_F(BuildLoginTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
+TEST_F(LauncherGenerationTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
 {
     ServeVersionList();
     server.Set("/k24.08.07.0/version.dat", {500, ""});
@@ -282,7 +286,7 @@ TEST_F(BuildLoginTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
     EXPECT_TRUE(c.GenerateEnabled());
 }
 
-TEST_F(BuildLoginTest, CancelDropsTheAnswersAndStopsTheDownload)
+TEST_F(LauncherGenerationTest, CancelDropsTheAnswersAndStopsTheDownload)
 {
     ServeVersionList();
     TLauncherGeneration& c = Make();
@@ -319,14 +323,14 @@ TEST_F(BuildLoginTest, CancelDropsTheAnswersAndStopsTheDownload)
     EXPECT_TRUE(c.RefreshEnabled());
 }
 
-TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
+TEST_F(LauncherGenerationTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
 {
     server.Set("/client/BuildLogin/version.dat",
                {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k") +
                          R"(","suffix-sole-pc":["24.08.07.0"]})"});
     server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k9","make":"kmake"})"});
     // 26 bytes in GBK: the launcher would keep 20 and never open its layout.
-    state.Settings.SetGuiPassword("界面密码583界面密码583界面");
+    state.Settings.GuiPassword = "界面密码583界面密码583界面";
     TLauncherGeneration& c = Make();
     c.Open();
     ASSERT_TRUE(PumpUntil([&] { return !c.KernelEntries().empty(); }));
@@ -344,10 +348,10 @@ TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
     EXPECT_TRUE(messages.empty());
     // The assembly refuses it too, whoever calls it.
     EXPECT_EQ(LayoutPassPhraseRefusal("界面密码583界面密码5"), std::nullopt); // 20 bytes fit
-    EXPECT_EQ(LayoutPassPhraseRefusal(state.Settings.GuiPassword()), kMsgGuiPasswordTooLong);
+    EXPECT_EQ(LayoutPassPhraseRefusal(state.Settings.GuiPassword), kMsgGuiPasswordTooLong);
 }
 
-TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
+TEST_F(LauncherGenerationTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
 {
     const std::string doc = R"({"version":"d","build":"db","resVer":"dr",
         "white-list":[{"maketool":"v9"},{"maketool":"v2.1","version":"21","build":"b21","resVer":"r21"},
@@ -382,7 +386,7 @@ TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
     EXPECT_EQ(edition0.BuildLoginUpdate(), "u");
 }
 
-TEST_F(BuildLoginTest, AnAnswerAfterTheGenerationEndedIsDropped)
+TEST_F(LauncherGenerationTest, AnAnswerAfterTheGenerationEndedIsDropped)
 {
     server.Set("/client/BuildLogin/version.dat",
                {200, "{}", testsupport::Delivery::Delayed, std::chrono::milliseconds(200)});

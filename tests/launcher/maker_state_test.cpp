@@ -30,10 +30,10 @@ TEST(TMakerState, InitialStateAndSkinPropertyNames)
 {
     TMakerState s;
     EXPECT_EQ(s.Inputs.Record().ToBytes(), std::string(1136, '\0'));
-    EXPECT_EQ(s.Settings.SkinFileName(), "Default.JSkin");
-    EXPECT_EQ(s.Settings.GuiResourcesDir(), "Resources");
-    EXPECT_EQ(s.Settings.GuiPassword(), "Kq3Zt.QWX");
-    EXPECT_EQ(s.Settings.DefaultPackagePassword(), "Kq3Zt.QWX");
+    EXPECT_EQ(s.Settings.SkinFileName, "Default.JSkin");
+    EXPECT_EQ(s.Settings.GuiResourcesDir, "Resources");
+    EXPECT_EQ(s.Settings.GuiPassword, "Kq3Zt.QWX");
+    EXPECT_EQ(s.Settings.DefaultPackagePassword, "Kq3Zt.QWX");
     EXPECT_EQ(s.Lists.ListFileName(), "GameList.txt");
     EXPECT_EQ(s.Lists.GameListSettings(), TGameListSettings {});
     EXPECT_EQ(s.Lists.SkinPropertyNames(),
@@ -54,15 +54,15 @@ TEST(TMakerState, WithoutConfigIniEveryKeyTakesItsDefault)
     const TLauncherConfigRec& rec = s.Inputs.Record();
     EXPECT_EQ(Bytes(rec.Checked), std::string("\xE7\xFF\x62\x51\xFC\x1E\x50\x00", 8));
     EXPECT_EQ(Bytes(rec.ExtraChecked), std::string("\xC0\x00\x00\x00", 4));
-    EXPECT_EQ(s.Settings.SkinFileName(), "Default.JSkin");
+    EXPECT_EQ(s.Settings.SkinFileName, "Default.JSkin");
     // Folders of this desktop: the home folder for the client, the program folder for the tables.
     const char* home = std::getenv("HOME");
-    EXPECT_EQ(s.Settings.ClientBaseDir(), home && *home ? fs::path(home).lexically_normal().string() : d.string());
-    EXPECT_EQ(s.Settings.EnvirDataDir(), d.string());
-    EXPECT_EQ(s.Settings.EnvirDir(), d.string());
-    EXPECT_EQ(s.Settings.UiForgeEdition(), "TwinPC");
-    EXPECT_EQ(s.Settings.ExchangeAppSecret(), "");
-    EXPECT_FALSE(s.Settings.MakeLibPrepare());
+    EXPECT_EQ(s.Settings.ClientBaseDir, home && *home ? fs::path(home).lexically_normal().string() : d.string());
+    EXPECT_EQ(s.Settings.EnvirDataDir, d.string());
+    EXPECT_EQ(s.Settings.EnvirDir, d.string());
+    EXPECT_EQ(s.Settings.UiForgeEdition, "TwinPC");
+    EXPECT_EQ(s.Settings.ExchangeAppSecret, "");
+    EXPECT_FALSE(s.Settings.MakeLibPrepare);
     EXPECT_EQ(rec.nUIVersion, 2);
     EXPECT_EQ(rec.sGameUIPack, "NewopUI.Jpk");
     EXPECT_EQ(rec.sResourcesDir, "Resources");
@@ -118,7 +118,7 @@ TEST(TMakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
     EXPECT_EQ(rec.wScreenMinWidth, 70000 & 0xFFFF);
     EXPECT_EQ(rec.btClientMaxCount, 0xFF);
     EXPECT_EQ(rec.nScreenMode, 3u); // not a number: the default
-    EXPECT_EQ(s.Settings.ClientBaseDir(), ""); // present but empty is not missing
+    EXPECT_EQ(s.Settings.ClientBaseDir, ""); // present but empty is not missing
 
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", "[Setup]\r\nWCilentMode=0\r\n"));
     LoadConfig(s);
@@ -136,9 +136,9 @@ TEST(TMakerState, PinnedDigestsAreReadAndNeverWritten)
     TMakerState s;
     s.SetProgramDir(d);
     LoadConfig(s);
-    EXPECT_EQ(s.Settings.PinnedDesignerSha256(), "AB12, cd34");
-    EXPECT_EQ(s.Settings.PinnedTemplateSha256(), "ef56");
-    EXPECT_EQ(s.Settings.PinnedKernelSha256(), "");
+    EXPECT_EQ(s.Settings.PinnedDesignerSha256, "AB12, cd34");
+    EXPECT_EQ(s.Settings.PinnedTemplateSha256, "ef56");
+    EXPECT_EQ(s.Settings.PinnedKernelSha256, "");
     ASSERT_TRUE(SaveConfig(s));
     EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value_or("").find(lines), std::string::npos);
 
@@ -160,7 +160,7 @@ TEST(TMakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
     EXPECT_NE(problem->find((d / "Config.ini").string()), std::string::npos) << *problem;
     EXPECT_NE(problem->find("第 3、5 行"), std::string::npos) << *problem;
     EXPECT_NE(problem->find("Config.ini.bad"), std::string::npos) << *problem;
-    EXPECT_EQ(s.Settings.SkinFileName(), "Mine.JSkin"); // what could be read is used
+    EXPECT_EQ(s.Settings.SkinFileName, "Mine.JSkin"); // what could be read is used
     // The copy beside it survives the save that rewrites the file.
     ASSERT_TRUE(SaveConfig(s));
     EXPECT_EQ(*common::ReadWholeFile(d / "Config.ini.bad"), garbled);
@@ -208,18 +208,18 @@ TEST(TMakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     TMakerState s;
     s.SetProgramDir(d);
     LoadConfig(s);
-    s.Settings.SetSkinFileName("我的.JSkin");
+    s.Settings.SkinFileName = "我的.JSkin";
     s.Inputs.SetCheckedValue(3, 1);
     s.Inputs.SetCheckedBit(3);
     s.Inputs.SetExtraCheckedValue(5, 1);
     s.Inputs.SetExtraCheckedBit(5);
-    s.Settings.SetClientBaseDir("F:\\客户端");
-    s.Settings.SetEnvirDir("E:\\Envir");
-    s.Settings.SetEnvirDataDir("E:\\Envir\\Data");
-    s.Settings.SetUiForgeEdition("Cocos");
-    s.Settings.SetExchangeAppSecret("eyJhcHBJZCI6MX0=");
-    s.Settings.SetMakeLibPrepare(true);
-    s.Settings.SetUpdateBaseUrl("http://127.0.0.1:8000");
+    s.Settings.ClientBaseDir = "F:\\客户端";
+    s.Settings.EnvirDir = "E:\\Envir";
+    s.Settings.EnvirDataDir = "E:\\Envir\\Data";
+    s.Settings.UiForgeEdition = "Cocos";
+    s.Settings.ExchangeAppSecret = "eyJhcHBJZCI6MX0=";
+    s.Settings.MakeLibPrepare = true;
+    s.Settings.UpdateBaseUrl = "http://127.0.0.1:8000";
     TLauncherConfigRec& rec = s.Inputs.MutableRecord();
     rec.nUIVersion = 1;
     rec.sGameUIPack = "UI.jpk";
@@ -250,16 +250,16 @@ TEST(TMakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     TMakerState t;
     t.SetProgramDir(d);
     LoadConfig(t);
-    EXPECT_EQ(t.Settings.SkinFileName(), s.Settings.SkinFileName());
+    EXPECT_EQ(t.Settings.SkinFileName, s.Settings.SkinFileName);
     EXPECT_EQ(t.Inputs.CheckedValues(), s.Inputs.CheckedValues());
     EXPECT_EQ(t.Inputs.ExtraCheckedValues(), s.Inputs.ExtraCheckedValues());
-    EXPECT_EQ(t.Settings.ClientBaseDir(), s.Settings.ClientBaseDir());
-    EXPECT_EQ(t.Settings.EnvirDir(), s.Settings.EnvirDir());
-    EXPECT_EQ(t.Settings.EnvirDataDir(), s.Settings.EnvirDataDir());
-    EXPECT_EQ(t.Settings.UiForgeEdition(), s.Settings.UiForgeEdition());
-    EXPECT_EQ(t.Settings.ExchangeAppSecret(), s.Settings.ExchangeAppSecret());
-    EXPECT_EQ(t.Settings.MakeLibPrepare(), s.Settings.MakeLibPrepare());
-    EXPECT_EQ(t.Settings.UpdateBaseUrl(), s.Settings.UpdateBaseUrl());
+    EXPECT_EQ(t.Settings.ClientBaseDir, s.Settings.ClientBaseDir);
+    EXPECT_EQ(t.Settings.EnvirDir, s.Settings.EnvirDir);
+    EXPECT_EQ(t.Settings.EnvirDataDir, s.Settings.EnvirDataDir);
+    EXPECT_EQ(t.Settings.UiForgeEdition, s.Settings.UiForgeEdition);
+    EXPECT_EQ(t.Settings.ExchangeAppSecret, s.Settings.ExchangeAppSecret);
+    EXPECT_EQ(t.Settings.MakeLibPrepare, s.Settings.MakeLibPrepare);
+    EXPECT_EQ(t.Settings.UpdateBaseUrl, s.Settings.UpdateBaseUrl);
     // Checked bits follow the values (option 3 on: mask 0x10 of byte 0).
     EXPECT_EQ(t.Inputs.Record().Checked[0], 0xF7);
     EXPECT_EQ(t.Inputs.Record(), s.Inputs.Record());
@@ -324,8 +324,8 @@ TEST(TMakerState, UiForgeConfig)
     TMakerState s;
     s.SetProgramDir(d);
     LoadUiForgeConfig(s); // no file: defaults
-    EXPECT_EQ(s.Settings.ImageLibraryDir(), "");
-    EXPECT_EQ(s.Settings.GuiPassword(), "Kq3Zt.QWX");
+    EXPECT_EQ(s.Settings.ImageLibraryDir, "");
+    EXPECT_EQ(s.Settings.GuiPassword, "Kq3Zt.QWX");
     using Entries = std::vector<common::NameValueList::Entry>;
     EXPECT_EQ(s.Lists.PackageList().Entries(), (Entries {{"NewopUI.jpk", "Kq3Zt.QWX"},
                                                          {"NewUI1.jpk", "Kq3Zt.QWX"},
@@ -343,9 +343,9 @@ TEST(TMakerState, UiForgeConfig)
     TMakerState t;
     t.SetProgramDir(d);
     LoadUiForgeConfig(t);
-    EXPECT_EQ(t.Settings.ImageLibraryDir(), "E:\\客户端");
-    EXPECT_EQ(t.Settings.GuiResourcesDir(), "Res");
-    EXPECT_EQ(t.Settings.GuiPassword(), "gp");
+    EXPECT_EQ(t.Settings.ImageLibraryDir, "E:\\客户端");
+    EXPECT_EQ(t.Settings.GuiResourcesDir, "Res");
+    EXPECT_EQ(t.Settings.GuiPassword, "gp");
     // NewUI2 names the NewopUI package again and replaces its password; NewUI3's empty password
     // leaves no entry.
     EXPECT_EQ(t.Lists.PackageList().Entries(), (Entries {{"NewopUI.jpk", "p2"},
@@ -390,9 +390,9 @@ TEST(TMakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
     TMakerState s;
     s.SetProgramDir(d);
     LoadConfig(s);
-    EXPECT_EQ(s.Settings.ClientBaseDir(), DefaultClientBaseDir(s));
-    EXPECT_EQ(s.Settings.EnvirDataDir(), d.string());
-    EXPECT_EQ(s.Settings.EnvirDir(), d.parent_path().string());
+    EXPECT_EQ(s.Settings.ClientBaseDir, DefaultClientBaseDir(s));
+    EXPECT_EQ(s.Settings.EnvirDataDir, d.string());
+    EXPECT_EQ(s.Settings.EnvirDir, d.parent_path().string());
 
     // Folders the operator chose stay as they are, Windows style or not.
     fixtures::WriteBytes(d / "Config.ini", "[Setup]\r\nBaseDir=/srv/client\r\nEnvirDir=F:\\Envir\r\n"
@@ -400,9 +400,9 @@ TEST(TMakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
     TMakerState t;
     t.SetProgramDir(d);
     LoadConfig(t);
-    EXPECT_EQ(t.Settings.ClientBaseDir(), "/srv/client");
-    EXPECT_EQ(t.Settings.EnvirDir(), "F:\\Envir");
-    EXPECT_EQ(t.Settings.EnvirDataDir(), "/srv/Envir/Data");
+    EXPECT_EQ(t.Settings.ClientBaseDir, "/srv/client");
+    EXPECT_EQ(t.Settings.EnvirDir, "F:\\Envir");
+    EXPECT_EQ(t.Settings.EnvirDataDir, "/srv/Envir/Data");
 }
 
 TEST(TMakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
@@ -429,7 +429,7 @@ TEST(TMakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
         TMakerState s;
         s.SetProgramDir(d);
         LoadConfig(s);
-        EXPECT_EQ(s.Settings.ClientBaseDir(), "D:\\" + c.read);
+        EXPECT_EQ(s.Settings.ClientBaseDir, "D:\\" + c.read);
         // The launcher's record holds what GBK can ("¥" and the dragon become "?"); the file keeps all.
         EXPECT_EQ(s.Inputs.Record().sClientExtendFlag, common::GbkToUtf8(common::Utf8ToGbk(c.read)));
         ASSERT_TRUE(SaveConfig(s));
@@ -441,7 +441,7 @@ TEST(TMakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
         TMakerState t;
         t.SetProgramDir(d);
         LoadConfig(t);
-        EXPECT_EQ(t.Settings.ClientBaseDir(), s.Settings.ClientBaseDir());
+        EXPECT_EQ(t.Settings.ClientBaseDir, s.Settings.ClientBaseDir);
         EXPECT_EQ(t.Inputs.Record().sClientExtendFlag, s.Inputs.Record().sClientExtendFlag);
         fs::remove_all(d);
     }

@@ -256,7 +256,7 @@ TEST(NewPCModel, DefaultSkinIsWrittenUnderItsOwnNameBeforeTheConfigurationIsRead
     fixtures::WriteBytes(s.dir / "Config.ini", "[Setup]\r\nJSkin=Other.JSkin\r\n");
     s.Run();
     EXPECT_EQ(s.skinsWritten, std::vector<fs::path> {s.dir / "Default.JSkin"});
-    EXPECT_EQ(s.state.Settings.SkinFileName(), "Other.JSkin");
+    EXPECT_EQ(s.state.Settings.SkinFileName, "Other.JSkin");
 }
 
 TEST(NewPCModel, DroppedFilesAddThreeLinesEach)

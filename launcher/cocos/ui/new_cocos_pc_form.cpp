@@ -368,7 +368,7 @@ void TNewCocosPCForm::ConnectHandlers()
 void TNewCocosPCForm::ButtonSkinEditorClick()
 {
     TMakerState& state = app_.State();
-    skin::TMainForm editor(skin::DefaultSkinEditorDeps(state.ProgramDir(), state.Settings.SkinFileName(),
+    skin::TMainForm editor(skin::DefaultSkinEditorDeps(state.ProgramDir(), state.Settings.SkinFileName,
                                                        state.Lists.SkinPropertyNames(), nullptr),
                            this);
     editor.move(pos());

@@ -966,7 +966,7 @@ void TNewPCForm::ButtonFileRulesClick()
 
 void TNewPCForm::ButtonSkinEditorClick()
 {
-    skin::TMainForm editor(skin::DefaultSkinEditorDeps(app_.ProgramDir(), State().Settings.SkinFileName(),
+    skin::TMainForm editor(skin::DefaultSkinEditorDeps(app_.ProgramDir(), State().Settings.SkinFileName,
                                                        State().Lists.SkinPropertyNames(), nullptr),
                            this);
     editor.move(pos());

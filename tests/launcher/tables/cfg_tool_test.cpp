@@ -308,15 +308,15 @@ TEST_F(CfgTool, NoWordListNoTableAndNoLogLine)
 
 TEST_F(CfgTool, RunStoresTheEnvirFoldersInConfig)
 {
-    state_.Settings.SetEnvirDir("/somewhere/else");
+    state_.Settings.EnvirDir = "/somewhere/else";
     ASSERT_TRUE(Tool().Run(data_.string() + "/", "sensitive_words.txt"));
-    EXPECT_EQ(state_.Settings.EnvirDataDir(), data_.string());
-    EXPECT_EQ(state_.Settings.EnvirDir(), envir_.string());
+    EXPECT_EQ(state_.Settings.EnvirDataDir, data_.string());
+    EXPECT_EQ(state_.Settings.EnvirDir, envir_.string());
     TMakerState reread;
     reread.SetProgramDir(root_);
     LoadConfig(reread);
-    EXPECT_EQ(reread.Settings.EnvirDataDir(), data_.string());
-    EXPECT_EQ(reread.Settings.EnvirDir(), envir_.string());
+    EXPECT_EQ(reread.Settings.EnvirDataDir, data_.string());
+    EXPECT_EQ(reread.Settings.EnvirDir, envir_.string());
 }
 
 TEST_F(CfgTool, UnwritableTableIsLoggedAsAFailure)

@@ -61,7 +61,7 @@ struct GeneratorSite {
         state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
         state.Inputs.MutableRecord().sResourcesDir = "Resources";
         state.Inputs.MutableRecord().nUIVersion = 2;
-        state.Settings.SetUpdateBaseUrl(server.Url(""));
+        state.Settings.UpdateBaseUrl = server.Url("");
         session = std::make_unique<TLauncherSession>(TLauncherSessionDeps {state, loop, prompter});
         loop.Drive(session.get());
         TGenerationDeps deps = session->GenerationDeps();
@@ -141,13 +141,12 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
          {},
          [&](const Modal&) { EXPECT_EQ(site.generation->SelectedKernel(), 0); }},
         {"生成独立包登陆器 with a layout pass phrase longer than its field",
-         [&] { state.Settings.SetGuiPassword("界面密码583界面密码583界面"); }, [&] { Click(w.build); },
-         ModalWatch::Close,
+         [&] { state.Settings.GuiPassword = "界面密码583界面密码583界面"; }, [&] { Click(w.build); }, ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_EQ(m.text, S(kMsgGuiPasswordTooLong));
              EXPECT_EQ(server.Hits("/k24.08.06.0/version.dat"), 0);
          }},
-        {"生成独立包登陆器 downloads, asks where and builds", [&] { state.Settings.SetGuiPassword("Kq3Zt.QWX"); },
+        {"生成独立包登陆器 downloads, asks where and builds", [&] { state.Settings.GuiPassword = "Kq3Zt.QWX"; },
          [&] { Click(w.build); },
          [&](QWidget* w) {
              after = std::make_unique<ModalWatch>(); // the confirmation after the save dialog
@@ -243,7 +242,7 @@ TEST(GeneratorClicks, ALongStatusKeepsTheDialogSize)
     GeneratorSite site("generator_long_status");
     const std::string url =
         "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/" + std::string(300, 'x');
-    site.state.Settings.SetUpdateBaseUrl(url);
+    site.state.Settings.UpdateBaseUrl = url;
     TFormBuildLogin dlg(*site.generation);
     const GeneratorWidgets w(dlg);
     dlg.Prepare();

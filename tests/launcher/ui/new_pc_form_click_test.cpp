@@ -200,14 +200,14 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] {
                  return Find<QLabel>(*dlg, "RzStatusPane1")->text() ==
-                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl())) &&
+                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl)) &&
                         Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled();
              }));
              EXPECT_EQ(Find<QComboBox>(*dlg, "RzComboBox1")->count(), 0);
              ModalWatch box;
              Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
              ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
-             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl())));
+             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl)));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},

@@ -76,7 +76,7 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
         ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
     }
     EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
-    EXPECT_EQ(state.Settings.UpdateBaseUrl(), server.Url(""));
+    EXPECT_EQ(state.Settings.UpdateBaseUrl, server.Url(""));
     EXPECT_NE(FileText(dir / "Config.ini").find("UpdateBaseUrl=" + server.Url("") + "\r\n"), std::string::npos);
 
     // "必备补丁名称：" asks, then fetches the UI pack of the edition into the program folder.
@@ -223,7 +223,7 @@ TEST(SampleSiteGenerate, TheCocosEditionGeneratesInAFreshFolderWithLaunchSmithsF
         TNewPCForm& form = window.form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        EXPECT_EQ(window.State().Settings.UpdateBaseUrl(), server.Url(""));
+        EXPECT_EQ(window.State().Settings.UpdateBaseUrl, server.Url(""));
         TypeInto(Find<QLineEdit>(form, "EditWClientPass"), "sample-pass");
         {
             ModalWatch refusal;

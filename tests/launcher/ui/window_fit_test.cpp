@@ -264,7 +264,7 @@ TEST_F(WindowFit, DialogsOfTheMainWindows)
     {
         THttpRequests requests;
         TDownloader downloads(dir_, [](std::function<void()>) {});
-        state_.Settings.SetUpdateBaseUrl("http://127.0.0.1:1");
+        state_.Settings.UpdateBaseUrl = "http://127.0.0.1:1";
         TLauncherGeneration generation(TGenerationDeps {state_, requests, downloads});
         TFormBuildLogin dlg(generation);
         dlg.move(corner);

@@ -88,7 +88,7 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
              const std::string ini = common::ReadWholeFile(dir / "Config.ini").value_or("");
              EXPECT_NE(ini.find("ClientMaxCount="), std::string::npos);
              EXPECT_NE(ini.find("UpdateBaseUrl=" + closed + "\r\n"), std::string::npos);
-             EXPECT_EQ(state.Settings.UpdateBaseUrl(), closed);
+             EXPECT_EQ(state.Settings.UpdateBaseUrl, closed);
          }},
         {"通知缓存服务器同步列表 starts a synchronisation",
          {},
@@ -103,10 +103,10 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled(); }));
              EXPECT_EQ(Find<QLabel>(*dlg, "RzStatusPane1")->text(),
-                       S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl())));
+                       S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl)));
              ModalWatch box;
              Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
-             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl())));
+             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl)));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},

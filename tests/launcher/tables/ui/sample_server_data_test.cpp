@@ -83,8 +83,8 @@ TEST(TableToolSample, AFreshProgramFolderStartsOnTheSampleAndWritesEveryTable)
         EXPECT_FALSE(value->get<std::string>().empty()) << label;
     }
     // The run keeps the sample's folders as the Envir folders of the settings.
-    EXPECT_EQ(state.Settings.EnvirDataDir(), data.string());
-    EXPECT_EQ(state.Settings.EnvirDir(), data.parent_path().string());
+    EXPECT_EQ(state.Settings.EnvirDataDir, data.string());
+    EXPECT_EQ(state.Settings.EnvirDir, data.parent_path().string());
 }
 
 TEST(TableToolSample, AFolderWithSpreadsheetsKeepsItsPlaceAndNoSampleLeavesTheSetting)
@@ -95,7 +95,7 @@ TEST(TableToolSample, AFolderWithSpreadsheetsKeepsItsPlaceAndNoSampleLeavesTheSe
     fs::copy_file(prog / "sample-server-data" / "Envir" / "Data" / "cfg_sound.xls", own / "CFG_SOUND.XLS");
     TMakerState state;
     state.SetProgramDir(prog);
-    state.Settings.SetEnvirDataDir(own.string());
+    state.Settings.EnvirDataDir = own.string();
     {
         TCfgToolDlg tool(state);
         EXPECT_EQ(tool.RzButtonEdit1->text().toStdString(), own.string());

@@ -31,8 +31,8 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
     fixtures::WriteBytes(root / "other" / "ItemDescList.txt", "a\r\n");
     TMakerState state;
     state.SetProgramDir(root);
-    state.Settings.SetEnvirDataDir((root / "Envir" / "Data").string());
-    state.Settings.SetEnvirDir((root / "Envir").string());
+    state.Settings.EnvirDataDir = (root / "Envir" / "Data").string();
+    state.Settings.EnvirDir = (root / "Envir").string();
     TCfgToolDlg tool(state);
     tool.show();
 
@@ -92,7 +92,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
          },
          [&](const Modal& m) {
              EXPECT_EQ(m.title.toStdString(), "集成特殊文件");
-             EXPECT_EQ(state.Settings.EnvirDir(), (root / "other").string());
+             EXPECT_EQ(state.Settings.EnvirDir, (root / "other").string());
          }},
     };
     RunRows(rows);

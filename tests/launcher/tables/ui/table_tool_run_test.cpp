@@ -59,8 +59,8 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
 
     TMakerState state;
     state.SetProgramDir(root);
-    state.Settings.SetEnvirDataDir(data.string());
-    state.Settings.SetEnvirDir("/before");
+    state.Settings.EnvirDataDir = data.string();
+    state.Settings.EnvirDir = "/before";
     auto dlg = std::make_unique<TCfgToolDlg>(state);
     TXlsReaderOptions options;
     options.Program = reader;
@@ -120,7 +120,7 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
     }
     EXPECT_FALSE(dlg->Memo1->toPlainText().contains(S("导出完成")));
     // A run that was stopped leaves the settings as they were.
-    EXPECT_EQ(state.Settings.EnvirDir(), "/before");
+    EXPECT_EQ(state.Settings.EnvirDir, "/before");
     EXPECT_FALSE(fs::exists(root / "Config.ini"));
 
     // Opened again, the tool runs to its end.
@@ -132,7 +132,7 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
     EXPECT_TRUE(dlg->Memo1->toPlainText().endsWith(S("导出完成.目录: .\\cfgData\\")))
         << dlg->Memo1->toPlainText().toStdString();
     EXPECT_TRUE(dlg->Button1->isEnabled());
-    EXPECT_EQ(state.Settings.EnvirDir(), (root / "Envir").string());
+    EXPECT_EQ(state.Settings.EnvirDir, (root / "Envir").string());
     dlg.reset();
     fs::remove_all(root);
 }

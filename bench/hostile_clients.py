@@ -8,6 +8,9 @@
         N connections spread over the addresses, each sending its request one byte per second.
   junk  --port P --source ADDR --connections N --seconds S
         N connections in a loop: connect, send a malformed request, read the answer, again.
+  once  --port P --source ADDR --count N --seconds S
+        opens N connections from ADDR one after the other, sends nothing and waits until the
+        server has closed them all (or S seconds have passed).
 
 Prints one line "RESULT key=value ..." at the end. Loopback addresses only.
 """
@@ -174,9 +177,35 @@ def run_junk(args):
     print(f"RESULT junk_requests={sum(r[0] for r in results)} answered={sum(r[1] for r in results)}", flush=True)
 
 
+def run_once(args):
+    raise_descriptor_limit()
+    source = loopback(args.source)
+    sel = selectors.DefaultSelector()
+    opened = 0
+    for _ in range(args.count):
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.bind((source, 0))
+        s.connect(("127.0.0.1", args.port))
+        sel.register(s, selectors.EVENT_READ)
+        opened += 1
+    left = opened
+    deadline = time.monotonic() + args.seconds
+    while left and time.monotonic() < deadline:
+        for key, _ in sel.select(timeout=0.5):
+            try:
+                data = key.fileobj.recv(4096)
+            except OSError:
+                data = b""
+            if not data:
+                sel.unregister(key.fileobj)
+                key.fileobj.close()
+                left -= 1
+    print(f"RESULT opened={opened} still_open={left}", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("mode", choices=["idle", "slow", "junk"])
+    parser.add_argument("mode", choices=["idle", "slow", "junk", "once"])
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--source", default="127.0.0.2")
     parser.add_argument("--sources", default="127.0.1.1")
@@ -185,7 +214,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=10.0)
     args = parser.parse_args()
     args.seconds = min(args.seconds, 600.0)
-    {"idle": run_idle, "slow": run_slow, "junk": run_junk}[args.mode](args)
+    {"idle": run_idle, "slow": run_slow, "junk": run_junk, "once": run_once}[args.mode](args)
 
 
 if __name__ == "__main__":

@@ -146,6 +146,8 @@ inline constexpr std::string_view kLogSheetReaderMissing = "表格读取程序�
 inline constexpr std::string_view kLogExportFailed = "导出失败: %s (%s)";
 // A text file that exists but cannot be read: path.
 inline constexpr std::string_view kLogTextFileUnreadable = "文件读取失败: %s";
+// The name of a client text file is taken by a folder, a pipe or another non-file: path.
+inline constexpr std::string_view kLogTextFileNotAFile = "文件不是普通文件（可能是文件夹或管道）: %s";
 // Characters that the client's code page cannot hold: label and 1-based sheet row.
 inline constexpr std::string_view kLogCharactersLost = "表格 %s 第 %d 行含有GBK无法表示的字符, 已替换为\"?\"";
 // Config.ini could not be saved: reason.

@@ -174,7 +174,13 @@ void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedP
 {
     const fs::path path = common::ResolvePath(workDir_, storedPath);
     std::error_code ec;
-    if (fs::is_regular_file(path, ec) && !std::ifstream(path, std::ios::binary)) {
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A folder or a pipe under the name: not a missing file, whose table would be empty.
+        Log(FormatText(kLogTextFileNotAFile, {storedPath}));
+        return;
+    }
+    if (fs::is_regular_file(status) && !std::ifstream(path, std::ios::binary)) {
         Log(FormatText(kLogTextFileUnreadable, {storedPath}));
         return;
     }

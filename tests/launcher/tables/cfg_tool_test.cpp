@@ -222,6 +222,24 @@ TEST_F(CfgTool, AWorkbookNameTakenByAFolderOrAPipeIsNamedAsSuch)
     EXPECT_TRUE(fs::exists(TablePath("cfg_colour_style")));
 }
 
+TEST_F(CfgTool, AClientTextFileNameTakenByAFolderOrAPipeIsNamedAndItsOldTableKept)
+{
+    // Read as missing, the pipe would replace the table with an empty one and say it exported.
+    fs::create_directory(envir_ / "FilterItemList.txt");
+    ASSERT_EQ(::mkfifo((envir_ / "ItemDescList.txt").c_str(), 0600), 0);
+    for (const char* label : {"FilterItemList", "ItemDescList"})
+        fixtures::WriteBytes(TablePath(label), "old table");
+    ASSERT_TRUE(Run());
+    for (const char* label : {"FilterItemList", "ItemDescList"}) {
+        EXPECT_TRUE(
+            Logged("文件不是普通文件（可能是文件夹或管道）: " + (envir_ / (std::string(label) + ".txt")).string()))
+            << label;
+        EXPECT_FALSE(Logged("导出成功: " + std::string(label))) << label;
+        EXPECT_EQ(common::ReadWholeFile(TablePath(label)), "old table") << label;
+    }
+    EXPECT_TRUE(Logged("导出成功: TzItemDescList"));
+}
+
 TEST_F(CfgTool, MissingDataFolderShowsOnlyAMessage)
 {
     TCfgTool tool = Tool();

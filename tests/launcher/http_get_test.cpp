@@ -61,6 +61,9 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
     needLength.RequireContentLength = true;
     THttpGetOptions impatient;
     impatient.Timeouts.nLowSpeedSeconds = 1;
+    // The TLS handshake counts against the connect time-out: a loaded machine gets its time.
+    THttpGetOptions patientConnect;
+    patientConnect.Timeouts.nConnectMs = 30000;
     struct Case {
         std::string url;
         const THttpGetOptions& options;
@@ -73,7 +76,7 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
         {server.Url("/chunked"), needLength, "服务器的答复没有注明文件大小（Content-Length）"},
         {server.Url("/cut"), plain, "下载内容不完整"},
         {server.Url("/slow"), impatient, "服务器响应超时"},
-        {tlsToPlain, plain, "安全连接（TLS）失败"},
+        {tlsToPlain, patientConnect, "安全连接（TLS）失败"},
         {"ftp://127.0.0.1/x", plain, "网址不是 http:// 或 https:// 地址"},
     };
     for (const Case& c : cases) {

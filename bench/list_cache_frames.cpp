@@ -57,9 +57,9 @@ void RunFrames(benchmark::State& state, const std::string& frame, std::size_t fr
         std::uint32_t now = 100000;
         TListCacheHooks hooks;
         hooks.ShowStatus = [](const std::string&) {};
-        hooks.FetchResult = [&](TListKind kind, TServerList& sender, const std::string& msg, std::int32_t code) {
+        hooks.FetchResult = [&](TListKind kind, const THttpRequest& sender, const THttpAnswer& answer) {
             ++handled;
-            return fetch.Result(kind, sender, msg, code);
+            return fetch.Result(kind, sender, answer);
         };
         TListCacheClient client(
             rec, socket, [&] { return now; }, PcListCacheEdition(), std::move(hooks));

@@ -81,13 +81,9 @@ std::size_t Convert(const fs::path& folder, TCfgTool& tool)
 }
 
 struct TBenchTool {
-    MakerState state;
+    TMakerState state;
     TCfgTool tool {state, {}};
-    explicit TBenchTool(const fs::path& folder)
-    {
-        state.SetWorkDir(folder);
-        state.Settings.SetProgramDir((folder / "prog").string() + "/");
-    }
+    explicit TBenchTool(const fs::path& folder) { state.SetProgramDir(folder); }
 };
 
 void BM_BareRead(benchmark::State& state)

@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TModinfo modinfo;
     TListCacheHooks hooks;
     hooks.SyncBoxTicked = [] { return true; };
-    hooks.FetchResult = [&](TListKind kind, TServerList&, const std::string& msg, std::int32_t code) {
-        if (code != 0 || msg.empty())
+    hooks.FetchResult = [&](TListKind kind, const THttpRequest&, const THttpAnswer& answer) {
+        const std::string& msg = answer.Body;
+        if (answer.Code != 0 || msg.empty())
             return false;
         if (kind == TListKind::ModList)
             return modinfo.InitModinfo(msg);

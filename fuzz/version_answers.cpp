@@ -6,7 +6,7 @@
 // before parsing.
 // fuzz-max-len: 65536
 #include "fuzz/fuzz_input.h"
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/designer_update.h"
 
 #include <chrono>
@@ -30,17 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t mode = in.Byte();
     const std::string body(in.Rest());
 
-    MakerState state;
-    state.Settings.SetProgramDir(fuzzing::ScratchFolder().string() + "/");
+    TMakerState state;
     state.Inputs.MutableRecord().Fun[kFunWhiteList] = (mode & 4) ? 1 : 0;
     state.Inputs.MutableRecord().nChannel = (mode & 8) ? 1 : 0;
     state.Inputs.MutableRecord().nUIVersion = 2;
-    THttpRequests requests([](std::function<void()> task) { task(); });
-    TStartThread downloads(fuzzing::ScratchFolder(),
-                           TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+    state.SetProgramDir(fuzzing::ScratchFolder());
+    THttpRequests requests;
+    // The runs' news is dropped: the downloader stops its run when it goes.
+    TDownloader downloads(
+        fuzzing::ScratchFolder(), [](std::function<void()>) {},
+        TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     NoPrompts prompts;
     if ((mode & 3) < 2) {
-        state.Settings.SetUpdateBaseUrl(kClosedPort);
+        state.Settings.UpdateBaseUrl = kClosedPort;
         TDesignerUpdate update(
             TDesignerUpdateDeps {state, requests, downloads, prompts, [] { return std::int64_t {1700000000}; },
                                  [] { return std::string("20261213120000"); },
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             update.GetUiForgesVersionCallBack(body, 0);
     } else {
-        state.Settings.SetUpdateBaseUrl(kClosedPort);
+        state.Settings.UpdateBaseUrl = kClosedPort;
         TGenerationDeps deps {state, requests, downloads};
         deps.TickMs = [] { return std::int64_t {100000}; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
@@ -63,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             login.VersionsAnswered(body, 0);
     }
-    requests.JoinAll();
-    (void)downloads.WaitForEnd(std::chrono::seconds(5));
+    (void)requests.RunUntilIdle(std::chrono::seconds(5));
     return 0;
 }

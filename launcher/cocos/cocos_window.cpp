@@ -137,7 +137,7 @@ TCocosWindow::TCocosWindow(TCocosWindowDeps deps) : deps_(std::move(deps)) {}
 
 std::filesystem::path TCocosWindow::ProgramFile(std::string_view name) const
 {
-    return deps_.State.WorkDir() / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    return deps_.State.ProgramDir() / std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
 void TCocosWindow::Show(std::string_view text) const
@@ -154,11 +154,11 @@ void TCocosWindow::Message(std::string_view text) const
 
 void TCocosWindow::Start()
 {
-    MakerState& state = deps_.State;
+    TMakerState& state = deps_.State;
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     if (auto problem = LoadConfig(state))
         Message(*problem);
-    if (auto problem = LauncherIconProblem(std::filesystem::path(state.Settings.ProgramDir())))
+    if (auto problem = LauncherIconProblem(state.ProgramDir()))
         Message(*problem);
 
     TakeOptFile();
@@ -292,13 +292,13 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
         Message(*problem);
         return false;
     }
-    MakerState& state = deps_.State;
+    TMakerState& state = deps_.State;
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
-    const std::string oldSkin = state.Settings.SkinFileName();
-    const std::string oldUpdateUrl = state.Settings.UpdateBaseUrl();
-    state.Settings.SetUpdateBaseUrl(NormalisedUpdateUrl(page.UpdateUrl));
+    const std::string oldSkin = state.Settings.SkinFileName;
+    const std::string oldUpdateUrl = state.Settings.UpdateBaseUrl;
+    state.Settings.UpdateBaseUrl = NormalisedUpdateUrl(page.UpdateUrl);
     const TLauncherConfigRec oldRec = rec;
-    state.Settings.SetSkinFileName(NormalisedFileName(page.LoginJSkin, ".JSkin"));
+    state.Settings.SkinFileName = NormalisedFileName(page.LoginJSkin, ".JSkin");
     if (page.ScreenMode >= 0)
         rec.nScreenMode = static_cast<std::uint32_t>(page.ScreenMode);
     rec.wScreenMinWidth = static_cast<std::uint16_t>(std::clamp(page.ScreenMinWidth, kScreenWidthMin, kScreenWidthMax));
@@ -316,15 +316,15 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
     std::string error;
     if (!SaveConfig(state, &error)) {
         // What is on disk is what counts: keep the values and the flag until a save succeeds.
-        state.Settings.SetSkinFileName(oldSkin);
-        state.Settings.SetUpdateBaseUrl(oldUpdateUrl);
+        state.Settings.SkinFileName = oldSkin;
+        state.Settings.UpdateBaseUrl = oldUpdateUrl;
         rec = oldRec;
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
     launcherPage_ = page;
-    launcherPage_.LoginJSkin = state.Settings.SkinFileName();
-    launcherPage_.UpdateUrl = state.Settings.UpdateBaseUrl();
+    launcherPage_.LoginJSkin = state.Settings.SkinFileName;
+    launcherPage_.UpdateUrl = state.Settings.UpdateBaseUrl;
     infoModified_ = false;
     return true;
 }

@@ -5,7 +5,7 @@
 // the launcher session. The Qt window is a thin view over that owner.
 #include "common/opt_info.h"
 #include "launcher/configurator/maker_state.h"
-#include "launcher/configurator/server_list.h"
+#include "launcher/configurator/http_request.h"
 #include "launcher/configurator/settings_page.h"
 
 #include <cstdint>
@@ -62,7 +62,7 @@ struct TCocosListPage {
 
 // What the window model reaches of the session, through its application object.
 struct TCocosWindowDeps {
-    MakerState& State;
+    TMakerState& State;
     std::function<void(const std::string&)> ShowStatus {};
     std::function<void(std::string_view text, std::string_view caption)> ShowMessage {};
     // The first module-list fetch (the reconnect timer with the fetch step).

@@ -26,13 +26,9 @@ TLaunchSmithCocosApp::TLaunchSmithCocosApp(TLauncherAppDeps deps)
 void TLaunchSmithCocosApp::Start()
 {
     namespace fs = std::filesystem;
-    MakerState& state = State();
+    TMakerState& state = State();
     const fs::path& dir = ProgramDir();
-    state.Settings.SetProgramDir((dir / "").string());
-    if (!Deps().ExePath.empty()) {
-        state.Settings.SetExePath(Deps().ExePath.string());
-        state.Settings.SetExeName(Deps().ExePath.filename().string());
-    }
+    if (!Deps().ExePath.empty()) {}
     // The default icon and skin, written out when missing (before Config.ini names another skin).
     std::error_code ec;
     if (!fs::exists(dir / kLauncherIconName, ec))

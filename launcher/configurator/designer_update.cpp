@@ -47,30 +47,29 @@ std::string DesignerEditionFolder(const TLauncherConfigRec& rec)
     return {};
 }
 
-TDesignerUpdate::TDesignerUpdate(TDesignerUpdateDeps deps)
-    : deps_(std::move(deps)), self_(std::make_shared<TDesignerUpdate*>(this))
-{}
+TDesignerUpdate::TDesignerUpdate(TDesignerUpdateDeps deps) : deps_(std::move(deps)) {}
 
 TDesignerUpdate::~TDesignerUpdate()
 {
-    *self_ = nullptr;
+    if (following_)
+        deps_.Downloads.Stop();
 }
 
 std::filesystem::path TDesignerUpdate::ProgramDir() const
 {
-    return std::filesystem::path(deps_.State.Settings.ProgramDir());
+    return deps_.State.ProgramDir();
 }
 
 void TDesignerUpdate::RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t))
 {
     const std::string edition = DesignerEditionFolder(deps_.State.Inputs.Record());
     if (!edition.empty()) {
-        const std::string url = deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + edition +
+        const std::string url = deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + edition +
                                 "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
-        auto request = std::make_unique<TServerList>(url, "", true);
-        request->Callback = [this, answer](TServerList&, const std::string& sMsg, const std::string&,
-                                           std::int32_t nErrorCode, bool) { (this->*answer)(sMsg, nErrorCode); };
-        deps_.Requests.Resume(std::move(request));
+        versionCall_ =
+            deps_.Requests.Send({url, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
+                                     (this->*answer)(got.Body, got.Code);
+                                 }});
     }
     deps_.ShowStatus(kStatusGettingVersion);
 }
@@ -106,7 +105,7 @@ void TDesignerUpdate::SaveVersionFile(const std::string& compactJson)
 void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl()));
+        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl));
         StartUiForge(); // offline: the designer at hand, or why there is none
         return;
     }
@@ -127,20 +126,19 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
                 download = false;
         }
     }
-    deps_.Downloads.SetCurrentItemName(kItemDesigner);
     if (download) {
         deps_.Downloads.Queue(
-            {std::string(kItemDesigner), deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + m_sUiForgesBuild});
+            {std::string(kItemDesigner), deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
         deps_.ShowStatus(kStatusPreparing);
     }
-    StartDownloads();
+    StartDownloads(kItemDesigner);
     SaveVersionFile(answer->dump());
 }
 
 void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl()));
+        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl));
         return;
     }
     std::optional<Json> answer = ParseObject(sMsg);
@@ -148,34 +146,34 @@ void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int
         return;
     m_sUiForgesVersion = TextMember(*answer, "version");
     m_sUiForgesBuild = TextMember(*answer, "resUI") + TextMember(*answer, "resVer");
-    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.Settings.UpdateBaseUrl() + "/tools/GUI/" + m_sUiForgesBuild});
+    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
     deps_.ShowStatus(kStatusPreparingPack);
-    StartDownloads();
+    StartDownloads(m_sUIPackVersion);
     SaveVersionFile(answer->dump());
 }
 
-std::string TDesignerUpdate::FailureOf(std::string_view item) const
+std::string TDesignerUpdate::FailureOf(const TDownloadEnd& end, std::string_view item) const
 {
-    for (const TDownloadResult& r : deps_.Downloads.Results())
-        if (r.name == item && !r.boSuccess)
+    for (const TDownloadResult& r : end.Results)
+        if (r.Name == item && !r.Success)
             return DownloadFailureText(r, ProgramDir());
     return {};
 }
 
-TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner()
+TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner(const TDownloadEnd& end)
 {
     installError_.clear();
     // Nothing arrived: there was nothing to verify.
-    if (!FailureOf(kItemDesigner).empty())
+    if (!FailureOf(end, kItemDesigner).empty())
         return TInstall::Failed;
     // The download must be the program the version file names: not empty, and its digest the last
     // 32 characters of the build text.
-    const std::string& body = deps_.Downloads.GDesignerBuffer();
+    const std::string& body = deps_.Downloads.DesignerBody();
     if (body.empty() ||
         common::ToUpperAscii(common::MD5DigestToHex(common::MD5OfString(body))) != Last32(m_sUiForgesBuild))
         return TInstall::Rejected;
     // That digest came from the same server as the program: it proves nothing about who made it.
-    const std::string& pinned = deps_.State.Settings.PinnedDesignerSha256();
+    const std::string& pinned = deps_.State.Settings.PinnedDesignerSha256;
     switch (ProveDownload(deps_.Downloads.BufferVerifiedTls(kItemDesigner), body, pinned)) {
     case TDownloadProof::Unproven: return TInstall::Unproven;
     case TDownloadProof::PinMismatch:
@@ -192,41 +190,34 @@ TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner()
     return TInstall::Installed;
 }
 
-void TDesignerUpdate::StartDownloads()
+void TDesignerUpdate::StartDownloads(std::string_view item)
 {
-    TDownloadListener listener;
-    if (deps_.Post) {
-        listener = PostedListener(deps_.Post, [weak = std::weak_ptr<TDesignerUpdate*>(self_)] {
-            if (auto self = weak.lock(); self && *self)
-                (*self)->DownloadChanged();
-        });
-    }
-    following_ = deps_.Downloads.StartUpgThread(std::move(listener));
+    followedItem_ = item;
+    TDownloadObserver observer;
+    observer.Progress = [this](const TDownloadProgress& p) { DownloadProgress(p); };
+    observer.Ended = [this](const TDownloadEnd& end) { DownloadEnded(end); };
+    following_ = deps_.Downloads.Start(std::move(observer));
 }
 
-void TDesignerUpdate::DownloadChanged()
+void TDesignerUpdate::DownloadProgress(const TDownloadProgress& p)
 {
-    TStartThread& t = deps_.Downloads;
-    if (!following_ || !t.Running())
-        return;
-    const std::uint8_t state = t.State();
-    const std::string item = t.CurrentItemName();
-    if (state == kDownloading) {
-        const std::string name = item == kItemDesigner ? m_sUiForgesVersion : item;
-        deps_.ShowStatus("(" + name + "): " + common::FormatByteSize(t.Done()) + "/" +
-                         common::FormatByteSize(t.Total()));
-        deps_.ShowProgress(t.Done(), t.Total());
+    if (p.Downloading) {
+        const std::string name = p.Item == kItemDesigner ? m_sUiForgesVersion : p.Item;
+        deps_.ShowStatus("(" + name + "): " + common::FormatByteSize(p.Done) + "/" + common::FormatByteSize(p.Total));
+        deps_.ShowProgress(p.Done, p.Total);
         return;
     }
-    if (std::string status = t.GetUpgStatusText(); !status.empty())
-        deps_.ShowStatus(status);
-    // The end is handled once the thread has left, so that its last status is there to show.
-    if ((state != kDownloadNothing && state != kDownloadFinished) || !t.Ended())
-        return;
+    if (!p.Status.empty())
+        deps_.ShowStatus(p.Status);
+}
+
+void TDesignerUpdate::DownloadEnded(const TDownloadEnd& end)
+{
     following_ = false;
-    t.DropListener();
-    t.ClearRunning();
-    if (state == kDownloadNothing) {
+    const std::string& item = followedItem_;
+    if (!end.Status.empty())
+        deps_.ShowStatus(end.Status);
+    if (end.Outcome == TDownloadOutcome::NothingQueued) {
         deps_.ShowStatus(kStatusUpdated);
         deps_.ShowProgress(100, 100);
         if (item == kItemDesigner)
@@ -235,18 +226,18 @@ void TDesignerUpdate::DownloadChanged()
     }
     deps_.ShowStatus(kStatusUpdatedAll);
     deps_.ShowProgress(100, 100);
-    if (std::string status = t.GetUpgStatusText(); !status.empty())
-        deps_.ShowStatus(status);
+    if (!end.Status.empty())
+        deps_.ShowStatus(end.Status);
     if (item != kItemDesigner) {
         // A UI pack that did not arrive or could not be written is no success.
-        if (std::string failure = FailureOf(item); !failure.empty())
+        if (std::string failure = FailureOf(end, item); !failure.empty())
             deps_.Prompter.Message(failure, kInfoCaption, TMessageIcon::Warning);
         return;
     }
-    switch (InstallDesigner()) {
+    switch (InstallDesigner(end)) {
     case TInstall::Installed: StartUiForge(); break;
     case TInstall::Failed:
-        deps_.ShowStatus(std::string(kStatusDesignerDownloadFailed) + FailureOf(kItemDesigner));
+        deps_.ShowStatus(std::string(kStatusDesignerDownloadFailed) + FailureOf(end, kItemDesigner));
         StartUiForge();
         break;
     case TInstall::Rejected:

@@ -7,8 +7,8 @@
 // pinned); an unproven one is dropped and the suite's own designer runs instead.
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/prompter.h"
-#include "launcher/configurator/server_list.h"
-#include "launcher/configurator/start_thread.h"
+#include "launcher/configurator/http_request.h"
+#include "launcher/configurator/downloader.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,10 +48,10 @@ inline constexpr std::string_view kMsgDesignerUnproven =
 std::string DesignerEditionFolder(const TLauncherConfigRec& rec);
 
 struct TDesignerUpdateDeps {
-    MakerState& State;
+    TMakerState& State;
     THttpRequests& Requests;
-    TStartThread& Downloads;
-    IPrompter& Prompter; // the update server is State.Settings.UpdateBaseUrl(), read at each request
+    TDownloader& Downloads;
+    IPrompter& Prompter; // the update server is State.Settings.UpdateBaseUrl, read at each request
     std::function<std::int64_t()> UnixSeconds {}; // the local clock, for the cache-busting query
     std::function<std::string()> LocalStamp {}; // local time as "yyyyMMddHHmmss"
     std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> RunAndWait {};
@@ -60,15 +60,12 @@ struct TDesignerUpdateDeps {
     // The suite's own designer, built beside this program; started when the program folder has
     // none (nothing could be downloaded). Empty: none.
     std::filesystem::path SuiteDesigner {};
-    // Carries the download thread's news to the user-interface thread; without it a download the
-    // update starts is not followed.
-    TUiDispatcher Post {};
 };
 
 class TDesignerUpdate {
 public:
     explicit TDesignerUpdate(TDesignerUpdateDeps deps);
-    // News of a download still under way is dropped.
+    // Stops a download it follows; no news of it arrives.
     ~TDesignerUpdate();
     TDesignerUpdate(const TDesignerUpdate&) = delete;
     TDesignerUpdate& operator=(const TDesignerUpdate&) = delete;
@@ -91,25 +88,28 @@ public:
 private:
     void RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t));
     void SaveVersionFile(const std::string& compactJson);
-    // Starts the download thread on what is queued and follows it.
-    void StartDownloads();
-    // The thread's news, on the user-interface thread: the item's progress and the thread's status;
-    // at the end of the run the designer is installed and started.
-    void DownloadChanged();
+    // Starts the downloader on what is queued, the designer or the UI pack named `item`, and
+    // follows it.
+    void StartDownloads(std::string_view item);
+    // The run's news, on the user-interface thread: the item's progress and the run's status; at
+    // the end of the run the designer is installed and started.
+    void DownloadProgress(const TDownloadProgress& progress);
+    void DownloadEnded(const TDownloadEnd& end);
     enum class TInstall { Installed, Failed, Rejected, Unproven, PinMismatch, NotSaved };
-    TInstall InstallDesigner();
+    TInstall InstallDesigner(const TDownloadEnd& end);
     // The failure text of the run's item of that name, or "" when it arrived and was kept.
-    std::string FailureOf(std::string_view item) const;
+    std::string FailureOf(const TDownloadEnd& end, std::string_view item) const;
     std::filesystem::path ProgramDir() const;
 
     TDesignerUpdateDeps deps_;
-    // News reaches this object only while it lives.
-    std::shared_ptr<TDesignerUpdate*> self_;
     bool following_ = false; // a run this update started has not been finished yet
+    std::string followedItem_; // what that run fetches
     std::string m_sUiForgesVersion;
     std::string m_sUiForgesBuild;
     std::string m_sUIPackVersion;
     std::string installError_; // why the last install failed (pin mismatch, save failure)
+    // The version request under way: dropped with this object.
+    THttpCall versionCall_;
 };
 
 } // namespace launchsmith

@@ -31,12 +31,12 @@ std::string WithoutTrailingSeparators(std::string_view folder)
 
 } // namespace
 
-TFileRules::TFileRules(MakerState& state) : state_(state) {}
+TFileRules::TFileRules(TMakerState& state) : state_(state) {}
 
 void TFileRules::Open(const TAskYesNo& ask)
 {
     if (SearchDir.empty())
-        SearchDir = state_.Settings.ClientBaseDir();
+        SearchDir = state_.Settings.ClientBaseDir;
     if (ResourcesDir.empty())
         ResourcesDir = std::string(kDefaultResourcesDir);
     scanFolders_.clear();
@@ -115,7 +115,7 @@ void TFileRules::SearchLib(const std::string& sLibsPath)
         const std::string ext = common::ToUpperAscii(ExtensionOf(name));
         const std::string path = sLibsPath + name;
         if (ext == ".JPK")
-            lists.JpkPassList.SetValue(path, state_.Settings.DefaultPackagePassword());
+            lists.JpkPassList.SetValue(path, state_.Settings.DefaultPackagePassword);
         else if (ext == ".WZL")
             lists.WzlFileList.push_back(path);
         else if (ext == ".MAP")
@@ -127,7 +127,7 @@ void TFileRules::SearchLib(const std::string& sLibsPath)
 
 void TFileRules::LoadClientFolder(std::string_view folder, const TAskYesNo& ask)
 {
-    state_.Settings.SetClientBaseDir(std::string(folder));
+    state_.Settings.ClientBaseDir = std::string(folder);
     state_.Lists.MutableResourceLists().WzlFileList.clear();
     state_.Lists.MutableResourceLists().MapFileList.clear();
     state_.Lists.MutableResourceLists().WavFileList.clear();

@@ -28,8 +28,8 @@ struct TJpkRow {
 class TFileRules {
 public:
     // Works on the state's resource lists and client folder; scanned packages get
-    // Settings.DefaultPackagePassword().
-    explicit TFileRules(MakerState& state);
+    // Settings.DefaultPackagePassword.
+    explicit TFileRules(TMakerState& state);
 
     common::NameValueList JpkList; // name relative to the client folder = password
     std::string SearchDir; // the game client folder
@@ -63,7 +63,7 @@ public:
               std::string* error = nullptr);
 
 private:
-    MakerState& state_;
+    TMakerState& state_;
     std::vector<std::string> scanFolders_;
 };
 

@@ -50,7 +50,7 @@ const std::array<std::string_view, kExtraCheckedCount> kExtraClientOptionNames {
     "预留4",
 };
 
-TGameConfigChoice OpenGameConfig(const MakerState& state)
+TGameConfigChoice OpenGameConfig(const TMakerState& state)
 {
     TGameConfigChoice choice;
     for (std::size_t i = 0; i < kCheckedCount; ++i)
@@ -60,7 +60,7 @@ TGameConfigChoice OpenGameConfig(const MakerState& state)
     return choice;
 }
 
-void ConfirmGameConfig(MakerState& state, const TGameConfigChoice& choice)
+void ConfirmGameConfig(TMakerState& state, const TGameConfigChoice& choice)
 {
     for (std::size_t i = 0; i < kCheckedCount; ++i) {
         state.Inputs.SetCheckedValue(i, choice.Checked[i] ? 1 : 0);

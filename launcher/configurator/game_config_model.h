@@ -19,9 +19,9 @@ struct TGameConfigChoice {
 };
 
 // Item i is checked exactly when option value i is 1 (any other value shows unchecked).
-TGameConfigChoice OpenGameConfig(const MakerState& state);
+TGameConfigChoice OpenGameConfig(const TMakerState& state);
 
 // OK: each option value becomes 1 or 0 by its check state and its bit in the record follows.
-void ConfirmGameConfig(MakerState& state, const TGameConfigChoice& choice);
+void ConfirmGameConfig(TMakerState& state, const TGameConfigChoice& choice);
 
 } // namespace launchsmith

@@ -11,12 +11,6 @@
 namespace launchsmith {
 namespace {
 
-void GlobalInitOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct UrlHandle {
     CURLU* h = curl_url();
     ~UrlHandle() { curl_url_cleanup(h); }
@@ -59,11 +53,11 @@ bool Begin(Transfer& t)
         t.refusedStatus = true;
         return false;
     }
-    if (t.options->boRequireContentLength && length < 0) {
+    if (t.options->RequireContentLength && length < 0) {
         t.refusedNoLength = true;
         return false;
     }
-    if (length > 0 && static_cast<std::uint64_t>(length) > t.options->nMaxBodyBytes) {
+    if (length > 0 && static_cast<std::uint64_t>(length) > t.options->MaxBodyBytes) {
         t.refusedTooLarge = true;
         return false;
     }
@@ -79,7 +73,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     if (!Begin(t))
         return 0;
     const std::uint64_t received = t.body->size() - t.startSize;
-    if (received + n > t.options->nMaxBodyBytes) {
+    if (received + n > t.options->MaxBodyBytes) {
         t.refusedTooLarge = true;
         return 0;
     }
@@ -136,6 +130,12 @@ std::string HttpStatusWords(long status)
 
 } // namespace
 
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 std::string TransferErrorWords(int curlCode)
 {
     for (const CurlWords& w : kCurlWords)
@@ -146,10 +146,10 @@ std::string TransferErrorWords(int curlCode)
 
 std::string TRequestTarget::ToUrl() const
 {
-    std::string host = sHost;
+    std::string host = Host;
     if (host.find(':') != std::string::npos && host.front() != '[')
         host = "[" + host + "]";
-    return std::string(boSecure ? "https://" : "http://") + host + ":" + std::to_string(nPort) + sObjectName;
+    return std::string(Secure ? "https://" : "http://") + host + ":" + std::to_string(Port) + ObjectName;
 }
 
 std::optional<TRequestTarget> SplitRequestUrl(std::string_view url)
@@ -162,24 +162,24 @@ std::optional<TRequestTarget> SplitRequestUrl(std::string_view url)
         return std::nullopt;
     TRequestTarget target;
     std::string scheme = u.Get(CURLUPART_SCHEME).value_or("");
-    target.boSecure = common::EqualsNoCase(scheme, "https");
-    target.nPort = target.boSecure ? 443 : 80;
+    target.Secure = common::EqualsNoCase(scheme, "https");
+    target.Port = target.Secure ? 443 : 80;
     auto host = u.Get(CURLUPART_HOST);
     if (!host || host->empty())
         return std::nullopt;
-    target.sHost = *host;
-    if (target.sHost.size() > 2 && target.sHost.front() == '[' && target.sHost.back() == ']')
-        target.sHost = target.sHost.substr(1, target.sHost.size() - 2);
+    target.Host = *host;
+    if (target.Host.size() > 2 && target.Host.front() == '[' && target.Host.back() == ']')
+        target.Host = target.Host.substr(1, target.Host.size() - 2);
     if (auto port = u.Get(CURLUPART_PORT)) {
         unsigned value = 0;
         auto [p, ec] = std::from_chars(port->data(), port->data() + port->size(), value);
         if (ec == std::errc() && p == port->data() + port->size() && value > 0 && value <= 65535)
-            target.nPort = static_cast<std::uint16_t>(value);
+            target.Port = static_cast<std::uint16_t>(value);
     }
     std::string path = u.Get(CURLUPART_PATH).value_or(std::string());
-    target.sObjectName = path.empty() ? std::string(1, '/') : std::move(path);
+    target.ObjectName = path.empty() ? std::string(1, '/') : std::move(path);
     if (auto query = u.Get(CURLUPART_QUERY))
-        target.sObjectName.append("?").append(*query);
+        target.ObjectName.append("?").append(*query);
     return target;
 }
 
@@ -204,86 +204,119 @@ std::string PercentEncodeUrl(std::string_view url)
     return out;
 }
 
-THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGetOptions& options)
-{
-    GlobalInitOnce();
-    THttpGetResult result;
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) {
-        result.sError = TransferErrorWords(CURLE_FAILED_INIT);
-        return result;
-    }
+struct THttpTransfer::TState {
     Transfer t;
-    t.body = &body;
-    t.startSize = body.size();
-    t.options = &options;
-    t.curl = curl.get();
+    THttpGetOptions options;
+    std::string url;
+    bool secure = false;
+};
+
+THttpTransfer::THttpTransfer(const std::string& url, std::string& body, THttpGetOptions options)
+    : state_(std::make_unique<TState>())
+{
+    InitCurlOnce();
+    TState& s = *state_;
+    s.options = std::move(options);
+    s.url = url;
+    s.t.body = &body;
+    s.t.startSize = body.size();
+    s.t.options = &s.options;
+    CURL* c = curl_easy_init();
+    curl_ = c;
+    if (!c)
+        return;
+    s.t.curl = c;
 
     curl_slist* headers = nullptr;
-    if (options.boNoCache) {
+    if (s.options.NoCache) {
         headers = curl_slist_append(headers, "Pragma: no-cache");
         headers = curl_slist_append(headers, "Cache-Control: no-cache");
     }
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(headers, curl_slist_free_all);
+    headers_ = headers;
 
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_URL, s.url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     // HTTPS is never downgraded by a redirect: its answer must come over TLS to count as verified.
-    const bool secure = common::StartsWithNoCase(url, "https://");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    s.secure = common::StartsWithNoCase(s.url, "https://");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, s.secure ? "https" : "http,https");
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, options.Timeouts.nMaxRedirects);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.Timeouts.nConnectMs);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, options.Timeouts.nLowSpeedBytes);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.Timeouts.nLowSpeedSeconds);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, s.options.Timeouts.nMaxRedirects);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.options.Timeouts.nConnectMs);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, s.options.Timeouts.nLowSpeedBytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, s.options.Timeouts.nLowSpeedSeconds);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // A body announced larger than the cap is refused before it comes; one that grows past it
     // without an announcement is cut off by the write callback.
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.nMaxBodyBytes));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.options.MaxBodyBytes));
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);
-    if (!options.sUserAgent.empty())
-        curl_easy_setopt(c, CURLOPT_USERAGENT, options.sUserAgent.c_str());
+    if (!s.options.UserAgent.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, s.options.UserAgent.c_str());
     if (headers)
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &s.t);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s.t);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+}
 
-    CURLcode code = curl_easy_perform(c);
+THttpTransfer::~THttpTransfer()
+{
+    if (curl_)
+        curl_easy_cleanup(static_cast<CURL*>(curl_));
+    curl_slist_free_all(static_cast<curl_slist*>(headers_));
+}
+
+THttpGetResult THttpTransfer::Finish(int curlCode)
+{
+    THttpGetResult result;
+    Transfer& t = state_->t;
+    std::string& body = *t.body;
+    CURL* c = static_cast<CURL*>(curl_);
+    if (!c) {
+        result.Error = TransferErrorWords(CURLE_FAILED_INIT);
+        return result;
+    }
+    const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK)
         Begin(t); // an empty body calls no write callback
-    result.nStatus = t.status;
-    result.nContentLength = t.contentLength;
+    result.Status = t.status;
+    result.ContentLength = t.contentLength;
     const std::uint64_t received = body.size() - t.startSize;
 
     if (t.refusedStatus)
-        result.sError = HttpStatusWords(t.status);
+        result.Error = HttpStatusWords(t.status);
     else if (t.refusedNoLength)
-        result.sError = std::string(kNoLengthWords);
+        result.Error = std::string(kNoLengthWords);
     else if (t.refusedTooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        result.sError = TransferErrorWords(CURLE_FILESIZE_EXCEEDED);
+        result.Error = TransferErrorWords(CURLE_FILESIZE_EXCEEDED);
     else if (code != CURLE_OK)
-        result.sError = TransferErrorWords(code);
+        result.Error = TransferErrorWords(code);
     else if (t.contentLength >= 0 && received != static_cast<std::uint64_t>(t.contentLength))
-        result.sError = TransferErrorWords(CURLE_PARTIAL_FILE);
+        result.Error = TransferErrorWords(CURLE_PARTIAL_FILE);
     else
-        result.boOk = true;
+        result.Ok = true;
 
-    if (result.boOk && secure) {
+    if (result.Ok && state_->secure) {
         char* effective = nullptr;
         long verify = -1;
         curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
         curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verify);
-        result.boVerifiedTls = effective && common::StartsWithNoCase(effective, "https://") && verify == 0;
+        result.VerifiedTls = effective && common::StartsWithNoCase(effective, "https://") && verify == 0;
     }
-    if (!result.boOk)
+    if (!result.Ok)
         body.resize(t.startSize);
     return result;
+}
+
+THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGetOptions& options)
+{
+    THttpTransfer transfer(url, body, options);
+    if (!transfer.Handle())
+        return transfer.Finish(CURLE_FAILED_INIT);
+    return transfer.Finish(curl_easy_perform(static_cast<CURL*>(transfer.Handle())));
 }
 
 } // namespace launchsmith

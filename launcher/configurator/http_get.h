@@ -1,10 +1,11 @@
 #pragma once
-// One HTTP GET on libcurl, shared by the request worker and the download thread: how a stored URL
-// is split into the request target, the time-outs, and the transfer itself with a body that only
-// counts when the server answered 2xx and delivered every byte it announced.
+// One HTTP GET on libcurl, shared by the HTTP requests and the downloader: how a stored URL is split
+// into the request target, the time-outs, and the transfer itself with a body that only counts when
+// the server answered 2xx and delivered every byte it announced.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,10 @@ namespace launchsmith {
 // Where a URL is requested: "HTTPS" (any letter case) gives TLS with default port 443, every other
 // scheme plain HTTP with default port 80. The object name is the path plus "?" and the query.
 struct TRequestTarget {
-    bool boSecure = false;
-    std::string sHost;
-    std::uint16_t nPort = 80;
-    std::string sObjectName;
+    bool Secure = false;
+    std::string Host;
+    std::uint16_t Port = 80;
+    std::string ObjectName;
     // The URL as sent: scheme, host, port and object name.
     std::string ToUrl() const;
 };
@@ -37,10 +38,10 @@ struct THttpTimeouts {
 };
 
 struct THttpGetOptions {
-    std::string sUserAgent;
-    bool boNoCache = false; // asks caches on the way not to answer
-    bool boRequireContentLength = false; // a response without Content-Length fails at once
-    std::uint64_t nMaxBodyBytes = std::uint64_t(1) << 31;
+    std::string UserAgent;
+    bool NoCache = false; // asks caches on the way not to answer
+    bool RequireContentLength = false; // a response without Content-Length fails at once
+    std::uint64_t MaxBodyBytes = std::uint64_t(1) << 31;
     THttpTimeouts Timeouts;
     const std::atomic<bool>* Cancel = nullptr; // set from another thread to abandon the transfer
     // Called once the response headers are in, with the announced length (-1 when none).
@@ -50,13 +51,13 @@ struct THttpGetOptions {
 };
 
 struct THttpGetResult {
-    bool boOk = false; // a 2xx answer whose body arrived whole
+    bool Ok = false; // a 2xx answer whose body arrived whole
     // The body came over HTTPS from a server whose certificate was verified, on every hop (an
     // HTTPS request follows redirects only to HTTPS).
-    bool boVerifiedTls = false;
-    long nStatus = 0; // HTTP status, 0 when none arrived
-    std::int64_t nContentLength = -1;
-    std::string sError; // why it failed, in the words the user reads
+    bool VerifiedTls = false;
+    long Status = 0; // HTTP status, 0 when none arrived
+    std::int64_t ContentLength = -1;
+    std::string Error; // why it failed, in the words the user reads
 };
 
 // Failures that are not the transfer's: a 2xx answer without a body, an address that cannot be
@@ -67,8 +68,34 @@ inline constexpr std::string_view kUnusableUrlWords = "地址无法识别";
 // without words of their own give "网络错误（错误码 N）".
 std::string TransferErrorWords(int curlCode);
 
-// Fetches the URL (already in its final form) and appends the body to `body`. On failure the bytes
-// appended so far are removed again, so `body` is as it was.
+// libcurl's process-wide set-up, done once before the first handle.
+void InitCurlOnce();
+
+// One GET set up with every limit above, before or while it runs: a blocking HttpGet performs it,
+// the request loop (THttpRequests) adds its handle to a multi handle. Finish() judges the outcome.
+class THttpTransfer {
+public:
+    // `body` receives the bytes and must outlive the transfer; `options` are copied.
+    THttpTransfer(const std::string& url, std::string& body, THttpGetOptions options);
+    ~THttpTransfer();
+    THttpTransfer(const THttpTransfer&) = delete;
+    THttpTransfer& operator=(const THttpTransfer&) = delete;
+
+    // The easy handle (a CURL*), null when libcurl could not make one.
+    void* Handle() const { return curl_; }
+    // The outcome once libcurl has ended the transfer with `curlCode` (a CURLcode). On failure the
+    // bytes appended so far are removed again, so `body` is as it was.
+    THttpGetResult Finish(int curlCode);
+
+    struct TState;
+
+private:
+    void* curl_ = nullptr;
+    void* headers_ = nullptr;
+    std::unique_ptr<TState> state_;
+};
+
+// Fetches the URL (already in its final form) and appends the body to `body`, on the calling thread.
 THttpGetResult HttpGet(const std::string& url, std::string& body, const THttpGetOptions& options);
 
 } // namespace launchsmith

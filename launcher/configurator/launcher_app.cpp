@@ -6,39 +6,17 @@ namespace launchsmith {
 
 TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, bool withDesigner) : deps_(std::move(deps))
 {
-    state_.SetWorkDir(deps_.ProgramDir);
+    state_.SetProgramDir(deps_.ProgramDir);
 
     TSessionLoop& loop = deps_.Loop;
-    TLauncherSessionHooks hooks {
-        .ShowStatus = [this](const std::string& text) { Status(text); },
-        .ShowLatency =
-            [this](const std::string& text) {
-                if (view_)
-                    view_->ShowLatency(text);
-            },
-        .ShowProgress =
-            [this](std::int64_t position, std::int64_t total) {
-                if (view_)
-                    view_->ShowProgress(position, total);
-            },
-        .SyncBoxTicked = [this] { return view_ && view_->SyncBoxTicked(); },
-        .GenerateEnabled =
-            [this] {
-                ListArrived();
-                CommandsChanged();
-            },
-        .Wake = [&loop] { loop.Wake(); },
-    };
     // Built in one expression: assigning the members of a default-made one afterwards makes GCC's
     // optimiser warn of std::function members it thinks uninitialised.
     TLauncherSessionDeps s {
         .State = state_,
-        .Socket = loop.Socket(),
+        .Loop = loop,
         .Prompter = prompter_,
-        .ProgramDir = deps_.ProgramDir,
+        .Notices = &notices_,
         .Edition = std::move(edition),
-        .Dispatcher = [&loop](std::function<void()> task) { loop.Post(std::move(task)); },
-        .Hooks = std::move(hooks),
         .Clocks = deps_.Clocks,
         .Timeouts = deps_.Timeouts,
         .WithDesigner = withDesigner,
@@ -53,7 +31,7 @@ TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, boo
     g.ChooseOutput = [this](std::string_view suggested) -> std::optional<std::filesystem::path> {
         if (!view_)
             return std::nullopt;
-        return view_->ChooseOutputFile(deps_.ProgramDir, suggested);
+        return view_->ChooseOutputFile(state_.ProgramDir(), suggested);
     };
     generation_ = std::make_unique<TLauncherGeneration>(std::move(g));
 }
@@ -79,6 +57,34 @@ TSyncStart TLauncherApp::StartSync()
     if (r == TSyncStart::SaveFirst)
         Inform(kMsgSaveSettingsFirst);
     return r;
+}
+
+void TLauncherApp::TSessionNotices::ShowStatus(std::string_view text)
+{
+    app_.Status(text);
+}
+
+void TLauncherApp::TSessionNotices::ShowLatency(std::string_view text)
+{
+    if (app_.view_)
+        app_.view_->ShowLatency(text);
+}
+
+void TLauncherApp::TSessionNotices::ShowProgress(std::int64_t position, std::int64_t total)
+{
+    if (app_.view_)
+        app_.view_->ShowProgress(position, total);
+}
+
+bool TLauncherApp::TSessionNotices::SyncBoxTicked() const
+{
+    return app_.view_ && app_.view_->SyncBoxTicked();
+}
+
+void TLauncherApp::TSessionNotices::ListArrived()
+{
+    app_.ListArrived();
+    app_.CommandsChanged();
 }
 
 void TLauncherApp::Status(std::string_view text)

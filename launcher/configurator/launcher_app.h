@@ -1,11 +1,11 @@
 #pragma once
-// The application object of a configurator program: the settings and lists (MakerState), the
+// The application object of a configurator program: the settings and lists (TMakerState), the
 // launcher session, the launcher generation and the edition's window model, wired to one another
 // once. Built by the program's
 // main and by the tests; the window attaches itself as the view, shows what the application tells
 // it and forwards the user's commands. TLaunchSmithApp and TLaunchSmithCocosApp add their edition's
 // model; what the editions share lives here.
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/prompter.h"
@@ -40,7 +40,8 @@ public:
 
 struct TLauncherAppDeps {
     TSessionLoop& Loop;
-    // The program folder: settings, lists, downloads and the files written beside them.
+    // The program folder: settings, lists, downloads and the files written beside them. The state
+    // keeps it (State().ProgramDir()).
     std::filesystem::path ProgramDir {};
     std::filesystem::path ExePath {};
     // Where the boxes go; null: the attached window's own (none before one is attached).
@@ -59,11 +60,11 @@ public:
     TLauncherApp(const TLauncherApp&) = delete;
     TLauncherApp& operator=(const TLauncherApp&) = delete;
 
-    MakerState& State() { return state_; }
-    const MakerState& State() const { return state_; }
+    TMakerState& State() { return state_; }
+    const TMakerState& State() const { return state_; }
     TLauncherSession& Session() { return *session_; }
     IPrompter& Prompter() { return prompter_; }
-    const std::filesystem::path& ProgramDir() const { return deps_.ProgramDir; }
+    const std::filesystem::path& ProgramDir() const { return state_.ProgramDir(); }
     const TSessionClocks& Clocks() const { return deps_.Clocks; }
 
     // The window that shows this application; null detaches it.
@@ -112,10 +113,25 @@ private:
         TLauncherApp& app_;
     };
 
+    // The session's news, for the attached view and the edition's model.
+    class TSessionNotices final : public ISessionNotices {
+    public:
+        explicit TSessionNotices(TLauncherApp& app) : app_(app) {}
+        void ShowStatus(std::string_view text) override;
+        void ShowLatency(std::string_view text) override;
+        void ShowProgress(std::int64_t position, std::int64_t total) override;
+        bool SyncBoxTicked() const override;
+        void ListArrived() override;
+
+    private:
+        TLauncherApp& app_;
+    };
+
     TLauncherAppDeps deps_;
     ILauncherView* view_ = nullptr;
-    MakerState state_;
+    TMakerState state_;
     TPrompterSwitch prompter_ {*this};
+    TSessionNotices notices_ {*this};
     std::unique_ptr<TLauncherSession> session_;
     // Works with the session's requests and download thread: ends before the session.
     std::unique_ptr<TLauncherGeneration> generation_;

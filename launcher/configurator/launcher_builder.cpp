@@ -37,7 +37,7 @@ TBuildResult Fail(TBuildStatus status, std::string message)
 {
     TBuildResult r;
     r.Status = status;
-    r.sMessage = std::move(message);
+    r.Message = std::move(message);
     return r;
 }
 
@@ -158,7 +158,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     auto uiPackFile = ExistingFile(in.ProgramDir, gameUiPack);
     if (!uiPackFile)
         return Fail(TBuildStatus::InputMissing, MissingInput(kMsgNoUiPack, in.ProgramDir, gameUiPack,
-                                                             in.boMakeNewLogin ? kHintNoUiPackCocos : kHintNoUiPack));
+                                                             in.MakeNewLogin ? kHintNoUiPackCocos : kHintNoUiPack));
     std::optional<fs::path> layoutFile;
     const bool knownEdition =
         rec.nUIVersion >= 0 && rec.nUIVersion < static_cast<std::int32_t>(kEditionLayoutFiles.size());
@@ -168,7 +168,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         return Fail(TBuildStatus::InputMissing,
                     knownEdition ? MissingInput(kMsgNoLayout, in.ProgramDir,
                                                 kEditionLayoutFiles[static_cast<std::size_t>(rec.nUIVersion)],
-                                                in.boMakeNewLogin ? kHintNoLayoutCocos : kHintNoLayout)
+                                                in.MakeNewLogin ? kHintNoLayoutCocos : kHintNoLayout)
                                  : std::string(kMsgNoLayout));
     if (in.CheckedParts[kCheckLayout])
         if (auto refusal = LayoutPassPhraseRefusal(in.GuiPassword))
@@ -195,7 +195,7 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         return Fail(TBuildStatus::Failed, FileUnreadable(*layoutFile));
 
     // 4. Random number and brand word.
-    StampRandomAndBrand(rec, in.nRandom, in.BrandNumber);
+    StampRandomAndBrand(rec, in.Random, in.BrandNumber);
 
     // 5, 6. The payload in table order, with the part table.
     // Only a switch of 0 ships the template inside the launcher; any other value is the white-list form.
@@ -256,17 +256,17 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     if (!whiteList) {
         payload += record;
         outputs.push_back({base + ".exe", payload});
-        result.sMessage = std::string(kMsgBuiltExe) + "\r" + base + ".exe";
-    } else if (!in.boMakeUpdate) {
+        result.Message = std::string(kMsgBuiltExe) + "\r" + base + ".exe";
+    } else if (!in.MakeUpdate) {
         payload += record;
         outputs.push_back({base + ".exe", in.TemplateBytes});
         outputs.push_back({base + ".dat", payload});
-        result.sMessage = std::string(kMsgBuiltExeAndDat) + "\r\n" + base + ".exe\r\n" + base + ".dat";
+        result.Message = std::string(kMsgBuiltExeAndDat) + "\r\n" + base + ".exe\r\n" + base + ".dat";
     } else {
         header = common::Base64Encode(record) + "\r\n";
         outputs.push_back({base + "_LauncherHeader.txt", header});
         outputs.push_back({base + "_LauncherCore.dat", payload});
-        result.sMessage =
+        result.Message =
             std::string(kMsgBuiltUpdate) + "\r\n" + base + "_LauncherHeader.txt\r\n" + base + "_LauncherCore.dat";
     }
     if (!common::SaveFilesAtomic(outputs, common::FileAccess::Normal, &error))

@@ -48,12 +48,12 @@ struct TBuildInputs {
     std::filesystem::path ProgramDir; // every relative input name is resolved here
     std::string_view TemplateBytes; // body of the download "BuildLogin"
     std::string_view KernelBytes; // body of the download "BuildClient"
-    std::string SkinFileName; // Settings.SkinFileName()
-    std::string GuiPassword; // Settings.GuiPassword(): pass phrase of the layout files
+    std::string SkinFileName; // Settings.SkinFileName
+    std::string GuiPassword; // Settings.GuiPassword: pass phrase of the layout files
     std::array<bool, 6> CheckedParts {}; // by TCheckedPart
-    bool boMakeUpdate = false; // "生成后台热更配置" pressed, else "生成独立包登陆器"
-    bool boMakeNewLogin = false; // the Cocos edition: a missing file's message names LaunchSmith
-    std::int32_t nRandom = 0; // fresh random number 0..1999999998
+    bool MakeUpdate = false; // "生成后台热更配置" pressed, else "生成独立包登陆器"
+    bool MakeNewLogin = false; // the Cocos edition: a missing file's message names LaunchSmith
+    std::int32_t Random = 0; // fresh random number 0..1999999998
     std::uint16_t BrandNumber = 0;
     std::string RecordPassPhrase;
     std::array<std::string_view, 4> FileListPassPhrases = kDefaultFileListPassPhrases;
@@ -64,15 +64,15 @@ struct TBuildInputs {
 using TChooseOutputFile = std::function<std::optional<std::filesystem::path>(std::string_view suggestedName)>;
 
 enum class TBuildStatus {
-    Built, // files written; sMessage is the confirmation
-    InputMissing, // a check failed; sMessage is its message; nothing written, record unchanged
+    Built, // files written; Message is the confirmation
+    InputMissing, // a check failed; Message is its message; nothing written, record unchanged
     Cancelled, // the operator chose no file; nothing written
-    Failed, // a file could not be read or written; sMessage says which; no output left behind
+    Failed, // a file could not be read or written; Message says which; no output left behind
 };
 
 struct TBuildResult {
     TBuildStatus Status = TBuildStatus::Failed;
-    std::string sMessage;
+    std::string Message;
     std::vector<std::filesystem::path> Files; // the output files, in the order of the message
 };
 

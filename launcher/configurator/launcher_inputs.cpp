@@ -33,26 +33,26 @@ TExtraCheckedValues InitialExtraCheckedValues()
     return v;
 }
 
-void LauncherInputs::SetCheckedValue(std::size_t index, std::int32_t value)
+void TLauncherInputs::SetCheckedValue(std::size_t index, std::int32_t value)
 {
     if (index < checkedValues_.size())
         checkedValues_[index] = value;
 }
 
-void LauncherInputs::SetExtraCheckedValue(std::size_t index, std::int32_t value)
+void TLauncherInputs::SetExtraCheckedValue(std::size_t index, std::int32_t value)
 {
     if (index < extraCheckedValues_.size())
         extraCheckedValues_[index] = value;
 }
 
-void LauncherInputs::SetCheckedBit(int index)
+void TLauncherInputs::SetCheckedBit(int index)
 {
     if (index < 0 || index >= static_cast<int>(kCheckedCount))
         return;
     SetBit(record_.Checked, index, checkedValues_[static_cast<std::size_t>(index)] != 0);
 }
 
-void LauncherInputs::SetExtraCheckedBit(int index)
+void TLauncherInputs::SetExtraCheckedBit(int index)
 {
     if (index < 0 || index >= static_cast<int>(kExtraCheckedCount))
         return;

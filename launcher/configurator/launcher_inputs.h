@@ -23,7 +23,7 @@ using TExtraCheckedValues = std::array<std::int32_t, kExtraCheckedCount>;
 TCheckedValues InitialCheckedValues();
 TExtraCheckedValues InitialExtraCheckedValues();
 
-class LauncherInputs {
+class TLauncherInputs {
 public:
     // The record is edited in place by the pages, the session and the generator.
     const TLauncherConfigRec& Record() const { return record_; }

@@ -3,6 +3,7 @@
 #include "launcher/configurator/game_list.h"
 #include "launcher/configurator/process_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <random>
@@ -34,48 +35,63 @@ TSessionClocks SystemClocks()
 
 TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(deps))
 {
-    const TLauncherSessionHooks& hooks = deps_.Hooks;
-    // HTTP answers come back on the user-interface thread; downloads run on their own.
-    requests_ = std::make_unique<THttpRequests>(deps_.Dispatcher, deps_.Timeouts);
-    requests_->SetEndedHook(hooks.Wake);
-    downloads_ = std::make_unique<TStartThread>(deps_.ProgramDir);
+    TSessionLoop& loop = deps_.Loop;
+    ISessionNotices* notices = deps_.Notices;
+    const auto status = [notices](std::string_view text) {
+        if (notices)
+            notices->ShowStatus(text);
+    };
+    // HTTP requests run on the loop; the downloader runs on its own thread and posts its news.
+    requests_ = std::make_unique<THttpRequests>(deps_.Timeouts);
+    requests_->SetWatcher([&loop](int socket, TSocketInterest interest) { loop.WatchSocket(socket, interest); });
+    requests_->SetWake([&loop] { loop.Wake(); });
+    downloads_ = std::make_unique<TDownloader>(deps_.State.ProgramDir(),
+                                               [&loop](std::function<void()> task) { loop.Post(std::move(task)); });
 
     TListFetchHooks fetchHooks;
-    fetchHooks.ShowStatus = hooks.ShowStatus;
-    fetchHooks.EnableGenerate = hooks.GenerateEnabled;
+    fetchHooks.ShowStatus = status;
+    fetchHooks.EnableGenerate = [notices] {
+        if (notices)
+            notices->ListArrived();
+    };
     fetchHooks.ListKey = [this] { return ListKeyText(deps_.State.Inputs.Record().sGateLoginKey); };
-    fetch_ = std::make_unique<TListFetch>([this] { return deps_.ProgramDir / deps_.State.Lists.ListFileName(); },
-                                          modinfo_, std::move(fetchHooks));
+    fetch_ =
+        std::make_unique<TListFetch>([this] { return deps_.State.ProgramDir() / deps_.State.Lists.ListFileName(); },
+                                     modinfo_, std::move(fetchHooks));
 
     // List requests go over HTTP or, with the list cache on, to the client, which hands every
     // fetched list to the list fetch.
     TListCacheHooks cacheHooks;
-    cacheHooks.ShowStatus = hooks.ShowStatus;
-    cacheHooks.ShowLatency = hooks.ShowLatency;
-    cacheHooks.SyncBoxTicked = hooks.SyncBoxTicked;
-    cacheHooks.TimerStarted = hooks.Wake;
-    cacheHooks.StartRequest = [this](std::unique_ptr<TServerList> request) {
-        requests_->Start(std::move(request), deps_.State.Inputs.Record());
+    cacheHooks.ShowStatus = status;
+    cacheHooks.ShowLatency = [notices](const std::string& text) {
+        if (notices)
+            notices->ShowLatency(text);
     };
-    cacheHooks.FetchResult = [this](TListKind kind, TServerList& sender, const std::string& msg, std::int32_t code) {
-        return fetch_->Result(kind, sender, msg, code);
+    cacheHooks.SyncBoxTicked = [notices] { return notices && notices->SyncBoxTicked(); };
+    cacheHooks.TimerStarted = [&loop] { loop.Wake(); };
+    cacheHooks.StartRequest = [this](THttpRequest request) {
+        return requests_->Start(std::move(request), deps_.State.Inputs.Record());
+    };
+    cacheHooks.FetchResult = [this](TListKind kind, const THttpRequest& sender, const THttpAnswer& answer) {
+        return fetch_->Result(kind, sender, answer);
     };
     const auto tickMs = deps_.Clocks.TickMs;
     client_ = std::make_unique<TListCacheClient>(
-        deps_.State.Inputs.Record(), deps_.Socket, [tickMs] { return static_cast<std::uint32_t>(tickMs()); },
+        deps_.State.Inputs.Record(), loop.Socket(), [tickMs] { return static_cast<std::uint32_t>(tickMs()); },
         deps_.Edition, std::move(cacheHooks));
-    requests_->SetListCacheHook([this](std::unique_ptr<TServerList> r) { client_->AcceptRequest(std::move(r)); });
+    requests_->SetListCacheHook([this](THttpRequest r) { client_->AcceptRequest(std::move(r)); });
 
     if (deps_.WithDesigner) {
         TDesignerUpdateDeps d {deps_.State, *requests_, *downloads_, deps_.Prompter};
         d.UnixSeconds = deps_.Clocks.UnixSeconds;
         d.LocalStamp = deps_.Clocks.LocalStamp;
         d.RunAndWait = RunProgramAndWait;
-        if (hooks.ShowStatus)
-            d.ShowStatus = [show = hooks.ShowStatus](std::string_view text) { show(std::string(text)); };
-        d.ShowProgress = hooks.ShowProgress;
+        d.ShowStatus = status;
+        d.ShowProgress = [notices](std::int64_t position, std::int64_t total) {
+            if (notices)
+                notices->ShowProgress(position, total);
+        };
         d.SuiteDesigner = deps_.SuiteDesigner;
-        d.Post = deps_.Dispatcher;
         designer_ = std::make_unique<TDesignerUpdate>(std::move(d));
     }
 }
@@ -83,7 +99,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
 TLauncherSession::~TLauncherSession()
 {
     requests_->SetListCacheHook({});
-    requests_.reset(); // joins the requests still running
+    requests_.reset(); // abandons the requests still running: they call back into the client
 }
 
 TGenerationDeps TLauncherSession::GenerationDeps()
@@ -95,21 +111,23 @@ TGenerationDeps TLauncherSession::GenerationDeps()
     d.TickMs = deps_.Clocks.TickMs;
     d.UnixSeconds = deps_.Clocks.UnixSeconds;
     d.Random = deps_.Clocks.Random;
-    d.Post = deps_.Dispatcher;
     return d;
 }
 
 void TLauncherSession::Work()
 {
     client_->Tick();
-    requests_->Reap();
+    requests_->Work();
 }
 
 std::optional<std::int64_t> TLauncherSession::MsUntilWork() const
 {
+    std::optional<std::int64_t> ms;
     if (const auto due = client_->MsUntilDue())
-        return static_cast<std::int64_t>(*due);
-    return std::nullopt;
+        ms = static_cast<std::int64_t>(*due);
+    if (const auto due = requests_->MsUntilDue())
+        ms = ms ? std::min(*ms, *due) : *due;
+    return ms;
 }
 
 } // namespace launchsmith

@@ -194,20 +194,18 @@ void TListCacheClient::ReconnectTimer()
         Arm(work_, kWorkIntervalMs);
         return;
     }
-    auto request = std::make_unique<TServerList>(url, crossReqParams_, true);
-    request->boRawBody = kind == TListKind::ModList;
-    request->Callback = [this, kind](TServerList& sender, const std::string& sMsg, const std::string& sParams,
-                                     std::int32_t nErrorCode,
-                                     bool) { ListCallBack(kind, sender, sMsg, sParams, nErrorCode); };
+    THttpRequest request {
+        url, crossReqParams_, kind == TListKind::ModList,
+        [this, kind](const THttpRequest& sender, const THttpAnswer& answer) { ListCallBack(kind, sender, answer); }};
     pendingKind_ = kind;
     if (hooks_.StartRequest)
-        hooks_.StartRequest(std::move(request));
+        call_ = hooks_.StartRequest(std::move(request));
     else
         AcceptRequest(std::move(request));
     Arm(work_, kWorkIntervalMs);
 }
 
-void TListCacheClient::AcceptRequest(std::unique_ptr<TServerList> request)
+void TListCacheClient::AcceptRequest(THttpRequest request)
 {
     Slot(pendingKind_) = std::move(request);
     listArrived_[SlotIndex(pendingKind_)] = false;
@@ -246,24 +244,24 @@ void TListCacheClient::ConnectWaitTimer()
 
 std::string TListCacheClient::RequestText(TListKind kind) const
 {
-    const TServerList* r = kind == TListKind::ModList ? modList_.get() : serverList_.get();
+    const THttpRequest* r = Request(kind);
     if (!r)
         return {};
-    const std::string file = common::UrlFileName(r->RequestURL());
+    const std::string file = common::UrlFileName(r->Url);
     std::string text = kind == TListKind::ModList ? "\\ModList\\" + std::to_string(rec_.nChannel) + "\\" +
                                                         std::to_string(rec_.nGameId) + "\\" + file
                                                   : "\\GameList\\" + std::to_string(rec_.nGameId) + "\\" + file;
-    if (!r->RequestParams().empty())
-        text += "\\" + r->RequestParams();
+    if (!r->Params.empty())
+        text += "\\" + r->Params;
     return text;
 }
 
 std::string TListCacheClient::CreationText(TListKind kind) const
 {
-    const TServerList* r = kind == TListKind::ModList ? modList_.get() : serverList_.get();
+    const THttpRequest* r = Request(kind);
     if (!r)
         return {};
-    const std::string file = common::UrlFileName(r->RequestURL());
+    const std::string file = common::UrlFileName(r->Url);
     if (kind == TListKind::ModList)
         return "\\ModList\\" + std::to_string(rec_.nChannel) + "\\" + std::to_string(rec_.nGameId) + "\\" + file +
                "\\" + std::string(kParamListCreate) + "\\" + optFileText_;
@@ -441,21 +439,25 @@ void TListCacheClient::ProcessFrames()
 
 bool TListCacheClient::AwaitsList(TListKind kind) const
 {
-    const TServerList* r = kind == TListKind::ModList ? modList_.get() : serverList_.get();
-    return r && r->Callback && !listArrived_[SlotIndex(kind)] && r->RequestParams() != kParamListUpdate;
+    const THttpRequest* r = Request(kind);
+    return r && r->OnAnswer && !listArrived_[SlotIndex(kind)] && r->Params != kParamListUpdate;
 }
 
 void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code)
 {
     for (const TListKind kind : {TListKind::ModList, TListKind::ServerList}) {
-        TServerList* r = Slot(kind).get();
-        if (!r || !r->Callback || listArrived_[SlotIndex(kind)])
+        const std::optional<THttpRequest>& slot = Slot(kind);
+        if (!slot || !slot->OnAnswer || listArrived_[SlotIndex(kind)])
             continue;
         // One list per request: a peer that sends more cannot make the list file be written again.
         if (code == kHttpBodyArrived && !bytes.empty() && AwaitsList(kind))
             listArrived_[SlotIndex(kind)] = true;
-        r->Callback(*r, r->boRawBody ? bytes : common::GbkToUtf8(bytes), r->RequestParams(), code,
-                    r->RequestRefreshUpg());
+        THttpAnswer answer;
+        answer.Code = code;
+        answer.Body = slot->RawBody ? bytes : common::GbkToUtf8(bytes);
+        // A copy: the handler may replace the slot.
+        const THttpRequest request = *slot;
+        request.OnAnswer(request, answer);
     }
 }
 
@@ -468,12 +470,14 @@ std::string ListAnswerFailureCause(std::int32_t nErrorCode, const std::string& w
     return std::string(kEmptyBodyWords);
 }
 
-void TListCacheClient::ListCallBack(TListKind kind, TServerList& sender, const std::string& sMsg,
-                                    const std::string& sParams, std::int32_t nErrorCode)
+void TListCacheClient::ListCallBack(TListKind kind, const THttpRequest& sender, const THttpAnswer& answer)
 {
+    const std::string& sMsg = answer.Body;
+    const std::string& sParams = sender.Params;
+    const std::int32_t nErrorCode = answer.Code;
     const bool mod = kind == TListKind::ModList;
     if (sParams != kParamListUpdate) {
-        if (hooks_.FetchResult && hooks_.FetchResult(kind, sender, sMsg, nErrorCode))
+        if (hooks_.FetchResult && hooks_.FetchResult(kind, sender, answer))
             waitCrossOK_ = true;
         return;
     }
@@ -483,9 +487,8 @@ void TListCacheClient::ListCallBack(TListKind kind, TServerList& sender, const s
         if (nErrorCode == kHttpBodyArrived && !sMsg.empty())
             text += kSyncListReachable;
         else
-            text +=
-                std::string(kSyncListUnreachable) +
-                ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
+            text += std::string(kSyncListUnreachable) +
+                    ListFetchFailureDetail(sender.Url, ListAnswerFailureCause(nErrorCode, answer.Reason));
         Show(text);
         return;
     }

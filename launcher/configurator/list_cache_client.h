@@ -6,7 +6,7 @@
 // Tick() when MsUntilDue() says one is due and after each socket event, whose events arrive on the
 // user-interface thread through an injected socket.
 #include "launcher/configurator/launcher_config_rec.h"
-#include "launcher/configurator/server_list.h"
+#include "launcher/configurator/http_request.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,12 +57,11 @@ struct TListCacheHooks {
     std::function<void(const std::string&)> ShowLatency;
     // Starts a request: over HTTP, or handed back to AcceptRequest (THttpRequests::Start with the
     // list-cache hook set to AcceptRequest). Empty: always the list cache.
-    std::function<void(std::unique_ptr<TServerList>)> StartRequest;
+    std::function<THttpCall(THttpRequest)> StartRequest;
     // The list-cache group box's check box.
     std::function<bool()> SyncBoxTicked;
     // A fetch result (not a synchronisation answer); true when a list arrived and was taken.
-    std::function<bool(TListKind kind, TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode)>
-        FetchResult;
+    std::function<bool(TListKind kind, const THttpRequest& sender, const THttpAnswer& answer)> FetchResult;
     // A timer was started: the owner's wake-up may have to come sooner.
     std::function<void()> TimerStarted;
 };
@@ -98,10 +97,9 @@ public:
     // "通知缓存服务器同步列表". SaveFirst: the window shows kMsgSaveSettingsFirst.
     TSyncStart StartSync(bool downloadRunning, bool settingsModified);
     // The list-cache path of THttpRequests::Start: keeps the request and connects.
-    void AcceptRequest(std::unique_ptr<TServerList> request);
+    void AcceptRequest(THttpRequest request);
     // Server-list and module-list result callbacks (also for results that came over HTTP).
-    void ListCallBack(TListKind kind, TServerList& sender, const std::string& sMsg, const std::string& sParams,
-                      std::int32_t nErrorCode);
+    void ListCallBack(TListKind kind, const THttpRequest& sender, const THttpAnswer& answer);
     // Runs whatever timer is due.
     void Tick();
     // Milliseconds until Tick() has something to do (0: now); nothing while only an event can
@@ -124,8 +122,8 @@ public:
     std::uint32_t ConnectTick() const { return connectTick_; }
     bool ReconnectTimerActive() const { return reconnect_.active; }
     bool WorkTimerActive() const { return work_.active; }
-    const TServerList* ModListRequest() const { return modList_.get(); }
-    const TServerList* ServerListRequest() const { return serverList_.get(); }
+    const THttpRequest* ModListRequest() const { return Request(TListKind::ModList); }
+    const THttpRequest* ServerListRequest() const { return Request(TListKind::ServerList); }
     // The request text of a kind, with its parameter when it has one ("" without that request).
     std::string RequestText(TListKind kind) const;
     std::string CreationText(TListKind kind) const;
@@ -152,7 +150,12 @@ private:
     void FailRequest();
     void DropConnection();
     void Show(const std::string& text) const;
-    std::unique_ptr<TServerList>& Slot(TListKind kind) { return kind == TListKind::ModList ? modList_ : serverList_; }
+    std::optional<THttpRequest>& Slot(TListKind kind) { return kind == TListKind::ModList ? modList_ : serverList_; }
+    const THttpRequest* Request(TListKind kind) const
+    {
+        const std::optional<THttpRequest>& r = kind == TListKind::ModList ? modList_ : serverList_;
+        return r ? &*r : nullptr;
+    }
 
     const TLauncherConfigRec& rec_;
     TCrossSocket& socket_;
@@ -171,8 +174,10 @@ private:
     std::uint64_t buffersCleared_ = 0; // counts ClearBuffers, so a pass sees a callback's reset
     bool connected_ = false;
     std::uint32_t connectTick_ = 0;
-    std::unique_ptr<TServerList> modList_;
-    std::unique_ptr<TServerList> serverList_;
+    std::optional<THttpRequest> modList_;
+    std::optional<THttpRequest> serverList_;
+    // The last list request sent over HTTP: its answer never outlives the client.
+    THttpCall call_;
     TListKind pendingKind_ = TListKind::ServerList;
     // Per kind: the request in the slot has had its list text; further frames are not delivered.
     bool listArrived_[2] = {false, false};

@@ -70,16 +70,15 @@ bool TListFetch::ModListResult(const std::string& requestUrl, const std::string&
     return true;
 }
 
-bool TListFetch::Result(TListKind kind, const TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode)
+bool TListFetch::Result(TListKind kind, const THttpRequest& sender, const THttpAnswer& answer)
 {
     // The fixed text alone names no cause: the address and what went wrong follow it.
     std::string failure;
-    if (nErrorCode != kHttpBodyArrived || sMsg.empty())
-        failure =
-            ListFetchFailureDetail(sender.RequestURL(), ListAnswerFailureCause(nErrorCode, sender.FailureWords()));
+    if (answer.Code != kHttpBodyArrived || answer.Body.empty())
+        failure = ListFetchFailureDetail(sender.Url, ListAnswerFailureCause(answer.Code, answer.Reason));
     if (kind == TListKind::ModList)
-        return ModListResult(sender.RequestURL(), sMsg, nErrorCode, failure);
-    return ServerListResult(sMsg, nErrorCode, failure, sender.RequestURL());
+        return ModListResult(sender.Url, answer.Body, answer.Code, failure);
+    return ServerListResult(answer.Body, answer.Code, failure, sender.Url);
 }
 
 } // namespace launchsmith

@@ -1,8 +1,8 @@
 #pragma once
 // What the configurator does with a fetched list (not a synchronisation answer): a server list
 // replaces the local list file when it reads as a server list, a module list fills the module
-// information; a success enables "生成登录器". Results arrive from the HTTP worker or from the list-cache client, on the
-// user-interface thread.
+// information; a success enables "生成登录器". Results arrive from the HTTP requests or from the list-cache client, on
+// the user-interface thread.
 #include "launcher/configurator/list_cache_client.h"
 #include "launcher/configurator/modinfo.h"
 
@@ -37,7 +37,7 @@ public:
     bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode,
                        const std::string& failure = {});
     // Either of the above by kind: the list-cache client's FetchResult hook.
-    bool Result(TListKind kind, const TServerList& sender, const std::string& sMsg, std::int32_t nErrorCode);
+    bool Result(TListKind kind, const THttpRequest& sender, const THttpAnswer& answer);
 
     // Why the last server list could not be written (empty after a success).
     const std::string& LastError() const { return lastError_; }

@@ -4,7 +4,7 @@
 
 namespace launchsmith {
 
-MakerLists::MakerLists()
+TMakerLists::TMakerLists()
 {
     InitInspectorPropNames(skinPropertyNames_);
 }

@@ -29,10 +29,10 @@ struct TGameListSettings {
     bool operator==(const TGameListSettings&) const = default;
 };
 
-class MakerLists {
+class TMakerLists {
 public:
     // Fills the skin property names.
-    MakerLists();
+    TMakerLists();
 
     // The server list file in the program folder, and its [Setup] section as last read or saved.
     const std::string& ListFileName() const { return listFileName_; }
@@ -51,10 +51,6 @@ public:
     // JpkList.txt, WzlList.txt, MapList.txt, WavList.txt of the working folder.
     const common::ResourceLists& ResourceLists() const { return resourceLists_; }
     common::ResourceLists& MutableResourceLists() { return resourceLists_; }
-    // The working folder (the resource lists' folder): Config.ini, GUI_Config.ini and the resource
-    // lists live here.
-    const std::filesystem::path& WorkDir() const { return resourceLists_.Folder(); }
-    void SetWorkDir(std::filesystem::path dir) { resourceLists_.SetFolder(std::move(dir)); }
 
 private:
     std::string listFileName_ {kDefaultListFileName};

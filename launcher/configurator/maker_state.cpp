@@ -78,20 +78,20 @@ std::optional<std::string> ConfigProblem(const std::filesystem::path& file, cons
 
 } // namespace
 
-std::string DefaultClientBaseDir(const MakerState& state)
+std::string DefaultClientBaseDir(const TMakerState& state)
 {
     const char* home = std::getenv("HOME");
     if (home && *home)
         return std::filesystem::path(home).lexically_normal().string();
-    return state.WorkDir().string();
+    return state.ProgramDir().string();
 }
 
-std::string DefaultEnvirDataDir(const MakerState& state)
+std::string DefaultEnvirDataDir(const TMakerState& state)
 {
-    return state.WorkDir().string();
+    return state.ProgramDir().string();
 }
 
-std::string DefaultEnvirDir(const MakerState& state)
+std::string DefaultEnvirDir(const TMakerState& state)
 {
     std::filesystem::path data = std::filesystem::path(DefaultEnvirDataDir(state)).lexically_normal();
     if (!data.has_filename())
@@ -101,10 +101,10 @@ std::string DefaultEnvirDir(const MakerState& state)
     return data.string();
 }
 
-std::optional<std::string> LoadConfig(MakerState& state)
+std::optional<std::string> LoadConfig(TMakerState& state)
 {
     common::IniFile ini;
-    const std::filesystem::path file = state.WorkDir() / kConfigFileName;
+    const std::filesystem::path file = state.ProgramDir() / kConfigFileName;
     std::string error;
     const bool loaded = ini.Load(file, &error); // an unreadable file reads as a missing one
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
@@ -113,9 +113,9 @@ std::optional<std::string> LoadConfig(MakerState& state)
     auto integer = [&](std::string_view key, std::int32_t def) { return ini.ReadInteger(kSetup, key, def); };
     auto flag = [&](std::string_view key, bool def) { return ini.ReadBool(kSetup, key, def); };
 
-    MakerSettings& settings = state.Settings;
-    LauncherInputs& inputs = state.Inputs;
-    settings.SetSkinFileName(text("JSkin", settings.SkinFileName()));
+    TMakerSettings& settings = state.Settings;
+    TLauncherInputs& inputs = state.Inputs;
+    settings.SkinFileName = text("JSkin", settings.SkinFileName);
     for (int i = 0; i < static_cast<int>(kCheckedCount); ++i) {
         const auto index = static_cast<std::size_t>(i);
         inputs.SetCheckedValue(index, integer(Numbered("Checked", i), inputs.CheckedValues()[index]));
@@ -130,19 +130,19 @@ std::optional<std::string> LoadConfig(MakerState& state)
         std::string value = text(key, def);
         return value == windowsDefault ? def : value;
     };
-    settings.SetClientBaseDir(folder("BaseDir", kWindowsBaseDir, DefaultClientBaseDir(state)));
-    settings.SetEnvirDataDir(folder("EnvirDataDir", kWindowsEnvirDataDir, DefaultEnvirDataDir(state)));
-    settings.SetEnvirDir(folder("EnvirDir", kWindowsEnvirDir, DefaultEnvirDir(state)));
-    settings.SetUiForgeEdition(text("UiForgeStab", kDefaultUiForgeEdition));
-    settings.SetExchangeAppSecret(text("ExchangeAppSecret", ""));
+    settings.ClientBaseDir = folder("BaseDir", kWindowsBaseDir, DefaultClientBaseDir(state));
+    settings.EnvirDataDir = folder("EnvirDataDir", kWindowsEnvirDataDir, DefaultEnvirDataDir(state));
+    settings.EnvirDir = folder("EnvirDir", kWindowsEnvirDir, DefaultEnvirDir(state));
+    settings.UiForgeEdition = text("UiForgeStab", kDefaultUiForgeEdition);
+    settings.ExchangeAppSecret = text("ExchangeAppSecret", "");
     std::string updateBaseUrl = text("UpdateBaseUrl", kDefaultUpdateBaseUrl);
     while (!updateBaseUrl.empty() && updateBaseUrl.back() == '/')
         updateBaseUrl.pop_back();
-    settings.SetUpdateBaseUrl(std::move(updateBaseUrl));
-    settings.SetPinnedDesignerSha256(text(kPinnedDesignerKey, ""));
-    settings.SetPinnedTemplateSha256(text(kPinnedTemplateKey, ""));
-    settings.SetPinnedKernelSha256(text(kPinnedKernelKey, ""));
-    settings.SetMakeLibPrepare(flag("MakeLibPrepare", false));
+    settings.UpdateBaseUrl = std::move(updateBaseUrl);
+    settings.PinnedDesignerSha256 = text(kPinnedDesignerKey, "");
+    settings.PinnedTemplateSha256 = text(kPinnedTemplateKey, "");
+    settings.PinnedKernelSha256 = text(kPinnedKernelKey, "");
+    settings.MakeLibPrepare = flag("MakeLibPrepare", false);
     rec.nUIVersion = integer("UIVersion", kDefaultUIVersion);
     rec.sGameUIPack = FitRecordText(text("GameUIPack", kDefaultGameUIPack), R::kShortTextLen);
     rec.sResourcesDir = FitRecordText(text("ResourcesDir", kDefaultResourcesDir), R::kShortTextLen);
@@ -168,14 +168,14 @@ std::optional<std::string> LoadConfig(MakerState& state)
     return ConfigProblem(file, ini, loaded, error);
 }
 
-bool SaveConfig(const MakerState& state, std::string* error)
+bool SaveConfig(const TMakerState& state, std::string* error)
 {
-    const std::filesystem::path path = state.WorkDir() / kConfigFileName;
+    const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
     common::IniFile ini;
     // Keep what the file holds besides our keys; never replace a file that could not be read.
     if (!ini.Load(path, error))
         return false;
-    const MakerSettings& settings = state.Settings;
+    const TMakerSettings& settings = state.Settings;
     const TLauncherConfigRec& rec = state.Inputs.Record();
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view v) { ini.WriteString(kSetup, key, v); };
@@ -188,17 +188,17 @@ bool SaveConfig(const MakerState& state, std::string* error)
     auto integer = [&](std::string_view key, std::int64_t v) { ini.WriteInteger(kSetup, key, v); };
     auto flag = [&](std::string_view key, bool v) { ini.WriteBool(kSetup, key, v); };
 
-    text("JSkin", settings.SkinFileName());
+    text("JSkin", settings.SkinFileName);
     for (int i = 0; i < static_cast<int>(kCheckedCount); ++i)
         integer(Numbered("Checked", i), state.Inputs.CheckedValues()[static_cast<std::size_t>(i)]);
     for (int i = 0; i < static_cast<int>(kExtraCheckedCount); ++i)
         integer(Numbered("ExtraChecked", i), state.Inputs.ExtraCheckedValues()[static_cast<std::size_t>(i)]);
-    text("BaseDir", settings.ClientBaseDir());
-    text("EnvirDir", settings.EnvirDir());
-    text("EnvirDataDir", settings.EnvirDataDir());
-    text("UiForgeStab", settings.UiForgeEdition());
-    text("ExchangeAppSecret", settings.ExchangeAppSecret());
-    flag("MakeLibPrepare", settings.MakeLibPrepare());
+    text("BaseDir", settings.ClientBaseDir);
+    text("EnvirDir", settings.EnvirDir);
+    text("EnvirDataDir", settings.EnvirDataDir);
+    text("UiForgeStab", settings.UiForgeEdition);
+    text("ExchangeAppSecret", settings.ExchangeAppSecret);
+    flag("MakeLibPrepare", settings.MakeLibPrepare);
     integer("UIVersion", rec.nUIVersion);
     recordText("GameUIPack", rec.sGameUIPack, R::kShortTextLen);
     recordText("ResourcesDir", rec.sResourcesDir, R::kShortTextLen);
@@ -220,30 +220,30 @@ bool SaveConfig(const MakerState& state, std::string* error)
     integer("GroupColor", static_cast<std::int32_t>(rec.nGroupColor));
     integer("DownColor", static_cast<std::int32_t>(rec.nListDownColor));
     integer("HotColor", static_cast<std::int32_t>(rec.nListHotColor));
-    text("UpdateBaseUrl", settings.UpdateBaseUrl());
+    text("UpdateBaseUrl", settings.UpdateBaseUrl);
     return ini.Save(path, common::FileAccess::Private, error);
 }
 
-void LoadUiForgeConfig(MakerState& state)
+void LoadUiForgeConfig(TMakerState& state)
 {
     common::IniFile ini;
-    ini.Load(state.WorkDir() / kUiForgeConfigFileName);
-    MakerSettings& settings = state.Settings;
-    settings.SetImageLibraryDir(ini.ReadString(kSetup, "ImageLibrary", settings.ImageLibraryDir()));
-    settings.SetGuiResourcesDir(ini.ReadString(kSetup, "ResourcesDir", settings.GuiResourcesDir()));
-    settings.SetGuiPassword(ini.ReadString(kSetup, "GUIPassword", settings.GuiPassword()));
+    ini.Load(state.ProgramDir() / kUiForgeConfigFileName);
+    TMakerSettings& settings = state.Settings;
+    settings.ImageLibraryDir = ini.ReadString(kSetup, "ImageLibrary", settings.ImageLibraryDir);
+    settings.GuiResourcesDir = ini.ReadString(kSetup, "ResourcesDir", settings.GuiResourcesDir);
+    settings.GuiPassword = ini.ReadString(kSetup, "GUIPassword", settings.GuiPassword);
 
     common::NameValueList& packages = state.Lists.MutablePackageList();
     auto package = [&](const std::string& section, const std::string& defaultName) {
         std::string name = ini.ReadString(section, "FileName", defaultName);
-        std::string password = ini.ReadString(section, "Password", settings.DefaultPackagePassword());
+        std::string password = ini.ReadString(section, "Password", settings.DefaultPackagePassword);
         if (!name.empty()) // an entry without a file name could never be found again
             packages.SetValue(name, password);
     };
     package("JPK_NewopUI", "NewopUI.jpk");
     for (int i = 1; i <= 5; ++i)
         package(Numbered("JPK_NewUI", i), Numbered("NewUI", i) + ".jpk");
-    settings.SetImageLibraryDir(WithoutTrailingSeparator(settings.ImageLibraryDir()));
+    settings.ImageLibraryDir = WithoutTrailingSeparator(settings.ImageLibraryDir);
 }
 
 } // namespace launchsmith

@@ -31,31 +31,34 @@ inline constexpr std::array<TExportFile, 4> kExportFiles {{
     {"TzItemDescList", "TzItemDescList.txt"},
 }};
 
-struct MakerState {
-    MakerSettings Settings;
-    LauncherInputs Inputs;
-    MakerLists Lists;
+struct TMakerState {
+    TMakerSettings Settings;
+    TLauncherInputs Inputs;
+    TMakerLists Lists;
 
-    const std::filesystem::path& WorkDir() const { return Lists.WorkDir(); }
-    void SetWorkDir(std::filesystem::path dir) { Lists.SetWorkDir(std::move(dir)); }
+    // The program folder, set once at start-up: Config.ini, GUI_Config.ini, the resource lists, the
+    // list file, Opt.txt, the icon, the skin file and the downloads live here. The resource lists
+    // keep it, as they load from it.
+    const std::filesystem::path& ProgramDir() const { return Lists.ResourceLists().Folder(); }
+    void SetProgramDir(std::filesystem::path dir) { Lists.MutableResourceLists().SetFolder(std::move(dir)); }
 };
 
 // Reads [Setup] of Config.ini in the working folder; every missing key, or a missing file, gives
 // the key's default. A file that cannot be read, or lines of it that are not settings, give one
 // line for the user naming the file and those lines; the file is then first copied beside itself
 // as "Config.ini.bad", since the next save rewrites it.
-std::optional<std::string> LoadConfig(MakerState& state);
+std::optional<std::string> LoadConfig(TMakerState& state);
 // Folders Config.ini starts with: the client folder defaults to the home folder (the program folder
 // when there is none), the table tool's data folder to the program folder, and the Envir folder to
 // the data folder's parent when that is named "Data", else to the data folder itself.
-std::string DefaultClientBaseDir(const MakerState& state);
-std::string DefaultEnvirDataDir(const MakerState& state);
-std::string DefaultEnvirDir(const MakerState& state);
+std::string DefaultClientBaseDir(const TMakerState& state);
+std::string DefaultEnvirDataDir(const TMakerState& state);
+std::string DefaultEnvirDir(const TMakerState& state);
 inline constexpr std::string_view kConfigBadSuffix = ".bad";
 // Writes every key of [Setup] in its fixed order, keeping whatever else the file holds. The file
 // holds passwords and secrets: it is created owner-only. False with `error` when it cannot be saved.
-bool SaveConfig(const MakerState& state, std::string* error = nullptr);
+bool SaveConfig(const TMakerState& state, std::string* error = nullptr);
 // Reads what the launcher maker needs of the designer's GUI_Config.ini (never writes it).
-void LoadUiForgeConfig(MakerState& state);
+void LoadUiForgeConfig(TMakerState& state);
 
 } // namespace launchsmith

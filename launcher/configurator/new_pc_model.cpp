@@ -115,7 +115,7 @@ bool IsIconFile(std::string_view bytes)
     return true;
 }
 
-void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt)
+void SdkSetupFromOpt(TMakerState& state, const common::TOptInfoRec& opt)
 {
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     using R = TLauncherConfigRec;
@@ -192,7 +192,7 @@ std::vector<std::string> DroppedFileMd5Lines(const fs::path& file)
     return {common::GbkToUtf8(gbk), "MD5:" + md5, std::string(kMd5Separator)};
 }
 
-TNewPCModel::TNewPCModel(MakerState& state, TNewPCHooks hooks) : state_(state), hooks_(std::move(hooks))
+TNewPCModel::TNewPCModel(TMakerState& state, TNewPCHooks hooks) : state_(state), hooks_(std::move(hooks))
 {
     Md5Memo.emplace_back(kMd5MemoHint);
     Editor.Inform = [this](std::string_view text) { Inform(text); };
@@ -226,10 +226,7 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     std::error_code ec;
     programDir_ = programDir;
     // Where the program lives: its folder, path and name, and the working folder.
-    state_.Settings.SetProgramDir((programDir / "").string());
-    state_.Settings.SetExePath(exePath.string());
-    state_.Settings.SetExeName(exePath.filename().string());
-    state_.SetWorkDir(programDir);
+    state_.SetProgramDir(programDir);
 
     // Write the icon and the default skin when missing; the configuration is not read yet, so the
     // skin name is still the default one.
@@ -237,8 +234,8 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
         common::SaveFileAtomic(programDir / kLauncherIconName, DefaultLauncherIcon());
     if (auto problem = LauncherIconProblem(programDir))
         Inform(*problem);
-    if (!fs::exists(programDir / state_.Settings.SkinFileName(), ec) && hooks_.WriteDefaultSkin)
-        hooks_.WriteDefaultSkin(programDir / state_.Settings.SkinFileName());
+    if (!fs::exists(programDir / state_.Settings.SkinFileName, ec) && hooks_.WriteDefaultSkin)
+        hooks_.WriteDefaultSkin(programDir / state_.Settings.SkinFileName);
 
     // Read the configuration and the setup (Opt.txt, or the plain setup without it); a Config.ini
     // that could not be read whole is named before anything saves over it.
@@ -260,9 +257,9 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     TLauncherConfigRec& rec = state_.Inputs.MutableRecord();
 
     // The app id and key from the app secret; a text that cannot be read leaves the fields empty.
-    if (!state_.Settings.ExchangeAppSecret().empty()) {
+    if (!state_.Settings.ExchangeAppSecret.empty()) {
         std::string why;
-        if (auto secret = DecodeAppSecret(state_.Settings.ExchangeAppSecret(), &why)) {
+        if (auto secret = DecodeAppSecret(state_.Settings.ExchangeAppSecret, &why)) {
             rec.nAppId = secret->appId;
             rec.sAppKey = FitRecordText(secret->appKey, TLauncherConfigRec::kAppKeyLen);
         } else {
@@ -293,7 +290,7 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
     }
     SdkBackendText = BuildSdkBackendText(list->WClientRows, list->Settings, list->Patches);
     state_.Lists.SetGameListSettings(list->Settings);
-    Editor.Load(std::move(*list), state_.Settings.ExchangeAppSecret());
+    Editor.Load(std::move(*list), state_.Settings.ExchangeAppSecret);
 
     // Fetch the game UI pack when the configuration names one that is not here.
     if (!rec.sGameUIPack.empty() && !fs::exists(programDir / rec.sGameUIPack, ec) && hooks_.StartUiPackDownload)

@@ -6,7 +6,7 @@
 // DefaultLauncherIcon and the MD5 page lines.
 #include "common/opt_info.h"
 #include "launcher/configurator/maker_state.h"
-#include "launcher/configurator/server_list_editor.h"
+#include "launcher/configurator/game_list_editor.h"
 #include "launcher/configurator/settings_page.h"
 
 #include <array>
@@ -38,7 +38,7 @@ std::optional<std::string> LauncherIconProblem(const std::filesystem::path& prog
 bool IsIconFile(std::string_view bytes);
 
 // The record fields of the SDK set-up, from the decoded parameter file.
-void SdkSetupFromOpt(MakerState& state, const common::TOptInfoRec& opt);
+void SdkSetupFromOpt(TMakerState& state, const common::TOptInfoRec& opt);
 
 // The trading platform's app secret: Base64 of a JSON object with "appId" and "appKey". Nothing,
 // with the reason in `error`, for any other text.
@@ -65,7 +65,7 @@ struct TNewPCHooks {
 
 class TNewPCModel {
 public:
-    TNewPCModel(MakerState& state, TNewPCHooks hooks);
+    TNewPCModel(TMakerState& state, TNewPCHooks hooks);
 
     // Start-up in the program folder (steps 2 to 20, without the widgets).
     void Startup(const std::filesystem::path& programDir, const std::filesystem::path& exePath);
@@ -77,7 +77,7 @@ public:
     std::array<bool, kPageCount> PageVisible {true, true, true, true, true, true};
     TSettingsPage Page; // page 0
     TPlainSetup Plain; // plain set-up: its editable fields on page 0
-    TServerListEditor Editor; // pages 1 to 3
+    TGameListEditor Editor; // pages 1 to 3
     std::string SdkBackendText; // Memo2: the CAST-256 form
     std::vector<std::string> Md5Memo; // page 5
     std::vector<std::string> OptFile; // m_OptFile
@@ -126,7 +126,7 @@ public:
 private:
     void Inform(std::string_view text) const;
 
-    MakerState& state_;
+    TMakerState& state_;
     TNewPCHooks hooks_;
     std::filesystem::path programDir_;
     bool plain_ = true;

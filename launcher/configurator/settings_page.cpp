@@ -51,7 +51,7 @@ std::string NormalisedFileName(std::string_view text, std::string_view extension
     return name + std::string(extension);
 }
 
-TSettingsPage ShowSettings(const MakerState& state)
+TSettingsPage ShowSettings(const TMakerState& state)
 {
     const TLauncherConfigRec& rec = state.Inputs.Record();
     TSettingsPage p;
@@ -60,7 +60,7 @@ TSettingsPage ShowSettings(const MakerState& state)
     p.GameList1 = modules ? rec.sModList1 : rec.sGameListUrl1;
     p.GameList2 = modules ? rec.sModList2 : rec.sGameListUrl2;
     p.GateLoginKey = rec.sGateLoginKey;
-    p.LoginJSkin = state.Settings.SkinFileName();
+    p.LoginJSkin = state.Settings.SkinFileName;
     p.ResourcesDir = rec.sResourcesDir;
     p.GameUIPack = rec.sGameUIPack;
     p.WClientPass = rec.sWClientPass;
@@ -77,11 +77,11 @@ TSettingsPage ShowSettings(const MakerState& state)
         p.Fun[i] = Flag(rec.Fun[i]);
     std::tie(p.CrossServerHost, p.CrossServerPort) = SplitCrossServer(rec.sCrossServer1);
     std::tie(p.CrossServerHost2, p.CrossServerPort2) = SplitCrossServer(rec.sCrossServer2);
-    p.LibPrepare = state.Settings.MakeLibPrepare();
+    p.LibPrepare = state.Settings.MakeLibPrepare;
     p.GroupColor = rec.nGroupColor;
     p.HotColor = rec.nListHotColor;
     p.DownColor = rec.nListDownColor;
-    p.UpdateUrl = state.Settings.UpdateBaseUrl();
+    p.UpdateUrl = state.Settings.UpdateBaseUrl;
     return p;
 }
 
@@ -171,10 +171,10 @@ std::optional<std::string_view> UpdateUrlProblem(std::string_view url)
     return kMsgUpdateUrlNotHttp;
 }
 
-void StoreSettings(MakerState& state, const TSettingsPage& p)
+void StoreSettings(TMakerState& state, const TSettingsPage& p)
 {
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
-    state.Settings.SetSkinFileName(NormalisedFileName(p.LoginJSkin, ".JSkin"));
+    state.Settings.SkinFileName = NormalisedFileName(p.LoginJSkin, ".JSkin");
     rec.sGameUIPack = FitRecordText(NormalisedFileName(p.GameUIPack, ".Jpk"), TLauncherConfigRec::kShortTextLen);
     rec.sResourcesDir = FitRecordText(p.ResourcesDir, TLauncherConfigRec::kShortTextLen);
     rec.sWClientPass = FitRecordText(p.WClientPass, TLauncherConfigRec::kShortTextLen);
@@ -196,8 +196,8 @@ void StoreSettings(MakerState& state, const TSettingsPage& p)
     rec.nListDownColor = p.DownColor;
     rec.sCrossServer1 = JoinCrossServer(p.CrossServerHost, p.CrossServerPort);
     rec.sCrossServer2 = JoinCrossServer(p.CrossServerHost2, p.CrossServerPort2);
-    state.Settings.SetMakeLibPrepare(p.LibPrepare);
-    state.Settings.SetUpdateBaseUrl(NormalisedUpdateUrl(p.UpdateUrl));
+    state.Settings.MakeLibPrepare = p.LibPrepare;
+    state.Settings.UpdateBaseUrl = NormalisedUpdateUrl(p.UpdateUrl);
 }
 
 std::string ShownListKey(const TLauncherConfigRec& rec, bool plain)
@@ -228,10 +228,10 @@ std::optional<std::int64_t> ParseStartDate(std::string_view text)
     return static_cast<std::int64_t>(t);
 }
 
-TPlainSetup LoadPlainSetup(const MakerState& state)
+TPlainSetup LoadPlainSetup(const TMakerState& state)
 {
     common::IniFile ini;
-    ini.Load(state.WorkDir() / kConfigFileName);
+    ini.Load(state.ProgramDir() / kConfigFileName);
     TPlainSetup s;
     s.GameName = ini.ReadString(kPlainSection, "GameName", "");
     s.HomeHost = ini.ReadString(kPlainSection, "HomeHost", "");
@@ -271,7 +271,7 @@ std::optional<std::string> CheckPlainSetup(const TPlainSetup& s)
     return std::nullopt;
 }
 
-void ApplyPlainSetup(MakerState& state, TPlainSetup& s)
+void ApplyPlainSetup(TMakerState& state, TPlainSetup& s)
 {
     if (s.ListKey.empty())
         s.ListKeyCipher.clear();
@@ -292,9 +292,9 @@ void ApplyPlainSetup(MakerState& state, TPlainSetup& s)
         state.Lists.SetListFileName(name);
 }
 
-bool SavePlainSetup(const MakerState& state, const TPlainSetup& s, std::string* error)
+bool SavePlainSetup(const TMakerState& state, const TPlainSetup& s, std::string* error)
 {
-    const std::filesystem::path path = state.WorkDir() / kConfigFileName;
+    const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
     common::IniFile ini;
     if (!ini.Load(path, error))
         return false;

@@ -41,7 +41,7 @@ struct TSettingsPage {
 };
 
 // Start-up: the record and settings as the controls show them.
-TSettingsPage ShowSettings(const MakerState& state);
+TSettingsPage ShowSettings(const TMakerState& state);
 
 // "host:port" split at the first ":"; a port that is not a number is 1024, and the port is kept
 // within 1024..65535.
@@ -79,7 +79,7 @@ std::string NormalisedUpdateUrl(std::string_view url);
 
 // Stores the page into the record and settings, in the save's order (the read-only texts are not
 // stored). The caller then saves Config.ini.
-void StoreSettings(MakerState& state, const TSettingsPage& page);
+void StoreSettings(TMakerState& state, const TSettingsPage& page);
 
 // The list key as the edit shows it: `plain` selects the deciphered key, otherwise the stored
 // cipher text.
@@ -99,15 +99,15 @@ struct TPlainSetup {
 };
 
 // Reads [PlainSetup] of Config.ini in the working folder (the list key deciphered).
-TPlainSetup LoadPlainSetup(const MakerState& state);
+TPlainSetup LoadPlainSetup(const TMakerState& state);
 // The first thing wrong with the values, as a message for the operator; nothing when they can be
 // kept. Texts must fit their record fields, the salted key included.
 std::optional<std::string> CheckPlainSetup(const TPlainSetup& setup);
 // Fills the record's plain fields (mode 0, brand word, salted key) and the list file name. A key
 // that differs from the kept cipher text gets a new cipher text.
-void ApplyPlainSetup(MakerState& state, TPlainSetup& setup);
+void ApplyPlainSetup(TMakerState& state, TPlainSetup& setup);
 // Writes [PlainSetup], keeping the rest of Config.ini (owner-only). False with `error` on failure.
-bool SavePlainSetup(const MakerState& state, const TPlainSetup& setup, std::string* error = nullptr);
+bool SavePlainSetup(const TMakerState& state, const TPlainSetup& setup, std::string* error = nullptr);
 // "yyyy-MM-dd" to Unix seconds at 00:00 UTC; nothing when not such a date. Empty gives 0.
 std::optional<std::int64_t> ParseStartDate(std::string_view text);
 

@@ -34,7 +34,7 @@ std::string FormatText(std::string_view pattern, std::initializer_list<std::stri
     return text;
 }
 
-TCfgTool::TCfgTool(MakerState& state, TCfgToolHooks hooks) : state_(state), hooks_(std::move(hooks)) {}
+TCfgTool::TCfgTool(TMakerState& state, TCfgToolHooks hooks) : state_(state), hooks_(std::move(hooks)) {}
 
 namespace {
 
@@ -52,12 +52,12 @@ bool HoldsSpreadsheets(const fs::path& dir)
 std::string TCfgTool::InitialDataDir() const
 {
     // A folder without any spreadsheet (none chosen yet) would only give "表格不存在" lines.
-    if (!HoldsSpreadsheets(common::ResolvePath(state_.WorkDir(), state_.Settings.EnvirDataDir()))) {
-        const fs::path sample = state_.WorkDir() / std::string(kSampleServerDataDir);
+    if (!HoldsSpreadsheets(common::ResolvePath(state_.ProgramDir(), state_.Settings.EnvirDataDir))) {
+        const fs::path sample = state_.ProgramDir() / std::string(kSampleServerDataDir);
         if (HoldsSpreadsheets(sample))
             return sample.lexically_normal().string();
     }
-    return state_.Settings.EnvirDataDir();
+    return state_.Settings.EnvirDataDir;
 }
 
 void TCfgTool::Log(const std::string& line) const
@@ -79,7 +79,7 @@ bool TCfgTool::Prepare(std::string_view dataDir, std::string_view sensitiveFile)
 {
     // 1. The data folder must exist.
     sEnvirDataDir = WithTrailingSeparator(dataDir);
-    workDir_ = state_.WorkDir();
+    workDir_ = state_.ProgramDir();
     std::error_code ec;
     if (!fs::is_directory(common::ResolvePath(workDir_, sEnvirDataDir), ec)) {
         if (hooks_.Message)
@@ -91,7 +91,7 @@ bool TCfgTool::Prepare(std::string_view dataDir, std::string_view sensitiveFile)
         hooks_.ClearLog();
     cfgDataFolder_ = CfgDataFolder();
     envirDir_ = StoredFolderOf(WithoutTrailingSeparator(sEnvirDataDir));
-    sensitivePath_ = JoinStoredPath(state_.Settings.ProgramDir(), sensitiveFile);
+    sensitivePath_ = JoinStoredPath((state_.ProgramDir() / "").string(), sensitiveFile);
     return true;
 }
 
@@ -123,8 +123,8 @@ bool TCfgTool::Export(const TStopSignal* stop)
 void TCfgTool::Complete()
 {
     // 4. The data folder and its parent become the Envir folders of the settings.
-    state_.Settings.SetEnvirDataDir(WithoutTrailingSeparator(sEnvirDataDir));
-    state_.Settings.SetEnvirDir(envirDir_);
+    state_.Settings.EnvirDataDir = WithoutTrailingSeparator(sEnvirDataDir);
+    state_.Settings.EnvirDir = envirDir_;
     // 7.
     std::string error;
     if (!SaveConfig(state_, &error))
@@ -201,7 +201,7 @@ bool TCfgTool::WriteCfgData(const TSheetDocument& document, std::string_view lab
 
 fs::path TCfgTool::CfgDataFolder() const
 {
-    return common::ResolvePath(state_.WorkDir(), state_.Settings.ProgramDir()) / kClientDataFolderName;
+    return state_.ProgramDir() / kClientDataFolderName;
 }
 
 bool TCfgTool::SaveCfgData(const fs::path& folder, std::string_view bytes, std::string_view label)

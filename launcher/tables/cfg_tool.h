@@ -24,7 +24,7 @@ struct TCfgToolHooks {
 
 class TCfgTool {
 public:
-    TCfgTool(MakerState& state, TCfgToolHooks hooks);
+    TCfgTool(TMakerState& state, TCfgToolHooks hooks);
 
     // How workbooks are read: the reader program, its limits and time-out.
     void SetReaderOptions(TXlsReaderOptions options) { readerOptions_ = std::move(options); }
@@ -66,7 +66,7 @@ private:
     void ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding);
     void Log(const std::string& line) const;
 
-    MakerState& state_;
+    TMakerState& state_;
     TCfgToolHooks hooks_;
     std::string sEnvirDataDir;
     TXlsReaderOptions readerOptions_;

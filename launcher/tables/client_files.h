@@ -11,10 +11,10 @@ namespace launchsmith {
 
 class TClientFiles {
 public:
-    explicit TClientFiles(MakerState& state) : state_(state) {}
+    explicit TClientFiles(TMakerState& state) : state_(state) {}
 
     // Start folder of the file dialog: the Envir folder.
-    const std::string& InitialFolder() const { return state_.Settings.EnvirDir(); }
+    const std::string& InitialFolder() const { return state_.Settings.EnvirDir; }
     // What edits 1 to 4 show: the Envir folder joined with each client text file's name.
     std::array<std::string, kExportFiles.size()> FileTexts() const;
     // After the file dialog of edits 1 to 4: a picked file (any name) makes its folder the Envir
@@ -22,7 +22,7 @@ public:
     bool FilePicked(const std::optional<std::string>& file, std::string* error = nullptr);
 
 private:
-    MakerState& state_;
+    TMakerState& state_;
 };
 
 } // namespace launchsmith

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         dir = fixtures::FreshTempDir("designer-update");
-        state.Settings.SetProgramDir(dir.string() + "/");
+        state.SetProgramDir(dir);
         state.Inputs.MutableRecord().nChannel = 0; // "SolePC"
         state.Inputs.MutableRecord().sResourcesDir = "Res1";
         state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
@@ -79,9 +79,9 @@ protected:
     TDesignerUpdate& Make()
     {
         if (!thread)
-            thread = std::make_unique<TStartThread>(
-                dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
-        state.Settings.SetUpdateBaseUrl(server.Url(""));
+            thread = std::make_unique<TDownloader>(
+                dir, tasks.Dispatcher(), TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+        state.Settings.UpdateBaseUrl = server.Url("");
         TDesignerUpdateDeps deps {state,
                                   requests,
                                   *thread,
@@ -101,22 +101,25 @@ protected:
                                       progress = {p, t};
                                   }};
         deps.SuiteDesigner = suiteDesigner;
-        deps.Post = tasks.Dispatcher();
         update = std::make_unique<TDesignerUpdate>(std::move(deps));
         return *update;
     }
-    // Runs what was posted to the user-interface thread (answers and download news) until the
-    // download thread's work is done. Nothing is polled.
+    // Runs the user-interface thread's loop (the HTTP requests and the download news) until the
+    // update's work is done.
     void Pump(int rounds = 2000)
     {
         for (int i = 0; i < rounds; ++i) {
             tasks.RunOne();
-            if (i > 10 && !thread->Running() && requests.Count() > 0) {
-                requests.Reap();
+            const bool requesting = requests.Pump(std::chrono::milliseconds(5));
+            bool idle = false;
+            {
+                std::lock_guard g(tasks.lock);
+                idle = tasks.tasks.empty();
             }
-            if (requests.Count() == 0 && !thread->Running() && tasks.tasks.empty() && i > 10)
+            if (!requesting && !thread->Running() && idle)
                 return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!requesting)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ADD_FAILURE() << "the update did not end";
     }
@@ -127,11 +130,11 @@ protected:
     }
 
     fs::path dir;
-    MakerState state;
+    TMakerState state;
     FakeUpdateServer server;
     TaskQueue tasks;
-    THttpRequests requests {tasks.Dispatcher()};
-    std::unique_ptr<TStartThread> thread;
+    THttpRequests requests;
+    std::unique_ptr<TDownloader> thread;
     PromptAnswer prompter;
     std::unique_ptr<TDesignerUpdate> update;
     std::vector<std::string> runs;
@@ -163,11 +166,11 @@ TEST_F(DesignerUpdateTest, TheUpdateServerIsTheOneTheSettingsNameWhenTheCommandR
     fixtures::WriteBytes(dir / "UiForge", "#!/bin/sh\n");
     ServeVersion("1.0", "b/", "r/x");
     auto& update = Make();
-    state.Settings.SetUpdateBaseUrl(std::string(kDefaultUpdateBaseUrl));
+    state.Settings.UpdateBaseUrl = std::string(kDefaultUpdateBaseUrl);
     update.ButtonGUIEditorClick();
     Pump();
     EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 0);
-    state.Settings.SetUpdateBaseUrl(server.Url(""));
+    state.Settings.UpdateBaseUrl = server.Url("");
     update.ButtonGUIEditorClick();
     Pump();
     EXPECT_EQ(server.Hits("/tools/GUI/SolePC/version.dat"), 1);
@@ -201,7 +204,7 @@ TEST_F(DesignerUpdateTest, AChangedProgramIsInstalledAndStartedOnlyWhenProven)
         SCOPED_TRACE(c.name);
         fixtures::WriteBytes(dir / "UiForge", "old program");
         fixtures::WriteBytes(dir / "version.dat", R"({"version":"1.0","build":"b/"})");
-        state.Settings.SetPinnedDesignerSha256(c.pinned);
+        state.Settings.PinnedDesignerSha256 = c.pinned;
         runs.clear();
         status.clear();
         prompter.messages.clear();
@@ -244,12 +247,12 @@ TEST(DesignerUpdateProof, OnlyVerifiedTlsOrAPinnedDigestProves)
     server.Set("/p", {200, "program"});
     std::string body;
     const THttpGetResult plain = HttpGet(server.Url("/p"), body, {});
-    EXPECT_TRUE(plain.boOk);
-    EXPECT_FALSE(plain.boVerifiedTls);
+    EXPECT_TRUE(plain.Ok);
+    EXPECT_FALSE(plain.VerifiedTls);
     std::string secureBody;
     const THttpGetResult secure = HttpGet("https://127.0.0.1:" + std::to_string(server.Port()) + "/p", secureBody, {});
-    EXPECT_FALSE(secure.boOk);
-    EXPECT_FALSE(secure.boVerifiedTls);
+    EXPECT_FALSE(secure.Ok);
+    EXPECT_FALSE(secure.VerifiedTls);
 
     const std::string sha = Sha256Hex("program");
     EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -332,7 +335,6 @@ TEST_F(DesignerUpdateTest, OfflineTheDesignerAtHandStartsOrTheOperatorIsToldWhyN
         return true;
     };
     deps.SuiteDesigner = suite;
-    deps.Post = tasks.Dispatcher();
     update = std::make_unique<TDesignerUpdate>(std::move(deps));
     update->ButtonGUIEditorClick();
     Pump();

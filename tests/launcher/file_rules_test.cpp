@@ -61,11 +61,11 @@ TEST(FileRules, ResourceFolderIsCountedFromTheChosenClientFolder)
 struct ClientTree {
     fs::path root = fixtures::FreshTempDir("file-rules");
     fs::path client = root / "热血客户端";
-    MakerState state;
+    TMakerState state;
 
     ClientTree()
     {
-        state.SetWorkDir(root / "work");
+        state.SetProgramDir(root / "work");
         fs::create_directories(root / "work");
         fixtures::JpkPackage good;
         good.Password = "Kq3Zt.QWX";
@@ -110,7 +110,7 @@ TEST(FileRules, ScanOfAClientFolderFillsTheListsAndShowsEachPackagesState)
     rules.LoadClientFolder(t.client.string() + "/", ask);
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(rules.SearchDir, t.client.string());
-    EXPECT_EQ(t.state.Settings.ClientBaseDir(), t.client.string() + "/");
+    EXPECT_EQ(t.state.Settings.ClientBaseDir, t.client.string() + "/");
     const auto& lists = t.state.Lists.ResourceLists();
     EXPECT_EQ(lists.WzlFileList, (std::vector<std::string> {t.P("Resources\\Data\\Prguse.wzl"), t.P("Data\\old.wzl")}));
     EXPECT_EQ(lists.MapFileList, (std::vector<std::string> {t.P("Resources\\Map\\0.map"), t.P("Map\\x.MAP")}));
@@ -211,10 +211,10 @@ TEST(FileRules, SaveWritesTheFourListsAndTheClientFolder)
     EXPECT_EQ(loaded.WzlFileList, (std::vector<std::string> {"a.wzl"}));
     EXPECT_TRUE(loaded.MapFileList.empty());
     EXPECT_EQ(loaded.WavFileList, (std::vector<std::string> {"b.wav", "c.lst"}));
-    MakerState reread;
-    reread.SetWorkDir(t.root / "work");
+    TMakerState reread;
+    reread.SetProgramDir(t.root / "work");
     LoadConfig(reread);
-    EXPECT_EQ(reread.Settings.ClientBaseDir(), t.client.string());
+    EXPECT_EQ(reread.Settings.ClientBaseDir, t.client.string());
 }
 
 } // namespace

@@ -56,11 +56,14 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
 
     const THttpGetOptions plain;
     THttpGetOptions capped;
-    capped.nMaxBodyBytes = 10;
+    capped.MaxBodyBytes = 10;
     THttpGetOptions needLength;
-    needLength.boRequireContentLength = true;
+    needLength.RequireContentLength = true;
     THttpGetOptions impatient;
     impatient.Timeouts.nLowSpeedSeconds = 1;
+    // The TLS handshake counts against the connect time-out: a loaded machine gets its time.
+    THttpGetOptions patientConnect;
+    patientConnect.Timeouts.nConnectMs = 30000;
     struct Case {
         std::string url;
         const THttpGetOptions& options;
@@ -73,15 +76,15 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
         {server.Url("/chunked"), needLength, "服务器的答复没有注明文件大小（Content-Length）"},
         {server.Url("/cut"), plain, "下载内容不完整"},
         {server.Url("/slow"), impatient, "服务器响应超时"},
-        {tlsToPlain, plain, "安全连接（TLS）失败"},
+        {tlsToPlain, patientConnect, "安全连接（TLS）失败"},
         {"ftp://127.0.0.1/x", plain, "网址不是 http:// 或 https:// 地址"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         std::string body = "kept";
         const THttpGetResult got = HttpGet(c.url, body, c.options);
-        EXPECT_FALSE(got.boOk);
-        EXPECT_EQ(got.sError, c.error);
+        EXPECT_FALSE(got.Ok);
+        EXPECT_EQ(got.Error, c.error);
         EXPECT_EQ(body, "kept");
     }
 }

@@ -5,9 +5,10 @@
 #include "common/paths.h"
 #include "launcher/constants.h"
 #include "tests/fixtures/file_util.h"
-#include "launcher/configurator/start_thread.h"
+#include "launcher/configurator/downloader.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/launcher_reader.h"
+#include "tests/launcher/support/posted_tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,8 @@ struct BuildFixture {
         in.SkinFileName = "Default.JSkin";
         in.GuiPassword = "gui-pass";
         in.CheckedParts = checked;
-        in.boMakeUpdate = makeUpdate;
-        in.nRandom = 0x12345678;
+        in.MakeUpdate = makeUpdate;
+        in.Random = 0x12345678;
         in.BrandNumber = kDefaultBrandNumber;
         in.RecordPassPhrase = std::string(common::kDefaultLauncherRecordPass);
         return in;
@@ -147,7 +148,7 @@ TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
 
                 std::string offered;
                 TBuildResult result = BuildLauncher(f.Inputs(checked, update), f.lists, f.rec, f.Choose(&offered));
-                ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
+                ASSERT_EQ(result.Status, TBuildStatus::Built) << result.Message;
                 EXPECT_EQ(offered, "热血传奇");
 
                 // The files of the mode, and nothing else in the folder.
@@ -155,14 +156,14 @@ TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
                 std::string payload, record;
                 if (!whiteList) {
                     EXPECT_EQ(f.OutputNames(), (std::set<std::string> {"MyGame.exe"}));
-                    EXPECT_EQ(result.sMessage, "登录器生成完毕！\r" + base + ".exe");
+                    EXPECT_EQ(result.Message, "登录器生成完毕！\r" + base + ".exe");
                     std::string exe = Read(f.out / "MyGame.exe");
                     ASSERT_GE(exe.size(), 1136u);
                     payload = exe.substr(0, exe.size() - 1136);
                     record = exe.substr(exe.size() - 1136);
                 } else if (!update) {
                     EXPECT_EQ(f.OutputNames(), (std::set<std::string> {"MyGame.exe", "MyGame.dat"}));
-                    EXPECT_EQ(result.sMessage,
+                    EXPECT_EQ(result.Message,
                               "登录器与登录器配置文件生成完毕！\r\n" + base + ".exe\r\n" + base + ".dat");
                     EXPECT_EQ(Read(f.out / "MyGame.exe"), f.tmpl);
                     std::string dat = Read(f.out / "MyGame.dat");
@@ -172,8 +173,8 @@ TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
                 } else {
                     EXPECT_EQ(f.OutputNames(),
                               (std::set<std::string> {"MyGame_LauncherHeader.txt", "MyGame_LauncherCore.dat"}));
-                    EXPECT_EQ(result.sMessage, "登录器头文件与内核文件生成完毕！\r\n" + base +
-                                                   "_LauncherHeader.txt\r\n" + base + "_LauncherCore.dat");
+                    EXPECT_EQ(result.Message, "登录器头文件与内核文件生成完毕！\r\n" + base +
+                                                  "_LauncherHeader.txt\r\n" + base + "_LauncherCore.dat");
                     std::string header = Read(f.out / "MyGame_LauncherHeader.txt");
                     ASSERT_EQ(header.size(), 1518u);
                     EXPECT_EQ(header.substr(1516), "\r\n");
@@ -286,7 +287,7 @@ TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
         {"no UI pack, Cocos edition",
          [](BuildFixture& f, TBuildInputs& in) {
              fs::remove(f.program / "NewopUI.Jpk");
-             in.boMakeNewLogin = true;
+             in.MakeNewLogin = true;
          },
          kMsgNoUiPack, "NewopUI.Jpk", kHintNoUiPackCocos},
         {"no layout file", [](BuildFixture& f, TBuildInputs&) { f.rec.nUIVersion = 0; }, kMsgNoLayout,
@@ -294,7 +295,7 @@ TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
         {"no layout file, Cocos edition",
          [](BuildFixture& f, TBuildInputs& in) {
              fs::remove(f.program / "NewUI" / "周年新界面.JUI");
-             in.boMakeNewLogin = true;
+             in.MakeNewLogin = true;
          },
          kMsgNoLayout, "NewUI/周年新界面.JUI", kHintNoLayoutCocos},
         {"edition out of range", [](BuildFixture& f, TBuildInputs&) { f.rec.nUIVersion = 3; }, kMsgNoLayout},
@@ -314,7 +315,7 @@ TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
         std::string expected(c.message);
         if (!c.file.empty())
             expected += "\r\n" + (f.program / std::string(c.file)).string() + "\r\n" + std::string(c.hint);
-        EXPECT_EQ(result.sMessage, expected);
+        EXPECT_EQ(result.Message, expected);
         EXPECT_FALSE(asked);
         EXPECT_EQ(f.rec, before);
         EXPECT_TRUE(f.OutputNames().empty());
@@ -331,7 +332,7 @@ TEST(LauncherBuilder, InputsAreFoundWithoutRegardToCaseAndTheEditionPicksTheLayo
     fs::remove_all(f.program / "补丁文件夹"); // created when missing
     fs::remove_all(f.program / "cfgData");
     TBuildResult result = BuildLauncher(f.Inputs({false, true, false, true, true, false}), f.lists, f.rec, f.Choose());
-    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
+    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.Message;
     std::string error;
     auto parts = testsupport::TakeApartFile(Read(f.out / "MyGame.exe"), common::kDefaultLauncherRecordPass, &error);
     ASSERT_TRUE(parts) << error;
@@ -357,7 +358,7 @@ TEST(LauncherBuilder, CancelledOrUnwritableOutputLeavesNoFiles)
     fixtures::WriteBytes(f.out / "MyGame.exe", "previous launcher");
     TBuildResult failed = BuildLauncher(f.Inputs(all), f.lists, f.rec, f.Choose());
     EXPECT_EQ(failed.Status, TBuildStatus::Failed);
-    EXPECT_NE(failed.sMessage.find("MyGame.dat"), std::string::npos) << failed.sMessage;
+    EXPECT_NE(failed.Message.find("MyGame.dat"), std::string::npos) << failed.Message;
     EXPECT_EQ(f.OutputNames(), (std::set<std::string> {"MyGame.exe", "MyGame.dat"}));
     EXPECT_EQ(Read(f.out / "MyGame.exe"), "previous launcher");
 
@@ -375,7 +376,7 @@ TEST(LauncherBuilder, AnyWhiteListSwitchOtherThanZeroLeavesTheTemplateOut)
     f.rec.Fun[kFunWhiteList] = 2;
     TBuildResult result =
         BuildLauncher(f.Inputs({true, false, false, false, false, false}), f.lists, f.rec, f.Choose());
-    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
+    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.Message;
     EXPECT_EQ(f.OutputNames(), (std::set<std::string> {"MyGame.exe", "MyGame.dat"}));
     EXPECT_EQ(Read(f.out / "MyGame.exe"), f.tmpl);
     std::string error;
@@ -402,7 +403,7 @@ TEST(LauncherBuilder, RecordTextsLongerThanTheirFieldsAreUsedAsTheRecordHoldsThe
     std::string offered;
     TBuildResult result =
         BuildLauncher(f.Inputs({false, true, false, true, false, true}), f.lists, f.rec, f.Choose(&offered));
-    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.sMessage;
+    ASSERT_EQ(result.Status, TBuildStatus::Built) << result.Message;
     EXPECT_EQ(offered, longName.substr(0, 75)); // 25 characters, 50 bytes
 
     std::string error;
@@ -426,7 +427,7 @@ TEST(LauncherBuilder, EachGenerationDrawsItsOwnBrandMask)
     BuildFixture f("brand");
     TBuildInputs in = f.Inputs({});
     for (std::int32_t random : {0, 0x12345678, 1999999998}) {
-        in.nRandom = random;
+        in.Random = random;
         ASSERT_EQ(BuildLauncher(in, f.lists, f.rec, f.Choose()).Status, TBuildStatus::Built);
         std::string error;
         auto parts = testsupport::TakeApartFile(Read(f.out / "MyGame.exe"), common::kDefaultLauncherRecordPass, &error);
@@ -444,18 +445,17 @@ TEST(LauncherBuilder, DownloadedTemplateAndKernelAreBuiltAndAFailedDownloadStops
     testsupport::FakeUpdateServer server;
     server.Set("/client/BuildLogin/v31", {200, f.tmpl});
     server.Set("/pc/24.08.07.0/k", {200, f.kernel});
-    TStartThread thread(f.program, {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+    testsupport::PostedTasks posted;
+    TDownloader thread(f.program, posted.Dispatcher(), {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     auto download = [&] {
         thread.Queue({"BuildLogin", server.Url("/client/BuildLogin/v31")});
         thread.Queue({"BuildClient", server.Url("/pc/24.08.07.0/k")});
-        ASSERT_TRUE(thread.StartUpgThread());
-        ASSERT_TRUE(thread.WaitForEnd(std::chrono::seconds(20)));
-        thread.ClearRunning();
+        ASSERT_TRUE(testsupport::RunDownloads(thread, posted));
     };
     download();
     TBuildInputs in = f.Inputs({true, false, false, false, false, false});
-    in.TemplateBytes = thread.GTemplateBuffer();
-    in.KernelBytes = thread.GKernelBuffer();
+    in.TemplateBytes = thread.TemplateBody();
+    in.KernelBytes = thread.KernelBody();
     ASSERT_EQ(BuildLauncher(in, f.lists, f.rec, f.Choose()).Status, TBuildStatus::Built);
     std::string error;
     auto parts = testsupport::TakeApartFile(Read(f.out / "MyGame.exe"), common::kDefaultLauncherRecordPass, &error);
@@ -465,11 +465,11 @@ TEST(LauncherBuilder, DownloadedTemplateAndKernelAreBuiltAndAFailedDownloadStops
 
     server.Set("/client/BuildLogin/v31", {404, "<html>no such template</html>"});
     download();
-    in.TemplateBytes = thread.GTemplateBuffer();
-    in.KernelBytes = thread.GKernelBuffer();
+    in.TemplateBytes = thread.TemplateBody();
+    in.KernelBytes = thread.KernelBody();
     TBuildResult refused = BuildLauncher(in, f.lists, f.rec, f.Choose());
     EXPECT_EQ(refused.Status, TBuildStatus::InputMissing);
-    EXPECT_EQ(refused.sMessage, "登录器生成异常，请联系管理员处理！");
+    EXPECT_EQ(refused.Message, "登录器生成异常，请联系管理员处理！");
 }
 
 } // namespace

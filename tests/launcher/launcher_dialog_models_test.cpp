@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 
 TEST(GameConfigDialog, OpenAndConfirmFollowTheOptionValuesAndTheRecordBits)
 {
-    MakerState state;
+    TMakerState state;
     state.Inputs.SetCheckedValues({});
     state.Inputs.SetExtraCheckedValues({});
     state.Inputs.SetCheckedValue(2, 1);

@@ -35,8 +35,8 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = fixtures::FreshTempDir("launcher_session_fetch");
-        MakerState state;
-        state.SetWorkDir(dir);
+        TMakerState state;
+        state.SetProgramDir(dir);
         TLauncherConfigRec& rec = state.Inputs.MutableRecord();
         rec.Fun[kFunListCache] = 1;
         rec.sCrossServer1 = "10.0.0.1:8408";
@@ -46,18 +46,15 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
             rec.sModListUrl = "http://h/api/modlist.json";
         state.Lists.SetListFileName("First.txt");
 
-        ScriptedSocket socket;
+        testsupport::ManualLoop loop;
+        ScriptedSocket& socket = loop.socket;
         SilentPrompter prompter;
         std::int64_t now = 500000;
-        int generateEnabled = 0;
-        TLauncherSessionDeps deps {state, socket, prompter};
-        deps.ProgramDir = dir;
+        testsupport::RecordingNotices notices;
+        int& generateEnabled = notices.listsArrived;
+        TLauncherSessionDeps deps {state, loop, prompter, &notices};
         deps.Edition = c.modules ? CocosListCacheEdition() : PcListCacheEdition();
-        deps.Dispatcher = [](std::function<void()> task) { task(); };
-        deps.Hooks.GenerateEnabled = [&] { ++generateEnabled; };
         deps.Clocks.TickMs = [&] { return now; };
-        int wakes = 0;
-        deps.Hooks.Wake = [&] { ++wakes; };
         TLauncherSession session(std::move(deps));
 
         session.ListCache().StartFetch();
@@ -77,7 +74,7 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
         EXPECT_EQ(session.MsUntilWork(), std::optional<std::int64_t>(kReconnectDelayMs));
         runUntilIdle();
         ASSERT_EQ(socket.opens, std::vector<std::string> {"10.0.0.1:8408"});
-        EXPECT_GT(wakes, 0);
+        EXPECT_GT(loop.wakes.load(), 0);
         socket.connected = true;
         session.ListCache().OnConnect();
         session.Work();

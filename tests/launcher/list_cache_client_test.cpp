@@ -53,9 +53,9 @@ struct Harness {
         hooks.ShowStatus = [this](const std::string& s) { status.push_back(s); };
         hooks.ShowLatency = [this](const std::string& s) { latency.push_back(s); };
         hooks.SyncBoxTicked = [this] { return boxTicked; };
-        hooks.FetchResult = [this](TListKind kind, TServerList&, const std::string& msg, std::int32_t code) {
-            fetched.push_back({kind, msg, code});
-            return takeFetch && code == 0 && !msg.empty();
+        hooks.FetchResult = [this](TListKind kind, const THttpRequest&, const THttpAnswer& answer) {
+            fetched.push_back({kind, answer.Body, answer.Code});
+            return takeFetch && answer.Code == 0 && !answer.Body.empty();
         };
         client = std::make_unique<TListCacheClient>(
             rec, socket, [this] { return now; }, std::move(edition), std::move(hooks));
@@ -307,8 +307,8 @@ TEST(ListCacheClient, AHostilePeerNeverGetsTheListFileWritten)
         TListFetch fetch(listFile, modinfo, {[&](const std::string& s) { fetchStatus.push_back(s); }, {}});
         Harness h;
         TListCacheHooks hooks;
-        hooks.FetchResult = [&](TListKind kind, TServerList& sender, const std::string& msg, std::int32_t code) {
-            return fetch.Result(kind, sender, msg, code);
+        hooks.FetchResult = [&](TListKind kind, const THttpRequest& sender, const THttpAnswer& answer) {
+            return fetch.Result(kind, sender, answer);
         };
         h.client = std::make_unique<TListCacheClient>(
             h.rec, h.socket, [&h] { return h.now; }, PcListCacheEdition(), std::move(hooks));
@@ -524,20 +524,20 @@ TEST(ListCacheClient, RotationSendsOverHttpOrHandsToTheListCache)
         Harness h(PcListCacheEdition(), c.modListUrl.empty() ? "" : http.Url(c.modListUrl));
         h.rec.Fun[kFunListCache] = c.listCache;
         h.rec.sGameListUrl1 = http.Url("/lists/GameList.txt");
-        THttpRequests requests([](std::function<void()> task) { task(); });
-        requests.SetListCacheHook([&](std::unique_ptr<TServerList> r) { h.client->AcceptRequest(std::move(r)); });
+        THttpRequests requests;
+        requests.SetListCacheHook([&](THttpRequest r) { h.client->AcceptRequest(std::move(r)); });
         TListCacheHooks hooks;
         // Rebuild the client with a StartRequest hook that goes through the request owner.
-        hooks.StartRequest = [&](std::unique_ptr<TServerList> r) { requests.Start(std::move(r), h.rec); };
-        hooks.FetchResult = [&](TListKind kind, TServerList&, const std::string& msg, std::int32_t code) {
-            h.fetched.push_back({kind, msg, code});
-            return code == 0;
+        hooks.StartRequest = [&](THttpRequest r) { return requests.Start(std::move(r), h.rec); };
+        hooks.FetchResult = [&](TListKind kind, const THttpRequest&, const THttpAnswer& answer) {
+            h.fetched.push_back({kind, answer.Body, answer.Code});
+            return answer.Code == 0;
         };
         h.client = std::make_unique<TListCacheClient>(
             h.rec, h.socket, [&h] { return h.now; }, PcListCacheEdition(), std::move(hooks));
         h.client->StartFetch();
         h.ToOpen();
-        requests.JoinAll();
+        EXPECT_TRUE(requests.RunUntilIdle(std::chrono::seconds(60)));
         if (c.overHttp) {
             EXPECT_TRUE(h.socket.opens.empty());
             ASSERT_EQ(h.fetched.size(), 1u);

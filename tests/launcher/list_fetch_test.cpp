@@ -50,17 +50,18 @@ struct FetchRig {
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    // One fetch through the HTTP worker, the way the rotation starts it with the list cache off.
+    // One fetch through the HTTP requests, the way the rotation starts it with the list cache off.
     bool Fetch(const std::string& url, TListKind kind)
     {
         bool taken = false;
-        THttpRequests requests([](std::function<void()> task) { task(); });
-        auto request = std::make_unique<TServerList>(url, "", true);
-        request->Callback = [&](TServerList& sender, const std::string& msg, const std::string&, std::int32_t code,
-                                bool) { taken = fetch.Result(kind, sender, msg, code); };
+        THttpRequests requests;
         TLauncherConfigRec rec;
-        requests.Start(std::move(request), rec);
-        requests.JoinAll();
+        THttpCall call = requests.Start({url, "", kind == TListKind::ModList,
+                                         [&](const THttpRequest& sender, const THttpAnswer& answer) {
+                                             taken = fetch.Result(kind, sender, answer);
+                                         }},
+                                        rec);
+        EXPECT_TRUE(requests.RunUntilIdle(std::chrono::seconds(60)));
         return taken;
     }
 };

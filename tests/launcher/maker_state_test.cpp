@@ -26,14 +26,14 @@ std::string Bytes(const std::array<std::uint8_t, 4>& a)
 
 } // namespace
 
-TEST(MakerState, InitialStateAndSkinPropertyNames)
+TEST(TMakerState, InitialStateAndSkinPropertyNames)
 {
-    MakerState s;
+    TMakerState s;
     EXPECT_EQ(s.Inputs.Record().ToBytes(), std::string(1136, '\0'));
-    EXPECT_EQ(s.Settings.SkinFileName(), "Default.JSkin");
-    EXPECT_EQ(s.Settings.GuiResourcesDir(), "Resources");
-    EXPECT_EQ(s.Settings.GuiPassword(), "Kq3Zt.QWX");
-    EXPECT_EQ(s.Settings.DefaultPackagePassword(), "Kq3Zt.QWX");
+    EXPECT_EQ(s.Settings.SkinFileName, "Default.JSkin");
+    EXPECT_EQ(s.Settings.GuiResourcesDir, "Resources");
+    EXPECT_EQ(s.Settings.GuiPassword, "Kq3Zt.QWX");
+    EXPECT_EQ(s.Settings.DefaultPackagePassword, "Kq3Zt.QWX");
     EXPECT_EQ(s.Lists.ListFileName(), "GameList.txt");
     EXPECT_EQ(s.Lists.GameListSettings(), TGameListSettings {});
     EXPECT_EQ(s.Lists.SkinPropertyNames(),
@@ -45,24 +45,24 @@ TEST(MakerState, InitialStateAndSkinPropertyNames)
     EXPECT_EQ(kExportFiles[2].sFileName, "DZItemDescList.txt");
 }
 
-TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
+TEST(TMakerState, WithoutConfigIniEveryKeyTakesItsDefault)
 {
     fs::path d = fixtures::FreshTempDir("maker-defaults");
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     EXPECT_EQ(LoadConfig(s), std::nullopt); // a missing file is no problem
     const TLauncherConfigRec& rec = s.Inputs.Record();
     EXPECT_EQ(Bytes(rec.Checked), std::string("\xE7\xFF\x62\x51\xFC\x1E\x50\x00", 8));
     EXPECT_EQ(Bytes(rec.ExtraChecked), std::string("\xC0\x00\x00\x00", 4));
-    EXPECT_EQ(s.Settings.SkinFileName(), "Default.JSkin");
+    EXPECT_EQ(s.Settings.SkinFileName, "Default.JSkin");
     // Folders of this desktop: the home folder for the client, the program folder for the tables.
     const char* home = std::getenv("HOME");
-    EXPECT_EQ(s.Settings.ClientBaseDir(), home && *home ? fs::path(home).lexically_normal().string() : d.string());
-    EXPECT_EQ(s.Settings.EnvirDataDir(), d.string());
-    EXPECT_EQ(s.Settings.EnvirDir(), d.string());
-    EXPECT_EQ(s.Settings.UiForgeEdition(), "TwinPC");
-    EXPECT_EQ(s.Settings.ExchangeAppSecret(), "");
-    EXPECT_FALSE(s.Settings.MakeLibPrepare());
+    EXPECT_EQ(s.Settings.ClientBaseDir, home && *home ? fs::path(home).lexically_normal().string() : d.string());
+    EXPECT_EQ(s.Settings.EnvirDataDir, d.string());
+    EXPECT_EQ(s.Settings.EnvirDir, d.string());
+    EXPECT_EQ(s.Settings.UiForgeEdition, "TwinPC");
+    EXPECT_EQ(s.Settings.ExchangeAppSecret, "");
+    EXPECT_FALSE(s.Settings.MakeLibPrepare);
     EXPECT_EQ(rec.nUIVersion, 2);
     EXPECT_EQ(rec.sGameUIPack, "NewopUI.Jpk");
     EXPECT_EQ(rec.sResourcesDir, "Resources");
@@ -87,7 +87,7 @@ TEST(MakerState, WithoutConfigIniEveryKeyTakesItsDefault)
     fs::remove_all(d);
 }
 
-TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
+TEST(TMakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
 {
     fs::path d = fixtures::FreshTempDir("maker-values");
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini",
@@ -101,8 +101,8 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
                                        "ClientMaxCount=0x1FF\r\n"
                                        "ScreenMode=abc\r\n"
                                        "BaseDir=\r\n"));
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadConfig(s);
     const TLauncherConfigRec& rec = s.Inputs.Record();
     EXPECT_EQ(rec.sGameUIPack, "ABCDEFGHIJKLMNOPQRST");
@@ -118,7 +118,7 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
     EXPECT_EQ(rec.wScreenMinWidth, 70000 & 0xFFFF);
     EXPECT_EQ(rec.btClientMaxCount, 0xFF);
     EXPECT_EQ(rec.nScreenMode, 3u); // not a number: the default
-    EXPECT_EQ(s.Settings.ClientBaseDir(), ""); // present but empty is not missing
+    EXPECT_EQ(s.Settings.ClientBaseDir, ""); // present but empty is not missing
 
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", "[Setup]\r\nWCilentMode=0\r\n"));
     LoadConfig(s);
@@ -128,17 +128,17 @@ TEST(MakerState, ConfigIniValuesCutsMasksAndTheMisspeltKey)
 
 // The digests pinned for downloaded programs are read from [Setup] and never written: a save keeps
 // the operator's lines as they were and adds none where there were none.
-TEST(MakerState, PinnedDigestsAreReadAndNeverWritten)
+TEST(TMakerState, PinnedDigestsAreReadAndNeverWritten)
 {
     fs::path d = fixtures::FreshTempDir("maker-pinned");
     const std::string lines = "UiForgeSha256=AB12, cd34\r\nBuildLoginSha256=ef56\r\nBuildClientSha256=\r\n";
     ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", "[Setup]\r\n" + lines));
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadConfig(s);
-    EXPECT_EQ(s.Settings.PinnedDesignerSha256(), "AB12, cd34");
-    EXPECT_EQ(s.Settings.PinnedTemplateSha256(), "ef56");
-    EXPECT_EQ(s.Settings.PinnedKernelSha256(), "");
+    EXPECT_EQ(s.Settings.PinnedDesignerSha256, "AB12, cd34");
+    EXPECT_EQ(s.Settings.PinnedTemplateSha256, "ef56");
+    EXPECT_EQ(s.Settings.PinnedKernelSha256, "");
     ASSERT_TRUE(SaveConfig(s));
     EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value_or("").find(lines), std::string::npos);
 
@@ -148,34 +148,34 @@ TEST(MakerState, PinnedDigestsAreReadAndNeverWritten)
     fs::remove_all(d);
 }
 
-TEST(MakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
+TEST(TMakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
 {
     fs::path d = fixtures::FreshTempDir("maker-bad-config");
     const std::string garbled = "[Setup]\r\nJSkin=Mine.JSkin\r\n\x01\x02garbage\r\n; note\r\nno equals sign\r\n";
     fixtures::WriteBytes(d / "Config.ini", garbled);
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     const std::optional<std::string> problem = LoadConfig(s);
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find((d / "Config.ini").string()), std::string::npos) << *problem;
     EXPECT_NE(problem->find("第 3、5 行"), std::string::npos) << *problem;
     EXPECT_NE(problem->find("Config.ini.bad"), std::string::npos) << *problem;
-    EXPECT_EQ(s.Settings.SkinFileName(), "Mine.JSkin"); // what could be read is used
+    EXPECT_EQ(s.Settings.SkinFileName, "Mine.JSkin"); // what could be read is used
     // The copy beside it survives the save that rewrites the file.
     ASSERT_TRUE(SaveConfig(s));
     EXPECT_EQ(*common::ReadWholeFile(d / "Config.ini.bad"), garbled);
 
     // A clean file says nothing.
-    MakerState again;
-    again.SetWorkDir(d);
+    TMakerState again;
+    again.SetProgramDir(d);
     fs::remove(d / "Config.ini");
     ASSERT_TRUE(SaveConfig(s));
     EXPECT_EQ(LoadConfig(again), std::nullopt);
 }
 
-TEST(MakerState, SetCheckedBitCopiesOneOption)
+TEST(TMakerState, SetCheckedBitCopiesOneOption)
 {
-    MakerState s;
+    TMakerState s;
     s.Inputs.MutableRecord().Checked[1] = 0xFF;
     s.Inputs.SetCheckedValue(9, 0);
     s.Inputs.SetCheckedBit(9);
@@ -200,26 +200,26 @@ TEST(MakerState, SetCheckedBitCopiesOneOption)
     EXPECT_EQ(s.Inputs.ExtraCheckedValues(), extraValues);
 }
 
-TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
+TEST(TMakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
 {
     fs::path d = fixtures::FreshTempDir("maker-save");
     ASSERT_TRUE(common::SaveFileAtomic(
         d / "Config.ini", "; operator notes\r\n[Setup]\r\nUnknownKey=keep\r\nFun8=1\r\n[Other]\r\nA=1\r\n"));
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadConfig(s);
-    s.Settings.SetSkinFileName("我的.JSkin");
+    s.Settings.SkinFileName = "我的.JSkin";
     s.Inputs.SetCheckedValue(3, 1);
     s.Inputs.SetCheckedBit(3);
     s.Inputs.SetExtraCheckedValue(5, 1);
     s.Inputs.SetExtraCheckedBit(5);
-    s.Settings.SetClientBaseDir("F:\\客户端");
-    s.Settings.SetEnvirDir("E:\\Envir");
-    s.Settings.SetEnvirDataDir("E:\\Envir\\Data");
-    s.Settings.SetUiForgeEdition("Cocos");
-    s.Settings.SetExchangeAppSecret("eyJhcHBJZCI6MX0=");
-    s.Settings.SetMakeLibPrepare(true);
-    s.Settings.SetUpdateBaseUrl("http://127.0.0.1:8000");
+    s.Settings.ClientBaseDir = "F:\\客户端";
+    s.Settings.EnvirDir = "E:\\Envir";
+    s.Settings.EnvirDataDir = "E:\\Envir\\Data";
+    s.Settings.UiForgeEdition = "Cocos";
+    s.Settings.ExchangeAppSecret = "eyJhcHBJZCI6MX0=";
+    s.Settings.MakeLibPrepare = true;
+    s.Settings.UpdateBaseUrl = "http://127.0.0.1:8000";
     TLauncherConfigRec& rec = s.Inputs.MutableRecord();
     rec.nUIVersion = 1;
     rec.sGameUIPack = "UI.jpk";
@@ -247,19 +247,19 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     ASSERT_EQ(stat((d / "Config.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    MakerState t;
-    t.SetWorkDir(d);
+    TMakerState t;
+    t.SetProgramDir(d);
     LoadConfig(t);
-    EXPECT_EQ(t.Settings.SkinFileName(), s.Settings.SkinFileName());
+    EXPECT_EQ(t.Settings.SkinFileName, s.Settings.SkinFileName);
     EXPECT_EQ(t.Inputs.CheckedValues(), s.Inputs.CheckedValues());
     EXPECT_EQ(t.Inputs.ExtraCheckedValues(), s.Inputs.ExtraCheckedValues());
-    EXPECT_EQ(t.Settings.ClientBaseDir(), s.Settings.ClientBaseDir());
-    EXPECT_EQ(t.Settings.EnvirDir(), s.Settings.EnvirDir());
-    EXPECT_EQ(t.Settings.EnvirDataDir(), s.Settings.EnvirDataDir());
-    EXPECT_EQ(t.Settings.UiForgeEdition(), s.Settings.UiForgeEdition());
-    EXPECT_EQ(t.Settings.ExchangeAppSecret(), s.Settings.ExchangeAppSecret());
-    EXPECT_EQ(t.Settings.MakeLibPrepare(), s.Settings.MakeLibPrepare());
-    EXPECT_EQ(t.Settings.UpdateBaseUrl(), s.Settings.UpdateBaseUrl());
+    EXPECT_EQ(t.Settings.ClientBaseDir, s.Settings.ClientBaseDir);
+    EXPECT_EQ(t.Settings.EnvirDir, s.Settings.EnvirDir);
+    EXPECT_EQ(t.Settings.EnvirDataDir, s.Settings.EnvirDataDir);
+    EXPECT_EQ(t.Settings.UiForgeEdition, s.Settings.UiForgeEdition);
+    EXPECT_EQ(t.Settings.ExchangeAppSecret, s.Settings.ExchangeAppSecret);
+    EXPECT_EQ(t.Settings.MakeLibPrepare, s.Settings.MakeLibPrepare);
+    EXPECT_EQ(t.Settings.UpdateBaseUrl, s.Settings.UpdateBaseUrl);
     // Checked bits follow the values (option 3 on: mask 0x10 of byte 0).
     EXPECT_EQ(t.Inputs.Record().Checked[0], 0xF7);
     EXPECT_EQ(t.Inputs.Record(), s.Inputs.Record());
@@ -276,11 +276,11 @@ TEST(MakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     fs::remove_all(d);
 }
 
-TEST(MakerState, SaveWritesEveryKeyInItsOrder)
+TEST(TMakerState, SaveWritesEveryKeyInItsOrder)
 {
     fs::path d = fixtures::FreshTempDir("maker-order");
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     ASSERT_TRUE(SaveConfig(s));
     std::vector<std::string> expected {"JSkin"};
     for (int i = 0; i < 64; ++i)
@@ -318,14 +318,14 @@ TEST(MakerState, SaveWritesEveryKeyInItsOrder)
     fs::remove_all(d);
 }
 
-TEST(MakerState, UiForgeConfig)
+TEST(TMakerState, UiForgeConfig)
 {
     fs::path d = fixtures::FreshTempDir("maker-gui");
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadUiForgeConfig(s); // no file: defaults
-    EXPECT_EQ(s.Settings.ImageLibraryDir(), "");
-    EXPECT_EQ(s.Settings.GuiPassword(), "Kq3Zt.QWX");
+    EXPECT_EQ(s.Settings.ImageLibraryDir, "");
+    EXPECT_EQ(s.Settings.GuiPassword, "Kq3Zt.QWX");
     using Entries = std::vector<common::NameValueList::Entry>;
     EXPECT_EQ(s.Lists.PackageList().Entries(), (Entries {{"NewopUI.jpk", "Kq3Zt.QWX"},
                                                          {"NewUI1.jpk", "Kq3Zt.QWX"},
@@ -340,12 +340,12 @@ TEST(MakerState, UiForgeConfig)
                           "[JPK_NewopUI]\r\nPassword=p0\r\n"
                           "[JPK_NewUI2]\r\nFileName=NewopUI.jpk\r\nPassword=p2\r\n"
                           "[JPK_NewUI3]\r\nPassword=\r\n")));
-    MakerState t;
-    t.SetWorkDir(d);
+    TMakerState t;
+    t.SetProgramDir(d);
     LoadUiForgeConfig(t);
-    EXPECT_EQ(t.Settings.ImageLibraryDir(), "E:\\客户端");
-    EXPECT_EQ(t.Settings.GuiResourcesDir(), "Res");
-    EXPECT_EQ(t.Settings.GuiPassword(), "gp");
+    EXPECT_EQ(t.Settings.ImageLibraryDir, "E:\\客户端");
+    EXPECT_EQ(t.Settings.GuiResourcesDir, "Res");
+    EXPECT_EQ(t.Settings.GuiPassword, "gp");
     // NewUI2 names the NewopUI package again and replaces its password; NewUI3's empty password
     // leaves no entry.
     EXPECT_EQ(t.Lists.PackageList().Entries(), (Entries {{"NewopUI.jpk", "p2"},
@@ -355,31 +355,31 @@ TEST(MakerState, UiForgeConfig)
     fs::remove_all(d);
 }
 
-TEST(MakerState, ShortChineseTextsSurviveASaveIntoAFreshFolder)
+TEST(TMakerState, ShortChineseTextsSurviveASaveIntoAFreshFolder)
 {
     // GBK bytes of one or two characters are often well-formed UTF-8: they stay GBK.
     for (const std::string flag : {"血", "戏院"}) {
         const fs::path d = fixtures::FreshTempDir("maker-short-text");
-        MakerState s;
-        s.SetWorkDir(d);
+        TMakerState s;
+        s.SetProgramDir(d);
         s.Inputs.MutableRecord().sClientExtendFlag = flag;
         ASSERT_TRUE(SaveConfig(s));
         EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value().find("ClientExtendFlag=" + common::Utf8ToGbk(flag)),
                   std::string::npos);
-        MakerState t;
-        t.SetWorkDir(d);
+        TMakerState t;
+        t.SetProgramDir(d);
         LoadConfig(t);
         EXPECT_EQ(t.Inputs.Record().sClientExtendFlag, flag);
         ASSERT_TRUE(SaveConfig(t));
-        MakerState u;
-        u.SetWorkDir(d);
+        TMakerState u;
+        u.SetProgramDir(d);
         LoadConfig(u);
         EXPECT_EQ(u.Inputs.Record().sClientExtendFlag, flag);
         fs::remove_all(d);
     }
 }
 
-TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
+TEST(TMakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
 {
     // A program folder named Data: the Envir folder is its parent.
     const fs::path d = fixtures::FreshTempDir("maker-folders") / "Envir" / "Data";
@@ -387,25 +387,25 @@ TEST(MakerState, WindowsDriveFoldersOfOlderFilesGiveWayToThisDesktopsFolders)
     fixtures::WriteBytes(d / "Config.ini", common::Utf8ToGbk("[Setup]\r\nBaseDir=E:\\热血岚岐\r\n"
                                                              "EnvirDir=D:\\Velserver\\Vel200\\Envir\r\n"
                                                              "EnvirDataDir=D:\\Velserver\\Vel200\\Envir\\Data\r\n"));
-    MakerState s;
-    s.SetWorkDir(d);
+    TMakerState s;
+    s.SetProgramDir(d);
     LoadConfig(s);
-    EXPECT_EQ(s.Settings.ClientBaseDir(), DefaultClientBaseDir(s));
-    EXPECT_EQ(s.Settings.EnvirDataDir(), d.string());
-    EXPECT_EQ(s.Settings.EnvirDir(), d.parent_path().string());
+    EXPECT_EQ(s.Settings.ClientBaseDir, DefaultClientBaseDir(s));
+    EXPECT_EQ(s.Settings.EnvirDataDir, d.string());
+    EXPECT_EQ(s.Settings.EnvirDir, d.parent_path().string());
 
     // Folders the operator chose stay as they are, Windows style or not.
     fixtures::WriteBytes(d / "Config.ini", "[Setup]\r\nBaseDir=/srv/client\r\nEnvirDir=F:\\Envir\r\n"
                                            "EnvirDataDir=/srv/Envir/Data\r\n");
-    MakerState t;
-    t.SetWorkDir(d);
+    TMakerState t;
+    t.SetProgramDir(d);
     LoadConfig(t);
-    EXPECT_EQ(t.Settings.ClientBaseDir(), "/srv/client");
-    EXPECT_EQ(t.Settings.EnvirDir(), "F:\\Envir");
-    EXPECT_EQ(t.Settings.EnvirDataDir(), "/srv/Envir/Data");
+    EXPECT_EQ(t.Settings.ClientBaseDir, "/srv/client");
+    EXPECT_EQ(t.Settings.EnvirDir, "F:\\Envir");
+    EXPECT_EQ(t.Settings.EnvirDataDir, "/srv/Envir/Data");
 }
 
-TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
+TEST(TMakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
 {
     // A Config.ini as Linux editors save it (UTF-8, no mark, LF), and GBK files with bytes that
     // are no character: every value that was not edited is written back as it was.
@@ -426,10 +426,10 @@ TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
         const fs::path d = fixtures::FreshTempDir("maker-utf8");
         const std::string original = "[Setup]\nClientExtendFlag=" + c.flag + "\nBaseDir=D:\\" + c.flag + "\nFun3=07\n";
         ASSERT_TRUE(common::SaveFileAtomic(d / "Config.ini", original));
-        MakerState s;
-        s.SetWorkDir(d);
+        TMakerState s;
+        s.SetProgramDir(d);
         LoadConfig(s);
-        EXPECT_EQ(s.Settings.ClientBaseDir(), "D:\\" + c.read);
+        EXPECT_EQ(s.Settings.ClientBaseDir, "D:\\" + c.read);
         // The launcher's record holds what GBK can ("¥" and the dragon become "?"); the file keeps all.
         EXPECT_EQ(s.Inputs.Record().sClientExtendFlag, common::GbkToUtf8(common::Utf8ToGbk(c.read)));
         ASSERT_TRUE(SaveConfig(s));
@@ -438,10 +438,10 @@ TEST(MakerState, UnmarkedUtf8AndStrayBytesSurviveLoadAndSave)
             saved.rfind("[Setup]\r\nClientExtendFlag=" + c.flag + "\r\nBaseDir=D:\\" + c.flag + "\r\nFun3=07\r\n", 0),
             0u)
             << saved;
-        MakerState t;
-        t.SetWorkDir(d);
+        TMakerState t;
+        t.SetProgramDir(d);
         LoadConfig(t);
-        EXPECT_EQ(t.Settings.ClientBaseDir(), s.Settings.ClientBaseDir());
+        EXPECT_EQ(t.Settings.ClientBaseDir, s.Settings.ClientBaseDir);
         EXPECT_EQ(t.Inputs.Record().sClientExtendFlag, s.Inputs.Record().sClientExtendFlag);
         fs::remove_all(d);
     }

@@ -25,7 +25,7 @@ std::string ReadFile(const fs::path& path)
 
 struct Startup {
     fs::path dir;
-    MakerState state;
+    TMakerState state;
     std::vector<std::string> informed, statuses;
     std::vector<fs::path> skinsWritten;
     int fetches = 0, packDownloads = 0;
@@ -256,7 +256,7 @@ TEST(NewPCModel, DefaultSkinIsWrittenUnderItsOwnNameBeforeTheConfigurationIsRead
     fixtures::WriteBytes(s.dir / "Config.ini", "[Setup]\r\nJSkin=Other.JSkin\r\n");
     s.Run();
     EXPECT_EQ(s.skinsWritten, std::vector<fs::path> {s.dir / "Default.JSkin"});
-    EXPECT_EQ(s.state.Settings.SkinFileName(), "Other.JSkin");
+    EXPECT_EQ(s.state.Settings.SkinFileName, "Other.JSkin");
 }
 
 TEST(NewPCModel, DroppedFilesAddThreeLinesEach)

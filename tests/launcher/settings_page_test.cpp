@@ -70,7 +70,7 @@ TEST(SettingsPage, FileNamesAndListCacheServersAreNormalisedAsTheSaveStoresThem)
 
 TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
 {
-    MakerState state;
+    TMakerState state;
     state.Inputs.MutableRecord().sGameName = "游戏";
     state.Inputs.MutableRecord().sGameListUrl1 = "http://l/GameList.txt";
     state.Inputs.MutableRecord().sGameListUrl2 = "http://l/GameList2.txt";
@@ -107,7 +107,7 @@ TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
     empty.UpdateUrl = " HTTPS://127.0.0.1:8000/ ";
     EXPECT_FALSE(MissingSetting(empty));
     StoreSettings(state, empty);
-    EXPECT_EQ(state.Settings.UpdateBaseUrl(), "HTTPS://127.0.0.1:8000");
+    EXPECT_EQ(state.Settings.UpdateBaseUrl, "HTTPS://127.0.0.1:8000");
 
     page.LoginJSkin = "D:\\x\\mine.bmp";
     page.GameUIPack = "pack";
@@ -115,7 +115,7 @@ TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
     page.Fun = {true, false, true, false, true, true, false};
     page.GameName = "changed in a read-only edit";
     StoreSettings(state, page);
-    EXPECT_EQ(state.Settings.SkinFileName(), "mine.JSkin");
+    EXPECT_EQ(state.Settings.SkinFileName, "mine.JSkin");
     EXPECT_EQ(state.Inputs.Record().sGameUIPack, "pack.Jpk");
     EXPECT_EQ(state.Inputs.Record().sGameName, "游戏");
     EXPECT_TRUE(state.Inputs.Record().boWClientMode);
@@ -136,8 +136,8 @@ TEST(PlainSetup, KeptInConfigIniAndAppliedToTheRecord)
 {
     fs::path dir = fixtures::FreshTempDir("plain-setup");
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nJSkin=Blue.JSkin\r\n");
-    MakerState state;
-    state.SetWorkDir(dir);
+    TMakerState state;
+    state.SetProgramDir(dir);
     TPlainSetup s;
     s.GameName = "热血传奇";
     s.HomeHost = "www.example.org";

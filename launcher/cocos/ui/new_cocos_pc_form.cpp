@@ -2,7 +2,7 @@
 
 #include "launcher/skin_editor/ui/main_form.h"
 
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/configurator/ui/elided_label.h"
 #include "launcher/configurator/ui/qt_text.h"
@@ -367,8 +367,8 @@ void TNewCocosPCForm::ConnectHandlers()
 
 void TNewCocosPCForm::ButtonSkinEditorClick()
 {
-    MakerState& state = app_.State();
-    skin::TMainForm editor(skin::DefaultSkinEditorDeps(state.WorkDir(), state.Settings.SkinFileName(),
+    TMakerState& state = app_.State();
+    skin::TMainForm editor(skin::DefaultSkinEditorDeps(state.ProgramDir(), state.Settings.SkinFileName,
                                                        state.Lists.SkinPropertyNames(), nullptr),
                            this);
     editor.move(pos());

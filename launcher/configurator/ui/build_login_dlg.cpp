@@ -27,7 +27,7 @@ TFormBuildLogin::TFormBuildLogin(TLauncherGeneration& generation, QWidget* paren
 
 TFormBuildLogin::~TFormBuildLogin()
 {
-    generation_.SetNotices({});
+    generation_.Attach(nullptr);
 }
 
 void TFormBuildLogin::Build()
@@ -98,19 +98,29 @@ void TFormBuildLogin::Build()
 
 void TFormBuildLogin::Attach()
 {
-    TGenerationNotices n;
-    n.StateChanged = [this](TGenerationState) { Redraw(); };
-    n.KernelsChanged = [this] { FillKernels(); };
-    n.Status = [this](std::string_view s) { ShowStatus(s); };
-    n.Progress = [this](std::int64_t pos, std::int64_t total) {
-        // The bar works in per mille so that totals beyond 2 GB still fit.
-        RzProgressStatus1->setValue(total > 0 ? static_cast<int>(pos * 1000 / total) : 0);
-    };
-    n.Message = [this](std::string_view text, std::string_view caption) {
-        QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok, this);
-        box.exec();
-    };
-    generation_.SetNotices(std::move(n));
+    generation_.Attach(this);
+}
+
+void TFormBuildLogin::StateChanged(TGenerationState)
+{
+    Redraw();
+}
+
+void TFormBuildLogin::KernelsChanged()
+{
+    FillKernels();
+}
+
+void TFormBuildLogin::ShowProgress(std::int64_t position, std::int64_t total)
+{
+    // The bar works in per mille so that totals beyond 2 GB still fit.
+    RzProgressStatus1->setValue(total > 0 ? static_cast<int>(position * 1000 / total) : 0);
+}
+
+void TFormBuildLogin::Message(std::string_view text, std::string_view caption)
+{
+    QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TFormBuildLogin::ShowStatus(std::string_view text)

@@ -1,10 +1,11 @@
 #pragma once
 // The launcher generator dialog: kernel choice, parts, two generate buttons, status bar; a thin
-// view over TLauncherGeneration that forwards its buttons and draws from the generation's notices.
-#include "launcher/configurator/build_login.h"
+// view over TLauncherGeneration that forwards its buttons and draws what the generation tells it.
+#include "launcher/configurator/launcher_generation.h"
 
 #include <QDialog>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 class QCheckBox;
@@ -15,7 +16,7 @@ class QPushButton;
 
 namespace launchsmith {
 
-class TFormBuildLogin : public QDialog {
+class TFormBuildLogin : public QDialog, private IGenerationView {
     Q_OBJECT
 public:
     // A view over a generation someone else owns (the application object); it must outlive the
@@ -36,7 +37,12 @@ private:
     void Attach();
     void Redraw();
     void FillKernels();
-    void ShowStatus(std::string_view text);
+    // What the generation tells.
+    void StateChanged(TGenerationState state) override;
+    void KernelsChanged() override;
+    void ShowStatus(std::string_view text) override;
+    void ShowProgress(std::int64_t position, std::int64_t total) override;
+    void Message(std::string_view text, std::string_view caption) override;
 
     TLauncherGeneration& generation_;
     bool filling_ = false; // the combo is refilled from the generation, not chosen by the operator

@@ -50,7 +50,7 @@ std::vector<std::string> LinesOf(const QPlainTextEdit* memo)
 
 } // namespace
 
-TFrmFileRulesDlg::TFrmFileRulesDlg(MakerState& state, IPrompter& prompter, QWidget* parent)
+TFrmFileRulesDlg::TFrmFileRulesDlg(TMakerState& state, IPrompter& prompter, QWidget* parent)
     : QDialog(parent), rules_(state), state_(state), prompter_(prompter)
 {
     setWindowTitle(Q(kFileRulesCaption));

@@ -16,7 +16,7 @@ namespace launchsmith {
 class TFrmFileRulesDlg : public QDialog {
     Q_OBJECT
 public:
-    TFrmFileRulesDlg(MakerState& state, IPrompter& prompter, QWidget* parent = nullptr);
+    TFrmFileRulesDlg(TMakerState& state, IPrompter& prompter, QWidget* parent = nullptr);
 
     TFileRules& Rules() { return rules_; }
     // Prepares the lists and the grid; Open() then shows the dialog modally.
@@ -40,7 +40,7 @@ private:
     TAskYesNo Asker();
 
     TFileRules rules_;
-    MakerState& state_;
+    TMakerState& state_;
     IPrompter& prompter_;
     bool filling_ = false;
 };

@@ -31,7 +31,7 @@ QGroupBox* CheckList(const std::array<std::string_view, N>& names, std::vector<Q
 
 } // namespace
 
-TFrmGameConfigDlg::TFrmGameConfigDlg(MakerState& state, QWidget* parent) : QDialog(parent), state_(state)
+TFrmGameConfigDlg::TFrmGameConfigDlg(TMakerState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
     setWindowTitle(Q(kCaption));
     auto* layout = new QVBoxLayout(this);

@@ -13,7 +13,7 @@ namespace launchsmith {
 class TFrmGameConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmGameConfigDlg(MakerState& state, QWidget* parent = nullptr);
+    explicit TFrmGameConfigDlg(TMakerState& state, QWidget* parent = nullptr);
 
     // Checks the items from the option values; does not show the window.
     void Open();
@@ -25,7 +25,7 @@ public:
     QPushButton* ButtonOK = nullptr;
 
 private:
-    MakerState& state_;
+    TMakerState& state_;
 };
 
 } // namespace launchsmith

@@ -573,13 +573,13 @@ QWidget* TNewPCForm::BuildListPage()
     edit(EditWClientUrl, "微端地址：");
     right->addLayout(form);
     auto* buttons = new QGridLayout;
-    const std::array<std::pair<std::string_view, void (TServerListEditor::*)()>, 6> commands {{
-        {"加分组", &TServerListEditor::Button1Click},
-        {"改分组", &TServerListEditor::Button2Click},
-        {"删分组", &TServerListEditor::Button3Click},
-        {"增加", &TServerListEditor::Button4Click},
-        {"修改", &TServerListEditor::Button5Click},
-        {"删除", &TServerListEditor::Button6Click},
+    const std::array<std::pair<std::string_view, void (TGameListEditor::*)()>, 6> commands {{
+        {"加分组", &TGameListEditor::Button1Click},
+        {"改分组", &TGameListEditor::Button2Click},
+        {"删分组", &TGameListEditor::Button3Click},
+        {"增加", &TGameListEditor::Button4Click},
+        {"修改", &TGameListEditor::Button5Click},
+        {"删除", &TGameListEditor::Button6Click},
     }};
     for (int i = 0; i < 6; ++i) {
         auto* b = new QPushButton(Q(commands[i].first));
@@ -675,10 +675,10 @@ QWidget* TNewPCForm::BuildPatchPage()
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ListControlChanged(); });
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    const std::array<std::pair<std::string_view, void (TServerListEditor::*)()>, 3> commands {{
-        {"增加", &TServerListEditor::ButtonUpgradeAddClick},
-        {"修改", &TServerListEditor::ButtonUpgradeEditClick},
-        {"删除", &TServerListEditor::ButtonUpgradeDeleteClick},
+    const std::array<std::pair<std::string_view, void (TGameListEditor::*)()>, 3> commands {{
+        {"增加", &TGameListEditor::ButtonUpgradeAddClick},
+        {"修改", &TGameListEditor::ButtonUpgradeEditClick},
+        {"删除", &TGameListEditor::ButtonUpgradeDeleteClick},
     }};
     for (const auto& [caption, command] : commands) {
         auto* b = new QPushButton(Q(caption));
@@ -768,7 +768,7 @@ TSettingsWidgets TNewPCForm::SettingsWidgets() const
 
 void TNewPCForm::ReadListForms()
 {
-    TServerListEditor& e = Model().Editor;
+    TGameListEditor& e = Model().Editor;
     TakeText(EditHome, e.Settings.EditHome);
     TakeText(EditNotIces, e.Settings.EditNotIces);
     TakeText(EditCustomerService, e.Settings.EditCustomerService);
@@ -798,7 +798,7 @@ void TNewPCForm::ShowListForms()
 {
     const bool was = showing_;
     showing_ = true;
-    const TServerListEditor& e = Model().Editor;
+    const TGameListEditor& e = Model().Editor;
     EditHome->setText(Q(e.Settings.EditHome));
     EditNotIces->setText(Q(e.Settings.EditNotIces));
     EditCustomerService->setText(Q(e.Settings.EditCustomerService));
@@ -852,7 +852,7 @@ void TNewPCForm::ShowTreeColors()
 void TNewPCForm::RebuildTree()
 {
     TreeView1->clear();
-    const TServerListEditor& e = Model().Editor;
+    const TGameListEditor& e = Model().Editor;
     // The tree shows the window's colours, which reach the record when the settings are saved.
     TLauncherConfigRec shown = State().Inputs.Record();
     shown.nGroupColor = Model().Page.GroupColor;
@@ -966,7 +966,7 @@ void TNewPCForm::ButtonFileRulesClick()
 
 void TNewPCForm::ButtonSkinEditorClick()
 {
-    skin::TMainForm editor(skin::DefaultSkinEditorDeps(app_.ProgramDir(), State().Settings.SkinFileName(),
+    skin::TMainForm editor(skin::DefaultSkinEditorDeps(app_.ProgramDir(), State().Settings.SkinFileName,
                                                        State().Lists.SkinPropertyNames(), nullptr),
                            this);
     editor.move(pos());

@@ -1,6 +1,6 @@
 #pragma once
 // The configurator's main window: six pages and the status bar over LaunchSmith's application object
-// (its TNewPCModel and TServerListEditor), and the commands that open the other windows.
+// (its TNewPCModel and TGameListEditor), and the commands that open the other windows.
 #include "launcher/configurator/launch_smith_app.h"
 #include "launcher/configurator/ui/launcher_window_view.h"
 #include "launcher/configurator/ui/settings_widgets.h"
@@ -83,7 +83,7 @@ private:
     void LoadIcon();
     IPrompter& Prompter() { return app_.Prompter(); }
     TNewPCModel& Model() { return app_.Model(); }
-    MakerState& State() { return app_.State(); }
+    TMakerState& State() { return app_.State(); }
 
     TLaunchSmithApp& app_;
     bool showing_ = false; // controls are being filled: no change handlers

@@ -95,6 +95,53 @@ TQtSessionLoop::~TQtSessionLoop()
 {
     session_ = nullptr;
     socket_.SetEvents(nullptr);
+    StopWatching();
+}
+
+void TQtSessionLoop::StopWatching()
+{
+    // A notifier may be the one whose signal runs now: it goes once control is back in the loop.
+    for (auto& [socket, watch] : watched_) {
+        for (auto* n : {watch.Read.release(), watch.Write.release()})
+            if (n) {
+                n->setEnabled(false);
+                n->deleteLater();
+            }
+    }
+    watched_.clear();
+}
+
+void TQtSessionLoop::WatchSocket(int socket, TSocketInterest interest)
+{
+    const bool read = interest == TSocketInterest::Read || interest == TSocketInterest::ReadWrite;
+    const bool write = interest == TSocketInterest::Write || interest == TSocketInterest::ReadWrite;
+    TWatch& watch = watched_[socket];
+    const auto follow = [&](std::unique_ptr<QSocketNotifier>& n, bool wanted, QSocketNotifier::Type type) {
+        if (!wanted) {
+            if (n) {
+                n->setEnabled(false);
+                n.release()->deleteLater();
+            }
+            return;
+        }
+        if (n)
+            return;
+        n = std::make_unique<QSocketNotifier>(static_cast<qintptr>(socket), type);
+        const bool isRead = type == QSocketNotifier::Read;
+        connect(n.get(), &QSocketNotifier::activated, this,
+                [this, socket, isRead] { SocketReady(socket, isRead, !isRead); });
+    };
+    follow(watch.Read, read, QSocketNotifier::Read);
+    follow(watch.Write, write, QSocketNotifier::Write);
+    if (!watch.Read && !watch.Write)
+        watched_.erase(socket);
+}
+
+void TQtSessionLoop::SocketReady(int socket, bool readable, bool writable)
+{
+    if (session_)
+        Guarded([&] { session_->Requests().SocketReady(socket, readable, writable); });
+    Work();
 }
 
 void TQtSessionLoop::Post(std::function<void()> task)
@@ -114,6 +161,7 @@ void TQtSessionLoop::Drive(TLauncherSession* session)
     session_ = session;
     if (!session_) {
         timer_.stop();
+        StopWatching();
         return;
     }
     Work();

@@ -1,16 +1,20 @@
 #pragma once
 // The list-cache connection on QTcpSocket: its signals become the client's socket events, on the
 // thread that owns the socket (the user-interface thread); and the Qt event loop that drives a
-// launcher session by those events, by posted results and by single-shot timers at its deadlines.
+// launcher session by those events, by its HTTP requests' sockets, by posted results and by
+// single-shot timers at its deadlines.
 #include "launcher/configurator/launcher_session.h"
 #include "launcher/configurator/list_cache_client.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace launchsmith {
 
@@ -48,12 +52,14 @@ public:
     void Post(std::function<void()> task) override;
     void Drive(TLauncherSession* session) override;
     void Wake() override;
+    void WatchSocket(int socket, TSocketInterest interest) override;
 
-    // Tests: whether a wake-up is set and in how many milliseconds, and how often the session
-    // was let work.
+    // Tests: whether a wake-up is set and in how many milliseconds, how often the session was let
+    // work, and how many sockets are watched.
     bool Armed() const { return timer_.isActive(); }
     int ArmedMs() const { return timer_.interval(); }
     int Passes() const { return passes_; }
+    std::size_t WatchedSockets() const { return watched_.size(); }
 
 private:
     // Lets the session do what is due, then sets the timer to its next deadline.
@@ -62,8 +68,16 @@ private:
     void OnRead(std::string_view bytes) override;
     void OnDisconnect() override;
     void OnError(bool whileConnecting) override;
+    void SocketReady(int socket, bool readable, bool writable);
+    void StopWatching();
+
+    // A socket of an HTTP request: a notifier for each direction it waits for.
+    struct TWatch {
+        std::unique_ptr<QSocketNotifier> Read, Write;
+    };
 
     TQtCrossSocket socket_;
+    std::map<int, TWatch> watched_;
     QTimer timer_;
     TLauncherSession* session_ = nullptr;
     std::atomic<bool> wakePosted_ {false};

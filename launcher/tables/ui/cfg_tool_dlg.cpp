@@ -25,7 +25,7 @@ constexpr int kClientHeight = 319;
 
 } // namespace
 
-TCfgToolDlg::TCfgToolDlg(MakerState& state, QWidget* parent)
+TCfgToolDlg::TCfgToolDlg(TMakerState& state, QWidget* parent)
     : QDialog(parent),
       state_(state),
       tool_(state, {[this](const std::string& line) { PostLine(line); }, [this] { Memo1->clear(); },

@@ -26,7 +26,7 @@ class TCfgToolDlg : public QDialog {
     Q_OBJECT
 public:
     // FormCreate: the data folder of Config.ini, the default word-list name, an empty log.
-    explicit TCfgToolDlg(MakerState& state, QWidget* parent = nullptr);
+    explicit TCfgToolDlg(TMakerState& state, QWidget* parent = nullptr);
     // Stops a run still going and waits for its thread.
     ~TCfgToolDlg() override;
 
@@ -65,7 +65,7 @@ private:
     // A log line from any thread; shown in order on the window's thread.
     void PostLine(const std::string& line);
 
-    MakerState& state_;
+    TMakerState& state_;
     TCfgTool tool_;
     std::thread runThread_;
     std::shared_ptr<TStopSignal> stop_;

@@ -22,7 +22,7 @@ const char* const kTagProperty = "Tag";
 
 } // namespace
 
-TFrmWriteClientFiles::TFrmWriteClientFiles(MakerState& state, QWidget* parent) : QDialog(parent), files_(state)
+TFrmWriteClientFiles::TFrmWriteClientFiles(TMakerState& state, QWidget* parent) : QDialog(parent), files_(state)
 {
     setWindowTitle(Q(kClientFilesCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);

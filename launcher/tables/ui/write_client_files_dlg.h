@@ -20,7 +20,7 @@ namespace launchsmith {
 class TFrmWriteClientFiles : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmWriteClientFiles(MakerState& state, QWidget* parent = nullptr);
+    explicit TFrmWriteClientFiles(TMakerState& state, QWidget* parent = nullptr);
 
     // Sets the file dialog's start folder, refreshes the edits and shows the dialog modally.
     void Open();

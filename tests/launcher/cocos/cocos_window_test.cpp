@@ -368,7 +368,7 @@ TEST(CocosWindow, LauncherSaveRoundTrip)
     rig.window->SetInfoModified();
     ASSERT_TRUE(rig.window->SaveLauncherPage(page));
     EXPECT_FALSE(rig.window->InfoModified());
-    EXPECT_EQ(rig.app->State().Settings.SkinFileName(), "My.Skin.JSkin");
+    EXPECT_EQ(rig.app->State().Settings.SkinFileName, "My.Skin.JSkin");
 
     rig.Restart();
     const TSettingsPage& shown = rig.window->LauncherPage();

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,16 +58,37 @@ struct RecordingPrompter : launchsmith::IPrompter {
     std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 };
 
+// Keeps what a session tells: the status texts and how often a list arrived.
+struct RecordingNotices final : launchsmith::ISessionNotices {
+    std::vector<std::string> status;
+    int listsArrived = 0;
+    bool syncBoxTicked = false;
+    void ShowStatus(std::string_view text) override { status.emplace_back(text); }
+    void ShowLatency(std::string_view) override {}
+    void ShowProgress(std::int64_t, std::int64_t) override {}
+    bool SyncBoxTicked() const override { return syncBoxTicked; }
+    void ListArrived() override { ++listsArrived; }
+};
+
 // Posted tasks run at once; the test calls the session's Work() and raises the socket's events.
+// HTTP requests run when the test pumps them (session->Requests().Pump or RunUntilIdle).
 struct ManualLoop final : launchsmith::TSessionLoop {
     ScriptedSocket socket;
     launchsmith::TLauncherSession* session = nullptr;
-    std::atomic<int> wakes {0}; // requests end on their own threads
+    std::atomic<int> wakes {0}; // the downloader posts from its own thread
+    std::map<int, launchsmith::TSocketInterest> watched;
 
     launchsmith::TCrossSocket& Socket() override { return socket; }
     void Post(std::function<void()> task) override { task(); }
     void Drive(launchsmith::TLauncherSession* driven) override { session = driven; }
     void Wake() override { ++wakes; }
+    void WatchSocket(int s, launchsmith::TSocketInterest interest) override
+    {
+        if (interest == launchsmith::TSocketInterest::None)
+            watched.erase(s);
+        else
+            watched[s] = interest;
+    }
 };
 
 } // namespace testsupport

@@ -26,7 +26,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// A server folder Envir/Data with the test workbooks, a program folder and a working folder.
+// A server folder Envir/Data with the test workbooks inside the program folder.
 class CfgTool : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,14 +34,13 @@ protected:
         root_ = fixtures::FreshTempDir("cfg_tool");
         envir_ = root_ / "Envir";
         data_ = envir_ / "Data";
-        program_ = root_ / "prog";
+        program_ = root_; // the program folder is the working folder
         fs::create_directories(data_);
         fs::create_directories(program_);
         for (const auto& entry : fs::directory_iterator(tables_test::TableWorkbooks()))
             if (entry.is_regular_file())
                 fs::copy_file(entry.path(), data_ / entry.path().filename());
-        state_.SetWorkDir(root_);
-        state_.Settings.SetProgramDir(program_.string() + "/");
+        state_.SetProgramDir(root_);
         common::GVersionedValues().Clear();
     }
     void TearDown() override
@@ -74,7 +73,7 @@ protected:
     bool Logged(std::string_view line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
 
     fs::path root_, envir_, data_, program_;
-    MakerState state_;
+    TMakerState state_;
     std::vector<std::string> log_ {"(before)"};
     std::vector<std::string> messages_;
 };
@@ -327,15 +326,15 @@ TEST_F(CfgTool, NoWordListNoTableAndNoLogLine)
 
 TEST_F(CfgTool, RunStoresTheEnvirFoldersInConfig)
 {
-    state_.Settings.SetEnvirDir("/somewhere/else");
+    state_.Settings.EnvirDir = "/somewhere/else";
     ASSERT_TRUE(Tool().Run(data_.string() + "/", "sensitive_words.txt"));
-    EXPECT_EQ(state_.Settings.EnvirDataDir(), data_.string());
-    EXPECT_EQ(state_.Settings.EnvirDir(), envir_.string());
-    MakerState reread;
-    reread.SetWorkDir(root_);
+    EXPECT_EQ(state_.Settings.EnvirDataDir, data_.string());
+    EXPECT_EQ(state_.Settings.EnvirDir, envir_.string());
+    TMakerState reread;
+    reread.SetProgramDir(root_);
     LoadConfig(reread);
-    EXPECT_EQ(reread.Settings.EnvirDataDir(), data_.string());
-    EXPECT_EQ(reread.Settings.EnvirDir(), envir_.string());
+    EXPECT_EQ(reread.Settings.EnvirDataDir, data_.string());
+    EXPECT_EQ(reread.Settings.EnvirDir, envir_.string());
 }
 
 TEST_F(CfgTool, UnwritableTableIsLoggedAsAFailure)

@@ -36,7 +36,7 @@ struct PcWindow {
                       std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {})
         : app(WithSkin(AppDeps(loop, dir, prompter, offline, "LaunchSmith"), std::move(writeDefaultSkin))), form(app)
     {}
-    launchsmith::MakerState& State() { return app.State(); }
+    launchsmith::TMakerState& State() { return app.State(); }
 
     launchsmith::TQtSessionLoop loop;
     launchsmith::TLaunchSmithApp app;
@@ -48,7 +48,7 @@ struct CocosWindow {
                          std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {})
         : app(WithSkin(AppDeps(loop, dir, prompter, false, "LaunchSmithCocos"), std::move(writeDefaultSkin))), form(app)
     {}
-    launchsmith::MakerState& State() { return app.State(); }
+    launchsmith::TMakerState& State() { return app.State(); }
 
     launchsmith::TQtSessionLoop loop;
     launchsmith::TLaunchSmithCocosApp app;

@@ -33,9 +33,8 @@ TEST(DefaultFolders, ClientFolderDialogStartsAtHomeThenAtTheLastChoice)
     const fs::path dir = fixtures::FreshTempDir("default_folders_client");
     const fs::path client = dir / "client";
     fs::create_directories(client);
-    MakerState state;
-    state.SetWorkDir(dir);
-    state.Settings.SetProgramDir((dir / "").string());
+    TMakerState state;
+    state.SetProgramDir(dir);
     LoadConfig(state);
     FolderPrompter prompter;
     {
@@ -63,9 +62,8 @@ TEST(DefaultFolders, TableToolStartsAtTheProgramFolderThenAtTheLastChoice)
     const fs::path dir = fixtures::FreshTempDir("default_folders_tables");
     const fs::path data = dir / "server" / "Envir" / "Data";
     fs::create_directories(data);
-    MakerState state;
-    state.SetWorkDir(dir);
-    state.Settings.SetProgramDir((dir / "").string());
+    TMakerState state;
+    state.SetProgramDir(dir);
     LoadConfig(state);
     TCfgToolDlg dlg(state);
     std::vector<std::string> starts;

@@ -10,6 +10,7 @@
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
 #include "launcher/configurator/ui/output_file_chooser.h"
+#include "launcher/configurator/ui/qt_cross_socket.h"
 #include "launcher/configurator/ui/qt_prompter.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
@@ -17,6 +18,7 @@
 #include "resource_server/game_lib_loader.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/support/session_doubles.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QCheckBox>
@@ -54,35 +56,36 @@ struct GeneratorSite {
         fixtures::WriteBytes(dir / "Default.JSkin", "skin bytes");
         fixtures::WriteBytes(dir / "NewopUI.Jpk", "ui pack");
         fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout");
-        state.SetWorkDir(dir);
-        state.Settings.SetProgramDir((dir / "").string());
+        state.SetProgramDir(dir);
         state.Inputs.MutableRecord().sGameName = "热血";
         state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
         state.Inputs.MutableRecord().sResourcesDir = "Resources";
         state.Inputs.MutableRecord().nUIVersion = 2;
-        state.Settings.SetUpdateBaseUrl(server.Url(""));
-    }
-    TGenerationDeps Deps()
-    {
-        TGenerationDeps deps {state, requests, downloads};
+        state.Settings.UpdateBaseUrl = server.Url("");
+        session = std::make_unique<TLauncherSession>(TLauncherSessionDeps {state, loop, prompter});
+        loop.Drive(session.get());
+        TGenerationDeps deps = session->GenerationDeps();
         deps.TickMs = [this] { return tick; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
         deps.Random = [] { return 12345; };
-        deps.Post = [](std::function<void()> task) {
-            QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
-        };
         deps.ChooseOutput = LauncherOutputChooser(nullptr, dir);
-        return deps;
+        generation = std::make_unique<TLauncherGeneration>(std::move(deps));
+    }
+    ~GeneratorSite()
+    {
+        generation.reset();
+        loop.Drive(nullptr);
     }
 
     testsupport::FakeUpdateServer server;
     const fs::path dir;
-    MakerState state;
-    THttpRequests requests {
-        [](std::function<void()> task) { QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection); }};
-    TStartThread downloads {dir, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)}};
+    TMakerState state;
+    // The session's requests and downloader on the Qt loop, as the application object has them.
+    TQtSessionLoop loop;
+    testsupport::SilentPrompter prompter;
+    std::unique_ptr<TLauncherSession> session;
     std::int64_t tick = 100000;
-    TLauncherGeneration generation {Deps()};
+    std::unique_ptr<TLauncherGeneration> generation;
 };
 
 // The generator dialog's widgets, found by their names.
@@ -108,8 +111,8 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
     GeneratorSite site("generator_clicks");
     testsupport::FakeUpdateServer& server = site.server;
     const fs::path& dir = site.dir;
-    MakerState& state = site.state;
-    TFormBuildLogin dlg(site.generation);
+    TMakerState& state = site.state;
+    TFormBuildLogin dlg(*site.generation);
     const GeneratorWidgets w(dlg);
     dlg.Prepare();
     dlg.show();
@@ -136,15 +139,14 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
              QTest::keyClick(w.kernels, Qt::Key_Up);
          },
          {},
-         [&](const Modal&) { EXPECT_EQ(site.generation.SelectedKernel(), 0); }},
+         [&](const Modal&) { EXPECT_EQ(site.generation->SelectedKernel(), 0); }},
         {"生成独立包登陆器 with a layout pass phrase longer than its field",
-         [&] { state.Settings.SetGuiPassword("界面密码583界面密码583界面"); }, [&] { Click(w.build); },
-         ModalWatch::Close,
+         [&] { state.Settings.GuiPassword = "界面密码583界面密码583界面"; }, [&] { Click(w.build); }, ModalWatch::Close,
          [&](const Modal& m) {
              EXPECT_EQ(m.text, S(kMsgGuiPasswordTooLong));
              EXPECT_EQ(server.Hits("/k24.08.06.0/version.dat"), 0);
          }},
-        {"生成独立包登陆器 downloads, asks where and builds", [&] { state.Settings.SetGuiPassword("Kq3Zt.QWX"); },
+        {"生成独立包登陆器 downloads, asks where and builds", [&] { state.Settings.GuiPassword = "Kq3Zt.QWX"; },
          [&] { Click(w.build); },
          [&](QWidget* w) {
              after = std::make_unique<ModalWatch>(); // the confirmation after the save dialog
@@ -153,7 +155,8 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
          [&](const Modal& m) {
              EXPECT_EQ(m.className.toStdString(), "QFileDialog");
              ASSERT_TRUE(after && after->Seen());
-             EXPECT_EQ(site.generation.LastBuild().Status, TBuildStatus::Built) << site.generation.LastBuild().sMessage;
+             EXPECT_EQ(site.generation->LastBuild().Status, TBuildStatus::Built)
+                 << site.generation->LastBuild().Message;
              EXPECT_TRUE(fs::exists(output));
              EXPECT_EQ(w.kernels->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
          }},
@@ -168,7 +171,7 @@ TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
 {
     GeneratorSite site("generator_escape");
     site.server.Set("/k/24.08.06.0/kmake", {200, "KERNEL", testsupport::Delivery::Delayed, std::chrono::seconds(2)});
-    TFormBuildLogin dlg(site.generation);
+    TFormBuildLogin dlg(*site.generation);
     const GeneratorWidgets w(dlg);
     dlg.Prepare();
     dlg.show();
@@ -177,19 +180,18 @@ TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
     QTest::keyClick(w.kernels, Qt::Key_Up); // the kernel the server has
     Click(w.build);
     ASSERT_TRUE(WaitUntil([&] { return site.server.Hits("/k/24.08.06.0/kmake") == 1; }));
-    EXPECT_EQ(site.generation.State(), TGenerationState::Downloading);
+    EXPECT_EQ(site.generation->State(), TGenerationState::Downloading);
     // Nothing can be started twice or replaced under the run.
     EXPECT_FALSE(w.build->isEnabled());
     EXPECT_FALSE(w.refresh->isEnabled());
     EXPECT_EQ(w.kernels->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
-    EXPECT_TRUE(site.downloads.Running());
+    EXPECT_TRUE(site.session->DownloadRunning());
 
     ModalWatch none;
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(site.generation.State(), TGenerationState::Cancelled);
-    EXPECT_FALSE(site.downloads.Running());
-    EXPECT_TRUE(site.downloads.Ended());
+    EXPECT_EQ(site.generation->State(), TGenerationState::Cancelled);
+    EXPECT_FALSE(site.session->DownloadRunning());
     Pump(50);
     EXPECT_FALSE(none.Seen()); // no build, no message
     EXPECT_FALSE(fs::exists(site.dir / "out"));
@@ -201,7 +203,7 @@ TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
 TEST(GeneratorClicks, TheGenerationOutlivesItsDialogAndEachOpeningStartsAfresh)
 {
     GeneratorSite site("generator_owned");
-    TLauncherGeneration& generation = site.generation;
+    TLauncherGeneration& generation = *site.generation;
     {
         TFormBuildLogin dlg(generation);
         const GeneratorWidgets w(dlg);
@@ -240,8 +242,8 @@ TEST(GeneratorClicks, ALongStatusKeepsTheDialogSize)
     GeneratorSite site("generator_long_status");
     const std::string url =
         "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/" + std::string(300, 'x');
-    site.state.Settings.SetUpdateBaseUrl(url);
-    TFormBuildLogin dlg(site.generation);
+    site.state.Settings.UpdateBaseUrl = url;
+    TFormBuildLogin dlg(*site.generation);
     const GeneratorWidgets w(dlg);
     dlg.Prepare();
     dlg.show();
@@ -307,7 +309,7 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
     dlg.close();
 
     // The next start-up of LaunchSmith takes the Booleans as switched on and off.
-    MakerState state;
+    TMakerState state;
     TNewPCModel model(state, {});
     model.Startup(dir, dir / "LaunchSmith");
     EXPECT_EQ(state.Inputs.Record().ModuleFlags, (std::array<std::uint8_t, 8> {1, 1, 0, 1, 0, 0, 0, 0}));
@@ -315,7 +317,7 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
 
 TEST(GameConfigClicks, ConfirmKeepsTheChoiceAndTheCloseBoxDropsIt)
 {
-    MakerState state;
+    TMakerState state;
     state.Inputs.SetCheckedValues({});
     std::unique_ptr<TFrmGameConfigDlg> dlg;
     auto open = [&] {
@@ -360,8 +362,8 @@ TEST(FileRulesClicks, ScanThroughTheFolderDialogThenSave)
     const fs::path client = root / "client";
     fixtures::WriteBytes(client / "Resources" / "Data" / "Prguse.wzl", "x");
     fs::create_directories(root / "work");
-    MakerState state;
-    state.SetWorkDir(root / "work");
+    TMakerState state;
+    state.SetProgramDir(root / "work");
     TQtPrompter prompter;
     TFrmFileRulesDlg dlg(state, prompter);
     dlg.Rules().ResourcesDir = "Resources";
@@ -421,8 +423,8 @@ TEST(FileRulesClicks, TheSampleClientIsScannedSavedAndServedByMicroDepot)
     ASSERT_EQ(passwords.size(), 8u);
     const fs::path work = root / "work";
     fs::create_directories(work);
-    MakerState state;
-    state.SetWorkDir(work);
+    TMakerState state;
+    state.SetProgramDir(work);
     TQtPrompter prompter;
     TFrmFileRulesDlg dlg(state, prompter);
     dlg.Rules().ResourcesDir = "Resources";

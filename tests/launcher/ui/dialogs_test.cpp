@@ -44,7 +44,7 @@ struct ScriptedPrompter : IPrompter {
 
 TEST(GameConfigDlg, OkWritesTheChecksIntoTheValuesAndTheRecord)
 {
-    MakerState state;
+    TMakerState state;
     state.Inputs.SetCheckedValues({});
     state.Inputs.SetCheckedValue(0, 1);
     TFrmGameConfigDlg dlg(state);
@@ -131,8 +131,8 @@ TEST(FileRulesDlg, AScanFillsTheGridAndMemosAndSaveWritesTheLists)
     fixtures::WriteBytes(client / "Resources" / "Data" / "Prguse.wzl", "x");
     fixtures::WriteBytes(client / "Resources" / "Wav" / "list.lst", "x");
     fs::create_directories(root / "work");
-    MakerState state;
-    state.SetWorkDir(root / "work");
+    TMakerState state;
+    state.SetProgramDir(root / "work");
     ScriptedPrompter prompter;
     TFrmFileRulesDlg dlg(state, prompter);
     dlg.Rules().ResourcesDir = "Resources";

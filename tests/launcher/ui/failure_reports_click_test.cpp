@@ -4,7 +4,7 @@
 // or skin whose name is taken by a folder. None of them may look like a success or say nothing.
 #include "common/opt_info.h"
 #include "common/paths.h"
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"

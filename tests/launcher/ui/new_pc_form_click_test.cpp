@@ -90,7 +90,7 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
     fixtures::WriteBytes(dir / "new.ico", "not really an icon");
     auto window = OpenWindow(dir);
     TNewPCForm& form = window->form;
-    MakerState& state = window->State();
+    TMakerState& state = window->State();
     QWidget* page0 = Find<QTabWidget>(form, "PageControl")->widget(kPageSettings);
     QWidget* page2 = Find<QTabWidget>(form, "PageControl")->widget(kPageList);
     QWidget* page3 = Find<QTabWidget>(form, "PageControl")->widget(kPagePatch);
@@ -200,14 +200,14 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] {
                  return Find<QLabel>(*dlg, "RzStatusPane1")->text() ==
-                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl())) &&
+                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl)) &&
                         Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled();
              }));
              EXPECT_EQ(Find<QComboBox>(*dlg, "RzComboBox1")->count(), 0);
              ModalWatch box;
              Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
              ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
-             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl())));
+             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl)));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},
@@ -521,7 +521,7 @@ TEST(NewPCFormClicks, APlainListWithoutTheHiddenAddressesSaves)
     fixtures::WriteBytes(dir / "GameList.txt", common::Utf8ToGbk("[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"));
     auto window = OpenWindow(dir);
     TNewPCForm* form = &window->form;
-    MakerState& state = window->State();
+    TMakerState& state = window->State();
     ASSERT_EQ(state.Lists.ListFileName(), "GameList.txt");
     Find<QTabWidget>(*form, "PageControl")->setCurrentIndex(kPageList);
     QTreeWidget* tree = Find<QTreeWidget>(*form, "TreeView1");
@@ -640,7 +640,7 @@ TEST(NewPCFormClicks, EveryCommandOfTheSdkSetUp)
                                                             {"extraParams", Json::object()}}));
     auto window = OpenWindow(dir);
     TNewPCForm& form = window->form;
-    MakerState& state = window->State();
+    TMakerState& state = window->State();
     QWidget* page0 = Find<QTabWidget>(form, "PageControl")->widget(kPageSettings);
     QWidget* page1 = Find<QTabWidget>(form, "PageControl")->widget(kPageSdk);
     // The read-only texts say where they come from.
@@ -763,7 +763,7 @@ TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
     ModalWatch anyBox; // the offline UI pack download must not stop on a box either
     auto window = OpenWindow(dir, /*offline=*/false);
     TNewPCForm* form = &window->form;
-    MakerState& state = window->State();
+    TMakerState& state = window->State();
     ASSERT_EQ(state.Lists.ListFileName(), "L1.txt");
     EXPECT_TRUE(WaitUntil([&] { return FileText(dir / "L1.txt").find("甲|乙|丙") != std::string::npos; }));
     EXPECT_FALSE(fs::exists(dir / "GameList.txt"));

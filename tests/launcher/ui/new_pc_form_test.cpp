@@ -60,7 +60,7 @@ TEST(NewPCForm, EditedSettingIsSavedAndFoundByTheNextWindow)
     }
     PcWindow window(dir, &prompter);
     TNewPCForm& form = window.form;
-    MakerState& state = window.State();
+    TMakerState& state = window.State();
     EXPECT_EQ(Find<QLineEdit>(form, "EditGameName")->text().toStdString(), "窗口游戏");
     EXPECT_EQ(Find<QLineEdit>(form, "EditResourcesDir")->text().toStdString(), "Res9");
     EXPECT_EQ(Find<QLineEdit>(form, "EditGateLoginKey")->text().toStdString(), "Key-1");
@@ -92,7 +92,7 @@ TEST(NewPCForm, ATreeColourRepaintsTheTreeWithoutMarkingTheSettingsChanged)
     RecordingPrompter prompter;
     PcWindow window(dir, &prompter);
     TNewPCForm& form = window.form;
-    MakerState& state = window.State();
+    TMakerState& state = window.State();
     const std::uint32_t before = state.Inputs.Record().nGroupColor;
     ASSERT_GT(Find<QTreeWidget>(form, "TreeView1")->topLevelItemCount(), 0);
     form.SetTreeColor(0, 0x00FF0000); // blue, as 0x00BBGGRR

@@ -56,9 +56,9 @@ struct Rig {
         rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
         TListCacheHooks hooks;
         hooks.ShowStatus = [this](const std::string& s) { status.push_back(s); };
-        hooks.FetchResult = [this](TListKind, TServerList&, const std::string& msg, std::int32_t code) {
-            fetched.emplace_back(msg, code);
-            return code == 0 && !msg.empty();
+        hooks.FetchResult = [this](TListKind, const THttpRequest&, const THttpAnswer& answer) {
+            fetched.emplace_back(answer.Body, answer.Code);
+            return answer.Code == 0 && !answer.Body.empty();
         };
         client = std::make_unique<TListCacheClient>(
             rec, socket, [this] { return now; }, PcListCacheEdition(), std::move(hooks));
@@ -199,8 +199,8 @@ TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
     FakeListCacheServer live;
     live.SetHandler([](const std::string&) { return ListCacheReply {{Frame(ListPayload())}}; });
     const auto dir = fixtures::FreshTempDir("qt_session_loop");
-    MakerState state;
-    state.SetWorkDir(dir);
+    TMakerState state;
+    state.SetProgramDir(dir);
     TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     rec.Fun[kFunListCache] = 1;
     rec.nGameId = 77;
@@ -210,13 +210,10 @@ TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
 
     TQtSessionLoop loop;
     testsupport::SilentPrompter prompter;
-    bool listArrived = false;
-    TLauncherSessionDeps deps {state, loop.Socket(), prompter};
-    deps.ProgramDir = dir;
+    testsupport::RecordingNotices notices;
+    const auto listArrived = [&] { return notices.listsArrived > 0; };
+    TLauncherSessionDeps deps {state, loop, prompter, &notices};
     deps.Edition = PcListCacheEdition();
-    deps.Dispatcher = [&loop](std::function<void()> task) { loop.Post(std::move(task)); };
-    deps.Hooks.Wake = [&loop] { loop.Wake(); };
-    deps.Hooks.GenerateEnabled = [&] { listArrived = true; };
     TLauncherSession session(std::move(deps));
     loop.Drive(&session);
     EXPECT_FALSE(loop.Armed());
@@ -230,12 +227,12 @@ TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
     EXPECT_LE(loop.ArmedMs(), static_cast<int>(kReconnectDelayMs));
 
     const int before = loop.Passes();
-    while (!listArrived && exchange.elapsed() < 30000) {
+    while (!listArrived() && exchange.elapsed() < 30000) {
         QEventLoop wait;
         QTimer::singleShot(20, &wait, &QEventLoop::quit);
         wait.exec();
     }
-    ASSERT_TRUE(listArrived);
+    ASSERT_TRUE(listArrived());
     // Two pauses of a second passed; a 10 ms poll would have worked some 200 times by now.
     ASSERT_GE(exchange.elapsed(), static_cast<qint64>(kReconnectDelayMs + kConnectWaitMs));
     EXPECT_LT(loop.Passes() - before, 60);
@@ -272,8 +269,8 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
         });
         const auto dir = fixtures::FreshTempDir("qt_session_garbage");
         fixtures::WriteBytes(dir / "GameList.txt", oldList);
-        MakerState state;
-        state.SetWorkDir(dir);
+        TMakerState state;
+        state.SetProgramDir(dir);
         TLauncherConfigRec& rec = state.Inputs.MutableRecord();
         rec.Fun[kFunListCache] = 1;
         rec.nGameId = 77;
@@ -283,15 +280,11 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
 
         TQtSessionLoop loop;
         testsupport::SilentPrompter prompter;
-        std::vector<std::string> status;
-        int generateEnabled = 0;
-        TLauncherSessionDeps deps {state, loop.Socket(), prompter};
-        deps.ProgramDir = dir;
+        testsupport::RecordingNotices notices;
+        const std::vector<std::string>& status = notices.status;
+        const int& generateEnabled = notices.listsArrived;
+        TLauncherSessionDeps deps {state, loop, prompter, &notices};
         deps.Edition = PcListCacheEdition();
-        deps.Dispatcher = [&loop](std::function<void()> task) { loop.Post(std::move(task)); };
-        deps.Hooks.Wake = [&loop] { loop.Wake(); };
-        deps.Hooks.ShowStatus = [&](const std::string& s) { status.push_back(s); };
-        deps.Hooks.GenerateEnabled = [&] { ++generateEnabled; };
         TLauncherSession session(std::move(deps));
         loop.Drive(&session);
         session.ListCache().StartFetch();

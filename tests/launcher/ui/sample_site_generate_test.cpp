@@ -2,7 +2,7 @@
 // site (tools/make-sample-update-site), served on 127.0.0.1: the address typed on the settings
 // page and saved, the UI pack fetched with the label, "生成登录器" and its generate button clicked.
 #include "common/paths.h"
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
@@ -57,7 +57,7 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
     testsupport::PcWindow window(dir, nullptr, /*offline=*/true,
                                  [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
     TNewPCForm& form = window.form;
-    MakerState& state = window.State();
+    TMakerState& state = window.State();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(Find<QLineEdit>(form, "EditUpdateUrl")->text().toStdString(), kDefaultUpdateBaseUrl);
@@ -76,7 +76,7 @@ TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
         ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
     }
     EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
-    EXPECT_EQ(state.Settings.UpdateBaseUrl(), server.Url(""));
+    EXPECT_EQ(state.Settings.UpdateBaseUrl, server.Url(""));
     EXPECT_NE(FileText(dir / "Config.ini").find("UpdateBaseUrl=" + server.Url("") + "\r\n"), std::string::npos);
 
     // "必备补丁名称：" asks, then fetches the UI pack of the edition into the program folder.
@@ -223,7 +223,7 @@ TEST(SampleSiteGenerate, TheCocosEditionGeneratesInAFreshFolderWithLaunchSmithsF
         TNewPCForm& form = window.form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        EXPECT_EQ(window.State().Settings.UpdateBaseUrl(), server.Url(""));
+        EXPECT_EQ(window.State().Settings.UpdateBaseUrl, server.Url(""));
         TypeInto(Find<QLineEdit>(form, "EditWClientPass"), "sample-pass");
         {
             ModalWatch refusal;

@@ -7,8 +7,8 @@
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/inspector_prop_names.h"
-#include "launcher/configurator/server_list.h"
-#include "launcher/configurator/start_thread.h"
+#include "launcher/configurator/http_request.h"
+#include "launcher/configurator/downloader.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
@@ -135,13 +135,12 @@ protected:
     void SetUp() override
     {
         dir_ = fixtures::FreshTempDir("window_fit");
-        state_.SetWorkDir(dir_);
-        state_.Settings.SetProgramDir((dir_ / "").string());
+        state_.SetProgramDir(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;
-    MakerState state_;
+    TMakerState state_;
     SilentPrompter prompter_;
 };
 
@@ -263,9 +262,9 @@ TEST_F(WindowFit, DialogsOfTheMainWindows)
         EXPECT_GE(dlg.RzEditExtraGameID->height(), dlg.RzEditExtraGameID->minimumSizeHint().height());
     }
     {
-        THttpRequests requests([](std::function<void()> task) { task(); });
-        TStartThread downloads(dir_);
-        state_.Settings.SetUpdateBaseUrl("http://127.0.0.1:1");
+        THttpRequests requests;
+        TDownloader downloads(dir_, [](std::function<void()>) {});
+        state_.Settings.UpdateBaseUrl = "http://127.0.0.1:1";
         TLauncherGeneration generation(TGenerationDeps {state_, requests, downloads});
         TFormBuildLogin dlg(generation);
         dlg.move(corner);

@@ -3,7 +3,7 @@
 #include "common/opt_info.h"
 #include "common/paths.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
@@ -47,7 +47,7 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
     auto startBox = std::make_unique<ModalWatch>(); // start-up must not stop on a box
     testsupport::CocosWindow window(dir);
     TNewCocosPCForm& form = window.form;
-    MakerState& state = window.State();
+    TMakerState& state = window.State();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(startBox->Seen()) << startBox->Result().text.toStdString();
@@ -88,7 +88,7 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
              const std::string ini = common::ReadWholeFile(dir / "Config.ini").value_or("");
              EXPECT_NE(ini.find("ClientMaxCount="), std::string::npos);
              EXPECT_NE(ini.find("UpdateBaseUrl=" + closed + "\r\n"), std::string::npos);
-             EXPECT_EQ(state.Settings.UpdateBaseUrl(), closed);
+             EXPECT_EQ(state.Settings.UpdateBaseUrl, closed);
          }},
         {"通知缓存服务器同步列表 starts a synchronisation",
          {},
@@ -103,10 +103,10 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled(); }));
              EXPECT_EQ(Find<QLabel>(*dlg, "RzStatusPane1")->text(),
-                       S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl())));
+                       S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl)));
              ModalWatch box;
              Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
-             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl())));
+             EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl)));
              ModalWatch::Close(dlg);
          },
          [](const Modal& m) { EXPECT_EQ(m.title.toStdString(), "登陆器生成"); }},

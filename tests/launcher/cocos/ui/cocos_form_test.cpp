@@ -86,7 +86,7 @@ TEST(CocosForm, StartUpShowsTheTabsAndSavesTheListTab)
     RecordingPrompter prompter;
     testsupport::CocosWindow window(dir, &prompter);
     TNewCocosPCForm& form = window.form;
-    MakerState& state = window.State();
+    TMakerState& state = window.State();
     form.show();
 
     EXPECT_EQ(form.windowTitle().toStdString(), "LaunchSmithCocos v3.1 [测试服]");

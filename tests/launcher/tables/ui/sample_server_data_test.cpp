@@ -56,9 +56,8 @@ std::optional<Json> TableValue(const fs::path& file)
 TEST(TableToolSample, AFreshProgramFolderStartsOnTheSampleAndWritesEveryTable)
 {
     const fs::path prog = ProgramFolderWithSample("table_sample_fresh");
-    MakerState state;
-    state.SetWorkDir(prog);
-    state.Settings.SetProgramDir(prog.string() + "/");
+    TMakerState state;
+    state.SetProgramDir(prog);
     LoadConfig(state); // no Config.ini: the built-in folder, which holds no spreadsheet
     TCfgToolDlg tool(state);
     tool.show();
@@ -84,8 +83,8 @@ TEST(TableToolSample, AFreshProgramFolderStartsOnTheSampleAndWritesEveryTable)
         EXPECT_FALSE(value->get<std::string>().empty()) << label;
     }
     // The run keeps the sample's folders as the Envir folders of the settings.
-    EXPECT_EQ(state.Settings.EnvirDataDir(), data.string());
-    EXPECT_EQ(state.Settings.EnvirDir(), data.parent_path().string());
+    EXPECT_EQ(state.Settings.EnvirDataDir, data.string());
+    EXPECT_EQ(state.Settings.EnvirDir, data.parent_path().string());
 }
 
 TEST(TableToolSample, AFolderWithSpreadsheetsKeepsItsPlaceAndNoSampleLeavesTheSetting)
@@ -94,10 +93,9 @@ TEST(TableToolSample, AFolderWithSpreadsheetsKeepsItsPlaceAndNoSampleLeavesTheSe
     const fs::path own = prog / "server" / "Envir" / "Data";
     fs::create_directories(own);
     fs::copy_file(prog / "sample-server-data" / "Envir" / "Data" / "cfg_sound.xls", own / "CFG_SOUND.XLS");
-    MakerState state;
-    state.SetWorkDir(prog);
-    state.Settings.SetProgramDir(prog.string() + "/");
-    state.Settings.SetEnvirDataDir(own.string());
+    TMakerState state;
+    state.SetProgramDir(prog);
+    state.Settings.EnvirDataDir = own.string();
     {
         TCfgToolDlg tool(state);
         EXPECT_EQ(tool.RzButtonEdit1->text().toStdString(), own.string());
@@ -117,7 +115,7 @@ TEST(TableToolSample, TheWindowOfTheSampleSdkSetUpOffersTheToolOnTheSample)
     auto startBox = std::make_unique<ModalWatch>(); // start-up must not stop on a box
     testsupport::PcWindow window(prog);
     TNewPCForm& form = window.form;
-    MakerState& state = window.State();
+    TMakerState& state = window.State();
     EXPECT_FALSE(startBox->Seen()) << startBox->Result().text.toStdString();
     startBox.reset();
     form.show();

@@ -29,12 +29,10 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
     fs::create_directories(root / "Envir2" / "Data");
     fs::create_directories(root / "other");
     fixtures::WriteBytes(root / "other" / "ItemDescList.txt", "a\r\n");
-    fs::create_directories(root / "prog");
-    MakerState state;
-    state.SetWorkDir(root);
-    state.Settings.SetProgramDir((root / "prog").string() + "/");
-    state.Settings.SetEnvirDataDir((root / "Envir" / "Data").string());
-    state.Settings.SetEnvirDir((root / "Envir").string());
+    TMakerState state;
+    state.SetProgramDir(root);
+    state.Settings.EnvirDataDir = (root / "Envir" / "Data").string();
+    state.Settings.EnvirDir = (root / "Envir").string();
     TCfgToolDlg tool(state);
     tool.show();
 
@@ -54,7 +52,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
          [&](const Modal&) {
              EXPECT_TRUE(tables_test::WaitForRun(tool));
              EXPECT_TRUE(tool.Memo1->toPlainText().contains(S("导出完成")));
-             EXPECT_TRUE(fs::exists(root / "prog" / "cfgData"));
+             EXPECT_TRUE(fs::exists(root / "cfgData"));
          }},
         {"生成PC表格 with a workbook that crashes its reader: the log names it, the dialog stays",
          [&] {
@@ -94,7 +92,7 @@ TEST(TableToolClicks, EveryCommandOfTheToolAndTheClientFilesDialog)
          },
          [&](const Modal& m) {
              EXPECT_EQ(m.title.toStdString(), "集成特殊文件");
-             EXPECT_EQ(state.Settings.EnvirDir(), (root / "other").string());
+             EXPECT_EQ(state.Settings.EnvirDir, (root / "other").string());
          }},
     };
     RunRows(rows);

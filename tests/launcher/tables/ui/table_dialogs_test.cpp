@@ -33,25 +33,23 @@ protected:
     {
         root_ = fixtures::FreshTempDir("table_dialogs");
         fs::create_directories(root_ / "Envir" / "Data");
-        fs::create_directories(root_ / "prog");
-        state_.SetWorkDir(root_);
-        state_.Settings.SetProgramDir((root_ / "prog").string() + "/");
-        state_.Settings.SetEnvirDataDir((root_ / "Envir" / "Data").string());
-        state_.Settings.SetEnvirDir((root_ / "Envir").string());
+        state_.SetProgramDir(root_);
+        state_.Settings.EnvirDataDir = (root_ / "Envir" / "Data").string();
+        state_.Settings.EnvirDir = (root_ / "Envir").string();
     }
     void TearDown() override { fs::remove_all(root_); }
 
     // Config.ini's EnvirDir as saved.
     std::string SavedEnvirDir() const
     {
-        MakerState reread;
-        reread.SetWorkDir(root_);
+        TMakerState reread;
+        reread.SetProgramDir(root_);
         LoadConfig(reread);
-        return reread.Settings.EnvirDir();
+        return reread.Settings.EnvirDir;
     }
 
     fs::path root_;
-    MakerState state_;
+    TMakerState state_;
 };
 
 } // namespace
@@ -65,7 +63,7 @@ TEST_F(TableDialogs, ToolStartsWithTheConfiguredFolderAndRuns)
     };
     EXPECT_EQ(Text(dlg.windowTitle()), "表格集成工具");
     EXPECT_EQ(dlg.size(), QSize(494, 319));
-    EXPECT_EQ(Text(dlg.RzButtonEdit1->text()), state_.Settings.EnvirDataDir());
+    EXPECT_EQ(Text(dlg.RzButtonEdit1->text()), state_.Settings.EnvirDataDir);
     EXPECT_EQ(Text(dlg.RzEdit1->text()), "sensitive_words.txt");
     EXPECT_TRUE(dlg.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(Text(dlg.Button1->text()), "生成PC表格");
@@ -76,10 +74,10 @@ TEST_F(TableDialogs, ToolStartsWithTheConfiguredFolderAndRuns)
     ASSERT_TRUE(tables_test::WaitForRun(dlg));
     const QStringList lines = dlg.Memo1->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 18 + 4 + 1);
-    EXPECT_EQ(Text(lines[0]), "表格不存在: " + state_.Settings.EnvirDataDir() + "/cfg_att_score.xls");
+    EXPECT_EQ(Text(lines[0]), "表格不存在: " + state_.Settings.EnvirDataDir + "/cfg_att_score.xls");
     EXPECT_EQ(Text(lines[18]), "导出成功: FilterItemList");
     EXPECT_EQ(Text(lines.back()), "导出完成.目录: .\\cfgData\\");
-    EXPECT_TRUE(fs::exists(root_ / "prog" / "cfgData" / "ItemDescList"));
+    EXPECT_TRUE(fs::exists(root_ / "cfgData" / "ItemDescList"));
     EXPECT_TRUE(messages.empty());
 
     // A folder that does not exist: a message, and the log stays as it was.
@@ -103,7 +101,7 @@ TEST_F(TableDialogs, BrowseReplacesTheFolderOnlyWhenOneIsChosen)
     };
     dlg.RzButtonEdit1Button->click();
     EXPECT_EQ(title, "版本数据目录");
-    EXPECT_EQ(start, state_.Settings.EnvirDataDir());
+    EXPECT_EQ(start, state_.Settings.EnvirDataDir);
     EXPECT_EQ(Text(dlg.RzButtonEdit1->text()), "/srv/Envir/Data");
     answer.reset();
     dlg.RzButtonEdit1Button->click();
@@ -154,12 +152,12 @@ TEST_F(TableDialogs, ClientFilesDialogPicksTheEnvirFolder)
     };
     tool.Button2->click();
     EXPECT_TRUE(opened);
-    EXPECT_EQ(state_.Settings.EnvirDir(), "/srv/other");
+    EXPECT_EQ(state_.Settings.EnvirDir, "/srv/other");
 
     // A later run takes the Envir folder from the data folder again.
     tool.Message = [](const std::string&, std::string_view) {};
     tool.Button1->click();
     ASSERT_TRUE(tables_test::WaitForRun(tool));
-    EXPECT_EQ(state_.Settings.EnvirDir(), (root_ / "Envir").string());
+    EXPECT_EQ(state_.Settings.EnvirDir, (root_ / "Envir").string());
     EXPECT_EQ(SavedEnvirDir(), (root_ / "Envir").string());
 }

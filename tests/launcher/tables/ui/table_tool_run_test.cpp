@@ -44,7 +44,6 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
     const fs::path root = fixtures::FreshTempDir("table_tool_run");
     const fs::path data = root / "Envir" / "Data";
     fs::create_directories(data);
-    fs::create_directories(root / "prog");
     for (const TTableMap& map : TableMaps())
         fixtures::WriteBytes(data / std::string(map.sFileName), "workbook");
     // A reader of our own: an empty sheet for every workbook, but it hangs on one, after saying
@@ -58,11 +57,10 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
                              "printf 'XSF1S\\000\\000\\000\\000\\000\\000E\\000\\000\\000\\000\\000\\000\\000\\000'\n");
     fs::permissions(reader, fs::perms::owner_all);
 
-    MakerState state;
-    state.SetWorkDir(root);
-    state.Settings.SetProgramDir((root / "prog").string() + "/");
-    state.Settings.SetEnvirDataDir(data.string());
-    state.Settings.SetEnvirDir("/before");
+    TMakerState state;
+    state.SetProgramDir(root);
+    state.Settings.EnvirDataDir = data.string();
+    state.Settings.EnvirDir = "/before";
     auto dlg = std::make_unique<TCfgToolDlg>(state);
     TXlsReaderOptions options;
     options.Program = reader;
@@ -108,11 +106,11 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
     EXPECT_FALSE(Alive(pid));
     Pump(50);
     std::set<std::string> written;
-    for (const auto& entry : fs::directory_iterator(root / "prog" / "cfgData"))
+    for (const auto& entry : fs::directory_iterator(root / "cfgData"))
         written.insert(entry.path().filename().string());
     EXPECT_EQ(written, std::set<std::string>(finished.begin(), finished.end()));
     for (const std::string& label : finished) {
-        const auto bytes = common::ReadWholeFile(root / "prog" / "cfgData" / label);
+        const auto bytes = common::ReadWholeFile(root / "cfgData" / label);
         const auto text = common::ZlibInflate(bytes.value_or(""), 1 << 20);
         ASSERT_TRUE(text) << label;
         const auto doc = common::ParseOutsideObject<Json>(*text);
@@ -122,7 +120,7 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
     }
     EXPECT_FALSE(dlg->Memo1->toPlainText().contains(S("导出完成")));
     // A run that was stopped leaves the settings as they were.
-    EXPECT_EQ(state.Settings.EnvirDir(), "/before");
+    EXPECT_EQ(state.Settings.EnvirDir, "/before");
     EXPECT_FALSE(fs::exists(root / "Config.ini"));
 
     // Opened again, the tool runs to its end.
@@ -134,7 +132,7 @@ TEST(TableToolRun, AHungReaderNeitherFreezesTheWindowNorOutlivesIt)
     EXPECT_TRUE(dlg->Memo1->toPlainText().endsWith(S("导出完成.目录: .\\cfgData\\")))
         << dlg->Memo1->toPlainText().toStdString();
     EXPECT_TRUE(dlg->Button1->isEnabled());
-    EXPECT_EQ(state.Settings.EnvirDir(), (root / "Envir").string());
+    EXPECT_EQ(state.Settings.EnvirDir, (root / "Envir").string());
     dlg.reset();
     fs::remove_all(root);
 }

@@ -5,8 +5,8 @@
 // draws from its notices.
 #include "launcher/configurator/launcher_builder.h"
 #include "launcher/configurator/maker_state.h"
-#include "launcher/configurator/server_list.h"
-#include "launcher/configurator/start_thread.h"
+#include "launcher/configurator/downloader.h"
+#include "launcher/configurator/http_request.h"
 
 #include <array>
 #include <cstdint>
@@ -57,19 +57,16 @@ struct TClientVersionItem {
 };
 
 struct TGenerationDeps {
-    // The update server is State.Settings.UpdateBaseUrl(), read when a request goes out.
-    MakerState& State;
+    // The update server is State.Settings.UpdateBaseUrl, read when a request goes out.
+    TMakerState& State;
     THttpRequests& Requests;
-    TStartThread& Downloads;
+    TDownloader& Downloads;
     // The SDK platform's module as it is when the generator opens (empty: plain mode's zeros); a
     // module list may arrive between two openings.
     std::function<TGeneratorModule()> Module {};
     std::function<std::int64_t()> TickMs {};
     std::function<std::int64_t()> UnixSeconds {};
     std::function<std::int32_t()> Random {}; // 0..kMaxLauncherRandom
-    // Carries the download thread's news to the user-interface thread; without it the generation
-    // is not told of its downloads.
-    TUiDispatcher Post {};
     // Where the launcher goes; no file chosen cancels the run.
     TChooseOutputFile ChooseOutput {};
 };
@@ -88,27 +85,29 @@ enum class TGenerationState {
     Cancelled, // the operator chose no file, or the run was cancelled
 };
 
-// What the generation tells its view, always on the user-interface thread. Empty members are not
-// called.
-struct TGenerationNotices {
+// What the generation tells its view, always on the user-interface thread.
+class IGenerationView {
+public:
+    virtual ~IGenerationView() = default;
     // Buttons, labels, caption and parts follow the state.
-    std::function<void(TGenerationState)> StateChanged;
+    virtual void StateChanged(TGenerationState state) = 0;
     // The kernel entries or the selection among them changed.
-    std::function<void()> KernelsChanged;
-    std::function<void(std::string_view text)> Status;
-    std::function<void(std::int64_t position, std::int64_t total)> Progress;
-    std::function<void(std::string_view text, std::string_view caption)> Message;
+    virtual void KernelsChanged() = 0;
+    virtual void ShowStatus(std::string_view text) = 0;
+    virtual void ShowProgress(std::int64_t position, std::int64_t total) = 0;
+    virtual void Message(std::string_view text, std::string_view caption) = 0;
 };
 
 class TLauncherGeneration {
 public:
     explicit TLauncherGeneration(TGenerationDeps deps);
-    // Stops a download it started, without notices; pending answers are dropped.
+    // Stops a download it started, without notices; a pending answer is dropped.
     ~TLauncherGeneration();
     TLauncherGeneration(const TLauncherGeneration&) = delete;
     TLauncherGeneration& operator=(const TLauncherGeneration&) = delete;
 
-    void SetNotices(TGenerationNotices notices) { notices_ = std::move(notices); }
+    // The view that is told from now on; null: none.
+    void Attach(IGenerationView* view) { view_ = view; }
 
     // --- commands ---
     // The Cocos edition's generation: only kernel, patch and skin are packed. Set before Open().
@@ -119,7 +118,7 @@ public:
     // "刷新": asks for the version lists again, at most once in kRefreshIntervalMs.
     void Refresh();
     void SelectKernel(int index);
-    void SetCheckedParts(const std::array<bool, 6>& parts) { checkedParts_ = parts; }
+    void SetCheckedParts(const std::array<bool, 6>& parts) { o_.CheckedParts = parts; }
     // Both generate buttons; `makeUpdate` for "生成后台热更配置".
     void Generate(bool makeUpdate);
     // Drops pending answers and abandons a running download.
@@ -131,35 +130,35 @@ public:
     void KernelVersionAnswered(const std::string& body, const std::string& kernelName, std::int32_t errorCode);
 
     // --- what the view draws ---
-    TGenerationState State() const { return state_; }
-    const std::string& Caption() const { return caption_; }
-    bool MakeUpdateEnabled() const { return makeUpdateEnabled_; }
+    TGenerationState State() const { return o_.State; }
+    const std::string& Caption() const { return o_.Caption; }
+    bool MakeUpdateEnabled() const { return o_.MakeUpdateEnabled; }
     // The generate buttons work only while no version request or download is under way.
     bool GenerateEnabled() const;
     // The lists are not replaced under a run that uses them.
     bool RefreshEnabled() const;
-    const std::array<bool, 6>& CheckedParts() const { return checkedParts_; }
-    const std::vector<TClientVersionItem>& ClientVersions() const { return clientVersions_; }
+    const std::array<bool, 6>& CheckedParts() const { return o_.CheckedParts; }
+    const std::vector<TClientVersionItem>& ClientVersions() const { return o_.Versions.Kernels; }
     // The kernel list as the combo shows it, and its selection (-1 for none).
-    const std::vector<std::string>& KernelEntries() const { return kernelEntries_; }
-    int SelectedKernel() const { return selectedKernel_; }
-    const std::string& BuildLoginVersion() const { return loginVersion_; }
-    const std::string& BuildLoginBuild() const { return loginBuild_; }
-    const std::string& BuildLoginResVer() const { return loginResVer_; }
-    const std::string& BuildLoginUpdate() const { return loginUpdate_; }
-    const std::string& BuildClientBuild() const { return clientBuild_; }
-    const std::string& BuildClientCDN() const { return clientCdn_; }
-    const TBuildResult& LastBuild() const { return lastBuild_; }
+    const std::vector<std::string>& KernelEntries() const { return o_.KernelEntries; }
+    int SelectedKernel() const { return o_.SelectedKernel; }
+    const std::string& BuildLoginVersion() const { return o_.Versions.Version; }
+    const std::string& BuildLoginBuild() const { return o_.Versions.Build; }
+    const std::string& BuildLoginResVer() const { return o_.Versions.ResVer; }
+    const std::string& BuildLoginUpdate() const { return o_.Versions.Update; }
+    const std::string& BuildClientBuild() const { return o_.ClientBuild; }
+    const std::string& BuildClientCDN() const { return o_.ClientCdn; }
+    const TBuildResult& LastBuild() const { return o_.LastBuild; }
 
 private:
-    using TAnswer = void (TLauncherGeneration::*)(const std::string& body, const std::string& params,
-                                                  std::int32_t errorCode);
+    using TAnswer = void (TLauncherGeneration::*)(const THttpRequest& request, const THttpAnswer& answer);
     void Request(std::string url, std::string params, TAnswer answer);
-    void VersionsArrived(const std::string& body, const std::string&, std::int32_t errorCode);
-    void KernelVersionArrived(const std::string& body, const std::string& params, std::int32_t errorCode);
+    void VersionsArrived(const THttpRequest& request, const THttpAnswer& answer);
+    void KernelVersionArrived(const THttpRequest& request, const THttpAnswer& answer);
     void FillKernelEntries();
     void StartDownloads();
-    void DownloadChanged();
+    void DownloadProgress(const TDownloadProgress& progress);
+    void DownloadEnded(const TDownloadEnd& end);
     void BuildLauncher();
     void StopWork();
     void Enter(TGenerationState state);
@@ -167,30 +166,35 @@ private:
     void ShowProgress(std::int64_t position, std::int64_t total) const;
     void Message(std::string_view text) const;
     bool PlainMode() const { return deps_.State.Inputs.Record().nChannel < 1; }
-    std::string UpdateBaseUrl() const { return deps_.State.Settings.UpdateBaseUrl(); }
+    std::string UpdateBaseUrl() const { return deps_.State.Settings.UpdateBaseUrl; }
+
+    // The template version file's answer for this edition; each refresh asks again.
+    struct TVersions {
+        std::string Version, Build, ResVer, Update;
+        std::vector<TClientVersionItem> Kernels;
+    };
+    // What one opening learns; Open() starts it afresh.
+    struct TOpening {
+        TGenerationState State = TGenerationState::Idle;
+        TGeneratorModule Module;
+        bool MakeUpdate = false;
+        std::string Caption {kGeneratorCaption};
+        bool MakeUpdateEnabled = false;
+        std::array<bool, 6> CheckedParts {};
+        std::int64_t LastRefreshMs = INT64_MIN / 2; // the first refresh of an opening is never too fast
+        TVersions Versions;
+        std::string ClientVersion, ClientBuild, ClientCdn;
+        std::vector<std::string> KernelEntries;
+        int SelectedKernel = -1;
+        TBuildResult LastBuild;
+    };
 
     TGenerationDeps deps_;
-    TGenerationNotices notices_;
-    // Answers and download news reach this object only while it lives.
-    std::shared_ptr<TLauncherGeneration*> self_;
-    // Only the answer to the latest request counts.
-    std::uint64_t requestSerial_ = 0;
-
+    IGenerationView* view_ = nullptr;
     bool makeNewLogin_ = false;
-    // What one opening learns; Open() sets all of it back.
-    TGenerationState state_ = TGenerationState::Idle;
-    TGeneratorModule module_;
-    bool makeUpdate_ = false;
-    std::string caption_ {kGeneratorCaption};
-    bool makeUpdateEnabled_ = false;
-    std::array<bool, 6> checkedParts_ {};
-    std::int64_t lastRefreshMs_ = INT64_MIN / 2;
-    std::string loginVersion_, loginBuild_, loginResVer_, loginUpdate_;
-    std::string clientVersion_, clientBuild_, clientCdn_;
-    std::vector<TClientVersionItem> clientVersions_;
-    std::vector<std::string> kernelEntries_;
-    int selectedKernel_ = -1;
-    TBuildResult lastBuild_;
+    TOpening o_;
+    // Only the answer to the latest request counts: a new request or a cancel drops the one before.
+    THttpCall call_;
 };
 
 } // namespace launchsmith

@@ -1,4 +1,4 @@
-#include "launcher/configurator/server_list_editor.h"
+#include "launcher/configurator/game_list_editor.h"
 
 #include "common/ascii_case.h"
 #include "common/base64.h"
@@ -58,7 +58,7 @@ std::vector<std::string> TPatchRow::SubItems() const
     return {Info.sDir, std::to_string(Info.nType), Info.sMd5, Info.sDownUrl};
 }
 
-TServerListEditor::TServerListEditor()
+TGameListEditor::TGameListEditor()
 {
     Settings.EditAutoSelection = kFormAutoSelection;
     Server.EditGroupName = kFormGroupName;
@@ -68,20 +68,20 @@ TServerListEditor::TServerListEditor()
     Server.EditServerPort = kFormServerPort;
 }
 
-void TServerListEditor::SetListModified()
+void TGameListEditor::SetListModified()
 {
     modified_ = true;
     if (OnListModified)
         OnListModified();
 }
 
-void TServerListEditor::Message(std::string_view text) const
+void TGameListEditor::Message(std::string_view text) const
 {
     if (Inform)
         Inform(text);
 }
 
-void TServerListEditor::Load(TGameList list, std::string appSecret)
+void TGameListEditor::Load(TGameList list, std::string appSecret)
 {
     // The tree refers to the entries of the old list: drop it before that list goes.
     selectNode_ = nullptr;
@@ -107,7 +107,7 @@ void TServerListEditor::Load(TGameList list, std::string appSecret)
     RebuildServerTree();
 }
 
-void TServerListEditor::RebuildServerTree()
+void TGameListEditor::RebuildServerTree()
 {
     selectNode_ = nullptr;
     groups_.clear();
@@ -132,7 +132,7 @@ void TServerListEditor::RebuildServerTree()
     }
 }
 
-void TServerListEditor::TreeView1Click(TServerTreeNode* node)
+void TGameListEditor::TreeView1Click(TServerTreeNode* node)
 {
     selectNode_ = node;
     if (!node)
@@ -150,7 +150,7 @@ void TServerListEditor::TreeView1Click(TServerTreeNode* node)
     }
 }
 
-TServerTreeNode* TServerListEditor::FindOrAddGroupNode(std::string_view groupName)
+TServerTreeNode* TGameListEditor::FindOrAddGroupNode(std::string_view groupName)
 {
     for (auto& g : groups_)
         if (common::EqualsNoCase(g->Caption, groupName))
@@ -161,14 +161,14 @@ TServerTreeNode* TServerListEditor::FindOrAddGroupNode(std::string_view groupNam
     return groups_.back().get();
 }
 
-std::uint32_t TServerListEditor::NodeColor(const TServerTreeNode& node, const TLauncherConfigRec& rec) const
+std::uint32_t TGameListEditor::NodeColor(const TServerTreeNode& node, const TLauncherConfigRec& rec) const
 {
     if (node.IsGroup())
         return rec.nGroupColor;
     return &node == selectNode_ ? rec.nListDownColor : rec.nListHotColor;
 }
 
-void TServerListEditor::Button1Click()
+void TGameListEditor::Button1Click()
 {
     if (Server.EditGroupName.empty()) {
         Message(kMsgGroupNameEmpty);
@@ -187,7 +187,7 @@ void TServerListEditor::Button1Click()
     SetListModified();
 }
 
-void TServerListEditor::Button2Click()
+void TGameListEditor::Button2Click()
 {
     if (Server.EditGroupName.empty()) {
         Message(kMsgGroupNameEmpty);
@@ -205,7 +205,7 @@ void TServerListEditor::Button2Click()
     SetListModified();
 }
 
-void TServerListEditor::DeleteNode(TServerTreeNode* node)
+void TGameListEditor::DeleteNode(TServerTreeNode* node)
 {
     // Entries are released through their one owner, then the node (and its children) goes.
     if (node->Data)
@@ -222,7 +222,7 @@ void TServerListEditor::DeleteNode(TServerTreeNode* node)
     selectNode_ = nullptr;
 }
 
-void TServerListEditor::Button3Click()
+void TGameListEditor::Button3Click()
 {
     if (!selectNode_ || !selectNode_->IsGroup())
         return;
@@ -230,7 +230,7 @@ void TServerListEditor::Button3Click()
     SetListModified();
 }
 
-bool TServerListEditor::CheckServerForm() const
+bool TGameListEditor::CheckServerForm() const
 {
     if (Server.EditShowName.empty()) {
         Message(kMsgServerTitleEmpty);
@@ -247,7 +247,7 @@ bool TServerListEditor::CheckServerForm() const
     return true;
 }
 
-void TServerListEditor::FillEntry(TServerItemRec& rec) const
+void TGameListEditor::FillEntry(TServerItemRec& rec) const
 {
     SetServerTexts(rec, Server.EditGroupName, Server.EditShowName, Server.EditServerName, Server.EditServerAddr,
                    Server.EditWClientUrl, rec.sExtraText);
@@ -255,7 +255,7 @@ void TServerListEditor::FillEntry(TServerItemRec& rec) const
     rec.boExpand = Server.CheckBoxExpand;
 }
 
-void TServerListEditor::Button4Click()
+void TGameListEditor::Button4Click()
 {
     if (!CheckServerForm() || !selectNode_)
         return;
@@ -277,7 +277,7 @@ void TServerListEditor::Button4Click()
     SetListModified();
 }
 
-void TServerListEditor::Button5Click()
+void TGameListEditor::Button5Click()
 {
     if (!CheckServerForm())
         return;
@@ -288,7 +288,7 @@ void TServerListEditor::Button5Click()
     SetListModified();
 }
 
-void TServerListEditor::Button6Click()
+void TGameListEditor::Button6Click()
 {
     if (!selectNode_ || selectNode_->IsGroup())
         return;
@@ -296,13 +296,13 @@ void TServerListEditor::Button6Click()
     SetListModified();
 }
 
-bool TServerListEditor::HasUpgradeItem(std::string_view fileName) const
+bool TGameListEditor::HasUpgradeItem(std::string_view fileName) const
 {
     return std::any_of(rows_.begin(), rows_.end(),
                        [&](const TPatchRow& r) { return common::EqualsNoCase(r.Caption(), fileName); });
 }
 
-bool TServerListEditor::CheckPatchForm() const
+bool TGameListEditor::CheckPatchForm() const
 {
     if (Patch.EditDownName.empty()) {
         Message(kMsgFileNameEmpty);
@@ -319,7 +319,7 @@ bool TServerListEditor::CheckPatchForm() const
     return true;
 }
 
-TUpdateInfo TServerListEditor::InfoFromForm() const
+TUpdateInfo TGameListEditor::InfoFromForm() const
 {
     TUpdateInfo info;
     info.nType = static_cast<std::uint8_t>(std::clamp(Patch.DownType, 0, 2));
@@ -331,7 +331,7 @@ TUpdateInfo TServerListEditor::InfoFromForm() const
     return info;
 }
 
-int TServerListEditor::FirstSelectedRow() const
+int TGameListEditor::FirstSelectedRow() const
 {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].Selected)
@@ -339,7 +339,7 @@ int TServerListEditor::FirstSelectedRow() const
     return -1;
 }
 
-void TServerListEditor::SelectRows(const std::vector<int>& indexes)
+void TGameListEditor::SelectRows(const std::vector<int>& indexes)
 {
     for (TPatchRow& r : rows_)
         r.Selected = false;
@@ -348,7 +348,7 @@ void TServerListEditor::SelectRows(const std::vector<int>& indexes)
             rows_[static_cast<std::size_t>(i)].Selected = true;
 }
 
-void TServerListEditor::ListViewUpgradeClick(int row)
+void TGameListEditor::ListViewUpgradeClick(int row)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
         return;
@@ -365,7 +365,7 @@ void TServerListEditor::ListViewUpgradeClick(int row)
     Patch.DownType = std::min<int>(info.nType, 2);
 }
 
-void TServerListEditor::ButtonUpgradeAddClick()
+void TGameListEditor::ButtonUpgradeAddClick()
 {
     if (!CheckPatchForm())
         return;
@@ -377,7 +377,7 @@ void TServerListEditor::ButtonUpgradeAddClick()
     SetListModified();
 }
 
-void TServerListEditor::ButtonUpgradeEditClick()
+void TGameListEditor::ButtonUpgradeEditClick()
 {
     if (!CheckPatchForm())
         return;
@@ -388,7 +388,7 @@ void TServerListEditor::ButtonUpgradeEditClick()
     SetListModified();
 }
 
-void TServerListEditor::ButtonUpgradeDeleteClick()
+void TGameListEditor::ButtonUpgradeDeleteClick()
 {
     const int row = FirstSelectedRow();
     if (row < 0)
@@ -397,7 +397,7 @@ void TServerListEditor::ButtonUpgradeDeleteClick()
     SetListModified();
 }
 
-TGameListSettings TServerListEditor::SettingsFromForm() const
+TGameListSettings TGameListEditor::SettingsFromForm() const
 {
     TGameListSettings s;
     s.sGameHomeUrl = Settings.EditHome;
@@ -412,7 +412,7 @@ TGameListSettings TServerListEditor::SettingsFromForm() const
     return s;
 }
 
-std::vector<TListGroup> TServerListEditor::TreeGroups() const
+std::vector<TListGroup> TGameListEditor::TreeGroups() const
 {
     std::vector<TListGroup> out;
     for (const auto& g : groups_) {
@@ -426,7 +426,7 @@ std::vector<TListGroup> TServerListEditor::TreeGroups() const
     return out;
 }
 
-std::vector<TUpdateInfo> TServerListEditor::PatchInfos() const
+std::vector<TUpdateInfo> TGameListEditor::PatchInfos() const
 {
     std::vector<TUpdateInfo> out;
     for (const TPatchRow& r : rows_)
@@ -434,7 +434,7 @@ std::vector<TUpdateInfo> TServerListEditor::PatchInfos() const
     return out;
 }
 
-bool TServerListEditor::ButtonSaveGameListClick(MakerState& state)
+bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
 {
     if (SettingsPageShown) {
         if (Settings.EditHome.empty()) {
@@ -460,7 +460,7 @@ bool TServerListEditor::ButtonSaveGameListClick(MakerState& state)
         }
     }
     state.Lists.SetGameListSettings(SettingsFromForm());
-    state.Settings.SetExchangeAppSecret(Settings.Memo4);
+    state.Settings.ExchangeAppSecret = Settings.Memo4;
     if (secret) {
         state.Inputs.MutableRecord().nAppId = secret->nAppId;
         state.Inputs.MutableRecord().sAppKey = secret->sAppKey;
@@ -468,14 +468,14 @@ bool TServerListEditor::ButtonSaveGameListClick(MakerState& state)
 
     const std::vector<std::string> lines =
         BuildGameListLines(TreeGroups(), Settings.Memo3, state.Lists.GameListSettings(), PatchInfos());
-    const std::filesystem::path file = std::filesystem::path(state.Settings.ProgramDir()) / state.Lists.ListFileName();
+    const std::filesystem::path file = state.ProgramDir() / state.Lists.ListFileName();
     std::string error;
     if (!common::WriteTextLines(file, lines, list_.Encoding, common::FileAccess::Normal, &error) ||
         !SaveConfig(state, &error)) {
         Message(std::string(kMsgListSaveFailed) + "\r\n" + error);
         return false;
     }
-    Message(std::string(kMsgListSaved) + "\r\n" + state.Settings.ProgramDir() + state.Lists.ListFileName());
+    Message(std::string(kMsgListSaved) + "\r\n" + (state.ProgramDir() / state.Lists.ListFileName()).string());
     ClearListModified();
     return true;
 }

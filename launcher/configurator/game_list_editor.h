@@ -70,9 +70,9 @@ struct TPatchRow {
     std::vector<std::string> SubItems() const;
 };
 
-class TServerListEditor {
+class TGameListEditor {
 public:
-    TServerListEditor();
+    TGameListEditor();
 
     // Information boxes (caption "提示信息").
     std::function<void(std::string_view text)> Inform;
@@ -131,7 +131,7 @@ public:
     // "保存列表" / "保存配置 ": checks page 1 (when shown), takes the app secret, writes the list file into the
     // program folder and Config.ini, and confirms. False (with its message shown) when refused or
     // when a file could not be written; the list stays marked changed then.
-    bool ButtonSaveGameListClick(MakerState& state);
+    bool ButtonSaveGameListClick(TMakerState& state);
 
 private:
     void SetListModified();

@@ -1,4 +1,4 @@
-#include "launcher/configurator/server_list_editor.h"
+#include "launcher/configurator/game_list_editor.h"
 
 #include "common/base64.h"
 #include "common/text_codec.h"
@@ -20,7 +20,7 @@ using namespace launchsmith;
 
 namespace {
 
-struct Editor : TServerListEditor {
+struct Editor : TGameListEditor {
     std::vector<std::string> messages;
     int modifications = 0;
 
@@ -299,9 +299,8 @@ TEST(ServerListEditor, PatchCommands)
 TEST(ServerListEditor, Save)
 {
     const fs::path dir = fixtures::FreshTempDir("server-list-editor-save");
-    MakerState state;
-    state.SetWorkDir(dir);
-    state.Settings.SetProgramDir(dir.string() + "/");
+    TMakerState state;
+    state.SetProgramDir(dir);
     Editor e;
     e.ControlChanged();
 
@@ -327,11 +326,11 @@ TEST(ServerListEditor, Save)
     e.Settings.SpinEditRefreshTime = 5000;
     e.Settings.Memo3 = {"0=http://w/"};
     ASSERT_TRUE(e.ButtonSaveGameListClick(state)) << e.Last();
-    EXPECT_EQ(e.Last(), std::string(kMsgListSaved) + "\r\n" + state.Settings.ProgramDir() + "GameList.txt");
+    EXPECT_EQ(e.Last(), std::string(kMsgListSaved) + "\r\n" + (dir / "GameList.txt").string());
     EXPECT_FALSE(e.ListModified());
     EXPECT_EQ(state.Inputs.Record().nAppId, 4321);
     EXPECT_EQ(state.Inputs.Record().sAppKey, "密钥key");
-    EXPECT_EQ(state.Settings.ExchangeAppSecret(), e.Settings.Memo4);
+    EXPECT_EQ(state.Settings.ExchangeAppSecret, e.Settings.Memo4);
     EXPECT_EQ(state.Lists.GameListSettings().nRefreshTime, 3600);
 
     const auto saved = common::ReadTextLines(dir / "GameList.txt");
@@ -416,9 +415,8 @@ TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
                 if (common::GbkToUtf8(common::Utf8ToGbk(read(text))) != read(text))
                     ++lacking; // a character GBK lacks: the record holds "?"
 
-            MakerState state;
-            state.SetWorkDir(dir);
-            state.Settings.SetProgramDir(dir.string() + "/");
+            TMakerState state;
+            state.SetProgramDir(dir);
             Editor e;
             e.Load(std::move(*list));
             e.Settings.EditNotIces = e.Settings.EditCustomerService = "x";

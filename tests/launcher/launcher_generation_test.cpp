@@ -1,4 +1,4 @@
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/download_proof.h"
 
 #include "common/paths.h"
@@ -42,35 +42,33 @@ struct Posted {
     }
 };
 
-class BuildLoginTest : public ::testing::Test {
+class LauncherGenerationTest : public ::testing::Test, private IGenerationView {
 protected:
     void SetUp() override
     {
-        root = fixtures::FreshTempDir("build-login");
+        root = fixtures::FreshTempDir("launcher-generation");
         program = root / "program";
         fixtures::WriteBytes(program / "Default.JSkin", "skin bytes");
         fixtures::WriteBytes(program / "NewopUI.Jpk", "ui pack");
         fixtures::WriteBytes(program / "NewUI" / "周年新界面.JUI", "layout");
         fs::create_directories(root / "out");
-        state.Settings.SetProgramDir(program.string() + "/");
-        state.SetWorkDir(program);
+        state.SetProgramDir(program);
         TLauncherConfigRec& rec = state.Inputs.MutableRecord();
         rec.sGameName = "热血";
         rec.sGameUIPack = "NewopUI.Jpk";
         rec.sResourcesDir = "Resources";
         rec.nUIVersion = 2;
-        downloads = std::make_unique<TStartThread>(
-            program, TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+        downloads = std::make_unique<TDownloader>(
+            program, posted.Dispatcher(), TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     }
     TLauncherGeneration& Make(TGeneratorModule module = {})
     {
-        state.Settings.SetUpdateBaseUrl(server.Url(""));
+        state.Settings.UpdateBaseUrl = server.Url("");
         TGenerationDeps deps {state, requests, *downloads};
         deps.Module = [module] { return module; };
         deps.TickMs = [this] { return tick; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
         deps.Random = [] { return 12345; };
-        deps.Post = posted.Dispatcher();
         deps.ChooseOutput = [this](std::string_view name) -> std::optional<fs::path> {
             suggested = std::string(name);
             if (!chooseFile)
@@ -78,36 +76,24 @@ protected:
             return root / "out" / "launcher.exe";
         };
         generation = std::make_unique<TLauncherGeneration>(std::move(deps));
-        TGenerationNotices n;
-        n.StateChanged = [this](TGenerationState s) { states.push_back(s); };
-        n.KernelsChanged = [this] { ++kernelNotices; };
-        n.Status = [this](std::string_view s) { status.emplace_back(s); };
-        n.Progress = [this](std::int64_t pos, std::int64_t total) { progress.emplace_back(pos, total); };
-        n.Message = [this](std::string_view text, std::string_view) { messages.emplace_back(text); };
-        generation->SetNotices(std::move(n));
+        generation->Attach(&view);
         return *generation;
     }
-    // Runs what was posted to the user-interface thread until `done` holds (bounded). Nothing is
-    // polled: the generation moves only on answers and download news.
+    // Runs the loop of the user-interface thread (the HTTP requests and what the downloader
+    // posted) until `done` holds (bounded). The generation moves only on answers and download news.
     template<typename F> bool PumpUntil(F done)
     {
         for (int i = 0; i < 4000; ++i) {
             while (posted.RunOne()) {}
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!requests.Pump(std::chrono::milliseconds(5)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
     }
-    // The worker waits until its answer has been run on the user-interface thread.
-    void DrainRequests()
-    {
-        for (int i = 0; i < 4000 && requests.Count() > 0; ++i) {
-            posted.RunOne();
-            requests.Reap();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    // Lets every request still under way end.
+    void DrainRequests() { EXPECT_TRUE(requests.RunUntilIdle(std::chrono::seconds(20))); }
     void ServeVersionList()
     {
         server.Set("/client/BuildLogin/version.dat",
@@ -118,11 +104,11 @@ protected:
     }
 
     fs::path root, program;
-    MakerState state;
+    TMakerState state;
     FakeUpdateServer server;
     Posted posted;
-    THttpRequests requests {posted.Dispatcher()};
-    std::unique_ptr<TStartThread> downloads;
+    THttpRequests requests;
+    std::unique_ptr<TDownloader> downloads;
     std::unique_ptr<TLauncherGeneration> generation;
     std::int64_t tick = 100000;
     bool chooseFile = true;
@@ -131,11 +117,21 @@ protected:
     std::vector<std::string> status, messages;
     std::vector<std::pair<std::int64_t, std::int64_t>> progress;
     std::string suggested;
+
+private:
+    void StateChanged(TGenerationState s) override { states.push_back(s); }
+    void KernelsChanged() override { ++kernelNotices; }
+    void ShowStatus(std::string_view s) override { status.emplace_back(s); }
+    void ShowProgress(std::int64_t pos, std::int64_t total) override { progress.emplace_back(pos, total); }
+    void Message(std::string_view text, std::string_view) override { messages.emplace_back(text); }
+
+protected:
+    IGenerationView& view = *this;
 };
 
 using S = TGenerationState;
 
-TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
+TEST_F(LauncherGenerationTest, AFullRunBuildsALauncherThatReadsBack)
 {
     ServeVersionList();
     server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
@@ -165,7 +161,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_EQ(c.State(), S::Done);
     EXPECT_EQ(states, (std::vector<S> {S::FetchingVersions, S::Ready, S::FetchingKernel, S::Downloading, S::Building,
                                        S::Done}));
-    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().Message;
     EXPECT_EQ(suggested, "热血");
     EXPECT_EQ(c.KernelEntries()[0], "24.08.07.0 (build: k9)");
     EXPECT_EQ(kernelNotices, 2);
@@ -190,11 +186,11 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_NE(messages.back().find("\r\n" + templateWarning), std::string::npos) << messages.back();
     EXPECT_NE(messages.back().find("\r\n" + kernelWarning), std::string::npos) << messages.back();
     EXPECT_NE(std::find(status.begin(), status.end(), templateWarning), status.end());
-    state.Settings.SetPinnedKernelSha256(Sha256Hex("KERNEL"));
+    state.Settings.PinnedKernelSha256 = Sha256Hex("KERNEL");
     messages.clear();
     c.Generate(false); // from Done the operator may generate again
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
-    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().Message;
     EXPECT_NE(messages.back().find(templateWarning), std::string::npos) << messages.back();
     EXPECT_EQ(messages.back().find(kernelWarning), std::string::npos) << messages.back();
 
@@ -202,7 +198,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     // launcher is written, and the message gives both digests.
     const fs::path out = root / "out" / "launcher.exe";
     fs::remove(out);
-    state.Settings.SetPinnedKernelSha256(Sha256Hex("ANOTHER KERNEL"));
+    state.Settings.PinnedKernelSha256 = Sha256Hex("ANOTHER KERNEL");
     messages.clear();
     c.Generate(false);
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
@@ -214,7 +210,7 @@ TEST_F(BuildLoginTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(BuildLoginTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
+TEST_F(LauncherGenerationTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
 {
     server.Set("/client/BuildLogin/version.dat",
                {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k/") +
@@ -229,10 +225,10 @@ TEST_F(BuildLoginTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(server.Hits("/k/24.08.07.0/kmake"), 1);
     EXPECT_EQ(server.Hits("/k//24.08.07.0/kmake"), 0);
-    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().sMessage;
+    EXPECT_EQ(c.LastBuild().Status, TBuildStatus::Built) << c.LastBuild().Message;
 }
 
-TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
+TEST_F(LauncherGenerationTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
 {
     server.Set("/client/BuildLogin/version.dat", {500, ""});
     TLauncherGeneration& c = Make();
@@ -254,7 +250,7 @@ TEST_F(BuildLoginTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     EXPECT_FALSE(downloads->Running());
 }
 
-TEST_F(BuildLoginTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
+TEST_F(LauncherGenerationTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
 {
     ServeVersionList();
     server.Set("/k24.08.07.0/version.dat", {500, ""});
@@ -275,7 +271,7 @@ TEST_F(BuildLoginTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
     ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(c.State(), S::Failed);
     EXPECT_EQ(c.LastBuild().Status, TBuildStatus::InputMissing);
-    EXPECT_EQ(messages, std::vector<std::string> {c.LastBuild().sMessage});
+    EXPECT_EQ(messages, std::vector<std::string> {c.LastBuild().Message});
     EXPECT_FALSE(fs::exists(root / "out" / "launcher.exe"));
 
     // Everything there, but the operator chooses no file: Cancelled, and no message.
@@ -290,7 +286,7 @@ TEST_F(BuildLoginTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
     EXPECT_TRUE(c.GenerateEnabled());
 }
 
-TEST_F(BuildLoginTest, CancelDropsTheAnswersAndStopsTheDownload)
+TEST_F(LauncherGenerationTest, CancelDropsTheAnswersAndStopsTheDownload)
 {
     ServeVersionList();
     TLauncherGeneration& c = Make();
@@ -313,13 +309,13 @@ TEST_F(BuildLoginTest, CancelDropsTheAnswersAndStopsTheDownload)
     c.Generate(false);
     ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Downloading && server.Hits("/k/24.08.07.0/kmake") == 1; }));
     EXPECT_FALSE(c.RefreshEnabled()); // the lists stay as the run uses them
+    const int asked = server.Hits("/client/BuildLogin/version.dat");
     tick += kRefreshIntervalMs;
     c.Refresh();
-    EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 2);
+    EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), asked);
     c.Cancel();
     EXPECT_EQ(c.State(), S::Cancelled);
     EXPECT_FALSE(downloads->Running());
-    EXPECT_TRUE(downloads->Ended());
     while (posted.RunOne()) {}
     EXPECT_EQ(c.State(), S::Cancelled);
     EXPECT_TRUE(messages.empty());
@@ -327,14 +323,14 @@ TEST_F(BuildLoginTest, CancelDropsTheAnswersAndStopsTheDownload)
     EXPECT_TRUE(c.RefreshEnabled());
 }
 
-TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
+TEST_F(LauncherGenerationTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
 {
     server.Set("/client/BuildLogin/version.dat",
                {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k") +
                          R"(","suffix-sole-pc":["24.08.07.0"]})"});
     server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k9","make":"kmake"})"});
     // 26 bytes in GBK: the launcher would keep 20 and never open its layout.
-    state.Settings.SetGuiPassword("界面密码583界面密码583界面");
+    state.Settings.GuiPassword = "界面密码583界面密码583界面";
     TLauncherGeneration& c = Make();
     c.Open();
     ASSERT_TRUE(PumpUntil([&] { return !c.KernelEntries().empty(); }));
@@ -352,10 +348,10 @@ TEST_F(BuildLoginTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDownload)
     EXPECT_TRUE(messages.empty());
     // The assembly refuses it too, whoever calls it.
     EXPECT_EQ(LayoutPassPhraseRefusal("界面密码583界面密码5"), std::nullopt); // 20 bytes fit
-    EXPECT_EQ(LayoutPassPhraseRefusal(state.Settings.GuiPassword()), kMsgGuiPasswordTooLong);
+    EXPECT_EQ(LayoutPassPhraseRefusal(state.Settings.GuiPassword), kMsgGuiPasswordTooLong);
 }
 
-TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
+TEST_F(LauncherGenerationTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
 {
     const std::string doc = R"({"version":"d","build":"db","resVer":"dr",
         "white-list":[{"maketool":"v9"},{"maketool":"v2.1","version":"21","build":"b21","resVer":"r21"},
@@ -390,7 +386,7 @@ TEST_F(BuildLoginTest, TemplateAndKernelChoicesFollowTheModeAndTheDocumentOrder)
     EXPECT_EQ(edition0.BuildLoginUpdate(), "u");
 }
 
-TEST_F(BuildLoginTest, AnAnswerAfterTheGenerationEndedIsDropped)
+TEST_F(LauncherGenerationTest, AnAnswerAfterTheGenerationEndedIsDropped)
 {
     server.Set("/client/BuildLogin/version.dat",
                {200, "{}", testsupport::Delivery::Delayed, std::chrono::milliseconds(200)});

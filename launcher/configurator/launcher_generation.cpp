@@ -1,4 +1,4 @@
-#include "launcher/configurator/build_login.h"
+#include "launcher/configurator/launcher_generation.h"
 
 #include "common/ascii_case.h"
 #include "common/outside_json.h"
@@ -38,19 +38,16 @@ const Json* ArrayMember(const Json& j, const char* key)
 
 } // namespace
 
-TLauncherGeneration::TLauncherGeneration(TGenerationDeps deps)
-    : deps_(std::move(deps)), self_(std::make_shared<TLauncherGeneration*>(this))
-{}
+TLauncherGeneration::TLauncherGeneration(TGenerationDeps deps) : deps_(std::move(deps)) {}
 
 TLauncherGeneration::~TLauncherGeneration()
 {
     StopWork();
-    *self_ = nullptr;
 }
 
 bool TLauncherGeneration::GenerateEnabled() const
 {
-    switch (state_) {
+    switch (o_.State) {
     case TGenerationState::Idle:
     case TGenerationState::FetchingVersions:
     case TGenerationState::FetchingKernel:
@@ -62,77 +59,57 @@ bool TLauncherGeneration::GenerateEnabled() const
 
 bool TLauncherGeneration::RefreshEnabled() const
 {
-    return state_ != TGenerationState::FetchingKernel && state_ != TGenerationState::Downloading &&
-           state_ != TGenerationState::Building;
+    return o_.State != TGenerationState::FetchingKernel && o_.State != TGenerationState::Downloading &&
+           o_.State != TGenerationState::Building;
 }
 
 void TLauncherGeneration::Enter(TGenerationState state)
 {
-    state_ = state;
-    if (notices_.StateChanged)
-        notices_.StateChanged(state);
+    o_.State = state;
+    if (view_)
+        view_->StateChanged(state);
 }
 
 void TLauncherGeneration::ShowStatus(std::string_view text) const
 {
-    if (notices_.Status)
-        notices_.Status(text);
+    if (view_)
+        view_->ShowStatus(text);
 }
 
 void TLauncherGeneration::ShowProgress(std::int64_t position, std::int64_t total) const
 {
-    if (notices_.Progress)
-        notices_.Progress(position, total);
+    if (view_)
+        view_->ShowProgress(position, total);
 }
 
 void TLauncherGeneration::Message(std::string_view text) const
 {
-    if (notices_.Message)
-        notices_.Message(text, kBuildCaption);
+    if (view_)
+        view_->Message(text, kBuildCaption);
 }
 
 void TLauncherGeneration::Request(std::string url, std::string params, TAnswer answer)
 {
-    auto request = std::make_unique<TServerList>(std::move(url), std::move(params), true);
-    std::weak_ptr<TLauncherGeneration*> weak = self_;
-    const std::uint64_t serial = ++requestSerial_;
-    request->Callback = [weak, serial, answer](TServerList&, const std::string& body, const std::string& params,
-                                               std::int32_t errorCode, bool) {
-        auto self = weak.lock();
-        if (!self || !*self || (*self)->requestSerial_ != serial)
-            return; // the generation is gone, or a later request or a cancel replaced this one
-        ((**self).*answer)(body, params, errorCode);
-    };
-    deps_.Requests.Resume(std::move(request));
+    // The handle replaces the one before: that request and its answer are dropped.
+    call_ = deps_.Requests.Send(
+        {std::move(url), std::move(params), false, [this, answer](const THttpRequest& request, const THttpAnswer& got) {
+             call_ = {};
+             (this->*answer)(request, got);
+         }});
 }
 
 void TLauncherGeneration::Open()
 {
     StopWork();
-    state_ = TGenerationState::Idle;
-    module_ = deps_.Module ? deps_.Module() : TGeneratorModule {};
-    makeUpdate_ = false;
-    lastRefreshMs_ = INT64_MIN / 2; // the first refresh of an opening is never too fast
-    loginVersion_.clear();
-    loginBuild_.clear();
-    loginResVer_.clear();
-    loginUpdate_.clear();
-    clientVersion_.clear();
-    clientBuild_.clear();
-    clientCdn_.clear();
-    clientVersions_.clear();
-    lastBuild_ = {};
-    selectedKernel_ = -1;
-    if (!kernelEntries_.empty()) {
-        kernelEntries_.clear();
-        if (notices_.KernelsChanged)
-            notices_.KernelsChanged();
-    }
+    const bool hadKernels = !o_.KernelEntries.empty();
+    o_ = {};
+    o_.Module = deps_.Module ? deps_.Module() : TGeneratorModule {};
+    if (hadKernels && view_)
+        view_->KernelsChanged();
 
     const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
-    caption_ = std::string(kGeneratorCaption);
-    makeUpdateEnabled_ = rec.nChannel != 0;
-    const TGeneratorModule& m = module_;
+    o_.MakeUpdateEnabled = rec.nChannel != 0;
+    const TGeneratorModule& m = o_.Module;
     if (m.Runtime != 0) {
         const char* format = nullptr;
         switch (m.GameType) {
@@ -143,10 +120,10 @@ void TLauncherGeneration::Open()
         default: break;
         }
         if (format)
-            caption_ = std::string(format) + m.Name + "]";
+            o_.Caption = std::string(format) + m.Name + "]";
     }
-    for (std::size_t i = 0; i < checkedParts_.size(); ++i)
-        checkedParts_[i] = !makeNewLogin_ || i < 3;
+    for (std::size_t i = 0; i < o_.CheckedParts.size(); ++i)
+        o_.CheckedParts[i] = !makeNewLogin_ || i < 3;
     Refresh();
 }
 
@@ -155,25 +132,21 @@ void TLauncherGeneration::Refresh()
     if (!RefreshEnabled())
         return;
     const std::int64_t now = deps_.TickMs();
-    if (now - lastRefreshMs_ < kRefreshIntervalMs) {
+    if (now - o_.LastRefreshMs < kRefreshIntervalMs) {
         ShowStatus(kStatusRefreshTooFast);
         return;
     }
-    lastRefreshMs_ = now;
-    clientVersions_.clear();
-    loginVersion_.clear();
-    loginBuild_.clear();
-    loginResVer_.clear();
-    loginUpdate_.clear();
+    o_.LastRefreshMs = now;
+    o_.Versions = {};
     Request(UpdateBaseUrl() + "/client/BuildLogin/version.dat?v=" + std::to_string(deps_.UnixSeconds()), "",
             &TLauncherGeneration::VersionsArrived);
     ShowStatus(kStatusGettingVersions);
     Enter(TGenerationState::FetchingVersions);
 }
 
-void TLauncherGeneration::VersionsArrived(const std::string& body, const std::string&, std::int32_t errorCode)
+void TLauncherGeneration::VersionsArrived(const THttpRequest&, const THttpAnswer& answer)
 {
-    VersionsAnswered(body, errorCode);
+    VersionsAnswered(answer.Body, answer.Code);
 }
 
 void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t errorCode)
@@ -194,18 +167,18 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
 
     // The launcher template.
     if (rec.Fun[kFunWhiteList] == 1) {
-        loginVersion_ = Text(doc, "version");
-        loginBuild_ = Text(doc, "build");
-        loginResVer_ = Text(doc, "resVer");
+        o_.Versions.Version = Text(doc, "version");
+        o_.Versions.Build = Text(doc, "build");
+        o_.Versions.ResVer = Text(doc, "resVer");
         if (const Json* list = ArrayMember(doc, "white-list")) {
-            loginUpdate_.clear();
+            o_.Versions.Update.clear();
             std::vector<std::pair<std::string, bool>> accepted; // maketool, gives "update"
             if (PlainMode()) {
                 const std::string s = rec.nStartTime >= kNewListStartTime ? "-lq2" : "";
                 accepted = {
                     {"v3.1" + s, true}, {"v3.0" + s, true}, {"v2.3" + s, true}, {"v2.2", false}, {"v2.1", false}};
             } else {
-                const std::string s = module_.GameType == 2 ? "-lq3" : "";
+                const std::string s = o_.Module.GameType == 2 ? "-lq3" : "";
                 accepted = {{"v3.1" + s, false}, {"v3.0" + s, false}, {"v2.3" + s, false},
                             {"v2.2", false},     {"v2.1", false},     {"v2.0", false}};
             }
@@ -217,27 +190,27 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
                     std::find_if(accepted.begin(), accepted.end(), [&](const auto& a) { return a.first == tool; });
                 if (hit == accepted.end())
                     continue;
-                loginVersion_ = Text(e, "version");
-                loginBuild_ = Text(e, "build");
-                loginResVer_ = Text(e, "resVer");
+                o_.Versions.Version = Text(e, "version");
+                o_.Versions.Build = Text(e, "build");
+                o_.Versions.ResVer = Text(e, "resVer");
                 if (hit->second)
-                    loginUpdate_ = Text(e, "update");
+                    o_.Versions.Update = Text(e, "update");
                 break;
             }
         }
     } else {
-        loginVersion_ = Text(doc, "version2");
-        loginBuild_ = Text(doc, "build2");
-        loginResVer_ = Text(doc, "resVer2");
+        o_.Versions.Version = Text(doc, "version2");
+        o_.Versions.Build = Text(doc, "build2");
+        o_.Versions.ResVer = Text(doc, "resVer2");
         if (const Json* list = ArrayMember(doc, "no-white-list")) {
             for (const Json& e : *list) {
                 if (!e.is_object())
                     continue;
                 const std::string tool = Text(e, "maketool");
                 if (tool == "v3.1-lq2" || tool == "v3.0-lq2") {
-                    loginVersion_ = Text(e, "version");
-                    loginBuild_ = Text(e, "build");
-                    loginResVer_ = Text(e, "resVer");
+                    o_.Versions.Version = Text(e, "version");
+                    o_.Versions.Build = Text(e, "build");
+                    o_.Versions.ResVer = Text(e, "resVer");
                     break;
                 }
             }
@@ -255,17 +228,17 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
         baseKey = "resURL-twin176-pc";
         suffixKey = "suffix-twin176-pc";
     } else if (rec.nUIVersion == 2) {
-        baseKey = module_.NewEngine ? "resURL-lua-pc" : "resURL-pc";
-        suffixKey = module_.NewEngine ? "suffix-lua-pc" : "suffix-pc";
+        baseKey = o_.Module.NewEngine ? "resURL-lua-pc" : "resURL-pc";
+        suffixKey = o_.Module.NewEngine ? "suffix-lua-pc" : "suffix-pc";
     }
     if (suffixKey) {
         if (const Json* suffixes = ArrayMember(doc, suffixKey)) {
-            clientCdn_ = Text(doc, baseKey);
+            o_.ClientCdn = Text(doc, baseKey);
             for (const Json& e : *suffixes) {
                 const std::string name = e.is_string() ? e.get<std::string>() : std::string();
                 if (name.empty() || name.front() == ';')
                     continue;
-                clientVersions_.push_back({name, clientCdn_ + name + "/version.dat"});
+                o_.Versions.Kernels.push_back({name, o_.ClientCdn + name + "/version.dat"});
             }
         }
     }
@@ -276,22 +249,22 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
 
 void TLauncherGeneration::FillKernelEntries()
 {
-    kernelEntries_.clear();
-    selectedKernel_ = -1;
-    for (std::size_t i = 0; i < clientVersions_.size(); ++i) {
-        kernelEntries_.push_back(clientVersions_[i].name);
-        if (common::ToUpperAscii(clientVersions_[i].name) == common::ToUpperAscii(kDefaultKernelName))
-            selectedKernel_ = static_cast<int>(i);
+    o_.KernelEntries.clear();
+    o_.SelectedKernel = -1;
+    for (std::size_t i = 0; i < o_.Versions.Kernels.size(); ++i) {
+        o_.KernelEntries.push_back(o_.Versions.Kernels[i].name);
+        if (common::ToUpperAscii(o_.Versions.Kernels[i].name) == common::ToUpperAscii(kDefaultKernelName))
+            o_.SelectedKernel = static_cast<int>(i);
     }
-    if (selectedKernel_ < 0 && !kernelEntries_.empty())
-        selectedKernel_ = static_cast<int>(kernelEntries_.size()) - 1;
-    if (notices_.KernelsChanged)
-        notices_.KernelsChanged();
+    if (o_.SelectedKernel < 0 && !o_.KernelEntries.empty())
+        o_.SelectedKernel = static_cast<int>(o_.KernelEntries.size()) - 1;
+    if (view_)
+        view_->KernelsChanged();
 }
 
 void TLauncherGeneration::SelectKernel(int index)
 {
-    selectedKernel_ = index >= 0 && index < static_cast<int>(kernelEntries_.size()) ? index : -1;
+    o_.SelectedKernel = index >= 0 && index < static_cast<int>(o_.KernelEntries.size()) ? index : -1;
 }
 
 void TLauncherGeneration::Generate(bool makeUpdate)
@@ -299,27 +272,26 @@ void TLauncherGeneration::Generate(bool makeUpdate)
     if (!GenerateEnabled())
         return;
     // Refused before anything is downloaded: the launcher could not open its own layout.
-    if (checkedParts_[kCheckLayout])
-        if (auto refusal = LayoutPassPhraseRefusal(deps_.State.Settings.GuiPassword())) {
+    if (o_.CheckedParts[kCheckLayout])
+        if (auto refusal = LayoutPassPhraseRefusal(deps_.State.Settings.GuiPassword)) {
             Message(*refusal);
             return;
         }
-    if (selectedKernel_ < 0 || selectedKernel_ >= static_cast<int>(clientVersions_.size())) {
+    if (o_.SelectedKernel < 0 || o_.SelectedKernel >= static_cast<int>(o_.Versions.Kernels.size())) {
         Message(WithUpdateServer(kMsgNoKernelList, UpdateBaseUrl()));
         return;
     }
-    makeUpdate_ = makeUpdate;
+    o_.MakeUpdate = makeUpdate;
     deps_.Downloads.ClearQueue();
-    const TClientVersionItem& item = clientVersions_[static_cast<std::size_t>(selectedKernel_)];
+    const TClientVersionItem& item = o_.Versions.Kernels[static_cast<std::size_t>(o_.SelectedKernel)];
     Request(item.URL + "?v=" + std::to_string(deps_.UnixSeconds()), item.name,
             &TLauncherGeneration::KernelVersionArrived);
     Enter(TGenerationState::FetchingKernel);
 }
 
-void TLauncherGeneration::KernelVersionArrived(const std::string& body, const std::string& params,
-                                               std::int32_t errorCode)
+void TLauncherGeneration::KernelVersionArrived(const THttpRequest& request, const THttpAnswer& answer)
 {
-    KernelVersionAnswered(body, params, errorCode);
+    KernelVersionAnswered(answer.Body, request.Params, answer.Code);
 }
 
 void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const std::string& kernelName,
@@ -337,78 +309,73 @@ void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const s
     }
     const Json& doc = *answer;
     const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
-    clientVersion_ = Text(doc, "version");
-    const std::string& templateBuild = loginUpdate_.empty() ? loginBuild_ : loginUpdate_;
+    o_.ClientVersion = Text(doc, "version");
+    const std::string& templateBuild = o_.Versions.Update.empty() ? o_.Versions.Build : o_.Versions.Update;
     deps_.Downloads.Queue(
-        {std::string(kItemTemplate), UpdateBaseUrl() + "/client/BuildLogin/" + templateBuild + loginResVer_});
+        {std::string(kItemTemplate), UpdateBaseUrl() + "/client/BuildLogin/" + templateBuild + o_.Versions.ResVer});
     if (PlainMode()) {
-        if (!clientCdn_.empty() && clientCdn_.back() == '\\')
-            clientCdn_.pop_back();
-        clientBuild_ = Text(doc, rec.Fun[kFunRealName] != 0 ? "build" : "make");
+        if (!o_.ClientCdn.empty() && o_.ClientCdn.back() == '\\')
+            o_.ClientCdn.pop_back();
+        o_.ClientBuild = Text(doc, rec.Fun[kFunRealName] != 0 ? "build" : "make");
     } else {
-        clientBuild_ = Text(doc, "build") + Text(doc, "resVer");
+        o_.ClientBuild = Text(doc, "build") + Text(doc, "resVer");
     }
-    deps_.Downloads.Queue({std::string(kItemKernel), JoinUrlPath(JoinUrlPath(clientCdn_, kernelName), clientBuild_)});
+    deps_.Downloads.Queue(
+        {std::string(kItemKernel), JoinUrlPath(JoinUrlPath(o_.ClientCdn, kernelName), o_.ClientBuild)});
     ShowStatus(kStatusPrepareDownload);
     StartDownloads();
 }
 
 void TLauncherGeneration::StartDownloads()
 {
-    if (selectedKernel_ >= 0 && selectedKernel_ < static_cast<int>(kernelEntries_.size()) &&
-        selectedKernel_ < static_cast<int>(clientVersions_.size())) {
-        kernelEntries_[static_cast<std::size_t>(selectedKernel_)] =
-            clientVersions_[static_cast<std::size_t>(selectedKernel_)].name + " (build: " + clientVersion_ + ")";
-        if (notices_.KernelsChanged)
-            notices_.KernelsChanged();
+    if (o_.SelectedKernel >= 0 && o_.SelectedKernel < static_cast<int>(o_.KernelEntries.size()) &&
+        o_.SelectedKernel < static_cast<int>(o_.Versions.Kernels.size())) {
+        o_.KernelEntries[static_cast<std::size_t>(o_.SelectedKernel)] =
+            o_.Versions.Kernels[static_cast<std::size_t>(o_.SelectedKernel)].name + " (build: " + o_.ClientVersion +
+            ")";
+        if (view_)
+            view_->KernelsChanged();
     }
-    TDownloadListener listener;
-    if (deps_.Post) {
-        listener = PostedListener(deps_.Post, [weak = std::weak_ptr<TLauncherGeneration*>(self_)] {
-            if (auto self = weak.lock(); self && *self)
-                (*self)->DownloadChanged();
-        });
-    }
-    if (!deps_.Downloads.StartUpgThread(std::move(listener))) {
+    TDownloadObserver observer;
+    observer.Progress = [this](const TDownloadProgress& p) { DownloadProgress(p); };
+    observer.Ended = [this](const TDownloadEnd& end) { DownloadEnded(end); };
+    if (!deps_.Downloads.Start(std::move(observer))) {
         Enter(TGenerationState::Ready); // another download runs; the buttons follow it
         return;
     }
     Enter(TGenerationState::Downloading);
 }
 
-void TLauncherGeneration::DownloadChanged()
+void TLauncherGeneration::DownloadProgress(const TDownloadProgress& p)
 {
-    TStartThread& t = deps_.Downloads;
-    if (state_ != TGenerationState::Downloading || !t.Running())
+    if (o_.State != TGenerationState::Downloading)
         return;
-    const std::uint8_t state = t.State();
-    if (state == kDownloading) {
-        const std::string item = t.CurrentItemName();
-        const std::string label = item == kItemTemplate ? loginVersion_
-                                  : item == kItemKernel ? clientVersion_
-                                                        : std::string("1.0.0");
-        const std::int64_t done = t.Done(), total = t.Total();
-        ShowStatus("(" + label + "): " + common::FormatByteSize(done) + "/" + common::FormatByteSize(total));
-        ShowProgress(done, total);
+    if (p.Downloading) {
+        const std::string label = p.Item == kItemTemplate ? o_.Versions.Version
+                                  : p.Item == kItemKernel ? o_.ClientVersion
+                                                          : std::string("1.0.0");
+        ShowStatus("(" + label + "): " + common::FormatByteSize(p.Done) + "/" + common::FormatByteSize(p.Total));
+        ShowProgress(p.Done, p.Total);
         return;
     }
-    if (std::string status = t.GetUpgStatusText(); !status.empty())
-        ShowStatus(status);
-    // The end is handled once the thread has left, so that its last status is there to show.
-    if ((state != kDownloadNothing && state != kDownloadFinished) || !t.Ended())
+    if (!p.Status.empty())
+        ShowStatus(p.Status);
+}
+
+void TLauncherGeneration::DownloadEnded(const TDownloadEnd& end)
+{
+    if (o_.State != TGenerationState::Downloading)
         return;
-    t.DropListener();
-    if (state == kDownloadNothing) {
+    if (!end.Status.empty())
+        ShowStatus(end.Status);
+    if (end.Outcome == TDownloadOutcome::NothingQueued) {
         ShowStatus("更新完毕");
         ShowProgress(100, 100);
-        t.ClearRunning();
-        t.SetState(kDownloadFinished);
     } else {
         ShowStatus("更新完毕！");
-        t.ClearRunning();
         ShowProgress(100, 100);
-        if (std::string status = t.GetUpgStatusText(); !status.empty())
-            ShowStatus(status);
+        if (!end.Status.empty())
+            ShowStatus(end.Status);
     }
     BuildLauncher();
 }
@@ -416,17 +383,17 @@ void TLauncherGeneration::DownloadChanged()
 void TLauncherGeneration::BuildLauncher()
 {
     Enter(TGenerationState::Building);
-    MakerState& s = deps_.State;
+    TMakerState& s = deps_.State;
     TBuildInputs in;
-    in.ProgramDir = std::filesystem::path(s.Settings.ProgramDir());
-    in.TemplateBytes = deps_.Downloads.GTemplateBuffer();
-    in.KernelBytes = deps_.Downloads.GKernelBuffer();
-    in.SkinFileName = s.Settings.SkinFileName();
-    in.GuiPassword = s.Settings.GuiPassword();
-    in.CheckedParts = checkedParts_;
-    in.boMakeUpdate = makeUpdate_;
-    in.boMakeNewLogin = makeNewLogin_;
-    in.nRandom = deps_.Random();
+    in.ProgramDir = s.ProgramDir();
+    in.TemplateBytes = deps_.Downloads.TemplateBody();
+    in.KernelBytes = deps_.Downloads.KernelBody();
+    in.SkinFileName = s.Settings.SkinFileName;
+    in.GuiPassword = s.Settings.GuiPassword;
+    in.CheckedParts = o_.CheckedParts;
+    in.MakeUpdate = o_.MakeUpdate;
+    in.MakeNewLogin = makeNewLogin_;
+    in.Random = deps_.Random();
     in.BrandNumber = s.Inputs.BrandNumber();
     in.RecordPassPhrase = s.Inputs.RecordPassPhrase();
     const struct {
@@ -434,8 +401,8 @@ void TLauncherGeneration::BuildLauncher()
         const std::string& pinned;
         bool used;
     } parts[] {
-        {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.Settings.PinnedTemplateSha256(), true},
-        {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.Settings.PinnedKernelSha256(), checkedParts_[0]},
+        {kItemTemplate, kUnprovenTemplateName, kPinnedTemplateKey, s.Settings.PinnedTemplateSha256, true},
+        {kItemKernel, kUnprovenKernelName, kPinnedKernelKey, s.Settings.PinnedKernelSha256, o_.CheckedParts[0]},
     };
     auto bodyOf = [&](std::string_view item) -> std::string_view {
         return item == kItemTemplate ? in.TemplateBytes : in.KernelBytes;
@@ -445,17 +412,18 @@ void TLauncherGeneration::BuildLauncher()
     for (const auto& p : parts) {
         if (p.used && ProveDownload(deps_.Downloads.BufferVerifiedTls(p.item), bodyOf(p.item), p.pinned) ==
                           TDownloadProof::PinMismatch) {
-            lastBuild_ = {};
-            lastBuild_.Status = TBuildStatus::InputMissing;
-            lastBuild_.sMessage = PinMismatchText(p.part, p.key, p.pinned, Sha256Hex(bodyOf(p.item)));
-            ShowStatus(lastBuild_.sMessage);
+            o_.LastBuild = {};
+            o_.LastBuild.Status = TBuildStatus::InputMissing;
+            o_.LastBuild.Message = PinMismatchText(p.part, p.key, p.pinned, Sha256Hex(bodyOf(p.item)));
+            ShowStatus(o_.LastBuild.Message);
             Enter(TGenerationState::Failed);
-            Message(lastBuild_.sMessage);
+            Message(o_.LastBuild.Message);
             return;
         }
     }
-    lastBuild_ = launchsmith::BuildLauncher(in, s.Lists.ResourceLists(), s.Inputs.MutableRecord(), deps_.ChooseOutput);
-    if (lastBuild_.Status == TBuildStatus::Built) {
+    o_.LastBuild =
+        launchsmith::BuildLauncher(in, s.Lists.ResourceLists(), s.Inputs.MutableRecord(), deps_.ChooseOutput);
+    if (o_.LastBuild.Status == TBuildStatus::Built) {
         // The parts are packed, never run here; the operator is told which of them nothing proves.
         for (const auto& p : parts) {
             const std::string_view body = bodyOf(p.item);
@@ -463,31 +431,29 @@ void TLauncherGeneration::BuildLauncher()
                 ProveDownload(deps_.Downloads.BufferVerifiedTls(p.item), body, p.pinned) == TDownloadProof::Unproven) {
                 const std::string warning = UnprovenPartWarning(p.part, p.key);
                 ShowStatus(warning);
-                lastBuild_.sMessage += "\r\n" + warning;
+                o_.LastBuild.Message += "\r\n" + warning;
             }
         }
     }
-    switch (lastBuild_.Status) {
+    switch (o_.LastBuild.Status) {
     case TBuildStatus::Built: Enter(TGenerationState::Done); break;
     case TBuildStatus::Cancelled: Enter(TGenerationState::Cancelled); break;
     default: Enter(TGenerationState::Failed); break;
     }
-    if (lastBuild_.Status != TBuildStatus::Cancelled)
-        Message(lastBuild_.sMessage);
+    if (o_.LastBuild.Status != TBuildStatus::Cancelled)
+        Message(o_.LastBuild.Message);
 }
 
 void TLauncherGeneration::StopWork()
 {
-    ++requestSerial_; // answers still under way are dropped
-    if (state_ == TGenerationState::Downloading) {
-        deps_.Downloads.DropListener();
+    call_ = {}; // an answer still under way is dropped
+    if (o_.State == TGenerationState::Downloading)
         deps_.Downloads.Stop();
-    }
 }
 
 void TLauncherGeneration::Cancel()
 {
-    switch (state_) {
+    switch (o_.State) {
     case TGenerationState::FetchingVersions:
     case TGenerationState::FetchingKernel:
     case TGenerationState::Downloading:

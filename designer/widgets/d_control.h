@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ public:
     // The class's slots in the layout record (layout_binding.h), chained like its properties.
     static const TLayoutBinding kLayoutBinding;
     virtual const TLayoutBinding& LayoutBinding() const;
+    // The control's own fields under their GUI codes, for the classes that publish them.
+    static std::span<const TPropertyDescriptor> FieldCodeProperties();
 
     // The second step of construction, run by CreateControl on the finished object: joins the
     // owner's children when GCreateAsChild is set, so class checks see the real class.
@@ -568,7 +571,7 @@ inline constexpr auto SliceT =
 inline constexpr auto SliceB =
     FieldRow(&TDControl::SliceB, "SliceB").At(LayoutSlots::SliceB).Codes(TPropCode::GUI0474).Publish();
 inline constexpr auto Visible =
-    FieldRow(&TDControl::Visible, "Visible").Codes(TPropCode::GUI3030).Through(&TDControl::SetVisible);
+    FieldRow(&TDControl::Visible, "Visible").Codes(TPropCode::GUI3030).Publish().Through(&TDControl::SetVisible);
 inline constexpr auto ClickSound = FieldRow(&TDControl::ClickSound, "ClickSound").Publish();
 } // namespace TDControlFields
 

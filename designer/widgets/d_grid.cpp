@@ -1,5 +1,7 @@
 #include "designer/widgets/d_grid.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 
@@ -162,29 +164,35 @@ void TDGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     PaintDesignOverlay(canvas);
 }
 
+namespace {
+namespace TDGridTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDGridFields::ColCount).BindOnly(), Row(TDGridFields::ColWidth).BindOnly(),
+    Row(TDGridFields::RowCount).BindOnly(), Row(TDGridFields::RowHeight).BindOnly(),
+    Row(TDGridFields::Coloffset).BindOnly(), Row(TDGridFields::Rowoffset).BindOnly(),
+    // ---- published ----
+    Row(TDGridFields::ColCount).NameOnly().Unbound(), Row(TDGridFields::RowCount).NameOnly().Unbound(),
+    Row(TDGridFields::ColWidth).NameOnly().Unbound(), Row(TDGridFields::RowHeight).NameOnly().Unbound(),
+    Row(TDGridFields::Coloffset).NameOnly().Unbound(), Row(TDGridFields::Rowoffset).NameOnly().Unbound(),
+    Row(TDGridFields::ViewTopLine).NameOnly(), Row(TDGridFields::nCount).NameOnly(), CodeOf(C::GUI0200),
+    Row(TDGridFields::ColCount).Code(C::GUI0700).Unbound(), Row(TDGridFields::RowCount).Code(C::GUI0710).Unbound(),
+    Row(TDGridFields::ColWidth).Code(C::GUI0720).Unbound(), Row(TDGridFields::RowHeight).Code(C::GUI0730).Unbound(),
+    Row(TDGridFields::Coloffset).Code(C::GUI0740).Unbound(), Row(TDGridFields::Rowoffset).Code(C::GUI0750).Unbound());
+} // namespace TDGridTable
+} // namespace
+
 const TPropertyTable& TDGrid::ClassProperties()
 {
-    using props::Field;
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDGridFields::ColCount>(),
-        props::RowField<TDGridFields::RowCount>(),
-        props::RowField<TDGridFields::ColWidth>(),
-        props::RowField<TDGridFields::RowHeight>(),
-        props::RowField<TDGridFields::Coloffset>(),
-        props::RowField<TDGridFields::Rowoffset>(),
-        props::RowField<TDGridFields::ViewTopLine>(),
-        props::RowField<TDGridFields::nCount>(),
-        CodeProperty(C::GUI0200),
-        props::RowCode<TDGridFields::ColCount, C::GUI0700>(),
-        props::RowCode<TDGridFields::RowCount, C::GUI0710>(),
-        props::RowCode<TDGridFields::ColWidth, C::GUI0720>(),
-        props::RowCode<TDGridFields::RowHeight, C::GUI0730>(),
-        props::RowCode<TDGridFields::Coloffset, C::GUI0740>(),
-        props::RowCode<TDGridFields::Rowoffset, C::GUI0750>(),
-    };
-    static const TPropertyTable table("TDGrid", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDGrid", &TDControl::ClassProperties(), OwnProperties<TDGridTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDGrid::kLayoutBinding =
+    BindFields<TDGrid, TDGridTable::kFields>("TDGrid", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Grid));
 
 } // namespace uiforge

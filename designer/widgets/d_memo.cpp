@@ -1,5 +1,7 @@
 #include "designer/widgets/d_memo.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 #include <exception>
@@ -1037,14 +1039,18 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         PaintDesignOverlay(canvas);
 }
 
+namespace {
+namespace TDMemoTable {
+constexpr auto kFields =
+    std::tuple(Row(TDMemoFields::FrameColor).NameOnly(), Row(TDMemoFields::boTransparent).NameOnly(),
+               Row(TDMemoFields::MaxLength).NameOnly());
+} // namespace TDMemoTable
+} // namespace
+
 const TPropertyTable& TDMemo::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDMemoFields::FrameColor>(),
-        props::RowField<TDMemoFields::boTransparent>(),
-        props::RowField<TDMemoFields::MaxLength>(),
-    };
-    static const TPropertyTable table("TDMemo", &TDCustomEdit::ClassProperties(), own);
+    static const TPropertyTable table("TDMemo", &TDCustomEdit::ClassProperties(),
+                                      OwnProperties<TDMemoTable::kFields>());
     return table;
 }
 

@@ -52,12 +52,10 @@ public:
     TFieldValue<bool, TDSelChrInfo> FemalePlayStone {true};
     void SetFemalePlayStone(bool value) { FemalePlayStone = std::move(value); }
     TFieldValue<TDSelChrInfo::TLayers, TDSelChrInfo> FemaleLayers {TDSelChrInfo::TLayers()};
-
-private:
+    // The two figures as the inspector shows them (GUI0201, GUI0202).
     TFieldValue<std::unique_ptr<TAniImage_ChrInfo>, TDSelChrInfo> MaleInfo {nullptr};
     TFieldValue<std::unique_ptr<TAniImage1_ChrInfo>, TDSelChrInfo> FemaleInfo {nullptr};
 
-private:
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     bool FollowMouseDown(bool accepted, TMouseButton button, TShiftState shift, int32_t x, int32_t y);

@@ -1,5 +1,7 @@
 #include "designer/widgets/d_up_down.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,18 +216,21 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
     PaintDesignOverlay(canvas);
 }
 
+namespace {
+namespace TDUpDownTable {
+constexpr auto kFields =
+    std::tuple(Row(TDUpDownFields::Position).NameOnly().Says("clamps to 0 .. MaxPosition; moves the thumb"),
+               Row(TDUpDownFields::MaxPosition).NameOnly().Says("below 0 stores 0; lowers Position; moves the thumb"),
+               Row(TDUpDownFields::Offset).NameOnly(), Row(TDUpDownFields::MoveShow).NameOnly(),
+               Row(TDUpDownFields::MoveFlicker).NameOnly(), Row(TDUpDownFields::Normal).NameOnly(),
+               Row(TDUpDownFields::MovePosition).NameOnly());
+} // namespace TDUpDownTable
+} // namespace
+
 const TPropertyTable& TDUpDown::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowSetter<TDUpDownFields::Position>("clamps to 0 .. MaxPosition; moves the thumb"),
-        props::RowSetter<TDUpDownFields::MaxPosition>("below 0 stores 0; lowers Position; moves the thumb"),
-        props::RowField<TDUpDownFields::Offset>(),
-        props::RowField<TDUpDownFields::MoveShow>(),
-        props::RowField<TDUpDownFields::MoveFlicker>(),
-        props::RowField<TDUpDownFields::Normal>(),
-        props::RowField<TDUpDownFields::MovePosition>(),
-    };
-    static const TPropertyTable table("TDUpDown", &TDButton::ClassProperties(), own);
+    static const TPropertyTable table("TDUpDown", &TDButton::ClassProperties(),
+                                      OwnProperties<TDUpDownTable::kFields>());
     return table;
 }
 

@@ -47,9 +47,9 @@ int32_t BloodCrop(int64_t value, int64_t max, int32_t iw, int32_t ih, bool horiz
 
 TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
 {
-    SetEnableFocus(true);
-    SetFloating(false);
-    SetClickSound(TClickSound::csNone);
+    Set(*this, TDControlFields::EnableFocus, true);
+    Set(*this, TDControlFields::Floating, false);
+    Set(*this, TDControlFields::ClickSound, TClickSound::csNone);
     // The drag bounds are the surface size at creation; later changes do not move them.
     FDragMaxX = ScreenWidth();
     FDragMaxY = ScreenHeight();
@@ -188,7 +188,7 @@ void TBloodWidget::DrawAniImage(TDXDrawCanvas& canvas)
 
 TDBlood::TDBlood(TComponent* owner) : TBloodWidget(owner)
 {
-    SetControlKind(ControlKinds::Blood);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Blood);
 }
 
 void TDBlood::SetboFixBottom(bool value)
@@ -234,7 +234,7 @@ void TDBlood::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDBloodCell::TDBloodCell(TComponent* owner) : TBloodWidget(owner)
 {
-    SetControlKind(ControlKinds::BloodCell);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::BloodCell);
 }
 
 TDWindow* TDBloodCell::MWin() const
@@ -269,7 +269,7 @@ void TDBloodCell::SetRWin(TDBlood* bar)
 
 void TDBloodCell::Setbohorizontal(bool value)
 {
-    SetbohorizontalField(value);
+    Set(*this, TBloodWidgetFields::bohorizontal, value);
     for (TDControl* w :
          {static_cast<TDControl*>(MWin()), static_cast<TDControl*>(LWin()), static_cast<TDControl*>(RWin())}) {
         if (w == nullptr)

@@ -37,7 +37,7 @@ bool InsideY(const TDControl& c, int32_t y)
 
 TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)
 {
-    SetFloating(false);
+    Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
 }
@@ -190,7 +190,7 @@ void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool
 
 TDBotWindow::TDBotWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::BotWindow);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::BotWindow);
 }
 
 void TDBotWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
@@ -207,8 +207,8 @@ void TDBotWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDBotBelWindow::TDBotBelWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::BotBelWindow);
-    SetIsCenter(true);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::BotBelWindow);
+    Set(*this, TDBarWindowBaseFields::IsCenter, true);
 }
 
 void TDBotBelWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
@@ -223,9 +223,9 @@ void TDBotBelWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 void TDBotBelWindow::SetCenter(bool value)
 {
-    SetIsCenter(value);
+    Set(*this, TDBarWindowBaseFields::IsCenter, value);
     if (value)
-        SetboFixRight(false);
+        Set(*this, TDBarWindowBaseFields::boFixRight, false);
     if (BackCallCenter)
         BackCallCenter(this, IsCenter && DParentType == TDParentControl::dpBottom);
 }
@@ -233,7 +233,7 @@ void TDBotBelWindow::SetCenter(bool value)
 void TDBotBelWindow::SetFixBottom(bool value)
 {
     if (DParentType == TDParentControl::dpBottom)
-        SetboFixBottom(value);
+        Set(*this, TDBarWindowBaseFields::boFixBottom, value);
 }
 
 void TDBotBelWindow::SetFixRight(bool value)
@@ -246,8 +246,8 @@ void TDBotBelWindow::SetDParentType(TDParentControl value)
 {
     DParentType = value;
     if (value != TDParentControl::dpBottom) {
-        SetboFixBottom(false);
-        SetboFixRight(false);
+        Set(*this, TDBarWindowBaseFields::boFixBottom, false);
+        Set(*this, TDBarWindowBaseFields::boFixRight, false);
     }
     if (BackCallCenter)
         BackCallCenter(this, IsCenter && value == TDParentControl::dpBottom);
@@ -257,7 +257,7 @@ void TDBotBelWindow::SetDParentType(TDParentControl value)
 
 TDBottom::TDBottom(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::Bottom);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Bottom);
 }
 
 void TDBottom::AfterConstruction()
@@ -279,11 +279,11 @@ void TDBottom::DragStep(TShiftState shift, int32_t x, int32_t y)
     if (!Floating || (shift & ssLeft) == 0)
         return;
     if (InsideX(*this, x)) {
-        SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
+        Set(*this, TDControlFields::Left, Add32(Left, Sub32(x, FDownX)));
         SetFDownX(x);
     }
     if (InsideY(*this, y)) {
-        SetDrawTop(Add32(Top, Sub32(y, FDownY)));
+        Set(*this, TDControlFields::Top, Add32(Top, Sub32(y, FDownY)));
         SetFDownY(y);
     }
 }
@@ -297,7 +297,7 @@ void TDBottom::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDChatBotGrid::TDChatBotGrid(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::ChatBotGrid);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::ChatBotGrid);
 }
 
 void TDChatBotGrid::SetMinChgH(int32_t value)

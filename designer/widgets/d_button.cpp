@@ -50,9 +50,9 @@ void TCaptionFace::Draw(TDXDrawCanvas& canvas, int32_t x, int32_t y, uint32_t co
 
 TDButton::TDButton(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Button);
-    SetFloating(false);
-    SetClickSound(TClickSound::csNone);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Button);
+    Set(*this, TDControlFields::Floating, false);
+    Set(*this, TDControlFields::ClickSound, TClickSound::csNone);
 }
 
 bool TDButton::GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)

@@ -18,13 +18,13 @@ namespace uiforge {
 
 TDCheckBox::TDCheckBox(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::CheckBox);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::CheckBox);
     SetCaptionChanged(true);
-    SetDFColor(0xC4C9BA);
-    SetDFMoveColor(0xC5D2BD);
-    SetDFEnabledColor(0xC5D2BD);
-    SetDFDownColor(0xFFFFFF);
-    SetFloating(false);
+    Set(*this, TDControlFields::DFColor, 0xC4C9BA);
+    Set(*this, TDControlFields::DFMoveColor, 0xC5D2BD);
+    Set(*this, TDControlFields::DFEnabledColor, 0xC5D2BD);
+    Set(*this, TDControlFields::DFDownColor, 0xFFFFFF);
+    Set(*this, TDControlFields::Floating, false);
 }
 
 bool TDCheckBox::HitTest(int32_t x, int32_t y)

@@ -43,20 +43,20 @@ int32_t ScrollRange(int32_t count, int32_t showCount)
 
 TDComboBox::TDComboBox(TComponent* owner) : TDEdit(owner)
 {
-    SetControlKind(ControlKinds::ComboBox);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::ComboBox);
+    Set(*this, TDControlFields::Floating, false);
     FUpDown = new TDUpDown(this);
     FUpDown->SetDParent(this);
     FUpDown->SetVisible(false);
-    FUpDown->SetOffset(0);
-    FUpDown->SetMoveShow(true);
+    Set(*FUpDown, TDUpDownFields::Offset, 0);
+    Set(*FUpDown, TDUpDownFields::MoveShow, true);
     FUpDown->SetMouseFocusFlag(false);
     for (TDButton* part : {FUpDown->UpButton(), FUpDown->DownButton(), FUpDown->MoveButton()})
         part->SetMouseFocusFlag(false);
     FUpDown->SetWidth(0);
     AddChild(this, FUpDown);
     SetReadOnly(true);
-    SetDFColor(0xDEDBDE);
+    Set(*this, TDControlFields::DFColor, 0xDEDBDE);
 }
 
 TDComboBox::~TDComboBox()

@@ -100,7 +100,7 @@ std::string WideToGbk(std::u16string_view wide)
 
 TDCustomEdit::TDCustomEdit(TComponent* owner) : TDControl(owner)
 {
-    SetFloating(false);
+    Set(*this, TDControlFields::Floating, false);
 }
 
 namespace {
@@ -121,12 +121,12 @@ const TPropertyTable& TDCustomEdit::ClassProperties()
 
 TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
 {
-    SetControlKind(9);
+    Set(*this, TDControlFields::ControlKind, 9);
     SetKeyFocus(true);
     SetLoseFocusOnClick(true);
     hiddenByParent_ = false;
-    SetDFColor(0xFFFFFF);
-    SetDFEnabledColor(0xC0C0C0);
+    Set(*this, TDControlFields::DFColor, 0xFFFFFF);
+    Set(*this, TDControlFields::DFEnabledColor, 0xC0C0C0);
     FBlinkTick = Tick();
     SetFont({common::Utf8ToGbk("宋体"), 9, 0xFFFFFF});
 }
@@ -621,8 +621,8 @@ bool TDEdit::FollowMouseMove(bool result, TShiftState shift, int32_t x, int32_t 
     if (FMouseSelecting && !FShiftSelecting)
         CaretFromX(x - Left);
     if (((Floating && (shift & ssLeft) != 0) || DesignMode()) && (x != FDownX || y != FDownY)) {
-        SetDrawLeft(std::min(Left + (x - FDownX), ScreenWidth() - 60));
-        SetDrawTop(std::min(Top + (y - FDownY), ScreenHeight() - 60));
+        Set(*this, TDControlFields::Left, std::min(Left + (x - FDownX), ScreenWidth() - 60));
+        Set(*this, TDControlFields::Top, std::min(Top + (y - FDownY), ScreenHeight() - 60));
         FDownX = x;
         FDownY = y;
     }

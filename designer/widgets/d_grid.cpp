@@ -22,8 +22,8 @@ constexpr int32_t kMaxPaintedLines = 256;
 
 TDGrid::TDGrid(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Grid);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Grid);
+    Set(*this, TDControlFields::Floating, false);
     SetDecidesPointer();
 }
 

@@ -18,9 +18,9 @@ TDImage::TDImage(TComponent* owner)
       FImgItemShow(std::make_unique<TImgItemShow>(this)),
       FArtText(std::make_unique<TImgArtText>(this))
 {
-    SetControlKind(ControlKinds::Image);
-    SetFloating(false);
-    SetEnableFocus(true);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Image);
+    Set(*this, TDControlFields::Floating, false);
+    Set(*this, TDControlFields::EnableFocus, true);
 }
 
 void TDImage::SetLoop(int32_t value)
@@ -33,8 +33,8 @@ void TDImage::SetFrameStart(int32_t value)
 {
     if (Images != nullptr && value >= 0) {
         if (TDXTexture* first = Images->GetImage(value)) {
-            SetDrawWidth(first->GetWidth());
-            SetDrawHeight(first->GetHeight());
+            Set(*this, TDControlFields::Width, first->GetWidth());
+            Set(*this, TDControlFields::Height, first->GetHeight());
         }
     }
     FrameStart = value;
@@ -64,18 +64,20 @@ void TDImage::SetItemShowFlag(int bit, bool value)
 void TDImage::SetArtText(const std::string& value)
 {
     ArtText = value;
-    SetDrawWidth(static_cast<int32_t>(static_cast<uint32_t>(ArtCharWidth()) * static_cast<uint32_t>(ArtText.size())));
+    Set(*this, TDControlFields::Width,
+        static_cast<int32_t>(static_cast<uint32_t>(ArtCharWidth()) * static_cast<uint32_t>(ArtText.size())));
 }
 
 void TDImage::SetArtCharWidth(int32_t value)
 {
-    SetDrawWidth(static_cast<int32_t>(static_cast<uint32_t>(value) * static_cast<uint32_t>(ArtText.size())));
+    Set(*this, TDControlFields::Width,
+        static_cast<int32_t>(static_cast<uint32_t>(value) * static_cast<uint32_t>(ArtText.size())));
     Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0xFFFF0000u) | (static_cast<uint32_t>(value) & 0xFFFFu));
 }
 
 void TDImage::SetArtCharHeight(int32_t value)
 {
-    SetDrawHeight(value);
+    Set(*this, TDControlFields::Height, value);
     Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0xFFFFu) | (static_cast<uint32_t>(value) << 16));
 }
 

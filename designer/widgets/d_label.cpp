@@ -51,14 +51,14 @@ std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t max
 
 TDLabel::TDLabel(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Label);
-    SetEnableFocus(true);
-    SetFloating(false);
-    SetDFColor(0xFFFFFF);
-    SetDFMoveColor(0xFFFFFF);
-    SetOffSetX(0);
-    SetOffSetY(0);
-    SetDFBackColor(0x000000);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Label);
+    Set(*this, TDControlFields::EnableFocus, true);
+    Set(*this, TDControlFields::Floating, false);
+    Set(*this, TDControlFields::DFColor, 0xFFFFFF);
+    Set(*this, TDControlFields::DFMoveColor, 0xFFFFFF);
+    Set(*this, TDControlFields::OffSetX, 0);
+    Set(*this, TDControlFields::OffSetY, 0);
+    Set(*this, TDControlFields::DFBackColor, 0x000000);
 }
 
 void TDLabel::SetCodeAlignment(TAlignment value)

@@ -202,7 +202,7 @@ void TDMemoStringList::LoadFromFile(const std::string& fileName)
 
 TDMemo::TDMemo(TComponent* owner) : TDCustomEdit(owner), lines_(std::make_unique<TDMemoStringList>(this))
 {
-    SetControlKind(ControlKinds::Memo);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Memo);
     SetKeyFocus(true);
     // Takes keys as soon as it is shown, like the edit field.
     hiddenByParent_ = false;

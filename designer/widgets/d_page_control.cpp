@@ -27,8 +27,8 @@ int32_t Mul32(int32_t a, int32_t b)
 
 TDPageControl::TDPageControl(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::PageControl);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::PageControl);
+    Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
     PanelX = Width;

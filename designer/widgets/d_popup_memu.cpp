@@ -24,7 +24,7 @@ constexpr int32_t kTextHeight = 12;
 
 TDPopUpMemu::TDPopUpMemu(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::PopUpMemu);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::PopUpMemu);
     SetVisible(false);
     hiddenByParent_ = true;
 }

@@ -17,8 +17,8 @@ namespace uiforge {
 
 TDProgressBar::TDProgressBar(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Window);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Window);
+    Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
 }

@@ -29,10 +29,10 @@ std::array<TImageVal*, TDSelChrInfo::kLayerCount> LayersOf(const TDSelChrInfo::T
 
 TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::SelChrInfo);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::SelChrInfo);
     SetWidth(70);
     SetHeight(20);
-    SetIsClip(false);
+    Set(*this, TDControlFields::IsClip, false);
     for (auto& layer : MaleLayers.Mutable())
         layer = std::make_unique<TImageVal>(this);
     MaleInfo = std::make_unique<TAniImage_ChrInfo>(

@@ -28,7 +28,7 @@ int32_t RoundEven(double v)
 
 TDUpDown::TDUpDown(TComponent* owner) : TDButton(owner)
 {
-    SetControlKind(ControlKinds::UpDown);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::UpDown);
     for (TDButton** slot : {&up_, &down_, &thumb_}) {
         auto* part = new TDButton(this);
         part->SetDParent(this);
@@ -165,23 +165,23 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
         };
         for (TDButton* part : {up_, down_, thumb_})
             part->ResolveImages();
-        up_->SetDrawLeft(Offset);
-        up_->SetDrawTop(Normal ? 0 : Offset.Get());
+        Set(*up_, TDControlFields::Left, Offset);
+        Set(*up_, TDControlFields::Top, Normal ? 0 : Offset.Get());
         TDXTexture* upImage = up_->Images != nullptr ? up_->Images->GetImage(imageOf(up_)) : nullptr;
         if (upImage != nullptr) {
             trackTop_ = upImage->GetHeight() + up_->Top;
             DrawPart(canvas, up_, imageOf(up_), true);
         }
-        down_->SetDrawLeft(Offset);
+        Set(*down_, TDControlFields::Left, Offset);
         if (upImage != nullptr) {
             const int32_t h = upImage->GetHeight();
-            down_->SetDrawTop(Normal ? Height - h : (MoveShow ? Height - h + 1 : Height - h - 1));
+            Set(*down_, TDControlFields::Top, Normal ? Height - h : (MoveShow ? Height - h + 1 : Height - h - 1));
         }
         if (down_->Images != nullptr && down_->Images->GetImage(imageOf(down_)) != nullptr) {
             trackLength_ = down_->Top - trackTop_;
             DrawPart(canvas, down_, imageOf(down_), true);
         }
-        thumb_->SetDrawLeft(Offset);
+        Set(*thumb_, TDControlFields::Left, Offset);
         int32_t thumbIndex = thumb_->FaceIndex;
         if (MoveShow) {
             const bool blink = MoveFlicker && (Tick() - thumb_->CreateTick()) % 400 < 200;
@@ -195,9 +195,9 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
             const int32_t t = thumbImage->GetHeight();
             trackLength_ -= t;
             if (MaxPosition > 0)
-                thumb_->SetDrawTop(std::min(OffsetOf(Position) + trackTop_, down_->Top - t));
+                Set(*thumb_, TDControlFields::Top, std::min(OffsetOf(Position) + trackTop_, down_->Top - t));
             else
-                thumb_->SetDrawTop(std::min(trackTop_, down_->Top - t));
+                Set(*thumb_, TDControlFields::Top, std::min(trackTop_, down_->Top - t));
             if (!MoveShow)
                 DrawPart(canvas, thumb_, thumbIndex, true);
             else if (MaxPosition > 0)

@@ -50,11 +50,11 @@ bool EscCloseWindow(TDControl& control, bool escExit)
 
 TDWindow::TDWindow(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Window);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Window);
+    Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
-    SetIsClip(false);
+    Set(*this, TDControlFields::IsClip, false);
 }
 
 void TDWindow::SetVisible(bool value)
@@ -74,8 +74,8 @@ void TDWindow::SetCenter(bool value)
     IsCenter = value;
     if (!value || DParent == nullptr || DParent->Name.find(kGroupingWindowName) != std::string::npos)
         return;
-    SetDrawLeft(Sub32(DParent->Width, Width) / 2);
-    SetDrawTop(Sub32(DParent->Height, Height) / 2);
+    Set(*this, TDControlFields::Left, Sub32(DParent->Width, Width) / 2);
+    Set(*this, TDControlFields::Top, Sub32(DParent->Height, Height) / 2);
 }
 
 bool TDWindow::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y)

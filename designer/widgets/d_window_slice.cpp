@@ -19,10 +19,10 @@ constexpr int32_t kDragMargin = 10;
 
 TDWindowSlice::TDWindowSlice(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::WindowSlice);
-    SetIsClip(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::WindowSlice);
+    Set(*this, TDControlFields::IsClip, false);
     // A new window is drawn as nine slices until all four margins are 0.
-    SetSliceL(1);
+    Set(*this, TDControlFields::SliceL, 1);
 }
 
 void TDWindowSlice::SetVisible(bool value)
@@ -52,11 +52,11 @@ void TDWindowSlice::DragStep(TShiftState shift, int32_t x, int32_t y)
     if (!design && !(Floating && (shift & ssLeft) != 0))
         return;
     if (design || (x > kDragMargin && x < ScreenWidth() - kDragMargin)) {
-        SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
+        Set(*this, TDControlFields::Left, Add32(Left, Sub32(x, FDownX)));
         SetFDownX(x);
     }
     if (design || (y > kDragMargin && y < ScreenHeight() - kDragMargin)) {
-        SetDrawTop(Add32(Top, Sub32(y, FDownY)));
+        Set(*this, TDControlFields::Top, Add32(Top, Sub32(y, FDownY)));
         SetFDownY(y);
     }
 }
@@ -99,8 +99,8 @@ void TDWindowSlice::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         if (!c->Visible)
             continue;
         if (c->PercentXYFlag) {
-            c->SetDrawLeft(RoundHalfEven(c->PercentX * double(Width)));
-            c->SetDrawTop(RoundHalfEven(c->PercentY * double(Height)));
+            Set(*c, TDControlFields::Left, RoundHalfEven(c->PercentX * double(Width)));
+            Set(*c, TDControlFields::Top, RoundHalfEven(c->PercentY * double(Height)));
         }
         c->DirectPaint(canvas, clip);
     }

@@ -227,7 +227,7 @@ const TBaseCodes& BaseCodes()
                                                  TPositonType p {};
                                                  if (!FromValue(v, p))
                                                      return false;
-                                                 Ctl(h).SetDownIndex(static_cast<int32_t>(p));
+                                                 Set(Ctl(h), TDControlFields::DownIndex, static_cast<int32_t>(p));
                                                  return true;
                                              },
                                              nullptr});

@@ -166,23 +166,20 @@ void TDGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 namespace {
 namespace TDGridTable {
-namespace S = LayoutSlots;
-using common::ByteReader;
-using common::ByteWriter;
 using C = TPropCode;
+// Each row as its declaration says: published under its name and code, and bound to its slot.
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDGridFields::ColCount).BindOnly(), Row(TDGridFields::ColWidth).BindOnly(),
-    Row(TDGridFields::RowCount).BindOnly(), Row(TDGridFields::RowHeight).BindOnly(),
-    Row(TDGridFields::Coloffset).BindOnly(), Row(TDGridFields::Rowoffset).BindOnly(),
-    // ---- published ----
-    Row(TDGridFields::ColCount).NameOnly().Unbound(), Row(TDGridFields::RowCount).NameOnly().Unbound(),
-    Row(TDGridFields::ColWidth).NameOnly().Unbound(), Row(TDGridFields::RowHeight).NameOnly().Unbound(),
-    Row(TDGridFields::Coloffset).NameOnly().Unbound(), Row(TDGridFields::Rowoffset).NameOnly().Unbound(),
-    Row(TDGridFields::ViewTopLine).NameOnly(), Row(TDGridFields::nCount).NameOnly(), CodeOf(C::GUI0200),
-    Row(TDGridFields::ColCount).Code(C::GUI0700).Unbound(), Row(TDGridFields::RowCount).Code(C::GUI0710).Unbound(),
-    Row(TDGridFields::ColWidth).Code(C::GUI0720).Unbound(), Row(TDGridFields::RowHeight).Code(C::GUI0730).Unbound(),
-    Row(TDGridFields::Coloffset).Code(C::GUI0740).Unbound(), Row(TDGridFields::Rowoffset).Code(C::GUI0750).Unbound());
+    CodeOf(C::GUI0200),
+    Row(TDGridFields::ColCount),
+    Row(TDGridFields::RowCount),
+    Row(TDGridFields::ColWidth),
+    Row(TDGridFields::RowHeight),
+    Row(TDGridFields::Coloffset),
+    Row(TDGridFields::Rowoffset),
+    Row(TDGridFields::ViewTopLine),
+    Row(TDGridFields::nCount));
+// clang-format on
 } // namespace TDGridTable
 } // namespace
 

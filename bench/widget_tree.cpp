@@ -153,11 +153,11 @@ struct TScene {
             TDControl* window = Add<TDWindow>(nullptr, 30 + (w % 5) * 190, 40 + (w / 5) * 330, 300, 220, 0);
             for (int g = 0; g < 4; ++g) {
                 TDControl* group = Add(window, 8 + (g % 2) * 146, 8 + (g / 2) * 104, 140, 100, 1);
-                Add<TDWindowSlice>(group, 0, 0, 140, 100, 3)->SetSliceL(6);
+                Set(*Add<TDWindowSlice>(group, 0, 0, 140, 100, 3), TDControlFields::SliceL, 6);
                 Add<TDBotWindow>(group, 100, 60, 40, 40, 3);
                 Add<TDImage>(group, 110, 4, 24, 24, 3)->ImageVal1->ImageIdx = 3;
                 Add<TDCheckBox>(group, 110, 30, 24, 24, 3)->SetCaption("On");
-                Add<TDGrid>(group, 96, 60, 40, 36, 3)->SetColWidth(8);
+                Set(*Add<TDGrid>(group, 96, 60, 40, 36, 3), TDGridFields::ColWidth, 8);
                 Add<TDComboBox>(group, 4, 80, 60, 16, 3)->SetItem({"one", "two"});
                 Add<TDMemo>(group, 70, 70, 60, 28, 3)->Lines().Add("memo text that wraps");
                 Add<TDMemoNotice>(group, 4, 64, 60, 14, 3)->Lines().Add("notice");
@@ -166,15 +166,15 @@ struct TScene {
                     for (int l = 0; l < 4; ++l)
                         Add(panel, 2 + (l % 3) * 19, 2 + (l / 3) * 18, 24, 24, 3);
                     auto* button = Add<TDButton>(panel, 21, 20, 24, 18, 3);
-                    button->SetMoveIndex(3);
-                    button->SetDownIndex(3);
-                    button->SetShowCaption(true);
+                    Set(*button, TDControlFields::MoveIndex, 3);
+                    Set(*button, TDControlFields::DownIndex, 3);
+                    Set(*button, TDButtonFields::ShowCaption, true);
                     button->SetCaption("OK");
                     auto* bar = Add<TDUpDown>(panel, 42, 0, 14, 40, 2);
                     for (TDButton* part : {bar->UpButton(), bar->DownButton(), bar->MoveButton()}) {
                         part->SetImageLib(bar->ImageLib);
                         part->OnGetImageLib = bar->OnGetImageLib;
-                        part->SetFaceIndex(3);
+                        Set(*part, TDControlFields::FaceIndex, 3);
                         part->SetWidth(12);
                         part->SetHeight(8);
                     }
@@ -213,10 +213,10 @@ struct TScene {
         c->SetTop(y);
         c->SetWidth(w);
         c->SetHeight(h);
-        c->SetFaceIndex(face);
+        Set(*c, TDControlFields::FaceIndex, face);
         c->SetImageLib(TImageLib::Jpk_NewopUI);
         c->OnGetImageLib = [this](int32_t index) { return index == 1 ? &Images : nullptr; };
-        c->SetIsClip(face < 2);
+        Set(*c, TDControlFields::IsClip, face < 2);
         ++Count;
         return c;
     }

@@ -226,7 +226,7 @@ void TGuiManager::SetupBackground()
     if (windowManager_ != nullptr)
         windowManager_->ClearAll();
     background_->Name = "DBackground";
-    background_->SetShowName("DBackground");
+    Set(*background_, TDControlFields::ShowName, "DBackground");
     background_->SetLeft(0);
     background_->SetTop(0);
     background_->SetWidth(WinManager().ScreenWidth());
@@ -351,7 +351,7 @@ void TGuiManager::BuildAllScreens()
         TDControl* container = background_;
         if (*step.group != '\0') {
             auto* group = CreateControl<TDControl>(background_);
-            group->SetShowName(common::Utf8ToGbk(step.groupShowName));
+            Set(*group, TDControlFields::ShowName, common::Utf8ToGbk(step.groupShowName));
             group->Name = step.group;
             group->SetLeft(0);
             group->SetTop(0);
@@ -597,7 +597,7 @@ void TGuiManager::SetPreviewState(bool design)
         return;
     if (!design) {
         // The game-mode height drag may not go below the height the layout gives.
-        chat->SetMinChgHField(chat->Height);
+        Set(*chat, TDChatBotGridFields::MinChgH, chat->Height);
         chat->SetHomeLeft(chat->Left);
         chat->SetHomeTop(chat->Top);
         return;

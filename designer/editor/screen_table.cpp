@@ -131,16 +131,16 @@ void TTableScreen::BuildControls(TGuiManager& manager)
                 throw std::logic_error("screen row " + std::string(row.Name) + ": " + std::string(row.Class) +
                                        " gives no control under " + owner->Name);
         }
-        c->SetShowName(common::Utf8ToGbk(row.ShowName));
+        Set(*c, TDControlFields::ShowName, common::Utf8ToGbk(row.ShowName));
         c->Name = std::string(row.Name);
         if (row.Preset != nullptr)
             row.Preset(*c);
         if (row.SetImage) {
             c->SetImageLib(row.ImageLib);
-            c->SetFaceIndex(row.Face);
-            c->SetMoveIndex(row.Move);
-            c->SetDownIndex(row.Down);
-            c->SetEnaIndex(row.Ena);
+            Set(*c, TDControlFields::FaceIndex, row.Face);
+            Set(*c, TDControlFields::MoveIndex, row.Move);
+            Set(*c, TDControlFields::DownIndex, row.Down);
+            Set(*c, TDControlFields::EnaIndex, row.Ena);
         }
         if (row.L.Set())
             c->SetLeft(row.L.Resolve(*owner));
@@ -178,9 +178,9 @@ namespace {
 void CommonButtonLook(TDControl& c, int32_t face, int32_t width, int32_t height)
 {
     c.SetImageLib(TImageLib::wzl_ui_common);
-    c.SetFaceIndex(face);
-    c.SetMoveIndex(face + 1);
-    c.SetDownIndex(face + 2);
+    Set(c, TDControlFields::FaceIndex, face);
+    Set(c, TDControlFields::MoveIndex, face + 1);
+    Set(c, TDControlFields::DownIndex, face + 2);
     c.SetWidth(width);
     c.SetHeight(height);
 }
@@ -195,11 +195,11 @@ void PresetClose(TDControl& c)
 void PresetGoldCaption(TDControl& c)
 {
     if (auto* button = dynamic_cast<TDButton*>(&c))
-        button->SetShowCaption(true);
-    c.SetDFColor(0xADD6EF);
-    c.SetDFMoveColor(0xADD6EF);
-    c.SetDFDownColor(0xADD6EF);
-    c.SetDFEnabledColor(0x848C8C);
+        Set(*button, TDButtonFields::ShowCaption, true);
+    Set(c, TDControlFields::DFColor, 0xADD6EF);
+    Set(c, TDControlFields::DFMoveColor, 0xADD6EF);
+    Set(c, TDControlFields::DFDownColor, 0xADD6EF);
+    Set(c, TDControlFields::DFEnabledColor, 0x848C8C);
 }
 
 void PresetDialogButton(TDControl& c)

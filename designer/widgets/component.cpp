@@ -1,5 +1,7 @@
 #include "designer/widgets/component.h"
 
+#include "designer/widgets/field_table.h"
+
 #include <algorithm>
 
 namespace uiforge {
@@ -16,13 +18,13 @@ TComponent::~TComponent()
     RemoveFromOwner();
 }
 
+namespace {
+constexpr auto kFields = std::tuple(Row(TComponentFields::Name), Row(TComponentFields::Tag));
+} // namespace
+
 const TPropertyTable& TComponent::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::Field<&TComponent::Name>("Name", "Name"),
-        props::Field<&TComponent::Tag>("Tag", "Tag"),
-    };
-    static const TPropertyTable table("TComponent", nullptr, own);
+    static const TPropertyTable table("TComponent", nullptr, OwnProperties<kFields, TOnSelf>());
     return table;
 }
 

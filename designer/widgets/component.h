@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/widgets/field_row.h"
 #include "designer/widgets/property_table.h"
 
 namespace uiforge {
@@ -36,5 +37,10 @@ private:
     TComponent* owner_;
     std::vector<TComponent*> components_;
 };
+
+namespace TComponentFields {
+inline constexpr auto Name = FieldRow(&TComponent::Name, "Name").AtCommon(LayoutSlots::Name).Publish();
+inline constexpr auto Tag = FieldRow(&TComponent::Tag, "Tag").AtCommon(LayoutSlots::Tag).Publish();
+} // namespace TComponentFields
 
 } // namespace uiforge

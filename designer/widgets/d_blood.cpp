@@ -1,5 +1,7 @@
 #include "designer/widgets/d_blood.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +47,9 @@ int32_t BloodCrop(int64_t value, int64_t max, int32_t iw, int32_t ih, bool horiz
 
 TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
 {
-    SetEnableFocus(true);
-    SetFloating(false);
-    SetClickSound(TClickSound::csNone);
+    Set(*this, TDControlFields::EnableFocus, true);
+    Set(*this, TDControlFields::Floating, false);
+    Set(*this, TDControlFields::ClickSound, TClickSound::csNone);
     // The drag bounds are the surface size at creation; later changes do not move them.
     FDragMaxX = ScreenWidth();
     FDragMaxY = ScreenHeight();
@@ -163,7 +165,7 @@ void TBloodWidget::DrawAniImage(TDXDrawCanvas& canvas)
 
 TDBlood::TDBlood(TComponent* owner) : TBloodWidget(owner)
 {
-    SetControlKind(ControlKinds::Blood);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Blood);
 }
 
 void TDBlood::SetboFixBottom(bool value)
@@ -209,7 +211,7 @@ void TDBlood::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDBloodCell::TDBloodCell(TComponent* owner) : TBloodWidget(owner)
 {
-    SetControlKind(ControlKinds::BloodCell);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::BloodCell);
 }
 
 TDWindow* TDBloodCell::MWin() const
@@ -244,7 +246,7 @@ void TDBloodCell::SetRWin(TDBlood* bar)
 
 void TDBloodCell::Setbohorizontal(bool value)
 {
-    SetbohorizontalField(value);
+    Set(*this, TBloodWidgetFields::bohorizontal, value);
     for (TDControl* w :
          {static_cast<TDControl*>(MWin()), static_cast<TDControl*>(LWin()), static_cast<TDControl*>(RWin())}) {
         if (w == nullptr)
@@ -346,78 +348,95 @@ void TDBloodCell::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 namespace {
 
-TPropertyDescriptor OrbDirection(std::string_view name)
-{
-    TPropertyDescriptor d = props::RowField<TBloodWidgetFields::bohorizontal>(name);
-    d.SideEffect = "turns the attached windows a quarter";
-    d.Set = [](TPropertyHost& h, const TPropValue& v) {
-        bool b = false;
-        if (!props::FromValue(v, b))
-            return false;
-        static_cast<TDBloodCell&>(h).Setbohorizontal(b);
-        return true;
-    };
-    return d;
-}
-
+constexpr std::string_view kTurns = "turns the attached windows a quarter";
 constexpr std::string_view kMainBarOnly = "stored only while bound to the main bar";
 
 } // namespace
 
+namespace {
+namespace TDBloodCellTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDBloodCellFields::ShowType).BindOnly(), Row(TBloodWidgetFields::boFollowHP).BindOnly(),
+    Row(TBloodWidgetFields::boFollowMP).BindOnly(), Row(TBloodWidgetFields::bohorizontal).BindOnly(),
+    Row(TDBloodCellFields::boStopDPChg).BindOnly(),
+    // ---- published ----
+    Row(TDBloodCellFields::ShowType).NameOnly().Unbound(), Row(TDControlFields::Floating).NameOnly(),
+    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
+    Row(TBloodWidgetFields::boFollowHP).NameOnly().Unbound(), Row(TBloodWidgetFields::boFollowMP).NameOnly().Unbound(),
+    Row(TBloodWidgetFields::bohorizontal).NameOnly().EditedThrough(&TDBloodCell::Setbohorizontal, kTurns).Unbound(),
+    Row(TDBloodCellFields::boStopDPChg).NameOnly().Unbound(), CodeOf(C::GUI0200), CodeOf(C::GUI0400),
+    CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
+    Row(TBloodWidgetFields::boFollowHP).Code(C::GUI1100).Unbound(),
+    Row(TBloodWidgetFields::boFollowMP).Code(C::GUI1110).Unbound(),
+    Row(TBloodWidgetFields::bohorizontal)
+        .Code(C::GUI1111)
+        .EditedThrough(&TDBloodCell::Setbohorizontal, kTurns)
+        .Unbound(),
+    Row(TDBloodCellFields::boStopDPChg).Code(C::GUI1114).Unbound(),
+    Row(TDBloodCellFields::boStopDPChg).Code(C::GUI1115).Unbound(), CodeOf(C::GUI1120), CodeOf(C::GUI1121),
+    CodeOf(C::GUI1122), CodeOf(C::GUI1123), CodeOf(C::GUI1124), CodeOf(C::GUI1125), CodeOf(C::GUI1126),
+    CodeOf(C::GUI1127), CodeOf(C::GUI1128), CodeOf(C::GUI1129));
+} // namespace TDBloodCellTable
+} // namespace
+
 const TPropertyTable& TDBloodCell::ClassProperties()
 {
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDBloodCellFields::ShowType>(),
-        props::RowField<TDControlFields::Floating>(),
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDControlFields::ImageLib>(),
-        props::RowField<TBloodWidgetFields::boFollowHP>(),
-        props::RowField<TBloodWidgetFields::boFollowMP>(),
-        OrbDirection("bohorizontal"),
-        props::RowField<TDBloodCellFields::boStopDPChg>(),
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-        CodeProperty(C::GUI0450),
-        CodeProperty(C::GUI0460),
-        props::RowCode<TBloodWidgetFields::boFollowHP, C::GUI1100>(),
-        props::RowCode<TBloodWidgetFields::boFollowMP, C::GUI1110>(),
-        OrbDirection("GUI1111"),
-        props::RowCode<TDBloodCellFields::boStopDPChg, C::GUI1114>(),
-        props::RowCode<TDBloodCellFields::boStopDPChg, C::GUI1115>(),
-        CodeProperty(C::GUI1120),
-        CodeProperty(C::GUI1121),
-        CodeProperty(C::GUI1122),
-        CodeProperty(C::GUI1123),
-        CodeProperty(C::GUI1124),
-        CodeProperty(C::GUI1125),
-        CodeProperty(C::GUI1126),
-        CodeProperty(C::GUI1127),
-        CodeProperty(C::GUI1128),
-        CodeProperty(C::GUI1129),
-    };
-    static const TPropertyTable table("TDBloodCell", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDBloodCell", &TDControl::ClassProperties(),
+                                      OwnProperties<TDBloodCellTable::kFields>());
     return table;
 }
 
+// The direction is stored plainly: the attached windows carry their own turned geometry in their
+// own records.
+constexpr TLayoutBinding TDBloodCell::kLayoutBinding = BindFields<TDBloodCell, TDBloodCellTable::kFields>(
+    "TDBloodCell", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::BloodCell));
+
+namespace {
+namespace TDBloodTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TBloodWidgetFields::boFollowHP).BindOnly(), Row(TBloodWidgetFields::boFollowMP).BindOnly(),
+    Row(TBloodWidgetFields::bohorizontal).BindOnly(), Row(TDBloodFields::DParentType).BindOnly(),
+    Row(TDBloodFields::boFixBottom).BindOnly().AppliedThrough(&TDBlood::SetboFixBottom),
+    Row(TDBloodFields::boFixRight).BindOnly().AppliedThrough(&TDBlood::SetboFixRight),
+    // ---- published ----
+    Row(TBloodWidgetFields::bohorizontal).Code(C::GUI1111).Unbound(),
+    Row(TBloodWidgetFields::boFollowHP).Code(C::GUI1112).Unbound(),
+    Row(TBloodWidgetFields::boFollowMP).Code(C::GUI1113).Unbound(),
+    Row(TDBloodFields::boFixBottom)
+        .Code(TPropCode::GUI1210)
+        .EditedThrough(&TDBlood::SetboFixBottom, kMainBarOnly)
+        .Unbound(),
+    Row(TDBloodFields::boFixRight)
+        .Code(TPropCode::GUI1220)
+        .EditedThrough(&TDBlood::SetboFixRight, kMainBarOnly)
+        .Unbound(),
+    Row(TDBloodFields::DParentType)
+        .Code(C::GUI1230)
+        .Says("any binding but the main bar clears both fixed distances")
+        .Unbound(),
+    CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410));
+} // namespace TDBloodTable
+} // namespace
+
 const TPropertyTable& TDBlood::ClassProperties()
 {
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowCode<TBloodWidgetFields::bohorizontal, C::GUI1111>(),
-        props::RowCode<TBloodWidgetFields::boFollowHP, C::GUI1112>(),
-        props::RowCode<TBloodWidgetFields::boFollowMP, C::GUI1113>(),
-        props::RowOperation<TDBloodFields::boFixBottom, &TDBlood::SetboFixBottom>("GUI1210", kMainBarOnly),
-        props::RowOperation<TDBloodFields::boFixRight, &TDBlood::SetboFixRight>("GUI1220", kMainBarOnly),
-        props::RowCode<TDBloodFields::DParentType, C::GUI1230>(
-            "any binding but the main bar clears both fixed distances"),
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-    };
-    static const TPropertyTable table("TDBlood", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDBlood", &TDControl::ClassProperties(), OwnProperties<TDBloodTable::kFields>());
     return table;
 }
+
+// The binding before the fixed distances: they are kept only while the bar is bound to the main
+// bar, so applying them first would lose them.
+constexpr TLayoutBinding TDBlood::kLayoutBinding = BindFields<TDBlood, TDBloodTable::kFields>(
+    "TDBlood", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Blood));
 
 } // namespace uiforge

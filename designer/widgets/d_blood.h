@@ -42,12 +42,9 @@ public:
     TFieldValue<int32_t, TBloodWidget> FDownY {0};
     void SetFDownY(int32_t value) { FDownY = std::move(value); }
     TFieldValue<bool, TBloodWidget> boFollowHP {false};
-    void SetboFollowHP(bool value) { boFollowHP = std::move(value); }
     TFieldValue<bool, TBloodWidget> boFollowMP {false};
-    void SetboFollowMP(bool value) { boFollowMP = std::move(value); }
     // the orb's GUI1111 also turns its attached windows (TDBloodCell::Setbohorizontal)
     TFieldValue<bool, TBloodWidget> bohorizontal {false};
-    void SetbohorizontalField(bool value) { bohorizontal = std::move(value); }
     TFieldValue<bool, TBloodWidget> Downed {false};
 
 private:
@@ -106,7 +103,6 @@ public:
     // plain stores; GUI1210, GUI1220 and the layout apply go through SetboFixBottom and SetboFixRight
     TFieldValue<bool, TDBlood> boFixBottom {false};
     TFieldValue<bool, TDBlood> boFixRight {false};
-    void SetboFixRightField(bool value) { boFixRight = std::move(value); }
     // written by the orb
     TFieldValue<int32_t, TDBlood> FValue {0};
     void SetFValue(int32_t value) { FValue = std::move(value); }
@@ -161,9 +157,7 @@ public:
     // ---- fields: read by everyone, written by the class; TDBloodCellFields lists the stored, inspected
     // and published ones ----
     TFieldValue<TBloodCellType, TDBloodCell> ShowType {TBloodCellType::bsHPMP};
-    void SetShowType(TBloodCellType value) { ShowType = std::move(value); }
     TFieldValue<bool, TDBloodCell> boStopDPChg {false};
-    void SetboStopDPChg(bool value) { boStopDPChg = std::move(value); }
     TFieldValue<int32_t, TDBloodCell> FHPCrop {0};
     TFieldValue<int32_t, TDBloodCell> FMPCrop {0};
 

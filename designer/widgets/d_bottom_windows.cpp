@@ -1,5 +1,7 @@
 #include "designer/widgets/d_bottom_windows.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,7 +37,7 @@ bool InsideY(const TDControl& c, int32_t y)
 
 TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)
 {
-    SetFloating(false);
+    Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
 }
@@ -164,7 +166,7 @@ void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool
 
 TDBotWindow::TDBotWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::BotWindow);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::BotWindow);
 }
 
 void TDBotWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
@@ -181,8 +183,8 @@ void TDBotWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDBotBelWindow::TDBotBelWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::BotBelWindow);
-    SetIsCenter(true);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::BotBelWindow);
+    Set(*this, TDBarWindowBaseFields::IsCenter, true);
 }
 
 void TDBotBelWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
@@ -197,9 +199,9 @@ void TDBotBelWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 void TDBotBelWindow::SetCenter(bool value)
 {
-    SetIsCenter(value);
+    Set(*this, TDBarWindowBaseFields::IsCenter, value);
     if (value)
-        SetboFixRight(false);
+        Set(*this, TDBarWindowBaseFields::boFixRight, false);
     if (BackCallCenter)
         BackCallCenter(this, IsCenter && DParentType == TDParentControl::dpBottom);
 }
@@ -207,7 +209,7 @@ void TDBotBelWindow::SetCenter(bool value)
 void TDBotBelWindow::SetFixBottom(bool value)
 {
     if (DParentType == TDParentControl::dpBottom)
-        SetboFixBottom(value);
+        Set(*this, TDBarWindowBaseFields::boFixBottom, value);
 }
 
 void TDBotBelWindow::SetFixRight(bool value)
@@ -220,8 +222,8 @@ void TDBotBelWindow::SetDParentType(TDParentControl value)
 {
     DParentType = value;
     if (value != TDParentControl::dpBottom) {
-        SetboFixBottom(false);
-        SetboFixRight(false);
+        Set(*this, TDBarWindowBaseFields::boFixBottom, false);
+        Set(*this, TDBarWindowBaseFields::boFixRight, false);
     }
     if (BackCallCenter)
         BackCallCenter(this, IsCenter && value == TDParentControl::dpBottom);
@@ -231,7 +233,7 @@ void TDBotBelWindow::SetDParentType(TDParentControl value)
 
 TDBottom::TDBottom(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::Bottom);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Bottom);
 }
 
 void TDBottom::AfterConstruction()
@@ -253,11 +255,11 @@ void TDBottom::DragStep(TShiftState shift, int32_t x, int32_t y)
     if (!Floating || (shift & ssLeft) == 0)
         return;
     if (InsideX(*this, x)) {
-        SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
+        Set(*this, TDControlFields::Left, Add32(Left, Sub32(x, FDownX)));
         SetFDownX(x);
     }
     if (InsideY(*this, y)) {
-        SetDrawTop(Add32(Top, Sub32(y, FDownY)));
+        Set(*this, TDControlFields::Top, Add32(Top, Sub32(y, FDownY)));
         SetFDownY(y);
     }
 }
@@ -271,7 +273,7 @@ void TDBottom::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 TDChatBotGrid::TDChatBotGrid(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::ChatBotGrid);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::ChatBotGrid);
 }
 
 void TDChatBotGrid::SetMinChgH(int32_t value)
@@ -427,111 +429,179 @@ TPropertyDescriptor DownedProperty()
 constexpr std::string_view kCenterEffect = "clears boFixRight; tells BackCallCenter";
 constexpr std::string_view kFixRightEffect = "when true clears IsCenter and tells BackCallCenter";
 
-// The anchoring flags under a name: through the virtual setters, so that the bound window applies its
+// The anchoring flags are edited through the virtual setters, so that the bound window applies its
 // own rule.
-TPropertyDescriptor CenterProperty(std::string_view name)
-{
-    return props::RowOperation<B::IsCenter, &TDBarWindowBase::SetCenter>(name, kCenterEffect);
-}
-TPropertyDescriptor FixBottomProperty(std::string_view name)
-{
-    return props::RowOperation<B::boFixBottom, &TDBarWindowBase::SetFixBottom>(name, {});
-}
-TPropertyDescriptor FixRightProperty(std::string_view name)
-{
-    return props::RowOperation<B::boFixRight, &TDBarWindowBase::SetFixRight>(name, kFixRightEffect);
-}
+} // namespace
 
+namespace {
+namespace TDBarWindowBaseTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+constexpr auto kFields =
+    std::tuple(Row(B::EscExit).NameOnly(), Row(TDControlFields::ControlStyle).NameOnly(),
+               Row(TDControlFields::Floating).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
+               Special([] { return DownedProperty(); }), CodeOf(C::GUI0200), CodeOf(C::GUI3010));
+} // namespace TDBarWindowBaseTable
 } // namespace
 
 const TPropertyTable& TDBarWindowBase::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<B::EscExit>(),
-        props::RowField<TDControlFields::ControlStyle>(),
-        props::RowField<TDControlFields::Floating>(),
-        props::RowField<TDControlFields::ImageLib>(),
-        DownedProperty(),
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI3010),
-    };
-    static const TPropertyTable table("TDBarWindowBase", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDBarWindowBase", &TDControl::ClassProperties(),
+                                      OwnProperties<TDBarWindowBaseTable::kFields>());
     return table;
 }
 
+// The bar windows' base binds nothing of its own: each kind takes the anchoring it needs.
+constexpr TLayoutBinding TDBarWindowBase::kLayoutBinding = BindFields<TDBarWindowBase, TDBarWindowBaseTable::kFields>(
+    "TDBarWindowBase", &TDControl::kLayoutBinding, TKindSet {});
+
 namespace {
 // The published settings of the panels and the bound windows.
-#define UIFORGE_PANEL_PROPERTIES                                                                                       \
-    props::RowField<TDControlFields::Caption>(), props::RowField<TDControlFields::FaceIndex>(),                        \
-        props::RowField<TDControlFields::OffSetX>(), props::RowField<TDControlFields::OffSetY>(),                      \
-        CenterProperty("IsCenter"), FixBottomProperty("boFixBottom"), FixRightProperty("boFixRight"),                  \
-        props::RowField<B::nFixBottom>(), props::RowField<B::nFixRight>(), CodeProperty(C::GUI0300),                   \
-        CodeProperty(C::GUI0400), CodeProperty(C::GUI0410), CodeProperty(C::GUI0450), CodeProperty(C::GUI0460),        \
-        FixBottomProperty("GUI1210"), FixRightProperty("GUI1220"), CenterProperty("GUI3000")
+} // namespace
+
+namespace {
+namespace TDBotWindowTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
+    Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
+    Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
+    Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
+    Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly(),
+    // ---- published ----
+    Row(TDControlFields::Caption).NameOnly(), Row(TDControlFields::FaceIndex).NameOnly(),
+    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
+    Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
+    Row(B::boFixBottom).NameOnly().EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
+    Row(B::boFixRight).NameOnly().EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
+    Row(B::nFixBottom).NameOnly().Unbound(), Row(B::nFixRight).NameOnly().Unbound(), CodeOf(C::GUI0300),
+    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
+    Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
+    Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
+    Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound());
+} // namespace TDBotWindowTable
 } // namespace
 
 const TPropertyTable& TDBotWindow::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {UIFORGE_PANEL_PROPERTIES};
-    static const TPropertyTable table("TDBotWindow", &TDBarWindowBase::ClassProperties(), own);
+    static const TPropertyTable table("TDBotWindow", &TDBarWindowBase::ClassProperties(),
+                                      OwnProperties<TDBotWindowTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDBotWindow::kLayoutBinding = BindFields<TDBotWindow, TDBotWindowTable::kFields>(
+    "TDBotWindow", &TDBarWindowBase::kLayoutBinding, layout::Kinds(ControlKinds::BotWindow));
+
+namespace {
+namespace TDBotBelWindowTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+constexpr std::string_view kBindEffect = "other than dpBottom clears the fixed distances; tells BackCallCenter";
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDBotBelWindowFields::DParentType).BindOnly(),
+    Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
+    Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
+    Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
+    Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
+    Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly(), Row(TDBotBelWindowFields::boFlowChatBot).BindOnly(),
+    // ---- published ----
+    Row(TDControlFields::Caption).NameOnly(), Row(TDControlFields::FaceIndex).NameOnly(),
+    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
+    Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
+    Row(B::boFixBottom).NameOnly().EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
+    Row(B::boFixRight).NameOnly().EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
+    Row(B::nFixBottom).NameOnly().Unbound(), Row(B::nFixRight).NameOnly().Unbound(), CodeOf(C::GUI0300),
+    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
+    Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
+    Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
+    Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
+    Row(TDBotBelWindowFields::DParentType).NameOnly().Says(kBindEffect).Unbound(),
+    Row(TDBotBelWindowFields::boFlowChatBot).NameOnly().Unbound(),
+    Row(TDBotBelWindowFields::DParentType).Code(C::GUI1230).Says(kBindEffect).Unbound(),
+    Row(TDBotBelWindowFields::boFlowChatBot).Code(C::GUI1240).Unbound());
+} // namespace TDBotBelWindowTable
+} // namespace
 
 const TPropertyTable& TDBotBelWindow::ClassProperties()
 {
-    constexpr std::string_view kBindEffect = "other than dpBottom clears the fixed distances; tells BackCallCenter";
-    static const TPropertyDescriptor own[] = {
-        UIFORGE_PANEL_PROPERTIES,
-        props::RowSetter<TDBotBelWindowFields::DParentType>(kBindEffect),
-        props::RowField<TDBotBelWindowFields::boFlowChatBot>(),
-        props::RowCode<TDBotBelWindowFields::DParentType, C::GUI1230>(kBindEffect),
-        props::RowCode<TDBotBelWindowFields::boFlowChatBot, C::GUI1240>(),
-    };
-    static const TPropertyTable table("TDBotBelWindow", &TDBarWindowBase::ClassProperties(), own);
+    static const TPropertyTable table("TDBotBelWindow", &TDBarWindowBase::ClassProperties(),
+                                      OwnProperties<TDBotBelWindowTable::kFields>());
     return table;
 }
 
-#undef UIFORGE_PANEL_PROPERTIES
+// The binding first: the fixed distances are kept only on a window bound to the main bar.
+constexpr TLayoutBinding TDBotBelWindow::kLayoutBinding = BindFields<TDBotBelWindow, TDBotBelWindowTable::kFields>(
+    "TDBotBelWindow", &TDBarWindowBase::kLayoutBinding, layout::Kinds(ControlKinds::BotBelWindow));
+
+namespace {
+namespace TDBottomTable {
+constexpr auto kFields = std::tuple(Row(B::IsCenter).NameOnly());
+} // namespace TDBottomTable
+} // namespace
 
 const TPropertyTable& TDBottom::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<B::IsCenter>(),
-    };
-    static const TPropertyTable table("TDBottom", &TDBarWindowBase::ClassProperties(), own);
+    static const TPropertyTable table("TDBottom", &TDBarWindowBase::ClassProperties(),
+                                      OwnProperties<TDBottomTable::kFields>());
     return table;
 }
 
+namespace {
+namespace TDChatBotGridTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+namespace G = TDChatBotGridFields;
+using Grid = TDChatBotGrid;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
+    Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
+    Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
+    Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
+    Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly(), Row(TDChatBotGridFields::WidthType).BindOnly(),
+    Row(TDChatBotGridFields::AdaptiveWidth).BindOnly().ApplyOnly(), Row(TDChatBotGridFields::CanMove).BindOnly(),
+    layout::Owned(&TDControl::SizeGrid, 0,
+                  common::fields::Table(TSizeGridFields::CCAlpha, TSizeGridFields::CCTop, TSizeGridFields::CCBottom,
+                                        TSizeGridFields::CCLeft, TSizeGridFields::CCRight)),
+    layout::Step<Grid>(nullptr,
+                       [](Grid& g, const ByteReader&) {
+                           g.SetHomeLeft(g.Left);
+                           g.SetHomeTop(g.Top);
+                       }),
+    // ---- published ----
+    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::OffSetX).NameOnly(),
+    Row(TDControlFields::OffSetY).NameOnly(),
+    Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
+    Row(B::boFixBottom).NameOnly().EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
+    Row(B::boFixRight).NameOnly().EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
+    Row(B::nFixBottom).NameOnly().Unbound(), Row(B::nFixRight).NameOnly().Unbound(),
+    Row(G::CanMove).NameOnly().Unbound(), Row(G::WidthType).NameOnly().Unbound(),
+    Row(G::AdaptiveWidth).NameOnly().Unbound(),
+    Row(G::MinChgH).NameOnly().EditedThrough(&TDChatBotGrid::SetMinChgH, "out of range: 164; resets MaxChgH"),
+    Row(G::MaxChgH).NameOnly().EditedThrough(&TDChatBotGrid::SetMaxChgH, "out of range: 549"), CodeOf(C::GUI0300),
+    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
+    Row(G::WidthType).Code(C::GUI1200).Unbound(), Row(G::CanMove).Code(C::GUI1201).Unbound(),
+    Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
+    Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
+    Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound());
+} // namespace TDChatBotGridTable
+} // namespace
+
 const TPropertyTable& TDChatBotGrid::ClassProperties()
 {
-    namespace G = TDChatBotGridFields;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDControlFields::OffSetX>(),
-        props::RowField<TDControlFields::OffSetY>(),
-        CenterProperty("IsCenter"),
-        FixBottomProperty("boFixBottom"),
-        FixRightProperty("boFixRight"),
-        props::RowField<B::nFixBottom>(),
-        props::RowField<B::nFixRight>(),
-        props::RowField<G::CanMove>(),
-        props::RowField<G::WidthType>(),
-        props::RowField<G::AdaptiveWidth>(),
-        props::RowOperation<G::MinChgH, &TDChatBotGrid::SetMinChgH>("MinChgH", "out of range: 164; resets MaxChgH"),
-        props::RowOperation<G::MaxChgH, &TDChatBotGrid::SetMaxChgH>("MaxChgH", "out of range: 549"),
-        CodeProperty(C::GUI0300),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-        CodeProperty(C::GUI0450),
-        CodeProperty(C::GUI0460),
-        props::RowCode<G::WidthType, C::GUI1200>(),
-        props::RowCode<G::CanMove, C::GUI1201>(),
-        FixBottomProperty("GUI1210"),
-        FixRightProperty("GUI1220"),
-        CenterProperty("GUI3000"),
-    };
-    static const TPropertyTable table("TDChatBotGrid", &TDBarWindowBase::ClassProperties(), own);
+    static const TPropertyTable table("TDChatBotGrid", &TDBarWindowBase::ClassProperties(),
+                                      OwnProperties<TDChatBotGridTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDChatBotGrid::kLayoutBinding = BindFields<TDChatBotGrid, TDChatBotGridTable::kFields>(
+    "TDChatBotGrid", &TDBarWindowBase::kLayoutBinding, layout::Kinds(ControlKinds::ChatBotGrid));
 
 } // namespace uiforge

@@ -44,22 +44,16 @@ public:
     // ---- fields: read by everyone, written by the class; TDBarWindowBaseFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDBarWindowBase> EscExit {false};
-    void SetEscExit(bool value) { EscExit = std::move(value); }
     TFieldValue<int32_t, TDBarWindowBase> FDownX {0};
     void SetFDownX(int32_t value) { FDownX = std::move(value); }
     TFieldValue<int32_t, TDBarWindowBase> FDownY {0};
     void SetFDownY(int32_t value) { FDownY = std::move(value); }
     TFieldValue<bool, TDBarWindowBase> IsCenter {false};
-    void SetIsCenter(bool value) { IsCenter = std::move(value); }
     // anchoring of the panels, bound windows and the chat box (the bar has none)
     TFieldValue<bool, TDBarWindowBase> boFixBottom {false};
-    void SetboFixBottom(bool value) { boFixBottom = std::move(value); }
     TFieldValue<bool, TDBarWindowBase> boFixRight {false};
-    void SetboFixRight(bool value) { boFixRight = std::move(value); }
     TFieldValue<int32_t, TDBarWindowBase> nFixBottom {0};
-    void SetnFixBottom(int32_t value) { nFixBottom = std::move(value); }
     TFieldValue<int32_t, TDBarWindowBase> nFixRight {0};
-    void SetnFixRight(int32_t value) { nFixRight = std::move(value); }
     TFieldValue<int32_t, TDBarWindowBase> FHoverX {0};
     TFieldValue<int32_t, TDBarWindowBase> FHoverY {0};
 
@@ -131,7 +125,6 @@ public:
     // ---- fields: read by everyone, written by the class; TDBotBelWindowFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDBotBelWindow> boFlowChatBot {true};
-    void SetboFlowChatBot(bool value) { boFlowChatBot = std::move(value); }
     TFieldValue<TDParentControl, TDBotBelWindow> DParentType {TDParentControl::dpChatBotGrid};
 
 protected:
@@ -197,16 +190,11 @@ public:
     // ---- fields: read by everyone, written by the class; TDChatBotGridFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDChatBotGrid> CanMove {false};
-    void SetCanMove(bool value) { CanMove = std::move(value); }
     TFieldValue<TWidthType, TDChatBotGrid> WidthType {TWidthType::wfill};
-    void SetWidthType(TWidthType value) { WidthType = std::move(value); }
     TFieldValue<int32_t, TDChatBotGrid> AdaptiveWidth {0};
-    void SetAdaptiveWidth(int32_t value) { AdaptiveWidth = std::move(value); }
     // plain stores; their published names check the range through SetMinChgH and SetMaxChgH
     TFieldValue<int32_t, TDChatBotGrid> MinChgH {0};
-    void SetMinChgHField(int32_t value) { MinChgH = std::move(value); }
     TFieldValue<int32_t, TDChatBotGrid> MaxChgH {0};
-    void SetMaxChgHField(int32_t value) { MaxChgH = std::move(value); }
     // where the layout put the box; the designer's preview returns it there
     TFieldValue<int32_t, TDChatBotGrid> HomeLeft {0};
     void SetHomeLeft(int32_t value) { HomeLeft = std::move(value); }

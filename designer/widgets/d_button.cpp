@@ -1,5 +1,7 @@
 #include "designer/widgets/d_button.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include "common/text_codec.h"
 #include "designer/render/dx_canvas.h"
@@ -48,9 +50,9 @@ void TCaptionFace::Draw(TDXDrawCanvas& canvas, int32_t x, int32_t y, uint32_t co
 
 TDButton::TDButton(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Button);
-    SetFloating(false);
-    SetClickSound(TClickSound::csNone);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Button);
+    Set(*this, TDControlFields::Floating, false);
+    Set(*this, TDControlFields::ClickSound, TClickSound::csNone);
 }
 
 bool TDButton::GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)
@@ -173,70 +175,68 @@ void TDButton::PaintCaption(TDXDrawCanvas& canvas)
 
 // ---- published properties --------------------------------------------------------------
 
+namespace {
+namespace TDButtonTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDButtonFields::ShowCaption).BindOnly(), Row(TDButtonFields::CaptionOffsetX).BindOnly(),
+    Row(TDControlFields::ItemTipSection).BindOnly(), Row(TDControlFields::ItemTipGap).BindOnly(),
+    Row(TDButtonFields::FontType).BindOnly(), Row(TDButtonFields::CapAlignment).BindOnly(),
+    Row(TDButtonFields::AdaptiveWidthFlag).BindOnly(), Row(TDButtonFields::ItemTipAlignment).BindOnly(),
+    Row(TDControlFields::OverSpread).BindOnly(),
+    // ---- published ----
+    Row(TDButtonFields::CapAlignment).NameOnly().Unbound(), Row(TDButtonFields::ShowCaption).NameOnly().Unbound(),
+    Row(TDButtonFields::FontType).NameOnly().Unbound(), Row(TDButtonFields::BoGrey).NameOnly(),
+    Row(TDControlFields::DFColor).NameOnly(), Row(TDControlFields::DFEnabledColor).NameOnly(),
+    Row(TDControlFields::DFMoveColor).NameOnly(), Row(TDControlFields::DFDownColor).NameOnly(),
+    Row(TDControlFields::Floating).NameOnly(), Row(TDControlFields::FaceIndex).NameOnly(),
+    Row(TDControlFields::MoveIndex).NameOnly(), Row(TDControlFields::DownIndex).NameOnly(),
+    Row(TDControlFields::EnaIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
+    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
+    Row(TDButtonFields::DownOff).NameOnly(),
+    // The screens' names for these fields.
+    Row(TDButtonFields::StayDown).NameOnly(), Row(TDButtonFields::CaptionShift).NameOnly(), CodeOf(C::GUI0200),
+    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0420), CodeOf(C::GUI0430), CodeOf(C::GUI0440),
+    CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI0500),
+    Row(TDButtonFields::ShowCaption).Code(C::GUI0510).Unbound(),
+    Row(TDButtonFields::CapAlignment).Code(C::GUI0520).Unbound(),
+    Row(TDButtonFields::FontType).Code(C::GUI0530).Unbound(), CodeOf(C::GUI0550), CodeOf(C::GUI0560),
+    CodeOf(C::GUI0570), CodeOf(C::GUI0580), Row(TDButtonFields::CaptionOffsetX).Code(C::GUI0630).Unbound(),
+    CodeOf(C::GUI3010), CodeOf(C::GUI3011), Row(TDButtonFields::AdaptiveWidthFlag).Code(C::GUI3012).Unbound(),
+    Row(TDButtonFields::ItemTipAlignment).Code(C::GUI3013).Unbound(), CodeOf(C::GUI3014), Special([] {
+        return TPropertyDescriptor {"GUI3015",
+                                    TPropKind::Boolean,
+                                    "Boolean",
+                                    nullptr,
+                                    "AdaptiveWidthFlag",
+                                    "stores the negation in the adaptive-width flag",
+                                    [](const TPropertyHost& h) -> TPropValue {
+                                        return int64_t(static_cast<const TDButton&>(h).BoundToBareModel() ? 1 : 0);
+                                    },
+                                    [](TPropertyHost& h, const TPropValue& v) {
+                                        bool b = false;
+                                        if (!props::FromValue(v, b))
+                                            return false;
+                                        static_cast<TDButton&>(h).SetBoundToBareModel(b);
+                                        return true;
+                                    },
+                                    nullptr};
+    }));
+} // namespace TDButtonTable
+} // namespace
+
 const TPropertyTable& TDButton::ClassProperties()
 {
-    using props::ColorField;
-    using props::Field;
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDButtonFields::CapAlignment>(),
-        props::RowField<TDButtonFields::ShowCaption>(),
-        props::RowField<TDButtonFields::FontType>(),
-        props::RowField<TDButtonFields::BoGrey>(),
-        props::RowField<TDControlFields::DFColor>(),
-        props::RowField<TDControlFields::DFEnabledColor>(),
-        props::RowField<TDControlFields::DFMoveColor>(),
-        props::RowField<TDControlFields::DFDownColor>(),
-        props::RowField<TDControlFields::Floating>(),
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDControlFields::MoveIndex>(),
-        props::RowField<TDControlFields::DownIndex>(),
-        props::RowField<TDControlFields::EnaIndex>(),
-        props::RowField<TDControlFields::ImageLib>(),
-        props::RowField<TDControlFields::OffSetX>(),
-        props::RowField<TDControlFields::OffSetY>(),
-        props::RowField<TDButtonFields::DownOff>(),
-        // The screens' names for these fields.
-        props::RowField<TDButtonFields::StayDown>(),
-        props::RowField<TDButtonFields::CaptionShift>(),
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-        CodeProperty(C::GUI0420),
-        CodeProperty(C::GUI0430),
-        CodeProperty(C::GUI0440),
-        CodeProperty(C::GUI0450),
-        CodeProperty(C::GUI0460),
-        CodeProperty(C::GUI0500),
-        props::RowCode<TDButtonFields::ShowCaption, C::GUI0510>(),
-        props::RowCode<TDButtonFields::CapAlignment, C::GUI0520>(),
-        props::RowCode<TDButtonFields::FontType, C::GUI0530>(),
-        CodeProperty(C::GUI0550),
-        CodeProperty(C::GUI0560),
-        CodeProperty(C::GUI0570),
-        CodeProperty(C::GUI0580),
-        props::RowCode<TDButtonFields::CaptionOffsetX, C::GUI0630>(),
-        CodeProperty(C::GUI3010),
-        CodeProperty(C::GUI3011),
-        props::RowCode<TDButtonFields::AdaptiveWidthFlag, C::GUI3012>(),
-        props::RowCode<TDButtonFields::ItemTipAlignment, C::GUI3013>(),
-        CodeProperty(C::GUI3014),
-        TPropertyDescriptor {"GUI3015", TPropKind::Boolean, "Boolean", nullptr, "AdaptiveWidthFlag",
-                             "stores the negation in the adaptive-width flag",
-                             [](const TPropertyHost& h) -> TPropValue {
-                                 return int64_t(static_cast<const TDButton&>(h).BoundToBareModel() ? 1 : 0);
-                             },
-                             [](TPropertyHost& h, const TPropValue& v) {
-                                 bool b = false;
-                                 if (!props::FromValue(v, b))
-                                     return false;
-                                 static_cast<TDButton&>(h).SetBoundToBareModel(b);
-                                 return true;
-                             },
-                             nullptr},
-    };
-    static const TPropertyTable table("TDButton", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDButton", &TDControl::ClassProperties(),
+                                      OwnProperties<TDButtonTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDButton::kLayoutBinding = BindFields<TDButton, TDButtonTable::kFields>(
+    "TDButton", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Button));
 
 } // namespace uiforge

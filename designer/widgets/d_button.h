@@ -51,7 +51,7 @@ public:
 
     // GUI3015 reads and writes the negation of the adaptive-width flag.
     bool BoundToBareModel() const { return !AdaptiveWidthFlag; }
-    void SetBoundToBareModel(bool value) { SetAdaptiveWidthFlag(!value); }
+    void SetBoundToBareModel(bool value) { AdaptiveWidthFlag = !value; }
 
     // The button's own click (separate from the base's OnClick, which Click() fires).
     TOnClickEx OnClick;
@@ -63,31 +63,21 @@ public:
     // ---- fields: read by everyone, written by the class; TDButtonFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDButton> ShowCaption {false};
-    void SetShowCaption(bool value) { ShowCaption = std::move(value); }
     TFieldValue<TAlignment, TDButton> CapAlignment {TAlignment::taCenter};
-    void SetCapAlignment(TAlignment value) { CapAlignment = std::move(value); }
     TFieldValue<TFontType, TDButton> FontType {TFontType::ftSize9};
-    void SetFontType(TFontType value) { FontType = std::move(value); }
     TFieldValue<bool, TDButton> BoGrey {false};
-    void SetBoGrey(bool value) { BoGrey = std::move(value); }
     TFieldValue<int32_t, TDButton> DownOff {0};
-    void SetDownOff(int32_t value) { DownOff = std::move(value); }
     TFieldValue<bool, TDButton> Pressed {false};
     void SetPressed(bool value) { Pressed = std::move(value); }
     TFieldValue<int32_t, TDButton> LastX {0};
     TFieldValue<int32_t, TDButton> LastY {0};
     // published under the screens' name "Pressed"
     TFieldValue<bool, TDButton> StayDown {false};
-    void SetStayDown(bool value) { StayDown = std::move(value); }
     TFieldValue<uint8_t, TDButton> CaptionShift {1};
-    void SetCaptionShift(uint8_t value) { CaptionShift = std::move(value); }
     // adaptive width; GUI3015 reads and writes its negation
     TFieldValue<bool, TDButton> AdaptiveWidthFlag {false};
-    void SetAdaptiveWidthFlag(bool value) { AdaptiveWidthFlag = std::move(value); }
     TFieldValue<TAlignmentEX, TDButton> ItemTipAlignment {TAlignmentEX::UINo};
-    void SetItemTipAlignment(TAlignmentEX value) { ItemTipAlignment = std::move(value); }
     TFieldValue<int32_t, TDButton> CaptionOffsetX {0};
-    void SetCaptionOffsetX(int32_t value) { CaptionOffsetX = std::move(value); }
 
 protected:
     void PaintCaption(TDXDrawCanvas& canvas);

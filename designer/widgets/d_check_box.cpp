@@ -1,5 +1,7 @@
 #include "designer/widgets/d_check_box.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 
@@ -16,13 +18,13 @@ namespace uiforge {
 
 TDCheckBox::TDCheckBox(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::CheckBox);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::CheckBox);
     SetCaptionChanged(true);
-    SetDFColor(0xC4C9BA);
-    SetDFMoveColor(0xC5D2BD);
-    SetDFEnabledColor(0xC5D2BD);
-    SetDFDownColor(0xFFFFFF);
-    SetFloating(false);
+    Set(*this, TDControlFields::DFColor, 0xC4C9BA);
+    Set(*this, TDControlFields::DFMoveColor, 0xC5D2BD);
+    Set(*this, TDControlFields::DFEnabledColor, 0xC5D2BD);
+    Set(*this, TDControlFields::DFDownColor, 0xFFFFFF);
+    Set(*this, TDControlFields::Floating, false);
 }
 
 bool TDCheckBox::HitTest(int32_t x, int32_t y)
@@ -126,48 +128,43 @@ void TDCheckBox::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
     PaintDesignOverlay(canvas);
 }
 
+namespace {
+namespace TDCheckBoxTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDCheckBoxFields::Checked).BindOnly(), Row(TDCheckBoxFields::OffsetLeft).BindOnly(),
+    Row(TDCheckBoxFields::OffsetTop).BindOnly(),
+    // ---- published ----
+    Row(TDControlFields::DFColor).NameOnly(), Row(TDControlFields::DFEnabledColor).NameOnly(),
+    Row(TDControlFields::DFMoveColor).NameOnly(), Row(TDControlFields::DFDownColor).NameOnly(),
+    Row(TDControlFields::FaceIndex).NameOnly(),
+    // Through the fields' setters like every other class: a new library drops the one resolved
+    // before, a new caption is measured again.
+    Row(TDControlFields::ImageLib).NameOnly(), Row(TDControlFields::Caption).NameOnly(),
+    Row(TDCheckBoxFields::Checked).NameOnly().Unbound(), Row(TDCheckBoxFields::FontSpace).NameOnly(),
+    Row(TDCheckBoxFields::OffsetLeft).NameOnly().Unbound(), Row(TDCheckBoxFields::OffsetTop).NameOnly().Unbound(),
+    Row(TDCheckBoxFields::FontType).NameOnly(), Row(TDControlFields::OffSetX).NameOnly(),
+    Row(TDControlFields::OffSetY).NameOnly(), CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410),
+    CodeOf(C::GUI0420), CodeOf(C::GUI0430), CodeOf(C::GUI0440), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
+    CodeOf(C::GUI0500), Row(TDCheckBoxFields::FontType).Code(C::GUI0530), CodeOf(C::GUI0550), CodeOf(C::GUI0560),
+    CodeOf(C::GUI0570), CodeOf(C::GUI0580), Row(TDCheckBoxFields::OffsetLeft).Code(C::GUI0630).Unbound(),
+    Row(TDCheckBoxFields::OffsetTop).Code(C::GUI0631).Unbound(),
+    Row(TDCheckBoxFields::Checked).Code(C::GUI0900).Unbound());
+} // namespace TDCheckBoxTable
+} // namespace
+
 const TPropertyTable& TDCheckBox::ClassProperties()
 {
-    using props::ColorField;
-    using props::Field;
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::DFColor>(),
-        props::RowField<TDControlFields::DFEnabledColor>(),
-        props::RowField<TDControlFields::DFMoveColor>(),
-        props::RowField<TDControlFields::DFDownColor>(),
-        props::RowField<TDControlFields::FaceIndex>(),
-        // Through the fields' setters like every other class: a new library drops the one resolved
-        // before, a new caption is measured again.
-        props::RowField<TDControlFields::ImageLib>(),
-        props::RowField<TDControlFields::Caption>(),
-        props::RowField<TDCheckBoxFields::Checked>(),
-        props::RowField<TDCheckBoxFields::FontSpace>(),
-        props::RowField<TDCheckBoxFields::OffsetLeft>(),
-        props::RowField<TDCheckBoxFields::OffsetTop>(),
-        props::RowField<TDCheckBoxFields::FontType>(),
-        props::RowField<TDControlFields::OffSetX>(),
-        props::RowField<TDControlFields::OffSetY>(),
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-        CodeProperty(C::GUI0420),
-        CodeProperty(C::GUI0430),
-        CodeProperty(C::GUI0440),
-        CodeProperty(C::GUI0450),
-        CodeProperty(C::GUI0460),
-        CodeProperty(C::GUI0500),
-        props::RowCode<TDCheckBoxFields::FontType, C::GUI0530>(),
-        CodeProperty(C::GUI0550),
-        CodeProperty(C::GUI0560),
-        CodeProperty(C::GUI0570),
-        CodeProperty(C::GUI0580),
-        props::RowCode<TDCheckBoxFields::OffsetLeft, C::GUI0630>(),
-        props::RowCode<TDCheckBoxFields::OffsetTop, C::GUI0631>(),
-        props::RowCode<TDCheckBoxFields::Checked, C::GUI0900>(),
-    };
-    static const TPropertyTable table("TDCheckBox", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDCheckBox", &TDControl::ClassProperties(),
+                                      OwnProperties<TDCheckBoxTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDCheckBox::kLayoutBinding = BindFields<TDCheckBox, TDCheckBoxTable::kFields>(
+    "TDCheckBox", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::CheckBox));
 
 } // namespace uiforge

@@ -33,19 +33,14 @@ public:
     // ---- fields: read by everyone, written by the class; TDCheckBoxFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDCheckBox> Checked {false};
-    void SetChecked(bool value) { Checked = std::move(value); }
     // gap between image and caption
     TFieldValue<int32_t, TDCheckBox> FontSpace {3};
-    void SetFontSpace(int32_t value) { FontSpace = std::move(value); }
     // caption size, measured with the canvas font at the paint after a caption change
     TFieldValue<int32_t, TDCheckBox> CaptionWidth {0};
     TFieldValue<int32_t, TDCheckBox> CaptionHeight {0};
     TFieldValue<int32_t, TDCheckBox> OffsetLeft {0};
-    void SetOffsetLeft(int32_t value) { OffsetLeft = std::move(value); }
     TFieldValue<int32_t, TDCheckBox> OffsetTop {0};
-    void SetOffsetTop(int32_t value) { OffsetTop = std::move(value); }
     TFieldValue<TFontType, TDCheckBox> FontType {TFontType::ftSize9};
-    void SetFontType(TFontType value) { FontType = std::move(value); }
 
 private:
 private:

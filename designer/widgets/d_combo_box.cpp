@@ -1,5 +1,7 @@
 #include "designer/widgets/d_combo_box.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 
@@ -41,20 +43,20 @@ int32_t ScrollRange(int32_t count, int32_t showCount)
 
 TDComboBox::TDComboBox(TComponent* owner) : TDEdit(owner)
 {
-    SetControlKind(ControlKinds::ComboBox);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::ComboBox);
+    Set(*this, TDControlFields::Floating, false);
     FUpDown = new TDUpDown(this);
     FUpDown->SetDParent(this);
     FUpDown->SetVisible(false);
-    FUpDown->SetOffset(0);
-    FUpDown->SetMoveShow(true);
+    Set(*FUpDown, TDUpDownFields::Offset, 0);
+    Set(*FUpDown, TDUpDownFields::MoveShow, true);
     FUpDown->SetMouseFocusFlag(false);
     for (TDButton* part : {FUpDown->UpButton(), FUpDown->DownButton(), FUpDown->MoveButton()})
         part->SetMouseFocusFlag(false);
     FUpDown->SetWidth(0);
     AddChild(this, FUpDown);
     SetReadOnly(true);
-    SetDFColor(0xDEDBDE);
+    Set(*this, TDControlFields::DFColor, 0xDEDBDE);
 }
 
 TDComboBox::~TDComboBox()
@@ -325,28 +327,45 @@ TPropValue GetItemIndexProp(const TPropertyHost& h)
 }
 TPropertyDescriptor ItemIndexProperty()
 {
-    TPropertyDescriptor d = props::RowSetter<TDComboBoxFields::ItemIndex>("-1 when not below the item count");
+    static constexpr auto kItemIndex =
+        std::tuple(Row(TDComboBoxFields::ItemIndex).NameOnly().Says("-1 when not below the item count"));
+    TPropertyDescriptor d = OwnProperties<kItemIndex>()[0];
     d.Get = &GetItemIndexProp;
     return d;
 }
 
 } // namespace
 
+namespace {
+namespace TDComboBoxTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+namespace F = TDComboBoxFields;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDEditFields::boTransparent).BindOnly().AppliedThrough(&TDEdit::SetboTransparent),
+    // ---- published ----
+    Row(F::ShowCount).NameOnly().Says("sets FListHeight"),
+    Row(F::ShowHeight).NameOnly().EditedThrough(&TDComboBox::SetShowHeight, "sets FListHeight"), Special([] {
+        return TPropertyDescriptor {"Item",       TPropKind::Text, "TStrings",
+                                    nullptr,      "Item",          "one item per line; sizes the scroll bar",
+                                    &GetItemProp, &SetItemProp,    nullptr};
+    }),
+    Special([] { return ItemIndexProperty(); }), CodeOf(TPropCode::GUI0609),
+    Row(TDControlFields::OffSetX).Code(TPropCode::GUI0630), Row(TDControlFields::OffSetY).Code(TPropCode::GUI0631));
+} // namespace TDComboBoxTable
+} // namespace
+
 const TPropertyTable& TDComboBox::ClassProperties()
 {
-    namespace F = TDComboBoxFields;
-    static const TPropertyDescriptor own[] = {
-        props::RowSetter<F::ShowCount>("sets FListHeight"),
-        props::RowOperation<F::ShowHeight, &TDComboBox::SetShowHeight>("ShowHeight", "sets FListHeight"),
-        TPropertyDescriptor {"Item", TPropKind::Text, "TStrings", nullptr, "Item",
-                             "one item per line; sizes the scroll bar", &GetItemProp, &SetItemProp, nullptr},
-        ItemIndexProperty(),
-        CodeProperty(TPropCode::GUI0609),
-        props::RowField<TDControlFields::OffSetX>("GUI0630"),
-        props::RowField<TDControlFields::OffSetY>("GUI0631"),
-    };
-    static const TPropertyTable table("TDComboBox", &TDEdit::ClassProperties(), own);
+    static const TPropertyTable table("TDComboBox", &TDEdit::ClassProperties(),
+                                      OwnProperties<TDComboBoxTable::kFields>());
     return table;
 }
+
+// A combo box keeps only its transparency; its items and index are set by the screens.
+constexpr TLayoutBinding TDComboBox::kLayoutBinding = BindFields<TDComboBox, TDComboBoxTable::kFields>(
+    "TDComboBox", &TDEdit::kLayoutBinding, layout::Kinds(ControlKinds::ComboBox));
 
 } // namespace uiforge

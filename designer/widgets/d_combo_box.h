@@ -57,7 +57,6 @@ public:
     TFieldValue<int32_t, TDComboBox> ShowCount {5};
     // a plain store; its published name sets FListHeight too (SetShowHeight)
     TFieldValue<int32_t, TDComboBox> ShowHeight {18};
-    void SetShowHeightField(int32_t value) { ShowHeight = std::move(value); }
     TFieldValue<int32_t, TDComboBox> FListHeight {0};
     TFieldValue<int32_t, TDComboBox> FListWidth {0};
     TFieldValue<int32_t, TDComboBox> FHoverX {0};

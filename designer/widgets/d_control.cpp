@@ -1,5 +1,4 @@
 #include "designer/widgets/d_control.h"
-#include "designer/widgets/row_properties.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -912,44 +911,6 @@ void TDControl::DrawSlice9(TDXDrawCanvas& canvas, int32_t x, int32_t y, int32_t 
     part({sr, 0, tw, t}, {xr, y, 0, 0}, false);
     part({sr, t, tw, sb}, {xr, yt, xw, yb}, true);
     part({sr, sb, tw, th}, {xr, yb, 0, 0}, false);
-}
-
-// ---- published properties --------------------------------------------------------------
-
-namespace {
-
-template<auto Member> TPropertyHost* ObjectOf(TPropertyHost& h)
-{
-    return (static_cast<TDControl&>(h).*Member).Get().get();
-}
-
-template<auto Member> TPropertyDescriptor ObjectProperty(std::string_view name, std::string_view typeName)
-{
-    return TPropertyDescriptor {name, TPropKind::Object, typeName, nullptr,          name,
-                                {},   nullptr,           nullptr,  &ObjectOf<Member>};
-}
-
-} // namespace
-
-const TPropertyTable& TDControl::ClassProperties()
-{
-    using props::Field;
-    static const TPropertyDescriptor own[] = {
-        CodeProperty(TPropCode::GUI0100),
-        props::RowField<TDControlFields::EnableFocus>(),
-        props::RowField<TDControlFields::HaveSrcImage>(),
-        props::RowField<TDControlFields::ControlStyle>(),
-        ObjectProperty<&TDControl::BaseImage>("BaseImage", "TBaseImage"),
-        ObjectProperty<&TDControl::AniImage>("AniImage", "TAniImage"),
-        ObjectProperty<&TDControl::SizeGrid>("SizeGrid", "TSizeGrid"),
-        ObjectProperty<&TDControl::Slice9>("Slice9", "TSlice9"),
-        ObjectProperty<&TDControl::LuaBase>("LuaBase", "TLuaBaseVal"),
-        CodeProperty(TPropCode::GUI3020),
-        CodeProperty(TPropCode::GUI3030),
-        CodeProperty(TPropCode::GUI3040),
-    };
-    static const TPropertyTable table("TDControl", &TComponent::ClassProperties(), own);
-    return table;
 }
 
 // ---- clipboard --------------------------------------------------------------------------

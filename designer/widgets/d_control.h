@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,8 @@ public:
     // The class's slots in the layout record (layout_binding.h), chained like its properties.
     static const TLayoutBinding kLayoutBinding;
     virtual const TLayoutBinding& LayoutBinding() const;
+    // The control's own fields under their GUI codes, for the classes that publish them.
+    static std::span<const TPropertyDescriptor> FieldCodeProperties();
 
     // The second step of construction, run by CreateControl on the finished object: joins the
     // owner's children when GCreateAsChild is set, so class checks see the real class.
@@ -320,20 +323,14 @@ public:
     // ---- fields: read by everyone, written by the class; TDControlFields lists the stored, inspected
     // and published ones ----
     TFieldValue<int32_t, TDControl> Left {0};
-    void SetDrawLeft(int32_t value) { Left = std::move(value); }
     TFieldValue<int32_t, TDControl> Top {0};
-    void SetDrawTop(int32_t value) { Top = std::move(value); }
     TFieldValue<int32_t, TDControl> Width {80};
-    void SetDrawWidth(int32_t value) { Width = std::move(value); }
     TFieldValue<int32_t, TDControl> Height {24};
-    void SetDrawHeight(int32_t value) { Height = std::move(value); }
     TFieldValue<double, TDControl> AnchorPointX {0.0};
     TFieldValue<double, TDControl> AnchorPointY {1.0};
     void SetAnchorPointYField(double value) { AnchorPointY = std::move(value); }
     TFieldValue<std::string, TDControl> ParentName {std::string()};
-    void SetParentName(std::string value) { ParentName = std::move(value); }
     TFieldValue<std::string, TDControl> ShowName {std::string()};
-    void SetShowName(std::string value) { ShowName = std::move(value); }
     TFieldValue<std::string, TDControl> Caption {std::string()};
     TFieldValue<TDControl*, TDControl> DParent {nullptr};
     void SetDParent(TDControl* value) { DParent = std::move(value); }
@@ -346,7 +343,6 @@ public:
     TFieldValue<bool, TDControl> LoseFocusOnClick {false};
     void SetLoseFocusOnClick(bool value) { LoseFocusOnClick = std::move(value); }
     TFieldValue<bool, TDControl> EnableFocus {false};
-    void SetEnableFocus(bool value) { EnableFocus = std::move(value); }
     TFieldValue<TControlRef, TDControl> WheelDControl {TControlRef()};
     void SetWheelDControl(TControlRef value) { WheelDControl = std::move(value); }
     TFieldValue<bool, TDControl> IsMouseOut {true};
@@ -356,35 +352,22 @@ public:
     TFieldValue<void*, TDControl> AppendData {nullptr};
     void SetAppendData(void* value) { AppendData = std::move(value); }
     TFieldValue<TColor, TDControl> DFColor {0xC5D2BD};
-    void SetDFColor(TColor value) { DFColor = std::move(value); }
     TFieldValue<TColor, TDControl> DFMoveColor {0xC5D2BD};
-    void SetDFMoveColor(TColor value) { DFMoveColor = std::move(value); }
     TFieldValue<TColor, TDControl> DFEnabledColor {0xC5D2BD};
-    void SetDFEnabledColor(TColor value) { DFEnabledColor = std::move(value); }
     TFieldValue<TColor, TDControl> DFDownColor {0xFFFFFF};
-    void SetDFDownColor(TColor value) { DFDownColor = std::move(value); }
     TFieldValue<TColor, TDControl> DFBackColor {0x000008};
-    void SetDFBackColor(TColor value) { DFBackColor = std::move(value); }
     TFieldValue<TControlFont, TDControl> Font {TControlFont()};
     void SetFont(TControlFont value) { Font = std::move(value); }
     TFieldValue<std::unique_ptr<TBaseVal>, TDControl> BaseVal {nullptr};
     TFieldValue<int32_t, TDControl> OffSetX {0};
-    void SetOffSetX(int32_t value) { OffSetX = std::move(value); }
     TFieldValue<int32_t, TDControl> OffSetY {0};
-    void SetOffSetY(int32_t value) { OffSetY = std::move(value); }
     TFieldValue<uint8_t, TDControl> ControlKind {0};
-    void SetControlKind(uint8_t value) { ControlKind = std::move(value); }
     TFieldValue<TImageLib, TDControl> ImageLib {TImageLib::csNone};
     TFieldValue<int32_t, TDControl> FaceIndex {-1};
-    void SetFaceIndex(int32_t value) { FaceIndex = std::move(value); }
     TFieldValue<int32_t, TDControl> DownIndex {-1};
-    void SetDownIndex(int32_t value) { DownIndex = std::move(value); }
     TFieldValue<int32_t, TDControl> MoveIndex {-1};
-    void SetMoveIndex(int32_t value) { MoveIndex = std::move(value); }
     TFieldValue<int32_t, TDControl> EnaIndex {-1};
-    void SetEnaIndex(int32_t value) { EnaIndex = std::move(value); }
     TFieldValue<bool, TDControl> Floating {true};
-    void SetFloating(bool value) { Floating = std::move(value); }
     TFieldValue<std::unique_ptr<TImageVal>, TDControl> ImageVal {nullptr};
     TFieldValue<std::unique_ptr<TImageVal>, TDControl> ImageVal1 {nullptr};
     TFieldValue<std::unique_ptr<TImageVal>, TDControl> ImageVal2 {nullptr};
@@ -394,12 +377,10 @@ public:
     TFieldValue<std::unique_ptr<TSizeGrid>, TDControl> SizeGrid {nullptr};
     TFieldValue<std::unique_ptr<TSlice9>, TDControl> Slice9 {nullptr};
     TFieldValue<bool, TDControl> IsClip {false};
-    void SetIsClip(bool value) { IsClip = std::move(value); }
     TFieldValue<TRect, TDControl> ClipRect {TRect()};
     TFieldValue<bool, TDControl> Penetrate {false};
     void SetPenetrate(bool value) { Penetrate = std::move(value); }
     TFieldValue<bool, TDControl> OverSpread {false};
-    void SetOverSpread(bool value) { OverSpread = std::move(value); }
     TFieldValue<double, TDControl> Scale {1.0};
     void SetScaleField(double value) { Scale = std::move(value); }
     TFieldValue<bool, TDControl> PercentXYFlag {false};
@@ -409,31 +390,21 @@ public:
     TFieldValue<double, TDControl> PercentY {0.0};
     void SetPercentY(double value) { PercentY = std::move(value); }
     TFieldValue<TDControlStyle, TDControl> ControlStyle {TDControlStyle::dsNone};
-    void SetControlStyle(TDControlStyle value) { ControlStyle = std::move(value); }
     TFieldValue<bool, TDControl> GameVisible {true};
-    void SetGameVisible(bool value) { GameVisible = std::move(value); }
     TFieldValue<TGuiItemTip, TDControl> ItemTipSection {TGuiItemTip::tipNo};
-    void SetItemTipSection(TGuiItemTip value) { ItemTipSection = std::move(value); }
     TFieldValue<int32_t, TDControl> ItemTipGap {0};
-    void SetItemTipGap(int32_t value) { ItemTipGap = std::move(value); }
     TFieldValue<std::unique_ptr<TLuaBaseVal>, TDControl> LuaBase {nullptr};
     TFieldValue<bool, TDControl> SliceFlag {false};
-    void SetSliceFlag(bool value) { SliceFlag = std::move(value); }
     TFieldValue<int32_t, TDControl> SliceL {0};
-    void SetSliceL(int32_t value) { SliceL = std::move(value); }
     TFieldValue<int32_t, TDControl> SliceR {0};
-    void SetSliceR(int32_t value) { SliceR = std::move(value); }
     TFieldValue<int32_t, TDControl> SliceT {0};
-    void SetSliceT(int32_t value) { SliceT = std::move(value); }
     TFieldValue<int32_t, TDControl> SliceB {0};
-    void SetSliceB(int32_t value) { SliceB = std::move(value); }
     TFieldValue<bool, TDControl> DesignMarked {false};
     void SetDesignMarked(bool value) { DesignMarked = std::move(value); }
     TFieldValue<bool, TDControl> Visible {true};
     TFieldValue<bool, TDControl> Enabled {true};
     void SetEnabled(bool value) { Enabled = std::move(value); }
     TFieldValue<TClickSound, TDControl> ClickSound {TClickSound::csNone};
-    void SetClickSound(TClickSound value) { ClickSound = std::move(value); }
     TFieldValue<bool, TDControl> IsBackground {false};
     void SetIsBackground(bool value) { IsBackground = std::move(value); }
     // Hiding the control takes it out of its parent's children and frees it.
@@ -588,7 +559,7 @@ inline constexpr auto SliceT =
 inline constexpr auto SliceB =
     FieldRow(&TDControl::SliceB, "SliceB").At(LayoutSlots::SliceB).Codes(TPropCode::GUI0474).Publish();
 inline constexpr auto Visible =
-    FieldRow(&TDControl::Visible, "Visible").Codes(TPropCode::GUI3030).Through(&TDControl::SetVisible);
+    FieldRow(&TDControl::Visible, "Visible").Codes(TPropCode::GUI3030).Publish().Through(&TDControl::SetVisible);
 inline constexpr auto ClickSound = FieldRow(&TDControl::ClickSound, "ClickSound").Publish();
 } // namespace TDControlFields
 

@@ -1,5 +1,7 @@
 #include "designer/widgets/d_edit.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 #include <charconv>
@@ -98,16 +100,20 @@ std::string WideToGbk(std::u16string_view wide)
 
 TDCustomEdit::TDCustomEdit(TComponent* owner) : TDControl(owner)
 {
-    SetFloating(false);
+    Set(*this, TDControlFields::Floating, false);
 }
+
+namespace {
+namespace TDCustomEditTable {
+constexpr auto kFields =
+    std::tuple(Row(TDCustomEditFields::EditClass).NameOnly(), Row(TDCustomEditFields::PasswordChar).NameOnly());
+} // namespace TDCustomEditTable
+} // namespace
 
 const TPropertyTable& TDCustomEdit::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDCustomEditFields::EditClass>(),
-        props::RowField<TDCustomEditFields::PasswordChar>(),
-    };
-    static const TPropertyTable table("TDCustomEdit", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDCustomEdit", &TDControl::ClassProperties(),
+                                      OwnProperties<TDCustomEditTable::kFields>());
     return table;
 }
 
@@ -115,12 +121,12 @@ const TPropertyTable& TDCustomEdit::ClassProperties()
 
 TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
 {
-    SetControlKind(9);
+    Set(*this, TDControlFields::ControlKind, 9);
     SetKeyFocus(true);
     SetLoseFocusOnClick(true);
     hiddenByParent_ = false;
-    SetDFColor(0xFFFFFF);
-    SetDFEnabledColor(0xC0C0C0);
+    Set(*this, TDControlFields::DFColor, 0xFFFFFF);
+    Set(*this, TDControlFields::DFEnabledColor, 0xC0C0C0);
     FBlinkTick = Tick();
     SetFont({common::Utf8ToGbk("宋体"), 9, 0xFFFFFF});
 }
@@ -148,33 +154,41 @@ bool SetTextProp(TPropertyHost& h, const TPropValue& v)
 
 } // namespace
 
+namespace {
+namespace TDEditTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+namespace F = TDEditFields;
+constexpr std::string_view kBothFlags = "sets boFrameTransparent too";
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDEditFields::boTransparent).BindOnly().AppliedThrough(&TDEdit::SetboTransparent),
+    Row(TDEditFields::FrameColor).BindOnly(),
+    // ---- published ----
+    CodeOf(TPropCode::GUI0550), CodeOf(TPropCode::GUI0600), Row(F::FrameColor).Code(TPropCode::GUI0590).Unbound(),
+    CodeOf(TPropCode::GUI0609),
+    Row(F::boTransparent).Code(TPropCode::GUI0800).EditedThrough(&TDEdit::SetboTransparent, kBothFlags).Unbound(),
+    Special([] {
+        return TPropertyDescriptor {"Text",       TPropKind::Text, "string", nullptr, "FText", "fed through KeyPress",
+                                    &GetTextProp, &SetTextProp,    nullptr};
+    }),
+    Row(F::FrameColor).NameOnly().Unbound(), Row(F::CaretColor).NameOnly(), Row(F::MaxLength).NameOnly(),
+    Row(F::MinLength).NameOnly(), Row(F::MaxNum).NameOnly(), Row(F::MinNum).NameOnly(), Row(F::CloseSpace).NameOnly(),
+    Row(F::boTransparent).NameOnly().EditedThrough(&TDEdit::SetboTransparent, kBothFlags).Unbound(),
+    Row(F::boFrameTransparent).NameOnly(), Row(F::ShowHint).NameOnly(), Row(TDControlFields::Floating).NameOnly());
+} // namespace TDEditTable
+} // namespace
+
 const TPropertyTable& TDEdit::ClassProperties()
 {
-    namespace F = TDEditFields;
-    constexpr std::string_view kBothFlags = "sets boFrameTransparent too";
-    static const TPropertyDescriptor own[] = {
-        CodeProperty(TPropCode::GUI0550),
-        CodeProperty(TPropCode::GUI0600),
-        props::RowCode<F::FrameColor, TPropCode::GUI0590>(),
-        CodeProperty(TPropCode::GUI0609),
-        props::RowOperation<F::boTransparent, &TDEdit::SetboTransparent>("GUI0800", kBothFlags),
-        TPropertyDescriptor {"Text", TPropKind::Text, "string", nullptr, "FText", "fed through KeyPress", &GetTextProp,
-                             &SetTextProp, nullptr},
-        props::RowField<F::FrameColor>(),
-        props::RowField<F::CaretColor>(),
-        props::RowField<F::MaxLength>(),
-        props::RowField<F::MinLength>(),
-        props::RowField<F::MaxNum>(),
-        props::RowField<F::MinNum>(),
-        props::RowField<F::CloseSpace>(),
-        props::RowOperation<F::boTransparent, &TDEdit::SetboTransparent>("boTransparent", kBothFlags),
-        props::RowField<F::boFrameTransparent>(),
-        props::RowField<F::ShowHint>(),
-        props::RowField<TDControlFields::Floating>(),
-    };
-    static const TPropertyTable table("TDEdit", &TDCustomEdit::ClassProperties(), own);
+    static const TPropertyTable table("TDEdit", &TDCustomEdit::ClassProperties(),
+                                      OwnProperties<TDEditTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDEdit::kLayoutBinding =
+    BindFields<TDEdit, TDEditTable::kFields>("TDEdit", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Edit));
 
 int32_t TDEdit::WidthOf(int32_t from, int32_t to) const
 {
@@ -591,8 +605,8 @@ bool TDEdit::MouseMove(const TMouseEvent& e)
     if (FMouseSelecting && !FShiftSelecting)
         CaretFromX(x - Left);
     if (((Floating && (shift & ssLeft) != 0) || e.Manager.DesignMode()) && (x != FDownX || y != FDownY)) {
-        SetDrawLeft(std::min(Left + (x - FDownX), e.Manager.ScreenWidth() - 60));
-        SetDrawTop(std::min(Top + (y - FDownY), e.Manager.ScreenHeight() - 60));
+        Set(*this, TDControlFields::Left, std::min(Left + (x - FDownX), e.Manager.ScreenWidth() - 60));
+        Set(*this, TDControlFields::Top, std::min(Top + (y - FDownY), e.Manager.ScreenHeight() - 60));
         FDownX = x;
         FDownY = y;
     }

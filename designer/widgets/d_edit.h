@@ -48,9 +48,7 @@ public:
     // ---- fields: read by everyone, written by the class; TDCustomEditFields lists the stored, inspected
     // and published ones ----
     TFieldValue<TDEditClass, TDCustomEdit> EditClass {TDEditClass::deNone};
-    void SetEditClass(TDEditClass value) { EditClass = std::move(value); }
     TFieldValue<char, TDCustomEdit> PasswordChar {0};
-    void SetPasswordChar(char value) { PasswordChar = std::move(value); }
 };
 
 namespace TDCustomEditFields {
@@ -103,14 +101,10 @@ public:
     // and published ones ----
     TFieldValue<std::u16string, TDEdit> FText {std::u16string()};
     TFieldValue<TColor, TDEdit> FrameColor {0xC0C0C0};
-    void SetFrameColor(TColor value) { FrameColor = std::move(value); }
     TFieldValue<int32_t, TDEdit> MinLength {0};
     TFieldValue<int32_t, TDEdit> MaxLength {0};
-    void SetMaxLength(int32_t value) { MaxLength = std::move(value); }
     TFieldValue<int64_t, TDEdit> MinNum {0};
-    void SetMinNum(int64_t value) { MinNum = std::move(value); }
     TFieldValue<int64_t, TDEdit> MaxNum {0};
-    void SetMaxNum(int64_t value) { MaxNum = std::move(value); }
     TFieldValue<bool, TDEdit> FDBCSPending {false};
     TFieldValue<bool, TDEdit> FTailAligned {false};
     TFieldValue<int32_t, TDEdit> FSelStart {-1};
@@ -123,9 +117,7 @@ public:
     void SetFCaretPos(int32_t value) { FCaretPos = std::move(value); }
     TFieldValue<bool, TDEdit> CloseSpace {false};
     TFieldValue<TColor, TDEdit> CaretColor {0xFFFFFF};
-    void SetCaretColor(TColor value) { CaretColor = std::move(value); }
     TFieldValue<bool, TDEdit> ShowHint {false};
-    void SetShowHint(bool value) { ShowHint = std::move(value); }
     // GBK placeholder shown while empty and unfocused
     TFieldValue<std::string, TDEdit> Hint {std::string()};
     void SetHint(std::string value) { Hint = std::move(value); }
@@ -134,7 +126,6 @@ public:
     void SetFCaretShown(bool value) { FCaretShown = std::move(value); }
     // a plain store; GUI0800, its published name and the layout apply set boFrameTransparent too (SetboTransparent)
     TFieldValue<bool, TDEdit> boTransparent {true};
-    void SetboTransparentField(bool value) { boTransparent = std::move(value); }
     TFieldValue<bool, TDEdit> boFrameTransparent {true};
     TFieldValue<bool, TDEdit> FMouseSelecting {false};
 

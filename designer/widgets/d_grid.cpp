@@ -1,5 +1,7 @@
 #include "designer/widgets/d_grid.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 
@@ -20,8 +22,8 @@ constexpr int32_t kMaxPaintedLines = 256;
 
 TDGrid::TDGrid(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Grid);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Grid);
+    Set(*this, TDControlFields::Floating, false);
     SetDecidesPointer();
 }
 
@@ -156,29 +158,32 @@ void TDGrid::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     PaintDesignOverlay(canvas);
 }
 
+namespace {
+namespace TDGridTable {
+using C = TPropCode;
+// Each row as its declaration says: published under its name and code, and bound to its slot.
+// clang-format off
+constexpr auto kFields = std::tuple(
+    CodeOf(C::GUI0200),
+    Row(TDGridFields::ColCount),
+    Row(TDGridFields::RowCount),
+    Row(TDGridFields::ColWidth),
+    Row(TDGridFields::RowHeight),
+    Row(TDGridFields::Coloffset),
+    Row(TDGridFields::Rowoffset),
+    Row(TDGridFields::ViewTopLine),
+    Row(TDGridFields::nCount));
+// clang-format on
+} // namespace TDGridTable
+} // namespace
+
 const TPropertyTable& TDGrid::ClassProperties()
 {
-    using props::Field;
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDGridFields::ColCount>(),
-        props::RowField<TDGridFields::RowCount>(),
-        props::RowField<TDGridFields::ColWidth>(),
-        props::RowField<TDGridFields::RowHeight>(),
-        props::RowField<TDGridFields::Coloffset>(),
-        props::RowField<TDGridFields::Rowoffset>(),
-        props::RowField<TDGridFields::ViewTopLine>(),
-        props::RowField<TDGridFields::nCount>(),
-        CodeProperty(C::GUI0200),
-        props::RowCode<TDGridFields::ColCount, C::GUI0700>(),
-        props::RowCode<TDGridFields::RowCount, C::GUI0710>(),
-        props::RowCode<TDGridFields::ColWidth, C::GUI0720>(),
-        props::RowCode<TDGridFields::RowHeight, C::GUI0730>(),
-        props::RowCode<TDGridFields::Coloffset, C::GUI0740>(),
-        props::RowCode<TDGridFields::Rowoffset, C::GUI0750>(),
-    };
-    static const TPropertyTable table("TDGrid", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDGrid", &TDControl::ClassProperties(), OwnProperties<TDGridTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDGrid::kLayoutBinding =
+    BindFields<TDGrid, TDGridTable::kFields>("TDGrid", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Grid));
 
 } // namespace uiforge

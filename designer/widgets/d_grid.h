@@ -46,17 +46,11 @@ public:
     // ---- fields: read by everyone, written by the class; TDGridFields lists the stored, inspected
     // and published ones ----
     TFieldValue<int32_t, TDGrid> ColCount {8};
-    void SetColCount(int32_t value) { ColCount = std::move(value); }
     TFieldValue<int32_t, TDGrid> RowCount {5};
-    void SetRowCount(int32_t value) { RowCount = std::move(value); }
     TFieldValue<int32_t, TDGrid> ColWidth {36};
-    void SetColWidth(int32_t value) { ColWidth = std::move(value); }
     TFieldValue<int32_t, TDGrid> RowHeight {32};
-    void SetRowHeight(int32_t value) { RowHeight = std::move(value); }
     TFieldValue<int32_t, TDGrid> Coloffset {0};
-    void SetColoffset(int32_t value) { Coloffset = std::move(value); }
     TFieldValue<int32_t, TDGrid> Rowoffset {0};
-    void SetRowoffset(int32_t value) { Rowoffset = std::move(value); }
     TFieldValue<int32_t, TDGrid> ViewTopLine {0};
     TFieldValue<int32_t, TDGrid> DownCol {-1};
     void SetDownCol(int32_t value) { DownCol = std::move(value); }

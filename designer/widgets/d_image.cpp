@@ -1,5 +1,7 @@
 #include "designer/widgets/d_image.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -16,9 +18,9 @@ TDImage::TDImage(TComponent* owner)
       FImgItemShow(std::make_unique<TImgItemShow>(this)),
       FArtText(std::make_unique<TImgArtText>(this))
 {
-    SetControlKind(ControlKinds::Image);
-    SetFloating(false);
-    SetEnableFocus(true);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Image);
+    Set(*this, TDControlFields::Floating, false);
+    Set(*this, TDControlFields::EnableFocus, true);
 }
 
 void TDImage::SetLoop(int32_t value)
@@ -31,8 +33,8 @@ void TDImage::SetFrameStart(int32_t value)
 {
     if (Images != nullptr && value >= 0) {
         if (TDXTexture* first = Images->GetImage(value)) {
-            SetDrawWidth(first->GetWidth());
-            SetDrawHeight(first->GetHeight());
+            Set(*this, TDControlFields::Width, first->GetWidth());
+            Set(*this, TDControlFields::Height, first->GetHeight());
         }
     }
     FrameStart = value;
@@ -62,18 +64,20 @@ void TDImage::SetItemShowFlag(int bit, bool value)
 void TDImage::SetArtText(const std::string& value)
 {
     ArtText = value;
-    SetDrawWidth(static_cast<int32_t>(static_cast<uint32_t>(ArtCharWidth()) * static_cast<uint32_t>(ArtText.size())));
+    Set(*this, TDControlFields::Width,
+        static_cast<int32_t>(static_cast<uint32_t>(ArtCharWidth()) * static_cast<uint32_t>(ArtText.size())));
 }
 
 void TDImage::SetArtCharWidth(int32_t value)
 {
-    SetDrawWidth(static_cast<int32_t>(static_cast<uint32_t>(value) * static_cast<uint32_t>(ArtText.size())));
+    Set(*this, TDControlFields::Width,
+        static_cast<int32_t>(static_cast<uint32_t>(value) * static_cast<uint32_t>(ArtText.size())));
     Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0xFFFF0000u) | (static_cast<uint32_t>(value) & 0xFFFFu));
 }
 
 void TDImage::SetArtCharHeight(int32_t value)
 {
-    SetDrawHeight(value);
+    Set(*this, TDControlFields::Height, value);
     Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0xFFFFu) | (static_cast<uint32_t>(value) << 16));
 }
 
@@ -204,38 +208,40 @@ template<auto Member> TPropertyDescriptor ObjectProperty(std::string_view name, 
 
 } // namespace
 
+namespace {
+namespace TDImageTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDControlFields::OverSpread).BindOnly(),
+    // ---- published ----
+    Row(TDControlFields::ClickSound).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
+    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
+    Row(TDImageFields::Blend).NameOnly(), Row(TDImageFields::EscExit).NameOnly(),
+    Row(TDImageFields::Blend).As("boBlend"),
+    Row(TDImageFields::Loop).NameOnly().EditedThrough(&TDImage::SetLoop, "also sets LoopCount"),
+    Row(TDImageFields::DrawMode).NameOnly(), Row(TDControlFields::OffSetX).NameOnly(),
+    Row(TDControlFields::OffSetY).NameOnly(), Row(TDImageFields::DownOff).NameOnly(),
+    Row(TDControlFields::IsClip).NameOnly(),
+    Special([] { return ObjectProperty<&TDImage::ZImgFrames>("ZImgFrames", "TImgFrames"); }),
+    Row(TDImageFields::YboAutoImg).NameOnly(),
+    Special([] { return ObjectProperty<&TDImage::FImgItemShow>("FImgItemShow", "TImgItemShow"); }),
+    Special([] { return ObjectProperty<&TDImage::FArtText>("FArtText", "TImgArtText"); }),
+    Row(TDImageFields::FontType).NameOnly(), Row(TDImageFields::HaveBGColor).NameOnly(), CodeOf(C::GUI0200),
+    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI3011));
+} // namespace TDImageTable
+} // namespace
+
 const TPropertyTable& TDImage::ClassProperties()
 {
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::ClickSound>(),
-        props::RowField<TDControlFields::Floating>(),
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDControlFields::ImageLib>(),
-        props::RowField<TDImageFields::Blend>(),
-        props::RowField<TDImageFields::EscExit>(),
-        props::RowField<TDImageFields::Blend>("boBlend"),
-        props::RowOperation<TDImageFields::Loop, &TDImage::SetLoop>("Loop", "also sets LoopCount"),
-        props::RowField<TDImageFields::DrawMode>(),
-        props::RowField<TDControlFields::OffSetX>(),
-        props::RowField<TDControlFields::OffSetY>(),
-        props::RowField<TDImageFields::DownOff>(),
-        props::RowField<TDControlFields::IsClip>(),
-        ObjectProperty<&TDImage::ZImgFrames>("ZImgFrames", "TImgFrames"),
-        props::RowField<TDImageFields::YboAutoImg>(),
-        ObjectProperty<&TDImage::FImgItemShow>("FImgItemShow", "TImgItemShow"),
-        ObjectProperty<&TDImage::FArtText>("FArtText", "TImgArtText"),
-        props::RowField<TDImageFields::FontType>(),
-        props::RowField<TDImageFields::HaveBGColor>(),
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-        CodeProperty(C::GUI0450),
-        CodeProperty(C::GUI0460),
-        CodeProperty(C::GUI3011),
-    };
-    static const TPropertyTable table("TDImage", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDImage", &TDControl::ClassProperties(), OwnProperties<TDImageTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDImage::kLayoutBinding = BindFields<TDImage, TDImageTable::kFields>(
+    "TDImage", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Image));
 
 } // namespace uiforge

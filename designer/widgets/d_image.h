@@ -59,37 +59,25 @@ public:
     // and published ones ----
     // also published as "boBlend"
     TFieldValue<bool, TDImage> Blend {false};
-    void SetBlend(bool value) { Blend = std::move(value); }
     TFieldValue<TDrawMode, TDImage> DrawMode {TDrawMode::HGE_fxNone};
-    void SetDrawMode(TDrawMode value) { DrawMode = std::move(value); }
     TFieldValue<int32_t, TDImage> DownOff {1};
-    void SetDownOff(int32_t value) { DownOff = std::move(value); }
     TFieldValue<bool, TDImage> EscExit {false};
-    void SetEscExit(bool value) { EscExit = std::move(value); }
     TFieldValue<TFontType, TDImage> FontType {TFontType::ftSize9};
-    void SetFontType(TFontType value) { FontType = std::move(value); }
     TFieldValue<bool, TDImage> HaveBGColor {false};
-    void SetHaveBGColor(bool value) { HaveBGColor = std::move(value); }
     TFieldValue<bool, TDImage> Pressed {false};
     void SetPressed(bool value) { Pressed = std::move(value); }
     TFieldValue<bool, TDImage> YboAutoImg {false};
-    void SetYboAutoImg(bool value) { YboAutoImg = std::move(value); }
     // stored plainly by the item display; SetFrameStart also sizes the image and starts the passes again
     TFieldValue<int32_t, TDImage> FrameStart {-1};
-    void SetFrameStartField(int32_t value) { FrameStart = std::move(value); }
     TFieldValue<int32_t, TDImage> FrameIndex {0};
     // stored plainly by the item display; SetFrameCount also starts the passes again
     TFieldValue<int32_t, TDImage> FrameCount {0};
-    void SetFrameCountField(int32_t value) { FrameCount = std::move(value); }
     // negative: a step at every paint; SetFrameTime also starts the passes again
     TFieldValue<int32_t, TDImage> FrameTime {0};
-    void SetFrameTimeField(int32_t value) { FrameTime = std::move(value); }
     // remaining passes, -1 endless, 0 finished; SetLoop also sets LoopCount
     TFieldValue<int32_t, TDImage> Loop {-1};
-    void SetLoopField(int32_t value) { Loop = std::move(value); }
     TFieldValue<int32_t, TDImage> LoopCount {-1};
     TFieldValue<bool, TDImage> HideWhenDone {true};
-    void SetHideWhenDone(bool value) { HideWhenDone = std::move(value); }
     TFieldValue<bool, TDImage> IsWindow {false};
     void SetIsWindow(bool value) { IsWindow = std::move(value); }
     TFieldValue<std::unique_ptr<TImgFrames>, TDImage> ZImgFrames {nullptr};

@@ -1,5 +1,7 @@
 #include "designer/widgets/d_label.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,14 +51,14 @@ std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t max
 
 TDLabel::TDLabel(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Label);
-    SetEnableFocus(true);
-    SetFloating(false);
-    SetDFColor(0xFFFFFF);
-    SetDFMoveColor(0xFFFFFF);
-    SetOffSetX(0);
-    SetOffSetY(0);
-    SetDFBackColor(0x000000);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Label);
+    Set(*this, TDControlFields::EnableFocus, true);
+    Set(*this, TDControlFields::Floating, false);
+    Set(*this, TDControlFields::DFColor, 0xFFFFFF);
+    Set(*this, TDControlFields::DFMoveColor, 0xFFFFFF);
+    Set(*this, TDControlFields::OffSetX, 0);
+    Set(*this, TDControlFields::OffSetY, 0);
+    Set(*this, TDControlFields::DFBackColor, 0x000000);
 }
 
 void TDLabel::SetCodeAlignment(TAlignment value)
@@ -155,40 +157,44 @@ void TDLabel::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
     PaintDesignOverlay(canvas);
 }
 
+namespace {
+namespace TDLabelTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDLabelFields::FontType).BindOnly(), Row(TDLabelFields::CapAlignment).BindOnly(),
+    Row(TDLabelFields::DrawBackRct).BindOnly(), Row(TDLabelFields::BackAlpha).BindOnly(),
+    Row(TDControlFields::ItemTipSection).BindOnly(), Row(TDControlFields::ItemTipGap).BindOnly(),
+    // ---- published ----
+    Row(TDControlFields::DFColor).NameOnly(), Row(TDControlFields::DFEnabledColor).NameOnly(),
+    Row(TDControlFields::DFMoveColor).NameOnly(), Row(TDControlFields::DFDownColor).NameOnly(),
+    Row(TDControlFields::DFBackColor).NameOnly(), Row(TDControlFields::Caption).NameOnly(),
+    Row(TDLabelFields::CapAlignment).NameOnly().Unbound(), Row(TDControlFields::ClickSound).NameOnly(),
+    Row(TDLabelFields::FontType).NameOnly().Unbound(), Row(TDLabelFields::DrawBackRct).NameOnly().Unbound(),
+    Row(TDLabelFields::BackAlpha).NameOnly().Unbound(), Row(TDLabelFields::MaxLength).NameOnly(),
+    // the text only, without the change flag
+    Row(TDControlFields::Caption).Code(C::GUI0500),
+    Row(TDLabelFields::CapAlignment)
+        .Code(C::GUI0520)
+        .EditedThrough(&TDLabel::SetCodeAlignment, "ignored when Tag is 10520")
+        .Unbound(),
+    Row(TDLabelFields::FontType).Code(C::GUI0530).Unbound(), CodeOf(C::GUI0550), CodeOf(C::GUI0560), CodeOf(C::GUI0570),
+    CodeOf(C::GUI0580), CodeOf(C::GUI0609), Row(TDLabelFields::DrawBackRct).Code(C::GUI0610).Unbound(),
+    Row(TDLabelFields::BackAlpha).Code(C::GUI0620).Unbound(), Row(TDControlFields::OffSetX).Code(TPropCode::GUI0630),
+    Row(TDControlFields::OffSetY).Code(TPropCode::GUI0631), CodeOf(C::GUI3010));
+} // namespace TDLabelTable
+} // namespace
+
 const TPropertyTable& TDLabel::ClassProperties()
 {
-    using props::ColorField;
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::DFColor>(),
-        props::RowField<TDControlFields::DFEnabledColor>(),
-        props::RowField<TDControlFields::DFMoveColor>(),
-        props::RowField<TDControlFields::DFDownColor>(),
-        props::RowField<TDControlFields::DFBackColor>(),
-        props::RowField<TDControlFields::Caption>(),
-        props::RowField<TDLabelFields::CapAlignment>(),
-        props::RowField<TDControlFields::ClickSound>(),
-        props::RowField<TDLabelFields::FontType>(),
-        props::RowField<TDLabelFields::DrawBackRct>(),
-        props::RowField<TDLabelFields::BackAlpha>(),
-        props::RowField<TDLabelFields::MaxLength>(),
-        props::RowField<TDControlFields::Caption>("GUI0500"), // the text only, without the change flag
-        props::RowOperation<TDLabelFields::CapAlignment, &TDLabel::SetCodeAlignment>("GUI0520",
-                                                                                     "ignored when Tag is 10520"),
-        props::RowCode<TDLabelFields::FontType, C::GUI0530>(),
-        CodeProperty(C::GUI0550),
-        CodeProperty(C::GUI0560),
-        CodeProperty(C::GUI0570),
-        CodeProperty(C::GUI0580),
-        CodeProperty(C::GUI0609),
-        props::RowCode<TDLabelFields::DrawBackRct, C::GUI0610>(),
-        props::RowCode<TDLabelFields::BackAlpha, C::GUI0620>(),
-        props::RowField<TDControlFields::OffSetX>("GUI0630"),
-        props::RowField<TDControlFields::OffSetY>("GUI0631"),
-        CodeProperty(C::GUI3010),
-    };
-    static const TPropertyTable table("TDLabel", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDLabel", &TDControl::ClassProperties(), OwnProperties<TDLabelTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDLabel::kLayoutBinding = BindFields<TDLabel, TDLabelTable::kFields>(
+    "TDLabel", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Label));
 
 } // namespace uiforge

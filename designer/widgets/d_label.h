@@ -46,15 +46,10 @@ public:
     // and published ones ----
     // GUI0520 writes it through SetCodeAlignment
     TFieldValue<TAlignment, TDLabel> CapAlignment {TAlignment::taLeftJustify};
-    void SetCapAlignment(TAlignment value) { CapAlignment = std::move(value); }
     TFieldValue<TFontType, TDLabel> FontType {TFontType::ftSize9};
-    void SetFontType(TFontType value) { FontType = std::move(value); }
     TFieldValue<bool, TDLabel> DrawBackRct {false};
-    void SetDrawBackRct(bool value) { DrawBackRct = std::move(value); }
     TFieldValue<uint8_t, TDLabel> BackAlpha {255};
-    void SetBackAlpha(uint8_t value) { BackAlpha = std::move(value); }
     TFieldValue<int32_t, TDLabel> MaxLength {0};
-    void SetMaxLength(int32_t value) { MaxLength = std::move(value); }
     TFieldValue<bool, TDLabel> Pressed {false};
     void SetPressed(bool value) { Pressed = std::move(value); }
     TFieldValue<bool, TDLabel> FixedColor {false};

@@ -1,5 +1,7 @@
 #include "designer/widgets/d_memo.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 #include <exception>
@@ -200,7 +202,7 @@ void TDMemoStringList::LoadFromFile(const std::string& fileName)
 
 TDMemo::TDMemo(TComponent* owner) : TDCustomEdit(owner), lines_(std::make_unique<TDMemoStringList>(this))
 {
-    SetControlKind(ControlKinds::Memo);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Memo);
     SetKeyFocus(true);
     // Takes keys as soon as it is shown, like the edit field.
     hiddenByParent_ = false;
@@ -1020,14 +1022,18 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         PaintDesignOverlay(canvas);
 }
 
+namespace {
+namespace TDMemoTable {
+constexpr auto kFields =
+    std::tuple(Row(TDMemoFields::FrameColor).NameOnly(), Row(TDMemoFields::boTransparent).NameOnly(),
+               Row(TDMemoFields::MaxLength).NameOnly());
+} // namespace TDMemoTable
+} // namespace
+
 const TPropertyTable& TDMemo::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDMemoFields::FrameColor>(),
-        props::RowField<TDMemoFields::boTransparent>(),
-        props::RowField<TDMemoFields::MaxLength>(),
-    };
-    static const TPropertyTable table("TDMemo", &TDCustomEdit::ClassProperties(), own);
+    static const TPropertyTable table("TDMemo", &TDCustomEdit::ClassProperties(),
+                                      OwnProperties<TDMemoTable::kFields>());
     return table;
 }
 

@@ -107,7 +107,6 @@ public:
     // ---- fields: read by everyone, written by the class; TDMemoFields lists the stored, inspected
     // and published ones ----
     TFieldValue<TColor, TDMemo> FrameColor {0};
-    void SetFrameColor(TColor value) { FrameColor = std::move(value); }
     // the background, black
     TFieldValue<TColor, TDMemo> Color {0};
     void SetColor(TColor value) { Color = std::move(value); }
@@ -125,9 +124,7 @@ public:
     TFieldValue<bool, TDMemo> FDBCSPending {false};
     TFieldValue<int32_t, TDMemo> FDBCSCount {0};
     TFieldValue<bool, TDMemo> boTransparent {false};
-    void SetboTransparent(bool value) { boTransparent = std::move(value); }
     TFieldValue<int32_t, TDMemo> MaxLength {0};
-    void SetMaxLength(int32_t value) { MaxLength = std::move(value); }
     TFieldValue<bool, TDMemo> FMouseSelecting {false};
     TFieldValue<bool, TDMemo> FShiftSelecting {false};
 

@@ -1,5 +1,7 @@
 #include "designer/widgets/d_memo_notice.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 
@@ -133,14 +135,17 @@ TDMemo::TPaintStyle TDMemoNotice::PaintStyle() const
     return {kTextLeft, kTextTop, true, DFColor, true};
 }
 
+namespace {
+namespace TDMemoNoticeTable {
+constexpr auto kFields =
+    std::tuple(Row(TDControlFields::DFColor).NameOnly(), Row(TDMemoNoticeFields::MaxLine).NameOnly());
+} // namespace TDMemoNoticeTable
+} // namespace
+
 const TPropertyTable& TDMemoNotice::ClassProperties()
 {
-    using props::ColorField;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::DFColor>(),
-        props::RowField<TDMemoNoticeFields::MaxLine>(),
-    };
-    static const TPropertyTable table("TDMemoNotice", &TDMemo::ClassProperties(), own);
+    static const TPropertyTable table("TDMemoNotice", &TDMemo::ClassProperties(),
+                                      OwnProperties<TDMemoNoticeTable::kFields>());
     return table;
 }
 

@@ -27,7 +27,6 @@ public:
     // ---- fields: read by everyone, written by the class; TDMemoNoticeFields lists the stored, inspected
     // and published ones ----
     TFieldValue<uint16_t, TDMemoNotice> MaxLine {0};
-    void SetMaxLine(uint16_t value) { MaxLine = std::move(value); }
     TFieldValue<bool, TDMemoNotice> FChanged {false};
 
 private:

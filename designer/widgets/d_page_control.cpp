@@ -1,5 +1,7 @@
 #include "designer/widgets/d_page_control.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 
@@ -25,8 +27,8 @@ int32_t Mul32(int32_t a, int32_t b)
 
 TDPageControl::TDPageControl(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::PageControl);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::PageControl);
+    Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
     PanelX = Width;
@@ -305,23 +307,41 @@ TPropertyDescriptor TabGeometry(std::string_view name, std::string_view field)
 
 } // namespace
 
-const TPropertyTable& TDPageControl::ClassProperties()
-{
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        TPropertyDescriptor {"Visible", TPropKind::Boolean, "Boolean", nullptr, "Visible",
-                             "takes or gives up the mouse focus", &props::GetField<&TDControl::Visible>,
-                             [](TPropertyHost& h, const TPropValue& v) {
-                                 bool b = false;
-                                 if (!props::FromValue(v, b))
-                                     return false;
-                                 static_cast<TDPageControl&>(h).SetVisible(b);
-                                 return true;
-                             },
-                             nullptr},
-        props::RowField<TDPageControlFields::EscExit>(),
-        TPropertyDescriptor {
-            "TabName", TPropKind::Text, "TStrings", nullptr, "TabName", "one caption per line",
+namespace {
+namespace TDPageControlTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+using P = TDPageControl;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDPageControlFields::LeftTabNameLeft).BindOnly(), Row(TDPageControlFields::LeftTabNameTop).BindOnly(),
+    Row(TDPageControlFields::TopTabNameLeft).BindOnly(), Row(TDPageControlFields::TopTabNameTop).BindOnly(),
+    Row(TDPageControlFields::TopTabNameInc).BindOnly(), Row(TDPageControlFields::LeftTabNameInc).BindOnly(),
+    Row(TDPageControlFields::TabIndex).BindOnly(), Row(TDPageControlFields::TabCount).BindOnly().WriteOnly(),
+    Row(TDPageControlFields::TabType).BindOnly(), Row(TDPageControlFields::PanelX).BindOnly(),
+    Row(TDPageControlFields::PanelY).BindOnly(), Row(TDPageControlFields::PanelWidth).BindOnly(),
+    Row(TDPageControlFields::PanelHeight).BindOnly(),
+    layout::Step<P>(
+        [](const P& p, ByteWriter& w) {
+            const int names = std::min<int>(static_cast<int>(p.TabName.size()), S::kKindTextCount);
+            for (int j = 0; j < names; ++j)
+                S::KindText(j).Write(w, 0, p.TabName[static_cast<size_t>(j)]);
+        },
+        nullptr),
+    Row(TDPageControlFields::ShowTabName).BindOnly(),
+    layout::Step<P>(nullptr, [](P& p, const ByteReader&) { p.SwitchToTab(0); }),
+    // ---- published ----
+    Row(TDControlFields::Visible).NameOnly().Says("takes or gives up the mouse focus"),
+    Row(TDPageControlFields::EscExit).NameOnly(), Special([] {
+        return TPropertyDescriptor {
+            "TabName",
+            TPropKind::Text,
+            "TStrings",
+            nullptr,
+            "TabName",
+            "one caption per line",
             [](const TPropertyHost& h) -> TPropValue { return static_cast<const TDPageControl&>(h).TabNameText(); },
             [](TPropertyHost& h, const TPropValue& v) {
                 std::string s;
@@ -330,35 +350,64 @@ const TPropertyTable& TDPageControl::ClassProperties()
                 static_cast<TDPageControl&>(h).SetTabNameText(s);
                 return true;
             },
-            nullptr},
-        props::RowField<TDPageControlFields::TabIndex>(),
-        props::RowSetter<TDPageControlFields::TabCount>("1 to 10 makes the pages anew; other values are ignored"),
-        props::RowField<TDPageControlFields::TabType>(),
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDPageControlFields::PanelX>(),
-        props::RowField<TDPageControlFields::PanelY>(),
-        props::RowField<TDPageControlFields::PanelWidth>(),
-        props::RowField<TDPageControlFields::PanelHeight>(),
-        props::RowField<TDControlFields::Floating>(),
-        props::RowField<TDControlFields::ImageLib>(),
-        TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
-                             &props::GetField<&TDPageControl::Downed>,
-                             [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},
-        TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("TabNameLeft", "TabNameLeft"),
-        TabGeometry<&TDPageControl::GetTabNameTop, &TDPageControl::SetTabNameTop>("TabNameTop", "TabNameTop"),
-        TabGeometry<&TDPageControl::GetTabNameInc, &TDPageControl::SetTabNameInc>("TabNameInc", "TabNameInc"),
-        props::RowField<TDPageControlFields::ShowTabName>(),
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-        props::RowCode<TDPageControlFields::ShowTabName, C::GUI1000>(),
-        TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("GUI1001", "TabNameLeft"),
-        TabGeometry<&TDPageControl::GetTabNameTop, &TDPageControl::SetTabNameTop>("GUI1002", "TabNameTop"),
-        TabGeometry<&TDPageControl::GetTabNameInc, &TDPageControl::SetTabNameInc>("GUI1003", "TabNameInc"),
-        props::RowCode<TDPageControlFields::TabType, C::GUI1004>(),
-    };
-    static const TPropertyTable table("TDPageControl", &TDControl::ClassProperties(), own);
+            nullptr};
+    }),
+    Row(TDPageControlFields::TabIndex).NameOnly().Unbound(),
+    Row(TDPageControlFields::TabCount)
+        .NameOnly()
+        .Says("1 to 10 makes the pages anew; other values are ignored")
+        .Unbound(),
+    Row(TDPageControlFields::TabType).NameOnly().Unbound(), Row(TDControlFields::FaceIndex).NameOnly(),
+    Row(TDPageControlFields::PanelX).NameOnly().Unbound(), Row(TDPageControlFields::PanelY).NameOnly().Unbound(),
+    Row(TDPageControlFields::PanelWidth).NameOnly().Unbound(),
+    Row(TDPageControlFields::PanelHeight).NameOnly().Unbound(), Row(TDControlFields::Floating).NameOnly(),
+    Row(TDControlFields::ImageLib).NameOnly(), Special([] {
+        return TPropertyDescriptor {"Downed",
+                                    TPropKind::Boolean,
+                                    "Boolean",
+                                    nullptr,
+                                    "Downed",
+                                    "read-only",
+                                    [](const TPropertyHost& h) -> TPropValue {
+                                        return int64_t(static_cast<const TDPageControl&>(h).Downed ? 1 : 0);
+                                    },
+                                    [](TPropertyHost&, const TPropValue&) { return false; },
+                                    nullptr};
+    }),
+    Special([] {
+        return TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("TabNameLeft",
+                                                                                           "TabNameLeft");
+    }),
+    Special([] {
+        return TabGeometry<&TDPageControl::GetTabNameTop, &TDPageControl::SetTabNameTop>("TabNameTop", "TabNameTop");
+    }),
+    Special([] {
+        return TabGeometry<&TDPageControl::GetTabNameInc, &TDPageControl::SetTabNameInc>("TabNameInc", "TabNameInc");
+    }),
+    Row(TDPageControlFields::ShowTabName).NameOnly().Unbound(), CodeOf(C::GUI0200), CodeOf(C::GUI0400),
+    CodeOf(C::GUI0410), Row(TDPageControlFields::ShowTabName).Code(C::GUI1000).Unbound(), Special([] {
+        return TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("GUI1001", "TabNameLeft");
+    }),
+    Special([] {
+        return TabGeometry<&TDPageControl::GetTabNameTop, &TDPageControl::SetTabNameTop>("GUI1002", "TabNameTop");
+    }),
+    Special([] {
+        return TabGeometry<&TDPageControl::GetTabNameInc, &TDPageControl::SetTabNameInc>("GUI1003", "TabNameInc");
+    }),
+    Row(TDPageControlFields::TabType).Code(C::GUI1004).Unbound());
+} // namespace TDPageControlTable
+} // namespace
+
+const TPropertyTable& TDPageControl::ClassProperties()
+{
+    static const TPropertyTable table("TDPageControl", &TDControl::ClassProperties(),
+                                      OwnProperties<TDPageControlTable::kFields>());
     return table;
 }
+
+// The tab count and the captions belong to the screen that made the control: they are written
+// for the game client but never applied. A page control always ends an apply on its first tab.
+constexpr TLayoutBinding TDPageControl::kLayoutBinding = BindFields<TDPageControl, TDPageControlTable::kFields>(
+    "TDPageControl", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::PageControl));
 
 } // namespace uiforge

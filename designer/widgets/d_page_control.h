@@ -61,42 +61,28 @@ public:
     // ---- fields: read by everyone, written by the class; TDPageControlFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDPageControl> EscExit {false};
-    void SetEscExit(bool value) { EscExit = std::move(value); }
     TFieldValue<bool, TDPageControl> Downed {false};
     TFieldValue<int32_t, TDPageControl> TabIndex {0};
-    void SetTabIndex(int32_t value) { TabIndex = std::move(value); }
     // GBK captions, one per tab
     TFieldValue<std::vector<std::string>, TDPageControl> TabName {std::vector<std::string>()};
     void SetTabName(std::vector<std::string> value) { TabName = std::move(value); }
     TFieldValue<TTabType, TDPageControl> TabType {TTabType::tpTop};
-    void SetTabType(TTabType value) { TabType = std::move(value); }
     TFieldValue<int32_t, TDPageControl> PanelX {0};
-    void SetPanelX(int32_t value) { PanelX = std::move(value); }
     TFieldValue<int32_t, TDPageControl> PanelY {0};
-    void SetPanelY(int32_t value) { PanelY = std::move(value); }
     TFieldValue<int32_t, TDPageControl> PanelWidth {288};
-    void SetPanelWidth(int32_t value) { PanelWidth = std::move(value); }
     TFieldValue<int32_t, TDPageControl> PanelHeight {0};
-    void SetPanelHeight(int32_t value) { PanelHeight = std::move(value); }
     TFieldValue<bool, TDPageControl> ShowTabName {true};
-    void SetShowTabName(bool value) { ShowTabName = std::move(value); }
     // 1 to 10 makes the pages anew, other values are ignored; written to the layout, never applied from it
     TFieldValue<uint8_t, TDPageControl> TabCount {0};
     TFieldValue<int32_t, TDPageControl> LastX {0};
     TFieldValue<int32_t, TDPageControl> LastY {0};
     // the caption geometry of each tab type; GUI1001-1003 reach the one in use
     TFieldValue<int32_t, TDPageControl> LeftTabNameLeft {6};
-    void SetLeftTabNameLeft(int32_t value) { LeftTabNameLeft = std::move(value); }
     TFieldValue<int32_t, TDPageControl> LeftTabNameTop {6};
-    void SetLeftTabNameTop(int32_t value) { LeftTabNameTop = std::move(value); }
     TFieldValue<int32_t, TDPageControl> TopTabNameLeft {6};
-    void SetTopTabNameLeft(int32_t value) { TopTabNameLeft = std::move(value); }
     TFieldValue<int32_t, TDPageControl> TopTabNameTop {6};
-    void SetTopTabNameTop(int32_t value) { TopTabNameTop = std::move(value); }
     TFieldValue<int32_t, TDPageControl> TopTabNameInc {44};
-    void SetTopTabNameInc(int32_t value) { TopTabNameInc = std::move(value); }
     TFieldValue<int32_t, TDPageControl> LeftTabNameInc {44};
-    void SetLeftTabNameInc(int32_t value) { LeftTabNameInc = std::move(value); }
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.

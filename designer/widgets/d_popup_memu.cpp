@@ -1,5 +1,7 @@
 #include "designer/widgets/d_popup_memu.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -22,7 +24,7 @@ constexpr int32_t kTextHeight = 12;
 
 TDPopUpMemu::TDPopUpMemu(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::PopUpMemu);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::PopUpMemu);
     SetVisible(false);
     hiddenByParent_ = true;
 }
@@ -170,26 +172,36 @@ void TDPopUpMemu::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 
 // ---- published properties --------------------------------------------------------------
 
+namespace {
+namespace TDPopUpMemuTable {
+constexpr auto kFields =
+    std::tuple(Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(), Special([] {
+                   return TPropertyDescriptor {"Item",
+                                               TPropKind::Text,
+                                               "TStrings",
+                                               nullptr,
+                                               "Item",
+                                               "one item per line; the hover index becomes -1",
+                                               [](const TPropertyHost& h) -> TPropValue {
+                                                   return static_cast<const TDPopUpMemu&>(h).ItemText();
+                                               },
+                                               [](TPropertyHost& h, const TPropValue& v) {
+                                                   const auto* s = std::get_if<std::string>(&v);
+                                                   if (s == nullptr)
+                                                       return false;
+                                                   static_cast<TDPopUpMemu&>(h).SetItemText(*s);
+                                                   return true;
+                                               },
+                                               nullptr};
+               }),
+               Row(TDPopUpMemuFields::HeightOffset).NameOnly(), Row(TDPopUpMemuFields::Alpha).NameOnly());
+} // namespace TDPopUpMemuTable
+} // namespace
+
 const TPropertyTable& TDPopUpMemu::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDControlFields::ImageLib>(),
-        TPropertyDescriptor {
-            "Item", TPropKind::Text, "TStrings", nullptr, "Item", "one item per line; the hover index becomes -1",
-            [](const TPropertyHost& h) -> TPropValue { return static_cast<const TDPopUpMemu&>(h).ItemText(); },
-            [](TPropertyHost& h, const TPropValue& v) {
-                const auto* s = std::get_if<std::string>(&v);
-                if (s == nullptr)
-                    return false;
-                static_cast<TDPopUpMemu&>(h).SetItemText(*s);
-                return true;
-            },
-            nullptr},
-        props::RowField<TDPopUpMemuFields::HeightOffset>(),
-        props::RowField<TDPopUpMemuFields::Alpha>(),
-    };
-    static const TPropertyTable table("TDPopUpMemu", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDPopUpMemu", &TDControl::ClassProperties(),
+                                      OwnProperties<TDPopUpMemuTable::kFields>());
     return table;
 }
 

@@ -1,5 +1,7 @@
 #include "designer/widgets/d_progress_bar.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 
@@ -15,8 +17,8 @@ namespace uiforge {
 
 TDProgressBar::TDProgressBar(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Window);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Window);
+    Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
 }
@@ -96,30 +98,44 @@ void TDProgressBar::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 // ---- published properties --------------------------------------------------------------
 
+namespace {
+namespace TDProgressBarTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDControlFields::OverSpread).BindOnly(), layout::Step<TDControl>(nullptr, &CentreInParent),
+    // ---- published ----
+    Row(TDProgressBarFields::EscExit).NameOnly(), Row(TDProgressBarFields::Kind).NameOnly(),
+    Row(TDProgressBarFields::Max).NameOnly(), Row(TDProgressBarFields::Value).NameOnly(),
+    Row(TDControlFields::ControlStyle).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
+    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(), Special([] {
+        return TPropertyDescriptor {"Downed",
+                                    TPropKind::Boolean,
+                                    "Boolean",
+                                    nullptr,
+                                    "Downed",
+                                    "read-only",
+                                    [](const TPropertyHost& h) -> TPropValue {
+                                        return int64_t(static_cast<const TDProgressBar&>(h).Downed() ? 1 : 0);
+                                    },
+                                    [](TPropertyHost&, const TPropValue&) { return false; },
+                                    nullptr};
+    }),
+    CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410));
+} // namespace TDProgressBarTable
+} // namespace
+
 const TPropertyTable& TDProgressBar::ClassProperties()
 {
-    using props::Field;
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDProgressBarFields::EscExit>(),
-        props::RowField<TDProgressBarFields::Kind>(),
-        props::RowField<TDProgressBarFields::Max>(),
-        props::RowField<TDProgressBarFields::Value>(),
-        props::RowField<TDControlFields::ControlStyle>(),
-        props::RowField<TDControlFields::Floating>(),
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDControlFields::ImageLib>(),
-        TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
-                             [](const TPropertyHost& h) -> TPropValue {
-                                 return int64_t(static_cast<const TDProgressBar&>(h).Downed() ? 1 : 0);
-                             },
-                             [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-    };
-    static const TPropertyTable table("TDProgressBar", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDProgressBar", &TDControl::ClassProperties(),
+                                      OwnProperties<TDProgressBarTable::kFields>());
     return table;
 }
+
+constexpr TLayoutBinding TDProgressBar::kLayoutBinding = BindFields<TDProgressBar, TDProgressBarTable::kFields>(
+    "TDProgressBar", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Window));
 
 } // namespace uiforge

@@ -43,12 +43,9 @@ public:
     // ---- fields: read by everyone, written by the class; TDProgressBarFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDProgressBar> EscExit {false};
-    void SetEscExit(bool value) { EscExit = std::move(value); }
     TFieldValue<TScrollBarKind, TDProgressBar> Kind {TScrollBarKind::sbHorizontal};
-    void SetKind(TScrollBarKind value) { Kind = std::move(value); }
     TFieldValue<int32_t, TDProgressBar> Max {0};
     TFieldValue<int32_t, TDProgressBar> Value {0};
-    void SetValue(int32_t value) { Value = std::move(value); }
 
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.

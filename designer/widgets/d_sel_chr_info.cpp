@@ -1,8 +1,10 @@
 #include "designer/widgets/d_sel_chr_info.h"
 
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
+
 #include "designer/render/dx_canvas.h"
 #include "designer/widgets/control_kinds.h"
-#include "designer/widgets/row_properties.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/val_unit.h"
@@ -27,10 +29,10 @@ std::array<TImageVal*, TDSelChrInfo::kLayerCount> LayersOf(const TDSelChrInfo::T
 
 TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::SelChrInfo);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::SelChrInfo);
     SetWidth(70);
     SetHeight(20);
-    SetIsClip(false);
+    Set(*this, TDControlFields::IsClip, false);
     for (auto& layer : MaleLayers.Mutable())
         layer = std::make_unique<TImageVal>(this);
     MaleInfo = std::make_unique<TAniImage_ChrInfo>(
@@ -89,40 +91,58 @@ void TDSelChrInfo::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
     }
 }
 
+namespace {
+namespace TDSelChrInfoTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TDSelChrInfo;
+constexpr int kStoneBlock = 2;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    layout::Step<C>(
+        [](const C& c, ByteWriter& w) {
+            for (int figure = 0; figure < 2; ++figure) {
+                const bool female = figure == 1;
+                const bool stone = female ? c.FemalePlayStone : c.MalePlayStone;
+                for (int i = 0; i < C::kLayerCount; ++i) {
+                    const uint8_t flag = i == kStoneBlock ? uint8_t(stone ? 1 : 0) : uint8_t(1);
+                    S::WriteChrBlock(w, figure * C::kLayerCount + i,
+                                     *(female ? c.FemaleLayers : c.MaleLayers)[static_cast<size_t>(i)], flag);
+                }
+            }
+        },
+        [](C& c, const ByteReader& r) {
+            for (int figure = 0; figure < 2; ++figure)
+                for (int i = 0; i < C::kLayerCount; ++i)
+                    S::ReadChrLayer(r, figure * C::kLayerCount + i, c.Layer(figure == 1, i));
+            c.SetMalePlayStone(S::ChrBlockFlag(kStoneBlock).Read(r) == 1);
+            c.SetFemalePlayStone(S::ChrBlockFlag(C::kLayerCount + kStoneBlock).Read(r) == 1);
+        }),
+    // ---- published ----
+    Row(TDControlFields::Visible).NameOnly().Says("takes or gives up the mouse focus"), Special([] {
+        return TPropertyDescriptor {"GUI0201", TPropKind::Object, "TAniImage_ChrInfo",
+                                    nullptr,   "MaleInfo",        {},
+                                    nullptr,   nullptr,           &FigureOf<&TDSelChrInfo::MaleInfo>};
+    }),
+    Special([] {
+        return TPropertyDescriptor {"GUI0202", TPropKind::Object, "TAniImage1_ChrInfo",
+                                    nullptr,   "FemaleInfo",      {},
+                                    nullptr,   nullptr,           &FigureOf<&TDSelChrInfo::FemaleInfo>};
+    }));
+} // namespace TDSelChrInfoTable
+} // namespace
+
 const TPropertyTable& TDSelChrInfo::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        TPropertyDescriptor {"Visible", TPropKind::Boolean, "Boolean", nullptr, "Visible",
-                             "takes or gives up the mouse focus", &props::GetField<&TDControl::Visible>,
-                             [](TPropertyHost& h, const TPropValue& v) {
-                                 bool b = false;
-                                 if (!props::FromValue(v, b))
-                                     return false;
-                                 static_cast<TDSelChrInfo&>(h).SetVisible(b);
-                                 return true;
-                             },
-                             nullptr},
-        TPropertyDescriptor {"GUI0201",
-                             TPropKind::Object,
-                             "TAniImage_ChrInfo",
-                             nullptr,
-                             "MaleInfo",
-                             {},
-                             nullptr,
-                             nullptr,
-                             &FigureOf<&TDSelChrInfo::MaleInfo>},
-        TPropertyDescriptor {"GUI0202",
-                             TPropKind::Object,
-                             "TAniImage1_ChrInfo",
-                             nullptr,
-                             "FemaleInfo",
-                             {},
-                             nullptr,
-                             nullptr,
-                             &FigureOf<&TDSelChrInfo::FemaleInfo>},
-    };
-    static const TPropertyTable table("TDSelChrInfo", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDSelChrInfo", &TDControl::ClassProperties(),
+                                      OwnProperties<TDSelChrInfoTable::kFields>());
     return table;
 }
+
+// Blocks 0-3 hold the male figure's layers, 4-7 the female's; the flag byte of the third block
+// of each figure is its petrification flag, every other block's flag is 1.
+constexpr TLayoutBinding TDSelChrInfo::kLayoutBinding = BindFields<TDSelChrInfo, TDSelChrInfoTable::kFields>(
+    "TDSelChrInfo", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::SelChrInfo));
 
 } // namespace uiforge

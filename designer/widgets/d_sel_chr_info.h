@@ -49,12 +49,10 @@ public:
     TFieldValue<bool, TDSelChrInfo> FemalePlayStone {true};
     void SetFemalePlayStone(bool value) { FemalePlayStone = std::move(value); }
     TFieldValue<TDSelChrInfo::TLayers, TDSelChrInfo> FemaleLayers {TDSelChrInfo::TLayers()};
-
-private:
+    // The two figures as the inspector shows them (GUI0201, GUI0202).
     TFieldValue<std::unique_ptr<TAniImage_ChrInfo>, TDSelChrInfo> MaleInfo {nullptr};
     TFieldValue<std::unique_ptr<TAniImage1_ChrInfo>, TDSelChrInfo> FemaleInfo {nullptr};
 
-private:
 private:
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
 };

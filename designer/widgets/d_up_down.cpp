@@ -1,5 +1,7 @@
 #include "designer/widgets/d_up_down.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +28,7 @@ int32_t RoundEven(double v)
 
 TDUpDown::TDUpDown(TComponent* owner) : TDButton(owner)
 {
-    SetControlKind(ControlKinds::UpDown);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::UpDown);
     for (TDButton** slot : {&up_, &down_, &thumb_}) {
         auto* part = new TDButton(this);
         part->SetDParent(this);
@@ -163,23 +165,23 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
         };
         for (TDButton* part : {up_, down_, thumb_})
             part->ResolveImages();
-        up_->SetDrawLeft(Offset);
-        up_->SetDrawTop(Normal ? 0 : Offset.Get());
+        Set(*up_, TDControlFields::Left, Offset);
+        Set(*up_, TDControlFields::Top, Normal ? 0 : Offset.Get());
         TDXTexture* upImage = up_->Images != nullptr ? up_->Images->GetImage(imageOf(up_)) : nullptr;
         if (upImage != nullptr) {
             trackTop_ = upImage->GetHeight() + up_->Top;
             DrawPart(canvas, up_, imageOf(up_), true);
         }
-        down_->SetDrawLeft(Offset);
+        Set(*down_, TDControlFields::Left, Offset);
         if (upImage != nullptr) {
             const int32_t h = upImage->GetHeight();
-            down_->SetDrawTop(Normal ? Height - h : (MoveShow ? Height - h + 1 : Height - h - 1));
+            Set(*down_, TDControlFields::Top, Normal ? Height - h : (MoveShow ? Height - h + 1 : Height - h - 1));
         }
         if (down_->Images != nullptr && down_->Images->GetImage(imageOf(down_)) != nullptr) {
             trackLength_ = down_->Top - trackTop_;
             DrawPart(canvas, down_, imageOf(down_), true);
         }
-        thumb_->SetDrawLeft(Offset);
+        Set(*thumb_, TDControlFields::Left, Offset);
         int32_t thumbIndex = thumb_->FaceIndex;
         if (MoveShow) {
             const bool blink = MoveFlicker && (Tick() - thumb_->CreateTick()) % 400 < 200;
@@ -193,9 +195,9 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
             const int32_t t = thumbImage->GetHeight();
             trackLength_ -= t;
             if (MaxPosition > 0)
-                thumb_->SetDrawTop(std::min(OffsetOf(Position) + trackTop_, down_->Top - t));
+                Set(*thumb_, TDControlFields::Top, std::min(OffsetOf(Position) + trackTop_, down_->Top - t));
             else
-                thumb_->SetDrawTop(std::min(trackTop_, down_->Top - t));
+                Set(*thumb_, TDControlFields::Top, std::min(trackTop_, down_->Top - t));
             if (!MoveShow)
                 DrawPart(canvas, thumb_, thumbIndex, true);
             else if (MaxPosition > 0)
@@ -214,18 +216,21 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
     PaintDesignOverlay(canvas);
 }
 
+namespace {
+namespace TDUpDownTable {
+constexpr auto kFields =
+    std::tuple(Row(TDUpDownFields::Position).NameOnly().Says("clamps to 0 .. MaxPosition; moves the thumb"),
+               Row(TDUpDownFields::MaxPosition).NameOnly().Says("below 0 stores 0; lowers Position; moves the thumb"),
+               Row(TDUpDownFields::Offset).NameOnly(), Row(TDUpDownFields::MoveShow).NameOnly(),
+               Row(TDUpDownFields::MoveFlicker).NameOnly(), Row(TDUpDownFields::Normal).NameOnly(),
+               Row(TDUpDownFields::MovePosition).NameOnly());
+} // namespace TDUpDownTable
+} // namespace
+
 const TPropertyTable& TDUpDown::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowSetter<TDUpDownFields::Position>("clamps to 0 .. MaxPosition; moves the thumb"),
-        props::RowSetter<TDUpDownFields::MaxPosition>("below 0 stores 0; lowers Position; moves the thumb"),
-        props::RowField<TDUpDownFields::Offset>(),
-        props::RowField<TDUpDownFields::MoveShow>(),
-        props::RowField<TDUpDownFields::MoveFlicker>(),
-        props::RowField<TDUpDownFields::Normal>(),
-        props::RowField<TDUpDownFields::MovePosition>(),
-    };
-    static const TPropertyTable table("TDUpDown", &TDButton::ClassProperties(), own);
+    static const TPropertyTable table("TDUpDown", &TDButton::ClassProperties(),
+                                      OwnProperties<TDUpDownTable::kFields>());
     return table;
 }
 

@@ -42,14 +42,10 @@ public:
     // never below 0; its setter lowers Position and moves the thumb
     TFieldValue<int32_t, TDUpDown> MaxPosition {0};
     TFieldValue<int32_t, TDUpDown> Offset {1};
-    void SetOffset(int32_t value) { Offset = std::move(value); }
     TFieldValue<bool, TDUpDown> MoveShow {false};
-    void SetMoveShow(bool value) { MoveShow = std::move(value); }
     TFieldValue<bool, TDUpDown> MoveFlicker {false};
     TFieldValue<bool, TDUpDown> Normal {false};
-    void SetNormal(bool value) { Normal = std::move(value); }
     TFieldValue<int32_t, TDUpDown> MovePosition {1};
-    void SetMovePosition(int32_t value) { MovePosition = std::move(value); }
 
 private:
     // The interval of the arrows' auto-repeat.

@@ -1,5 +1,7 @@
 #include "designer/widgets/d_window.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -47,11 +49,11 @@ bool EscCloseWindow(TDControl& control, bool escExit)
 
 TDWindow::TDWindow(TComponent* owner) : TDControl(owner)
 {
-    SetControlKind(ControlKinds::Window);
-    SetFloating(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::Window);
+    Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
-    SetIsClip(false);
+    Set(*this, TDControlFields::IsClip, false);
 }
 
 void TDWindow::SetVisible(bool value)
@@ -71,8 +73,8 @@ void TDWindow::SetCenter(bool value)
     IsCenter = value;
     if (!value || DParent == nullptr || DParent->Name.find(kGroupingWindowName) != std::string::npos)
         return;
-    SetDrawLeft(Sub32(DParent->Width, Width) / 2);
-    SetDrawTop(Sub32(DParent->Height, Height) / 2);
+    Set(*this, TDControlFields::Left, Sub32(DParent->Width, Width) / 2);
+    Set(*this, TDControlFields::Top, Sub32(DParent->Height, Height) / 2);
 }
 
 bool TDWindow::MouseDown(const TMouseEvent& e)
@@ -152,43 +154,54 @@ void TDWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 // ---- published properties --------------------------------------------------------------
 
+namespace {
+namespace TDWindowTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDControlFields::OverSpread).BindOnly(), Row(TDWindowFields::IsCenter).BindOnly(),
+    layout::Step<TDControl>(nullptr, &CentreInParent),
+    // ---- published ----
+    Row(TDWindowFields::EscExit).NameOnly(), Row(TDWindowFields::HideMain).NameOnly(),
+    Row(TDWindowFields::HideLast).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
+    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
+    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(), Special([] {
+        return TPropertyDescriptor {"Downed",
+                                    TPropKind::Boolean,
+                                    "Boolean",
+                                    nullptr,
+                                    "Downed",
+                                    "read-only",
+                                    [](const TPropertyHost& h) -> TPropValue {
+                                        return int64_t(static_cast<const TDWindow&>(h).Downed() ? 1 : 0);
+                                    },
+                                    [](TPropertyHost&, const TPropValue&) { return false; },
+                                    nullptr};
+    }),
+    Row(TDWindowFields::IsCenter).NameOnly().Unbound(), Row(TDWindowFields::HaveBGColor).NameOnly(),
+    Row(TDWindowFields::HBackAlpha).NameOnly(), Row(TDControlFields::DFBackColor).NameOnly(),
+    Row(TDControlFields::IsClip).NameOnly(), CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410),
+    CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI0461), CodeOf(C::GUI0601),
+    Row(TDWindowFields::IsCenter)
+        .Code(TPropCode::GUI3000)
+        .EditedThrough(&TDWindow::SetCenter, "centres in the parent")
+        .Unbound(),
+    CodeOf(C::GUI3010), CodeOf(C::GUI3011), CodeOf(C::GUI9000), CodeOf(C::GUI9001));
+} // namespace TDWindowTable
+} // namespace
+
 const TPropertyTable& TDWindow::ClassProperties()
 {
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDWindowFields::EscExit>(),
-        props::RowField<TDWindowFields::HideMain>(),
-        props::RowField<TDWindowFields::HideLast>(),
-        props::RowField<TDControlFields::Floating>(),
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDControlFields::ImageLib>(),
-        props::RowField<TDControlFields::OffSetX>(),
-        props::RowField<TDControlFields::OffSetY>(),
-        TPropertyDescriptor {"Downed", TPropKind::Boolean, "Boolean", nullptr, "Downed", "read-only",
-                             [](const TPropertyHost& h) -> TPropValue {
-                                 return int64_t(static_cast<const TDWindow&>(h).Downed() ? 1 : 0);
-                             },
-                             [](TPropertyHost&, const TPropValue&) { return false; }, nullptr},
-        props::RowField<TDWindowFields::IsCenter>(),
-        props::RowField<TDWindowFields::HaveBGColor>(),
-        props::RowField<TDWindowFields::HBackAlpha>(),
-        props::RowField<TDControlFields::DFBackColor>(),
-        props::RowField<TDControlFields::IsClip>(),
-        CodeProperty(C::GUI0200),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-        CodeProperty(C::GUI0450),
-        CodeProperty(C::GUI0460),
-        CodeProperty(C::GUI0461),
-        CodeProperty(C::GUI0601),
-        props::RowOperation<TDWindowFields::IsCenter, &TDWindow::SetCenter>("GUI3000", "centres in the parent"),
-        CodeProperty(C::GUI3010),
-        CodeProperty(C::GUI3011),
-        CodeProperty(C::GUI9000),
-        CodeProperty(C::GUI9001),
-    };
-    static const TPropertyTable table("TDWindow", &TDControl::ClassProperties(), own);
+    static const TPropertyTable table("TDWindow", &TDControl::ClassProperties(),
+                                      OwnProperties<TDWindowTable::kFields>());
     return table;
 }
+
+// Kind 5 is shared by windows and progress bars; a bar keeps no centring flag of its own.
+constexpr TLayoutBinding TDWindow::kLayoutBinding = BindFields<TDWindow, TDWindowTable::kFields>(
+    "TDWindow", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Window));
 
 } // namespace uiforge

@@ -42,16 +42,12 @@ public:
     // ---- fields: read by everyone, written by the class; TDWindowFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDWindow> EscExit {false};
-    void SetEscExit(bool value) { EscExit = std::move(value); }
     // a plain store; GUI3000 centres through SetCenter
     TFieldValue<bool, TDWindow> IsCenter {false};
-    void SetIsCenter(bool value) { IsCenter = std::move(value); }
     TFieldValue<bool, TDWindow> HideMain {false};
     TFieldValue<bool, TDWindow> HideLast {false};
     TFieldValue<bool, TDWindow> HaveBGColor {false};
-    void SetHaveBGColor(bool value) { HaveBGColor = std::move(value); }
     TFieldValue<uint8_t, TDWindow> HBackAlpha {255};
-    void SetHBackAlpha(uint8_t value) { HBackAlpha = std::move(value); }
 
 protected:
     // The face image at (x, y) by the control's draw mode, clipped to ClipRect.

@@ -1,5 +1,7 @@
 #include "designer/widgets/d_window_slice.h"
-#include "designer/widgets/row_properties.h"
+
+#include "designer/widgets/control_kinds.h"
+#include "designer/widgets/field_table.h"
 
 #include "designer/render/dx_canvas.h"
 #include "designer/render/dx_texture.h"
@@ -17,10 +19,10 @@ constexpr int32_t kDragMargin = 10;
 
 TDWindowSlice::TDWindowSlice(TComponent* owner) : TDBarWindowBase(owner)
 {
-    SetControlKind(ControlKinds::WindowSlice);
-    SetIsClip(false);
+    Set(*this, TDControlFields::ControlKind, ControlKinds::WindowSlice);
+    Set(*this, TDControlFields::IsClip, false);
     // A new window is drawn as nine slices until all four margins are 0.
-    SetSliceL(1);
+    Set(*this, TDControlFields::SliceL, 1);
 }
 
 void TDWindowSlice::SetVisible(bool value)
@@ -50,11 +52,11 @@ void TDWindowSlice::DragStep(TShiftState shift, int32_t x, int32_t y)
     if (!design && !(Floating && (shift & ssLeft) != 0))
         return;
     if (design || (x > kDragMargin && x < ScreenWidth() - kDragMargin)) {
-        SetDrawLeft(Add32(Left, Sub32(x, FDownX)));
+        Set(*this, TDControlFields::Left, Add32(Left, Sub32(x, FDownX)));
         SetFDownX(x);
     }
     if (design || (y > kDragMargin && y < ScreenHeight() - kDragMargin)) {
-        SetDrawTop(Add32(Top, Sub32(y, FDownY)));
+        Set(*this, TDControlFields::Top, Add32(Top, Sub32(y, FDownY)));
         SetFDownY(y);
     }
 }
@@ -97,8 +99,8 @@ void TDWindowSlice::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
         if (!c->Visible)
             continue;
         if (c->PercentXYFlag) {
-            c->SetDrawLeft(RoundHalfEven(c->PercentX * double(Width)));
-            c->SetDrawTop(RoundHalfEven(c->PercentY * double(Height)));
+            Set(*c, TDControlFields::Left, RoundHalfEven(c->PercentX * double(Width)));
+            Set(*c, TDControlFields::Top, RoundHalfEven(c->PercentY * double(Height)));
         }
         c->DirectPaint(canvas, clip);
     }
@@ -134,38 +136,52 @@ TPropertyDescriptor Inset(std::string_view name, std::string_view field, std::st
 
 } // namespace
 
+namespace {
+namespace TDWindowSliceTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+using C = TPropCode;
+constexpr auto kFields = std::tuple(
+    // ---- layout record ----
+    Row(TDWindowSliceFields::HaveBGColor).BindOnly(), Row(TDWindowSliceFields::BackAlpha).BindOnly(),
+    Row(TDControlFields::SliceL).BindOnly(), Row(TDControlFields::SliceR).BindOnly(),
+    Row(TDControlFields::SliceT).BindOnly(), Row(TDControlFields::SliceB).BindOnly(),
+    // ---- published ----
+    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDWindowSliceFields::HaveBGColor).NameOnly().Unbound(),
+    Row(TDWindowSliceFields::BackAlpha).NameOnly().Unbound(), Row(TDControlFields::SliceL).NameOnly().Unbound(),
+    Row(TDControlFields::SliceR).NameOnly().Unbound(), Row(TDControlFields::SliceT).NameOnly().Unbound(),
+    Row(TDControlFields::SliceB).NameOnly().Unbound(), CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0471),
+    CodeOf(C::GUI0472), CodeOf(C::GUI0473), CodeOf(C::GUI0474), Special([] {
+        return Inset<&TDWindowSlice::FixedLeft, &TDWindowSlice::SetFixedLeft>("GUI0475", "Tag",
+                                                                              "the low half of Tag, sign-extended");
+    }),
+    Special([] {
+        return Inset<&TDWindowSlice::FixedTop, &TDWindowSlice::SetFixedTop>("GUI0476", "Tag",
+                                                                            "the high half of Tag, sign-extended");
+    }),
+    Special([] {
+        return Inset<&TDWindowSlice::FixedRight, &TDWindowSlice::SetFixedRight>("GUI0477", "OffSetX",
+                                                                                "OffSetX, sign-extended");
+    }),
+    Special([] {
+        return Inset<&TDWindowSlice::FixedBottom, &TDWindowSlice::SetFixedBottom>("GUI0478", "OffSetY",
+                                                                                  "OffSetY, sign-extended");
+    }),
+    CodeOf(C::GUI0609), Row(TDWindowSliceFields::HaveBGColor).Code(C::GUI0610).Unbound(),
+    Row(TDWindowSliceFields::BackAlpha).Code(C::GUI0620).Unbound());
+} // namespace TDWindowSliceTable
+} // namespace
+
 const TPropertyTable& TDWindowSlice::ClassProperties()
 {
-    using props::Field;
-    using C = TPropCode;
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::FaceIndex>(),
-        props::RowField<TDWindowSliceFields::HaveBGColor>(),
-        props::RowField<TDWindowSliceFields::BackAlpha>(),
-        props::RowField<TDControlFields::SliceL>(),
-        props::RowField<TDControlFields::SliceR>(),
-        props::RowField<TDControlFields::SliceT>(),
-        props::RowField<TDControlFields::SliceB>(),
-        CodeProperty(C::GUI0400),
-        CodeProperty(C::GUI0410),
-        CodeProperty(C::GUI0471),
-        CodeProperty(C::GUI0472),
-        CodeProperty(C::GUI0473),
-        CodeProperty(C::GUI0474),
-        Inset<&TDWindowSlice::FixedLeft, &TDWindowSlice::SetFixedLeft>("GUI0475", "Tag",
-                                                                       "the low half of Tag, sign-extended"),
-        Inset<&TDWindowSlice::FixedTop, &TDWindowSlice::SetFixedTop>("GUI0476", "Tag",
-                                                                     "the high half of Tag, sign-extended"),
-        Inset<&TDWindowSlice::FixedRight, &TDWindowSlice::SetFixedRight>("GUI0477", "OffSetX",
-                                                                         "OffSetX, sign-extended"),
-        Inset<&TDWindowSlice::FixedBottom, &TDWindowSlice::SetFixedBottom>("GUI0478", "OffSetY",
-                                                                           "OffSetY, sign-extended"),
-        CodeProperty(C::GUI0609),
-        props::RowCode<TDWindowSliceFields::HaveBGColor, C::GUI0610>(),
-        props::RowCode<TDWindowSliceFields::BackAlpha, C::GUI0620>(),
-    };
-    static const TPropertyTable table("TDWindowSlice", &TDBarWindowBase::ClassProperties(), own);
+    static const TPropertyTable table("TDWindowSlice", &TDBarWindowBase::ClassProperties(),
+                                      OwnProperties<TDWindowSliceTable::kFields>());
     return table;
 }
+
+// The insets travel in the common Tag and image-offset fields.
+constexpr TLayoutBinding TDWindowSlice::kLayoutBinding = BindFields<TDWindowSlice, TDWindowSliceTable::kFields>(
+    "TDWindowSlice", &TDBarWindowBase::kLayoutBinding, layout::Kinds(ControlKinds::WindowSlice));
 
 } // namespace uiforge

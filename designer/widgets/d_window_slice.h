@@ -29,15 +29,13 @@ public:
     int8_t FixedBottom() const { return static_cast<int8_t>(OffSetY); }
     void SetFixedLeft(int8_t value);
     void SetFixedTop(int8_t value);
-    void SetFixedRight(int8_t value) { SetOffSetX(value); }
-    void SetFixedBottom(int8_t value) { SetOffSetY(value); }
+    void SetFixedRight(int8_t value) { Set(*this, TDControlFields::OffSetX, value); }
+    void SetFixedBottom(int8_t value) { Set(*this, TDControlFields::OffSetY, value); }
 
     // ---- fields: read by everyone, written by the class; TDWindowSliceFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDWindowSlice> HaveBGColor {false};
-    void SetHaveBGColor(bool value) { HaveBGColor = std::move(value); }
     TFieldValue<uint8_t, TDWindowSlice> BackAlpha {255};
-    void SetBackAlpha(uint8_t value) { BackAlpha = std::move(value); }
 
 protected:
     void DragStep(TShiftState shift, int32_t x, int32_t y) override;

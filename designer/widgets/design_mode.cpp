@@ -138,12 +138,12 @@ void TDesignTool::StepWithin(TDControl& control, const TRect& screen, int32_t ma
 {
     if (x > margin && x < screen.Right - margin) {
         const int32_t left = Add32(control.Left, dx);
-        anchored ? control.SetLeft(left) : control.SetDrawLeft(left);
+        anchored ? control.SetLeft(left) : Set(control, TDControlFields::Left, left);
         spotX_ = x;
     }
     if (y > margin && y < screen.Bottom - margin) {
         const int32_t top = Add32(control.Top, dy);
-        anchored ? control.SetTop(top) : control.SetDrawTop(top);
+        anchored ? control.SetTop(top) : Set(control, TDControlFields::Top, top);
         spotY_ = y;
     }
 }
@@ -170,8 +170,8 @@ void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         [[fallthrough]];
     case TDragRule::Free:
         if (design) {
-            control.SetDrawLeft(Add32(control.Left, dx));
-            control.SetDrawTop(Add32(control.Top, dy));
+            Set(control, TDControlFields::Left, Add32(control.Left, dx));
+            Set(control, TDControlFields::Top, Add32(control.Top, dy));
             spotX_ = x;
             spotY_ = y;
             return;
@@ -179,8 +179,8 @@ void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         StepWithin(control, screen, 10, /*anchored=*/false, x, y, dx, dy);
         return;
     case TDragRule::Capped:
-        control.SetDrawLeft(std::min(screen.Right - 60, Add32(control.Left, dx)));
-        control.SetDrawTop(std::min(screen.Bottom - 60, Add32(control.Top, dy)));
+        Set(control, TDControlFields::Left, std::min(screen.Right - 60, Add32(control.Left, dx)));
+        Set(control, TDControlFields::Top, std::min(screen.Bottom - 60, Add32(control.Top, dy)));
         spotX_ = x;
         spotY_ = y;
         return;

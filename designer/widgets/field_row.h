@@ -7,7 +7,7 @@
 //       FieldRow(&TDEdit::FrameColor, "FrameColor").At(S::FrameColor).Codes(GUI0590).Publish().Color();
 //
 // The layout binding (layout_binding.h), the property codes and the property tables
-// (row_properties.h) build their entries from the rows. Everything else a class keeps is a plain
+// (field_table.h) build their entries from the rows. Everything else a class keeps is a plain
 // member.
 
 #include <array>
@@ -43,7 +43,8 @@ struct TCodeList {
     }
 };
 
-template<class C, class T, class Slot = TNoSlot, class Setter = std::nullptr_t, class Edit = std::nullptr_t>
+template<class C, class T, class Slot = TNoSlot, class Setter = std::nullptr_t, class Edit = std::nullptr_t,
+         class M = TFieldValue<T, C>>
 struct TFieldRow {
     using Class = C;
     using Type = T;
@@ -51,7 +52,7 @@ struct TFieldRow {
     using TFallback = std::conditional_t<std::is_enum_v<T>, T, uint8_t>;
 
     std::string_view Name;
-    TFieldValue<T, C> C::*Member;
+    M C::*Member; // a declared field, or a plain member of a value object
     Slot LayoutSlot {};
     bool CommonPart = false; // in the record's common part (else bound by its kinds' classes)
     TCodeList CodeList {};
@@ -64,7 +65,13 @@ struct TFieldRow {
     Edit EditOp {};
     std::string_view SideEffect {};
 
-    const T& Read(const C& c) const { return (c.*Member).Get(); }
+    const T& Read(const C& c) const
+    {
+        if constexpr (IsFieldValue<M>::value)
+            return (c.*Member).Get();
+        else
+            return c.*Member;
+    }
     // Every write of a row: the class's setter, or a plain store.
     template<class V> void Store(C& c, V&& v) const
     {
@@ -82,12 +89,32 @@ struct TFieldRow {
             (c.*EditOp)(std::forward<V>(v));
     }
 
+    // A row with a slot reads and writes the record (common/record_fields.h's entry shape); an
+    // enumerated field falls back to the row's value for an unknown ordinal.
+    constexpr std::size_t End() const { return LayoutSlot.End(); }
+    T ReadSlot(const common::ByteReader& r, std::size_t base) const
+    {
+        if constexpr (std::is_enum_v<T>)
+            return CheckedEnum<T>(static_cast<uint8_t>(LayoutSlot.Read(r, base)), Fallback, Name);
+        else
+            return static_cast<T>(LayoutSlot.Read(r, base));
+    }
+    void Write(common::ByteWriter& w, std::size_t base, const C& c) const
+    {
+        using V = std::remove_cvref_t<decltype(LayoutSlot.Read(std::declval<const common::ByteReader&>(), 0))>;
+        if constexpr (std::is_enum_v<T> || std::is_arithmetic_v<T>)
+            LayoutSlot.Write(w, base, static_cast<V>(Read(c)));
+        else
+            LayoutSlot.Write(w, base, Read(c));
+    }
+    void ReadInto(const common::ByteReader& r, std::size_t base, C& c) const { Store(c, ReadSlot(r, base)); }
+
     // ---- building a row ----
-    template<class S> constexpr TFieldRow<C, T, S, Setter, Edit> At(S slot, TFallback fallback = {}) const
+    template<class S> constexpr TFieldRow<C, T, S, Setter, Edit, M> At(S slot, TFallback fallback = {}) const
     {
         return {Name, Member, slot, false, CodeList, Published, IsColor, fallback, Set, EditOp, SideEffect};
     }
-    template<class S> constexpr TFieldRow<C, T, S, Setter, Edit> AtCommon(S slot, TFallback fallback = {}) const
+    template<class S> constexpr TFieldRow<C, T, S, Setter, Edit, M> AtCommon(S slot, TFallback fallback = {}) const
     {
         return {Name, Member, slot, true, CodeList, Published, IsColor, fallback, Set, EditOp, SideEffect};
     }
@@ -111,7 +138,8 @@ struct TFieldRow {
         r.IsColor = true;
         return r;
     }
-    template<class F> constexpr TFieldRow<C, T, Slot, F, Edit> Through(F setter, std::string_view sideEffect = {}) const
+    template<class F>
+    constexpr TFieldRow<C, T, Slot, F, Edit, M> Through(F setter, std::string_view sideEffect = {}) const
     {
         return {Name,
                 Member,
@@ -125,7 +153,8 @@ struct TFieldRow {
                 EditOp,
                 sideEffect.empty() ? SideEffect : sideEffect};
     }
-    template<class F> constexpr TFieldRow<C, T, Slot, Setter, F> EditedThrough(F op, std::string_view sideEffect) const
+    template<class F>
+    constexpr TFieldRow<C, T, Slot, Setter, F, M> EditedThrough(F op, std::string_view sideEffect) const
     {
         return {Name, Member, LayoutSlot, CommonPart, CodeList, Published, IsColor, Fallback, Set, op, sideEffect};
     }
@@ -134,6 +163,22 @@ struct TFieldRow {
 template<class C, class T> constexpr TFieldRow<C, T> FieldRow(TFieldValue<T, C> C::*member, std::string_view name)
 {
     return TFieldRow<C, T> {name, member};
+}
+// A plain member of a value object.
+template<class C, class T>
+requires(!IsFieldValue<T>::value) constexpr TFieldRow<C, T, TNoSlot, std::nullptr_t, std::nullptr_t, T> FieldRow(
+    T C::*member, std::string_view name)
+{
+    return {name, member};
+}
+
+// Every writer outside a class writes a listed field through its row: the class's setter when
+// storing has an effect, a plain store otherwise.
+template<class Obj, class R, class V>
+requires std::is_base_of_v<typename R::Class, Obj>
+void Set(Obj& object, const R& row, V&& value)
+{
+    row.Store(object, std::forward<V>(value));
 }
 
 } // namespace uiforge

@@ -15,7 +15,7 @@
 namespace uiforge {
 
 class TDControl;
-template<class C, class T, class Slot, class Setter, class Edit> struct TFieldRow;
+template<class C, class T, class Slot, class Setter, class Edit, class M> struct TFieldRow;
 
 template<class T, class Owner> class TFieldValue;
 template<class U> struct IsFieldValue : std::false_type {};
@@ -122,7 +122,7 @@ private:
     // The declaring class writes its fields as plain values, and so do the rows it declares for
     // its stored, inspected and published fields (field_row.h); nobody else can.
     friend Owner;
-    template<class C, class U, class Slot, class Setter, class Edit> friend struct TFieldRow;
+    template<class C, class U, class Slot, class Setter, class Edit, class M> friend struct TFieldRow;
     TFieldValue& operator=(const TFieldValue& other)
     {
         value_ = other.value_;

@@ -6,7 +6,7 @@
 
 #include "common/ascii_case.h"
 #include "designer/widgets/d_control.h"
-#include "designer/widgets/row_properties.h"
+#include "designer/widgets/field_table.h"
 #include "designer/widgets/val_unit.h"
 
 namespace uiforge {
@@ -123,16 +123,6 @@ TPropertyDescriptor Object(std::string_view name, std::string_view type, std::st
     return TPropertyDescriptor {name, TPropKind::Object, type, nullptr, field, {}, nullptr, nullptr, object};
 }
 
-template<auto Member> TPropertyDescriptor Plain(std::string_view name, std::string_view field)
-{
-    return props::Field<Member>(name, field);
-}
-
-template<auto Member> TPropertyDescriptor Color(std::string_view name, std::string_view field)
-{
-    return props::ColorField<Member>(name, field);
-}
-
 // One byte of a 32-bit field, kept as a signed 8-bit value; the setter changes only that byte.
 // `Field` reads the whole field and writes it back.
 struct TTagField {
@@ -211,15 +201,6 @@ template<int32_t TSizeGrid::*Member> TPropertyDescriptor GridImage(std::string_v
         nullptr};
 }
 
-// The descriptors of the codes a field row names.
-template<const auto& Row, class Add> void AddRowCodes(Add& add)
-{
-    if constexpr (Row.CodeList.Count > 0) {
-        for (TPropCode code : Row.CodeList)
-            add(code, props::RowField<Row>(PropertyCodeInfo(code).Name));
-    }
-}
-
 struct TBaseCodes {
     std::map<TPropCode, TPropertyDescriptor> ByCode;
 };
@@ -233,29 +214,9 @@ const TBaseCodes& BaseCodes()
         add(C::GUI0100, Object("GUI0100", "TBaseVal", "BaseVal", &ObjectOf<&TDControl::BaseVal>));
         add(C::GUI0200, Object("GUI0200", "TAniImage", "AniImage", &ObjectOf<&TDControl::AniImage>));
         add(C::GUI0300, Object("GUI0300", "TSizeGrid", "SizeGrid", &ObjectOf<&TDControl::SizeGrid>));
-        // The codes of the fields come with the fields.
-        AddRowCodes<TDControlFields::Caption>(add);
-        AddRowCodes<TDControlFields::DFColor>(add);
-        AddRowCodes<TDControlFields::DFMoveColor>(add);
-        AddRowCodes<TDControlFields::DFEnabledColor>(add);
-        AddRowCodes<TDControlFields::DFDownColor>(add);
-        AddRowCodes<TDControlFields::DFBackColor>(add);
-        AddRowCodes<TDControlFields::OffSetX>(add);
-        AddRowCodes<TDControlFields::OffSetY>(add);
-        AddRowCodes<TDControlFields::ImageLib>(add);
-        AddRowCodes<TDControlFields::FaceIndex>(add);
-        AddRowCodes<TDControlFields::DownIndex>(add);
-        AddRowCodes<TDControlFields::MoveIndex>(add);
-        AddRowCodes<TDControlFields::EnaIndex>(add);
-        AddRowCodes<TDControlFields::Floating>(add);
-        AddRowCodes<TDControlFields::OverSpread>(add);
-        AddRowCodes<TDControlFields::GameVisible>(add);
-        AddRowCodes<TDControlFields::ItemTipSection>(add);
-        AddRowCodes<TDControlFields::SliceL>(add);
-        AddRowCodes<TDControlFields::SliceR>(add);
-        AddRowCodes<TDControlFields::SliceT>(add);
-        AddRowCodes<TDControlFields::SliceB>(add);
-        AddRowCodes<TDControlFields::Visible>(add);
+        // The codes of the control's fields come with its fields.
+        for (const TPropertyDescriptor& d : TDControl::FieldCodeProperties())
+            add(FindPropertyCode(d.Name)->Code, d);
         add(C::GUI0461, TPropertyDescriptor {"GUI0461", TPropKind::Enum, "TPositonType", &EnumNamesOf<TPositonType>(),
                                              "DownIndex", "kept as the ordinal in DownIndex",
                                              [](const TPropertyHost& h) -> TPropValue {
@@ -266,7 +227,7 @@ const TBaseCodes& BaseCodes()
                                                  TPositonType p {};
                                                  if (!FromValue(v, p))
                                                      return false;
-                                                 Ctl(h).SetDownIndex(static_cast<int32_t>(p));
+                                                 Set(Ctl(h), TDControlFields::DownIndex, static_cast<int32_t>(p));
                                                  return true;
                                              },
                                              nullptr});
@@ -285,7 +246,7 @@ const TBaseCodes& BaseCodes()
         add(C::GUI3040,
             TPropertyDescriptor {
                 "GUI3040", TPropKind::Text, "string", nullptr, "ShowName", "writing has no effect",
-                &props::GetRow<TDControlFields::ShowName, props::TOnControl>,
+                [](const TPropertyHost& h) -> TPropValue { return Ctl(h).ShowName.Get(); },
                 [](TPropertyHost&, const TPropValue& v) { return std::holds_alternative<std::string>(v); }, nullptr});
         add(C::GUI9000, GridFlag<&TSizeGrid::LImage>("GUI9000", "SizeGrid.LImage"));
         add(C::GUI9001, GridFlag<&TSizeGrid::CImage>("GUI9001", "SizeGrid.CImage"));

@@ -79,12 +79,6 @@ bool SetProperty(TPropertyHost& host, std::string_view path, const TPropValue& v
 
 namespace props {
 
-template<class T> struct MemberTraits;
-template<class C, class T> struct MemberTraits<T C::*> {
-    using Class = C;
-    using Type = T;
-};
-
 template<class T> TPropValue ToValue(const T& v);
 template<class T, class O> TPropValue ToValue(const TFieldValue<T, O>& v)
 {
@@ -141,33 +135,6 @@ template<class T> bool FromValue(const TPropValue& value, T& out)
     }
 }
 
-template<auto Member> TPropValue GetField(const TPropertyHost& host)
-{
-    using C = typename MemberTraits<decltype(Member)>::Class;
-    return ToValue(static_cast<const C&>(host).*Member);
-}
-
-template<auto Member> bool SetField(TPropertyHost& host, const TPropValue& value)
-{
-    using Tr = MemberTraits<decltype(Member)>;
-    typename Tr::Type v {};
-    if (!FromValue(value, v))
-        return false;
-    static_cast<typename Tr::Class&>(host).*Member = v;
-    return true;
-}
-
-// A field stored through a setter method of the class (the method does the side effect).
-template<auto Member, auto Setter> bool SetThrough(TPropertyHost& host, const TPropValue& value)
-{
-    using Tr = MemberTraits<decltype(Member)>;
-    typename Tr::Type v {};
-    if (!FromValue(value, v))
-        return false;
-    (static_cast<typename Tr::Class&>(host).*Setter)(v);
-    return true;
-}
-
 template<class T> constexpr TPropKind KindOf()
 {
     if constexpr (std::is_same_v<T, bool>)
@@ -204,33 +171,6 @@ template<class T> constexpr std::string_view TypeNameOf()
         return "ShortInt";
     else
         return "Integer";
-}
-
-// A plain published field.
-template<auto Member> TPropertyDescriptor Field(std::string_view name, std::string_view field)
-{
-    using T = typename MemberTraits<decltype(Member)>::Type;
-    const TEnumNames* e = EnumOf<T>();
-    return TPropertyDescriptor {
-        name,   KindOf<T>(), e ? e->TypeName : TypeNameOf<T>(), e, field, {}, &GetField<Member>, &SetField<Member>,
-        nullptr};
-}
-
-// A colour field ($BBGGRR).
-template<auto Member> TPropertyDescriptor ColorField(std::string_view name, std::string_view field)
-{
-    return TPropertyDescriptor {name, TPropKind::Color,  "TColor",          nullptr, field,
-                                {},   &GetField<Member>, &SetField<Member>, nullptr};
-}
-
-// A field whose setter method has a side effect.
-template<auto Member, auto Method>
-TPropertyDescriptor Setter(std::string_view name, std::string_view field, std::string_view sideEffect)
-{
-    using T = typename MemberTraits<decltype(Member)>::Type;
-    const TEnumNames* e = EnumOf<T>();
-    return TPropertyDescriptor {name,       KindOf<T>(),       e ? e->TypeName : TypeNameOf<T>(), e,      field,
-                                sideEffect, &GetField<Member>, &SetThrough<Member, Method>,       nullptr};
 }
 
 } // namespace props

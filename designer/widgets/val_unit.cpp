@@ -1,7 +1,7 @@
 #include "designer/widgets/val_unit.h"
 
 #include "designer/widgets/d_control.h"
-#include "designer/widgets/row_properties.h"
+#include "designer/widgets/field_table.h"
 #include "designer/widgets/d_image.h"
 
 namespace uiforge {
@@ -17,9 +17,13 @@ struct TOnValueControl {
     static const TDControl& Of(const TPropertyHost& h) { return static_cast<const TControlVal&>(h).Control(); }
 };
 
+// The control's image library under one of a value object's names.
 TPropertyDescriptor ControlImageLib(std::string_view name)
 {
-    return props::RowField<TDControlFields::ImageLib, TOnValueControl>(name);
+    static constexpr auto kImageLib = std::tuple(Row(TDControlFields::ImageLib).NameOnly());
+    TPropertyDescriptor d = OwnProperties<kImageLib, TOnValueControl>()[0];
+    d.Name = name;
+    return d;
 }
 
 template<auto Layer> TPropertyHost* LayerOf(TPropertyHost& h)
@@ -35,142 +39,162 @@ template<auto Layer> TPropertyDescriptor LayerProperty(std::string_view name, st
 
 } // namespace
 
+namespace {
+namespace TBaseValTable {
+constexpr auto kFields =
+    std::tuple(Row(TDControlFields::Left).As("ALeft"), Row(TDControlFields::Top).As("BTop"),
+               Row(TDControlFields::Width).As("CWidth"), Row(TDControlFields::Height).As("DHeight"));
+} // namespace TBaseValTable
+} // namespace
+
 const TPropertyTable& TBaseVal::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::Left, TOnValueControl>("ALeft"),
-        props::RowField<TDControlFields::Top, TOnValueControl>("BTop"),
-        props::RowField<TDControlFields::Width, TOnValueControl>("CWidth"),
-        props::RowField<TDControlFields::Height, TOnValueControl>("DHeight"),
-    };
-    static const TPropertyTable table("TBaseVal", nullptr, own);
+    static const TPropertyTable table("TBaseVal", nullptr, OwnProperties<TBaseValTable::kFields, TOnValueControl>());
     return table;
 }
 
 TImageVal::TImageVal(TDControl* control) : LastTick(control != nullptr ? control->Tick() : MonotonicTick()) {}
 
+namespace {
+namespace TImageValTable {
+constexpr auto kFields =
+    std::tuple(Row(TImageValFields::ALeft), Row(TImageValFields::BTop), Row(TImageValFields::ImageIdx),
+               Row(TImageValFields::ImageCount), Row(TImageValFields::OffSetX), Row(TImageValFields::OffSetY),
+               Row(TImageValFields::ImageTime), Row(TImageValFields::Blend), Row(TImageValFields::DrawMode),
+               Row(TImageValFields::ImageLib), Row(TImageValFields::ImageLib).As("D_ImageLib"),
+               Row(TImageValFields::ImageIdx).As("E_FaceIndex"), Row(TImageValFields::ImageCount).As("F_ImageCount"),
+               Row(TImageValFields::OffSetX).As("G_OffSetX"), Row(TImageValFields::OffSetY).As("H_OffSetY"),
+               Row(TImageValFields::ImageTime).As("I_ImageTime"), Row(TImageValFields::Blend).As("J_Blend"));
+} // namespace TImageValTable
+} // namespace
+
 const TPropertyTable& TImageVal::ClassProperties()
 {
-    using props::Field;
-    static const TPropertyDescriptor own[] = {
-        Field<&TImageVal::ALeft>("ALeft", "ALeft"),
-        Field<&TImageVal::BTop>("BTop", "BTop"),
-        Field<&TImageVal::ImageIdx>("ImageIdx", "ImageIdx"),
-        Field<&TImageVal::ImageCount>("ImageCount", "ImageCount"),
-        Field<&TImageVal::OffSetX>("OffSetX", "OffSetX"),
-        Field<&TImageVal::OffSetY>("OffSetY", "OffSetY"),
-        Field<&TImageVal::ImageTime>("ImageTime", "ImageTime"),
-        Field<&TImageVal::Blend>("Blend", "Blend"),
-        Field<&TImageVal::DrawMode>("DrawMode", "DrawMode"),
-        Field<&TImageVal::ImageLib>("ImageLib", "ImageLib"),
-        Field<&TImageVal::ImageLib>("D_ImageLib", "ImageLib"),
-        Field<&TImageVal::ImageIdx>("E_FaceIndex", "ImageIdx"),
-        Field<&TImageVal::ImageCount>("F_ImageCount", "ImageCount"),
-        Field<&TImageVal::OffSetX>("G_OffSetX", "OffSetX"),
-        Field<&TImageVal::OffSetY>("H_OffSetY", "OffSetY"),
-        Field<&TImageVal::ImageTime>("I_ImageTime", "ImageTime"),
-        Field<&TImageVal::Blend>("J_Blend", "Blend"),
-    };
-    static const TPropertyTable table("TImageVal", nullptr, own);
+    static const TPropertyTable table("TImageVal", nullptr, OwnProperties<TImageValTable::kFields, TOnSelf>());
     return table;
 }
+
+namespace {
+namespace TBaseImageTable {
+constexpr auto kFields = std::tuple(
+    Special([] { return ControlImageLib("AImageLib"); }), Row(TDControlFields::FaceIndex).As("BImage").StoredPlainly(),
+    Row(TDControlFields::MoveIndex).As("CMoveImage"), Row(TDControlFields::DownIndex).As("DDownImage"),
+    Row(TDControlFields::EnaIndex).As("EEnaImage"), Row(TDControlFields::OffSetX).As("FOffSetX"),
+    Row(TDControlFields::OffSetY).As("FOffSetY"));
+} // namespace TBaseImageTable
+} // namespace
 
 const TPropertyTable& TBaseImage::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        ControlImageLib("AImageLib"),
-        props::RowStoredField<TDControlFields::FaceIndex, TOnValueControl>("BImage"),
-        props::RowField<TDControlFields::MoveIndex, TOnValueControl>("CMoveImage"),
-        props::RowField<TDControlFields::DownIndex, TOnValueControl>("DDownImage"),
-        props::RowField<TDControlFields::EnaIndex, TOnValueControl>("EEnaImage"),
-        props::RowField<TDControlFields::OffSetX, TOnValueControl>("FOffSetX"),
-        props::RowField<TDControlFields::OffSetY, TOnValueControl>("FOffSetY"),
-    };
-    static const TPropertyTable table("TBaseImage", nullptr, own);
+    static const TPropertyTable table("TBaseImage", nullptr,
+                                      OwnProperties<TBaseImageTable::kFields, TOnValueControl>());
     return table;
 }
+
+namespace {
+namespace TAniImageTable {
+constexpr auto kFields =
+    std::tuple(Special([] { return LayerProperty<&TDControl::ImageVal>("ImageVal", "ImageVal"); }),
+               Special([] { return LayerProperty<&TDControl::ImageVal1>("ImageVal1", "ImageVal1"); }),
+               Special([] { return LayerProperty<&TDControl::ImageVal2>("ImageVal2", "ImageVal2"); }));
+} // namespace TAniImageTable
+} // namespace
 
 const TPropertyTable& TAniImage::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        LayerProperty<&TDControl::ImageVal>("ImageVal", "ImageVal"),
-        LayerProperty<&TDControl::ImageVal1>("ImageVal1", "ImageVal1"),
-        LayerProperty<&TDControl::ImageVal2>("ImageVal2", "ImageVal2"),
-    };
-    static const TPropertyTable table("TAniImage", nullptr, own);
+    static const TPropertyTable table("TAniImage", nullptr, OwnProperties<TAniImageTable::kFields, TOnSelf>());
     return table;
 }
+
+namespace {
+namespace TSizeGridTable {
+constexpr auto kFields =
+    std::tuple(Row(TSizeGridFields::LImage), Row(TSizeGridFields::CImage), Row(TSizeGridFields::RImage),
+               Row(TSizeGridFields::LCImage), Row(TSizeGridFields::CColor), Row(TSizeGridFields::RCImage),
+               Row(TSizeGridFields::DLImage), Row(TSizeGridFields::DCImage), Row(TSizeGridFields::DRImage),
+               Special([] { return ControlImageLib("ImageLib"); }), Row(TSizeGridFields::CCAlpha),
+               Row(TSizeGridFields::CCTop), Row(TSizeGridFields::CCBottom), Row(TSizeGridFields::CCLeft),
+               Row(TSizeGridFields::CCRight), Row(TSizeGridFields::LImage).As("A_LImage"),
+               Row(TSizeGridFields::CImage).As("B_CImage"), Row(TSizeGridFields::RImage).As("C_RImage"),
+               Row(TSizeGridFields::RCImage).As("D_RCImage"), Row(TSizeGridFields::DRImage).As("E_DRImage"),
+               Row(TSizeGridFields::DCImage).As("F_DCImage"), Row(TSizeGridFields::DLImage).As("G_DLImage"),
+               Row(TSizeGridFields::LCImage).As("H_LCImage"), Row(TSizeGridFields::CColor).As("I_CColor"),
+               Row(TSizeGridFields::CCAlpha).As("J_CCAlpha"), Row(TSizeGridFields::CCTop).As("K_CCTop"),
+               Row(TSizeGridFields::CCBottom).As("L_CCBottom"), Row(TSizeGridFields::CCLeft).As("M_CCLeft"),
+               Row(TSizeGridFields::CCRight).As("N_CCRight"), Special([] { return ControlImageLib("ZA_ImageLib"); }));
+} // namespace TSizeGridTable
+} // namespace
 
 const TPropertyTable& TSizeGrid::ClassProperties()
 {
-    using props::ColorField;
-    using props::Field;
-    static const TPropertyDescriptor own[] = {
-        Field<&TSizeGrid::LImage>("LImage", "LImage"),         Field<&TSizeGrid::CImage>("CImage", "CImage"),
-        Field<&TSizeGrid::RImage>("RImage", "RImage"),         Field<&TSizeGrid::LCImage>("LCImage", "LCImage"),
-        ColorField<&TSizeGrid::CColor>("CColor", "CColor"),    Field<&TSizeGrid::RCImage>("RCImage", "RCImage"),
-        Field<&TSizeGrid::DLImage>("DLImage", "DLImage"),      Field<&TSizeGrid::DCImage>("DCImage", "DCImage"),
-        Field<&TSizeGrid::DRImage>("DRImage", "DRImage"),      ControlImageLib("ImageLib"),
-        Field<&TSizeGrid::CCAlpha>("CCAlpha", "CCAlpha"),      Field<&TSizeGrid::CCTop>("CCTop", "CCTop"),
-        Field<&TSizeGrid::CCBottom>("CCBottom", "CCBottom"),   Field<&TSizeGrid::CCLeft>("CCLeft", "CCLeft"),
-        Field<&TSizeGrid::CCRight>("CCRight", "CCRight"),      Field<&TSizeGrid::LImage>("A_LImage", "LImage"),
-        Field<&TSizeGrid::CImage>("B_CImage", "CImage"),       Field<&TSizeGrid::RImage>("C_RImage", "RImage"),
-        Field<&TSizeGrid::RCImage>("D_RCImage", "RCImage"),    Field<&TSizeGrid::DRImage>("E_DRImage", "DRImage"),
-        Field<&TSizeGrid::DCImage>("F_DCImage", "DCImage"),    Field<&TSizeGrid::DLImage>("G_DLImage", "DLImage"),
-        Field<&TSizeGrid::LCImage>("H_LCImage", "LCImage"),    ColorField<&TSizeGrid::CColor>("I_CColor", "CColor"),
-        Field<&TSizeGrid::CCAlpha>("J_CCAlpha", "CCAlpha"),    Field<&TSizeGrid::CCTop>("K_CCTop", "CCTop"),
-        Field<&TSizeGrid::CCBottom>("L_CCBottom", "CCBottom"), Field<&TSizeGrid::CCLeft>("M_CCLeft", "CCLeft"),
-        Field<&TSizeGrid::CCRight>("N_CCRight", "CCRight"),    ControlImageLib("ZA_ImageLib"),
-    };
-    static const TPropertyTable table("TSizeGrid", nullptr, own);
+    static const TPropertyTable table("TSizeGrid", nullptr, OwnProperties<TSizeGridTable::kFields, TOnSelf>());
     return table;
 }
+
+namespace {
+namespace TSlice9Table {
+constexpr auto kFields =
+    std::tuple(Row(TDControlFields::SliceFlag).As("ASliceFlag"), Row(TDControlFields::SliceL).As("ASliceL"),
+               Row(TDControlFields::SliceR).As("BSliceR"), Row(TDControlFields::SliceT).As("CSliceT"),
+               Row(TDControlFields::SliceB).As("DSliceB"));
+} // namespace TSlice9Table
+} // namespace
 
 const TPropertyTable& TSlice9::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDControlFields::SliceFlag, TOnValueControl>("ASliceFlag"),
-        props::RowField<TDControlFields::SliceL, TOnValueControl>("ASliceL"),
-        props::RowField<TDControlFields::SliceR, TOnValueControl>("BSliceR"),
-        props::RowField<TDControlFields::SliceT, TOnValueControl>("CSliceT"),
-        props::RowField<TDControlFields::SliceB, TOnValueControl>("DSliceB"),
-    };
-    static const TPropertyTable table("TSlice9", nullptr, own);
+    static const TPropertyTable table("TSlice9", nullptr, OwnProperties<TSlice9Table::kFields, TOnValueControl>());
     return table;
 }
 
+namespace {
+namespace TLuaBaseValTable {
+constexpr auto kFields = std::tuple(
+    Special([] {
+        return TPropertyDescriptor {"ALuaX",
+                                    TPropKind::Integer,
+                                    "Integer",
+                                    nullptr,
+                                    "Left",
+                                    "through SetLuaX (SetLeft)",
+                                    [](const TPropertyHost& h) -> TPropValue {
+                                        return int64_t(static_cast<const TControlVal&>(h).Control().GetLuaX());
+                                    },
+                                    [](TPropertyHost& h, const TPropValue& v) {
+                                        int32_t x = 0;
+                                        if (!FromValue(v, x))
+                                            return false;
+                                        static_cast<TControlVal&>(h).Control().SetLuaX(x);
+                                        return true;
+                                    },
+                                    nullptr};
+    }),
+    Special([] {
+        return TPropertyDescriptor {"BLuaY",
+                                    TPropKind::Integer,
+                                    "Integer",
+                                    nullptr,
+                                    "Top",
+                                    "through SetLuaY (SetTop from the parent's height)",
+                                    [](const TPropertyHost& h) -> TPropValue {
+                                        return int64_t(static_cast<const TControlVal&>(h).Control().GetLuaY());
+                                    },
+                                    [](TPropertyHost& h, const TPropValue& v) {
+                                        int32_t y = 0;
+                                        if (!FromValue(v, y))
+                                            return false;
+                                        static_cast<TControlVal&>(h).Control().SetLuaY(y);
+                                        return true;
+                                    },
+                                    nullptr};
+    }),
+    Row(TDControlFields::Width).As("CWidth"), Row(TDControlFields::Height).As("DHeight"));
+} // namespace TLuaBaseValTable
+} // namespace
+
 const TPropertyTable& TLuaBaseVal::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        TPropertyDescriptor {"ALuaX", TPropKind::Integer, "Integer", nullptr, "Left", "through SetLuaX (SetLeft)",
-                             [](const TPropertyHost& h) -> TPropValue {
-                                 return int64_t(static_cast<const TControlVal&>(h).Control().GetLuaX());
-                             },
-                             [](TPropertyHost& h, const TPropValue& v) {
-                                 int32_t x = 0;
-                                 if (!FromValue(v, x))
-                                     return false;
-                                 static_cast<TControlVal&>(h).Control().SetLuaX(x);
-                                 return true;
-                             },
-                             nullptr},
-        TPropertyDescriptor {"BLuaY", TPropKind::Integer, "Integer", nullptr, "Top",
-                             "through SetLuaY (SetTop from the parent's height)",
-                             [](const TPropertyHost& h) -> TPropValue {
-                                 return int64_t(static_cast<const TControlVal&>(h).Control().GetLuaY());
-                             },
-                             [](TPropertyHost& h, const TPropValue& v) {
-                                 int32_t y = 0;
-                                 if (!FromValue(v, y))
-                                     return false;
-                                 static_cast<TControlVal&>(h).Control().SetLuaY(y);
-                                 return true;
-                             },
-                             nullptr},
-        props::RowField<TDControlFields::Width, TOnValueControl>("CWidth"),
-        props::RowField<TDControlFields::Height, TOnValueControl>("DHeight"),
-    };
-    static const TPropertyTable table("TLuaBaseVal", nullptr, own);
+    static const TPropertyTable table("TLuaBaseVal", nullptr,
+                                      OwnProperties<TLuaBaseValTable::kFields, TOnValueControl>());
     return table;
 }
 
@@ -237,64 +261,79 @@ TPropertyDescriptor ImgAccessor(std::string_view name, std::string_view field, s
 
 } // namespace
 
+namespace {
+namespace TImgFramesTable {
+constexpr auto kFields = std::tuple(
+    Row(TDImageFields::FrameStart)
+        .As("AIndex")
+        .EditedThrough(&TDImage::SetFrameStart, "sizes the image to an existing picture; the passes start again"),
+    Row(TDImageFields::FrameCount).As("BCount").EditedThrough(&TDImage::SetFrameCount, "the passes start again"),
+    Row(TDImageFields::FrameTime).As("CTime").EditedThrough(&TDImage::SetFrameTime, "the passes start again"),
+    Row(TDImageFields::LoopCount).As("DLoop").EditedThrough(&TDImage::SetLoop, "also sets Loop"),
+    Row(TDImageFields::HideWhenDone).As("EHide"));
+} // namespace TImgFramesTable
+} // namespace
+
 const TPropertyTable& TImgFrames::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowOperation<TDImageFields::FrameStart, &TDImage::SetFrameStart, TOnImageWidget>(
-            "AIndex", "sizes the image to an existing picture; the passes start again"),
-        props::RowOperation<TDImageFields::FrameCount, &TDImage::SetFrameCount, TOnImageWidget>(
-            "BCount", "the passes start again"),
-        props::RowOperation<TDImageFields::FrameTime, &TDImage::SetFrameTime, TOnImageWidget>("CTime",
-                                                                                              "the passes start again"),
-        props::RowOperation<TDImageFields::LoopCount, &TDImage::SetLoop, TOnImageWidget>("DLoop", "also sets Loop"),
-        props::RowField<TDImageFields::HideWhenDone, TOnImageWidget>("EHide"),
-    };
-    static const TPropertyTable table("TImgFrames", nullptr, own);
+    static const TPropertyTable table("TImgFrames", nullptr, OwnProperties<TImgFramesTable::kFields, TOnImageWidget>());
     return table;
 }
+
+namespace {
+namespace TImgItemShowTable {
+constexpr auto kFields = std::tuple(
+    Row(TDImageFields::FrameStart).As("ANIndex"), Special([] { return ItemFlag<0>("BBLook"); }),
+    Special([] { return ItemFlag<1>("CBgVisible"); }), Row(TDImageFields::FrameCount).As("DCount"), Special([] {
+        return TPropertyDescriptor {"EColor",
+                                    TPropKind::Integer,
+                                    "Integer",
+                                    nullptr,
+                                    "Tag",
+                                    {},
+                                    [](const TPropertyHost& h) -> TPropValue { return int64_t(ImageOf(h).Tag); },
+                                    [](TPropertyHost& h, const TPropValue& v) {
+                                        int32_t x = 0;
+                                        if (!FromValue(v, x))
+                                            return false;
+                                        ImageOf(h).Tag = x;
+                                        return true;
+                                    },
+                                    nullptr};
+    }),
+    Special([] { return ItemFlag<2>("FCheckPower"); }), Special([] { return ItemFlag<3>("GShowModelEffect"); }),
+    Special([] { return ItemFlag<4>("HOnlyShowSFX"); }));
+} // namespace TImgItemShowTable
+} // namespace
 
 const TPropertyTable& TImgItemShow::ClassProperties()
 {
-    static const TPropertyDescriptor own[] = {
-        props::RowField<TDImageFields::FrameStart, TOnImageWidget>("ANIndex"),
-        ItemFlag<0>("BBLook"),
-        ItemFlag<1>("CBgVisible"),
-        props::RowField<TDImageFields::FrameCount, TOnImageWidget>("DCount"),
-        TPropertyDescriptor {"EColor",
-                             TPropKind::Integer,
-                             "Integer",
-                             nullptr,
-                             "Tag",
-                             {},
-                             [](const TPropertyHost& h) -> TPropValue { return int64_t(ImageOf(h).Tag); },
-                             [](TPropertyHost& h, const TPropValue& v) {
-                                 int32_t x = 0;
-                                 if (!FromValue(v, x))
-                                     return false;
-                                 ImageOf(h).Tag = x;
-                                 return true;
-                             },
-                             nullptr},
-        ItemFlag<2>("FCheckPower"),
-        ItemFlag<3>("GShowModelEffect"),
-        ItemFlag<4>("HOnlyShowSFX"),
-    };
-    static const TPropertyTable table("TImgItemShow", nullptr, own);
+    static const TPropertyTable table("TImgItemShow", nullptr,
+                                      OwnProperties<TImgItemShowTable::kFields, TOnImageWidget>());
     return table;
 }
 
-const TPropertyTable& TImgArtText::ClassProperties()
-{
-    static const TPropertyDescriptor own[] = {
-        props::RowOperation<TDImageFields::ArtText, &TDImage::SetArtText, TOnImageWidget>("ASValue",
-                                                                                          "Width := BWidth x length"),
-        ImgAccessor<&TDImage::ArtCharWidth, &TDImage::SetArtCharWidth>(
-            "BWidth", "Tag", "low 16 bits of Tag; Width := value x length of the art text"),
-        ImgAccessor<&TDImage::ArtCharHeight, &TDImage::SetArtCharHeight>("CHeight", "Tag",
-                                                                         "high 16 bits of Tag; Height := value"),
-        // One character, kept as 48 - its code.
-        TPropertyDescriptor {
-            "DStartChar", TPropKind::Text, "Char", nullptr, "ArtStart", "stores 48 - code",
+namespace {
+namespace TImgArtTextTable {
+constexpr auto kFields = std::tuple(
+    Row(TDImageFields::ArtText).As("ASValue").EditedThrough(&TDImage::SetArtText, "Width := BWidth x length"),
+    Special([] {
+        return ImgAccessor<&TDImage::ArtCharWidth, &TDImage::SetArtCharWidth>(
+            "BWidth", "Tag", "low 16 bits of Tag; Width := value x length of the art text");
+    }),
+    Special([] {
+        return ImgAccessor<&TDImage::ArtCharHeight, &TDImage::SetArtCharHeight>("CHeight", "Tag",
+                                                                                "high 16 bits of Tag; Height := value");
+    }),
+    // One character, kept as 48 - its code.
+    Special([] {
+        return TPropertyDescriptor {
+            "DStartChar",
+            TPropKind::Text,
+            "Char",
+            nullptr,
+            "ArtStart",
+            "stores 48 - code",
             [](const TPropertyHost& h) -> TPropValue { return std::string(1, ImageOf(h).ArtStartChar()); },
             [](TPropertyHost& h, const TPropValue& v) {
                 const auto* s = std::get_if<std::string>(&v);
@@ -303,9 +342,15 @@ const TPropertyTable& TImgArtText::ClassProperties()
                 ImageOf(h).SetArtStartChar((*s)[0]);
                 return true;
             },
-            nullptr},
-    };
-    static const TPropertyTable table("TImgArtText", nullptr, own);
+            nullptr};
+    }));
+} // namespace TImgArtTextTable
+} // namespace
+
+const TPropertyTable& TImgArtText::ClassProperties()
+{
+    static const TPropertyTable table("TImgArtText", nullptr,
+                                      OwnProperties<TImgArtTextTable::kFields, TOnImageWidget>());
     return table;
 }
 

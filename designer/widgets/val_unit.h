@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "designer/render/hge_types.h"
+#include "designer/widgets/field_row.h"
 #include "designer/widgets/property_table.h"
 #include "designer/widgets/widget_types.h"
 
@@ -59,6 +60,19 @@ public:
     uint32_t LastTick = 0;
 };
 
+namespace TImageValFields {
+inline constexpr auto ALeft = FieldRow(&TImageVal::ALeft, "ALeft").Publish();
+inline constexpr auto BTop = FieldRow(&TImageVal::BTop, "BTop").Publish();
+inline constexpr auto ImageIdx = FieldRow(&TImageVal::ImageIdx, "ImageIdx").Publish();
+inline constexpr auto ImageCount = FieldRow(&TImageVal::ImageCount, "ImageCount").Publish();
+inline constexpr auto OffSetX = FieldRow(&TImageVal::OffSetX, "OffSetX").Publish();
+inline constexpr auto OffSetY = FieldRow(&TImageVal::OffSetY, "OffSetY").Publish();
+inline constexpr auto ImageTime = FieldRow(&TImageVal::ImageTime, "ImageTime").Publish();
+inline constexpr auto Blend = FieldRow(&TImageVal::Blend, "Blend").Publish();
+inline constexpr auto DrawMode = FieldRow(&TImageVal::DrawMode, "DrawMode").Publish();
+inline constexpr auto ImageLib = FieldRow(&TImageVal::ImageLib, "ImageLib").Publish();
+} // namespace TImageValFields
+
 class TBaseImage : public TControlVal {
 public:
     using TControlVal::TControlVal;
@@ -96,6 +110,24 @@ public:
     uint8_t CCLeft = 0;
     uint8_t CCRight = 0;
 };
+
+// The frame's own fields; the chat frame keeps its centre fill in the layout record.
+namespace TSizeGridFields {
+inline constexpr auto LImage = FieldRow(&TSizeGrid::LImage, "LImage").Publish();
+inline constexpr auto CImage = FieldRow(&TSizeGrid::CImage, "CImage").Publish();
+inline constexpr auto RImage = FieldRow(&TSizeGrid::RImage, "RImage").Publish();
+inline constexpr auto LCImage = FieldRow(&TSizeGrid::LCImage, "LCImage").Publish();
+inline constexpr auto CColor = FieldRow(&TSizeGrid::CColor, "CColor").Color().Publish();
+inline constexpr auto RCImage = FieldRow(&TSizeGrid::RCImage, "RCImage").Publish();
+inline constexpr auto DLImage = FieldRow(&TSizeGrid::DLImage, "DLImage").Publish();
+inline constexpr auto DCImage = FieldRow(&TSizeGrid::DCImage, "DCImage").Publish();
+inline constexpr auto DRImage = FieldRow(&TSizeGrid::DRImage, "DRImage").Publish();
+inline constexpr auto CCAlpha = FieldRow(&TSizeGrid::CCAlpha, "CCAlpha").At(LayoutSlots::CCAlpha).Publish();
+inline constexpr auto CCTop = FieldRow(&TSizeGrid::CCTop, "CCTop").At(LayoutSlots::CCTop).Publish();
+inline constexpr auto CCBottom = FieldRow(&TSizeGrid::CCBottom, "CCBottom").At(LayoutSlots::CCBottom).Publish();
+inline constexpr auto CCLeft = FieldRow(&TSizeGrid::CCLeft, "CCLeft").At(LayoutSlots::CCLeft).Publish();
+inline constexpr auto CCRight = FieldRow(&TSizeGrid::CCRight, "CCRight").At(LayoutSlots::CCRight).Publish();
+} // namespace TSizeGridFields
 
 class TSlice9 : public TControlVal {
 public:

@@ -25,17 +25,17 @@ constexpr TAttribute kAttributes[] = {
 
 void PointsLeft(TDControl& c)
 {
-    c.SetDFColor(0x00FFFF);
-    c.SetDFMoveColor(0x00FFFF);
-    c.SetDFDownColor(0x00FFFF);
+    Set(c, TDControlFields::DFColor, 0x00FFFF);
+    Set(c, TDControlFields::DFMoveColor, 0x00FFFF);
+    Set(c, TDControlFields::DFDownColor, 0x00FFFF);
 }
 
 void PointsLabel(TDControl& c)
 {
-    c.SetDFEnabledColor(0xC0C0C0);
-    c.SetDFBackColor(0x608490);
+    Set(c, TDControlFields::DFEnabledColor, 0xC0C0C0);
+    Set(c, TDControlFields::DFBackColor, 0x608490);
     if (auto* l = dynamic_cast<TDLabel*>(&c))
-        l->SetDrawBackRct(true);
+        Set(*l, TDLabelFields::DrawBackRct, true);
 }
 
 std::vector<TScreenRow> AbilityRows()
@@ -45,7 +45,7 @@ std::vector<TScreenRow> AbilityRows()
     add(TRow("DAdjustAbility", "TDWindow", "", "属性点分配")
             .Image(TImageLib::Jpk_NewopUI, 194)
             .Box(0, 0, 332, 346)
-            .Other([](TDControl& c) { c.SetFloating(true); }));
+            .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }));
     add(TRow("DAdjustAbilClose", "TDButton", "DAdjustAbility", "关闭")
             .Image(TImageLib::wzl_Prguse, -1, -1, 64)
             .Box(316, 1, 16, 23));

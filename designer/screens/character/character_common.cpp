@@ -14,41 +14,41 @@ namespace uiforge::character {
 
 void SetGreyCaption(TDControl& c)
 {
-    c.SetDFColor(0xC0C0C0);
-    c.SetDFMoveColor(0xC0C0C0);
-    c.SetDFDownColor(0xC0C0C0);
+    Set(c, TDControlFields::DFColor, 0xC0C0C0);
+    Set(c, TDControlFields::DFMoveColor, 0xC0C0C0);
+    Set(c, TDControlFields::DFDownColor, 0xC0C0C0);
 }
 
 void SetWhiteCaption(TDControl& c)
 {
-    c.SetDFColor(0xFFFFFF);
-    c.SetDFMoveColor(0xFFFFFF);
-    c.SetDFDownColor(0xFFFFFF);
+    Set(c, TDControlFields::DFColor, 0xFFFFFF);
+    Set(c, TDControlFields::DFMoveColor, 0xFFFFFF);
+    Set(c, TDControlFields::DFDownColor, 0xFFFFFF);
 }
 
 void SetCaptionCentred(TDControl& c)
 {
     if (auto* label = dynamic_cast<TDLabel*>(&c))
-        label->SetCapAlignment(TAlignment::taCenter);
+        Set(*label, TDLabelFields::CapAlignment, TAlignment::taCenter);
     else if (auto* button = dynamic_cast<TDButton*>(&c))
-        button->SetCapAlignment(TAlignment::taCenter);
+        Set(*button, TDButtonFields::CapAlignment, TAlignment::taCenter);
 }
 
 void SetHiddenInGame(TDControl& c)
 {
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::GameVisible, false);
 }
 
 void HiddenArrow(TDControl& c)
 {
     c.SetVisible(false);
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::GameVisible, false);
 }
 
 void TitleSmall(TDControl& c)
 {
     SetCaptionCentred(c);
-    c.SetOffSetX(8); // the gap between the title icon and the name
+    Set(c, TDControlFields::OffSetX, 8); // the gap between the title icon and the name
 }
 
 namespace {
@@ -71,8 +71,8 @@ void AddCustomButtons(std::vector<TScreenRow>& rows, const char* nameFormat, std
                         .Box(TCoord::By(CustomLeft), TCoord::By(CustomTop<I>), TCoord::Val(80), TCoord::Val(35))
                         .Other([](TDControl& c) {
                             if (auto* b = dynamic_cast<TDButton*>(&c))
-                                b->SetShowCaption(true);
-                            c.SetGameVisible(false);
+                                Set(*b, TDButtonFields::ShowCaption, true);
+                            Set(c, TDControlFields::GameVisible, false);
                         })),
      ...);
 }
@@ -122,9 +122,9 @@ void AddTrinketBoxes(std::vector<TScreenRow>& rows, std::string_view parent, con
 
 void PresetNameLabel(TDControl& c)
 {
-    c.SetDFColor(0xC0C0C0);
-    c.SetDFMoveColor(0xFFFFFF);
-    c.SetDFDownColor(0x0000FF);
+    Set(c, TDControlFields::DFColor, 0xC0C0C0);
+    Set(c, TDControlFields::DFMoveColor, 0xFFFFFF);
+    Set(c, TDControlFields::DFDownColor, 0x0000FF);
 }
 
 void CentredNameLabel(TDControl& c)
@@ -137,9 +137,9 @@ void PresetValueName(TDControl& c)
 {
     SetGreyCaption(c);
     if (auto* b = dynamic_cast<TDButton*>(&c)) {
-        b->SetShowCaption(true);
-        b->SetCapAlignment(TAlignment::taLeftJustify);
-        b->SetCaptionShift(0);
+        Set(*b, TDButtonFields::ShowCaption, true);
+        Set(*b, TDButtonFields::CapAlignment, TAlignment::taLeftJustify);
+        Set(*b, TDButtonFields::CaptionShift, 0);
     }
 }
 
@@ -182,7 +182,7 @@ void InstallModelPainter(TDControl* window)
     if (window == nullptr)
         return;
     window->OnDirectPaint = PaintModel;
-    window->SetControlStyle(TDControlStyle::dsBottom);
+    Set(*window, TDControlFields::ControlStyle, TDControlStyle::dsBottom);
 }
 
 int PageNumberOfName(std::string_view name)

@@ -42,7 +42,7 @@ bool TDGameConfig::Activate(TGroup& g, TDControl* control)
         return false;
     for (std::size_t i = 0; i < g.Tabs.size(); ++i)
         if (auto* b = dynamic_cast<TDButton*>(g.Tabs[i].Get()))
-            b->SetStayDown(i == chosen);
+            Set(*b, TDButtonFields::StayDown, i == chosen);
     for (std::size_t i = 0; i < g.Pages.size(); ++i)
         if (TDControl* p = g.Pages[i].Get())
             p->SetVisible(i == chosen);

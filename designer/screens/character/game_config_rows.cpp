@@ -16,37 +16,37 @@ namespace {
 void TabButton(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_common);
-    c.SetFaceIndex(91);
-    c.SetMoveIndex(91);
-    c.SetDownIndex(90);
+    Set(c, TDControlFields::FaceIndex, 91);
+    Set(c, TDControlFields::MoveIndex, 91);
+    Set(c, TDControlFields::DownIndex, 90);
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->SetShowCaption(true);
-    c.SetDFColor(0x4AA5EF);
-    c.SetDFMoveColor(0x4AA5EF);
-    c.SetDFDownColor(0xADC6D6);
+        Set(*b, TDButtonFields::ShowCaption, true);
+    Set(c, TDControlFields::DFColor, 0x4AA5EF);
+    Set(c, TDControlFields::DFMoveColor, 0x4AA5EF);
+    Set(c, TDControlFields::DFDownColor, 0xADC6D6);
 }
 
 void SubTab(TDControl& c)
 {
-    c.SetDFColor(0xADC6D6);
-    c.SetDFMoveColor(0xADC6D6);
-    c.SetDFDownColor(0xADC6D6);
+    Set(c, TDControlFields::DFColor, 0xADC6D6);
+    Set(c, TDControlFields::DFMoveColor, 0xADC6D6);
+    Set(c, TDControlFields::DFDownColor, 0xADC6D6);
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->SetShowCaption(true);
+        Set(*b, TDButtonFields::ShowCaption, true);
 }
 
 void CheckBox(TDControl& c)
 {
-    c.SetDFColor(0xC0C0C0);
-    c.SetDFMoveColor(0xC0C0C0);
-    c.SetDFDownColor(0xC0C0C0);
-    c.SetDFEnabledColor(0x808080);
+    Set(c, TDControlFields::DFColor, 0xC0C0C0);
+    Set(c, TDControlFields::DFMoveColor, 0xC0C0C0);
+    Set(c, TDControlFields::DFDownColor, 0xC0C0C0);
+    Set(c, TDControlFields::DFEnabledColor, 0x808080);
 }
 
 void Edit(TDControl& c)
 {
     if (auto* e = dynamic_cast<TDEdit*>(&c)) {
-        e->SetFrameColor(0x7BA5BD);
+        Set(*e, TDEditFields::FrameColor, 0x7BA5BD);
         e->SetboTransparent(false);
     }
 }
@@ -54,8 +54,8 @@ void Edit(TDControl& c)
 void KeyEditInactive(TDControl& c)
 {
     if (auto* e = dynamic_cast<TDEdit*>(&c)) {
-        e->SetFrameColor(0x808080);
-        e->SetDFColor(0x808080);
+        Set(*e, TDEditFields::FrameColor, 0x808080);
+        Set(*e, TDControlFields::DFColor, 0x808080);
         e->SetboTransparent(false);
     }
 }
@@ -64,14 +64,14 @@ void Label(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
         l->SetFixedColor(true);
-    c.SetDFColor(0xC0C0C0);
+    Set(c, TDControlFields::DFColor, 0xC0C0C0);
 }
 
 void BoldLabel(TDControl& c)
 {
     Label(c);
     if (auto* l = dynamic_cast<TDLabel*>(&c))
-        l->SetFontType(TFontType::ftSize9b);
+        Set(*l, TDLabelFields::FontType, TFontType::ftSize9b);
 }
 
 void ComboBox(TDControl& c)
@@ -84,16 +84,16 @@ void ComboBox(TDControl& c)
 void ListButton(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->SetShowCaption(true);
-    c.SetDFColor(0x5A94BD);
-    c.SetDFMoveColor(0x5A94BD);
-    c.SetDFDownColor(0x5A94BD);
+        Set(*b, TDButtonFields::ShowCaption, true);
+    Set(c, TDControlFields::DFColor, 0x5A94BD);
+    Set(c, TDControlFields::DFMoveColor, 0x5A94BD);
+    Set(c, TDControlFields::DFDownColor, 0x5A94BD);
 }
 
 void ListMemo(TDControl& c)
 {
     SetMemoTransparent(c, true);
-    c.SetDFColor(0xC0C0C0);
+    Set(c, TDControlFields::DFColor, 0xC0C0C0);
     SetMemoFrameColor(c, 0x7BA5BD);
 }
 
@@ -107,16 +107,16 @@ void ColumnLabel(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
         l->SetFixedColor(true);
-    c.SetDFColor(0xADC6D6);
+    Set(c, TDControlFields::DFColor, 0xADC6D6);
 }
 
 void LightCaptionButton(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->SetShowCaption(true);
-    c.SetDFColor(0xADC6D6);
-    c.SetDFMoveColor(0xADC6D6);
-    c.SetDFDownColor(0xADC6D6);
+        Set(*b, TDButtonFields::ShowCaption, true);
+    Set(c, TDControlFields::DFColor, 0xADC6D6);
+    Set(c, TDControlFields::DFMoveColor, 0xADC6D6);
+    Set(c, TDControlFields::DFDownColor, 0xADC6D6);
 }
 
 // ---- the makers as rows ----
@@ -459,8 +459,8 @@ void AddFightPage(std::vector<TScreenRow>& rows)
     rows.push_back(ListBtn("fbtn1", p, "增加", 243, 108));
     rows.push_back(ListBtn("fbtn2", p, "删除", 303, 108));
     rows.push_back(ListBtn("fbtn3", p, "保存", 243, 145).Other([](TDControl& c) {
-        c.SetEnaIndex(48);
-        c.SetDFEnabledColor(0x808080);
+        Set(c, TDControlFields::EnaIndex, 48);
+        Set(c, TDControlFields::DFEnabledColor, 0x808080);
     }));
 }
 
@@ -473,11 +473,11 @@ void AddItemPage(std::vector<TScreenRow>& rows)
         rows.push_back(TRow(name, "TDLabel", p, show).Box(l, -16, 20, 12).Caption(show).Preset(ColumnLabel));
     rows.push_back(TRow("ilbl5", "TDLabel", p, "物品名").Box(0, 8, 156, 24).Caption("物品名").Other([](TDControl& c) {
         if (auto* l = dynamic_cast<TDLabel*>(&c)) {
-            l->SetCapAlignment(TAlignment::taCenter);
+            Set(*l, TDLabelFields::CapAlignment, TAlignment::taCenter);
             l->SetFixedColor(true);
         }
-        c.SetOffSetY(-4);
-        c.SetDFColor(0xFFFFFF);
+        Set(c, TDControlFields::OffSetY, -4);
+        Set(c, TDControlFields::DFColor, 0xFFFFFF);
     }));
     for (auto [name, show, l] : {std::tuple {"ichk1", "极品勾选", 198}, std::tuple {"ichk2", "捡取勾选", 301},
                                  std::tuple {"ichk3", "显示勾选", 404}})
@@ -567,7 +567,7 @@ void AddHelpPage(std::vector<TScreenRow>& rows)
     rows.push_back(TRow("hmemo", "TDMemo", "DHelpPage", "说明").Box(0, 0, 466, 238).Other([](TDControl& c) {
         SetMemoTransparent(c, true);
         c.SetMouseFocusFlag(false);
-        c.SetDFColor(0xC0C0C0);
+        Set(c, TDControlFields::DFColor, 0xC0C0C0);
     }));
 }
 

@@ -13,10 +13,10 @@ namespace {
 void HeroLabel(TDControl& c)
 {
     if (auto* l = dynamic_cast<TDLabel*>(&c))
-        l->SetCapAlignment(TAlignment::taCenter);
-    c.SetDFColor(0xC0C0C0);
-    c.SetDFMoveColor(0xFFFFFF);
-    c.SetDFDownColor(0x0000FF);
+        Set(*l, TDLabelFields::CapAlignment, TAlignment::taCenter);
+    Set(c, TDControlFields::DFColor, 0xC0C0C0);
+    Set(c, TDControlFields::DFMoveColor, 0xFFFFFF);
+    Set(c, TDControlFields::DFDownColor, 0x0000FF);
 }
 
 std::vector<TScreenRow> LogoRows()
@@ -47,7 +47,7 @@ std::vector<TScreenRow> BagRows()
         TRow("DHeroItemBag", "TDWindow", "", "背包")
             .Image(TImageLib::wzl_Prguse3, 375)
             .Box(700, 100, 228, 158)
-            .Other([](TDControl& c) { c.SetFloating(true); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }),
         TRow("DHeroItemGrid", "TDGrid", "DHeroItemBag", "物品格子").Box(15, 15, 180, 64).Other(HeroGrid),
         TRow("HeroBagClose", "TDButton", "DHeroItemBag", "关闭")
             .Image(TImageLib::wzl_Prguse3, 233, 233, 234)

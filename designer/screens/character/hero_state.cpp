@@ -64,19 +64,19 @@ void HiddenValueName(TDControl& c)
 {
     PresetValueName(c);
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->SetShowCaption(false);
+        Set(*b, TDButtonFields::ShowCaption, false);
 }
 void ShownValueName(TDControl& c)
 {
     PresetValueName(c);
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::GameVisible, false);
 }
 void SkillPageInfo(TDControl& c)
 {
-    c.SetDFColor(0xA8D4E8);
-    c.SetDFMoveColor(0xA8D4E8);
-    c.SetDFDownColor(0xA8D4E8);
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::DFColor, 0xA8D4E8);
+    Set(c, TDControlFields::DFMoveColor, 0xA8D4E8);
+    Set(c, TDControlFields::DFDownColor, 0xA8D4E8);
+    Set(c, TDControlFields::GameVisible, false);
 }
 
 // The names that differ between the own hero's window and the view of another's.
@@ -100,7 +100,7 @@ std::vector<TScreenRow> HeroRows(const THeroNames& n)
     add(TRow(win, "TDWindow", "", name("自身面板", "查看面板"))
             .Image(TImageLib::wzl_Prguse, n.View ? 800 : 806)
             .Box(n.View ? 400 : 100, 100, 232, 362)
-            .Other([](TDControl& c) { c.SetFloating(true); }));
+            .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }));
     add(TRow(name("DHeroChrName", "DUHeroChrName"), "TDLabel", win, "英雄名")
             .Box(89, 21, 67, 16)
             .Caption("英雄名")

@@ -77,15 +77,15 @@ int32_t CentreKeyTop(const TDControl& owner)
 
 void SkillPageInfo(TDControl& c)
 {
-    c.SetDFColor(0xA8D4E8);
-    c.SetDFMoveColor(0xA8D4E8);
-    c.SetDFDownColor(0xA8D4E8);
+    Set(c, TDControlFields::DFColor, 0xA8D4E8);
+    Set(c, TDControlFields::DFMoveColor, 0xA8D4E8);
+    Set(c, TDControlFields::DFDownColor, 0xA8D4E8);
 }
 
 void ShowCaption(TDControl& c)
 {
     if (auto* b = dynamic_cast<TDButton*>(&c))
-        b->SetShowCaption(true);
+        Set(*b, TDButtonFields::ShowCaption, true);
 }
 
 void GoldCaptionShown(TDControl& c)
@@ -211,7 +211,7 @@ std::vector<TScreenRow> StateRows()
                 .Box(22, 83 + 45 * (k - 1), 32, 32)
                 .Other(k == 6 ? [](TDControl& c) {
                     c.Tag = 5;
-                    c.SetGameVisible(false);
+                    Set(c, TDControlFields::GameVisible, false);
                 }
                             : TagPreset(k - 1)));
     add(TRow("DTitleDesc", "TDWindow", "StatePageControl_4", "称号描述位置").Box(150, 90, 10, 10));
@@ -295,7 +295,7 @@ void TDStateDlg::AfterBuild(TGuiManager&)
     InstallModelPainter(Control("DSNoDress"));
     InstallModelPainter(Control("DFSNoDress"));
     if (auto* f1 = dynamic_cast<TDButton*>(hotKeys_[0].Get()))
-        f1->SetStayDown(true);
+        Set(*f1, TDButtonFields::StayDown, true);
 }
 
 void TDStateDlg::SelectControl(TDControl* control)
@@ -308,7 +308,7 @@ void TDStateDlg::SelectControl(TDControl* control)
     if (hotKey) {
         for (const TControlRef& k : hotKeys_)
             if (auto* b = dynamic_cast<TDButton*>(k.Get()))
-                b->SetStayDown(b == control);
+                Set(*b, TDButtonFields::StayDown, b == control);
         return;
     }
     TDControl* pc = pages_.Get();

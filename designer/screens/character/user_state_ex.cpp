@@ -51,7 +51,7 @@ int32_t UserLeft(const TDControl& owner)
 
 void FloatingEscExit(TDControl& c)
 {
-    c.SetFloating(true);
+    Set(c, TDControlFields::Floating, true);
     SetEscExit(c);
 }
 
@@ -136,7 +136,7 @@ std::vector<TScreenRow> UserRows()
                 .Box(22, 83 + 45 * (k - 1), 32, 32)
                 .Other(k == 6 ? [](TDControl& c) {
                     c.Tag = 5;
-                    c.SetGameVisible(false);
+                    Set(c, TDControlFields::GameVisible, false);
                 }
                             : TagPreset(k - 1)));
     add(TRow("DTitleUS1Desc", "TDWindow", "UserControl_2", "称号描述位置").Box(150, 90, 10, 10));

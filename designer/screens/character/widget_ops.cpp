@@ -24,14 +24,14 @@ void SetupLeftTabs(TDControl& control, const TPageSetup& s)
     auto* pc = dynamic_cast<TDPageControl*>(&control);
     if (pc == nullptr)
         return;
-    pc->SetPanelX(s.PanelX);
-    pc->SetPanelY(s.PanelY);
-    pc->SetPanelWidth(s.PanelWidth);
-    pc->SetPanelHeight(s.PanelHeight);
-    pc->SetLeftTabNameInc(s.LeftStep);
-    pc->SetTopTabNameInc(s.TopStep);
+    Set(*pc, TDPageControlFields::PanelX, s.PanelX);
+    Set(*pc, TDPageControlFields::PanelY, s.PanelY);
+    Set(*pc, TDPageControlFields::PanelWidth, s.PanelWidth);
+    Set(*pc, TDPageControlFields::PanelHeight, s.PanelHeight);
+    Set(*pc, TDPageControlFields::LeftTabNameInc, s.LeftStep);
+    Set(*pc, TDPageControlFields::TopTabNameInc, s.TopStep);
     pc->SetTabCount(uint8_t(s.TabCount));
-    pc->SetTabType(TTabType::tpLeft);
+    Set(*pc, TDPageControlFields::TabType, TTabType::tpLeft);
     pc->SetTabNameLeft(pc->Width / 4);
     pc->SetTabNameTop(s.TabNameTop);
     std::vector<std::string> names;
@@ -63,7 +63,7 @@ void ShowTab(TDControl* control, int index)
     auto* pc = dynamic_cast<TDPageControl*>(control);
     if (pc == nullptr)
         return;
-    pc->SetTabIndex(index);
+    Set(*pc, TDPageControlFields::TabIndex, index);
     pc->ShowPage(index);
 }
 
@@ -86,7 +86,7 @@ void ShowNextTab(TDControl* pc)
 void SetEscExit(TDControl& c)
 {
     if (auto* w = dynamic_cast<TDWindow*>(&c))
-        w->SetEscExit(true);
+        Set(*w, TDWindowFields::EscExit, true);
 }
 
 void SetDropDownScrollWidth(TDControl& c, int32_t width)
@@ -99,13 +99,13 @@ void SetDropDownScrollWidth(TDControl& c, int32_t width)
 void SetMemoTransparent(TDControl& c, bool value)
 {
     if (auto* m = dynamic_cast<TDMemo*>(&c))
-        m->SetboTransparent(value);
+        Set(*m, TDMemoFields::boTransparent, value);
 }
 
 void SetMemoFrameColor(TDControl& c, uint32_t color)
 {
     if (auto* m = dynamic_cast<TDMemo*>(&c))
-        m->SetFrameColor(color);
+        Set(*m, TDMemoFields::FrameColor, color);
 }
 
 void SetProgressCallback(TDControl& c, std::function<bool(int64_t&, int64_t&)> callback)
@@ -117,10 +117,10 @@ void SetProgressCallback(TDControl& c, std::function<bool(int64_t&, int64_t&)> c
 void SetGridCells(TDControl& c, int32_t colCount, int32_t rowCount, int32_t colWidth, int32_t rowHeight)
 {
     if (auto* g = dynamic_cast<TDGrid*>(&c)) {
-        g->SetColCount(colCount);
-        g->SetRowCount(rowCount);
-        g->SetColWidth(colWidth);
-        g->SetRowHeight(rowHeight);
+        Set(*g, TDGridFields::ColCount, colCount);
+        Set(*g, TDGridFields::RowCount, rowCount);
+        Set(*g, TDGridFields::ColWidth, colWidth);
+        Set(*g, TDGridFields::RowHeight, rowHeight);
     }
 }
 

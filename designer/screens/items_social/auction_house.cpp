@@ -35,7 +35,7 @@ void Grey(TDControl& c)
 }
 void Stretched(TDControl& c)
 {
-    c.SetOverSpread(true);
+    Set(c, TDControlFields::OverSpread, true);
 }
 void Opaque(TDControl& c)
 {
@@ -55,30 +55,30 @@ void PresetTab(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.SetFaceIndex(2035);
-    b.SetMoveIndex(2035);
-    b.SetDownIndex(2036);
+    Set(b, TDControlFields::FaceIndex, 2035);
+    Set(b, TDControlFields::MoveIndex, 2035);
+    Set(b, TDControlFields::DownIndex, 2036);
     b.SetWidth(81);
     b.SetHeight(31);
     b.SetTop(64);
-    b.SetShowCaption(true);
+    Set(b, TDButtonFields::ShowCaption, true);
     SetColours(b, 0xC0C0C0);
-    b.SetOverSpread(true);
+    Set(b, TDControlFields::OverSpread, true);
 }
 void PresetLine(TDControl& c)
 {
     c.SetImageLib(TImageLib::Jpk_NewopUI);
-    c.SetFaceIndex(2039);
-    c.SetMoveIndex(2039);
-    c.SetDownIndex(2039);
+    Set(c, TDControlFields::FaceIndex, 2039);
+    Set(c, TDControlFields::MoveIndex, 2039);
+    Set(c, TDControlFields::DownIndex, 2039);
     c.SetHeight(2);
 }
 void PresetItemFrame(TDControl& c)
 {
     c.SetImageLib(TImageLib::Jpk_NewopUI);
-    c.SetFaceIndex(2044);
-    c.SetMoveIndex(2044);
-    c.SetDownIndex(2044);
+    Set(c, TDControlFields::FaceIndex, 2044);
+    Set(c, TDControlFields::MoveIndex, 2044);
+    Set(c, TDControlFields::DownIndex, 2044);
     c.SetWidth(67);
     c.SetHeight(68);
 }
@@ -86,15 +86,15 @@ void PresetDialogButton(TDControl& c, int32_t face, int32_t w, int32_t h)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.SetFaceIndex(face);
-    b.SetMoveIndex(face + 1);
-    b.SetDownIndex(face + 2);
+    Set(b, TDControlFields::FaceIndex, face);
+    Set(b, TDControlFields::MoveIndex, face + 1);
+    Set(b, TDControlFields::DownIndex, face + 2);
     b.SetWidth(w);
     b.SetHeight(h);
-    b.SetShowCaption(true);
-    b.SetDFColor(0xFFFFFF);
-    b.SetDFMoveColor(0xFFFFFF);
-    b.SetDFDownColor(0xC0C0C0);
+    Set(b, TDButtonFields::ShowCaption, true);
+    Set(b, TDControlFields::DFColor, 0xFFFFFF);
+    Set(b, TDControlFields::DFMoveColor, 0xFFFFFF);
+    Set(b, TDControlFields::DFDownColor, 0xC0C0C0);
 }
 void PresetLargeButton(TDControl& c)
 {
@@ -108,16 +108,16 @@ void PresetNumberEdit(TDControl& c)
 {
     c.SetWidth(110);
     c.SetHeight(20);
-    c.SetDFColor(0xA4A0A0);
+    Set(c, TDControlFields::DFColor, 0xA4A0A0);
     Opaque(c);
 }
 void PresetAllowBox(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_common);
-    c.SetFaceIndex(28);
-    c.SetMoveIndex(28);
-    c.SetEnaIndex(28);
-    c.SetDownIndex(30);
+    Set(c, TDControlFields::FaceIndex, 28);
+    Set(c, TDControlFields::MoveIndex, 28);
+    Set(c, TDControlFields::EnaIndex, 28);
+    Set(c, TDControlFields::DownIndex, 30);
     c.SetWidth(20);
     c.SetHeight(20);
 }
@@ -176,10 +176,10 @@ TScreenRow Close(std::string_view name, std::string_view parent, int32_t l, int3
 void TypeButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
-    b.SetShowCaption(true);
+    Set(b, TDButtonFields::ShowCaption, true);
     SetColours(b, 0xFFFFFF);
-    b.SetFloating(true);
-    b.SetOverSpread(true);
+    Set(b, TDControlFields::Floating, true);
+    Set(b, TDControlFields::OverSpread, true);
 }
 
 void AuctionListPage(std::vector<TScreenRow>& rows)
@@ -192,7 +192,7 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
                        .Other(&Stretched));
     rows.push_back(Window("DAuctionWoldLine2", pg, "横线", TImageLib::Jpk_NewopUI, 2039, 4, 0, 360, 2));
     rows.push_back(TRow("DAuctionSampleTab", "TDWindow", pg, "类别窗口").Box(0, 8, 105, 316).Other([](TDControl& c) {
-        c.SetIsClip(true);
+        Set(c, TDControlFields::IsClip, true);
     }));
     rows.push_back(TRow("DAuctionTypeBtn", "TDButton", "DAuctionSampleTab", "装备")
                        .Image(TImageLib::Jpk_NewopUI, 2036, 2036, 2035)
@@ -223,20 +223,20 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
     rows.push_back(Label("DAuctionSampleItemName", r1, "物品名", 46, 29, 60, 12, "屠龙", &White));
     rows.push_back(Line("DAuctionSampleItemLine", r1, 0, 70, 500, &Stretched));
     rows.push_back(Label("DAuctionSampleItemTime", r1, "剩余时间", 180, 29, 60, 12, "01:59:59", [](TDControl& c) {
-        c.SetDFColor(0xFFFFFF);
-        c.SetDFMoveColor(0xFFFFFF);
-        c.SetDFDownColor(0x0000FF);
-        c.SetDFEnabledColor(0x808080);
+        Set(c, TDControlFields::DFColor, 0xFFFFFF);
+        Set(c, TDControlFields::DFMoveColor, 0xFFFFFF);
+        Set(c, TDControlFields::DFDownColor, 0x0000FF);
+        Set(c, TDControlFields::DFEnabledColor, 0x808080);
     }));
     rows.push_back(Label("DAuctionSampleItemJoin", r1, "竞拍价", 275, 29, 60, 12, "583", &White));
     rows.push_back(Label("DAuctionSampleItemLast", r1, "一口价", 395, 29, 60, 12, "583", &White));
     rows.push_back(Currency("DAuctionSampleItemJoinC", r1, 260, 29));
     rows.push_back(Currency("DAuctionSampleItemLastC", r1, 380, 29));
     rows.push_back(Label("DAuctionSampleItemJoinH", r1, "竞价提示", 300, 9, 60, 12, "您目前竞价最高", [](TDControl& c) {
-        c.SetDFColor(0x008000);
-        c.SetDFMoveColor(0x008000);
-        c.SetDFDownColor(0x0000FF);
-        c.SetDFEnabledColor(0xC0C0C0);
+        Set(c, TDControlFields::DFColor, 0x008000);
+        Set(c, TDControlFields::DFMoveColor, 0x008000);
+        Set(c, TDControlFields::DFDownColor, 0x0000FF);
+        Set(c, TDControlFields::DFEnabledColor, 0xC0C0C0);
     }));
     rows.push_back(SmallButton("DAuctionSampleBtnJoin", r1, "竞价", 310, 17));
     rows.push_back(SmallButton("DAuctionSampleBtnLast", r1, "购买", 435, 17));
@@ -246,8 +246,8 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
         TRow("DAuctionSearchEdit", "TDEdit", pg, "请输入物品名").Box(420, -30, 100, 20).Other([](TDControl& c) {
             Opaque(c);
             if (auto* edit = dynamic_cast<TDEdit*>(&c))
-                edit->SetFrameColor(0x7BBDCE);
-            c.SetDFColor(0xC0C0C0);
+                Set(*edit, TDEditFields::FrameColor, 0x7BBDCE);
+            Set(c, TDControlFields::DFColor, 0xC0C0C0);
         }));
     rows.push_back(TRow("cbbAuctionJob", "TDComboBox", pg, "筛选职业").Box(440, 332, 50, 17).Other([](TDControl& c) {
         Opaque(c);
@@ -267,9 +267,9 @@ void AuctionListPage(std::vector<TScreenRow>& rows)
     rows.push_back(
         TRow("chbAuctionPriceSort", "TDCheckBox", pg, "价格排序").Box(565, 332, 16, 17).Other([](TDControl& c) {
             c.SetImageLib(TImageLib::Jpk_NewopUI);
-            c.SetFaceIndex(2051);
-            c.SetMoveIndex(2051);
-            c.SetDownIndex(2052);
+            Set(c, TDControlFields::FaceIndex, 2051);
+            Set(c, TDControlFields::MoveIndex, 2051);
+            Set(c, TDControlFields::DownIndex, 2052);
         }));
 }
 
@@ -314,9 +314,9 @@ void MyBidsPage(std::vector<TScreenRow>& rows)
     rows.push_back(Currency("DMyMakingBidsItemJoinC", r1, 315, 30));
     rows.push_back(Currency("DMyMakingBidsItemLastC", r1, 475, 30));
     rows.push_back(Label("DMyMakingBidsItemJoinH", r1, "竞价提示", 330, 10, 60, 12, "您目前竞价最高", [](TDControl& c) {
-        c.SetDFColor(0x008000);
-        c.SetDFMoveColor(0x008000);
-        c.SetDFDownColor(0x0000FF);
+        Set(c, TDControlFields::DFColor, 0x008000);
+        Set(c, TDControlFields::DFMoveColor, 0x008000);
+        Set(c, TDControlFields::DFDownColor, 0x0000FF);
     }));
     rows.push_back(Label("DMyMakingBidsItemJoinHS", r1, "竞拍成功", 400, 30, 60, 12, "竞拍成功", &Colours<0x008000>));
     rows.push_back(SmallButton("DMyMakingBidsBtnJoin", r1, "竞价", 390, 22));
@@ -359,9 +359,9 @@ void MyListingsPage(std::vector<TScreenRow>& rows)
     rows.push_back(Label("DMyShelvesGridWLast", cell, "一口价位置", 75, 54, 100, 12, "一口价:   583", &White));
     rows.push_back(Currency("DMyShelvesGridWLastC", "DMyShelvesGridWLast", 45, 1));
     rows.push_back(Label("DMyShelvesGridWLbH", cell, "提示位置", 75, 75, 100, 12, "竞拍中 01:59:59", [](TDControl& c) {
-        c.SetDFColor(0x008000);
-        c.SetDFMoveColor(0x008000);
-        c.SetDFDownColor(0x0000FF);
+        Set(c, TDControlFields::DFColor, 0x008000);
+        Set(c, TDControlFields::DFMoveColor, 0x008000);
+        Set(c, TDControlFields::DFDownColor, 0x0000FF);
     }));
     rows.push_back(Label("DMyShelvesGridWLbH2", cell, "提示上架", 75, 50, 100, 12, "右侧点击道具上架", &White));
     rows.push_back(Button("DAuctionGridPageLast", pg, "上一页", 1465, 1466, 1467, 470, 297, 18, 18));
@@ -387,7 +387,7 @@ void PriceWindow(std::vector<TScreenRow>& rows, bool bid)
         rows.push_back(Label("DAuctionOfferlbJoin", w, "出价金额", 182, 166, 180, 12, "出价金额:    110", &White));
         rows.push_back(
             TRow("DAuctionPriceMakeUpEdit", "TDEdit", w, "输入加价").Box(262, 136, 100, 17).Other([](TDControl& c) {
-                c.SetDFColor(0xA4A0A0);
+                Set(c, TDControlFields::DFColor, 0xA4A0A0);
                 Opaque(c);
             }));
     } else {
@@ -457,7 +457,7 @@ void WithdrawWindow(std::vector<TScreenRow>& rows)
 {
     const std::string_view w = "DCloseSale";
     const auto priceButton = [](TDControl& c) {
-        AsButton(c).SetShowCaption(true);
+        Set(AsButton(c), TDButtonFields::ShowCaption, true);
         SetColours(c, 0xFFFFFF);
     };
     rows.push_back(Window(w, "", "下架窗口", TImageLib::Jpk_NewopUI, 2055, 754, 387, 270, 381));
@@ -515,12 +515,12 @@ void TDPaiMai::AfterBuild(TGuiManager& /*manager*/)
 {
     for (std::string_view name : kBottomStyled)
         if (TDControl* c = Control(name))
-            c->SetControlStyle(TDControlStyle::dsBottom);
+            Set(*c, TDControlFields::ControlStyle, TDControlStyle::dsBottom);
     if (auto* world = dynamic_cast<TDButton*>(Control(kTabs[0])))
-        world->SetStayDown(true);
+        Set(*world, TDButtonFields::StayDown, true);
     for (std::string_view name : {"DOnSaleCountEdit", "DAuctionPriceEdit", "DBuyPriceEdit"})
         if (auto* edit = dynamic_cast<TDEdit*>(Control(name)))
-            edit->SetEditClass(TDEditClass::deInteger);
+            Set(*edit, TDCustomEditFields::EditClass, TDEditClass::deInteger);
     if (auto* discount = dynamic_cast<TDComboBox*>(Control("cbbGuildPrice"))) {
         discount->AddItem(common::Utf8ToGbk("无"));
         discount->AddItem(common::Utf8ToGbk("1折-9折"));
@@ -555,7 +555,7 @@ void TDPaiMai::SelectControl(TDControl* control)
     if (isTab) {
         for (std::string_view tab : kTabs)
             if (auto* b = dynamic_cast<TDButton*>(Control(tab)))
-                b->SetStayDown(b == control);
+                Set(*b, TDButtonFields::StayDown, b == control);
         show(kPages[0], pressed(kTabs[0]) || pressed(kTabs[1]));
         show(kPages[1], pressed(kTabs[2]));
         show(kPages[2], pressed(kTabs[3]));

@@ -26,24 +26,24 @@ TScreenRow BagWindow(std::string_view name, std::string_view show, TImageLib lib
     r.SetImage = true;
     r.ImageLib = lib;
     r.Face = face;
-    r.Other = [](TDControl& c) { c.SetFloating(true); };
+    r.Other = [](TDControl& c) { Set(c, TDControlFields::Floating, true); };
     return r;
 }
 
 void ShownLabel(TDControl& c)
 {
-    c.SetDFEnabledColor(0xFFFFFF);
+    Set(c, TDControlFields::DFEnabledColor, 0xFFFFFF);
 }
 
 void HiddenLabel(TDControl& c)
 {
-    c.SetDFEnabledColor(0xFFFFFF);
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::DFEnabledColor, 0xFFFFFF);
+    Set(c, TDControlFields::GameVisible, false);
 }
 
 void HiddenInGame(TDControl& c)
 {
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::GameVisible, false);
 }
 
 TScreenRow Label(std::string_view name, std::string_view parent, std::string_view show, TBox b, TPreset settings)
@@ -142,7 +142,7 @@ void TDBagDlg::BuildControls(TGuiManager& manager)
         if (make == nullptr)
             throw std::logic_error("bag scene: unknown class TDWindow");
         scene = make(Container());
-        scene->SetShowName(common::Utf8ToGbk("背包场景"));
+        Set(*scene, TDControlFields::ShowName, common::Utf8ToGbk("背包场景"));
         scene->Name = "DBagDlg";
         scene->SetWidth(0);
         scene->SetHeight(0);

@@ -10,7 +10,7 @@ namespace {
 
 void HiddenInGame(TDControl& c)
 {
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::GameVisible, false);
 }
 
 // One trade window; the remote one has no OK and no close button and hides its gold button.

@@ -33,14 +33,14 @@ std::vector<TScreenRow> Rows()
         TRow("DFriend", "TDWindow", "", "好友窗口")
             .Image(TImageLib::wzl_ui_n, 990)
             .Box(108, 20, 244, 367)
-            .Other([](TDControl& c) { c.SetFloating(true); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }),
         TRow("DFriendText", "TDWindow", "DFriend", "文本信息").Box(45, 95, 160, 210).Other([](TDControl& c) {
-            c.SetControlStyle(TDControlStyle::dsBottom);
+            Set(c, TDControlFields::ControlStyle, TDControlStyle::dsBottom);
             c.OnDirectPaint = [](TDControl* s, TDXDrawCanvas& canvas) { PaintSampleLines(s, canvas, "角色名", 15); };
         }),
         Action("DBAdd", "增加", 41),
         Action("DBDel", "删除", 126),
-        Tab("DBFriend", "好友", 27).Other([](TDControl& c) { AsButton(c).SetStayDown(true); }),
+        Tab("DBFriend", "好友", 27).Other([](TDControl& c) { Set(AsButton(c), TDButtonFields::StayDown, true); }),
         Tab("DBTarget", "目标", 91),
         Tab("DBBlack", "黑名单", 155),
         TRow("DFriendClose", "TDButton", "DFriend", "关闭").Box(196, 25, 25, 25).Preset(&PresetCloseButton),
@@ -60,7 +60,7 @@ void TDFriend::SelectControl(TDControl* control)
         return;
     for (std::string_view name : kTabs)
         if (auto* tab = dynamic_cast<TDButton*>(Control(name)))
-            tab->SetStayDown(tab == control);
+            Set(*tab, TDButtonFields::StayDown, tab == control);
 }
 
 } // namespace uiforge

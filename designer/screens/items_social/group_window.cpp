@@ -24,9 +24,9 @@ std::vector<TScreenRow> Rows()
         TRow("DGroup", "TDWindow", "", "组队窗口")
             .Image(TImageLib::wzl_ui_n, 20)
             .Box(546, 20, 314, 347)
-            .Other([](TDControl& c) { c.SetFloating(true); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }),
         TRow("DGroupText", "TDWindow", "DGroup", "组队信息").Box(40, 126, 245, 160).Other([](TDControl& c) {
-            c.SetControlStyle(TDControlStyle::dsBottom);
+            Set(c, TDControlFields::ControlStyle, TDControlStyle::dsBottom);
             c.OnDirectPaint = [](TDControl* s, TDXDrawCanvas& canvas) { PaintSampleLines(s, canvas, "角色", 4); };
         }),
         TRow("DGroupClose", "TDButton", "DGroup", "关闭").Box(266, 26, 25, 25).Preset(&PresetCloseButton),

@@ -13,9 +13,9 @@ namespace uiforge {
 void PresetGuildClose(TDControl& c)
 {
     c.SetImageLib(TImageLib::Jpk_NewopUI);
-    c.SetFaceIndex(750);
-    c.SetMoveIndex(750);
-    c.SetDownIndex(751);
+    Set(c, TDControlFields::FaceIndex, 750);
+    Set(c, TDControlFields::MoveIndex, 750);
+    Set(c, TDControlFields::DownIndex, 751);
     c.SetWidth(20);
     c.SetHeight(32);
     c.SetTop(0);
@@ -30,11 +30,11 @@ template<uint32_t Colour> void PresetCommandButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.SetFaceIndex(754);
-    b.SetMoveIndex(754);
-    b.SetDownIndex(755);
-    b.SetShowCaption(true);
-    b.SetFontType(TFontType::ftSize12b);
+    Set(b, TDControlFields::FaceIndex, 754);
+    Set(b, TDControlFields::MoveIndex, 754);
+    Set(b, TDControlFields::DownIndex, 755);
+    Set(b, TDButtonFields::ShowCaption, true);
+    Set(b, TDButtonFields::FontType, TFontType::ftSize12b);
     SetColours(b, Colour);
 }
 template void PresetCommandButton<0xC3E3F5>(TDControl&);
@@ -77,7 +77,7 @@ std::vector<TScreenRow> CreateRows()
         TRow(p, "TDWindow", "", "创建行会")
             .Image(TImageLib::Jpk_NewopUI, 838)
             .Box(10, 10, 540, 320)
-            .Other([](TDControl& c) { c.SetOverSpread(true); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::OverSpread, true); }),
         TRow("DGuildBuildR_TE", "TDWindow", p, "资源")
             .Image(TImageLib::Jpk_NewopUI, 826)
             .Box(0, 50, 86, 25)
@@ -114,7 +114,7 @@ std::vector<TScreenRow> SetRankRows()
     std::vector<TScreenRow> rows = {TRow(p, "TDWindow", "", "编辑行会封号")
                                         .Image(TImageLib::Jpk_NewopUI, 752)
                                         .Box(600, 10, 400, 290)
-                                        .Other([](TDControl& c) { c.SetOverSpread(true); })};
+                                        .Other([](TDControl& c) { Set(c, TDControlFields::OverSpread, true); })};
     for (int i = 0; i < 5; ++i)
         rows.push_back(
             TRow(kLabels[i][0], "TDLabel", p, kLabels[i][1]).Box(100, 60 + 30 * i, 40, 20).Caption(kLabels[i][1]));
@@ -123,7 +123,7 @@ std::vector<TScreenRow> SetRankRows()
             TRow(kEdits[i][0], "TDEdit", p, kEdits[i][1]).Box(140, 60 + 30 * i, 100, 20).Other(&OpaqueField));
     const auto wide = [](TDControl& c) {
         PresetCommandButton<0xC3E3F5>(c);
-        c.SetOverSpread(true);
+        Set(c, TDControlFields::OverSpread, true);
     };
     rows.push_back(TRow("DGuildRankOK_TE", "TDButton", p, "确定").Box(200, 220, 105, 40).Caption("确定").Preset(wide));
     rows.push_back(
@@ -139,7 +139,7 @@ std::vector<TScreenRow> JoinRows()
         TRow(p, "TDWindow", "", "行会申请列表")
             .Image(TImageLib::Jpk_NewopUI, 779)
             .Box(10, 440, 618, 330)
-            .Other([](TDControl& c) { c.SetOverSpread(true); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::OverSpread, true); }),
         TRow("DGuildJoinRTop_TE", "TDWindow", p, "顶部窗口").Image(TImageLib::Jpk_NewopUI, 799).Box(9, 10, 600, 30),
         TRow("DGuildJoinNameT_TE", "TDLabel", "DGuildJoinRTop_TE", "名字[标题]")
             .Box(0, 3, 130, 20)
@@ -160,7 +160,7 @@ std::vector<TScreenRow> JoinRows()
         TRow("DGuildJoinM_TE", "TDWindow", p, "申请人")
             .Image(TImageLib::Jpk_NewopUI, 774)
             .Box(9, 40, 600, 50)
-            .Other([](TDControl& c) { c.SetOffSetY(48); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::OffSetY, 48); }),
         TRow("DGuildJoinName_TE", "TDLabel", "DGuildJoinM_TE", "名字")
             .Box(0, 15, 130, 20)
             .Caption("名字")
@@ -185,14 +185,14 @@ std::vector<TScreenRow> JoinRows()
         TRow("DGuildJoinRBot_TE", "TDWindow", p, "底部窗口")
             .Image(TImageLib::Jpk_NewopUI, 831)
             .Box(9, 262, 600, 60)
-            .Other([](TDControl& c) { c.SetOverSpread(true); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::OverSpread, true); }),
         TRow("DGuildJoinAuto_TE", "TDCheckBox", "DGuildJoinRBot_TE", "自动同意勾选")
             .Box(16, 16, 29, 28)
             .Other([](TDControl& c) {
                 c.SetImageLib(TImageLib::Jpk_NewopUI);
-                c.SetFaceIndex(780);
-                c.SetMoveIndex(780);
-                c.SetDownIndex(781);
+                Set(c, TDControlFields::FaceIndex, 780);
+                Set(c, TDControlFields::MoveIndex, 780);
+                Set(c, TDControlFields::DownIndex, 781);
                 StoreCaption(c, "自动同意入会申请");
             }),
         TRow("DGuildJoinLevelE_TE", "TDEdit", "DGuildJoinRBot_TE", "编辑等级")
@@ -208,8 +208,8 @@ std::vector<TScreenRow> JoinRows()
             .Caption("一键通过")
             .Other([](TDControl& c) {
                 TDButton& b = AsButton(c);
-                b.SetShowCaption(true);
-                b.SetFontType(TFontType::ftSize12b);
+                Set(b, TDButtonFields::ShowCaption, true);
+                Set(b, TDButtonFields::FontType, TFontType::ftSize12b);
                 SetColours(b, 0xB0CCDC);
             }),
         Close("DGuildJoinClose_TE", p, 618),
@@ -276,7 +276,7 @@ std::vector<TScreenRow> AllianceApplyRows()
         TRow(row, "TDWindow", p, "申请行会")
             .Image(TImageLib::Jpk_NewopUI, 833)
             .Box(8, 49, 664, 50)
-            .Other([](TDControl& c) { c.SetOffSetY(48); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::OffSetY, 48); }),
         TRow("DGuildAllianceApplyMH1_TE", "TDLabel", row, "行会名")
             .Box(60, 15, 50, 20)
             .Caption("行会名")

@@ -22,42 +22,42 @@ void PageControlSettings(TDControl& c)
     if (pc == nullptr)
         throw std::logic_error("DGuildPage_TE is not a page control");
     // The page rectangle before the count: the pages are made at it.
-    pc->SetPanelX(-614);
-    pc->SetPanelY(-2);
-    pc->SetPanelWidth(610);
-    pc->SetPanelHeight(400);
-    pc->SetTopTabNameInc(53);
-    pc->SetLeftTabNameInc(43);
+    Set(*pc, TDPageControlFields::PanelX, -614);
+    Set(*pc, TDPageControlFields::PanelY, -2);
+    Set(*pc, TDPageControlFields::PanelWidth, 610);
+    Set(*pc, TDPageControlFields::PanelHeight, 400);
+    Set(*pc, TDPageControlFields::TopTabNameInc, 53);
+    Set(*pc, TDPageControlFields::LeftTabNameInc, 43);
     pc->SetTabCount(3);
     // The type first: the caption setters store into the pair of the current type.
-    pc->SetTabType(TTabType::tpLeft);
+    Set(*pc, TDPageControlFields::TabType, TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
     SetTabNames(*pc, {"行会", "成员", "列表"});
-    pc->SetTabIndex(0);
+    Set(*pc, TDPageControlFields::TabIndex, 0);
 }
 
 // A header filter: one entry, shown.
 void FilterBox(TDControl& c, int32_t textOffset, std::string_view entryUtf8)
 {
     TDComboBox& combo = AsCombo(c);
-    combo.SetDFColor(0xFFFFFF);
-    combo.SetOffSetX(textOffset);
+    Set(combo, TDControlFields::DFColor, 0xFFFFFF);
+    Set(combo, TDControlFields::OffSetX, textOffset);
     combo.AddItem(common::Utf8ToGbk(entryUtf8));
     combo.SetItemIndex(0);
 }
 
 void Stretched(TDControl& c)
 {
-    c.SetOverSpread(true);
+    Set(c, TDControlFields::OverSpread, true);
 }
 void BottomStyle(TDControl& c)
 {
-    c.SetControlStyle(TDControlStyle::dsBottom);
+    Set(c, TDControlFields::ControlStyle, TDControlStyle::dsBottom);
 }
 void RowOffset(TDControl& c)
 {
-    c.SetOffSetY(48);
+    Set(c, TDControlFields::OffSetY, 48);
 }
 void OpaqueEdit(TDControl& c)
 {
@@ -69,13 +69,13 @@ void OpaqueEdit(TDControl& c)
 void ListButton(TDControl& c)
 {
     PresetCommandButton<0xB0CCDC>(c);
-    c.SetDFEnabledColor(0xFFFFFF);
+    Set(c, TDControlFields::DFEnabledColor, 0xFFFFFF);
 }
 void SmallListButton(TDControl& c)
 {
     ListButton(c);
-    AsButton(c).SetFontType(TFontType::ftSize9b);
-    c.SetOverSpread(true);
+    Set(AsButton(c), TDButtonFields::FontType, TFontType::ftSize9b);
+    Set(c, TDControlFields::OverSpread, true);
 }
 
 TScreenRow Window(std::string_view name, std::string_view parent, std::string_view show, int32_t face, int32_t l,
@@ -114,8 +114,8 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Window("DGuildR2_TE", p0, "会长背景", 809, 350, 17, 230, 88, &BottomStyle));
     rows.push_back(Window("DGuildR3_TE", p0, "会长资源", 819, 445, 20, 42, 22));
     rows.push_back(Window("DGuildR4_TE", p0, "公告背景", 805, 300, 132, 300, 200, [](TDControl& c) {
-        c.SetControlStyle(TDControlStyle::dsBottom);
-        c.SetOverSpread(true);
+        Set(c, TDControlFields::ControlStyle, TDControlStyle::dsBottom);
+        Set(c, TDControlFields::OverSpread, true);
     }));
     rows.push_back(Window("DGuildR5_TE", p0, "公告资源", 817, 424, 134, 81, 24));
     rows.push_back(Header("DGuildName_TE", p0, "行会名", 140, 40, 100, "行会名"));
@@ -129,9 +129,10 @@ std::vector<TScreenRow> Rows()
             if (memo == nullptr)
                 throw std::logic_error("DGuildNotice_TE is not a notice memo");
             memo->SetColor(0xF0FBFF);
-            memo->SetDFColor(0xC0C0C0);
-            memo->SetMaxLine(static_cast<uint16_t>((memo->Height - 1) / 14)); // 14-pixel lines in the default height
-            memo->SetMaxLength(100);
+            Set(*memo, TDControlFields::DFColor, 0xC0C0C0);
+            Set(*memo, TDMemoNoticeFields::MaxLine,
+                static_cast<uint16_t>((memo->Height - 1) / 14)); // 14-pixel lines in the default height
+            Set(*memo, TDMemoFields::MaxLength, 100);
         }));
 
     // Page 1: the members.
@@ -143,13 +144,13 @@ std::vector<TScreenRow> Rows()
     rows.push_back(
         TRow("DGuildMemberLevelT_TE", "TDCheckBox", top, "等级[标题]").Box(130, 10, 130, 20).Other([](TDControl& c) {
             c.SetImageLib(TImageLib::wzl_ui_common);
-            c.SetFaceIndex(68);
-            c.SetMoveIndex(68);
-            c.SetDownIndex(65);
+            Set(c, TDControlFields::FaceIndex, 68);
+            Set(c, TDControlFields::MoveIndex, 68);
+            Set(c, TDControlFields::DownIndex, 65);
             StoreCaption(c, "等级");
             SetColours(c, 0xFFFFFF);
-            c.SetOffSetX(100);
-            c.SetOffSetY(5);
+            Set(c, TDControlFields::OffSetX, 100);
+            Set(c, TDControlFields::OffSetY, 5);
             SetPublished(c, "OffsetLeft", 35);
             SetPublished(c, "OffsetTop", 5);
         }));
@@ -174,7 +175,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Header("DGuildMemberH_TE", bottom, "在线人数", 20, 20, 130, "在线人数:1/1"));
     rows.push_back(
         TRow("DGuildMemberSerach_TE", "TDEdit", bottom, "搜索栏").Box(150, 20, 80, 20).Other([](TDControl& c) {
-            c.SetDFColor(0xFFFFFF);
+            Set(c, TDControlFields::DFColor, 0xFFFFFF);
             OpaqueEdit(c);
         }));
     rows.push_back(TRow("DGuildMemberSerachBtn_TE", "TDButton", bottom, "搜索")
@@ -206,7 +207,7 @@ std::vector<TScreenRow> Rows()
                        .Box(511, 9, 79, 30)
                        .Caption("申请")
                        .Preset(&ListButton)
-                       .Other([](TDControl& c) { c.SetEnaIndex(-1); }));
+                       .Other([](TDControl& c) { Set(c, TDControlFields::EnaIndex, -1); }));
     rows.push_back(TRow("DGuildListWar_TE", "TDButton", row, "宣战")
                        .Box(500, 15, 40, 20)
                        .Caption("宣战")
@@ -227,8 +228,8 @@ std::vector<TScreenRow> Rows()
     rows.push_back(
         TRow("DSearchGuildEdit", "TDEdit", lbottom, "请输入行会名").Box(40, 22, 100, 20).Other([](TDControl& c) {
             OpaqueEdit(c);
-            dynamic_cast<TDEdit&>(c).SetFrameColor(0x7BBDCE);
-            c.SetDFColor(0xC0C0C0);
+            Set(dynamic_cast<TDEdit&>(c), TDEditFields::FrameColor, 0x7BBDCE);
+            Set(c, TDControlFields::DFColor, 0xC0C0C0);
         }));
     rows.push_back(Command("DGuildListCreate_TE", lbottom, "创建行会", 511, 17, &PresetCommandButton<0xB0CCDC>));
     return rows;
@@ -241,7 +242,7 @@ TDGuildDlg_TE::TDGuildDlg_TE(TDControl* container) : TTableScreen(container, Row
 void TDGuildDlg_TE::AfterBuild(TGuiManager& /*manager*/)
 {
     if (auto* pc = dynamic_cast<TDPageControl*>(Control("DGuildPage_TE"))) {
-        pc->SetTabIndex(0);
+        Set(*pc, TDPageControlFields::TabIndex, 0);
         pc->ShowPage(0);
     }
 }
@@ -253,7 +254,7 @@ void TDGuildDlg_TE::SelectControl(TDControl* control)
         return;
     for (int32_t i = 0; i < pc->TabCount; ++i)
         if (pc->GetPage(i) == control) {
-            pc->SetTabIndex(i);
+            Set(*pc, TDPageControlFields::TabIndex, i);
             pc->ShowPage(i);
             return;
         }

@@ -119,7 +119,7 @@ void TipExtras(TDControl& c)
         if (e.Name == c.Name) {
             if (e.Tag != 0)
                 c.Tag = e.Tag;
-            c.SetItemTipGap(e.Gap);
+            Set(c, TDControlFields::ItemTipGap, e.Gap);
             if (e.Color != 0)
                 SetColours(c, e.Color);
             return;
@@ -130,28 +130,28 @@ void PresetHead(TDControl& c)
 {
     TDButton& b = AsButton(c);
     SetColours(b, 0xFFFFFF);
-    b.SetShowCaption(true);
-    b.SetCapAlignment(TAlignment::taLeftJustify);
-    b.SetCaptionShift(0);
+    Set(b, TDButtonFields::ShowCaption, true);
+    Set(b, TDButtonFields::CapAlignment, TAlignment::taLeftJustify);
+    Set(b, TDButtonFields::CaptionShift, 0);
 }
 
 void PresetLine(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.SetFaceIndex(46);
-    b.SetMoveIndex(46);
-    b.SetDownIndex(46);
+    Set(b, TDControlFields::FaceIndex, 46);
+    Set(b, TDControlFields::MoveIndex, 46);
+    Set(b, TDControlFields::DownIndex, 46);
     SetColours(b, 0xFFFFFF);
-    b.SetOverSpread(true);
-    b.SetAdaptiveWidthFlag(true);
-    b.SetCaptionShift(0);
+    Set(b, TDControlFields::OverSpread, true);
+    Set(b, TDButtonFields::AdaptiveWidthFlag, true);
+    Set(b, TDButtonFields::CaptionShift, 0);
 }
 
 void PresetHiddenLine(TDControl& c)
 {
     PresetLine(c);
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::GameVisible, false);
     c.SetVisible(false);
 }
 
@@ -170,22 +170,22 @@ void PresetPicture(TDControl& c)
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
     SetColours(b, 0xFFFFFF);
-    b.SetCaptionShift(0);
+    Set(b, TDButtonFields::CaptionShift, 0);
 }
 
 void WindowSettings(TDControl& c)
 {
-    c.SetSliceL(7);
-    c.SetSliceR(7);
-    c.SetSliceT(7);
-    c.SetSliceB(7);
+    Set(c, TDControlFields::SliceL, 7);
+    Set(c, TDControlFields::SliceR, 7);
+    Set(c, TDControlFields::SliceT, 7);
+    Set(c, TDControlFields::SliceB, 7);
     SetPublished(c, "HaveBGColor", 1);
-    c.SetDFBackColor(0x000000);
+    Set(c, TDControlFields::DFBackColor, 0x000000);
     SetPublished(c, "BackAlpha", 180);
     c.Tag = 0x000C000C;
-    c.SetOffSetX(16);
-    c.SetOffSetY(6);
-    c.SetFloating(true);
+    Set(c, TDControlFields::OffSetX, 16);
+    Set(c, TDControlFields::OffSetY, 6);
+    Set(c, TDControlFields::Floating, true);
 }
 
 TScreenRow Row(std::string_view name, std::string_view cls, std::string_view parent, std::string_view show, int32_t l,
@@ -224,7 +224,7 @@ std::vector<TScreenRow> ItemTipsRows()
     TScreenRow name = Head("DItemTipName", "物品名", 12, "物品名", 20);
     name.Preset = [](TDControl& c) {
         PresetHead(c);
-        AsButton(c).SetFontType(TFontType::ftSize12b);
+        Set(AsButton(c), TDButtonFields::FontType, TFontType::ftSize12b);
     };
     rows.push_back(name);
     rows.push_back(Line("DItemTipLine_Name", "物品名-横断条", 27, true));
@@ -323,7 +323,7 @@ int32_t Wrap(int64_t v)
 }
 void MoveSurfaceTop(TDControl* u, int64_t y)
 {
-    u->SetDrawTop(Wrap(y - u->ToScreenY(0)));
+    Set(*u, TDControlFields::Top, Wrap(y - u->ToScreenY(0)));
 }
 bool Shown(const TDControl* u)
 {
@@ -457,7 +457,7 @@ void TDItemTips::ComputeMemberGaps(const std::vector<TDControl*>& members, bool 
     for (size_t i = 0; i < n; ++i) {
         TDControl* u = members[i];
         if (i == n - 1) {
-            u->SetItemTipGap(0);
+            Set(*u, TDControlFields::ItemTipGap, 0);
             continue;
         }
         TDControl* next = nullptr;
@@ -465,7 +465,7 @@ void TDItemTips::ComputeMemberGaps(const std::vector<TDControl*>& members, bool 
             if (!Shown(u)) {
                 if (!u->OnDirectPaint)
                     u->OnDirectPaint = [](TDControl*, TDXDrawCanvas&) {};
-                u->SetItemTipGap(0);
+                Set(*u, TDControlFields::ItemTipGap, 0);
                 continue;
             }
             u->OnDirectPaint = nullptr;
@@ -473,22 +473,22 @@ void TDItemTips::ComputeMemberGaps(const std::vector<TDControl*>& members, bool 
                 if (Shown(members[j]))
                     next = members[j];
             if (next == nullptr) {
-                u->SetItemTipGap(0);
+                Set(*u, TDControlFields::ItemTipGap, 0);
                 continue;
             }
         } else {
             next = members[i + 1];
         }
         if (i == n - 2 && !Shown(next)) {
-            u->SetItemTipGap(0);
+            Set(*u, TDControlFields::ItemTipGap, 0);
             continue;
         }
-        u->SetItemTipGap(Wrap(STop(next) - SBottom(u)));
+        Set(*u, TDControlFields::ItemTipGap, Wrap(STop(next) - SBottom(u)));
         if (u == bg_ && bgInfo_ != nullptr) {
             if (Shown(bg_))
-                bgInfo_->SetItemTipGap(0);
+                Set(*bgInfo_, TDControlFields::ItemTipGap, 0);
             else
-                bgInfo_->SetItemTipGap(
+                Set(*bgInfo_, TDControlFields::ItemTipGap,
                     Wrap(int64_t(bg_->ItemTipGap) + bg_->Height - bgInfo_->Top - int64_t(bgInfo_->Height)));
         }
     }
@@ -527,7 +527,7 @@ void TDItemTips::ComputeTrailingGaps(const std::vector<TDControl*>& group)
                 int64_t gap = rest;
                 if (next == bg_ && bg_ != nullptr && !Shown(bg_) && bgInfo_ != nullptr)
                     gap += bgInfo_->Top;
-                target->SetItemTipGap(Wrap(gap));
+                Set(*target, TDControlFields::ItemTipGap, Wrap(gap));
             } else if (!(source && !Shown(u))) {
                 rest -= int64_t(u->ItemTipGap) + u->Height;
                 if (source)
@@ -564,25 +564,25 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
     const int64_t innerLeft = SLeft(w) + iL;
     for (TDControl* u : work) {
         if (u == bg) {
-            lb->SetDrawHeight(12);
+            Set(*lb, TDControlFields::Height, 12);
             if (Shown(bg)) {
-                lb->SetDrawTop((bg->Height - 12) / 2);
+                Set(*lb, TDControlFields::Top, (bg->Height - 12) / 2);
             } else {
                 if (lb->Top < 0)
-                    lb->SetDrawTop(0);
+                    Set(*lb, TDControlFields::Top, 0);
                 if (int64_t(lb->Top) + lb->Height > bg->Height)
-                    lb->SetDrawTop(Wrap(int64_t(bg->Height) - lb->Height));
+                    Set(*lb, TDControlFields::Top, Wrap(int64_t(bg->Height) - lb->Height));
             }
             if (lb->Left < 0) {
                 if (SLeft(lb) < innerLeft)
-                    lb->SetDrawLeft(Wrap(innerLeft - lb->ToScreenX(0)));
+                    Set(*lb, TDControlFields::Left, Wrap(innerLeft - lb->ToScreenX(0)));
             } else if (SLeft(bg) < innerLeft) {
-                bg->SetDrawLeft(Wrap(innerLeft - bg->ToScreenX(0)));
+                Set(*bg, TDControlFields::Left, Wrap(innerLeft - bg->ToScreenX(0)));
             }
             maxRight = std::max({maxRight, SRight(bg), SRight(lb)});
         } else {
             if (SLeft(u) < innerLeft)
-                u->SetDrawLeft(Wrap(innerLeft - u->ToScreenX(0)));
+                Set(*u, TDControlFields::Left, Wrap(innerLeft - u->ToScreenX(0)));
             if (!AdaptiveWidth(u))
                 maxRight = std::max(maxRight, SLeft(u) + u->Width);
         }
@@ -591,26 +591,28 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
     }
 
     const int32_t dy = Wrap(STop(w) + iT - minTop);
-    w->SetDrawWidth(Wrap(maxRight - SLeft(w) + iR));
-    w->SetDrawHeight(Wrap(maxBottom - STop(w) + iB));
+    Set(*w, TDControlFields::Width, Wrap(maxRight - SLeft(w) + iR));
+    Set(*w, TDControlFields::Height, Wrap(maxBottom - STop(w) + iB));
 
     for (TDControl* u : w->Children) {
         if (!Shown(u) && u != bg)
             continue;
         auto* b = dynamic_cast<TDButton*>(u);
         if (b != nullptr && b->AdaptiveWidthFlag) {
-            u->SetDrawLeft(iL);
-            u->SetDrawWidth(Wrap(int64_t(w->Width) - iL - iR));
+            Set(*u, TDControlFields::Left, iL);
+            Set(*u, TDControlFields::Width, Wrap(int64_t(w->Width) - iL - iR));
         } else if (b != nullptr) {
             const bool isBg = u == bg;
             switch (b->ItemTipAlignment) {
             case TAlignmentEX::UINo: break;
-            case TAlignmentEX::UILeft: u->SetDrawLeft(isBg && lb->Left < 0 ? Wrap(int64_t(iL) - lb->Left) : iL); break;
+            case TAlignmentEX::UILeft:
+                Set(*u, TDControlFields::Left, isBg && lb->Left < 0 ? Wrap(int64_t(iL) - lb->Left) : iL);
+                break;
             case TAlignmentEX::UIRight:
                 if (isBg && int64_t(lb->Left) + lb->Width > bg->Width)
-                    u->SetDrawLeft(Wrap(int64_t(w->Width) - (int64_t(lb->Left) + lb->Width) - iR));
+                    Set(*u, TDControlFields::Left, Wrap(int64_t(w->Width) - (int64_t(lb->Left) + lb->Width) - iR));
                 else
-                    u->SetDrawLeft(Wrap(int64_t(w->Width) - u->Width - iR));
+                    Set(*u, TDControlFields::Left, Wrap(int64_t(w->Width) - u->Width - iR));
                 break;
             case TAlignmentEX::UICenter:
                 if (isBg) {
@@ -618,14 +620,14 @@ std::vector<TDItemTips::TAnnotation> TDItemTips::Relayout()
                     int64_t left = (int64_t(w->Width) - span - iL - iR) / 2 + iL;
                     if (lb->Left < 0)
                         left -= lb->Left;
-                    u->SetDrawLeft(Wrap(left));
+                    Set(*u, TDControlFields::Left, Wrap(left));
                 } else {
-                    u->SetDrawLeft(Wrap((int64_t(w->Width) - u->Width - iL - iR) / 2 + iL));
+                    Set(*u, TDControlFields::Left, Wrap((int64_t(w->Width) - u->Width - iL - iR) / 2 + iL));
                 }
                 break;
             }
         }
-        u->SetDrawTop(Wrap(int64_t(u->Top) + dy));
+        Set(*u, TDControlFields::Top, Wrap(int64_t(u->Top) + dy));
     }
 
     for (size_t i = 0; i + 1 < work.size(); ++i) {

@@ -41,9 +41,9 @@ TDComboBox& AsCombo(TDControl& c)
 
 void SetColours(TDControl& c, uint32_t colour)
 {
-    c.SetDFColor(colour);
-    c.SetDFMoveColor(colour);
-    c.SetDFDownColor(colour);
+    Set(c, TDControlFields::DFColor, colour);
+    Set(c, TDControlFields::DFMoveColor, colour);
+    Set(c, TDControlFields::DFDownColor, colour);
 }
 
 void StoreCaption(TDControl& c, std::string_view utf8)
@@ -64,16 +64,16 @@ void PresetActionButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::wzl_ui_common);
-    b.SetShowCaption(true);
+    Set(b, TDButtonFields::ShowCaption, true);
     SetColours(b, 0xADD6EF);
 }
 
 void PresetOptionBox(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_common);
-    c.SetFaceIndex(41);
-    c.SetMoveIndex(41);
-    c.SetDownIndex(42);
+    Set(c, TDControlFields::FaceIndex, 41);
+    Set(c, TDControlFields::MoveIndex, 41);
+    Set(c, TDControlFields::DownIndex, 42);
     c.SetWidth(22);
     c.SetHeight(22);
 }
@@ -82,15 +82,15 @@ void SetCommonTab(TDControl& c, uint32_t colour, uint32_t downColour)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::wzl_ui_common);
-    b.SetFaceIndex(91);
-    b.SetMoveIndex(91);
-    b.SetDownIndex(90);
+    Set(b, TDControlFields::FaceIndex, 91);
+    Set(b, TDControlFields::MoveIndex, 91);
+    Set(b, TDControlFields::DownIndex, 90);
     b.SetWidth(60);
     b.SetHeight(26);
-    b.SetShowCaption(true);
-    b.SetDFColor(colour);
-    b.SetDFMoveColor(colour);
-    b.SetDFDownColor(downColour);
+    Set(b, TDButtonFields::ShowCaption, true);
+    Set(b, TDControlFields::DFColor, colour);
+    Set(b, TDControlFields::DFMoveColor, colour);
+    Set(b, TDControlFields::DFDownColor, downColour);
 }
 
 void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeight)
@@ -103,7 +103,7 @@ void SetGridCells(TDControl& grid, int cols, int colWidth, int rows, int rowHeig
 
 void ShowButtonCaption(TDControl& c)
 {
-    AsButton(c).SetShowCaption(true);
+    Set(AsButton(c), TDButtonFields::ShowCaption, true);
 }
 
 void CentredCaption(TDControl& c)
@@ -113,19 +113,19 @@ void CentredCaption(TDControl& c)
 
 void CentredLabel(TDControl& c)
 {
-    AsLabel(c).SetCapAlignment(TAlignment::taCenter);
+    Set(AsLabel(c), TDLabelFields::CapAlignment, TAlignment::taCenter);
 }
 
 void PresetSmallButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.SetFaceIndex(1431);
-    b.SetMoveIndex(1432);
-    b.SetDownIndex(1433);
+    Set(b, TDControlFields::FaceIndex, 1431);
+    Set(b, TDControlFields::MoveIndex, 1432);
+    Set(b, TDControlFields::DownIndex, 1433);
     b.SetWidth(58);
     b.SetHeight(35);
-    b.SetShowCaption(true);
+    Set(b, TDButtonFields::ShowCaption, true);
     SetColours(b, 0xFFFFFF);
 }
 

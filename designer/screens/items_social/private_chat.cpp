@@ -29,7 +29,7 @@ std::vector<TScreenRow> Rows()
         TRow("DPrivateChat", "TDWindow", "", "私聊窗口")
             .Image(TImageLib::wzl_ui_n, 220)
             .Box(518, 440, 424, 301)
-            .Other([](TDControl& c) { c.SetFloating(true); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }),
         TRow("DPMTextDlg", "TDWindow", "DPrivateChat", "私聊文本框").Box(36, 72, 338, 166),
         TRow("cbAutoReply", "TDCheckBox", "DPrivateChat", "自动回复")
             .Box(31, 254, 22, 22)
@@ -45,18 +45,18 @@ std::vector<TScreenRow> Rows()
                 if (edit == nullptr)
                     throw std::logic_error("DAutoReplyEdit is not an edit field");
                 edit->SetboTransparent(false); // the setter clears the frame's transparency too
-                edit->SetFrameColor(0x638CA5);
+                Set(*edit, TDEditFields::FrameColor, 0x638CA5);
             }),
         TRow("DUDPrivateChat", "TDUpDown", "DPrivateChat", "私聊滑块")
             .Image(TImageLib::wzl_ui_common, 85)
             .Box(376, 63, 18, 181)
             .Other([](TDControl& c) {
                 TDUpDown& bar = AsUpDown(&c);
-                bar.SetEnableFocus(true);
+                Set(bar, TDControlFields::EnableFocus, true);
                 bar.SetWheelDControl(&bar);
                 bar.SetPosition(0);
                 bar.SetMaxPosition(1);
-                bar.SetMovePosition(1);
+                Set(bar, TDUpDownFields::MovePosition, 1);
             }),
         Part("PDMMove", "TDUpDown.Move", "滑块(中)", 6, 57, 43),
         Part("PDUp", "TDUpDown.Up", "滑块(上)", 9, 42, 10),

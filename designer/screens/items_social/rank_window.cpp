@@ -31,8 +31,8 @@ int32_t RankTop(const TDControl& owner)
 void PresetColumnTitle(TDControl& c)
 {
     TDButton& b = AsButton(c);
-    b.SetFontType(TFontType::ftSize9b);
-    b.SetShowCaption(true);
+    Set(b, TDButtonFields::FontType, TFontType::ftSize9b);
+    Set(b, TDButtonFields::ShowCaption, true);
     SetColours(b, 0xADD6EF);
 }
 
@@ -45,9 +45,9 @@ template<int Column> void SampleLabel(TDControl& c)
 {
     static constexpr std::string_view kCaptions[4] = {"1", "角色名", "行会", "数值"};
     StoreCaption(c, kCaptions[Column]);
-    c.SetDFColor(0xFFFFFF);
-    c.SetDFMoveColor(0x00FFFF);
-    c.SetDFDownColor(0x00FFFF);
+    Set(c, TDControlFields::DFColor, 0xFFFFFF);
+    Set(c, TDControlFields::DFMoveColor, 0x00FFFF);
+    Set(c, TDControlFields::DFDownColor, 0x00FFFF);
 }
 
 TScreenRow Sample(std::string_view name, std::string_view show, int32_t l, TPreset settings)
@@ -73,22 +73,22 @@ std::vector<TScreenRow> Rows()
             .Left(TCoord::By(&RankLeft))
             .Top(TCoord::By(&RankTop))
             .Other([](TDControl& c) {
-                c.SetFloating(true);
+                Set(c, TDControlFields::Floating, true);
                 c.Tag = 0;
             }),
         TRow("DRankUser", "TDWindow", "DRank", "玩家信息")
             .Image(TImageLib::Jpk_NewopUI, 2492)
             .Box(455, 192, 246, 69)
             .Other([](TDControl& c) {
-                c.SetOffSetX(-75);
-                c.SetOffSetY(121);
+                Set(c, TDControlFields::OffSetX, -75);
+                Set(c, TDControlFields::OffSetY, 121);
             }),
         TRow("DPlayerRankTab", "TDButton", "DRank", "个人榜")
             .Box(20, 58, 60, 26)
             .Caption("个人榜")
             .Preset(&CommonTab<0xADC6D6, 0x4AA5EF>)
             .Other([](TDControl& c) {
-                AsButton(c).SetStayDown(true);
+                Set(AsButton(c), TDButtonFields::StayDown, true);
                 c.Tag = 0;
             }),
         TRow("DHeroRankTab", "TDButton", "DRank", "英雄榜")
@@ -113,7 +113,7 @@ std::vector<TScreenRow> Rows()
         TRow("DBRankClose", "TDButton", "DRank", "关闭")
             .Box(306, 24, 25, 25)
             .Preset(&PresetCloseButton)
-            .Other([](TDControl& c) { c.SetEnaIndex(-1); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::EnaIndex, -1); }),
     };
 }
 
@@ -136,7 +136,7 @@ void TDRank::AfterBuild(TGuiManager& manager)
     // Kept out of the default record: the record holds the constructor's shift.
     for (const char* title : {"DRankSort1T_0", "DRankSort1T_1", "DRankSort1T_2", "DRankSort1T_3"})
         if (auto* b = dynamic_cast<TDButton*>(Control(title)))
-            b->SetCaptionShift(0);
+            Set(*b, TDButtonFields::CaptionShift, 0);
 }
 
 std::vector<TDRank::TSampleCell> TDRank::SampleRows()
@@ -148,7 +148,7 @@ std::vector<TDRank::TSampleCell> TDRank::SampleRows()
     if (list == nullptr || labels[0] == nullptr || labels[1] == nullptr || labels[2] == nullptr || labels[3] == nullptr)
         return cells;
     const int32_t rowHeight = std::max(12, labels[0]->Height.Get());
-    labels[0]->SetDrawHeight(rowHeight);
+    Set(*labels[0], TDControlFields::Height, rowHeight);
     // Sizes come from a layout file: wide arithmetic, and never more rows than fit a screen.
     const int64_t rows = (int64_t(list->Height) - labels[0]->Top - rowHeight) / rowHeight;
     const int64_t count = std::clamp<int64_t>(rows, 0, kMaxSampleRows);
@@ -211,9 +211,9 @@ void TDRank::SelectControl(TDControl* control)
     auto* player = dynamic_cast<TDButton*>(Control("DPlayerRankTab"));
     auto* hero = dynamic_cast<TDButton*>(Control("DHeroRankTab"));
     if (player != nullptr)
-        player->SetStayDown(control == player);
+        Set(*player, TDButtonFields::StayDown, control == player);
     if (hero != nullptr)
-        hero->SetStayDown(control == hero);
+        Set(*hero, TDButtonFields::StayDown, control == hero);
 }
 
 } // namespace uiforge

@@ -26,12 +26,12 @@ void CentredCyan(TDControl& c)
 }
 void FixedGrey(TDControl& c)
 {
-    c.SetDFColor(0xC0C0C0);
+    Set(c, TDControlFields::DFColor, 0xC0C0C0);
     AsLabel(c).SetFixedColor(true);
 }
 void Stretched(TDControl& c)
 {
-    c.SetOverSpread(true);
+    Set(c, TDControlFields::OverSpread, true);
 }
 
 void PageControlSettings(TDControl& c)
@@ -39,14 +39,14 @@ void PageControlSettings(TDControl& c)
     auto* pc = dynamic_cast<TDPageControl*>(&c);
     if (pc == nullptr)
         throw std::logic_error("DShopPageCtrl is not a page control");
-    pc->SetPanelX(-613);
-    pc->SetPanelY(-3);
-    pc->SetPanelWidth(607);
-    pc->SetPanelHeight(330);
-    pc->SetLeftTabNameInc(43);
-    pc->SetTopTabNameInc(53);
+    Set(*pc, TDPageControlFields::PanelX, -613);
+    Set(*pc, TDPageControlFields::PanelY, -3);
+    Set(*pc, TDPageControlFields::PanelWidth, 607);
+    Set(*pc, TDPageControlFields::PanelHeight, 330);
+    Set(*pc, TDPageControlFields::LeftTabNameInc, 43);
+    Set(*pc, TDPageControlFields::TopTabNameInc, 53);
     pc->SetTabCount(5);
-    pc->SetTabType(TTabType::tpLeft);
+    Set(*pc, TDPageControlFields::TabType, TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
     SetTabNames(*pc, {"热销", "补给", "强化", "技能", "充值"});
@@ -84,7 +84,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow(w, "TDWindow", "", "商城窗口")
                        .Image(TImageLib::Jpk_NewopUI, 752)
                        .Box(30, 50, 642, 450)
-                       .Other([](TDControl& c) { c.SetFloating(true); }));
+                       .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }));
     rows.push_back(Picture("DShopFrameImg_TE", w, "图片", 753, -22, -22, 69, 65));
     rows.push_back(TRow("DShopPageCtrl", "TDPageControl", w, "切换标签")
                        .Image(TImageLib::Jpk_NewopUI, 840)
@@ -126,7 +126,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Label("DRCGoldName_TE", rc, "货币种类", 15, 67, 60, 15, "货币种类："));
     rows.push_back(TRow("DRCGoldType_TE", "TDButton", rc, "货币信息").Box(85, 53, 113, 46).Other([](TDControl& c) {
         c.SetImageLib(TImageLib::Jpk_NewopUI);
-        c.SetDownIndex(894);
+        Set(c, TDControlFields::DownIndex, 894);
     }));
     rows.push_back(Label("DRCGoldTypeN_TE", "DRCGoldType_TE", "名字", 25, 8, 60, 15, "名字", &CentredCyan));
     rows.push_back(Label("DRCGoldTypeR_TE", "DRCGoldType_TE", "比例", 25, 23, 60, 15, "1:100", &CentredCyan));
@@ -134,11 +134,11 @@ std::vector<TScreenRow> Rows()
                        .Caption("充值金额：")
                        .Other([](TDControl& c) {
                            TDButton& b = AsButton(c);
-                           b.SetOffSetX(70);
+                           Set(b, TDControlFields::OffSetX, 70);
                            SetColours(b, 0xFFFFFF);
-                           b.SetShowCaption(true);
-                           b.SetCapAlignment(TAlignment::taLeftJustify);
-                           b.SetCaptionShift(0);
+                           Set(b, TDButtonFields::ShowCaption, true);
+                           Set(b, TDButtonFields::CapAlignment, TAlignment::taLeftJustify);
+                           Set(b, TDButtonFields::CaptionShift, 0);
                        }));
     rows.push_back(TRow("DRCNumEdt_TE", "TDEdit", rc, "输入").Box(85, 102, 120, 25));
     rows.push_back(Label("DRCNumEHit_TE", rc, "输入金额", 15, 122, 60, 15, "输入金额", &Colours<0x00FFFF>));
@@ -152,14 +152,14 @@ std::vector<TScreenRow> Rows()
                        .Box(465, 142, 98, 35)
                        .Caption("确认支付")
                        .Other([](TDControl& c) {
-                           AsButton(c).SetShowCaption(true);
+                           Set(AsButton(c), TDButtonFields::ShowCaption, true);
                            SetColours(c, 0xFFFFFF);
                        }));
     const std::string_view buy = "DBuyItem_TE";
     rows.push_back(TRow(buy, "TDWindow", "", "购买界面")
                        .Image(TImageLib::Jpk_NewopUI, 846)
                        .Box(750, 50, 205, 287)
-                       .Other([](TDControl& c) { c.SetFloating(true); }));
+                       .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }));
     rows.push_back(Label("DBuyItemLabel_TE", buy, "道具购买", 0, 20, 205, 12, "道具购买", [](TDControl& c) {
         SetColours(c, 0xC0C0C0);
         CentredLabel(c);
@@ -181,10 +181,10 @@ std::vector<TScreenRow> Rows()
     rows.push_back(Label("DBuyItemPriceT_TE", buy, "总价", 30, 210, 27, 12, "总价:", &FixedGrey));
     rows.push_back(
         Button("DBuyItemOk_TE", buy, "购买", 754, 754, 755, 67, 240, 80, 35).Caption("购买").Other([](TDControl& c) {
-            c.SetDFColor(0xFFFFFF);
-            c.SetDFMoveColor(0xFFFFFF);
-            c.SetDFDownColor(0xC0C0C0);
-            AsButton(c).SetShowCaption(true);
+            Set(c, TDControlFields::DFColor, 0xFFFFFF);
+            Set(c, TDControlFields::DFMoveColor, 0xFFFFFF);
+            Set(c, TDControlFields::DFDownColor, 0xC0C0C0);
+            Set(AsButton(c), TDButtonFields::ShowCaption, true);
         }));
     rows.push_back(Button("DBuyItemClose_TE", buy, "关闭", 750, 750, 751, 194, 1, 20, 32));
     return rows;
@@ -231,13 +231,13 @@ void TDShop_TE::AfterBuild(TGuiManager& /*manager*/)
         recharge->SetVisible(false);
     for (std::string_view name : {"DRCGoldType_TE", "DRCType1_TE"})
         if (auto* b = dynamic_cast<TDButton*>(Control(name)))
-            b->SetStayDown(true);
+            Set(*b, TDButtonFields::StayDown, true);
     if (TDControl* edit = Control("DRCNumEdt_TE"))
         edit->OnDirectPaint = &RateDirectPaint;
     if (TDControl* hint = Control("DRCHint_TE"))
         hint->OnEndDirectPaint = &HintEndPaint;
     if (auto* pc = dynamic_cast<TDPageControl*>(Control("DShopPageCtrl"))) {
-        pc->SetTabIndex(0);
+        Set(*pc, TDPageControlFields::TabIndex, 0);
         pc->ShowPage(0);
     }
 }
@@ -259,7 +259,7 @@ void TDShop_TE::SelectControl(TDControl* control)
                 n = -1;
         }
         if (n >= 0 && n < pc->TabCount && n != pc->TabIndex) {
-            pc->SetTabIndex(n);
+            Set(*pc, TDPageControlFields::TabIndex, n);
             pc->ShowPage(n);
         }
         return;
@@ -270,7 +270,7 @@ void TDShop_TE::SelectControl(TDControl* control)
     if (isMethod)
         for (std::string_view m : kMethods)
             if (auto* b = dynamic_cast<TDButton*>(Control(m)))
-                b->SetStayDown(b == control);
+                Set(*b, TDButtonFields::StayDown, b == control);
 }
 
 } // namespace uiforge

@@ -25,25 +25,25 @@ void PresetListButton(TDControl& c)
 {
     TDButton& b = AsButton(c);
     b.SetImageLib(TImageLib::Jpk_NewopUI);
-    b.SetFaceIndex(754);
-    b.SetMoveIndex(754);
-    b.SetDownIndex(755);
-    b.SetShowCaption(true);
-    b.SetDFColor(0xFFFFFF);
-    b.SetDFMoveColor(0xFFFFFF);
-    b.SetDFDownColor(0x808080);
+    Set(b, TDControlFields::FaceIndex, 754);
+    Set(b, TDControlFields::MoveIndex, 754);
+    Set(b, TDControlFields::DownIndex, 755);
+    Set(b, TDButtonFields::ShowCaption, true);
+    Set(b, TDControlFields::DFColor, 0xFFFFFF);
+    Set(b, TDControlFields::DFMoveColor, 0xFFFFFF);
+    Set(b, TDControlFields::DFDownColor, 0x808080);
 }
 void PresetInviteButton(TDControl& c)
 {
     PresetListButton(c);
-    c.SetFaceIndex(756);
-    c.SetMoveIndex(756);
-    c.SetDownIndex(757);
+    Set(c, TDControlFields::FaceIndex, 756);
+    Set(c, TDControlFields::MoveIndex, 756);
+    Set(c, TDControlFields::DownIndex, 757);
 }
 void PresetCentredWhite(TDControl& c)
 {
     SetColours(c, 0xFFFFFF);
-    AsLabel(c).SetCapAlignment(TAlignment::taCenter);
+    Set(AsLabel(c), TDLabelFields::CapAlignment, TAlignment::taCenter);
 }
 void PresetOptionBoxBold(TDControl& c)
 {
@@ -54,21 +54,21 @@ void PresetOptionBoxBold(TDControl& c)
 void PresetMailField(TDControl& c)
 {
     TDLabel& l = AsLabel(c);
-    l.SetCapAlignment(TAlignment::taLeftJustify);
+    Set(l, TDLabelFields::CapAlignment, TAlignment::taLeftJustify);
     SetColours(l, 0xFFFFFF);
-    l.SetDFBackColor(0x000000);
-    l.SetDrawBackRct(true);
-    l.SetBackAlpha(180);
-    l.SetOffSetX(5); // the text offset
+    Set(l, TDControlFields::DFBackColor, 0x000000);
+    Set(l, TDLabelFields::DrawBackRct, true);
+    Set(l, TDLabelFields::BackAlpha, 180);
+    Set(l, TDControlFields::OffSetX, 5); // the text offset
 }
 void PresetMailTag(TDControl& c)
 {
-    AsLabel(c).SetCapAlignment(TAlignment::taLeftJustify);
+    Set(AsLabel(c), TDLabelFields::CapAlignment, TAlignment::taLeftJustify);
     SetColours(c, 0xFFFFFF);
 }
 void Stretched(TDControl& c)
 {
-    c.SetOverSpread(true);
+    Set(c, TDControlFields::OverSpread, true);
 }
 
 TScreenRow ListButton(std::string_view name, std::string_view parent, std::string_view text, int32_t l, int32_t t,
@@ -130,19 +130,19 @@ void PageControlSettings(TDControl& c)
     if (pc == nullptr)
         throw std::logic_error("DSocialPageCtrl is not a page control");
     // The page rectangle before the count: the pages are made at it.
-    pc->SetPanelX(-613);
-    pc->SetPanelY(-3);
-    pc->SetPanelWidth(607);
-    pc->SetPanelHeight(400);
-    pc->SetTopTabNameInc(53);
-    pc->SetLeftTabNameInc(43);
+    Set(*pc, TDPageControlFields::PanelX, -613);
+    Set(*pc, TDPageControlFields::PanelY, -3);
+    Set(*pc, TDPageControlFields::PanelWidth, 607);
+    Set(*pc, TDPageControlFields::PanelHeight, 400);
+    Set(*pc, TDPageControlFields::TopTabNameInc, 53);
+    Set(*pc, TDPageControlFields::LeftTabNameInc, 43);
     pc->SetTabCount(4);
     // The type first: the caption setters store into the pair of the current type.
-    pc->SetTabType(TTabType::tpLeft);
+    Set(*pc, TDPageControlFields::TabType, TTabType::tpLeft);
     pc->SetTabNameLeft(4);
     pc->SetTabNameTop(8);
     SetTabNames(*pc, {"附近", "组队", "好友", "邮件"});
-    pc->SetTabIndex(0);
+    Set(*pc, TDPageControlFields::TabIndex, 0);
 }
 
 std::vector<TScreenRow> Rows()
@@ -152,7 +152,7 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow(dlg, "TDWindow", "", "组队,好友,邮件")
                        .Image(TImageLib::Jpk_NewopUI, 752)
                        .Box(170, 220, 642, 450)
-                       .Other([](TDControl& c) { c.SetFloating(true); }));
+                       .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }));
     rows.push_back(Picture("DSocialFrameImg_TE", dlg, "图片", 753, -22, -22, 69, 65));
     rows.push_back(TRow("DSocialPageCtrl", "TDPageControl", dlg, "切换标签")
                        .Image(TImageLib::Jpk_NewopUI, 800)
@@ -279,7 +279,7 @@ std::vector<TScreenRow> Rows()
                        .Box(417, 5, 79, 30)
                        .Caption("邀请")
                        .Preset(&PresetListButton)
-                       .Other([](TDControl& c) { c.SetEnaIndex(-1); }));
+                       .Other([](TDControl& c) { Set(c, TDControlFields::EnaIndex, -1); }));
 
     // Page 2: friends and the blacklist.
     const std::string_view p2 = "DSocialPageCtrl_2";
@@ -345,14 +345,14 @@ std::vector<TScreenRow> Rows()
     rows.push_back(TRow("DMailLbMemo_TE", "TDLabel", p3, "邮件内容").Box(216, 100, 367, 160).Other(&PresetMailField));
     rows.push_back(TRow("DMailLbAppend_TE", "TDLabel", p3, "附件").Box(221, 288, 16, 30).Other([](TDControl& c) {
         SetColours(c, 0x008080);
-        AsLabel(c).SetCapAlignment(TAlignment::taLeftJustify);
+        Set(AsLabel(c), TDLabelFields::CapAlignment, TAlignment::taLeftJustify);
     }));
     rows.push_back(TRow("DMailLbReceived_TE", "TDLabel", p3, "已领取")
                        .Box(391, 300, 36, 16)
                        .Caption("已领取")
                        .Other([](TDControl& c) {
                            SetColours(c, 0x008000);
-                           AsLabel(c).SetCapAlignment(TAlignment::taCenter);
+                           Set(AsLabel(c), TDLabelFields::CapAlignment, TAlignment::taCenter);
                        }));
     const auto mailButton = [p3](std::string_view name, std::string_view text, int32_t face, int32_t l, int32_t w) {
         return TRow(name, "TDButton", p3, text)
@@ -470,7 +470,7 @@ void TDSocial::AfterBuild(TGuiManager& /*manager*/)
     if (TDControl* append = Control("DMailLbAppend_TE"))
         append->OnDirectPaint = &AttachmentDirectPaint;
     if (auto* pc = dynamic_cast<TDPageControl*>(Control("DSocialPageCtrl"))) {
-        pc->SetTabIndex(0);
+        Set(*pc, TDPageControlFields::TabIndex, 0);
         pc->ShowPage(0);
     }
 }

@@ -36,7 +36,7 @@ std::vector<TScreenRow> Rows()
             .Box(230, 6, 127, 16)
             .Caption("只支持资源与文字颜色")
             .Other([](TDControl& c) {
-                AsButton(c).SetShowCaption(true);
+                Set(AsButton(c), TDButtonFields::ShowCaption, true);
                 SetColours(c, 0x7BA5BD);
             }),
         TRow("DStallPrice", "TDWindow", "", "摆摊上架窗口").Image(TImageLib::wzl_ui_n, 130).Box(526, 531, 432, 202),
@@ -47,8 +47,8 @@ std::vector<TScreenRow> Rows()
             .Other([](TDControl& c) {
                 TDLabel& l = AsLabel(c);
                 SetColours(l, 0x4AA5EF);
-                l.SetFontType(TFontType::ftSize12b);
-                l.SetCapAlignment(TAlignment::taLeftJustify);
+                Set(l, TDLabelFields::FontType, TFontType::ftSize12b);
+                Set(l, TDLabelFields::CapAlignment, TAlignment::taLeftJustify);
                 l.SetFixedColor(true);
             }),
         TRow("DStallPriceRateTip", "TDLabel", "DStallPrice", "手续费提示")
@@ -62,8 +62,8 @@ std::vector<TScreenRow> Rows()
             auto* edit = dynamic_cast<TDEdit*>(&c);
             if (edit == nullptr)
                 throw std::logic_error("DStallPriceEdit is not an edit field");
-            edit->SetEditClass(TDEditClass::deInteger);
-            edit->SetboTransparentField(false);
+            Set(*edit, TDCustomEditFields::EditClass, TDEditClass::deInteger);
+            Set(*edit, TDEditFields::boTransparent, false);
         }),
         TRow("DStallPriceOK", "TDButton", "DStallPrice", "确定")
             .Image(TImageLib::wzl_ui_common, 51, 52, 53)
@@ -89,7 +89,7 @@ TDStall::TDStall(TDControl* container) : TTableScreen(container, Rows()) {}
 void TDStall::AfterBuild(TGuiManager& /*manager*/)
 {
     if (auto* shout = dynamic_cast<TDButton*>(Control("DStallShout")))
-        shout->SetCaptionShift(0);
+        Set(*shout, TDButtonFields::CaptionShift, 0);
 }
 
 } // namespace uiforge

@@ -19,7 +19,7 @@ std::vector<TScreenRow> Rows()
         TRow("DStorage", "TDWindow", "", "仓库窗口")
             .Image(TImageLib::Jpk_NewopUI, 350)
             .Box(0, 176, 395, 335)
-            .Other([](TDControl& c) { c.SetFloating(true); }),
+            .Other([](TDControl& c) { Set(c, TDControlFields::Floating, true); }),
         TRow("DStoragelb", "TDLabel", "DStorage", "提示")
             .Box(24, 302, 200, 12)
             .Caption("鼠标右键物品可以快速存取")
@@ -43,7 +43,7 @@ TDStorage::TDStorage(TDControl* container) : TTableScreen(container, Rows()) {}
 void TDStorage::AfterBuild(TGuiManager& /*manager*/)
 {
     if (auto* first = dynamic_cast<TDButton*>(Control(kPages[0][0])))
-        first->SetStayDown(true);
+        Set(*first, TDButtonFields::StayDown, true);
 }
 
 void TDStorage::SelectControl(TDControl* control)
@@ -55,7 +55,7 @@ void TDStorage::SelectControl(TDControl* control)
         return;
     for (const auto& page : kPages)
         if (auto* b = dynamic_cast<TDButton*>(Control(page[0])))
-            b->SetStayDown(b == control);
+            Set(*b, TDButtonFields::StayDown, b == control);
 }
 
 } // namespace uiforge

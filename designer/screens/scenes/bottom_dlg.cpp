@@ -56,8 +56,8 @@ std::function<TDControl*(TDControl&)> MadeNamed(std::string_view name)
 void MenuButton(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_n);
-    c.SetFaceIndex(-1);
-    c.SetEnaIndex(-1);
+    Set(c, TDControlFields::FaceIndex, -1);
+    Set(c, TDControlFields::EnaIndex, -1);
     c.SetWidth(28);
     c.SetHeight(28);
 }
@@ -76,7 +76,7 @@ void NoticeButton(TDControl& c)
 }
 void HiddenInGame(TDControl& c)
 {
-    c.SetGameVisible(false);
+    Set(c, TDControlFields::GameVisible, false);
 }
 
 std::vector<TScreenRow> Rows()
@@ -91,7 +91,7 @@ std::vector<TScreenRow> Rows()
     left.Made = MadeNamed("DBottom_LPan");
     Image(left, TImageLib::wzl_ui_n, 789);
     Bounds(left, 0, 7, 200, 243);
-    left.Other = [](TDControl& c) { As<TDBotWindow>(c).SetboFixBottom(true); };
+    left.Other = [](TDControl& c) { Set(As<TDBotWindow>(c), TDBarWindowBaseFields::boFixBottom, true); };
     rows.push_back(left);
 
     TScreenRow hp = TRow("DLabelHP", "TDLabel", "DBottom_LPan", "HP显示");
@@ -106,12 +106,12 @@ std::vector<TScreenRow> Rows()
     TScreenRow cell1 = TRow("DBloodCell1", "TDBloodCell", "DBottom_LPan", "红血球");
     Image(cell1, TImageLib::wzl_ui_n, 771);
     Bounds(cell1, 38, 76, 115, 115);
-    cell1.Other = [](TDControl& c) { As<TDBloodCell>(c).SetShowType(TBloodCellType::bsHP); };
+    cell1.Other = [](TDControl& c) { Set(As<TDBloodCell>(c), TDBloodCellFields::ShowType, TBloodCellType::bsHP); };
     rows.push_back(cell1);
     TScreenRow cell2 = TRow("DBloodCell2", "TDBloodCell", "DBottom_LPan", "红蓝血球");
     Image(cell2, TImageLib::wzl_ui_n, 772);
     Bounds(cell2, 38, 76, 115, 115);
-    cell2.Other = [](TDControl& c) { As<TDBloodCell>(c).SetShowType(TBloodCellType::bsHPMP); };
+    cell2.Other = [](TDControl& c) { Set(As<TDBloodCell>(c), TDBloodCellFields::ShowType, TBloodCellType::bsHPMP); };
     rows.push_back(cell2);
 
     TScreenRow lwin = TRow("DBloodCell2_LWin", "TDBlood", "DBloodCell2", "血条");
@@ -148,9 +148,9 @@ std::vector<TScreenRow> Rows()
         // The check box keeps its library without the setter.
         row.Other = [face](TDControl& c) {
             c.SetImageLib(TImageLib::wzl_ui_n);
-            c.SetFaceIndex(face);
-            c.SetMoveIndex(face + 1);
-            c.SetDownIndex(face + 2);
+            Set(c, TDControlFields::FaceIndex, face);
+            Set(c, TDControlFields::MoveIndex, face + 1);
+            Set(c, TDControlFields::DownIndex, face + 2);
         };
         rows.push_back(row);
     }
@@ -164,8 +164,8 @@ std::vector<TScreenRow> Rows()
     Bounds(mapL, 41, 190, 96, 12);
     mapL.Caption = kMapSample;
     mapL.Other = [](TDControl& c) {
-        c.SetDFEnabledColor(0xFFFFFF);
-        c.SetGameVisible(false);
+        Set(c, TDControlFields::DFEnabledColor, 0xFFFFFF);
+        Set(c, TDControlFields::GameVisible, false);
         c.SetVisible(false);
     };
     rows.push_back(mapL);
@@ -177,8 +177,8 @@ std::vector<TScreenRow> Rows()
     Bounds(right, TCoord::By(RightPanelLeft), TCoord::Val(12), TCoord::Val(190), TCoord::Val(238));
     right.Other = [](TDControl& c) {
         auto& w = As<TDBotWindow>(c);
-        w.SetboFixBottom(true);
-        w.SetboFixRight(true);
+        Set(w, TDBarWindowBaseFields::boFixBottom, true);
+        Set(w, TDBarWindowBaseFields::boFixRight, true);
     };
     rows.push_back(right);
 
@@ -187,7 +187,7 @@ std::vector<TScreenRow> Rows()
         TScreenRow row = TRow(name, "TDLabel", "DBottom_RPan", show);
         Bounds(row, l, t, w, h);
         row.Caption = caption;
-        row.Other = [](TDControl& c) { As<TDLabel>(c).SetCapAlignment(TAlignment::taCenter); };
+        row.Other = [](TDControl& c) { Set(As<TDLabel>(c), TDLabelFields::CapAlignment, TAlignment::taCenter); };
         rows.push_back(row);
     };
     centredLabel("DLabelAttMode", "攻击模式", 24, 123, 100, 16, "攻击模式");
@@ -225,8 +225,8 @@ std::vector<TScreenRow> Rows()
         Bounds(row, m.left, m.top, 28, 28);
         const int32_t move = m.move;
         row.Other = [move](TDControl& c) {
-            c.SetMoveIndex(move);
-            c.SetDownIndex(move + 1);
+            Set(c, TDControlFields::MoveIndex, move);
+            Set(c, TDControlFields::DownIndex, move + 1);
         };
         rows.push_back(row);
     }
@@ -257,7 +257,9 @@ std::vector<TScreenRow> Rows()
     TScreenRow power = TRow("DHeroEnergyPower", "TDProgressBar", "DHeroEnergyPowerBg", "英雄怒气值");
     Image(power, TImageLib::wzl_ui_n, 1070);
     Bounds(power, 0, 0, 20, 136);
-    power.Other = [](TDControl& c) { As<TDProgressBar>(c).SetKind(TScrollBarKind::sbVertical); };
+    power.Other = [](TDControl& c) {
+        Set(As<TDProgressBar>(c), TDProgressBarFields::Kind, TScrollBarKind::sbVertical);
+    };
     rows.push_back(power);
 
     static constexpr std::pair<int32_t, int32_t> funcs[] = {{73, 93}, {101, 82}, {130, 74}, {160, 71}};
@@ -284,8 +286,8 @@ std::vector<TScreenRow> Rows()
     grid.Other = [](TDControl& c) {
         auto& g = As<TDChatBotGrid>(c);
         g.SetMinChgH(g.Height);
-        g.SetboFixBottom(true);
-        g.SetWidthType(TWidthType::wfill);
+        Set(g, TDBarWindowBaseFields::boFixBottom, true);
+        Set(g, TDChatBotGridFields::WidthType, TWidthType::wfill);
         TSizeGrid& s = *g.SizeGrid;
         s.LImage = 1510;
         s.CImage = 1511;
@@ -298,7 +300,7 @@ std::vector<TScreenRow> Rows()
         s.DLImage = 1515;
         s.DCImage = 1516;
         s.DRImage = 1517;
-        g.SetCanMove(true);
+        Set(g, TDChatBotGridFields::CanMove, true);
     };
     rows.push_back(grid);
 
@@ -309,9 +311,9 @@ std::vector<TScreenRow> Rows()
     Bounds(input, 6, 145, 625, 18);
     input.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
-        e.SetDFColor(0x000000);
-        e.SetDFBackColor(0xC0C0C0);
-        e.SetCaretColor(0x808080);
+        Set(e, TDControlFields::DFColor, 0x000000);
+        Set(e, TDControlFields::DFBackColor, 0xC0C0C0);
+        Set(e, TDEditFields::CaretColor, 0x808080);
     };
     rows.push_back(input);
 
@@ -323,9 +325,9 @@ std::vector<TScreenRow> Rows()
         u.SetWheelDControl(&u);
         u.SetMouseFocusFlag(true);
         u.SetPosition(0);
-        u.SetOffset(1);
-        u.SetNormal(false);
-        u.SetMovePosition(1);
+        Set(u, TDUpDownFields::Offset, 1);
+        Set(u, TDUpDownFields::Normal, false);
+        Set(u, TDUpDownFields::MovePosition, 1);
     };
     rows.push_back(scroller);
 
@@ -414,7 +416,7 @@ std::vector<TScreenRow> Rows()
     TScreenRow mapR = TRow("DlbMapPosionR", "TDLabel", "DBottom", "右侧地图坐标标签");
     Bounds(mapR, TCoord::By(RightMapLabelLeft), TCoord::Val(-493), TCoord::Val(96), TCoord::Val(12));
     mapR.Caption = kMapSample;
-    mapR.Other = [](TDControl& c) { c.SetDFEnabledColor(0xFFFFFF); };
+    mapR.Other = [](TDControl& c) { Set(c, TDControlFields::DFEnabledColor, 0xFFFFFF); };
     rows.push_back(mapR);
     return rows;
 }

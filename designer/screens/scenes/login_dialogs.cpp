@@ -15,42 +15,42 @@ namespace {
 
 void CentredWindow(TDControl& c)
 {
-    As<TDWindow>(c).SetIsCenter(true);
+    Set(As<TDWindow>(c), TDWindowFields::IsCenter, true);
 }
 
 void PasswordEdit(TDControl& c)
 {
-    As<TDEdit>(c).SetPasswordChar('*');
+    Set(As<TDEdit>(c), TDCustomEditFields::PasswordChar, '*');
 }
 
 void LoginButton(TDControl& c)
 {
     auto& b = As<TDButton>(c);
     b.SetImageLib(TImageLib::wzl_ui_n);
-    b.SetFaceIndex(311);
-    b.SetMoveIndex(312);
-    b.SetDownIndex(313);
-    b.SetEnaIndex(-1);
+    Set(b, TDControlFields::FaceIndex, 311);
+    Set(b, TDControlFields::MoveIndex, 312);
+    Set(b, TDControlFields::DownIndex, 313);
+    Set(b, TDControlFields::EnaIndex, -1);
     b.SetWidth(94);
     b.SetHeight(38);
-    b.SetShowCaption(true);
-    b.SetFontType(TFontType::ftSize12b);
-    b.SetDFColor(0xA8D4E8);
-    b.SetDFMoveColor(0xA8D4E8);
-    b.SetDFEnabledColor(0xA8D4E8);
-    b.SetDFDownColor(0x48A4E8);
+    Set(b, TDButtonFields::ShowCaption, true);
+    Set(b, TDButtonFields::FontType, TFontType::ftSize12b);
+    Set(b, TDControlFields::DFColor, 0xA8D4E8);
+    Set(b, TDControlFields::DFMoveColor, 0xA8D4E8);
+    Set(b, TDControlFields::DFEnabledColor, 0xA8D4E8);
+    Set(b, TDControlFields::DFDownColor, 0x48A4E8);
 }
 
 // The confirm and cancel buttons of the register and change-password dialogs.
 void FormButton(TDControl& c, uint32_t moveColor, uint32_t downColor, uint32_t enabledColor)
 {
     auto& b = As<TDButton>(c);
-    b.SetShowCaption(true);
-    b.SetFontType(TFontType::ftSize9);
-    b.SetDFColor(0xADD6EF);
-    b.SetDFMoveColor(moveColor);
-    b.SetDFDownColor(downColor);
-    b.SetDFEnabledColor(enabledColor);
+    Set(b, TDButtonFields::ShowCaption, true);
+    Set(b, TDButtonFields::FontType, TFontType::ftSize9);
+    Set(b, TDControlFields::DFColor, 0xADD6EF);
+    Set(b, TDControlFields::DFMoveColor, moveColor);
+    Set(b, TDControlFields::DFDownColor, downColor);
+    Set(b, TDControlFields::DFEnabledColor, enabledColor);
 }
 
 std::vector<TScreenRow> LoginRows(const TLoginVariant& v)
@@ -202,12 +202,12 @@ std::vector<TScreenRow> SelSrvRows(const TLoginVariant& v)
     server.Caption = "测试一区";
     server.Other = [](TDControl& c) {
         auto& b = As<TDButton>(c);
-        b.SetShowCaption(true);
-        b.SetFontType(TFontType::ftSize12b);
-        b.SetDFColor(0x8CEFF7);
-        b.SetDFMoveColor(0x8CEFF7);
-        b.SetDFDownColor(0x8CEFF7);
-        b.SetDFEnabledColor(0x8CEFF7);
+        Set(b, TDButtonFields::ShowCaption, true);
+        Set(b, TDButtonFields::FontType, TFontType::ftSize12b);
+        Set(b, TDControlFields::DFColor, 0x8CEFF7);
+        Set(b, TDControlFields::DFMoveColor, 0x8CEFF7);
+        Set(b, TDControlFields::DFDownColor, 0x8CEFF7);
+        Set(b, TDControlFields::DFEnabledColor, 0x8CEFF7);
     };
     rows.push_back(server);
     return rows;

@@ -33,7 +33,7 @@ std::vector<TScreenRow> SceneRows(const TLoginVariant& v)
     Image(bg, TImageLib::wzl_nselect, v.SceneFace);
     Bounds(bg, v.SceneLeft, v.SceneTop, TCoord::Val(v.Width), TCoord::Val(v.Height));
     bg.Other = [&v](TDControl& c) {
-        As<TDWindow>(c).SetIsCenter(true);
+        Set(As<TDWindow>(c), TDWindowFields::IsCenter, true);
         SetLayer(*c.ImageVal, TImageLib::wzl_nselect, v.SceneAniIndex, 15, v.SceneAniOffX, v.SceneAniOffY, true, 60);
     };
 

@@ -47,12 +47,12 @@ std::vector<TScreenRow> Rows()
     Bounds(edit, TCoord::Val(35), TCoord::Val(100), TCoord::By(OwnerWidthLess70), TCoord::Val(16));
     edit.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
-        e.SetDFBackColor(0xFFFFFF);
+        Set(e, TDControlFields::DFBackColor, 0xFFFFFF);
         e.SetboTransparent(false);
-        e.SetMaxLength(30);
-        e.SetFrameColor(0x000000);
-        e.SetCaretColor(0x000000);
-        e.SetDFColor(0x000000);
+        Set(e, TDEditFields::MaxLength, 30);
+        Set(e, TDEditFields::FrameColor, 0x000000);
+        Set(e, TDEditFields::CaretColor, 0x000000);
+        Set(e, TDControlFields::DFColor, 0x000000);
         TControlFont font = e.Font;
         font.Color = 0xF0FBFF;
         font.Size = 10;

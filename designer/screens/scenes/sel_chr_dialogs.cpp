@@ -18,16 +18,16 @@ namespace {
 
 void Style(TDControl& c, TDControlStyle style)
 {
-    c.SetControlStyle(style);
+    Set(c, TDControlFields::ControlStyle, style);
 }
 
 void ColumnLabel(TDControl& c)
 {
     auto& l = As<TDLabel>(c);
-    l.SetCapAlignment(TAlignment::taCenter);
-    l.SetDFColor(0xFFFFFF);
-    l.SetDFMoveColor(0xFFFFFF);
-    l.SetDFDownColor(0xFFFFFF);
+    Set(l, TDLabelFields::CapAlignment, TAlignment::taCenter);
+    Set(l, TDControlFields::DFColor, 0xFFFFFF);
+    Set(l, TDControlFields::DFMoveColor, 0xFFFFFF);
+    Set(l, TDControlFields::DFDownColor, 0xFFFFFF);
     l.SetFixedColor(true);
 }
 
@@ -93,8 +93,8 @@ std::vector<TScreenRow> CreateRows(const TSelChrVariant& v)
     name.Other = [](TDControl& c) {
         auto& e = As<TDEdit>(c);
         e.SetboTransparent(false);
-        e.SetFrameColor(0x000000);
-        e.SetMaxLength(20);
+        Set(e, TDEditFields::FrameColor, 0x000000);
+        Set(e, TDEditFields::MaxLength, 20);
     };
     rows.push_back(name);
     return rows;
@@ -123,7 +123,7 @@ std::vector<TScreenRow> RecoverRows(const TSelChrVariant& v)
     Image(ok, TImageLib::wzl_ui_n, 311, 312, 313, -1);
     Bounds(ok, 110, 350, 94, 38);
     ok.Caption = "恢复";
-    ok.Other = [](TDControl& c) { As<TDButton>(c).SetShowCaption(true); };
+    ok.Other = [](TDControl& c) { Set(As<TDButton>(c), TDButtonFields::ShowCaption, true); };
     rows.push_back(ok);
 
     AddColumnLabels(rows, v, "DRcChr", "DRcChr");
@@ -162,11 +162,11 @@ std::vector<TScreenRow> ChangeRows(const TSelChrVariant& v)
         row.Caption = caption;
         row.Other = [](TDControl& c) {
             auto& b = As<TDButton>(c);
-            b.SetShowCaption(true);
-            b.SetDFDownColor(0x48A4E8);
-            b.SetDFColor(0xA8D4E8);
-            b.SetDFMoveColor(0xA8D4E8);
-            b.SetDFEnabledColor(0x808080);
+            Set(b, TDButtonFields::ShowCaption, true);
+            Set(b, TDControlFields::DFDownColor, 0x48A4E8);
+            Set(b, TDControlFields::DFColor, 0xA8D4E8);
+            Set(b, TDControlFields::DFMoveColor, 0xA8D4E8);
+            Set(b, TDControlFields::DFEnabledColor, 0x808080);
         };
         rows.push_back(row);
     }
@@ -194,11 +194,11 @@ void TCreateChrDlg::AfterBuild(TGuiManager& /*manager*/)
     auto* warrior = dynamic_cast<TDButton*>(Control(Suffixed("DccWarrior", variant_.Suffix)));
     auto* male = dynamic_cast<TDButton*>(Control(Suffixed("DccMale", variant_.Suffix)));
     if (warrior != nullptr) {
-        warrior->SetStayDown(true);
+        Set(*warrior, TDButtonFields::StayDown, true);
         warrior->Tag = 1;
     }
     if (male != nullptr)
-        male->SetStayDown(true);
+        Set(*male, TDButtonFields::StayDown, true);
 }
 
 void TCreateChrDlg::SelectControl(TDControl* control)
@@ -213,7 +213,7 @@ void TCreateChrDlg::SelectControl(TDControl* control)
             return false;
         for (std::string_view n : names)
             if (auto* b = dynamic_cast<TDButton*>(Control(Suffixed(n, variant_.Suffix))))
-                b->SetStayDown(b == control);
+                Set(*b, TDButtonFields::StayDown, b == control);
         return true;
     };
     // The assassin button is no member of the job group and keeps its state.

@@ -30,7 +30,7 @@ TScreenRow Row(const TSelChrVariant& v, std::string_view name, std::string_view 
 
 void CentredCaption(TDControl& c)
 {
-    As<TDLabel>(c).SetCapAlignment(TAlignment::taCenter);
+    Set(As<TDLabel>(c), TDLabelFields::CapAlignment, TAlignment::taCenter);
 }
 
 std::vector<TScreenRow> SceneRows(const TSelChrVariant& v)
@@ -40,7 +40,7 @@ std::vector<TScreenRow> SceneRows(const TSelChrVariant& v)
     Image(bg, TImageLib::wzl_ui_n, v.SceneFace);
     Bounds(bg, v.SceneLeft, v.SceneTop, TCoord::Val(v.Width), TCoord::Val(v.Height));
     bg.Caption = Suffixed("DSelChrBG", v.Suffix);
-    bg.Other = [](TDControl& c) { As<TDWindow>(c).SetIsCenter(true); };
+    bg.Other = [](TDControl& c) { Set(As<TDWindow>(c), TDWindowFields::IsCenter, true); };
     rows.push_back(bg);
 
     for (auto [name, showName, pos] :
@@ -223,7 +223,7 @@ void TSelChrScene::AfterBuild(TGuiManager& manager)
             w->OnDirectPaint = [this](TDControl* sender, TDXDrawCanvas& canvas) { SlotDirectPaint(sender, canvas); };
     if (auto* select1 = dynamic_cast<TDButton*>(Named("DscSelect1"))) {
         select1->OnClick = [this](TDControl*, int32_t, int32_t) { SelectClick(0); };
-        select1->SetStayDown(true);
+        Set(*select1, TDButtonFields::StayDown, true);
     }
     if (auto* select2 = dynamic_cast<TDButton*>(Named("DscSelect2")))
         select2->OnClick = [this](TDControl*, int32_t, int32_t) { SelectClick(1); };
@@ -297,9 +297,9 @@ void TSelChrScene::SelectClick(int slot)
     auto* mine = dynamic_cast<TDButton*>(Named(slot == 0 ? "DscSelect1" : "DscSelect2"));
     auto* other = dynamic_cast<TDButton*>(Named(slot == 0 ? "DscSelect2" : "DscSelect1"));
     if (mine != nullptr)
-        mine->SetStayDown(true);
+        Set(*mine, TDButtonFields::StayDown, true);
     if (other != nullptr)
-        other->SetStayDown(false);
+        Set(*other, TDButtonFields::StayDown, false);
 }
 
 } // namespace uiforge

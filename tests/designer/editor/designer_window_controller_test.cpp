@@ -115,11 +115,11 @@ TEST_F(DesignerWindowTest, InspectorListsByRuleThenByFilter)
             << c.control << " " << c.property;
     }
     btn->Name = "DOtherBtn";
-    btn->SetControlKind(ControlKinds::Label);
+    Set(*btn, TDControlFields::ControlKind, ControlKinds::Label);
     EXPECT_TRUE(TDesignerWindowController::InspectorLists(*btn, "GUI0630"));
     // Under a hidden-box ancestor the in-game visibility is withheld.
     C("TOther", "DOther")->Name = "DWBoxBKGnd";
-    btn->SetControlKind(0);
+    Set(*btn, TDControlFields::ControlKind, 0);
     EXPECT_FALSE(TDesignerWindowController::InspectorLists(*btn, "GUI3020"));
 }
 

@@ -184,7 +184,7 @@ TEST_F(GuiManagerTest, LoadedRecordsOverrideByNameIgnoringCase)
     // An unknown control has no record and is left alone.
     TDControl stray(nullptr);
     stray.Name = "DNobody";
-    stray.SetDrawLeft(3);
+    Set(stray, TDControlFields::Left, 3);
     EXPECT_FALSE(m->ApplyRecord(&stray, true, false));
     EXPECT_EQ(stray.Left, 3);
 }

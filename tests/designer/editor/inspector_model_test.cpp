@@ -39,7 +39,7 @@ protected:
 TEST_F(InspectorModelTest, RowsAreTheListedPropertiesWithTheirCaptions)
 {
     button->SetLeft(12);
-    button->SetDFColor(0x00ADD6EF);
+    Set(*button, TDControlFields::DFColor, 0x00ADD6EF);
     const std::vector<TInspectorRow> rows = InspectorRows(*button);
     const TInspectorRow* base = Row(rows, "GUI0100");
     ASSERT_NE(base, nullptr);

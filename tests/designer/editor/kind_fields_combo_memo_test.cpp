@@ -24,7 +24,7 @@ TEST_F(KindFieldsComboMemo, ComboRoundTripsItsTransparencyOnly)
 {
     auto* source = CreateControl<TDComboBox>(nullptr);
     source->SetboTransparent(false);
-    source->SetFrameColor(0x123456);
+    Set(*source, TDEditFields::FrameColor, 0x123456);
     TLayoutRecord written;
     TGuiManager::RecordFromControl(*source, written);
     EXPECT_EQ(written.ControlKind(), 11);

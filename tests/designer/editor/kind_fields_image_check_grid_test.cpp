@@ -33,18 +33,19 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
         std::function<void(const TLayoutRecord&)> CheckBytes;
     };
     const TCase cases[] = {
-        {"image", [] { return CreateControl<TDImage>(nullptr); }, [](TDControl& c) { c.SetOverSpread(true); },
+        {"image", [] { return CreateControl<TDImage>(nullptr); },
+         [](TDControl& c) { Set(c, TDControlFields::OverSpread, true); },
          [](const TLayoutRecord& r) { EXPECT_EQ(r.U8At(1827), 1); }},
         {"grid", [] { return CreateControl<TDGrid>(nullptr); },
          [](TDControl& c) {
              auto& g = static_cast<TDGrid&>(c);
-             g.SetColCount(10);
-             g.SetColWidth(40);
-             g.SetRowCount(6);
-             g.SetRowHeight(33);
-             g.SetColoffset(-3);
-             g.SetRowoffset(5);
-             g.SetOffSetX(100); // the gaps take the offsets' place
+             Set(g, TDGridFields::ColCount, 10);
+             Set(g, TDGridFields::ColWidth, 40);
+             Set(g, TDGridFields::RowCount, 6);
+             Set(g, TDGridFields::RowHeight, 33);
+             Set(g, TDGridFields::Coloffset, -3);
+             Set(g, TDGridFields::Rowoffset, 5);
+             Set(g, TDControlFields::OffSetX, 100); // the gaps take the offsets' place
          },
          [](const TLayoutRecord& r) {
              EXPECT_EQ(r.I32At(508), 10);
@@ -57,9 +58,9 @@ TEST_F(KindFieldsImageCheckGrid, RoundTripAtTheirOffsets)
         {"check box", [] { return CreateControl<TDCheckBox>(nullptr); },
          [](TDControl& c) {
              auto& b = static_cast<TDCheckBox&>(c);
-             b.SetChecked(true);
-             b.SetOffsetLeft(7);
-             b.SetOffsetTop(-2);
+             Set(b, TDCheckBoxFields::Checked, true);
+             Set(b, TDCheckBoxFields::OffsetLeft, 7);
+             Set(b, TDCheckBoxFields::OffsetTop, -2);
          },
          [](const TLayoutRecord& r) {
              EXPECT_EQ(r.U8At(1806), 1);
@@ -98,7 +99,7 @@ TEST_F(KindFieldsImageCheckGrid, ApplyRules)
 
     // A record of a kind applied to a control of another class changes nothing.
     auto* image = CreateControl<TDImage>(nullptr);
-    image->SetControlKind(ControlKinds::Grid);
+    Set(*image, TDControlFields::ControlKind, ControlKinds::Grid);
     TLayoutRecord gr;
     gr.SetI32At(508, 99);
     manager_.ApplyKindFields(*image, gr);

@@ -29,31 +29,31 @@ TEST(KindFields, RoundTripThroughAFreshControl)
         {"button", [] { return CreateControl<TDButton>(nullptr); },
          [](TDControl& c) {
              auto& b = static_cast<TDButton&>(c);
-             b.SetShowCaption(true);
-             b.SetCaptionOffsetX(-7);
-             b.SetItemTipSection(TGuiItemTip::tipSocket);
-             b.SetItemTipGap(12);
-             b.SetFontType(TFontType::ftSize12b);
-             b.SetCapAlignment(TAlignment::taLeftJustify);
-             b.SetAdaptiveWidthFlag(true);
-             b.SetItemTipAlignment(TAlignmentEX::UIRight);
-             b.SetOverSpread(true);
+             Set(b, TDButtonFields::ShowCaption, true);
+             Set(b, TDButtonFields::CaptionOffsetX, -7);
+             Set(b, TDControlFields::ItemTipSection, TGuiItemTip::tipSocket);
+             Set(b, TDControlFields::ItemTipGap, 12);
+             Set(b, TDButtonFields::FontType, TFontType::ftSize12b);
+             Set(b, TDButtonFields::CapAlignment, TAlignment::taLeftJustify);
+             Set(b, TDButtonFields::AdaptiveWidthFlag, true);
+             Set(b, TDButtonFields::ItemTipAlignment, TAlignmentEX::UIRight);
+             Set(b, TDControlFields::OverSpread, true);
          }},
         {"label", [] { return CreateControl<TDLabel>(nullptr); },
          [](TDControl& c) {
              auto& l = static_cast<TDLabel&>(c);
-             l.SetFontType(TFontType::ftSize9b);
-             l.SetCapAlignment(TAlignment::taRightJustify);
-             l.SetDrawBackRct(true);
-             l.SetBackAlpha(77);
-             l.SetItemTipSection(TGuiItemTip::tipDesc);
-             l.SetItemTipGap(3);
+             Set(l, TDLabelFields::FontType, TFontType::ftSize9b);
+             Set(l, TDLabelFields::CapAlignment, TAlignment::taRightJustify);
+             Set(l, TDLabelFields::DrawBackRct, true);
+             Set(l, TDLabelFields::BackAlpha, 77);
+             Set(l, TDControlFields::ItemTipSection, TGuiItemTip::tipDesc);
+             Set(l, TDControlFields::ItemTipGap, 3);
          }},
         {"edit", [] { return CreateControl<TDEdit>(nullptr); },
          [](TDControl& c) {
              auto& e = static_cast<TDEdit&>(c);
              e.SetboTransparent(false);
-             e.SetFrameColor(0x123456);
+             Set(e, TDEditFields::FrameColor, 0x123456);
          }},
     };
     for (const TKindCase& k : cases) {
@@ -70,7 +70,7 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
     TScreenRegistry registry;
     TGuiManager manager(registry, &toolkit);
     auto* b = CreateControl<TDButton>(nullptr);
-    b->SetCapAlignment(TAlignment::taLeftJustify);
+    Set(*b, TDButtonFields::CapAlignment, TAlignment::taLeftJustify);
     TLayoutRecord r;
     TGuiManager::RecordFromControl(*b, r);
     EXPECT_EQ(r.U8At(1805), 1) << "button alignment is stored plus one";
@@ -98,7 +98,7 @@ TEST(KindFields, StoredBytesFollowTheRecordRules)
 
     // A record of one kind applied to a control of another class changes nothing.
     auto* l = CreateControl<TDLabel>(nullptr);
-    l->SetControlKind(ControlKinds::Button);
+    Set(*l, TDControlFields::ControlKind, ControlKinds::Button);
     const uint8_t alphaBefore = l->BackAlpha;
     TLayoutRecord lr;
     lr.SetU8At(1825, 3);

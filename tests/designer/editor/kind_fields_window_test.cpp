@@ -44,18 +44,18 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
     const TCase cases[] = {
         {"window", [] { return CreateControl<TDWindow>(nullptr); },
          [](TDControl& c) {
-             static_cast<TDWindow&>(c).SetIsCenter(true);
-             c.SetOverSpread(true);
+             Set(static_cast<TDWindow&>(c), TDWindowFields::IsCenter, true);
+             Set(c, TDControlFields::OverSpread, true);
          }},
         {"progress bar", [] { return CreateControl<TDProgressBar>(nullptr); },
-         [](TDControl& c) { c.SetOverSpread(true); }},
+         [](TDControl& c) { Set(c, TDControlFields::OverSpread, true); }},
         {"chat box", [] { return CreateControl<TDChatBotGrid>(nullptr); },
          [](TDControl& c) {
              auto& g = static_cast<TDChatBotGrid&>(c);
-             g.SetIsCenter(true);
-             g.SetWidthType(TWidthType::wAdaptive);
-             g.SetboFixBottom(true);
-             g.SetCanMove(true);
+             Set(g, TDBarWindowBaseFields::IsCenter, true);
+             Set(g, TDChatBotGridFields::WidthType, TWidthType::wAdaptive);
+             Set(g, TDBarWindowBaseFields::boFixBottom, true);
+             Set(g, TDChatBotGridFields::CanMove, true);
              g.SizeGrid->CCAlpha = 7;
              g.SizeGrid->CCTop = 1;
              g.SizeGrid->CCBottom = 2;
@@ -65,27 +65,27 @@ TEST_F(KindFieldsWindowTest, RoundTripThroughAFreshControl)
         {"panel", [] { return CreateControl<TDBotWindow>(nullptr); },
          [](TDControl& c) {
              auto& w = static_cast<TDBotWindow&>(c);
-             w.SetboFixBottom(true);
-             w.SetboFixRight(true);
+             Set(w, TDBarWindowBaseFields::boFixBottom, true);
+             Set(w, TDBarWindowBaseFields::boFixRight, true);
          }},
         {"bound window", [] { return CreateControl<TDBotBelWindow>(nullptr); },
          [](TDControl& c) {
              auto& w = static_cast<TDBotBelWindow&>(c);
              w.SetDParentType(TDParentControl::dpBottom);
-             w.SetIsCenter(false);
-             w.SetboFixBottom(true);
-             w.SetboFixRight(true);
-             w.SetboFlowChatBot(false);
+             Set(w, TDBarWindowBaseFields::IsCenter, false);
+             Set(w, TDBarWindowBaseFields::boFixBottom, true);
+             Set(w, TDBarWindowBaseFields::boFixRight, true);
+             Set(w, TDBotBelWindowFields::boFlowChatBot, false);
          }},
         {"slice window", [] { return CreateControl<TDWindowSlice>(nullptr); },
          [](TDControl& c) {
              auto& w = static_cast<TDWindowSlice&>(c);
-             w.SetHaveBGColor(true);
-             w.SetBackAlpha(99);
-             w.SetSliceL(4);
-             w.SetSliceR(5);
-             w.SetSliceT(6);
-             w.SetSliceB(7);
+             Set(w, TDWindowSliceFields::HaveBGColor, true);
+             Set(w, TDWindowSliceFields::BackAlpha, 99);
+             Set(w, TDControlFields::SliceL, 4);
+             Set(w, TDControlFields::SliceR, 5);
+             Set(w, TDControlFields::SliceT, 6);
+             Set(w, TDControlFields::SliceB, 7);
          }},
     };
     for (const TCase& k : cases) {
@@ -203,8 +203,8 @@ TEST_F(KindFieldsWindowTest, CentredBottomWindowsTakeTheirSlots)
     apply(belt, true, 4, 3); // bound to the main bar: slot 4
     EXPECT_EQ(manager.BottomSlot(3), belt);
     // The chat box remembers where the layout put it.
-    chat->SetDrawLeft(70);
-    chat->SetDrawTop(80);
+    Set(*chat, TDControlFields::Left, 70);
+    Set(*chat, TDControlFields::Top, 80);
     apply(chat, true, 1);
     EXPECT_EQ(chat->HomeLeft, 70);
     EXPECT_EQ(chat->HomeTop, 80);
@@ -243,10 +243,10 @@ std::vector<TScreenRow> BarRows()
     std::vector<TScreenRow> rows(3);
     rows[0].Name = "DChat";
     rows[0].Class = "TDChatBotGrid";
-    rows[0].Other = [](TDControl& c) { static_cast<TDChatBotGrid&>(c).SetIsCenter(true); };
+    rows[0].Other = [](TDControl& c) { Set(static_cast<TDChatBotGrid&>(c), TDBarWindowBaseFields::IsCenter, true); };
     rows[1].Name = "DPanel";
     rows[1].Class = "TDBotWindow";
-    rows[1].Other = [](TDControl& c) { static_cast<TDBotWindow&>(c).SetIsCenter(true); };
+    rows[1].Other = [](TDControl& c) { Set(static_cast<TDBotWindow&>(c), TDBarWindowBaseFields::IsCenter, true); };
     rows[2].Name = "DFixed";
     rows[2].Class = "TDBotWindow";
     return rows;

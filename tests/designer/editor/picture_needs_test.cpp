@@ -13,9 +13,9 @@ namespace {
 void BigFace(TDControl& c)
 {
     c.SetImageLib(TImageLib::wzl_ui_n);
-    c.SetFaceIndex(1510);
-    c.SetDownIndex(1511);
-    c.SetMoveIndex(-1);
+    Set(c, TDControlFields::FaceIndex, 1510);
+    Set(c, TDControlFields::DownIndex, 1511);
+    Set(c, TDControlFields::MoveIndex, -1);
 }
 
 void Animated(TDControl& c)

@@ -179,12 +179,12 @@ TEST_F(BottomDlgTest, AnchoringValuesSurviveFrames)
     auto* grid = dynamic_cast<TDChatBotGrid*>(C("DBotGrid"));
     ASSERT_NE(right, nullptr);
     ASSERT_NE(grid, nullptr);
-    right->SetboFixRight(true);
-    right->SetboFixBottom(true);
-    right->SetnFixRight(7);
-    right->SetnFixBottom(9);
-    grid->SetWidthType(TWidthType::wAdaptive);
-    grid->SetAdaptiveWidth(33);
+    Set(*right, TDBarWindowBaseFields::boFixRight, true);
+    Set(*right, TDBarWindowBaseFields::boFixBottom, true);
+    Set(*right, TDBarWindowBaseFields::nFixRight, 7);
+    Set(*right, TDBarWindowBaseFields::nFixBottom, 9);
+    Set(*grid, TDChatBotGridFields::WidthType, TWidthType::wAdaptive);
+    Set(*grid, TDChatBotGridFields::AdaptiveWidth, 33);
     right->SetLeft(800);
     Frame();
     Frame();
@@ -210,7 +210,7 @@ TEST_F(BottomDlgTest, AnchoringTextsOnlyForTheGlobesBars)
         return n;
     };
     for (TDBlood* b : {stranger, own}) {
-        b->SetboFixRightField(true);
+        Set(*b, TDBloodFields::boFixRight, true);
         WinManager.Select(b);
         texts.clear();
         Frame();

@@ -68,8 +68,8 @@ TEST(BottomPreview, CentredRowOnATableOfScreenSizes)
     TDWinManager toolkit; // a fresh window manager (and toolkit state) for this test
     TDControl bottom(nullptr);
     TDControl left(nullptr), chat(nullptr);
-    left.SetDrawWidth(200);
-    chat.SetDrawWidth(634);
+    Set(left, TDControlFields::Width, 200);
+    Set(chat, TDControlFields::Width, 634);
     left.SetDParent(&bottom);
     chat.SetDParent(&bottom);
     std::array<TControlRef, 4> slots {&left, &chat, TControlRef(), TControlRef()};
@@ -92,12 +92,12 @@ TEST(BottomPreview, CentredRowOnATableOfScreenSizes)
     EXPECT_EQ(lefts[3], 295);
 
     // The marks name the place, above each part, kept on the surface.
-    bottom.SetDrawLeft(0);
-    bottom.SetDrawTop(519);
-    left.SetDrawLeft(95);
-    left.SetDrawTop(7);
-    chat.SetDrawLeft(1000); // far right: the mark is pulled back inside
-    chat.SetDrawTop(-600); // far up: the mark stays at the top edge
+    Set(bottom, TDControlFields::Left, 0);
+    Set(bottom, TDControlFields::Top, 519);
+    Set(left, TDControlFields::Left, 95);
+    Set(left, TDControlFields::Top, 7);
+    Set(chat, TDControlFields::Left, 1000); // far right: the mark is pulled back inside
+    Set(chat, TDControlFields::Top, -600); // far up: the mark stays at the top edge
     const TPreviewMarks marks = CentredRowMarks(slots, 1024, 768, TenPerByte, 0x0000FF);
     ASSERT_EQ(marks.Texts.size(), 2u);
     EXPECT_EQ(Utf8(marks.Texts[0].Gbk), "居中①");
@@ -262,8 +262,8 @@ TEST_F(BottomPaintTest, BeltSlotNumbersOnlyForTheSixSlots)
     // The slot's own library: the state picture first; an index past the library draws nothing.
     slot->SetImageLib(TImageLib::Jpk_NewopUI);
     slot->SetImages(nullptr);
-    slot->SetFaceIndex(1);
-    slot->SetMoveIndex(99999);
+    Set(*slot, TDControlFields::FaceIndex, 1);
+    Set(*slot, TDControlFields::MoveIndex, 99999);
     slot->SetIsMouseOut(true);
     Engine->ClearRecord();
     PaintBeltSlot(*Canvas, *slot, &Images);

@@ -180,7 +180,7 @@ TEST_F(CharacterPainters, ModelTagsFromAFileFallBackToTheFirstFrame)
         EXPECT_EQ(model->Tag, 0) << tag;
     }
     // A face index with no picture draws nothing.
-    model->SetFaceIndex(100000);
+    Set(*model, TDControlFields::FaceIndex, 100000);
     EXPECT_EQ(PaintModelAt(model), -1);
 }
 

@@ -123,22 +123,22 @@ public:
     std::vector<uint32_t> Drawn(TDButton* b)
     {
         const bool caption = b->ShowCaption;
-        b->SetShowCaption(false);
+        Set(*b, TDButtonFields::ShowCaption, false);
         Frame();
-        b->SetShowCaption(caption);
+        Set(*b, TDButtonFields::ShowCaption, caption);
         return Pixels(b->SurfaceRect());
     }
     std::vector<uint32_t> DrawnAs(TDButton* b, int32_t index)
     {
         const int32_t face = b->FaceIndex, move = b->MoveIndex;
         const bool stay = b->StayDown;
-        b->SetFaceIndex(index);
-        b->SetMoveIndex(index);
-        b->SetStayDown(false);
+        Set(*b, TDControlFields::FaceIndex, index);
+        Set(*b, TDControlFields::MoveIndex, index);
+        Set(*b, TDButtonFields::StayDown, false);
         std::vector<uint32_t> out = Drawn(b);
-        b->SetFaceIndex(face);
-        b->SetMoveIndex(move);
-        b->SetStayDown(stay);
+        Set(*b, TDControlFields::FaceIndex, face);
+        Set(*b, TDControlFields::MoveIndex, move);
+        Set(*b, TDButtonFields::StayDown, stay);
         return out;
     }
 

@@ -145,8 +145,8 @@ TEST(SampleLines, FifteenNamesFourteenPixelsApartFromTheDrawingPosition)
     text->SetDParent(parent);
     text->SetLeft(45);
     text->SetTop(95);
-    text->SetOffSetX(7); // offsets do not move the sample text
-    text->SetOffSetY(9);
+    Set(*text, TDControlFields::OffSetX, 7); // offsets do not move the sample text
+    Set(*text, TDControlFields::OffSetY, 9);
     const auto lines = uiforge::SampleLines(*text, "角色名", 15);
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines.front().X, 153);

@@ -37,7 +37,7 @@ std::vector<TScreenRow> EquipmentStandInRows()
     rows[2].Name = "DNoDressUS1";
     rows[2].Class = "TDWindow";
     rows[2].Parent = "DUserStandIn";
-    rows[2].Other = [](TDControl& c) { c.SetFaceIndex(100); };
+    rows[2].Other = [](TDControl& c) { Set(c, TDControlFields::FaceIndex, 100); };
     return rows;
 }
 
@@ -136,7 +136,7 @@ TEST_F(RankPaintTest, OnlyTheFaceWithoutTheModelLibraryOrAModelHiddenInGame)
     EXPECT_EQ(Paint().size(), 1u);
     EXPECT_EQ(preview->Tag, 2);
     modelLibraryOpen = true;
-    manager->Screen("TDUserStateEx")->Control("DNoDressUS1")->SetGameVisible(false);
+    Set(*manager->Screen("TDUserStateEx")->Control("DNoDressUS1"), TDControlFields::GameVisible, false);
     EXPECT_EQ(Paint().size(), 1u);
 }
 

@@ -78,7 +78,7 @@ TEST_F(RankTest, SampleRowsFillTheListBelowTheLabels)
     const Case cases[] = {{21, 9, 21}, {30, 6, 30}, {5, 16, 12}, {300, 0, 300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.labelHeight);
-        d0->SetDrawHeight(c.labelHeight);
+        Set(*d0, TDControlFields::Height, c.labelHeight);
         const auto cells = screen->SampleRows();
         ASSERT_EQ(cells.size(), 4 * c.rows);
         EXPECT_EQ(d0->Height, c.rowHeight);
@@ -96,8 +96,8 @@ TEST_F(RankTest, SampleRowsFillTheListBelowTheLabels)
         }
     }
     // A list height from a layout file cannot make the paint loop without end.
-    rank->Control("DRankSort1")->SetDrawHeight(2000000000);
-    d0->SetDrawHeight(12);
+    Set(*rank->Control("DRankSort1"), TDControlFields::Height, 2000000000);
+    Set(*d0, TDControlFields::Height, 12);
     EXPECT_LE(screen->SampleRows().size(), 4u * 256u);
 }
 

@@ -80,14 +80,14 @@ TEST_F(ItemTipsPaintTest, FrameDrawsItsStateImageBlendedAtItsOffsetPosition)
 {
     TOnePicture source(47, picture.get());
     bg->SetImages(&source);
-    bg->SetOffSetX(3);
+    Set(*bg, TDControlFields::OffSetX, 3);
     const auto drawn = PaintFrame();
     ASSERT_EQ(drawn.size(), 1u);
     // Window at 10, 10; frame at 12, 81 in it; moved by its offset.
     EXPECT_EQ(drawn[0].Dest, (TRect {25, 91, 67, 133}));
     EXPECT_EQ(drawn[0].Blend, BLEND_TRANSPARENT);
 
-    bg->SetBoGrey(true);
+    Set(*bg, TDButtonFields::BoGrey, true);
     const auto grey = PaintFrame();
     ASSERT_EQ(grey.size(), 1u);
     EXPECT_EQ(grey[0].Blend, BLEND_GREY);
@@ -97,12 +97,12 @@ TEST_F(ItemTipsPaintTest, NothingIsDrawnForAPictureTheLibraryLacksOrAFrameHidden
 {
     TOnePicture source(47, picture.get());
     bg->SetImages(&source);
-    bg->SetFaceIndex(999999);
-    bg->SetMoveIndex(999999);
-    bg->SetDownIndex(999999); // a layout file may name any index
+    Set(*bg, TDControlFields::FaceIndex, 999999);
+    Set(*bg, TDControlFields::MoveIndex, 999999);
+    Set(*bg, TDControlFields::DownIndex, 999999); // a layout file may name any index
     EXPECT_TRUE(PaintFrame().empty());
-    bg->SetFaceIndex(47);
-    bg->SetGameVisible(false);
+    Set(*bg, TDControlFields::FaceIndex, 47);
+    Set(*bg, TDControlFields::GameVisible, false);
     EXPECT_TRUE(PaintFrame().empty());
 }
 

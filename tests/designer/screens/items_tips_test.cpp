@@ -160,8 +160,8 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
     const std::vector<Case> cases = {
         {"stars bound to the name section and dragged above it",
          [](ItemTipsTest& t) {
-             t.C("DItemTipStars")->SetItemTipSection(TGuiItemTip::tipName);
-             t.C("DItemTipStars")->SetDrawTop(2);
+             Set(*t.C("DItemTipStars"), TDControlFields::ItemTipSection, TGuiItemTip::tipName);
+             Set(*t.C("DItemTipStars"), TDControlFields::Top, 2);
          },
          [](ItemTipsTest& t, const auto& notes) {
              EXPECT_EQ(t.STop("DItemTipStars"), t.STop("DItemTipName"));
@@ -175,7 +175,8 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              EXPECT_EQ(note->Text.rfind("间隔: ", 0), 0u);
              EXPECT_NE(note->Text.find(" 绑定: 物品名"), std::string::npos);
          }},
-        {"a source line hidden in game", [](ItemTipsTest& t) { t.C("DItemTipSource_2")->SetGameVisible(false); },
+        {"a source line hidden in game",
+         [](ItemTipsTest& t) { Set(*t.C("DItemTipSource_2"), TDControlFields::GameVisible, false); },
          [](ItemTipsTest& t, const auto& notes) {
              TDControl* hidden = t.C("DItemTipSource_2");
              EXPECT_TRUE(static_cast<bool>(hidden->OnDirectPaint)); // draws nothing
@@ -185,15 +186,15 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              // The previous visible member carries the space down to the next visible one.
              EXPECT_EQ(t.C("DItemTipSource_1")->ItemTipGap,
                        t.STop("DItemTipSource_3") - t.STop("DItemTipSource_1") - 12);
-             hidden->SetGameVisible(true);
+             Set(*hidden, TDControlFields::GameVisible, true);
              t.tips->Relayout();
              EXPECT_FALSE(static_cast<bool>(hidden->OnDirectPaint));
              EXPECT_EQ(t.C("DItemTipSource_1")->ItemTipGap, 4);
          }},
         {"the picture frame hidden in game",
          [](ItemTipsTest& t) {
-             t.C("DItemTipBg")->SetGameVisible(false);
-             t.C("DItemTipBg_1")->SetDrawTop(40); // would stick out below the frame
+             Set(*t.C("DItemTipBg"), TDControlFields::GameVisible, false);
+             Set(*t.C("DItemTipBg_1"), TDControlFields::Top, 40); // would stick out below the frame
          },
          [](ItemTipsTest& t, const auto& notes) {
              TDControl* bg = t.C("DItemTipBg");
@@ -207,10 +208,10 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
          }},
         {"a head placed right and one centred",
          [](ItemTipsTest& t) {
-             t.B("DItemTipBind")->SetItemTipAlignment(TAlignmentEX::UIRight);
-             t.C("DItemTipBind")->SetDrawWidth(101);
-             t.B("DItemTipBars")->SetItemTipAlignment(TAlignmentEX::UICenter);
-             t.C("DItemTipBars")->SetDrawWidth(101);
+             Set(*t.B("DItemTipBind"), TDButtonFields::ItemTipAlignment, TAlignmentEX::UIRight);
+             Set(*t.C("DItemTipBind"), TDControlFields::Width, 101);
+             Set(*t.B("DItemTipBars"), TDButtonFields::ItemTipAlignment, TAlignmentEX::UICenter);
+             Set(*t.C("DItemTipBars"), TDControlFields::Width, 101);
          },
          [](ItemTipsTest& t, const auto&) {
              const int32_t w = t.C("DItemTipDlg")->Width;
@@ -220,8 +221,8 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
         {"a member pushed left of the inner edge and the whole stack moved down",
          [](ItemTipsTest& t) {
              for (TDControl* c : t.C("DItemTipDlg")->Children)
-                 c->SetDrawTop(c->Top + 30);
-             t.C("DItemTipNeed")->SetDrawLeft(2);
+                 Set(*c, TDControlFields::Top, c->Top + 30);
+             Set(*t.C("DItemTipNeed"), TDControlFields::Left, 2);
          },
          [](ItemTipsTest& t, const auto&) {
              EXPECT_EQ(t.C("DItemTipNeed")->Left, 12);
@@ -232,7 +233,7 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              EXPECT_EQ(t.C("DItemTipDlg")->Height, 798);
          }},
         {"two heads at the same place keep their section order",
-         [](ItemTipsTest& t) { t.C("DItemTipBind")->SetDrawTop(t.C("DItemTipName")->Top); },
+         [](ItemTipsTest& t) { Set(*t.C("DItemTipBind"), TDControlFields::Top, t.C("DItemTipName")->Top); },
          [](ItemTipsTest& t, const auto&) {
              // Name first: it reaches down to Bind (which overlaps it), Bind down to the next head.
              EXPECT_EQ(t.C("DItemTipName")->ItemTipGap, -20);
@@ -243,7 +244,9 @@ TEST_F(ItemTipsTest, RelayoutOverSectionSets)
              EXPECT_EQ(g0[1], t.C("DItemTipBind"));
          }},
         {"a bound value above the last section counts as none",
-         [](ItemTipsTest& t) { t.C("DItemTipNeed")->SetItemTipSection(static_cast<TGuiItemTip>(200)); },
+         [](ItemTipsTest& t) {
+             Set(*t.C("DItemTipNeed"), TDControlFields::ItemTipSection, static_cast<TGuiItemTip>(200));
+         },
          [](ItemTipsTest& t, const auto& notes) {
              const auto& g0 = t.tips->BoundGroups[0];
              EXPECT_EQ(std::count(g0.begin(), g0.end(), t.C("DItemTipNeed")), 1);
@@ -282,7 +285,7 @@ TEST_F(ItemTipsTest, DraggingAHeadCarriesItsLineAndStopsAtTheBoundHead)
 
     // Bound to the name head: an upward drag past it stops at its top and the spot moves by
     // the distance that was cut.
-    stars->SetItemTipSection(TGuiItemTip::tipName);
+    Set(*stars, TDControlFields::ItemTipSection, TGuiItemTip::tipName);
     x = 105;
     y = 95 - 200;
     stars->OnGUIMove(stars, x, y, spotX, spotY);
@@ -341,7 +344,7 @@ TEST_F(ItemTipsTest, GapsOfThePaintAreWhatTheLayoutSaves)
     EXPECT_EQ(fresh->ItemTipGap(), 7); // the build's value is what a new layout file holds
     EXPECT_EQ(manager->FindDefaultRecord("DItemTipName")->Tag(), 1);
 
-    C("DItemTipStars")->SetItemTipSection(TGuiItemTip::tipName);
+    Set(*C("DItemTipStars"), TDControlFields::ItemTipSection, TGuiItemTip::tipName);
     tips->Relayout();
     ASSERT_EQ(manager->CollectAllRecords(), TCollectStatus::Collected);
     const TLayoutRecord* saved = manager->FindLoadedRecord("DItemTipBase_2");

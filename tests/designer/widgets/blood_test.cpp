@@ -39,7 +39,7 @@ protected:
     TDControl* MakeDesk()
     {
         TDControl* desk = Make(nullptr, "desk", 0, 0, 160, 120);
-        desk->SetFaceIndex(-1);
+        Set(*desk, TDControlFields::FaceIndex, -1);
         Manager->AddWindow(desk, true);
         return desk;
     }
@@ -48,8 +48,8 @@ protected:
                          int64_t mp, int64_t maxMp)
     {
         auto* orb = Make<TDBloodCell>(parent, "orb", left, top, 20, 20);
-        orb->SetFaceIndex(20);
-        orb->SetShowType(type);
+        Set(*orb, TDControlFields::FaceIndex, 20);
+        Set(*orb, TDBloodCellFields::ShowType, type);
         orb->BackCallHPMP = [hp, maxHp, mp, maxMp](int64_t& a, int64_t& b, int64_t& c, int64_t& d) {
             a = hp;
             b = maxHp;
@@ -99,7 +99,7 @@ TEST_F(BloodTest, OrbCropsAndTheValuesOfItsBars)
 {
     TDControl* desk = MakeDesk();
     TDBloodCell* orb = MakeOrb(desk, 10, 10, TBloodCellType::bsHP, 30, 120, 7, 8);
-    orb->SetFaceIndex(21);
+    Set(*orb, TDControlFields::FaceIndex, 21);
     auto* left = Make<TDBlood>(desk, "hpbar", 40, 10, 20, 4);
     auto* right = Make<TDBlood>(desk, "mpbar", 40, 20, 20, 4);
     orb->SetLWin(left);
@@ -118,9 +118,9 @@ TEST_F(BloodTest, OrbCropsAndTheValuesOfItsBars)
         {TBloodCellType::bsHP, false, true, 0, 0}, // base image only
     };
     for (const TCase& c : cases) {
-        orb->SetShowType(c.Type);
-        orb->SetbohorizontalField(c.Horizontal);
-        orb->SetboStopDPChg(c.Stop);
+        Set(*orb, TDBloodCellFields::ShowType, c.Type);
+        Set(*orb, TBloodWidgetFields::bohorizontal, c.Horizontal);
+        Set(*orb, TDBloodCellFields::boStopDPChg, c.Stop);
         for (TDBlood* bar : {left, right}) {
             bar->SetFValue(-1);
             bar->SetFMax(-1);
@@ -136,7 +136,7 @@ TEST_F(BloodTest, OrbCropsAndTheValuesOfItsBars)
     }
     // Without the callback nothing is cropped and the bars keep their values.
     orb->BackCallHPMP = nullptr;
-    orb->SetShowType(TBloodCellType::bsHP);
+    Set(*orb, TDBloodCellFields::ShowType, TBloodCellType::bsHP);
     left->SetFValue(-1);
     PaintFrame();
     EXPECT_EQ(orb->FHPCrop, 0);
@@ -154,49 +154,49 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
     MakeOrb(desk, 52, 4, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     TDBloodCell* split = MakeOrb(desk, 76, 4, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     auto* middle = Make<TDWindow>(split, "middle", 6, -4, 8, 30);
-    middle->SetFaceIndex(-1);
+    Set(*middle, TDControlFields::FaceIndex, -1);
     split->SetMWin(middle);
-    MakeOrb(desk, 100, 4, TBloodCellType::bsHP, 1, 4, 0, 0)->SetboStopDPChg(true);
+    Set(*MakeOrb(desk, 100, 4, TBloodCellType::bsHP, 1, 4, 0, 0), TDBloodCellFields::boStopDPChg, true);
     MakeOrb(desk, 124, 4, TBloodCellType::bsHPMP, 1, 0, 1, 0);
     // Row 2, horizontal orbs: HP only; both halves; both halves around a separator.
-    MakeOrb(desk, 4, 34, TBloodCellType::bsHP, 1, 4, 0, 0)->SetbohorizontalField(true);
-    MakeOrb(desk, 28, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4)->SetbohorizontalField(true);
+    Set(*MakeOrb(desk, 4, 34, TBloodCellType::bsHP, 1, 4, 0, 0), TBloodWidgetFields::bohorizontal, true);
+    Set(*MakeOrb(desk, 28, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4), TBloodWidgetFields::bohorizontal, true);
     TDBloodCell* hsplit = MakeOrb(desk, 52, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4);
-    hsplit->SetbohorizontalField(true);
+    Set(*hsplit, TBloodWidgetFields::bohorizontal, true);
     auto* hmiddle = Make<TDWindow>(hsplit, "hmiddle", -4, 8, 30, 4);
-    hmiddle->SetFaceIndex(-1);
+    Set(*hmiddle, TDControlFields::FaceIndex, -1);
     hsplit->SetMWin(hmiddle);
     // A separator hidden in the game does not split.
     TDBloodCell* unused = MakeOrb(desk, 76, 34, TBloodCellType::bsHPMP, 3, 4, 1, 4);
     auto* off = Make<TDWindow>(unused, "off", 2, 0, 4, 20);
-    off->SetFaceIndex(-1);
-    off->SetGameVisible(false);
+    Set(*off, TDControlFields::FaceIndex, -1);
+    Set(*off, TDControlFields::GameVisible, false);
     unused->SetMWin(off);
     // Row 3, layers following the crops: vertical HP and MP, horizontal HP; a third layer is never cut.
     TDBloodCell* follow = MakeOrb(desk, 4, 64, TBloodCellType::bsHPMP, 1, 2, 3, 4);
-    follow->SetboFollowHP(true);
-    follow->SetboFollowMP(true);
+    Set(*follow, TBloodWidgetFields::boFollowHP, true);
+    Set(*follow, TBloodWidgetFields::boFollowMP, true);
     AddWave(*follow->ImageVal);
     AddWave(*follow->ImageVal1);
     follow->ImageVal1->ALeft = 10;
     TDBloodCell* hfollow = MakeOrb(desk, 28, 64, TBloodCellType::bsHP, 1, 4, 0, 0);
-    hfollow->SetbohorizontalField(true);
-    hfollow->SetboFollowHP(true);
+    Set(*hfollow, TBloodWidgetFields::bohorizontal, true);
+    Set(*hfollow, TBloodWidgetFields::boFollowHP, true);
     AddWave(*hfollow->ImageVal);
     AddWave(*hfollow->ImageVal2);
     hfollow->ImageVal2->BTop = 14;
     // Row 4, bars: horizontal half, vertical quarter, horizontal and vertical without maximum.
     auto bar = [&](int32_t left, bool horizontal, int32_t value, int32_t max) {
         auto* b = Make<TDBlood>(desk, "bar", left, 94, 20, 20);
-        b->SetFaceIndex(20);
-        b->SetbohorizontalField(horizontal);
+        Set(*b, TDControlFields::FaceIndex, 20);
+        Set(*b, TBloodWidgetFields::bohorizontal, horizontal);
         b->SetFValue(value);
         b->SetFMax(max);
         return b;
     };
     bar(4, true, 1, 2);
     TDBlood* vbar = bar(28, false, 1, 4);
-    vbar->SetboFollowHP(true);
+    Set(*vbar, TBloodWidgetFields::boFollowHP, true);
     AddWave(*vbar->ImageVal);
     bar(52, true, 0, 0);
     bar(76, false, 0, 0);
@@ -205,7 +205,7 @@ TEST_F(BloodTest, OrbsAndBarsInTheirStates)
 
     Manager->SetDesignMode(true);
     Manager->Select(split);
-    split->SetGameVisible(false);
+    Set(*split, TDControlFields::GameVisible, false);
     PaintFrame();
     ExpectGolden("blood_design");
 }
@@ -299,7 +299,7 @@ TEST_F(BloodTest, PressClickAndDragThroughTheHost)
 
     // Floating in the game: steps only while the pointer is more than 5 pixels inside the
     // surface size at creation, which a later change of the surface does not move.
-    orb->SetFloating(true);
+    Set(*orb, TDControlFields::Floating, true);
     Manager->SetScreenSize(1000, Manager->ScreenHeight());
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 30, false);
     Router->MouseMoved(ssLeft, 40, 35);
@@ -311,7 +311,7 @@ TEST_F(BloodTest, PressClickAndDragThroughTheHost)
     Router->MouseReleased(TMouseButton::mbLeft, 0, 154, 37);
 
     // Design mode drags without margins.
-    orb->SetFloating(false);
+    Set(*orb, TDControlFields::Floating, false);
     Manager->SetDesignMode(true);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 150, 30, false);
     Router->MouseMoved(ssLeft, 158, 28);
@@ -332,18 +332,18 @@ TEST_F(BloodTest, LayoutRecordsOfOrbsAndBars)
         {"orb", [&] { return CreateControl<TDBloodCell>(Root.get()); },
          [](TDControl& c) {
              auto& o = static_cast<TDBloodCell&>(c);
-             o.SetShowType(TBloodCellType::bsMP);
-             o.SetboFollowHP(true);
-             o.SetboFollowMP(true);
-             o.SetbohorizontalField(true);
-             o.SetboStopDPChg(true);
+             Set(o, TDBloodCellFields::ShowType, TBloodCellType::bsMP);
+             Set(o, TBloodWidgetFields::boFollowHP, true);
+             Set(o, TBloodWidgetFields::boFollowMP, true);
+             Set(o, TBloodWidgetFields::bohorizontal, true);
+             Set(o, TDBloodCellFields::boStopDPChg, true);
          }},
         // Bound to the main bar with both fixed distances: the binding must be applied first.
         {"bar", [&] { return CreateControl<TDBlood>(Root.get()); },
          [](TDControl& c) {
              auto& b = static_cast<TDBlood&>(c);
-             b.SetboFollowHP(true);
-             b.SetbohorizontalField(true);
+             Set(b, TBloodWidgetFields::boFollowHP, true);
+             Set(b, TBloodWidgetFields::bohorizontal, true);
              b.SetDParentType(TDParentControl::dpBottom);
              b.SetboFixBottom(true);
              b.SetboFixRight(true);

@@ -165,9 +165,9 @@ TEST_F(BottomWindowTest, ChatBoxTopEdgeFollowsThePointer)
     desk->SetHeight(768);
     auto* chat = Make<TDChatBotGrid>(desk, "chat", 10, 400, 300, 200);
     chat->SetAnchorPointYField(1.0);
-    chat->SetCanMove(true);
-    chat->SetMinChgHField(164);
-    chat->SetMaxChgHField(260);
+    Set(*chat, TDChatBotGridFields::CanMove, true);
+    Set(*chat, TDChatBotGridFields::MinChgH, 164);
+    Set(*chat, TDChatBotGridFields::MaxChgH, 260);
     chat->BackMChgTop = [this](int32_t v, bool game) {
         Log.push_back("top(" + std::to_string(v) + "," + (game ? "1" : "0") + ")");
     };
@@ -256,11 +256,11 @@ TEST_F(BottomWindowTest, DragRulesOfEachClass)
     PaintFrame();
     drag(20, 20, 25, 30);
     EXPECT_EQ(bar->Left, 0);
-    bar->SetFloating(true);
+    Set(*bar, TDControlFields::Floating, true);
     drag(20, 20, 25, 115); // y beyond the margin
     EXPECT_EQ(bar->Left, 5);
     EXPECT_EQ(bar->Top, 0);
-    panel->SetFloating(true);
+    Set(*panel, TDControlFields::Floating, true);
     drag(70, 10, 75, 15);
     EXPECT_EQ(panel->Left, 60);
     EXPECT_EQ(panel->Top, -13);
@@ -272,8 +272,8 @@ TEST_F(BottomWindowTest, EscHidesUnlessAChildClosed)
     TDControl* desk = MakeDesk();
     auto* outer = Make<TDBotWindow>(desk, "outer", 0, 0, 100, 100);
     auto* inner = Make<TDWindowSlice>(outer, "inner", 10, 10, 40, 40);
-    outer->SetEscExit(true);
-    inner->SetEscExit(true);
+    Set(*outer, TDBarWindowBaseFields::EscExit, true);
+    Set(*inner, TDBarWindowBaseFields::EscExit, true);
     outer->OnEscClose = [this] { Log.push_back("outer"); };
     inner->OnEscClose = [this] { Log.push_back("inner"); };
     EXPECT_TRUE(outer->EscClose());
@@ -297,7 +297,7 @@ TEST_F(BottomWindowTest, SliceInsetsLiveInTagAndTheOffsets)
     EXPECT_TRUE(SetProperty(*w, "GUI0476", int64_t(-128)));
     EXPECT_EQ(static_cast<uint32_t>(w->Tag), 0xFF80FFFEu);
     EXPECT_EQ(std::get<int64_t>(*GetProperty(*w, "GUI0476")), -128);
-    w->SetOffSetX(0x1234);
+    Set(*w, TDControlFields::OffSetX, 0x1234);
     EXPECT_TRUE(SetProperty(*w, "GUI0477", int64_t(-7)));
     EXPECT_EQ(w->OffSetX, -7);
     EXPECT_TRUE(SetProperty(*w, "GUI0478", int64_t(127)));
@@ -330,19 +330,19 @@ TEST_F(BottomWindowTest, PaintsTheBarsWidgetsAndSliceWindows)
 {
     TDControl* desk = MakeDesk();
     auto* panel = Make<TDBotWindow>(desk, "panel", 2, 2, 30, 20);
-    panel->SetFaceIndex(1);
-    panel->SetOffSetX(3);
-    panel->SetOffSetY(3);
+    Set(*panel, TDControlFields::FaceIndex, 1);
+    Set(*panel, TDControlFields::OffSetX, 3);
+    Set(*panel, TDControlFields::OffSetY, 3);
     auto* bound = Make<TDBotBelWindow>(desk, "bound", 36, 2, 30, 20);
-    bound->SetFaceIndex(3);
+    Set(*bound, TDControlFields::FaceIndex, 3);
     auto* bar = Make<TDBottom>(desk, "bar", 70, 2, 50, 20);
-    bar->SetFaceIndex(1); // not drawn
+    Set(*bar, TDControlFields::FaceIndex, 1); // not drawn
     bar->LeftPanel()->OnGetImageLib = bar->OnGetImageLib;
     bar->LeftPanel()->SetImageLib(bar->ImageLib);
-    bar->LeftPanel()->SetFaceIndex(3);
+    Set(*bar->LeftPanel(), TDControlFields::FaceIndex, 3);
     bar->RightPanel()->OnGetImageLib = bar->OnGetImageLib;
     bar->RightPanel()->SetImageLib(bar->ImageLib);
-    bar->RightPanel()->SetFaceIndex(5);
+    Set(*bar->RightPanel(), TDControlFields::FaceIndex, 5);
     bar->RightPanel()->SetLeft(20);
     // The chat box: red corners (one with a draw offset), blue edges, a grey background.
     AddImage(10, 6, 6, [](int, int) { return 0xFFFF0000u; });
@@ -363,30 +363,30 @@ TEST_F(BottomWindowTest, PaintsTheBarsWidgetsAndSliceWindows)
     // Slice windows: the default one-pixel left column, four margins, stretched (which wins over
     // the scale), zoomed, and a translucent background with a percent-placed child.
     auto* fresh = Make<TDWindowSlice>(desk, "fresh", 90, 30, 30, 30);
-    fresh->SetFaceIndex(2);
+    Set(*fresh, TDControlFields::FaceIndex, 2);
     auto* nine = Make<TDWindowSlice>(desk, "nine", 124, 30, 34, 44);
-    nine->SetFaceIndex(2);
-    nine->SetSliceL(6);
-    nine->SetSliceR(6);
-    nine->SetSliceT(6);
-    nine->SetSliceB(6);
+    Set(*nine, TDControlFields::FaceIndex, 2);
+    Set(*nine, TDControlFields::SliceL, 6);
+    Set(*nine, TDControlFields::SliceR, 6);
+    Set(*nine, TDControlFields::SliceT, 6);
+    Set(*nine, TDControlFields::SliceB, 6);
     auto* stretched = Make<TDWindowSlice>(desk, "stretched", 2, 76, 30, 20);
-    stretched->SetFaceIndex(0);
-    stretched->SetSliceL(0);
-    stretched->SetOverSpread(true);
+    Set(*stretched, TDControlFields::FaceIndex, 0);
+    Set(*stretched, TDControlFields::SliceL, 0);
+    Set(*stretched, TDControlFields::OverSpread, true);
     stretched->SetScaleField(2.0);
     auto* zoomed = Make<TDWindowSlice>(desk, "zoomed", 36, 76, 30, 30);
-    zoomed->SetFaceIndex(1);
-    zoomed->SetSliceL(0);
+    Set(*zoomed, TDControlFields::FaceIndex, 1);
+    Set(*zoomed, TDControlFields::SliceL, 0);
     zoomed->SetScaleField(2.0);
     auto* back = Make<TDWindowSlice>(desk, "back", 70, 76, 41, 30);
-    back->SetSliceL(0);
-    back->SetHaveBGColor(true);
-    back->SetDFBackColor(0x0000FF);
-    back->SetBackAlpha(160);
+    Set(*back, TDControlFields::SliceL, 0);
+    Set(*back, TDWindowSliceFields::HaveBGColor, true);
+    Set(*back, TDControlFields::DFBackColor, 0x0000FF);
+    Set(*back, TDWindowSliceFields::BackAlpha, 160);
     auto* dot = Make<TDWindowSlice>(back, "dot", 0, 0, 8, 8);
-    dot->SetFaceIndex(3);
-    dot->SetSliceL(0);
+    Set(*dot, TDControlFields::FaceIndex, 3);
+    Set(*dot, TDControlFields::SliceL, 0);
     dot->SetPercentXYFlag(true);
     dot->SetPercentX(0.5);
     dot->SetPercentY(0.5);
@@ -413,7 +413,7 @@ TEST_F(BottomWindowTest, PaintHandlersReplaceTheFaceOrPrecedeTheFrame)
         Make<TDChatBotGrid>(desk, "chat", 120, 0, 30, 30),
     };
     for (TDControl* w : widgets) {
-        w->SetFaceIndex(1);
+        Set(*w, TDControlFields::FaceIndex, 1);
         w->SizeGrid->LImage = w->SizeGrid->RImage = w->SizeGrid->DRImage = 1;
         w->OnDirectPaint = [this](TDControl* c, TDXDrawCanvas&) { Log.push_back(c->Name + ":paint"); };
         w->OnEndDirectPaint = [this](TDControl* c, TDXDrawCanvas&) { Log.push_back(c->Name + ":end"); };
@@ -434,22 +434,22 @@ TEST_F(BottomWindowTest, ExtremeMarginsSizesAndOffsetsPaintWithoutHarm)
     for (int32_t v : values) {
         const int32_t neg = v == INT32_MIN ? INT32_MAX : -v;
         auto* w = Make<TDWindowSlice>(desk, "w", 10, 10, 40, 40);
-        w->SetFaceIndex(2);
-        w->SetSliceL(v);
-        w->SetSliceR(neg);
-        w->SetSliceT(v);
-        w->SetSliceB(3);
+        Set(*w, TDControlFields::FaceIndex, 2);
+        Set(*w, TDControlFields::SliceL, v);
+        Set(*w, TDControlFields::SliceR, neg);
+        Set(*w, TDControlFields::SliceT, v);
+        Set(*w, TDControlFields::SliceB, 3);
         auto* chat = Make<TDChatBotGrid>(desk, "chat", 60, 10, v, neg);
         chat->SizeGrid->LImage = chat->SizeGrid->RImage = chat->SizeGrid->DRImage = 2;
         chat->SizeGrid->CImage = chat->SizeGrid->LCImage = 2;
         auto* win = Make<TDWindow>(desk, "win", v, 70, neg, 40);
-        win->SetFaceIndex(2);
-        win->SetSliceFlag(true);
-        win->SetSliceL(v);
-        win->SetSliceB(neg);
-        win->SetOffSetX(v);
+        Set(*win, TDControlFields::FaceIndex, 2);
+        Set(*win, TDControlFields::SliceFlag, true);
+        Set(*win, TDControlFields::SliceL, v);
+        Set(*win, TDControlFields::SliceB, neg);
+        Set(*win, TDControlFields::OffSetX, v);
         auto* zoomed = Make<TDWindow>(desk, "zoomed", 100, 70, 40, 40);
-        zoomed->SetFaceIndex(0);
+        Set(*zoomed, TDControlFields::FaceIndex, 0);
         zoomed->SetScaleField(double(v));
         PaintFrame();
         FreeControl(w);

@@ -18,11 +18,11 @@ protected:
     TDButton* MakeButton(TDControl* parent, const std::string& name, int32_t left, int32_t top)
     {
         auto* b = Make<TDButton>(parent, name, left, top, 30, 16);
-        b->SetFaceIndex(3);
-        b->SetMoveIndex(4);
-        b->SetDownIndex(5);
-        b->SetEnaIndex(1);
-        b->SetOverSpread(true);
+        Set(*b, TDControlFields::FaceIndex, 3);
+        Set(*b, TDControlFields::MoveIndex, 4);
+        Set(*b, TDControlFields::DownIndex, 5);
+        Set(*b, TDControlFields::EnaIndex, 1);
+        Set(*b, TDControlFields::OverSpread, true);
         b->OnClick = [this, name](TDControl*, int32_t x, int32_t y) {
             Log.push_back(name + ":Click(" + std::to_string(x) + "," + std::to_string(y) + ")");
         };
@@ -37,17 +37,17 @@ protected:
     TDUpDown* MakeUpDown(TDControl* parent, const std::string& name, int32_t left, int32_t top)
     {
         auto* ud = Make<TDUpDown>(parent, name, left, top, 12, 80);
-        ud->SetFaceIndex(0);
-        ud->SetOffset(0);
-        ud->SetNormal(true);
+        Set(*ud, TDControlFields::FaceIndex, 0);
+        Set(*ud, TDUpDownFields::Offset, 0);
+        Set(*ud, TDUpDownFields::Normal, true);
         for (TDButton* part : {ud->UpButton(), ud->DownButton(), ud->MoveButton()}) {
             part->SetImageLib(TImageLib::Jpk_NewopUI);
             part->OnGetImageLib = ud->OnGetImageLib;
             part->SetWidth(12);
             part->SetHeight(12);
-            part->SetFaceIndex(1);
+            Set(*part, TDControlFields::FaceIndex, 1);
         }
-        ud->MoveButton()->SetFaceIndex(3);
+        Set(*ud->MoveButton(), TDControlFields::FaceIndex, 3);
         ud->MoveButton()->SetHeight(8);
         ud->MoveButton()->SetWidth(8);
         ud->OnPositionChange = [this, name](TDControl*, int32_t old, int32_t pos) {
@@ -78,52 +78,52 @@ TEST_F(ButtonUpDownTest, ButtonFacesAndCaptionsInEveryState)
         {"pressed", 76, 4,
          [](TDButton& b) {
              b.SetPressed(true);
-             b.SetDownOff(2);
+             Set(b, TDButtonFields::DownOff, 2);
          }},
         {"disabled", 112, 4, [](TDButton& b) { b.SetEnabled(false); }},
         // Shown pressed, but the face does not move.
         {"staydown", 4, 30,
          [](TDButton& b) {
-             b.SetStayDown(true);
-             b.SetDownOff(2);
+             Set(b, TDButtonFields::StayDown, true);
+             Set(b, TDButtonFields::DownOff, 2);
          }},
-        {"grey", 40, 30, [](TDButton& b) { b.SetBoGrey(true); }},
+        {"grey", 40, 30, [](TDButton& b) { Set(b, TDButtonFields::BoGrey, true); }},
         {"left", 4, 60,
          [](TDButton& b) {
-             b.SetCapAlignment(TAlignment::taLeftJustify);
-             b.SetCaptionOffsetX(2);
+             Set(b, TDButtonFields::CapAlignment, TAlignment::taLeftJustify);
+             Set(b, TDButtonFields::CaptionOffsetX, 2);
          }},
         {"center", 40, 60, [](TDButton&) {}},
-        {"right", 76, 60, [](TDButton& b) { b.SetCapAlignment(TAlignment::taRightJustify); }},
+        {"right", 76, 60, [](TDButton& b) { Set(b, TDButtonFields::CapAlignment, TAlignment::taRightJustify); }},
         {"downcap", 112, 60,
          [](TDButton& b) {
              b.SetPressed(true);
-             b.SetCaptionShift(3);
+             Set(b, TDButtonFields::CaptionShift, 3);
          }},
         {"discap", 4, 90,
          [](TDButton& b) {
              b.SetEnabled(false);
-             b.SetCaptionShift(3);
+             Set(b, TDButtonFields::CaptionShift, 3);
          }},
         {"hovercap", 40, 90, [](TDButton& b) { b.SetIsMouseOut(false); }},
     };
     for (const TCase& c : cases) {
         TDButton* b = MakeButton(desk, c.Name, c.Left, c.Top);
         if (c.Top >= 60) {
-            b->SetShowCaption(true);
+            Set(*b, TDButtonFields::ShowCaption, true);
             b->SetCaption("Ab");
-            b->SetDFColor(0x00FFFF);
-            b->SetDFMoveColor(0xFF00FF);
-            b->SetDFDownColor(0xFFFFFF);
-            b->SetDFEnabledColor(0x808080);
+            Set(*b, TDControlFields::DFColor, 0x00FFFF);
+            Set(*b, TDControlFields::DFMoveColor, 0xFF00FF);
+            Set(*b, TDControlFields::DFDownColor, 0xFFFFFF);
+            Set(*b, TDControlFields::DFEnabledColor, 0x808080);
         }
         c.Setup(*b);
     }
     // The larger faces draw nothing without the outlined-text drawer.
     TDButton* big = MakeButton(desk, "big", 76, 90);
-    big->SetShowCaption(true);
+    Set(*big, TDButtonFields::ShowCaption, true);
     big->SetCaption("Ab");
-    big->SetFontType(TFontType::ftSize12b);
+    Set(*big, TDButtonFields::FontType, TFontType::ftSize12b);
     PaintFrame();
     ExpectGolden("button_states");
 }
@@ -132,7 +132,7 @@ TEST_F(ButtonUpDownTest, ButtonClicksOnlyWhenReleasedOverIt)
 {
     TDControl* desk = MakeDesk();
     TDButton* b = MakeButton(desk, "b", 20, 20);
-    b->SetClickSound(TClickSound::csGlass);
+    Set(*b, TDControlFields::ClickSound, TClickSound::csGlass);
     PaintFrame();
     struct TCase {
         int32_t DownX, DownY;
@@ -166,7 +166,7 @@ TEST_F(ButtonUpDownTest, ButtonClicksOnlyWhenReleasedOverIt)
     }
     // Game-mode drag of a floating button follows the pointer.
     b->SetEnabled(true);
-    b->SetFloating(true);
+    Set(*b, TDControlFields::Floating, true);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 25, 25, false);
     Router->MouseMoved(ssLeft, 35, 29);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 35, 29);
@@ -211,7 +211,7 @@ TEST_F(ButtonUpDownTest, ArrowsWheelAndAutoRepeat)
     Log.clear();
 
     ud->SetMaxPosition(10);
-    ud->SetMovePosition(3);
+    Set(*ud, TDUpDownFields::MovePosition, 3);
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Down, 0, 0));
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Down, 0, 0));
     EXPECT_TRUE(ud->MouseWheel(0, TMouseWheel::mw_Up, 0, 0));
@@ -219,7 +219,7 @@ TEST_F(ButtonUpDownTest, ArrowsWheelAndAutoRepeat)
     Log.clear();
 
     // Holding the down arrow: one step; moves over it repeat every 100 ms or more.
-    ud->SetMovePosition(1);
+    Set(*ud, TDUpDownFields::MovePosition, 1);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 105, 85, false);
     EXPECT_EQ(ud->Position, 4);
     Router->MouseMoved(ssLeft, 106, 85);
@@ -297,15 +297,15 @@ TEST_F(ButtonUpDownTest, UpDownFacesInGameAndDesignMode)
     end->SetMaxPosition(10);
     // Not Normal: arrows inset by Offset and one pixel.
     TDUpDown* inset = MakeUpDown(desk, "inset", 64, 4);
-    inset->SetNormal(false);
-    inset->SetOffset(2);
+    Set(*inset, TDUpDownFields::Normal, false);
+    Set(*inset, TDUpDownFields::Offset, 2);
     // MoveShow: hover (image + 1) and pressed (image + 2) pictures; nothing to scroll hides the thumb.
     TDUpDown* show = MakeUpDown(desk, "show", 84, 4);
-    show->SetMoveShow(true);
-    show->UpButton()->SetFaceIndex(3);
-    show->DownButton()->SetFaceIndex(3);
+    Set(*show, TDUpDownFields::MoveShow, true);
+    Set(*show->UpButton(), TDControlFields::FaceIndex, 3);
+    Set(*show->DownButton(), TDControlFields::FaceIndex, 3);
     TDUpDown* hidden = MakeUpDown(desk, "hidden", 104, 4);
-    hidden->SetMoveShow(true);
+    Set(*hidden, TDUpDownFields::MoveShow, true);
     PaintFrame();
     mid->SetPosition(5);
     end->SetPosition(10);

@@ -29,15 +29,15 @@ protected:
     TDCheckBox* MakeBox(const std::string& name, int32_t left, int32_t top, const std::string& caption)
     {
         auto* box = Make<TDCheckBox>(desk_, name, left, top, 8, 8);
-        box->SetFaceIndex(3);
-        box->SetMoveIndex(4);
-        box->SetDownIndex(5);
-        box->SetEnaIndex(1);
+        Set(*box, TDControlFields::FaceIndex, 3);
+        Set(*box, TDControlFields::MoveIndex, 4);
+        Set(*box, TDControlFields::DownIndex, 5);
+        Set(*box, TDControlFields::EnaIndex, 1);
         box->SetCaption(caption);
-        box->SetDFColor(0x00FFFF);
-        box->SetDFMoveColor(0xFF00FF);
-        box->SetDFDownColor(0xFFFFFF);
-        box->SetDFEnabledColor(0x808080);
+        Set(*box, TDControlFields::DFColor, 0x00FFFF);
+        Set(*box, TDControlFields::DFMoveColor, 0xFF00FF);
+        Set(*box, TDControlFields::DFDownColor, 0xFFFFFF);
+        Set(*box, TDControlFields::DFEnabledColor, 0x808080);
         return box;
     }
 
@@ -45,12 +45,12 @@ protected:
     TDGrid* MakeGrid(const std::string& name, int32_t left, int32_t top)
     {
         auto* grid = Make<TDGrid>(desk_, name, left, top, 44, 24);
-        grid->SetColCount(3);
-        grid->SetRowCount(2);
-        grid->SetColWidth(12);
-        grid->SetRowHeight(9);
-        grid->SetColoffset(4);
-        grid->SetRowoffset(3);
+        Set(*grid, TDGridFields::ColCount, 3);
+        Set(*grid, TDGridFields::RowCount, 2);
+        Set(*grid, TDGridFields::ColWidth, 12);
+        Set(*grid, TDGridFields::RowHeight, 9);
+        Set(*grid, TDGridFields::Coloffset, 4);
+        Set(*grid, TDGridFields::Rowoffset, 3);
         grid->OnGridPaint = [](TDControl* sender, int32_t, int32_t, const TRect& r, TGridDrawState state,
                                TDXDrawCanvas& canvas) {
             const int32_t x = sender->ToScreenX(r.Left), y = sender->ToScreenY(r.Top);
@@ -67,22 +67,22 @@ TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
 {
     MakeBox("normal", 4, 4, "Ab");
     MakeBox("hover", 44, 4, "Ab")->SetIsMouseOut(false);
-    MakeBox("checked", 84, 4, "Ab")->SetChecked(true);
+    Set(*MakeBox("checked", 84, 4, "Ab"), TDCheckBoxFields::Checked, true);
     MakeBox("disabled", 124, 4, "Ab")->SetEnabled(false);
     TDCheckBox* both = MakeBox("checkedOff", 4, 20, "Ab");
-    both->SetChecked(true);
+    Set(*both, TDCheckBoxFields::Checked, true);
     both->SetEnabled(false);
     TDCheckBox* shifted = MakeBox("shifted", 44, 20, "Ab");
-    shifted->SetFontSpace(0);
-    shifted->SetOffsetLeft(6);
-    shifted->SetOffsetTop(4);
-    shifted->SetOffSetX(2);
+    Set(*shifted, TDCheckBoxFields::FontSpace, 0);
+    Set(*shifted, TDCheckBoxFields::OffsetLeft, 6);
+    Set(*shifted, TDCheckBoxFields::OffsetTop, 4);
+    Set(*shifted, TDControlFields::OffSetX, 2);
     // No face picture: neither box nor caption.
-    MakeBox("nothing", 84, 20, "Ab")->SetFaceIndex(9);
+    Set(*MakeBox("nothing", 84, 20, "Ab"), TDControlFields::FaceIndex, 9);
     // Design mode: the box's frame over it.
     TDCheckBox* designBox = MakeBox("designBox", 124, 20, "Ab");
     designBox->SetDesignMarked(true);
-    designBox->SetChecked(true);
+    Set(*designBox, TDCheckBoxFields::Checked, true);
     designBox->SetWidth(10);
 
     TDGrid* game = MakeGrid("game", 4, 40);
@@ -94,8 +94,8 @@ TEST_F(CheckGridTest, BoxesAndGridsInTheirStates)
     Manager->SetMarkedDesign(true);
     // Zero steps draw no cells.
     TDGrid* empty = MakeGrid("empty", 4, 80);
-    empty->SetColWidth(0);
-    empty->SetColoffset(0);
+    Set(*empty, TDGridFields::ColWidth, 0);
+    Set(*empty, TDGridFields::Coloffset, 0);
     PaintFrame();
     ExpectGolden("check_grid_states");
 }
@@ -128,7 +128,7 @@ TEST_F(CheckGridTest, CheckBoxTogglesOnBoxAndCaption)
     };
     for (const TCase& c : cases) {
         Log.clear();
-        box->SetChecked(false);
+        Set(*box, TDCheckBoxFields::Checked, false);
         box->SetEnabled(c.Enabled);
         Router->MousePressed(TMouseButton::mbLeft, ssLeft, c.DownX, c.DownY, false);
         Router->MouseReleased(TMouseButton::mbLeft, 0, c.UpX, c.UpY);
@@ -151,8 +151,8 @@ TEST_F(CheckGridTest, CheckBoxTogglesOnBoxAndCaption)
 TEST_F(CheckGridTest, CheckBoxHitRectangle)
 {
     TDCheckBox* box = MakeBox("box", 10, 10, "");
-    box->SetFontSpace(5);
-    box->SetOffsetLeft(7);
+    Set(*box, TDCheckBoxFields::FontSpace, 5);
+    Set(*box, TDCheckBoxFields::OffsetLeft, 7);
     PaintFrame();
     // An empty caption: Width + FontSpace + OffsetLeft wide; as high as the box or the caption.
     const int32_t bottom = 10 + std::max(8, box->CaptionHeight.Get());
@@ -166,9 +166,9 @@ TEST_F(CheckGridTest, CheckBoxHitRectangle)
     }
     // Inside a clipping parent the face picture, cut to the parent, bounds the hit.
     auto* clip = Make(desk_, "clip", 60, 60, 30, 30);
-    clip->SetIsClip(true);
+    Set(*clip, TDControlFields::IsClip, true);
     auto* inner = Make<TDCheckBox>(clip, "inner", 26, 0, 8, 8);
-    inner->SetFaceIndex(3);
+    Set(*inner, TDControlFields::FaceIndex, 3);
     inner->SetCaption("x");
     PaintFrame();
     EXPECT_TRUE(inner->HitTest(29, 2));
@@ -180,10 +180,10 @@ TEST_F(CheckGridTest, CheckBoxHitRectangle)
 TEST_F(CheckGridTest, GridCellsWithGaps)
 {
     auto* grid = Make<TDGrid>(desk_, "grid", 0, 0, 150, 100);
-    grid->SetColWidth(36);
-    grid->SetRowHeight(32);
-    grid->SetColoffset(2);
-    grid->SetRowoffset(4);
+    Set(*grid, TDGridFields::ColWidth, 36);
+    Set(*grid, TDGridFields::RowHeight, 32);
+    Set(*grid, TDGridFields::Coloffset, 2);
+    Set(*grid, TDGridFields::Rowoffset, 4);
     PaintFrame();
     struct TCase {
         int32_t X, Y;
@@ -204,8 +204,8 @@ TEST_F(CheckGridTest, GridCellsWithGaps)
     }
     // Steps of zero or less have no cells and are never divided by.
     for (const auto& [width, offset] : {std::pair {0, 0}, std::pair {2, -2}, std::pair {1, -5}}) {
-        grid->SetColWidth(width);
-        grid->SetColoffset(offset);
+        Set(*grid, TDGridFields::ColWidth, width);
+        Set(*grid, TDGridFields::Coloffset, offset);
         int32_t col = 0, row = 0;
         EXPECT_FALSE(grid->GetCell(10, 10, col, row)) << width << "," << offset;
     }
@@ -294,13 +294,13 @@ TEST_F(CheckGridTest, GridClickSelectsOnlyInDesignMode)
 TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
 {
     TDGrid* grid = MakeGrid("grid", 0, 0);
-    grid->SetColCount(INT_MAX);
-    grid->SetRowCount(2);
+    Set(*grid, TDGridFields::ColCount, INT_MAX);
+    Set(*grid, TDGridFields::RowCount, 2);
     int64_t calls = 0;
     grid->OnGridPaint = [&](TDControl*, int32_t, int32_t, const TRect&, TGridDrawState, TDXDrawCanvas&) { ++calls; };
     PaintFrame();
     EXPECT_EQ(calls, 2 * 256);
-    grid->SetColCount(-3);
+    Set(*grid, TDGridFields::ColCount, -3);
     calls = 0;
     PaintFrame();
     EXPECT_EQ(calls, 0);
@@ -319,12 +319,12 @@ TEST_F(CheckGridTest, GridPaintIsBoundedForHugeCounts)
         {12, 4, INT_MIN, INT_MAX, false},
     };
     for (const TCase& c : cases) {
-        grid->SetColCount(300);
-        grid->SetRowCount(300);
-        grid->SetColWidth(c.ColWidth);
-        grid->SetColoffset(c.Coloffset);
-        grid->SetRowHeight(c.RowHeight);
-        grid->SetRowoffset(c.Rowoffset);
+        Set(*grid, TDGridFields::ColCount, 300);
+        Set(*grid, TDGridFields::RowCount, 300);
+        Set(*grid, TDGridFields::ColWidth, c.ColWidth);
+        Set(*grid, TDGridFields::Coloffset, c.Coloffset);
+        Set(*grid, TDGridFields::RowHeight, c.RowHeight);
+        Set(*grid, TDGridFields::Rowoffset, c.Rowoffset);
         calls = 0;
         PaintFrame();
         EXPECT_EQ(calls, c.HasCells ? 256 * 256 : 0) << c.ColWidth << "," << c.Coloffset;
@@ -342,7 +342,7 @@ TEST_F(CheckGridTest, DesignModeDragMovesBoxesAndImagesButNotGrids)
     Manager->SetDesignMode(true);
     TDCheckBox* box = MakeBox("box", 10, 10, "");
     auto* image = Make<TDImage>(desk_, "image", 10, 40, 12, 12);
-    image->SetFaceIndex(1);
+    Set(*image, TDControlFields::FaceIndex, 1);
     TDGrid* grid = MakeGrid("grid", 10, 70);
     PaintFrame();
     struct TCase {

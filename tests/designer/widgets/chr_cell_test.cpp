@@ -18,7 +18,7 @@ protected:
     TDControl* MakeDesk()
     {
         TDControl* desk = Make(nullptr, "desk", 0, 0, 160, 120);
-        desk->SetFaceIndex(-1);
+        Set(*desk, TDControlFields::FaceIndex, -1);
         Manager->AddWindow(desk, true);
         return desk;
     }
@@ -89,13 +89,13 @@ TEST_F(ChrCellTest, DrawsOnlyItsFrameAndOnlyInDesignMode)
     TDControl* desk = MakeDesk();
     // A cell draws neither its face, its layers nor its children.
     auto* plain = Make<TDSelChrInfo>(desk, "plain", 6, 6, 60, 30);
-    plain->SetFaceIndex(0);
+    Set(*plain, TDControlFields::FaceIndex, 0);
     plain->ImageVal->ImageIdx = 1;
     plain->ImageVal->ImageLib = TImageLib::Jpk_NewopUI;
-    Make(plain, "child", 2, 2, 12, 12)->SetFaceIndex(1);
+    Set(*Make(plain, "child", 2, 2, 12, 12), TDControlFields::FaceIndex, 1);
     auto* selected = Make<TDSelChrInfo>(desk, "selected", 80, 6, 60, 30);
     auto* hidden = Make<TDSelChrInfo>(desk, "hidden", 6, 50, 60, 30);
-    hidden->SetGameVisible(false);
+    Set(*hidden, TDControlFields::GameVisible, false);
     auto* painted = Make<TDSelChrInfo>(desk, "painted", 80, 50, 60, 30);
     int paints = 0;
     painted->OnDirectPaint = [&](TDControl* c, TDXDrawCanvas& canvas) {

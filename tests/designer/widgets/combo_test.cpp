@@ -144,7 +144,7 @@ TEST_F(ComboTest, ZeroRowHeightChoosesNothing)
     Combo->SetShowHeight(18);
     Click(20, 15);
     PaintFrame();
-    Combo->SetShowHeightField(0);
+    Set(*Combo, TDComboBoxFields::ShowHeight, 0);
     Click(20, 35);
     EXPECT_FALSE(Combo->ListOpen());
     EXPECT_EQ(Combo->ItemIndex, -1);
@@ -176,15 +176,15 @@ TEST_F(ComboTest, Painting)
 {
     // Left: closed, opaque, arrow image 1 at the right edge. Right: open with a hovered row.
     Combo->SetboTransparent(false);
-    Combo->SetDFBackColor(0x202020);
-    Combo->SetFrameColor(0x00C0FF);
-    Combo->SetFaceIndex(1);
+    Set(*Combo, TDControlFields::DFBackColor, 0x202020);
+    Set(*Combo, TDEditFields::FrameColor, 0x00C0FF);
+    Set(*Combo, TDControlFields::FaceIndex, 1);
     Combo->SetWidth(70);
     SetItems(2);
     Combo->SetItemIndex(0);
     auto* open = Make<TDComboBox>(Desk, "open", 84, 10, 70, 20);
     open->SetboTransparent(false);
-    open->SetDFBackColor(0x402000);
+    Set(*open, TDControlFields::DFBackColor, 0x402000);
     open->SetItem({"alpha", "\xD6\xD0\xCE\xC4", "gamma", "delta", "eps", "zeta"});
     open->SetShowCount(4);
     // Its scroll bar: track picture 0, arrows and thumb picture 3.
@@ -194,7 +194,7 @@ TEST_F(ComboTest, Painting)
                          static_cast<TDControl*>(bar->DownButton()), static_cast<TDControl*>(bar->MoveButton())}) {
         c->SetImageLib(TImageLib::Jpk_NewopUI);
         c->OnGetImageLib = open->OnGetImageLib;
-        c->SetFaceIndex(c == bar ? 0 : 3);
+        Set(*c, TDControlFields::FaceIndex, c == bar ? 0 : 3);
         c->SetWidth(8);
         c->SetHeight(8);
     }

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(ControlBaseTest, NewControlHasTheDocumentedDefaults)
 {
-    Root->SetShowName("owner");
+    Set(*Root, TDControlFields::ShowName, "owner");
     TDControl* c = New();
     EXPECT_EQ(c->Width, 80);
     EXPECT_EQ(c->Height, 24);
@@ -158,11 +158,11 @@ TEST_F(ControlBaseTest, BringChildToFrontKeepsWindowStyles)
     WinManager.SetCreateAsChild(true);
     TDControl* a = CreateControl<TWin>(Root.get());
     TDControl* top = CreateControl<TWin>(Root.get());
-    top->SetControlStyle(TDControlStyle::dsTop);
+    Set(*top, TDControlFields::ControlStyle, TDControlStyle::dsTop);
     TDControl* plain = New();
     TDControl* b = CreateControl<TWin>(Root.get());
     TDControl* bottom = CreateControl<TWin>(Root.get());
-    bottom->SetControlStyle(TDControlStyle::dsBottom);
+    Set(*bottom, TDControlFields::ControlStyle, TDControlStyle::dsBottom);
     // Children: a, top, plain, b, bottom.
     TDControl::BringChildToFront(Root.get(), a);
     // After the last window that is not dsTop (bottom).

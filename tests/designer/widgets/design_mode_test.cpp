@@ -35,10 +35,10 @@ protected:
 TEST_F(DesignModeTest, PressSelectsTheTopmostControlAndDragMovesItsDrawingPosition)
 {
     TDControl* window = Make(Background, "window", 20, 20, 100, 70);
-    window->SetFaceIndex(0);
-    window->SetOverSpread(true);
+    Set(*window, TDControlFields::FaceIndex, 0);
+    Set(*window, TDControlFields::OverSpread, true);
     TDControl* child = Make(window, "child", 10, 10, 30, 20);
-    child->SetFaceIndex(1);
+    Set(*child, TDControlFields::FaceIndex, 1);
     TDControl* later = Make(window, "later", 30, 20, 30, 30); // overlaps child, painted later
     Watch(later);
     PaintFrame();
@@ -94,7 +94,7 @@ TEST_F(DesignModeTest, DragRules)
         c->SetTop(30);
         c->SetWidth(20);
         c->SetHeight(20);
-        c->SetFloating(tc.Floating);
+        Set(*c, TDControlFields::Floating, tc.Floating);
         PaintFrame();
         Drag(tc.X, tc.Y, tc.Dx, tc.Dy, tc.Steps, tc.Held);
         EXPECT_EQ(c->Left, tc.Left);
@@ -107,7 +107,7 @@ TEST_F(DesignModeTest, FloatingWindowJumpsBackUnderThePointerAfterTheEdge)
 {
     Manager->SetDesignMode(false);
     TDControl* w = Make(Background, "w", 30, 30, 20, 20);
-    w->SetFloating(true);
+    Set(*w, TDControlFields::Floating, true);
     PaintFrame();
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 35, 35, false);
     Router->MouseMoved(ssLeft, 5, 35); // within 10 px of the left edge: no step
@@ -138,7 +138,7 @@ TEST_F(DesignModeTest, ButtonRuleHandsTheDragToItsHandler)
     int calls = 0;
     b->OnGUIMove = [&](TDControl* sender, int32_t& x, int32_t&, int32_t& spotX, int32_t&) {
         ++calls;
-        sender->SetDrawLeft(sender->Left + (x - spotX) * 2); // moves twice as far, horizontally only
+        Set(*sender, TDControlFields::Left, sender->Left + (x - spotX) * 2); // moves twice as far, horizontally only
         spotX = x;
     };
     PaintFrame();
@@ -161,7 +161,7 @@ TEST_F(DesignModeTest, PenetratingControlCannotBeSelectedByPointing)
 TEST_F(DesignModeTest, NudgesAndSizeToImageActOnTheSelection)
 {
     TDControl* w = Make(Background, "w", 20, 20, 10, 10);
-    w->SetFaceIndex(0);
+    Set(*w, TDControlFields::FaceIndex, 0);
     PaintFrame();
     TDesignTool& tool = Manager->DesignTool();
     EXPECT_FALSE(tool.Nudge(TNudgeKey::Up)); // nothing selected

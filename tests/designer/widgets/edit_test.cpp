@@ -105,8 +105,8 @@ TEST_F(EditTest, KeyScripts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Edit->SetEditClass(c.cls);
-        Edit->SetMaxLength(c.maxLength);
+        Set(*Edit, TDCustomEditFields::EditClass, c.cls);
+        Set(*Edit, TDEditFields::MaxLength, c.maxLength);
         Edit->SetReadOnly(false);
         Edit->SetText(c.readOnly ? "ab" : "");
         Edit->SetFSelStart(-1);
@@ -124,7 +124,7 @@ TEST_F(EditTest, KeyScripts)
 
 TEST_F(EditTest, PasswordFieldMasksAndBlocksClipboard)
 {
-    Edit->SetPasswordChar('*');
+    Set(*Edit, TDCustomEditFields::PasswordChar, '*');
     Clipboard.Text = "zz";
     Play("ab c\x7F<^A><^C><^X><^V>");
     EXPECT_EQ(Edit->GetText(), "abc");
@@ -145,21 +145,21 @@ TEST_F(EditTest, ClipboardFailureKeepsState)
 
 TEST_F(EditTest, IntegerClamps)
 {
-    Edit->SetEditClass(TDEditClass::deInteger);
-    Edit->SetMaxNum(500);
+    Set(*Edit, TDCustomEditFields::EditClass, TDEditClass::deInteger);
+    Set(*Edit, TDEditFields::MaxNum, 500);
     std::vector<std::string> seen;
     Edit->OnChange = [&](TDControl*) { seen.push_back(Edit->GetText()); };
     Play("700");
     EXPECT_EQ(Edit->GetText(), "500");
     EXPECT_EQ(seen, (std::vector<std::string> {"7", "70", "700"}));
 
-    Edit->SetMaxNum(0);
-    Edit->SetMinNum(10);
+    Set(*Edit, TDEditFields::MaxNum, 0);
+    Set(*Edit, TDEditFields::MinNum, 10);
     Edit->SetText("3");
     Manager->ClearFocus();
     EXPECT_EQ(Edit->GetText(), "10");
 
-    Edit->SetMinNum(0);
+    Set(*Edit, TDEditFields::MinNum, 0);
     Edit->SetText("3");
     Edit->SetFocused();
     Manager->ClearFocus();
@@ -168,14 +168,14 @@ TEST_F(EditTest, IntegerClamps)
 
 TEST_F(EditTest, SetTextFiltersWithoutChangeEvents)
 {
-    Edit->SetEditClass(TDEditClass::deInteger);
+    Set(*Edit, TDCustomEditFields::EditClass, TDEditClass::deInteger);
     Edit->SetReadOnly(true);
     ASSERT_TRUE(SetProperty(*Edit, "Text", TPropValue {std::string("12ab")}));
     EXPECT_EQ(Edit->GetText(), "12");
     EXPECT_EQ(Changes, 0);
     EXPECT_TRUE(Edit->ReadOnly);
     // A trailing lone lead byte is not kept waiting.
-    Edit->SetEditClass(TDEditClass::deNone);
+    Set(*Edit, TDCustomEditFields::EditClass, TDEditClass::deNone);
     Edit->SetText("a\xD6");
     EXPECT_EQ(Edit->GetText(), "a");
     EXPECT_FALSE(Edit->FDBCSPending);
@@ -261,8 +261,8 @@ TEST_F(EditTest, PropertiesAndTransparencyLink)
 TEST_F(EditTest, PaintsTextSelectionCaretAndHint)
 {
     Edit->SetboTransparent(false);
-    Edit->SetDFBackColor(0x202020);
-    Edit->SetDFColor(0x00FFFF);
+    Set(*Edit, TDControlFields::DFBackColor, 0x202020);
+    Set(*Edit, TDControlFields::DFColor, 0x00FFFF);
     Edit->SetText("ab" + kZhong + "cd");
     Edit->SetFCaretPos(3);
     Edit->SetFSelStart(2);
@@ -270,7 +270,7 @@ TEST_F(EditTest, PaintsTextSelectionCaretAndHint)
     Edit->SetFCaretShown(false);
     gFakeTick = 1000 + 501; // the blink shows the caret on this frame
     TDEdit* hint = Make<TDEdit>(nullptr, "Hint", 10, 50, 80, 24);
-    hint->SetShowHint(true);
+    Set(*hint, TDEditFields::ShowHint, true);
     hint->SetHint("name");
     hint->SetboTransparent(false);
     Manager->AddWindow(hint, true);

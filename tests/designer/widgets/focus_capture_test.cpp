@@ -148,8 +148,8 @@ TEST_F(FocusCaptureTest, HiddenWindowStaysListedButIsNeitherPaintedNorOffered)
 {
     TDControl* hidden = Make(nullptr, "hidden", 0, 0, 160, 120);
     Watch(hidden);
-    hidden->SetFaceIndex(1);
-    hidden->SetOverSpread(true);
+    Set(*hidden, TDControlFields::FaceIndex, 1);
+    Set(*hidden, TDControlFields::OverSpread, true);
     Manager->ClearAll();
     Manager->AddWindow(hidden, false);
     EXPECT_EQ(Manager->Windows().size(), 1u);

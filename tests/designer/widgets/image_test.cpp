@@ -25,7 +25,7 @@ protected:
     TDImage* MakeImage(const std::string& name, int32_t left, int32_t top, int32_t face)
     {
         auto* image = Make<TDImage>(desk_, name, left, top, 8, 8);
-        image->SetFaceIndex(face);
+        Set(*image, TDControlFields::FaceIndex, face);
         return image;
     }
 
@@ -43,44 +43,44 @@ TEST_F(ImageTest, FacesInTheirDrawingWays)
     MakeImage("plain", 4, 4, 1);
     TDImage* pressed = MakeImage("pressed", 24, 4, 1);
     pressed->SetPressed(true);
-    pressed->SetDownOff(3);
+    Set(*pressed, TDImageFields::DownOff, 3);
     TDImage* blend = MakeImage("blend", 44, 4, 1);
-    blend->SetBlend(true);
-    blend->SetDrawMode(TDrawMode::HGE_Add);
+    Set(*blend, TDImageFields::Blend, true);
+    Set(*blend, TDImageFields::DrawMode, TDrawMode::HGE_Add);
     TDImage* spread = MakeImage("spread", 64, 4, 3);
-    spread->SetOverSpread(true);
+    Set(*spread, TDControlFields::OverSpread, true);
     spread->SetWidth(30);
     spread->SetHeight(16);
     TDImage* zoom = MakeImage("zoom", 100, 4, 3);
     zoom->SetScale(2.0);
     TDImage* slice = MakeImage("slice", 120, 4, 2);
-    slice->SetSliceFlag(true);
-    slice->SetSliceL(6);
-    slice->SetSliceR(6);
-    slice->SetSliceT(6);
-    slice->SetSliceB(6);
+    Set(*slice, TDControlFields::SliceFlag, true);
+    Set(*slice, TDControlFields::SliceL, 6);
+    Set(*slice, TDControlFields::SliceR, 6);
+    Set(*slice, TDControlFields::SliceT, 6);
+    Set(*slice, TDControlFields::SliceB, 6);
     slice->SetWidth(36);
     slice->SetHeight(30);
     // The animation steps before it draws: the first paint shows frame 1 (picture 4, placed 2, 1).
     TDImage* anim = MakeImage("anim", 4, 40, -1);
-    anim->SetYboAutoImg(true);
-    anim->SetFrameStartField(3);
-    anim->SetFrameCountField(3);
-    anim->SetFrameTimeField(100);
+    Set(*anim, TDImageFields::YboAutoImg, true);
+    Set(*anim, TDImageFields::FrameStart, 3);
+    Set(*anim, TDImageFields::FrameCount, 3);
+    Set(*anim, TDImageFields::FrameTime, 100);
     // Finished animations: the last frame stays, or nothing is drawn.
     for (const auto& [name, left, hide] : {std::tuple {"kept", 24, false}, std::tuple {"hidden", 44, true}}) {
         TDImage* done = MakeImage(name, left, 40, 1);
-        done->SetYboAutoImg(true);
-        done->SetFrameStartField(3);
-        done->SetFrameCountField(3);
+        Set(*done, TDImageFields::YboAutoImg, true);
+        Set(*done, TDImageFields::FrameStart, 3);
+        Set(*done, TDImageFields::FrameCount, 3);
         done->SetLoop(0);
-        done->SetHideWhenDone(hide);
+        Set(*done, TDImageFields::HideWhenDone, hide);
     }
     // Layers start at picture 1 on an image: layer 0 (picture 0) stays off; pressed they move by one.
     for (const auto& [name, left, down] : {std::tuple {"layers", 64, false}, std::tuple {"layersDown", 100, true}}) {
         TDImage* layered = MakeImage(name, left, 40, -1);
         layered->SetPressed(down);
-        layered->SetDownOff(0);
+        Set(*layered, TDImageFields::DownOff, 0);
         layered->ImageVal->ImageIdx = 0;
         layered->ImageVal->ImageLib = TImageLib::Jpk_NewopUI;
         layered->ImageVal->ImageCount = 1;
@@ -93,13 +93,13 @@ TEST_F(ImageTest, FacesInTheirDrawingWays)
     TDImage* clipper = MakeImage("clipper", 4, 70, -1);
     clipper->SetWidth(20);
     clipper->SetHeight(20);
-    clipper->SetIsClip(true);
+    Set(*clipper, TDControlFields::IsClip, true);
     auto* inner = Make<TDImage>(clipper, "inner", 4, 4, 40, 30);
-    inner->SetFaceIndex(0);
+    Set(*inner, TDControlFields::FaceIndex, 0);
     // Design mode: the frame, and the veil of a control hidden in the game.
     TDImage* designed = MakeImage("designed", 44, 70, 1);
     designed->SetDesignMarked(true);
-    designed->SetGameVisible(false);
+    Set(*designed, TDControlFields::GameVisible, false);
     Manager->SetMarkedDesign(true);
     PaintFrame();
     ExpectGolden("image_states");
@@ -114,12 +114,12 @@ TEST_F(ImageTest, AnimationRunsItsPassesThenKeepsOrHidesTheLastFrame)
     for (const TCase& c : {TCase {false, 0xFFFFFFFFu}, TCase {true, kBackdrop}}) {
         gFakeTick = 1000;
         TDImage* anim = MakeImage("anim", 40, 40, -1);
-        anim->SetYboAutoImg(true);
-        anim->SetFrameStartField(3);
-        anim->SetFrameCountField(4);
-        anim->SetFrameTimeField(100);
+        Set(*anim, TDImageFields::YboAutoImg, true);
+        Set(*anim, TDImageFields::FrameStart, 3);
+        Set(*anim, TDImageFields::FrameCount, 4);
+        Set(*anim, TDImageFields::FrameTime, 100);
         anim->SetLoop(2);
-        anim->SetHideWhenDone(c.Hide);
+        Set(*anim, TDImageFields::HideWhenDone, c.Hide);
         std::vector<int32_t> frames; // -1 once the passes are done
         for (int paint = 0; paint < 10; ++paint) {
             PaintFrame();
@@ -143,10 +143,10 @@ TEST_F(ImageTest, AnimationRunsItsPassesThenKeepsOrHidesTheLastFrame)
 TEST_F(ImageTest, EndlessAnimationStepsAtEveryPaintWithANegativeTime)
 {
     TDImage* anim = MakeImage("anim", 40, 40, -1);
-    anim->SetYboAutoImg(true);
-    anim->SetFrameStartField(3);
-    anim->SetFrameCountField(2);
-    anim->SetFrameTimeField(-1);
+    Set(*anim, TDImageFields::YboAutoImg, true);
+    Set(*anim, TDImageFields::FrameStart, 3);
+    Set(*anim, TDImageFields::FrameCount, 2);
+    Set(*anim, TDImageFields::FrameTime, -1);
     std::vector<int32_t> frames;
     for (int paint = 0; paint < 5; ++paint) {
         PaintFrame();
@@ -159,7 +159,7 @@ TEST_F(ImageTest, EndlessAnimationStepsAtEveryPaintWithANegativeTime)
 TEST_F(ImageTest, ClicksAndEscThroughTheHost)
 {
     TDImage* image = MakeImage("img", 20, 20, 1);
-    image->SetClickSound(TClickSound::csStone);
+    Set(*image, TDControlFields::ClickSound, TClickSound::csStone);
     ExpectHostClicks(image, 22, 22,
                      {
                          {25, 25, true, {"Sound(1)", "Click(25,25)"}},
@@ -172,7 +172,7 @@ TEST_F(ImageTest, ClicksAndEscThroughTheHost)
     image->OnEscClose = [this] { Log.push_back("EscClose"); };
     for (const bool escExit : {false, true}) {
         Log.clear();
-        image->SetEscExit(escExit);
+        Set(*image, TDImageFields::EscExit, escExit);
         Router->KeyPressed(VK_ESCAPE, 0, "");
         EXPECT_EQ(image->Visible, !escExit);
         EXPECT_EQ(Log, escExit ? std::vector<std::string> {"EscClose"} : std::vector<std::string> {});
@@ -213,11 +213,11 @@ TEST_F(ImageTest, PublishedPropertiesAndSettingGroups)
     EXPECT_EQ(image->Loop, 5);
     EXPECT_EQ(image->LoopCount, 5);
     // Count and time start the passes again.
-    image->SetLoopField(0);
+    Set(*image, TDImageFields::Loop, 0);
     ASSERT_TRUE(SetProperty(*image, "ZImgFrames.BCount", int64_t(4)));
     EXPECT_EQ(image->FrameCount, 4);
     EXPECT_EQ(image->Loop, 5);
-    image->SetLoopField(0);
+    Set(*image, TDImageFields::Loop, 0);
     ASSERT_TRUE(SetProperty(*image, "ZImgFrames.CTime", int64_t(-1)));
     EXPECT_EQ(image->FrameTime, -1);
     EXPECT_EQ(image->Loop, 5);

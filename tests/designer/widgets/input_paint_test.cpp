@@ -13,11 +13,11 @@ class InputPaintTest : public test::WidgetFixture {};
 TEST_F(InputPaintTest, ClipRectanglesFollowTheParentChain)
 {
     TDControl* window = Make(nullptr, "w", 20, 10, 100, 80);
-    window->SetOffSetX(3);
-    window->SetOffSetY(4);
+    Set(*window, TDControlFields::OffSetX, 3);
+    Set(*window, TDControlFields::OffSetY, 4);
     TDControl* clipper = Make(window, "clipper", 10, 10, 50, 40);
-    clipper->SetIsClip(true);
-    clipper->SetOffSetX(2);
+    Set(*clipper, TDControlFields::IsClip, true);
+    Set(*clipper, TDControlFields::OffSetX, 2);
     TDControl* inside = Make(clipper, "inside", 40, 30, 30, 30);
     TDControl* outside = Make(clipper, "outside", 60, 5, 10, 10);
     TDControl* plain = Make(window, "plain", 90, 70, 30, 30);
@@ -39,7 +39,7 @@ TEST_F(InputPaintTest, ClipRectanglesFollowTheParentChain)
 TEST_F(InputPaintTest, HitTestReadsTheFacePixelOutsideDesignMode)
 {
     TDControl* w = Make(nullptr, "w", 10, 10, 40, 30);
-    w->SetFaceIndex(0); // transparent 10 x 10 at its top-left corner
+    Set(*w, TDControlFields::FaceIndex, 0); // transparent 10 x 10 at its top-left corner
     Manager->AddWindow(w, true);
     PaintFrame();
     EXPECT_FALSE(w->HitTest(12, 12));
@@ -54,7 +54,7 @@ TEST_F(InputPaintTest, HitTestReadsTheFacePixelOutsideDesignMode)
     // A stretched face is sampled at the scaled point; a real-area handler decides alone.
     w->SetWidth(80);
     w->SetHeight(60);
-    w->SetOverSpread(true);
+    Set(*w, TDControlFields::OverSpread, true);
     PaintFrame();
     EXPECT_FALSE(w->HitTest(10 + 18, 10 + 18)); // image pixel (9, 9)
     EXPECT_TRUE(w->HitTest(10 + 22, 10 + 22));
@@ -134,14 +134,14 @@ TEST_F(InputPaintTest, ClickAndDblClickGoOnlyToTheCaptureHolder)
 TEST_F(InputPaintTest, PaintsFacesLayersSlicesAndOverlay)
 {
     TDControl* w = Make(nullptr, "w", 8, 8, 144, 104);
-    w->SetFaceIndex(0);
+    Set(*w, TDControlFields::FaceIndex, 0);
     TDControl* slice = Make(w, "slice", 4, 40, 60, 50);
-    slice->SetFaceIndex(2);
-    slice->SetSliceFlag(true);
-    slice->SetSliceL(6);
-    slice->SetSliceT(6);
-    slice->SetSliceR(6);
-    slice->SetSliceB(6);
+    Set(*slice, TDControlFields::FaceIndex, 2);
+    Set(*slice, TDControlFields::SliceFlag, true);
+    Set(*slice, TDControlFields::SliceL, 6);
+    Set(*slice, TDControlFields::SliceT, 6);
+    Set(*slice, TDControlFields::SliceR, 6);
+    Set(*slice, TDControlFields::SliceB, 6);
     TDControl* anim = Make(w, "anim", 80, 10, 40, 40);
     anim->ImageVal->ImageLib = TImageLib::Jpk_NewopUI;
     anim->ImageVal->ImageIdx = 3;
@@ -154,7 +154,7 @@ TEST_F(InputPaintTest, PaintsFacesLayersSlicesAndOverlay)
     anim->ImageVal1->DrawMode = TDrawMode::HGE_SrcAlphaAdd;
     anim->ImageVal2->ImageIdx = -1; // off
     TDControl* veiled = Make(w, "veiled", 80, 60, 50, 30);
-    veiled->SetGameVisible(false);
+    Set(*veiled, TDControlFields::GameVisible, false);
     Manager->AddWindow(w, true);
     PaintFrame();
     EXPECT_EQ(anim->ImageVal->Frame, 0); // no step before ImageTime passed

@@ -72,10 +72,10 @@ TEST_F(LabelTest, LabelsInTheirStates)
     const auto label = [&](const std::string& name, int32_t left, int32_t top, const std::string& text) {
         auto* l = Make<TDLabel>(desk, name, left, top, 70, 14);
         l->SetCaption(text);
-        l->SetDFColor(0x00FFFF);
-        l->SetDFMoveColor(0xFF00FF);
-        l->SetDFDownColor(0x00FF00);
-        l->SetDFEnabledColor(0x808080);
+        Set(*l, TDControlFields::DFColor, 0x00FFFF);
+        Set(*l, TDControlFields::DFMoveColor, 0xFF00FF);
+        Set(*l, TDControlFields::DFDownColor, 0x00FF00);
+        Set(*l, TDControlFields::DFEnabledColor, 0x808080);
         return l;
     };
     label("normal", 4, 4, "Normal");
@@ -85,19 +85,19 @@ TEST_F(LabelTest, LabelsInTheirStates)
     TDLabel* fixed = label("fixed", 4, 40, "Fixed");
     fixed->SetFixedColor(true);
     fixed->SetEnabled(false);
-    label("right", 84, 40, "Right")->SetCapAlignment(TAlignment::taRightJustify);
-    label("center", 4, 58, "Mid")->SetCapAlignment(TAlignment::taCenter);
+    Set(*label("right", 84, 40, "Right"), TDLabelFields::CapAlignment, TAlignment::taRightJustify);
+    Set(*label("center", 4, 58, "Mid"), TDLabelFields::CapAlignment, TAlignment::taCenter);
     // Three lines, the translucent background filled once per line.
     TDLabel* lines = label("lines", 84, 58, "abcdefghi");
-    lines->SetMaxLength(3);
+    Set(*lines, TDLabelFields::MaxLength, 3);
     lines->SetHeight(40);
-    lines->SetDrawBackRct(true);
-    lines->SetBackAlpha(128);
-    lines->SetDFBackColor(0x0000FF);
+    Set(*lines, TDLabelFields::DrawBackRct, true);
+    Set(*lines, TDLabelFields::BackAlpha, 128);
+    Set(*lines, TDControlFields::DFBackColor, 0x0000FF);
     TDLabel* back = label("back", 4, 76, "One");
-    back->SetDrawBackRct(true);
-    back->SetBackAlpha(128);
-    back->SetDFBackColor(0x0000FF);
+    Set(*back, TDLabelFields::DrawBackRct, true);
+    Set(*back, TDLabelFields::BackAlpha, 128);
+    Set(*back, TDControlFields::DFBackColor, 0x0000FF);
     PaintFrame();
     ExpectGolden("label_states");
 }
@@ -108,7 +108,7 @@ TEST_F(LabelTest, ClicksThroughTheHost)
     Manager->AddWindow(desk, true);
     auto* l = Make<TDLabel>(desk, "l", 20, 20, 40, 14);
     l->SetCaption("Click");
-    l->SetClickSound(TClickSound::csNorm);
+    Set(*l, TDControlFields::ClickSound, TClickSound::csNorm);
     ExpectHostClicks(l, 25, 25,
                      {
                          {30, 25, true, {"Sound(3)", "Click(30,25)"}},

@@ -42,12 +42,12 @@ TEST_F(LayoutBinding, OwnSlotsFollowTheKindAndBaseSlotsComeAlong)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDControl* control = c.Make();
-        control->SetControlKind(c.Kind);
-        control->SetDFDownColor(0xFFFFFF);
+        Set(*control, TDControlFields::ControlKind, c.Kind);
+        Set(*control, TDControlFields::DFDownColor, 0xFFFFFF);
         if (auto* b = dynamic_cast<TDButton*>(control))
-            b->SetCapAlignment(TAlignment::taCenter);
+            Set(*b, TDButtonFields::CapAlignment, TAlignment::taCenter);
         if (auto* e = dynamic_cast<TDEdit*>(control))
-            e->SetFrameColor(0x123456);
+            Set(*e, TDEditFields::FrameColor, 0x123456);
         TLayoutRecord r;
         WriteLayoutFields(*control, r.Writer());
         EXPECT_EQ(r.ControlKind(), c.Kind);

@@ -112,7 +112,7 @@ TEST_F(MemoTest, KeyScripts)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Memo->SetReadOnly(false);
-        Memo->SetMaxLength(c.MaxLength);
+        Set(*Memo, TDMemoFields::MaxLength, c.MaxLength);
         Memo->Lines().Clear();
         Clipboard.Text.clear();
         Changes = 0;
@@ -148,10 +148,10 @@ TEST_F(MemoTest, Paste)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Memo->SetMaxLength(0);
+        Set(*Memo, TDMemoFields::MaxLength, 0);
         Memo->Lines().Clear();
         Play(c.Before);
-        Memo->SetMaxLength(c.MaxLength);
+        Set(*Memo, TDMemoFields::MaxLength, c.MaxLength);
         Clipboard.Text = c.Clip;
         Changes = 0;
         Play("<^V>");
@@ -161,7 +161,7 @@ TEST_F(MemoTest, Paste)
         EXPECT_GE(Changes, 1);
     }
     // A clipboard that cannot be read leaves the selection in place.
-    Memo->SetMaxLength(0);
+    Set(*Memo, TDMemoFields::MaxLength, 0);
     Memo->Lines().Clear();
     Play("abc<SL>");
     Clipboard.Fail = true;
@@ -193,8 +193,8 @@ TEST_F(MemoTest, ClassFiltersTyping)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Memo->SetEditClass(c.Class);
-        Memo->SetPasswordChar(c.PasswordChar);
+        Set(*Memo, TDCustomEditFields::EditClass, c.Class);
+        Set(*Memo, TDCustomEditFields::PasswordChar, c.PasswordChar);
         Memo->Lines().Clear();
         Play(c.Script);
         EXPECT_EQ(Memo->Text(), c.Text);
@@ -351,12 +351,12 @@ TEST_F(MemoTest, Painting)
     Memo->TextMeasure = measure;
     Memo->SetWidth(70);
     Memo->SetHeight(57);
-    Memo->SetFrameColor(0x00C0FF);
+    Set(*Memo, TDMemoFields::FrameColor, 0x00C0FF);
     Memo->SetColor(0x302010);
     Play("ab" + kZhong + "cd<CR>efg<CR><CR>hi<U><U><SL><SL>");
     auto* plain = Make<TDMemo>(Desk, "plain", 84, 10, 70, 57);
-    plain->SetboTransparent(true);
-    plain->SetDFColor(0x0000FF);
+    Set(*plain, TDMemoFields::boTransparent, true);
+    Set(*plain, TDControlFields::DFColor, 0x0000FF);
     plain->TextMeasure = measure;
     plain->Lines().Add("xyz" + kWen);
     gFakeTick += 600; // the caret's blink phase turns on
@@ -397,8 +397,8 @@ TEST_F(NoticeTest, LineAndLengthLimits)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Notice->SetMaxLine(c.MaxLine);
-        Notice->SetMaxLength(c.MaxLength);
+        Set(*Notice, TDMemoNoticeFields::MaxLine, c.MaxLine);
+        Set(*Notice, TDMemoFields::MaxLength, c.MaxLength);
         Notice->Lines().Clear();
         Play(c.Script);
         EXPECT_EQ(NoticeBytes(), c.Notice);
@@ -408,7 +408,7 @@ TEST_F(NoticeTest, LineAndLengthLimits)
 
 TEST_F(NoticeTest, FullLastLineRefusesEveryLine)
 {
-    Notice->SetMaxLine(3);
+    Set(*Notice, TDMemoNoticeFields::MaxLine, 3);
     Play(std::string(39, 'a'));
     TDMemoStringList& lines = Notice->Lines();
     ASSERT_EQ(lines.Count(), 3);
@@ -422,7 +422,7 @@ TEST_F(NoticeTest, FullLastLineRefusesEveryLine)
 
 TEST_F(NoticeTest, PasteIsCutToTheLimits)
 {
-    Notice->SetMaxLength(10);
+    Set(*Notice, TDMemoFields::MaxLength, 10);
     Play("12345678");
     Clipboard.Text = "abcdef";
     Play("<^V>");
@@ -431,8 +431,8 @@ TEST_F(NoticeTest, PasteIsCutToTheLimits)
     EXPECT_EQ(NoticeBytes(), "12345678ab");
 
     // A segment wrapped past MaxLine loses the lines beyond it.
-    Notice->SetMaxLength(0);
-    Notice->SetMaxLine(2);
+    Set(*Notice, TDMemoFields::MaxLength, 0);
+    Set(*Notice, TDMemoNoticeFields::MaxLine, 2);
     Notice->Lines().Clear();
     Clipboard.Text = std::string(40, 'q') + "\rnext";
     Play("<^V>");
@@ -472,12 +472,12 @@ TEST_F(NoticeTest, Painting)
     Notice->TextMeasure = measure;
     Notice->SetWidth(70);
     Notice->SetHeight(57);
-    Notice->SetboTransparent(true);
-    Notice->SetDFColor(0x00FF00);
+    Set(*Notice, TDMemoFields::boTransparent, true);
+    Set(*Notice, TDControlFields::DFColor, 0x00FF00);
     Play("AB<CR>" + kZhong + "A");
     auto* opaque = Make<TDMemoNotice>(Desk, "opaque", 84, 10, 70, 57);
     opaque->SetColor(0x402000);
-    opaque->SetFrameColor(0xFFFFFF);
+    Set(*opaque, TDMemoFields::FrameColor, 0xFFFFFF);
     opaque->TextMeasure = measure;
     opaque->Lines().Add("hidden");
     gFakeTick += 600;

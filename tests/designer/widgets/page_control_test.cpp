@@ -48,11 +48,11 @@ protected:
     TDPageControl* MakePages(TDControl* parent, const std::string& name, int32_t left, int32_t top, uint8_t tabs)
     {
         auto* pc = Make<TDPageControl>(parent, name, left, top, 120, 20);
-        pc->SetFaceIndex(10);
-        pc->SetPanelX(0);
-        pc->SetPanelY(20);
-        pc->SetPanelWidth(120);
-        pc->SetPanelHeight(30);
+        Set(*pc, TDControlFields::FaceIndex, 10);
+        Set(*pc, TDPageControlFields::PanelX, 0);
+        Set(*pc, TDPageControlFields::PanelY, 20);
+        Set(*pc, TDPageControlFields::PanelWidth, 120);
+        Set(*pc, TDPageControlFields::PanelHeight, 30);
         pc->SetTabCount(tabs);
         return pc;
     }
@@ -87,10 +87,10 @@ TEST_F(PageControlTest, TabCountMakesNamedPagesAndShowsTheFirst)
 {
     TDControl* desk = MakeDesk();
     auto* pc = Make<TDPageControl>(desk, "Bag", 10, 10, 120, 20);
-    pc->SetPanelX(5);
-    pc->SetPanelY(25);
-    pc->SetPanelWidth(90);
-    pc->SetPanelHeight(40);
+    Set(*pc, TDPageControlFields::PanelX, 5);
+    Set(*pc, TDPageControlFields::PanelY, 25);
+    Set(*pc, TDPageControlFields::PanelWidth, 90);
+    Set(*pc, TDPageControlFields::PanelHeight, 40);
     for (uint8_t ignored : {uint8_t(11), uint8_t(0)}) {
         pc->SetTabCount(ignored);
         EXPECT_EQ(pc->TabCount, 0) << int(ignored);
@@ -126,7 +126,7 @@ TEST_F(PageControlTest, TabCountMakesNamedPagesAndShowsTheFirst)
     EXPECT_EQ(pc->GetPage(2), nullptr);
 
     // ShowPage leaves TabIndex alone and ignores tabs that do not exist.
-    pc->SetTabIndex(0);
+    Set(*pc, TDPageControlFields::TabIndex, 0);
     pc->ShowPage(1);
     EXPECT_EQ(pc->TabIndex, 0);
     pc->ShowPage(5);
@@ -141,10 +141,10 @@ TEST_F(PageControlTest, PressSelectsTheTabUnderThePointer)
     TDControl* desk = MakeDesk();
     auto* pc = Make<TDPageControl>(desk, "pc", 4, 6, 150, 100);
     // The pages lie beside the presses.
-    pc->SetPanelX(145);
-    pc->SetPanelY(0);
-    pc->SetPanelWidth(5);
-    pc->SetPanelHeight(5);
+    Set(*pc, TDPageControlFields::PanelX, 145);
+    Set(*pc, TDPageControlFields::PanelY, 0);
+    Set(*pc, TDPageControlFields::PanelWidth, 5);
+    Set(*pc, TDPageControlFields::PanelHeight, 5);
     pc->SetTabCount(3);
     PaintFrame();
     struct TCase {
@@ -173,7 +173,7 @@ TEST_F(PageControlTest, PressSelectsTheTabUnderThePointer)
         {TTabType::tpTop, 6, -44, 5, -1},
     };
     for (const TCase& c : cases) {
-        pc->SetTabType(c.Type);
+        Set(*pc, TDPageControlFields::TabType, c.Type);
         pc->SetTabNameInc(c.Spacing);
         if (c.Type == TTabType::tpTop)
             pc->SetTabNameLeft(c.NameOrigin);
@@ -256,7 +256,7 @@ TEST_F(PageControlTest, EscHidesOnlyWithEscExit)
     pc->OnEscClose = [&] { ++closes; };
     EXPECT_FALSE(pc->EscClose());
     EXPECT_TRUE(pc->Visible);
-    pc->SetEscExit(true);
+    Set(*pc, TDPageControlFields::EscExit, true);
     pc->SetMouseFocus();
     EXPECT_TRUE(pc->EscClose());
     EXPECT_FALSE(pc->Visible);
@@ -283,7 +283,7 @@ TEST_F(PageControlTest, DragsOnlyWhenFloating)
     drag();
     EXPECT_EQ(pc->GetBoundsRect().Left, 10);
     Manager->SetDesignMode(false);
-    pc->SetFloating(true);
+    Set(*pc, TDControlFields::Floating, true);
     drag();
     EXPECT_EQ(pc->GetBoundsRect(), (TRect {16, 14, 136, 34}));
     EXPECT_EQ(pc->LastX, 106);
@@ -303,15 +303,15 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     top->SetTabNameInc(40);
     for (int32_t i = 0; i < 3; ++i) {
         auto* mark = Make(top->GetPage(i), "mark", 10 + 30 * i, 5, 12, 12);
-        mark->SetFaceIndex(1);
+        Set(*mark, TDControlFields::FaceIndex, 1);
     }
     top->SwitchToTab(1);
     // Left tabs over a vertical strip (pictures 13, 14), on tab 1.
     TDPageControl* left = MakePages(desk, "left", 126, 2, 2);
     left->SetWidth(30);
     left->SetHeight(40);
-    left->SetFaceIndex(13);
-    left->SetTabType(TTabType::tpLeft);
+    Set(*left, TDControlFields::FaceIndex, 13);
+    Set(*left, TDPageControlFields::TabType, TTabType::tpLeft);
     left->SetTabName({"X", "Y"});
     left->SetTabNameLeft(10);
     left->SetTabNameTop(4);
@@ -320,14 +320,14 @@ TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
     // Captions hidden.
     TDPageControl* hidden = MakePages(desk, "hidden", 2, 56, 2);
     hidden->SetTabName({"Z"});
-    hidden->SetShowTabName(false);
+    Set(*hidden, TDPageControlFields::ShowTabName, false);
     hidden->SwitchToTab(1);
     PaintFrame();
     ExpectGolden("page_control_states");
 
     Manager->SetDesignMode(true);
     Manager->Select(left);
-    hidden->SetGameVisible(false);
+    Set(*hidden, TDControlFields::GameVisible, false);
     PaintFrame();
     ExpectGolden("page_control_design");
     Canvas->SetOutlinedText(nullptr);
@@ -349,18 +349,18 @@ TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
     TLayoutRecord defaults;
     TGuiManager::RecordFromControl(*fresh, defaults);
     TDPageControl* source = make();
-    source->SetLeftTabNameLeft(1);
-    source->SetLeftTabNameTop(2);
-    source->SetTopTabNameLeft(3);
-    source->SetTopTabNameTop(4);
-    source->SetTopTabNameInc(50);
-    source->SetLeftTabNameInc(60);
-    source->SetTabType(TTabType::tpLeft);
-    source->SetPanelX(-5);
-    source->SetPanelY(7);
-    source->SetPanelWidth(200);
-    source->SetPanelHeight(90);
-    source->SetShowTabName(false);
+    Set(*source, TDPageControlFields::LeftTabNameLeft, 1);
+    Set(*source, TDPageControlFields::LeftTabNameTop, 2);
+    Set(*source, TDPageControlFields::TopTabNameLeft, 3);
+    Set(*source, TDPageControlFields::TopTabNameTop, 4);
+    Set(*source, TDPageControlFields::TopTabNameInc, 50);
+    Set(*source, TDPageControlFields::LeftTabNameInc, 60);
+    Set(*source, TDPageControlFields::TabType, TTabType::tpLeft);
+    Set(*source, TDPageControlFields::PanelX, -5);
+    Set(*source, TDPageControlFields::PanelY, 7);
+    Set(*source, TDPageControlFields::PanelWidth, 200);
+    Set(*source, TDPageControlFields::PanelHeight, 90);
+    Set(*source, TDPageControlFields::ShowTabName, false);
     TLayoutRecord written;
     TGuiManager::RecordFromControl(*source, written);
     EXPECT_FALSE(written == defaults);
@@ -387,7 +387,7 @@ TEST_F(PageControlTest, LayoutRecordKeepsTheTabGeometryAndEndsOnTheFirstTab)
     other.SetTabCount(5);
     other.SetTabName(0, "Q");
     other.SetU8At(773, 9);
-    fresh->SetTabIndex(1);
+    Set(*fresh, TDPageControlFields::TabIndex, 1);
     fresh->ShowPage(1);
     manager.ApplyKindFields(*fresh, other);
     EXPECT_EQ(fresh->TabIndex, 0);

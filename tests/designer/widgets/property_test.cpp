@@ -193,12 +193,12 @@ TEST_F(PropertyTest, CodesWithSideEffects)
 {
     TDControl* c = Make<TAllCodes>(nullptr, "c", 0, 0, 10, 10);
     // GUI3040 reads ShowName and ignores writes.
-    c->SetShowName("shown");
+    Set(*c, TDControlFields::ShowName, "shown");
     EXPECT_TRUE(SetProperty(*c, "GUI3040", std::string("other")));
     EXPECT_EQ(c->ShowName, "shown");
     EXPECT_EQ(GetProperty(*c, "gui3040"), TPropValue {std::string("shown")});
     // GUI0461 reads psper for anything but 1 and 2.
-    c->SetDownIndex(5);
+    Set(*c, TDControlFields::DownIndex, 5);
     EXPECT_EQ(I(GetProperty(*c, "GUI0461")), 0);
     EXPECT_FALSE(SetProperty(*c, "GUI0461", int64_t(3))); // no such position type
     // GUI0410 without a resolved library stores nothing; with one it sizes the control.

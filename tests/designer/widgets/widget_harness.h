@@ -50,7 +50,7 @@ class TTestWindow : public TDControl {
 public:
     explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Rule(rule)
     {
-        SetFloating(false);
+        Set(*this, TDControlFields::Floating, false);
     }
     bool IsWindowClass() const override { return true; }
     TDragRule DragRule() const override { return Rule; }

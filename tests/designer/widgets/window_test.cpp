@@ -72,11 +72,11 @@ TEST_F(WindowTest, PressAndShowBringToFrontByStyle)
 {
     TDControl* desk = MakeDesk();
     auto* bottom = Make<TDWindow>(desk, "bottom", 0, 0, 40, 40);
-    bottom->SetControlStyle(TDControlStyle::dsBottom);
+    Set(*bottom, TDControlFields::ControlStyle, TDControlStyle::dsBottom);
     auto* a = Make<TDWindow>(desk, "a", 10, 10, 40, 40);
     auto* b = Make<TDWindow>(desk, "b", 60, 10, 40, 40);
     auto* top = Make<TDWindow>(desk, "top", 110, 10, 40, 40);
-    top->SetControlStyle(TDControlStyle::dsTop);
+    Set(*top, TDControlFields::ControlStyle, TDControlStyle::dsTop);
     PaintFrame(); // hit tests use the clip rectangles of the last paint
 
     // A press on a brings it above b but keeps it below the dsTop window.
@@ -135,8 +135,8 @@ TEST_F(WindowTest, EscClosesTheInnermostWindowOnly)
     TDControl* desk = MakeDesk();
     auto* outer = Make<TDWindow>(desk, "outer", 0, 0, 100, 100);
     auto* inner = Make<TDWindow>(outer, "inner", 10, 10, 40, 40);
-    outer->SetEscExit(true);
-    inner->SetEscExit(true);
+    Set(*outer, TDWindowFields::EscExit, true);
+    Set(*inner, TDWindowFields::EscExit, true);
     outer->OnEscClose = [this] { Log.push_back("outer:Esc"); };
     inner->OnEscClose = [this] { Log.push_back("inner:Esc"); };
 
@@ -165,7 +165,7 @@ TEST_F(WindowTest, DragsFreelyInDesignModeAndWithinTheMarginsInGame)
     EXPECT_EQ(w->Left, 20);
     EXPECT_EQ(w->Top, 20);
     // Floating: the steps follow the pointer while it stays 10 pixels inside the surface.
-    w->SetFloating(true);
+    Set(*w, TDControlFields::Floating, true);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 30, 30, false);
     Router->MouseMoved(ssLeft, 40, 35);
     EXPECT_EQ(w->Left, 30);
@@ -179,7 +179,7 @@ TEST_F(WindowTest, DragsFreelyInDesignModeAndWithinTheMarginsInGame)
     EXPECT_EQ(Manager->Capture(), nullptr);
     // Design mode: no margins.
     Manager->SetDesignMode(true);
-    w->SetFloating(false);
+    Set(*w, TDControlFields::Floating, false);
     Router->MousePressed(TMouseButton::mbLeft, ssLeft, 40, 30, false);
     Router->MouseMoved(ssLeft, 38, 2);
     Router->MouseReleased(TMouseButton::mbLeft, 0, 38, 2);
@@ -193,7 +193,7 @@ TEST_F(WindowTest, PropertyCodesOfTheWindow)
     auto* w = Make<TDWindow>(desk, "w", 0, 0, 40, 40);
     EXPECT_TRUE(SetProperty(*w, "GUI0461", int64_t(2)));
     EXPECT_EQ(w->DownIndex, 2);
-    w->SetDownIndex(7);
+    Set(*w, TDControlFields::DownIndex, 7);
     EXPECT_EQ(std::get<int64_t>(*GetProperty(*w, "GUI0461")), 0);
     EXPECT_TRUE(SetProperty(*w, "GUI9000", int64_t(1)));
     EXPECT_EQ(w->SizeGrid->LImage, 1);
@@ -213,37 +213,37 @@ TEST_F(WindowTest, PaintsEveryDrawMode)
 {
     TDControl* desk = MakeDesk();
     auto* plain = Make<TDWindow>(desk, "plain", 2, 2, 44, 34);
-    plain->SetFaceIndex(0);
+    Set(*plain, TDControlFields::FaceIndex, 0);
     auto* stretched = Make<TDWindow>(desk, "stretched", 50, 2, 30, 20);
-    stretched->SetFaceIndex(0);
-    stretched->SetOverSpread(true);
+    Set(*stretched, TDControlFields::FaceIndex, 0);
+    Set(*stretched, TDControlFields::OverSpread, true);
     auto* zoomed = Make<TDWindow>(desk, "zoomed", 84, 2, 30, 20);
-    zoomed->SetFaceIndex(1);
+    Set(*zoomed, TDControlFields::FaceIndex, 1);
     zoomed->SetScaleField(2.0);
     auto* sliced = Make<TDWindow>(desk, "sliced", 118, 2, 40, 50);
-    sliced->SetFaceIndex(2);
-    sliced->SetSliceFlag(true);
-    sliced->SetSliceL(6);
-    sliced->SetSliceR(6);
-    sliced->SetSliceT(6);
-    sliced->SetSliceB(6);
+    Set(*sliced, TDControlFields::FaceIndex, 2);
+    Set(*sliced, TDControlFields::SliceFlag, true);
+    Set(*sliced, TDControlFields::SliceL, 6);
+    Set(*sliced, TDControlFields::SliceR, 6);
+    Set(*sliced, TDControlFields::SliceT, 6);
+    Set(*sliced, TDControlFields::SliceB, 6);
     auto* colour = Make<TDWindow>(desk, "colour", 2, 40, 50, 30);
-    colour->SetHaveBGColor(true);
-    colour->SetDFBackColor(0x0000FF); // red
-    colour->SetHBackAlpha(128);
+    Set(*colour, TDWindowFields::HaveBGColor, true);
+    Set(*colour, TDControlFields::DFBackColor, 0x0000FF); // red
+    Set(*colour, TDWindowFields::HBackAlpha, 128);
     auto* percent = Make<TDWindow>(colour, "percent", 0, 0, 8, 8);
-    percent->SetFaceIndex(3);
+    Set(*percent, TDControlFields::FaceIndex, 3);
     percent->SetPercentXYFlag(true);
     percent->SetPercentX(0.5);
     percent->SetPercentY(0.5);
     percent->SetAnchorPointYField(1.0);
     auto* shifted = Make<TDWindow>(desk, "shifted", 60, 40, 40, 30);
-    shifted->SetFaceIndex(0);
-    shifted->SetOffSetX(4);
-    shifted->SetOffSetY(4);
+    Set(*shifted, TDControlFields::FaceIndex, 0);
+    Set(*shifted, TDControlFields::OffSetX, 4);
+    Set(*shifted, TDControlFields::OffSetY, 4);
     auto* animated = Make<TDWindow>(desk, "animated", 110, 60, 40, 30);
-    animated->SetHaveBGColor(true);
-    animated->SetDFBackColor(0x00FFFF);
+    Set(*animated, TDWindowFields::HaveBGColor, true);
+    Set(*animated, TDControlFields::DFBackColor, 0x00FFFF);
     animated->ImageVal->ImageIdx = 3;
     animated->ImageVal->ImageCount = 3;
     animated->ImageVal->ImageLib = TImageLib::Jpk_NewopUI;
@@ -255,9 +255,9 @@ TEST_F(WindowTest, PaintsEveryDrawMode)
     ExpectGolden("window_modes");
     Manager->SetDesignMode(true);
     Manager->Select(plain);
-    plain->SetGameVisible(false);
+    Set(*plain, TDControlFields::GameVisible, false);
     auto* design = Make<TDWindow>(desk, "design", 2, 80, 40, 30);
-    design->SetFaceIndex(0);
+    Set(*design, TDControlFields::FaceIndex, 0);
     PaintFrame();
     ExpectGolden("window_design");
 }
@@ -299,8 +299,8 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
 {
     TDControl* desk = MakeDesk();
     auto* frame = Make<TDWindow>(desk, "frame", 10, 10, 140, 100);
-    frame->SetHaveBGColor(true);
-    frame->SetDFBackColor(0x404040);
+    Set(*frame, TDWindowFields::HaveBGColor, true);
+    Set(*frame, TDControlFields::DFBackColor, 0x404040);
     int64_t value = 10, max = 40;
     const auto feed = [&](int64_t& v, int64_t& m) {
         v = value;
@@ -308,16 +308,16 @@ TEST_F(WindowTest, ProgressBarsPaintTheirValueAndDragInsideTheirParent)
         return true;
     };
     auto* h = Make<TDProgressBar>(frame, "h", 5, 5, 40, 30);
-    h->SetFaceIndex(0);
+    Set(*h, TDControlFields::FaceIndex, 0);
     h->BackCallProBar = feed;
     auto* v = Make<TDProgressBar>(frame, "v", 60, 5, 40, 30);
-    v->SetFaceIndex(0);
-    v->SetKind(TScrollBarKind::sbVertical);
+    Set(*v, TDControlFields::FaceIndex, 0);
+    Set(*v, TDProgressBarFields::Kind, TScrollBarKind::sbVertical);
     v->BackCallProBar = feed;
     auto* none = Make<TDProgressBar>(frame, "none", 5, 50, 40, 30); // no callback: no bar
-    none->SetFaceIndex(0);
+    Set(*none, TDControlFields::FaceIndex, 0);
     auto* full = Make<TDProgressBar>(frame, "full", 60, 50, 40, 30);
-    full->SetFaceIndex(0);
+    Set(*full, TDControlFields::FaceIndex, 0);
     full->BackCallProBar = [](int64_t& v, int64_t& m) {
         v = 3;
         m = 0;
@@ -438,9 +438,9 @@ TEST_F(PopUpMenuTest, PaintsRowsInTheirStates)
 {
     TDControl* desk = MakeDesk();
     TDPopUpMemu* m = MakeMenu(desk);
-    m->SetDFColor(0xFFFFFF);
-    m->SetDFEnabledColor(0x808080);
-    m->SetDFDownColor(0x00FFFF);
+    Set(*m, TDControlFields::DFColor, 0xFFFFFF);
+    Set(*m, TDControlFields::DFEnabledColor, 0x808080);
+    Set(*m, TDControlFields::DFDownColor, 0x00FFFF);
     m->SetMenuHeight(2 * 6 + 16 + 6 + 3 * 16);
     m->SetItem({{"Ab", TDPopUpMemu::kNormal},
                 {"-", TDPopUpMemu::kNormal},

@@ -170,7 +170,7 @@ TEST_F(RenderPanelTest, HotKeysAreTakenBeforeTheWidgets)
 
 TEST_F(RenderPanelTest, ShowsThePresentedFrame)
 {
-    Window->SetFaceIndex(1);
+    Set(*Window, TDControlFields::FaceIndex, 1);
     PaintFrame();
     Panel->PresentFrame(Engine->FrameBuffer(), Engine->Width(), Engine->Height(), Engine->Stride());
     const QImage shown = Panel->Frame();

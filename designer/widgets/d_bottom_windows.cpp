@@ -411,21 +411,6 @@ namespace {
 using C = TPropCode;
 namespace B = TDBarWindowBaseFields;
 
-TPropertyDescriptor DownedProperty()
-{
-    return TPropertyDescriptor {"Downed",
-                                TPropKind::Boolean,
-                                "Boolean",
-                                nullptr,
-                                "Downed",
-                                "read-only",
-                                [](const TPropertyHost& h) -> TPropValue {
-                                    return int64_t(static_cast<const TDBarWindowBase&>(h).Downed() ? 1 : 0);
-                                },
-                                [](TPropertyHost&, const TPropValue&) { return false; },
-                                nullptr};
-}
-
 constexpr std::string_view kCenterEffect = "clears boFixRight; tells BackCallCenter";
 constexpr std::string_view kFixRightEffect = "when true clears IsCenter and tells BackCallCenter";
 
@@ -441,7 +426,7 @@ using common::ByteWriter;
 constexpr auto kFields =
     std::tuple(Row(B::EscExit).NameOnly(), Row(TDControlFields::ControlStyle).NameOnly(),
                Row(TDControlFields::Floating).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-               Special([] { return DownedProperty(); }), CodeOf(C::GUI0200), CodeOf(C::GUI3010));
+               Special(DownedProperty<TDBarWindowBase>), CodeOf(C::GUI0200), CodeOf(C::GUI3010));
 } // namespace TDBarWindowBaseTable
 } // namespace
 

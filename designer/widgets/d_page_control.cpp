@@ -361,20 +361,7 @@ constexpr auto kFields = std::tuple(
     Row(TDPageControlFields::PanelX).NameOnly().Unbound(), Row(TDPageControlFields::PanelY).NameOnly().Unbound(),
     Row(TDPageControlFields::PanelWidth).NameOnly().Unbound(),
     Row(TDPageControlFields::PanelHeight).NameOnly().Unbound(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::ImageLib).NameOnly(), Special([] {
-        return TPropertyDescriptor {"Downed",
-                                    TPropKind::Boolean,
-                                    "Boolean",
-                                    nullptr,
-                                    "Downed",
-                                    "read-only",
-                                    [](const TPropertyHost& h) -> TPropValue {
-                                        return int64_t(static_cast<const TDPageControl&>(h).Downed ? 1 : 0);
-                                    },
-                                    [](TPropertyHost&, const TPropValue&) { return false; },
-                                    nullptr};
-    }),
-    Special([] {
+    Row(TDControlFields::ImageLib).NameOnly(), Special(DownedProperty<TDPageControl>), Special([] {
         return TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("TabNameLeft",
                                                                                            "TabNameLeft");
     }),

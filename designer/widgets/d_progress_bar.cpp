@@ -111,20 +111,8 @@ constexpr auto kFields = std::tuple(
     Row(TDProgressBarFields::EscExit).NameOnly(), Row(TDProgressBarFields::Kind).NameOnly(),
     Row(TDProgressBarFields::Max).NameOnly(), Row(TDProgressBarFields::Value).NameOnly(),
     Row(TDControlFields::ControlStyle).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(), Special([] {
-        return TPropertyDescriptor {"Downed",
-                                    TPropKind::Boolean,
-                                    "Boolean",
-                                    nullptr,
-                                    "Downed",
-                                    "read-only",
-                                    [](const TPropertyHost& h) -> TPropValue {
-                                        return int64_t(static_cast<const TDProgressBar&>(h).Downed() ? 1 : 0);
-                                    },
-                                    [](TPropertyHost&, const TPropValue&) { return false; },
-                                    nullptr};
-    }),
-    CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410));
+    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
+    Special(DownedProperty<TDProgressBar>), CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410));
 } // namespace TDProgressBarTable
 } // namespace
 

@@ -168,23 +168,12 @@ constexpr auto kFields = std::tuple(
     Row(TDWindowFields::EscExit).NameOnly(), Row(TDWindowFields::HideMain).NameOnly(),
     Row(TDWindowFields::HideLast).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
     Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(), Special([] {
-        return TPropertyDescriptor {"Downed",
-                                    TPropKind::Boolean,
-                                    "Boolean",
-                                    nullptr,
-                                    "Downed",
-                                    "read-only",
-                                    [](const TPropertyHost& h) -> TPropValue {
-                                        return int64_t(static_cast<const TDWindow&>(h).Downed() ? 1 : 0);
-                                    },
-                                    [](TPropertyHost&, const TPropValue&) { return false; },
-                                    nullptr};
-    }),
-    Row(TDWindowFields::IsCenter).NameOnly().Unbound(), Row(TDWindowFields::HaveBGColor).NameOnly(),
-    Row(TDWindowFields::HBackAlpha).NameOnly(), Row(TDControlFields::DFBackColor).NameOnly(),
-    Row(TDControlFields::IsClip).NameOnly(), CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410),
-    CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI0461), CodeOf(C::GUI0601),
+    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
+    Special(DownedProperty<TDWindow>), Row(TDWindowFields::IsCenter).NameOnly().Unbound(),
+    Row(TDWindowFields::HaveBGColor).NameOnly(), Row(TDWindowFields::HBackAlpha).NameOnly(),
+    Row(TDControlFields::DFBackColor).NameOnly(), Row(TDControlFields::IsClip).NameOnly(), CodeOf(C::GUI0200),
+    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI0461),
+    CodeOf(C::GUI0601),
     Row(TDWindowFields::IsCenter)
         .Code(TPropCode::GUI3000)
         .EditedThrough(&TDWindow::SetCenter, "centres in the parent")

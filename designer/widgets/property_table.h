@@ -48,6 +48,28 @@ struct TPropertyDescriptor {
     TPropertyHost* (*Object)(TPropertyHost&); // object-typed properties only
 };
 
+// The pressed state a class publishes as "Downed": the inspector shows it, nothing writes it.
+template<class C> TPropertyDescriptor DownedProperty()
+{
+    return TPropertyDescriptor {"Downed",
+                                TPropKind::Boolean,
+                                "Boolean",
+                                nullptr,
+                                "Downed",
+                                "read-only",
+                                [](const TPropertyHost& h) -> TPropValue {
+                                    const C& c = static_cast<const C&>(h);
+                                    bool downed;
+                                    if constexpr (requires { c.Downed(); })
+                                        downed = c.Downed();
+                                    else
+                                        downed = c.Downed;
+                                    return int64_t(downed ? 1 : 0);
+                                },
+                                [](TPropertyHost&, const TPropValue&) { return false; },
+                                nullptr};
+}
+
 class TPropertyTable {
 public:
     constexpr TPropertyTable(std::string_view className, const TPropertyTable* parent,

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/support/posted_tasks.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -18,32 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::FakeUpdateServer;
-
-// Tasks posted to the "user-interface thread", run by the test when it pumps.
-struct TaskQueue {
-    std::mutex lock;
-    std::deque<std::function<void()>> tasks;
-    TUiDispatcher Dispatcher()
-    {
-        return [this](std::function<void()> task) {
-            std::lock_guard g(lock);
-            tasks.push_back(std::move(task));
-        };
-    }
-    bool RunOne()
-    {
-        std::function<void()> task;
-        {
-            std::lock_guard g(lock);
-            if (tasks.empty())
-                return false;
-            task = std::move(tasks.front());
-            tasks.pop_front();
-        }
-        task();
-        return true;
-    }
-};
 
 struct PromptAnswer : IPrompter {
     bool answer = true;
@@ -132,7 +107,7 @@ protected:
     fs::path dir;
     TMakerState state;
     FakeUpdateServer server;
-    TaskQueue tasks;
+    testsupport::PostedTasks tasks;
     THttpRequests requests;
     std::unique_ptr<TDownloader> thread;
     PromptAnswer prompter;

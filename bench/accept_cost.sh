@@ -3,7 +3,8 @@
 # callgrind twice, once with no client and once while COUNT such connections are opened from
 # 127.0.0.2 and closed by the server (refused over the per-address cap, or at the first-request
 # deadline). The difference of the two instruction totals, divided by COUNT, is the cost of
-# one connection on the accept path; it does not depend on what else the machine is doing,
+# one connection on the accept path (with the loop's sweeps while they wait, so compare builds
+# at the same COUNT); it does not depend on what else the machine is doing,
 # unlike the wall-clock figures of hostile_clients.sh.
 # Expects the tools built in $BUILD (bench.sh does that).
 set -euo pipefail
@@ -14,19 +15,10 @@ COUNT=${COUNT:-3000}
 
 source "$ROOT/bench/ports.bash"
 
-missing=()
-command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
-command -v ss >/dev/null 2>&1 || missing+=(iproute2)
-command -v python3 >/dev/null 2>&1 || missing+=(python3)
-if ((${#missing[@]})); then
-  install_packages "${missing[@]}"
-fi
+need_commands valgrind:valgrind ss:iproute2 python3:python3
 trap stop_started EXIT
 
-rm -rf "$WORK"
-mkdir -p "$WORK"
-"$BUILD/tools/microdepot-bench-set" "$WORK/set" "$WORK/export" "$WORK/urls-large.txt" "$WORK/urls-small.txt" \
-  >/dev/null
+make_bench_set "$WORK"
 
 instructions() {  # connections
   local port server out=$WORK/callgrind.$1

@@ -20,20 +20,10 @@ SLOW_COUNT=${SLOW_COUNT:-2000}
 
 source "$ROOT/bench/ports.bash"
 
-missing=()
-command -v wrk >/dev/null 2>&1 || missing+=(wrk)
-command -v curl >/dev/null 2>&1 || missing+=(curl)
-command -v ss >/dev/null 2>&1 || missing+=(iproute2)
-command -v python3 >/dev/null 2>&1 || missing+=(python3)
-if ((${#missing[@]})); then
-  install_packages "${missing[@]}"
-fi
+need_commands wrk:wrk curl:curl ss:iproute2 python3:python3
 trap stop_started EXIT
 
-rm -rf "$WORK"
-mkdir -p "$WORK"
-"$BUILD/tools/microdepot-bench-set" "$WORK/set" "$WORK/export" "$WORK/urls-large.txt" "$WORK/urls-small.txt" \
-  >/dev/null
+make_bench_set "$WORK"
 PORT=$(free_port)
 "$BUILD/tools/microdepot-serve" --folder "$WORK/set" --port "$PORT" --quiet &
 SERVER=$!

@@ -10,6 +10,24 @@ install_packages() {
   $SUDO apt-get install -y -q --no-install-recommends "$@"
 }
 
+# Installs the packages of the commands missing; each argument is COMMAND:PACKAGE.
+need_commands() {
+  local missing=() pair
+  for pair in "$@"; do
+    command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")
+  done
+  if ((${#missing[@]})); then
+    install_packages "${missing[@]}"
+  fi
+}
+
+# A fresh WORK folder holding the benchmark's client set and its URL lists (large and small).
+make_bench_set() {  # work
+  rm -rf "$1"
+  mkdir -p "$1"
+  "$BUILD/tools/microdepot-bench-set" "$1/set" "$1/export" "$1/urls-large.txt" "$1/urls-small.txt" >/dev/null
+}
+
 # The processes a script starts go into pids; stop_started (its EXIT trap) ends and reaps them.
 pids=()
 stop_started() {

@@ -446,18 +446,16 @@ namespace {
 } // namespace
 
 namespace {
-namespace TDBotWindowTable {
-namespace S = LayoutSlots;
-using common::ByteReader;
-using common::ByteWriter;
-constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
-    Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
-    Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
-    Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
-    Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly(),
-    // ---- published ----
+namespace TDBarWindowTable {
+// What every bar window lists: the fixed placement in the layout record, then the published
+// names and codes.
+constexpr auto kLayoutRows =
+    std::tuple(Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
+               Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
+               Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
+               Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
+               Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly());
+constexpr auto kPublishedRows = std::tuple(
     Row(TDControlFields::Caption).NameOnly(), Row(TDControlFields::FaceIndex).NameOnly(),
     Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
     Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
@@ -468,6 +466,13 @@ constexpr auto kFields = std::tuple(
     Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
     Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
     Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound());
+} // namespace TDBarWindowTable
+
+namespace TDBotWindowTable {
+namespace S = LayoutSlots;
+using common::ByteReader;
+using common::ByteWriter;
+constexpr auto kFields = std::tuple_cat(TDBarWindowTable::kLayoutRows, TDBarWindowTable::kPublishedRows);
 } // namespace TDBotWindowTable
 } // namespace
 
@@ -487,29 +492,16 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 constexpr std::string_view kBindEffect = "other than dpBottom clears the fixed distances; tells BackCallCenter";
-constexpr auto kFields = std::tuple(
+constexpr auto kFields = std::tuple_cat(
     // ---- layout record ----
-    Row(TDBotBelWindowFields::DParentType).BindOnly(),
-    Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
-    Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
-    Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
-    Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
-    Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly(), Row(TDBotBelWindowFields::boFlowChatBot).BindOnly(),
+    std::tuple(Row(TDBotBelWindowFields::DParentType).BindOnly()), TDBarWindowTable::kLayoutRows,
+    std::tuple(Row(TDBotBelWindowFields::boFlowChatBot).BindOnly()),
     // ---- published ----
-    Row(TDControlFields::Caption).NameOnly(), Row(TDControlFields::FaceIndex).NameOnly(),
-    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
-    Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
-    Row(B::boFixBottom).NameOnly().EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).NameOnly().EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::nFixBottom).NameOnly().Unbound(), Row(B::nFixRight).NameOnly().Unbound(), CodeOf(C::GUI0300),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
-    Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
-    Row(TDBotBelWindowFields::DParentType).NameOnly().Says(kBindEffect).Unbound(),
-    Row(TDBotBelWindowFields::boFlowChatBot).NameOnly().Unbound(),
-    Row(TDBotBelWindowFields::DParentType).Code(C::GUI1230).Says(kBindEffect).Unbound(),
-    Row(TDBotBelWindowFields::boFlowChatBot).Code(C::GUI1240).Unbound());
+    TDBarWindowTable::kPublishedRows,
+    std::tuple(Row(TDBotBelWindowFields::DParentType).NameOnly().Says(kBindEffect).Unbound(),
+               Row(TDBotBelWindowFields::boFlowChatBot).NameOnly().Unbound(),
+               Row(TDBotBelWindowFields::DParentType).Code(C::GUI1230).Says(kBindEffect).Unbound(),
+               Row(TDBotBelWindowFields::boFlowChatBot).Code(C::GUI1240).Unbound()));
 } // namespace TDBotBelWindowTable
 } // namespace
 

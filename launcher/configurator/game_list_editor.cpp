@@ -461,10 +461,8 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
     }
     state.Lists.SetGameListSettings(SettingsFromForm());
     state.Settings.ExchangeAppSecret = Settings.Memo4;
-    if (secret) {
-        state.Inputs.MutableRecord().nAppId = secret->nAppId;
-        state.Inputs.MutableRecord().sAppKey = secret->sAppKey;
-    }
+    if (secret)
+        state.Inputs.StoreAppSecret(secret->nAppId, secret->sAppKey);
 
     const std::vector<std::string> lines =
         BuildGameListLines(TreeGroups(), Settings.Memo3, state.Lists.GameListSettings(), PatchInfos());

@@ -433,12 +433,12 @@ void TNewPCModel::ShowDroppedFileMd5(const std::vector<fs::path>& files)
 bool TNewPCModel::CryptGameList(const fs::path& file, const std::function<std::int64_t()>& nowMs)
 {
     const TListCryptFileResult r = CryptGameListFile(file, ListKeyText(state_.Inputs.Record().sGateLoginKey), nowMs);
-    if (!r.boOk) {
-        Inform(std::string(kMsgListCryptFailed) + r.sError);
+    if (!r.Ok) {
+        Inform(std::string(kMsgListCryptFailed) + r.Error);
         return false;
     }
-    Md5Memo.push_back(r.sLogLine);
-    Inform(r.sMessage);
+    Md5Memo.push_back(r.LogLine);
+    Inform(r.Message);
     return true;
 }
 

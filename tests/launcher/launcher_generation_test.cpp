@@ -180,6 +180,8 @@ TEST_F(LauncherGenerationTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_EQ(parts->parts[1], "KERNEL");
     EXPECT_EQ(parts->parts[3], "skin bytes");
     EXPECT_EQ(parts->random, 12345);
+    // What the generation completed stays in the record, byte for byte as this launcher read it.
+    EXPECT_EQ(state.Inputs.Record().ToBytes(), parts->plainRecord);
 
     // Template and kernel came over plain HTTP and nothing is pinned: the report warns of each, by
     // its Config.ini key. With the kernel's SHA-256 pinned only the template is named.

@@ -224,7 +224,7 @@ std::optional<std::string> LauncherIconProblem(const fs::path& programDir)
     return std::string(kMsgIconNotAFile) + icon.string();
 }
 
-void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
+void TNewPCModel::Startup(const fs::path& programDir)
 {
     std::error_code ec;
     programDir_ = programDir;

@@ -64,7 +64,7 @@ struct Startup {
         hooks.StartFetch = [this] { ++fetches; };
         hooks.StartUiPackDownload = [this] { ++packDownloads; };
         model = std::make_unique<TNewPCModel>(state, std::move(hooks));
-        model->Startup(dir, dir / "LaunchSmith");
+        model->Startup(dir);
         return *model;
     }
 };

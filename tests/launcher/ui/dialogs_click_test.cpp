@@ -314,7 +314,7 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
     // The next start-up of LaunchSmith takes the Booleans as switched on and off.
     TMakerState state;
     TNewPCModel model(state, {});
-    model.Startup(dir, dir / "LaunchSmith");
+    model.Startup(dir);
     EXPECT_EQ(state.Inputs.Record().ModuleFlags, (std::array<std::uint8_t, 8> {1, 1, 0, 1, 0, 0, 0, 0}));
 }
 

@@ -182,6 +182,7 @@ constexpr auto kFields = std::tuple(
     Row(F::CloseSpace),
     Row(F::boFrameTransparent),
     Row(F::ShowHint),
+    Row(F::Hint),
     Row(TDControlFields::Floating).NoCodes());
 // clang-format on
 } // namespace TDEditTable

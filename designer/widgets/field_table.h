@@ -65,7 +65,6 @@ template<class R, class Apply = std::nullptr_t, class Edit = std::nullptr_t> str
     std::string_view Name; // the published name; empty: none
     std::string_view SecondName; // a second name of the field; empty: none
     TCodeList CodeList;
-    bool Bound = true;
     bool Published = true;
     layout::TDirection Direction = layout::kBoth;
     bool PlainEdit = false; // the properties store without what the row's edit does
@@ -104,14 +103,10 @@ template<class R, class Apply = std::nullptr_t, class Edit = std::nullptr_t> str
     {
         return With([name](TRowEntry& e) { e.SecondName = name; });
     }
-    // Not published by this class (a base class publishes it, or none does), or not bound by it.
+    // Not published by this class (a base class publishes it, or none does).
     constexpr TRowEntry Unpublished() const
     {
         return With([](TRowEntry& e) { e.Published = false; });
-    }
-    constexpr TRowEntry Unbound() const
-    {
-        return With([](TRowEntry& e) { e.Bound = false; });
     }
     // Written to the record, never applied from it; or the other way round.
     constexpr TRowEntry WriteOnly() const
@@ -125,21 +120,21 @@ template<class R, class Apply = std::nullptr_t, class Edit = std::nullptr_t> str
     // The layout applies the field through an operation that does more than the row's store.
     template<class F> constexpr TRowEntry<R, F, Edit> AppliedThrough(F op) const
     {
-        return {Row,       Name,          SecondName, CodeList, Bound,  Published, Direction,
-                PlainEdit, EditCodesOnly, CodesLast,  op,       EditOp, SideEffect};
+        return {Row,       Name,          SecondName, CodeList, Published, Direction,
+                PlainEdit, EditCodesOnly, CodesLast,  op,       EditOp,    SideEffect};
     }
     // The properties write the field through an operation of their own, and store it plainly
     // (without what the row's edit does).
     template<class F> constexpr TRowEntry<R, Apply, F> EditedThrough(F op, std::string_view sideEffect) const
     {
-        return {Row,       Name,  SecondName, CodeList, Bound, Published, Direction,
-                PlainEdit, false, CodesLast,  ApplyOp,  op,    sideEffect};
+        return {Row,       Name,  SecondName, CodeList, Published, Direction,
+                PlainEdit, false, CodesLast,  ApplyOp,  op,        sideEffect};
     }
     // The same for the field's codes only; its name writes as the row does.
     template<class F> constexpr TRowEntry<R, Apply, F> CodesEditedThrough(F op, std::string_view sideEffect) const
     {
-        return {Row,       Name, SecondName, CodeList, Bound, Published, Direction,
-                PlainEdit, true, CodesLast,  ApplyOp,  op,    sideEffect};
+        return {Row,       Name, SecondName, CodeList, Published, Direction,
+                PlainEdit, true, CodesLast,  ApplyOp,  op,        sideEffect};
     }
     // Shown after the class's other codes in the inspector.
     constexpr TRowEntry ShownLast() const
@@ -337,7 +332,7 @@ template<bool Common, class C, class E> void WriteEntry(const E& e, common::Byte
 {
     if constexpr (IsRowEntry<E>::value) {
         if constexpr (HasSlot<E>()) {
-            if (e.Bound && e.Row.CommonPart == Common && e.Direction != layout::kApplyOnly)
+            if (e.Row.CommonPart == Common && e.Direction != layout::kApplyOnly)
                 e.Row.Write(w, 0, c);
         }
     } else if constexpr (requires { e.Write(w, 0, c); }) {
@@ -349,7 +344,7 @@ template<bool Common, class C, class E> void ApplyEntry(const E& e, const common
 {
     if constexpr (IsRowEntry<E>::value) {
         if constexpr (HasSlot<E>()) {
-            if (!e.Bound || e.Row.CommonPart != Common || e.Direction == layout::kWriteOnly)
+            if (e.Row.CommonPart != Common || e.Direction == layout::kWriteOnly)
                 return;
             if constexpr (!std::is_null_pointer_v<std::remove_cvref_t<decltype(e.ApplyOp)>>)
                 (c.*e.ApplyOp)(e.Row.ReadSlot(r, 0));

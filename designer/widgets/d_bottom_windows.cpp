@@ -423,10 +423,15 @@ namespace TDBarWindowBaseTable {
 namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
-constexpr auto kFields =
-    std::tuple(Row(B::EscExit).NameOnly(), Row(TDControlFields::ControlStyle).NameOnly(),
-               Row(TDControlFields::Floating).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-               Special(DownedProperty<TDBarWindowBase>), CodeOf(C::GUI0200), CodeOf(C::GUI3010));
+// clang-format off
+constexpr auto kFields = std::tuple(
+    Row(B::EscExit),
+    Row(TDControlFields::ControlStyle),
+    Row(TDControlFields::Floating),
+    Row(TDControlFields::ImageLib).NoCodes(),
+    Special(DownedProperty<TDBarWindowBase>),
+    CodeOf(C::GUI0200));
+// clang-format on
 } // namespace TDBarWindowBaseTable
 } // namespace
 
@@ -442,37 +447,38 @@ constexpr TLayoutBinding TDBarWindowBase::kLayoutBinding = BindFields<TDBarWindo
     "TDBarWindowBase", &TDControl::kLayoutBinding, TKindSet {});
 
 namespace {
-// The published settings of the panels and the bound windows.
-} // namespace
-
-namespace {
 namespace TDBarWindowTable {
-// What every bar window lists: the fixed placement in the layout record, then the published
-// names and codes.
-constexpr auto kLayoutRows =
-    std::tuple(Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
-               Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
-               Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
-               Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
-               Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly());
-constexpr auto kPublishedRows = std::tuple(
-    Row(TDControlFields::Caption).NameOnly(), Row(TDControlFields::FaceIndex).NameOnly(),
-    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
-    Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
-    Row(B::boFixBottom).NameOnly().EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).NameOnly().EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::nFixBottom).NameOnly().Unbound(), Row(B::nFixRight).NameOnly().Unbound(), CodeOf(C::GUI0300),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
-    Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound());
+// Where every bar window stands: applied, and edited, through the setters that keep the
+// anchoring flags consistent.
+// clang-format off
+constexpr auto kPlacement = std::tuple(
+    Row(B::IsCenter)
+        .AppliedThrough(&TDBarWindowBase::SetCenter)
+        .EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect),
+    Row(B::boFixBottom)
+        .AppliedThrough(&TDBarWindowBase::SetFixBottom)
+        .EditedThrough(&TDBarWindowBase::SetFixBottom, {}),
+    Row(B::boFixRight)
+        .AppliedThrough(&TDBarWindowBase::SetFixRight)
+        .EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect),
+    Row(B::nFixBottom).ApplyOnly(),
+    Row(B::nFixRight).ApplyOnly());
+// What the panels and the bound windows show of their face.
+constexpr auto kFace = std::tuple(
+    Row(TDControlFields::Caption).NoCodes(),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::OffSetX),
+    Row(TDControlFields::OffSetY),
+    Row(TDControlFields::ImageLib).NoName(),
+    CodeOf(C::GUI0300));
+// clang-format on
 } // namespace TDBarWindowTable
 
 namespace TDBotWindowTable {
 namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
-constexpr auto kFields = std::tuple_cat(TDBarWindowTable::kLayoutRows, TDBarWindowTable::kPublishedRows);
+constexpr auto kFields = std::tuple_cat(TDBarWindowTable::kPlacement, TDBarWindowTable::kFace);
 } // namespace TDBotWindowTable
 } // namespace
 
@@ -492,16 +498,11 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 constexpr std::string_view kBindEffect = "other than dpBottom clears the fixed distances; tells BackCallCenter";
+// The binding first: the fixed distances are kept only on a window bound to the main bar. The
+// inspector shows the binding's codes after the placement's.
 constexpr auto kFields = std::tuple_cat(
-    // ---- layout record ----
-    std::tuple(Row(TDBotBelWindowFields::DParentType).BindOnly()), TDBarWindowTable::kLayoutRows,
-    std::tuple(Row(TDBotBelWindowFields::boFlowChatBot).BindOnly()),
-    // ---- published ----
-    TDBarWindowTable::kPublishedRows,
-    std::tuple(Row(TDBotBelWindowFields::DParentType).NameOnly().Says(kBindEffect).Unbound(),
-               Row(TDBotBelWindowFields::boFlowChatBot).NameOnly().Unbound(),
-               Row(TDBotBelWindowFields::DParentType).Code(C::GUI1230).Says(kBindEffect).Unbound(),
-               Row(TDBotBelWindowFields::boFlowChatBot).Code(C::GUI1240).Unbound()));
+    std::tuple(Row(TDBotBelWindowFields::DParentType).Says(kBindEffect).ShownLast()), TDBarWindowTable::kPlacement,
+    std::tuple(Row(TDBotBelWindowFields::boFlowChatBot).ShownLast()), TDBarWindowTable::kFace);
 } // namespace TDBotBelWindowTable
 } // namespace
 
@@ -512,13 +513,12 @@ const TPropertyTable& TDBotBelWindow::ClassProperties()
     return table;
 }
 
-// The binding first: the fixed distances are kept only on a window bound to the main bar.
 constexpr TLayoutBinding TDBotBelWindow::kLayoutBinding = BindFields<TDBotBelWindow, TDBotBelWindowTable::kFields>(
     "TDBotBelWindow", &TDBarWindowBase::kLayoutBinding, layout::Kinds(ControlKinds::BotBelWindow));
 
 namespace {
 namespace TDBottomTable {
-constexpr auto kFields = std::tuple(Row(B::IsCenter).NameOnly());
+constexpr auto kFields = std::tuple(Row(B::IsCenter).NoCodes());
 } // namespace TDBottomTable
 } // namespace
 
@@ -536,38 +536,29 @@ using common::ByteReader;
 using common::ByteWriter;
 namespace G = TDChatBotGridFields;
 using Grid = TDChatBotGrid;
-constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
-    Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
-    Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
-    Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
-    Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly(), Row(TDChatBotGridFields::WidthType).BindOnly(),
-    Row(TDChatBotGridFields::AdaptiveWidth).BindOnly().ApplyOnly(), Row(TDChatBotGridFields::CanMove).BindOnly(),
-    layout::Owned(&TDControl::SizeGrid, 0,
-                  common::fields::Table(TSizeGridFields::CCAlpha, TSizeGridFields::CCTop, TSizeGridFields::CCBottom,
-                                        TSizeGridFields::CCLeft, TSizeGridFields::CCRight)),
-    layout::Step<Grid>(nullptr,
-                       [](Grid& g, const ByteReader&) {
-                           g.SetHomeLeft(g.Left);
-                           g.SetHomeTop(g.Top);
-                       }),
-    // ---- published ----
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::OffSetX).NameOnly(),
-    Row(TDControlFields::OffSetY).NameOnly(),
-    Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
-    Row(B::boFixBottom).NameOnly().EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).NameOnly().EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::nFixBottom).NameOnly().Unbound(), Row(B::nFixRight).NameOnly().Unbound(),
-    Row(G::CanMove).NameOnly().Unbound(), Row(G::WidthType).NameOnly().Unbound(),
-    Row(G::AdaptiveWidth).NameOnly().Unbound(),
-    Row(G::MinChgH).NameOnly().EditedThrough(&TDChatBotGrid::SetMinChgH, "out of range: 164; resets MaxChgH"),
-    Row(G::MaxChgH).NameOnly().EditedThrough(&TDChatBotGrid::SetMaxChgH, "out of range: 549"), CodeOf(C::GUI0300),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
-    Row(G::WidthType).Code(C::GUI1200).Unbound(), Row(G::CanMove).Code(C::GUI1201).Unbound(),
-    Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound());
+// clang-format off
+constexpr auto kFields = std::tuple_cat(
+    TDBarWindowTable::kPlacement,
+    std::tuple(
+        Row(G::WidthType),
+        Row(G::AdaptiveWidth).ApplyOnly(),
+        Row(G::CanMove),
+        layout::Owned(&TDControl::SizeGrid, 0,
+                      common::fields::Table(TSizeGridFields::CCAlpha, TSizeGridFields::CCTop, TSizeGridFields::CCBottom,
+                                            TSizeGridFields::CCLeft, TSizeGridFields::CCRight)),
+        layout::Step<Grid>(nullptr,
+                           [](Grid& g, const ByteReader&) {
+                               g.SetHomeLeft(g.Left);
+                               g.SetHomeTop(g.Top);
+                           }),
+        Row(G::MinChgH).EditedThrough(&TDChatBotGrid::SetMinChgH, "out of range: 164; resets MaxChgH"),
+        Row(G::MaxChgH).EditedThrough(&TDChatBotGrid::SetMaxChgH, "out of range: 549"),
+        Row(TDControlFields::FaceIndex),
+        Row(TDControlFields::OffSetX),
+        Row(TDControlFields::OffSetY),
+        Row(TDControlFields::ImageLib).NoName(),
+        CodeOf(C::GUI0300)));
+// clang-format on
 } // namespace TDChatBotGridTable
 } // namespace
 

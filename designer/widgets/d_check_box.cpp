@@ -134,26 +134,29 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDCheckBoxFields::Checked).BindOnly(), Row(TDCheckBoxFields::OffsetLeft).BindOnly(),
-    Row(TDCheckBoxFields::OffsetTop).BindOnly(),
-    // ---- published ----
-    Row(TDControlFields::DFColor).NameOnly(), Row(TDControlFields::DFEnabledColor).NameOnly(),
-    Row(TDControlFields::DFMoveColor).NameOnly(), Row(TDControlFields::DFDownColor).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(),
+    Row(TDCheckBoxFields::Checked),
+    Row(TDCheckBoxFields::OffsetLeft),
+    Row(TDCheckBoxFields::OffsetTop),
+    Row(TDControlFields::DFColor),
+    Row(TDControlFields::DFEnabledColor).Codes(C::GUI0580),
+    Row(TDControlFields::DFMoveColor),
+    Row(TDControlFields::DFDownColor),
+    Row(TDControlFields::FaceIndex),
     // Through the fields' setters like every other class: a new library drops the one resolved
     // before, a new caption is measured again.
-    Row(TDControlFields::ImageLib).NameOnly(), Row(TDControlFields::Caption).NameOnly(),
-    Row(TDCheckBoxFields::Checked).NameOnly().Unbound(), Row(TDCheckBoxFields::FontSpace).NameOnly(),
-    Row(TDCheckBoxFields::OffsetLeft).NameOnly().Unbound(), Row(TDCheckBoxFields::OffsetTop).NameOnly().Unbound(),
-    Row(TDCheckBoxFields::FontType).NameOnly(), Row(TDControlFields::OffSetX).NameOnly(),
-    Row(TDControlFields::OffSetY).NameOnly(), CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410),
-    CodeOf(C::GUI0420), CodeOf(C::GUI0430), CodeOf(C::GUI0440), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
-    CodeOf(C::GUI0500), Row(TDCheckBoxFields::FontType).Code(C::GUI0530), CodeOf(C::GUI0550), CodeOf(C::GUI0560),
-    CodeOf(C::GUI0570), CodeOf(C::GUI0580), Row(TDCheckBoxFields::OffsetLeft).Code(C::GUI0630).Unbound(),
-    Row(TDCheckBoxFields::OffsetTop).Code(C::GUI0631).Unbound(),
-    Row(TDCheckBoxFields::Checked).Code(C::GUI0900).Unbound());
+    Row(TDControlFields::ImageLib),
+    Row(TDControlFields::Caption),
+    Row(TDCheckBoxFields::FontSpace),
+    Row(TDCheckBoxFields::FontType),
+    Row(TDControlFields::OffSetX),
+    Row(TDControlFields::OffSetY),
+    Row(TDControlFields::MoveIndex).NoName().Codes(C::GUI0420),
+    Row(TDControlFields::DownIndex).NoName().Codes(C::GUI0430),
+    Row(TDControlFields::EnaIndex).NoName(),
+    CodeOf(C::GUI0200));
+// clang-format on
 } // namespace TDCheckBoxTable
 } // namespace
 

@@ -105,8 +105,7 @@ TDCustomEdit::TDCustomEdit(TComponent* owner) : TDControl(owner)
 
 namespace {
 namespace TDCustomEditTable {
-constexpr auto kFields =
-    std::tuple(Row(TDCustomEditFields::EditClass).NameOnly(), Row(TDCustomEditFields::PasswordChar).NameOnly());
+constexpr auto kFields = std::tuple(Row(TDCustomEditFields::EditClass), Row(TDCustomEditFields::PasswordChar));
 } // namespace TDCustomEditTable
 } // namespace
 
@@ -161,22 +160,31 @@ using common::ByteReader;
 using common::ByteWriter;
 namespace F = TDEditFields;
 constexpr std::string_view kBothFlags = "sets boFrameTransparent too";
+using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDEditFields::boTransparent).BindOnly().AppliedThrough(&TDEdit::SetboTransparent),
-    Row(TDEditFields::FrameColor).BindOnly(),
-    // ---- published ----
-    CodeOf(TPropCode::GUI0550), CodeOf(TPropCode::GUI0600), Row(F::FrameColor).Code(TPropCode::GUI0590).Unbound(),
-    CodeOf(TPropCode::GUI0609),
-    Row(F::boTransparent).Code(TPropCode::GUI0800).EditedThrough(&TDEdit::SetboTransparent, kBothFlags).Unbound(),
+    Row(F::boTransparent)
+        .AppliedThrough(&TDEdit::SetboTransparent)
+        .EditedThrough(&TDEdit::SetboTransparent, kBothFlags),
+    Row(F::FrameColor),
+    Row(TDControlFields::DFColor).NoName(),
+    Row(TDControlFields::DFEnabledColor).NoName().Codes(C::GUI0600),
+    Row(TDControlFields::DFBackColor).NoName().Codes(C::GUI0609),
     Special([] {
         return TPropertyDescriptor {"Text",       TPropKind::Text, "string", nullptr, "FText", "fed through KeyPress",
                                     &GetTextProp, &SetTextProp,    nullptr};
     }),
-    Row(F::FrameColor).NameOnly().Unbound(), Row(F::CaretColor).NameOnly(), Row(F::MaxLength).NameOnly(),
-    Row(F::MinLength).NameOnly(), Row(F::MaxNum).NameOnly(), Row(F::MinNum).NameOnly(), Row(F::CloseSpace).NameOnly(),
-    Row(F::boTransparent).NameOnly().EditedThrough(&TDEdit::SetboTransparent, kBothFlags).Unbound(),
-    Row(F::boFrameTransparent).NameOnly(), Row(F::ShowHint).NameOnly(), Row(TDControlFields::Floating).NameOnly());
+    Row(F::CaretColor),
+    Row(F::MaxLength),
+    Row(F::MinLength),
+    Row(F::MaxNum),
+    Row(F::MinNum),
+    Row(F::CloseSpace),
+    Row(F::boFrameTransparent),
+    Row(F::ShowHint),
+    Row(F::Hint),
+    Row(TDControlFields::Floating).NoCodes());
+// clang-format on
 } // namespace TDEditTable
 } // namespace
 

@@ -104,15 +104,21 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDControlFields::OverSpread).BindOnly(), layout::Step<TDControl>(nullptr, &CentreInParent),
-    // ---- published ----
-    Row(TDProgressBarFields::EscExit).NameOnly(), Row(TDProgressBarFields::Kind).NameOnly(),
-    Row(TDProgressBarFields::Max).NameOnly(), Row(TDProgressBarFields::Value).NameOnly(),
-    Row(TDControlFields::ControlStyle).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-    Special(DownedProperty<TDProgressBar>), CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410));
+    Row(TDControlFields::OverSpread).Unpublished(),
+    layout::Step<TDControl>(nullptr, &CentreInParent),
+    Row(TDProgressBarFields::EscExit),
+    Row(TDProgressBarFields::Kind),
+    Row(TDProgressBarFields::Max),
+    Row(TDProgressBarFields::Value),
+    Row(TDControlFields::ControlStyle),
+    Row(TDControlFields::Floating).NoCodes(),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::ImageLib),
+    Special(DownedProperty<TDProgressBar>),
+    CodeOf(C::GUI0200));
+// clang-format on
 } // namespace TDProgressBarTable
 } // namespace
 

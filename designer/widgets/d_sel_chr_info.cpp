@@ -120,7 +120,7 @@ constexpr auto kFields = std::tuple(
             c.SetFemalePlayStone(S::ChrBlockFlag(C::kLayerCount + kStoneBlock).Read(r) == 1);
         }),
     // ---- published ----
-    Row(TDControlFields::Visible).NameOnly().Says("takes or gives up the mouse focus"), Special([] {
+    Row(TDControlFields::Visible).NoCodes().Says("takes or gives up the mouse focus"), Special([] {
         return TPropertyDescriptor {"GUI0201", TPropKind::Object, "TAniImage_ChrInfo",
                                     nullptr,   "MaleInfo",        {},
                                     nullptr,   nullptr,           &FigureOf<&TDSelChrInfo::MaleInfo>};

@@ -160,25 +160,29 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDControlFields::OverSpread).BindOnly(), Row(TDWindowFields::IsCenter).BindOnly(),
+    Row(TDControlFields::OverSpread),
+    Row(TDWindowFields::IsCenter).CodesEditedThrough(&TDWindow::SetCenter, "centres in the parent"),
     layout::Step<TDControl>(nullptr, &CentreInParent),
-    // ---- published ----
-    Row(TDWindowFields::EscExit).NameOnly(), Row(TDWindowFields::HideMain).NameOnly(),
-    Row(TDWindowFields::HideLast).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
-    Special(DownedProperty<TDWindow>), Row(TDWindowFields::IsCenter).NameOnly().Unbound(),
-    Row(TDWindowFields::HaveBGColor).NameOnly(), Row(TDWindowFields::HBackAlpha).NameOnly(),
-    Row(TDControlFields::DFBackColor).NameOnly(), Row(TDControlFields::IsClip).NameOnly(), CodeOf(C::GUI0200),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI0461),
-    CodeOf(C::GUI0601),
-    Row(TDWindowFields::IsCenter)
-        .Code(TPropCode::GUI3000)
-        .EditedThrough(&TDWindow::SetCenter, "centres in the parent")
-        .Unbound(),
-    CodeOf(C::GUI3010), CodeOf(C::GUI3011), CodeOf(C::GUI9000), CodeOf(C::GUI9001));
+    Row(TDWindowFields::EscExit),
+    Row(TDWindowFields::HideMain),
+    Row(TDWindowFields::HideLast),
+    Row(TDControlFields::Floating),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::ImageLib),
+    Row(TDControlFields::OffSetX),
+    Row(TDControlFields::OffSetY),
+    Special(DownedProperty<TDWindow>),
+    Row(TDWindowFields::HaveBGColor),
+    Row(TDWindowFields::HBackAlpha),
+    Row(TDControlFields::DFBackColor).Codes(C::GUI0601),
+    Row(TDControlFields::IsClip),
+    CodeOf(C::GUI0200),
+    CodeOf(C::GUI0461),
+    CodeOf(C::GUI9000),
+    CodeOf(C::GUI9001));
+// clang-format on
 } // namespace TDWindowTable
 } // namespace
 

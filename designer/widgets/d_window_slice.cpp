@@ -142,34 +142,34 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDWindowSliceFields::HaveBGColor).BindOnly(), Row(TDWindowSliceFields::BackAlpha).BindOnly(),
-    Row(TDControlFields::SliceL).BindOnly(), Row(TDControlFields::SliceR).BindOnly(),
-    Row(TDControlFields::SliceT).BindOnly(), Row(TDControlFields::SliceB).BindOnly(),
-    // ---- published ----
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDWindowSliceFields::HaveBGColor).NameOnly().Unbound(),
-    Row(TDWindowSliceFields::BackAlpha).NameOnly().Unbound(), Row(TDControlFields::SliceL).NameOnly().Unbound(),
-    Row(TDControlFields::SliceR).NameOnly().Unbound(), Row(TDControlFields::SliceT).NameOnly().Unbound(),
-    Row(TDControlFields::SliceB).NameOnly().Unbound(), CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0471),
-    CodeOf(C::GUI0472), CodeOf(C::GUI0473), CodeOf(C::GUI0474), Special([] {
-        return Inset<&TDWindowSlice::FixedLeft, &TDWindowSlice::SetFixedLeft>("GUI0475", "Tag",
-                                                                              "the low half of Tag, sign-extended");
-    }),
-    Special([] {
-        return Inset<&TDWindowSlice::FixedTop, &TDWindowSlice::SetFixedTop>("GUI0476", "Tag",
-                                                                            "the high half of Tag, sign-extended");
-    }),
-    Special([] {
-        return Inset<&TDWindowSlice::FixedRight, &TDWindowSlice::SetFixedRight>("GUI0477", "OffSetX",
-                                                                                "OffSetX, sign-extended");
-    }),
-    Special([] {
-        return Inset<&TDWindowSlice::FixedBottom, &TDWindowSlice::SetFixedBottom>("GUI0478", "OffSetY",
-                                                                                  "OffSetY, sign-extended");
-    }),
-    CodeOf(C::GUI0609), Row(TDWindowSliceFields::HaveBGColor).Code(C::GUI0610).Unbound(),
-    Row(TDWindowSliceFields::BackAlpha).Code(C::GUI0620).Unbound());
+    Row(TDWindowSliceFields::HaveBGColor),
+    Row(TDWindowSliceFields::BackAlpha),
+    Row(TDControlFields::SliceL),
+    Row(TDControlFields::SliceR),
+    Row(TDControlFields::SliceT),
+    Row(TDControlFields::SliceB),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::ImageLib).NoName(),
+    Row(TDControlFields::DFBackColor).NoName().Codes(C::GUI0609),
+                // clang-format on
+                Special([] {
+                    return Inset<&TDWindowSlice::FixedLeft, &TDWindowSlice::SetFixedLeft>(
+                        "GUI0475", "Tag", "the low half of Tag, sign-extended");
+                }),
+                Special([] {
+                    return Inset<&TDWindowSlice::FixedTop, &TDWindowSlice::SetFixedTop>(
+                        "GUI0476", "Tag", "the high half of Tag, sign-extended");
+                }),
+                Special([] {
+                    return Inset<&TDWindowSlice::FixedRight, &TDWindowSlice::SetFixedRight>("GUI0477", "OffSetX",
+                                                                                            "OffSetX, sign-extended");
+                }),
+                Special([] {
+                    return Inset<&TDWindowSlice::FixedBottom, &TDWindowSlice::SetFixedBottom>("GUI0478", "OffSetY",
+                                                                                              "OffSetY, sign-extended");
+                }));
 } // namespace TDWindowSliceTable
 } // namespace
 

@@ -222,9 +222,13 @@ bool TDWinManager::DeliverMouseDown(TDControl& control, const TMouseEvent& e)
     const TMouseEvent inside = e.ForChildren(control.Left, control.Top);
     for (size_t i = control.Children.size(); i-- > 0;) {
         TDControl* child = At(control.Children, i);
-        if (child != nullptr && child->Visible && DeliverMouseDown(*child, inside))
-            return control.MouseDown(e.Followed());
+        if (child != nullptr && child->Visible && DeliverMouseDown(*child, inside)) {
+            const TMouseEvent followed = e.Followed();
+            designTool_.Press(control, followed);
+            return control.MouseDown(followed);
+        }
     }
+    designTool_.Press(control, e);
     return control.MouseDown(e);
 }
 
@@ -247,7 +251,9 @@ bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
     TDispatchScope scope(this);
     const TMouseEvent e {*this, TMouseButton::mbLeft, shift, x, y};
     if (TDControl* c = state_.GCaptureControl) {
-        if (!DeliverMouseMove(*c, InParentOf(*c, e)) && state_.GCaptureControl == c)
+        const TMouseEvent held = InParentOf(*c, e);
+        designTool_.Move(*c, held);
+        if (!DeliverMouseMove(*c, held) && state_.GCaptureControl == c)
             state_.GCaptureControl = nullptr;
         return true;
     }
@@ -267,8 +273,13 @@ bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, in
 {
     TDispatchScope scope(this);
     const TMouseEvent e {*this, button, shift, x, y};
-    if (TDControl* c = state_.GCaptureControl)
-        return DeliverMouseUp(*c, InParentOf(*c, e));
+    if (TDControl* c = state_.GCaptureControl) {
+        // The holder still answers as the holder once the tool has ended its capture.
+        TMouseEvent held = InParentOf(*c, e);
+        held.Holder = c;
+        designTool_.Release(*c);
+        return DeliverMouseUp(*c, held);
+    }
     FirstWindowTakes([&](TDControl& w) { return DeliverMouseUp(w, e); });
     return true;
 }

@@ -17,7 +17,6 @@
 
 namespace uiforge {
 
-
 // ---- shared window behaviour -------------------------------------------------------------
 
 TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)

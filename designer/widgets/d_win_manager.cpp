@@ -224,11 +224,13 @@ bool TDWinManager::DeliverMouseDown(TDControl& control, const TMouseEvent& e)
         TDControl* child = At(control.Children, i);
         if (child != nullptr && child->Visible && DeliverMouseDown(*child, inside)) {
             const TMouseEvent followed = e.Followed();
-            designTool_.Press(control, followed);
+            if (control.PressRule() != TPressRule::None)
+                designTool_.Press(control, followed);
             return control.MouseDown(followed);
         }
     }
-    designTool_.Press(control, e);
+    if (control.PressRule() != TPressRule::None)
+        designTool_.Press(control, e);
     return control.MouseDown(e);
 }
 

@@ -20,9 +20,9 @@ class TDWinManager;
 struct TMouseEvent;
 
 enum class TDragRule : uint8_t {
-    Free, // windows, character preview cells, bottom-bar windows
+    Free, // windows, character preview cells, nine-slice windows
     Button, // buttons and up-downs
-    Capped, // labels, check boxes, images
+    Capped, // labels, check boxes, images, edits
     Page, // page controls
     InsideParent, // progress bars
     Anchored, // blood cells and bars: through the position setters, in the game within their drag bounds

@@ -658,7 +658,7 @@ bool TDControl::MouseDown(const TMouseEvent& e)
     // The capture holder, its parent or nobody may take the press.
     if (const TDControl* capture = m.Capture(); capture != nullptr && capture != this && capture != DParent)
         return false;
-    if (!HitTest(e.X, e.Y) && m.Capture() != this)
+    if (!(e.Hit >= 0 ? e.Hit != 0 : HitTest(e.X, e.Y)) && m.Capture() != this)
         return false;
     if (OnMouseDown)
         OnMouseDown(this, e.Button, e.Shift, e.X, e.Y);

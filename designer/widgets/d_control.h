@@ -108,6 +108,9 @@ struct TMouseEvent {
     bool ChildTook = false;
     // A release: the control that held the capture when it came (the tool has ended the capture).
     TDControl* Holder = nullptr;
+    // A press: the control's own hit test at the point, when the manager has made it (-1: not yet),
+    // so that the tool and the control share one.
+    int8_t Hit = -1;
 
     bool Captured(const TDControl& control) const { return Manager.Capture() == &control; }
     bool CaptureFree() const { return Manager.Capture() == nullptr; }
@@ -124,6 +127,7 @@ struct TMouseEvent {
         e.X = Sub32(X, left);
         e.Y = Sub32(Y, top);
         e.ChildTook = false;
+        e.Hit = -1;
         return e;
     }
     // The same event as the control's follow-up after a child took it.
@@ -131,6 +135,7 @@ struct TMouseEvent {
     {
         TMouseEvent e = *this;
         e.ChildTook = true;
+        e.Hit = -1;
         return e;
     }
 };

@@ -134,7 +134,9 @@ private:
     // that decides without its children gets moves and releases as they come. A press reaches the
     // design tool before each handler it is offered to.
     bool DeliverMouseMove(TDControl& control, const TMouseEvent& e);
-    bool DeliverMouseDown(TDControl& control, const TMouseEvent& e);
+    // A press carries the control's own hit test (`Hit`), set here on the way: the event is the
+    // walk's, shared by the siblings in turn.
+    bool DeliverMouseDown(TDControl& control, TMouseEvent& e);
     // Every other control is told of a press or release before its children see it.
     bool DeliverMouseUp(TDControl& control, const TMouseEvent& e);
 

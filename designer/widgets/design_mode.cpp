@@ -24,17 +24,19 @@ namespace {
 // own condition. A follow-up after a child took the press is always the class's to take.
 bool PressTakes(TDControl& control, const TMouseEvent& e)
 {
-    const TPressRule rule = control.PressRule();
-    if (rule == TPressRule::None || control.IsBackground || control.FreePending())
+    // Most controls a press walk offers it to are not under the pointer: that answer comes first.
+    if (!e.ChildTook) {
+        const TDControl* capture = e.Manager.Capture();
+        if (capture != &control) {
+            if (capture != nullptr && capture != control.DParent)
+                return false;
+            if (!(e.Hit >= 0 ? e.Hit != 0 : control.HitTest(e.X, e.Y)))
+                return false;
+        }
+    }
+    if (control.IsBackground || control.FreePending())
         return false;
-    if (rule != TPressRule::Edit && !control.Enabled)
-        return false;
-    if (e.ChildTook)
-        return true;
-    const TDControl* capture = e.Manager.Capture();
-    if (capture != nullptr && capture != &control && capture != control.DParent)
-        return false;
-    return capture == &control || control.HitTest(e.X, e.Y);
+    return control.Enabled || control.PressRule() == TPressRule::Edit;
 }
 
 } // namespace

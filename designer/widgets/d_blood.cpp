@@ -53,50 +53,22 @@ TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
     // The drag bounds are the surface size at creation; later changes do not move them.
     FDragMaxX = ScreenWidth();
     FDragMaxY = ScreenHeight();
+    SetPressRule(TPressRule::Held);
 }
 
 bool TBloodWidget::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    const int32_t x = e.X, y = e.Y;
-    if (!accepted || !Enabled)
+    if (!TDControl::MouseDown(e) || !Enabled)
         return false;
-    if (!FreePending() && !IsBackground && e.CaptureFree()) {
-        Downed = true;
-        e.Manager.SetCapture(this);
-    }
-    FDownX = x;
-    FDownY = y;
+    Downed = e.Downed(*this) || Downed;
     return true;
 }
 
 bool TBloodWidget::MouseMove(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    if (!e.Captured(*this))
-        return result;
-    Downed = HitTest(x, y);
-    const bool design = e.Manager.DesignMode();
-    if (!((Floating && (shift & ssLeft) != 0) || design) || (x == FDownX && y == FDownY))
-        return result;
-    const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
-    if (design) {
-        SetLeft(Add32(Left, dx));
-        SetTop(Add32(Top, dy));
-        FDownX = x;
-        FDownY = y;
-        return result;
-    }
-    if (int64_t(FDragMinX) + 5 < x && x < int64_t(FDragMaxX) - 5) {
-        SetLeft(Add32(Left, dx));
-        FDownX = x;
-    }
-    if (int64_t(FDragMinY) + 5 < y && y < int64_t(FDragMaxY) - 5) {
-        SetTop(Add32(Top, dy));
-        FDownY = y;
-    }
+    if (e.Captured(*this))
+        Downed = e.Downed(*this);
     return result;
 }
 
@@ -105,8 +77,6 @@ bool TBloodWidget::MouseUp(const TMouseEvent& e)
     const bool accepted = TDControl::MouseUp(e);
     const int32_t x = e.X, y = e.Y;
     const bool handled = accepted && Enabled;
-    if (e.Captured(*this))
-        e.Manager.ReleaseCapture();
     if (handled && !IsBackground && Downed && HitTest(x, y) && OnClick) {
         Downed = false;
         OnClick(this, x, y);

@@ -17,22 +17,6 @@
 
 namespace uiforge {
 
-namespace {
-// In the game a drag step is taken only while the pointer stays this far inside the surface.
-constexpr int32_t kDragMargin = 10;
-// The chat box does not follow a pointer this close to the surface's bottom edge.
-constexpr int32_t kChatBottomZone = 100;
-
-bool InsideX(const TDControl& c, int32_t x)
-{
-    return x > kDragMargin && x < c.ScreenWidth() - kDragMargin;
-}
-bool InsideY(const TDControl& c, int32_t y)
-{
-    return y > kDragMargin && y < c.ScreenHeight() - kDragMargin;
-}
-} // namespace
-
 // ---- shared window behaviour -------------------------------------------------------------
 
 TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)
@@ -40,6 +24,7 @@ TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)
     Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
+    SetPressRule(TPressRule::Held);
 }
 
 void TDBarWindowBase::SetVisible(bool value)
@@ -49,44 +34,19 @@ void TDBarWindowBase::SetVisible(bool value)
 
 bool TDBarWindowBase::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    const int32_t x = e.X, y = e.Y;
-    if (!accepted || !Enabled)
-        return false;
-    if (FreePending())
-        return true;
-    if (!IsBackground && e.CaptureFree()) {
-        downed_ = true;
-        e.Manager.SetCapture(this);
-    }
-    FDownX = x;
-    FDownY = y;
-    return true;
+    return TDControl::MouseDown(e) && Enabled;
 }
 
 bool TDBarWindowBase::MouseUp(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseUp(e);
-    const bool result = accepted && Enabled;
-    if (e.Captured(*this))
-        e.Manager.ReleaseCapture();
-    downed_ = false;
-    return result;
+    return TDControl::MouseUp(e) && Enabled;
 }
 
 bool TDBarWindowBase::MouseMove(const TMouseEvent& e)
 {
-    const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    FHoverX = x;
-    FHoverY = y;
-    if (!e.Captured(*this))
-        return result;
-    downed_ = HitTest(x, y);
-    if (x != FDownX || y != FDownY)
-        DragStep(shift, x, y);
-    return result;
+    FHoverX = e.X;
+    FHoverY = e.Y;
+    return TDControl::MouseMove(e);
 }
 
 bool TDBarWindowBase::EscClose()
@@ -124,29 +84,6 @@ void TDBarWindowBase::SetFixRight(bool value)
         BackCallCenter(this, false);
 }
 
-void TDBarWindowBase::PanelDragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    const bool design = InDesignMode();
-    if (!design && !(Floating && (shift & ssLeft) != 0))
-        return;
-    const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
-    if (design) {
-        SetLeft(Add32(Left, dx));
-        SetTop(Add32(Top, dy));
-        FDownX = x;
-        FDownY = y;
-        return;
-    }
-    if (InsideX(*this, x)) {
-        SetLeft(Add32(Left, dx));
-        FDownX = x;
-    }
-    if (InsideY(*this, y)) {
-        SetTop(Add32(Top, dy));
-        FDownY = y;
-    }
-}
-
 void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace)
 {
     TDispatchScope scope(*this);
@@ -169,11 +106,6 @@ TDBotWindow::TDBotWindow(TComponent* owner) : TDBarWindowBase(owner)
     Set(*this, TDControlFields::ControlKind, ControlKinds::BotWindow);
 }
 
-void TDBotWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    PanelDragStep(shift, x, y);
-}
-
 void TDBotWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
     PaintWindow(canvas, clip, true);
@@ -185,11 +117,6 @@ TDBotBelWindow::TDBotBelWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::BotBelWindow);
     Set(*this, TDBarWindowBaseFields::IsCenter, true);
-}
-
-void TDBotBelWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    PanelDragStep(shift, x, y);
 }
 
 void TDBotBelWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
@@ -249,21 +176,6 @@ void TDBottom::AfterConstruction()
     right_ = right;
 }
 
-void TDBottom::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    // The bar moves only by the player's drag, never by the designer's.
-    if (!Floating || (shift & ssLeft) == 0)
-        return;
-    if (InsideX(*this, x)) {
-        Set(*this, TDControlFields::Left, Add32(Left, Sub32(x, FDownX)));
-        SetFDownX(x);
-    }
-    if (InsideY(*this, y)) {
-        Set(*this, TDControlFields::Top, Add32(Top, Sub32(y, FDownY)));
-        SetFDownY(y);
-    }
-}
-
 void TDBottom::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
     PaintWindow(canvas, clip, false);
@@ -278,54 +190,13 @@ TDChatBotGrid::TDChatBotGrid(TComponent* owner) : TDBarWindowBase(owner)
 
 void TDChatBotGrid::SetMinChgH(int32_t value)
 {
-    MinChgH = value > 0 && value < ScreenHeight() - kChatBottomZone ? value : kDefaultMinChgH;
-    MaxChgH = Sub32(SurfaceRect().Bottom, kChatBottomZone);
+    MinChgH = value > 0 && value < ScreenHeight() - kBottomZone ? value : kDefaultMinChgH;
+    MaxChgH = Sub32(SurfaceRect().Bottom, kBottomZone);
 }
 
 void TDChatBotGrid::SetMaxChgH(int32_t value)
 {
-    MaxChgH = value > 0 && value < ScreenHeight() - kChatBottomZone ? value : kDefaultMaxChgH;
-}
-
-void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    const bool design = InDesignMode();
-    if (!design && !(Floating && (shift & ssLeft) != 0) && !CanMove)
-        return;
-    const int32_t dy = Sub32(y, FDownY);
-    if (design) {
-        const int32_t newLeft = Add32(Left, Sub32(x, FDownX)), newTop = Add32(Top, dy);
-        if (BackMChgTop)
-            BackMChgTop(Sub32(Top, newTop), false);
-        SetLeft(newLeft);
-        SetTop(newTop);
-        SetFDownX(x);
-        SetFDownY(y);
-        return;
-    }
-    // The bottom edge stays; the top edge follows the pointer between the two limits.
-    if (y >= ScreenHeight() - kChatBottomZone)
-        return;
-    int32_t newHeight = Sub32(Height, dy);
-    int32_t newTop = Add32(Top, dy);
-    if (newHeight >= MinChgH && newHeight <= MaxChgH) {
-        SetFDownY(y);
-    } else if (dy > 0 && MinChgH < Height) {
-        newHeight = MinChgH;
-        newTop = Add32(Top, Sub32(Height, MinChgH));
-        SetFDownY(Add32(FDownY, Sub32(newTop, Top)));
-    } else if (dy < 0 && MaxChgH > Height) {
-        newHeight = MaxChgH;
-        newTop = Add32(Top, Sub32(Height, MaxChgH));
-        SetFDownY(Add32(FDownY, Sub32(newTop, Top)));
-    } else {
-        return;
-    }
-    const int32_t grown = Sub32(Top, newTop);
-    SetHeight(newHeight);
-    if (BackMChgTop)
-        BackMChgTop(grown, true);
-    SetTop(newTop);
+    MaxChgH = value > 0 && value < ScreenHeight() - kBottomZone ? value : kDefaultMaxChgH;
 }
 
 void TDChatBotGrid::PaintFrame(TDXDrawCanvas& canvas)

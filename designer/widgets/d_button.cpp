@@ -53,6 +53,7 @@ TDButton::TDButton(TComponent* owner) : TDControl(owner)
     Set(*this, TDControlFields::ControlKind, ControlKinds::Button);
     Set(*this, TDControlFields::Floating, false);
     Set(*this, TDControlFields::ClickSound, TClickSound::csNone);
+    SetPressRule(TPressRule::Held);
 }
 
 bool TDButton::GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)
@@ -66,7 +67,6 @@ bool TDButton::GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)
 bool ReleaseClick(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted,
                   const TOnClickSound& onClickSound, const TOnClickEx& onClick)
 {
-    e.Manager.DesignTool().Release(control);
     const int32_t x = e.X, y = e.Y;
     if (!accepted || !control.Enabled) {
         pressed = false;
@@ -86,7 +86,7 @@ bool ReleaseClick(const TMouseEvent& e, TDControl& control, bool& pressed, bool 
 bool TDButton::MouseDown(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseDown(e);
-    return PressWithDrag(e, *this, Pressed.Mutable(), accepted);
+    return PressLook(e, *this, Pressed.Mutable(), accepted);
 }
 
 bool TDButton::MouseMove(const TMouseEvent& e)
@@ -95,7 +95,7 @@ bool TDButton::MouseMove(const TMouseEvent& e)
     const int32_t x = e.X, y = e.Y;
     LastX = x;
     LastY = y;
-    MoveWithDrag(e, *this, Pressed.Mutable(), result);
+    MoveLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 

@@ -25,6 +25,7 @@ TDCheckBox::TDCheckBox(TComponent* owner) : TDControl(owner)
     Set(*this, TDControlFields::DFEnabledColor, 0xC5D2BD);
     Set(*this, TDControlFields::DFDownColor, 0xFFFFFF);
     Set(*this, TDControlFields::Floating, false);
+    SetPressRule(TPressRule::Held);
 }
 
 bool TDCheckBox::HitTest(int32_t x, int32_t y)
@@ -60,29 +61,13 @@ bool TDCheckBox::HitTest(int32_t x, int32_t y)
 
 bool TDCheckBox::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    const int32_t x = e.X, y = e.Y;
-    if (!accepted || !Enabled)
-        return false;
-    e.Manager.DesignTool().Press(*this, x, y);
-    return true;
-}
-
-bool TDCheckBox::MouseMove(const TMouseEvent& e)
-{
-    const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    if (result && e.Captured(*this))
-        e.Manager.DesignTool().Move(*this, shift, x, y);
-    return result;
+    return TDControl::MouseDown(e) && Enabled;
 }
 
 bool TDCheckBox::MouseUp(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseUp(e);
     const int32_t x = e.X, y = e.Y;
-    e.Manager.DesignTool().Release(*this);
     if (!result || !Enabled)
         return false;
     if (!IsBackground && HitTest(x, y)) {

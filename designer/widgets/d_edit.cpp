@@ -128,6 +128,7 @@ TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
     Set(*this, TDControlFields::DFEnabledColor, 0xC0C0C0);
     FBlinkTick = Tick();
     SetFont({common::Utf8ToGbk("宋体"), 9, 0xFFFFFF});
+    SetPressRule(TPressRule::Edit);
 }
 
 void TDEdit::SetboTransparent(bool value)
@@ -585,9 +586,10 @@ bool TDEdit::MouseDown(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseDown(e);
     const TMouseButton button = e.Button;
-    const int32_t x = e.X, y = e.Y;
+    const int32_t x = e.X;
     if (!accepted)
         return false;
+    // The design tool has taken the capture for the press when nobody else holds it.
     if (!IsBackground && !e.CapturedElsewhere(*this)) {
         FShiftSelecting = false;
         if (button == TMouseButton::mbLeft) {
@@ -596,28 +598,15 @@ bool TDEdit::MouseDown(const TMouseEvent& e)
                 CaretFromX(x - Left);
             FMouseSelecting = true;
         }
-        e.Manager.SetCapture(this);
     }
-    FDownX = x;
-    FDownY = y;
     return true;
 }
 
 bool TDEdit::MouseMove(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    if (!e.Captured(*this))
-        return result;
-    if (FMouseSelecting && !FShiftSelecting)
-        CaretFromX(x - Left);
-    if (((Floating && (shift & ssLeft) != 0) || e.Manager.DesignMode()) && (x != FDownX || y != FDownY)) {
-        Set(*this, TDControlFields::Left, std::min(Left + (x - FDownX), e.Manager.ScreenWidth() - 60));
-        Set(*this, TDControlFields::Top, std::min(Top + (y - FDownY), e.Manager.ScreenHeight() - 60));
-        FDownX = x;
-        FDownY = y;
-    }
+    if (e.Captured(*this) && FMouseSelecting && !FShiftSelecting)
+        CaretFromX(e.X - Left);
     return result;
 }
 

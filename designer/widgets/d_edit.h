@@ -76,6 +76,7 @@ public:
     bool MouseMove(const TMouseEvent& e) override;
     bool MouseDown(const TMouseEvent& e) override;
     void MouseUpBegins(const TMouseEvent& e) override;
+    TDragRule DragRule() const override { return TDragRule::Capped; }
     void Leave() override;
     void SetFocus() override;
     bool HasSelection() const override;
@@ -128,8 +129,6 @@ private:
     // Typing, selection and caret state of the field.
     TFieldValue<std::string, TDEdit> FDBCSBuffer {std::string()};
     TFieldValue<int32_t, TDEdit> FDBCSCount {0};
-    TFieldValue<int32_t, TDEdit> FDownX {0};
-    TFieldValue<int32_t, TDEdit> FDownY {0};
     TFieldValue<bool, TDEdit> FShiftSelecting {false};
     TFieldValue<uint32_t, TDEdit> FBlinkTick {0};
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.

@@ -19,6 +19,7 @@ TDImage::TDImage(TComponent* owner)
       FArtText(std::make_unique<TImgArtText>(this))
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::Image);
+    SetPressRule(TPressRule::Held);
     Set(*this, TDControlFields::Floating, false);
     Set(*this, TDControlFields::EnableFocus, true);
 }
@@ -87,14 +88,14 @@ void TDImage::SetArtCharHeight(int32_t value)
 bool TDImage::MouseDown(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseDown(e);
-    PressWithDrag(e, *this, Pressed.Mutable(), result);
+    PressLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
 bool TDImage::MouseMove(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseMove(e);
-    MoveWithDrag(e, *this, Pressed.Mutable(), result);
+    MoveLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 

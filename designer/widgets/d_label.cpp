@@ -52,6 +52,7 @@ std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t max
 TDLabel::TDLabel(TComponent* owner) : TDControl(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::Label);
+    SetPressRule(TPressRule::Held);
     Set(*this, TDControlFields::EnableFocus, true);
     Set(*this, TDControlFields::Floating, false);
     Set(*this, TDControlFields::DFColor, 0xFFFFFF);
@@ -103,13 +104,13 @@ std::string TDLabel::GetDisplayText() const
 bool TDLabel::MouseDown(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseDown(e);
-    return PressWithDrag(e, *this, Pressed.Mutable(), accepted);
+    return PressLook(e, *this, Pressed.Mutable(), accepted);
 }
 
 bool TDLabel::MouseMove(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseMove(e);
-    MoveWithDrag(e, *this, Pressed.Mutable(), result);
+    MoveLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 

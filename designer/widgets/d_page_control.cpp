@@ -28,6 +28,7 @@ int32_t Mul32(int32_t a, int32_t b)
 TDPageControl::TDPageControl(TComponent* owner) : TDControl(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::PageControl);
+    SetPressRule(TPressRule::Held);
     Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
@@ -188,7 +189,7 @@ bool TDPageControl::MouseDown(const TMouseEvent& e)
     const TMouseButton button = e.Button;
     const TShiftState shift = e.Shift;
     const int32_t x = e.X, y = e.Y;
-    if (!PressWithDrag(e, *this, Downed.Mutable(), accepted))
+    if (!PressLook(e, *this, Downed.Mutable(), accepted))
         return false;
     if (OnMouseDown) {
         // A screen that handles the press itself chooses the tab.
@@ -203,7 +204,6 @@ bool TDPageControl::MouseUp(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseUp(e);
     const bool result = accepted && Enabled;
-    e.Manager.DesignTool().Release(*this);
     Downed = false;
     return result;
 }
@@ -214,7 +214,7 @@ bool TDPageControl::MouseMove(const TMouseEvent& e)
     const int32_t x = e.X, y = e.Y;
     LastX = x;
     LastY = y;
-    MoveWithDrag(e, *this, Downed.Mutable(), result);
+    MoveLook(e, *this, Downed.Mutable(), result);
     return result;
 }
 

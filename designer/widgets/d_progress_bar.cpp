@@ -21,6 +21,7 @@ TDProgressBar::TDProgressBar(TComponent* owner) : TDControl(owner)
     Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
+    SetPressRule(TPressRule::Window);
 }
 
 void TDProgressBar::SetVisible(bool value)
@@ -31,28 +32,19 @@ void TDProgressBar::SetVisible(bool value)
 
 bool TDProgressBar::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    return PressWindowDrag(e, *this, accepted);
+    return TDControl::MouseDown(e) && Enabled;
 }
 
 bool TDProgressBar::MouseUp(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseUp(e);
-    const bool result = accepted && Enabled;
-    e.Manager.DesignTool().Release(*this);
-    return result;
+    return TDControl::MouseUp(e) && Enabled;
 }
 
 bool TDProgressBar::MouseMove(const TMouseEvent& e)
 {
-    const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    lastX_ = x;
-    lastY_ = y;
-    if (result && e.Captured(*this))
-        e.Manager.DesignTool().Move(*this, shift, x, y);
-    return result;
+    lastX_ = e.X;
+    lastY_ = e.Y;
+    return TDControl::MouseMove(e);
 }
 
 bool TDProgressBar::EscClose()

@@ -28,14 +28,6 @@ void SetWindowVisible(TDControl& control, bool value)
     control.StoreVisible(value);
 }
 
-bool PressWindowDrag(const TMouseEvent& e, TDControl& control, bool accepted)
-{
-    if (!accepted || !control.Enabled)
-        return false;
-    e.Manager.DesignTool().PressWindow(control, e.X, e.Y);
-    return true;
-}
-
 bool EscCloseWindow(TDControl& control, bool escExit)
 {
     const bool closed = control.TDControl::EscClose();
@@ -54,6 +46,7 @@ TDWindow::TDWindow(TComponent* owner) : TDControl(owner)
     SetWidth(120);
     SetHeight(120);
     Set(*this, TDControlFields::IsClip, false);
+    SetPressRule(TPressRule::Window);
 }
 
 void TDWindow::SetVisible(bool value)
@@ -79,8 +72,7 @@ void TDWindow::SetCenter(bool value)
 
 bool TDWindow::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    if (!PressWindowDrag(e, *this, accepted))
+    if (!TDControl::MouseDown(e) || !Enabled)
         return false;
     if (!FreePending() && DParent != nullptr)
         BringChildToFront(DParent, this);
@@ -89,23 +81,14 @@ bool TDWindow::MouseDown(const TMouseEvent& e)
 
 bool TDWindow::MouseUp(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseUp(e);
-    const bool result = accepted && Enabled;
-    // Only the holder gives the capture back: a sibling's release must not end another's drag.
-    e.Manager.DesignTool().Release(*this);
-    return result;
+    return TDControl::MouseUp(e) && Enabled;
 }
 
 bool TDWindow::MouseMove(const TMouseEvent& e)
 {
-    const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    lastX_ = x;
-    lastY_ = y;
-    if (result && e.Captured(*this))
-        e.Manager.DesignTool().Move(*this, shift, x, y);
-    return result;
+    lastX_ = e.X;
+    lastY_ = e.Y;
+    return TDControl::MouseMove(e);
 }
 
 bool TDWindow::EscClose()

@@ -13,10 +13,6 @@
 
 namespace uiforge {
 
-namespace {
-constexpr int32_t kDragMargin = 10;
-} // namespace
-
 TDWindowSlice::TDWindowSlice(TComponent* owner) : TDBarWindowBase(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::WindowSlice);
@@ -44,21 +40,6 @@ void TDWindowSlice::SetFixedTop(int8_t value)
 {
     const uint32_t high = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(value))) << 16;
     Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0x0000FFFFu) | high);
-}
-
-void TDWindowSlice::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    const bool design = InDesignMode();
-    if (!design && !(Floating && (shift & ssLeft) != 0))
-        return;
-    if (design || (x > kDragMargin && x < ScreenWidth() - kDragMargin)) {
-        Set(*this, TDControlFields::Left, Add32(Left, Sub32(x, FDownX)));
-        SetFDownX(x);
-    }
-    if (design || (y > kDragMargin && y < ScreenHeight() - kDragMargin)) {
-        Set(*this, TDControlFields::Top, Add32(Top, Sub32(y, FDownY)));
-        SetFDownY(y);
-    }
 }
 
 void TDWindowSlice::PaintFace(TDXDrawCanvas& canvas)

@@ -112,7 +112,6 @@ public:
     void SetColor(TColor value) { Color = std::move(value); }
     TFieldValue<uint32_t, TDMemo> FBlinkTick {0};
     TFieldValue<bool, TDMemo> FCaretShown {false};
-    void SetFCaretShown(bool value) { FCaretShown = std::move(value); }
     TFieldValue<int32_t, TDMemo> FTopLine {0};
     void SetFTopLine(int32_t value) { FTopLine = std::move(value); }
     TFieldValue<int32_t, TDMemo> FCaretCol {0};

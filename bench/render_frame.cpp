@@ -78,11 +78,9 @@ std::vector<TPlacement> GlyphPlaces()
 // ---- our engine ----------------------------------------------------------------------------
 
 struct TEngineScene {
-    TEngineScene() : engine(kWidth, kHeight)
+    TEngineScene() : engine(kWidth, kHeight), textures(&engine)
     {
-        SetEngineInstance(&engine);
-        AttachTextureEngine();
-        canvas = std::make_unique<TDXDrawCanvas>(nullptr);
+        canvas = std::make_unique<TDXDrawCanvas>(textures, nullptr);
         background = Make(kWidth, kHeight, D3DFMT_A8R8G8B8, BackgroundAt);
         window = Make(300, 200, D3DFMT_A8R8G8B8, WindowAt);
         atlas = Make(kGlyphW * 16, kGlyphH * 16, D3DFMT_A4R4G4B4, AtlasAt);
@@ -93,8 +91,6 @@ struct TEngineScene {
         window.reset();
         atlas.reset();
         canvas.reset();
-        DetachTextureEngine();
-        SetEngineInstance(nullptr);
     }
 
     std::unique_ptr<TDXImageTexture> Make(int w, int h, uint32_t format, uint32_t (*at)(int, int))
@@ -138,6 +134,7 @@ struct TEngineScene {
     }
 
     TSoftEngine engine;
+    TTextureUnit textures;
     std::unique_ptr<TDXDrawCanvas> canvas;
     std::unique_ptr<TDXImageTexture> background, window, atlas;
 };

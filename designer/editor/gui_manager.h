@@ -163,7 +163,8 @@ public:
     TSaveOutcome SaveLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk,
                                 std::string_view packageListGbk);
     // A layout that has no file yet: the built screens' records become the loaded ones, as a read
-    // would have made them, and the file is written from them.
+    // would have made them, and the file is written from them; nothing counts as loaded when the
+    // file could not be written (an empty pass phrase writes none).
     TSaveOutcome AdoptBuiltLayout(const std::filesystem::path& path, std::string_view passPhraseGbk,
                                   std::string_view packageListGbk);
     // Reads the file and keeps its records; the result tells the caller what to show.

@@ -114,4 +114,8 @@ private:
     std::function<void(const uint32_t*, int32_t, int32_t, int32_t)> onPresent_;
 };
 
+// The engine's creation call: a new engine drawing into a width x height frame, owned by the
+// caller; nullptr when `version` is not the interface version this drawing layer is written for.
+std::unique_ptr<TSoftEngine> EngineCreate(uint32_t version, int32_t width, int32_t height);
+
 } // namespace uiforge

@@ -68,6 +68,8 @@ public:
 
     // Draws every pixel through the scalar reference (tests compare the two).
     void SetReferenceRendering(bool on) { raster_.SetReferenceMode(on); }
+    // Caps the vector loops this engine takes (kSse2Loops or kWidestLoops), to compare the tiers.
+    void SetVectorLevel(int level) { raster_.SetVectorLevel(level); }
 
     // Receives the engine's notifications (device lost 258, restored 259).
     void SetMessageHandler(std::function<void(int)> handler) { onMessage_ = std::move(handler); }

@@ -41,7 +41,7 @@ public:
     void SetReferenceMode(bool on) { reference_ = on; }
     bool ReferenceMode() const { return reference_; }
     // The widest vector loops taken (kSse2Loops, kWidestLoops).
-    void SetVectorLevel(int level) { vectorLevel_ = level; }
+    void SetVectorLevel(int level) { wide_ = WideLoops(level); }
 
     void DrawQuad(const TRasterTarget& target, const TBlendState& state, const TSurface* texture, const THGEQuad& quad);
     void DrawLine(const TRasterTarget& target, const TBlendState& state, uint32_t color1, uint32_t color2, float x1,
@@ -54,7 +54,7 @@ private:
                          const THGEQuad& quad);
 
     bool reference_ = false;
-    int vectorLevel_ = kWidestLoops;
+    bool wide_ = WideLoops(kWidestLoops);
     TAxisMap cols_;
     TAxisMap rows_;
     std::vector<uint32_t> buffer_;

@@ -540,10 +540,14 @@ bool HasAvx2()
 
 } // namespace
 
-TFusedRow SelectFusedRow(const TBlendState& s, const TTexelSource& source, bool contiguous, uint32_t vertex,
-                         int vectorLevel)
+bool WideLoops(int vectorLevel)
 {
-    if (vectorLevel < kWidestLoops || !HasAvx2())
+    return vectorLevel >= kWidestLoops && HasAvx2();
+}
+
+TFusedRow SelectFusedRow(const TBlendState& s, const TTexelSource& source, bool contiguous, uint32_t vertex, bool wide)
+{
+    if (!wide)
         return nullptr;
     if (s.SrcBlend != TBlendFactor::SrcAlpha || s.DestBlend != TBlendFactor::InvSrcAlpha ||
         s.ColorOp != TTextureOp::Modulate || s.AlphaOp != TTextureOp::Modulate || s.Shader != TPixelShader::None) {
@@ -646,9 +650,8 @@ const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int3
     return out;
 }
 
-TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex, int vectorLevel)
+TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex, bool wide)
 {
-    const bool avx2 = vectorLevel >= kWidestLoops && HasAvx2();
     using Op = TTextureOp;
     if (s.Shader == TPixelShader::Grey1)
         return &ShadeGrey<TPixelShader::Grey1>;
@@ -664,7 +667,7 @@ TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex, int vectorLevel)
         }
         if (vertex == 0xFFFFFFFFu)
             return nullptr;
-        return avx2 ? &ShadeModulateAvx2 : &ShadeModulate;
+        return wide ? &ShadeModulateAvx2 : &ShadeModulate;
     case Op::Modulate2X: return alphaOff ? &ShadeOp<Op::Modulate2X, true> : &ShadeOp<Op::Modulate2X, false>;
     case Op::Modulate4X: return alphaOff ? &ShadeOp<Op::Modulate4X, true> : &ShadeOp<Op::Modulate4X, false>;
     case Op::Add: return alphaOff ? &ShadeOp<Op::Add, true> : &ShadeOp<Op::Add, false>;
@@ -674,18 +677,17 @@ TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex, int vectorLevel)
     return &ShadeOp<Op::Modulate, false>;
 }
 
-TBlendSpan SelectBlend(const TBlendState& s, int vectorLevel)
+TBlendSpan SelectBlend(const TBlendState& s, bool wide)
 {
-    const bool avx2 = vectorLevel >= kWidestLoops && HasAvx2();
     using F = TBlendFactor;
     const bool discard = DiscardsZeroAlpha(s);
     if (s.SrcBlend == F::SrcAlpha && s.DestBlend == F::InvSrcAlpha) {
-        return avx2 ? &BlendAlphaAvx2 : &BlendAlpha;
+        return wide ? &BlendAlphaAvx2 : &BlendAlpha;
     }
     if (s.SrcBlend == F::One && s.DestBlend == F::Zero) {
         if (discard)
             return &BlendCopy<true>;
-        return avx2 ? &BlendCopyAvx2 : &BlendCopy<false>;
+        return wide ? &BlendCopyAvx2 : &BlendCopy<false>;
     }
     switch (s.SrcBlend) {
     case F::Zero: return PickDest<F::Zero>(s.DestBlend, discard);

@@ -42,9 +42,13 @@ using TBlendSpan = void (*)(uint32_t* dest, const uint32_t* source, int32_t n);
 constexpr int kSse2Loops = 0;
 constexpr int kWidestLoops = 1;
 
-// nullptr when shading leaves the texels as they are (modulate with opaque white).
-TShadeSpan SelectShade(const TBlendState& state, uint32_t vertex, int vectorLevel = kWidestLoops);
-TBlendSpan SelectBlend(const TBlendState& state, int vectorLevel = kWidestLoops);
+// Whether the AVX2 loops run at a vector level: only where the processor has them.
+bool WideLoops(int vectorLevel);
+
+// nullptr when shading leaves the texels as they are (modulate with opaque white). `wide`: the
+// AVX2 loops may be taken (WideLoops).
+TShadeSpan SelectShade(const TBlendState& state, uint32_t vertex, bool wide);
+TBlendSpan SelectBlend(const TBlendState& state, bool wide);
 
 // A rectangle of pixels with the texel row and column of each.
 struct TFusedRect {
@@ -72,6 +76,6 @@ void MakeModulatedNibbles(uint32_t vertex, uint8_t table[64]);
 // the processor has no such loop.
 using TFusedRow = void (*)(const TFusedRect& rect);
 TFusedRow SelectFusedRow(const TBlendState& state, const TTexelSource& source, bool contiguous, uint32_t vertex,
-                         int vectorLevel = kWidestLoops);
+                         bool wide);
 
 } // namespace uiforge

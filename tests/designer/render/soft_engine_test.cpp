@@ -295,13 +295,13 @@ void CheckModulateAndAlphaBlend(int vectorLevel)
         for (uint32_t t = 0; t < 256; ++t)
             texels[t] = (t << 24) | (t << 16) | (t << 8) | (255 - t);
         shaded = texels;
-        TShadeSpan shade = SelectShade(state, vertex, vectorLevel);
+        TShadeSpan shade = SelectShade(state, vertex, WideLoops(vectorLevel));
         if (shade)
             shade(shaded.data(), 256, vertex);
         for (uint32_t t = 0; t < 256; ++t)
             ASSERT_EQ(shaded[t], ShadeFragment(state, texels[t], vertex)) << v << " " << t;
     }
-    TBlendSpan blend = SelectBlend(state, vectorLevel);
+    TBlendSpan blend = SelectBlend(state, WideLoops(vectorLevel));
     std::vector<uint32_t> src(256), dst(256);
     for (uint32_t a = 0; a < 256; ++a) {
         for (uint32_t d = 0; d < 256; d += 3) {

@@ -149,12 +149,6 @@ void TScreen::Keep(TDControl* control, bool top)
     byName_.try_emplace(AsciiLower(control->Name), control);
 }
 
-TScreenRegistry& TScreenRegistry::Instance()
-{
-    static TScreenRegistry registry;
-    return registry;
-}
-
 void TScreenRegistry::Add(TScreenEntry entry)
 {
     entries_.push_back(std::move(entry));

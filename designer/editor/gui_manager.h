@@ -108,7 +108,6 @@ struct TScreenEntry {
 };
 class TScreenRegistry {
 public:
-    static TScreenRegistry& Instance();
     void Add(TScreenEntry entry);
     const std::vector<TScreenEntry>& Entries() const { return entries_; }
     void Clear() { entries_.clear(); }
@@ -128,8 +127,7 @@ class TGuiManager {
 public:
     // `windowManager` shows the layout; without one the layout is built off-window, on a window
     // manager of its own that shows nothing.
-    explicit TGuiManager(const TScreenRegistry& registry = TScreenRegistry::Instance(),
-                         TDWinManager* windowManager = nullptr);
+    explicit TGuiManager(const TScreenRegistry& registry, TDWinManager* windowManager = nullptr);
     ~TGuiManager();
     TGuiManager(const TGuiManager&) = delete;
     TGuiManager& operator=(const TGuiManager&) = delete;

@@ -36,6 +36,14 @@ void Finish(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// Every family runs on the same list sizes and fits the same complexity.
+void ListSizes(benchmark::internal::Benchmark* b)
+{
+    for (int64_t lines : {5000, 20000, 50000, 100000, 200000})
+        b->Arg(lines);
+    b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
 void BM_LoadJpkListFile(benchmark::State& state)
 {
     const fs::path dir = ListFolder(state.range(0));
@@ -46,14 +54,7 @@ void BM_LoadJpkListFile(benchmark::State& state)
     }
     Finish(state);
 }
-BENCHMARK(BM_LoadJpkListFile)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadJpkListFile)->Apply(ListSizes);
 
 void BM_MicroDepotStart(benchmark::State& state)
 {
@@ -66,14 +67,7 @@ void BM_MicroDepotStart(benchmark::State& state)
     }
     Finish(state);
 }
-BENCHMARK(BM_MicroDepotStart)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_MicroDepotStart)->Apply(ListSizes);
 
 void BM_DesignerPasswordList(benchmark::State& state)
 {
@@ -85,14 +79,7 @@ void BM_DesignerPasswordList(benchmark::State& state)
     }
     Finish(state);
 }
-BENCHMARK(BM_DesignerPasswordList)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_DesignerPasswordList)->Apply(ListSizes);
 
 } // namespace
 

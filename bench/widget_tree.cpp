@@ -73,29 +73,9 @@ public:
 // layers, children, design overlay; it drags freely in design mode.
 class TBenchWidget : public TDControl {
 public:
-    explicit TBenchWidget(TComponent* owner) : TDControl(owner) {}
+    explicit TBenchWidget(TComponent* owner) : TDControl(owner) { SetPressRule(TPressRule::Held); }
     bool IsWindowClass() const override { return true; }
     TDragRule DragRule() const override { return TDragRule::Free; }
-    bool MouseDown(const TMouseEvent& e) override
-    {
-        const bool accepted = TDControl::MouseDown(e);
-        if (accepted && !FreePending())
-            e.Manager.DesignTool().Press(*this, e.X, e.Y);
-        return accepted;
-    }
-    bool MouseMove(const TMouseEvent& e) override
-    {
-        const bool accepted = TDControl::MouseMove(e);
-        if (accepted)
-            e.Manager.DesignTool().Move(*this, e.Shift, e.X, e.Y);
-        return accepted;
-    }
-    bool MouseUp(const TMouseEvent& e) override
-    {
-        const bool result = TDControl::MouseUp(e);
-        e.Manager.DesignTool().Release(*this);
-        return result;
-    }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
     {
         TDispatchScope scope(*this);

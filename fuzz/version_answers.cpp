@@ -31,9 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string body(in.Rest());
 
     TMakerState state;
-    state.Inputs.MutableRecord().Fun[kFunWhiteList] = (mode & 4) ? 1 : 0;
-    state.Inputs.MutableRecord().nChannel = (mode & 8) ? 1 : 0;
-    state.Inputs.MutableRecord().nUIVersion = 2;
+    TRecordSettings settings = state.Inputs.Settings();
+    settings.Fun[kFunWhiteList] = (mode & 4) ? 1 : 0;
+    settings.nUIVersion = 2;
+    state.Inputs.StoreSettings(settings);
+    TLauncherIdentity identity = state.Inputs.Identity();
+    identity.nChannel = (mode & 8) ? 1 : 0;
+    state.Inputs.StoreIdentity(identity);
     state.SetProgramDir(fuzzing::ScratchFolder());
     THttpRequests requests;
     // The runs' news is dropped: the downloader stops its run when it goes.

@@ -23,8 +23,10 @@ TMainLog::TMainLog(TClock now) : now_(now ? std::move(now) : TClock(LocalDateTim
 
 void TMainLog::AddMainLog(std::string_view text)
 {
-    std::string line = "[" + now_() + "] ";
-    line += text;
+    const std::string stamp = now_();
+    std::string line;
+    line.reserve(stamp.size() + 3 + text.size());
+    line.append("[").append(stamp).append("] ").append(text);
     {
         std::lock_guard guard(lock_);
         lines_.push_back(std::move(line));

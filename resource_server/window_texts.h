@@ -8,9 +8,12 @@ namespace microdepot::texts {
 // `pattern` with its first `placeholder` ("%d", "%s") replaced by `value`.
 inline std::string Fill(std::string_view pattern, std::string_view placeholder, std::string_view value)
 {
-    std::string text(pattern);
-    if (const std::size_t at = text.find(placeholder); at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
+    const std::size_t at = pattern.find(placeholder);
+    if (at == std::string_view::npos)
+        return std::string(pattern);
+    std::string text;
+    text.reserve(pattern.size() - placeholder.size() + value.size());
+    text.append(pattern.substr(0, at)).append(value).append(pattern.substr(at + placeholder.size()));
     return text;
 }
 

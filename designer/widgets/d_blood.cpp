@@ -53,50 +53,22 @@ TBloodWidget::TBloodWidget(TComponent* owner) : TDControl(owner)
     // The drag bounds are the surface size at creation; later changes do not move them.
     FDragMaxX = ScreenWidth();
     FDragMaxY = ScreenHeight();
+    SetPressRule(TPressRule::Held);
 }
 
 bool TBloodWidget::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    const int32_t x = e.X, y = e.Y;
-    if (!accepted || !Enabled)
+    if (!TDControl::MouseDown(e) || !Enabled)
         return false;
-    if (!FreePending() && !IsBackground && e.CaptureFree()) {
-        Downed = true;
-        e.Manager.SetCapture(this);
-    }
-    FDownX = x;
-    FDownY = y;
+    Downed = e.Downed(*this) || Downed;
     return true;
 }
 
 bool TBloodWidget::MouseMove(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    if (!e.Captured(*this))
-        return result;
-    Downed = HitTest(x, y);
-    const bool design = e.Manager.DesignMode();
-    if (!((Floating && (shift & ssLeft) != 0) || design) || (x == FDownX && y == FDownY))
-        return result;
-    const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
-    if (design) {
-        SetLeft(Add32(Left, dx));
-        SetTop(Add32(Top, dy));
-        FDownX = x;
-        FDownY = y;
-        return result;
-    }
-    if (int64_t(FDragMinX) + 5 < x && x < int64_t(FDragMaxX) - 5) {
-        SetLeft(Add32(Left, dx));
-        FDownX = x;
-    }
-    if (int64_t(FDragMinY) + 5 < y && y < int64_t(FDragMaxY) - 5) {
-        SetTop(Add32(Top, dy));
-        FDownY = y;
-    }
+    if (e.Captured(*this))
+        Downed = e.Downed(*this);
     return result;
 }
 
@@ -105,8 +77,6 @@ bool TBloodWidget::MouseUp(const TMouseEvent& e)
     const bool accepted = TDControl::MouseUp(e);
     const int32_t x = e.X, y = e.Y;
     const bool handled = accepted && Enabled;
-    if (e.Captured(*this))
-        e.Manager.ReleaseCapture();
     if (handled && !IsBackground && Downed && HitTest(x, y) && OnClick) {
         Downed = false;
         OnClick(this, x, y);
@@ -359,28 +329,24 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDBloodCellFields::ShowType).BindOnly(), Row(TBloodWidgetFields::boFollowHP).BindOnly(),
-    Row(TBloodWidgetFields::boFollowMP).BindOnly(), Row(TBloodWidgetFields::bohorizontal).BindOnly(),
-    Row(TDBloodCellFields::boStopDPChg).BindOnly(),
-    // ---- published ----
-    Row(TDBloodCellFields::ShowType).NameOnly().Unbound(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-    Row(TBloodWidgetFields::boFollowHP).NameOnly().Unbound(), Row(TBloodWidgetFields::boFollowMP).NameOnly().Unbound(),
-    Row(TBloodWidgetFields::bohorizontal).NameOnly().EditedThrough(&TDBloodCell::Setbohorizontal, kTurns).Unbound(),
-    Row(TDBloodCellFields::boStopDPChg).NameOnly().Unbound(), CodeOf(C::GUI0200), CodeOf(C::GUI0400),
-    CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
-    Row(TBloodWidgetFields::boFollowHP).Code(C::GUI1100).Unbound(),
-    Row(TBloodWidgetFields::boFollowMP).Code(C::GUI1110).Unbound(),
-    Row(TBloodWidgetFields::bohorizontal)
-        .Code(C::GUI1111)
-        .EditedThrough(&TDBloodCell::Setbohorizontal, kTurns)
-        .Unbound(),
-    Row(TDBloodCellFields::boStopDPChg).Code(C::GUI1114).Unbound(),
-    Row(TDBloodCellFields::boStopDPChg).Code(C::GUI1115).Unbound(), CodeOf(C::GUI1120), CodeOf(C::GUI1121),
-    CodeOf(C::GUI1122), CodeOf(C::GUI1123), CodeOf(C::GUI1124), CodeOf(C::GUI1125), CodeOf(C::GUI1126),
-    CodeOf(C::GUI1127), CodeOf(C::GUI1128), CodeOf(C::GUI1129));
+    Row(TDBloodCellFields::ShowType),
+    Row(TBloodWidgetFields::boFollowHP).Codes(C::GUI1100),
+    Row(TBloodWidgetFields::boFollowMP).Codes(C::GUI1110),
+    Row(TBloodWidgetFields::bohorizontal).EditedThrough(&TDBloodCell::Setbohorizontal, kTurns),
+    Row(TDBloodCellFields::boStopDPChg),
+    Row(TDControlFields::Floating).NoCodes(),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::ImageLib),
+    Row(TDControlFields::OffSetX).NoName(),
+    Row(TDControlFields::OffSetY).NoName(),
+    Row(TDControlFields::MoveIndex).NoName().Codes(C::GUI1120),
+    Row(TDControlFields::DownIndex).NoName().Codes(C::GUI1121),
+    CodeOf(C::GUI0200),
+    CodeOf(C::GUI1122), CodeOf(C::GUI1123), CodeOf(C::GUI1124), CodeOf(C::GUI1125),
+    CodeOf(C::GUI1126), CodeOf(C::GUI1127), CodeOf(C::GUI1128), CodeOf(C::GUI1129));
+// clang-format on
 } // namespace TDBloodCellTable
 } // namespace
 
@@ -402,29 +368,25 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TBloodWidgetFields::boFollowHP).BindOnly(), Row(TBloodWidgetFields::boFollowMP).BindOnly(),
-    Row(TBloodWidgetFields::bohorizontal).BindOnly(), Row(TDBloodFields::DParentType).BindOnly(),
-    Row(TDBloodFields::boFixBottom).BindOnly().AppliedThrough(&TDBlood::SetboFixBottom),
-    Row(TDBloodFields::boFixRight).BindOnly().AppliedThrough(&TDBlood::SetboFixRight),
-    // ---- published ----
-    Row(TBloodWidgetFields::bohorizontal).Code(C::GUI1111).Unbound(),
-    Row(TBloodWidgetFields::boFollowHP).Code(C::GUI1112).Unbound(),
-    Row(TBloodWidgetFields::boFollowMP).Code(C::GUI1113).Unbound(),
+    Row(TBloodWidgetFields::boFollowHP).NoName().Codes(C::GUI1112),
+    Row(TBloodWidgetFields::boFollowMP).NoName().Codes(C::GUI1113),
+    Row(TBloodWidgetFields::bohorizontal).NoName(),
+    // Before the fixed distances: they are kept only while the bar is bound to the main bar, so
+    // applying them first would lose them.
+    Row(TDBloodFields::DParentType).Says("any binding but the main bar clears both fixed distances"),
     Row(TDBloodFields::boFixBottom)
-        .Code(TPropCode::GUI1210)
-        .EditedThrough(&TDBlood::SetboFixBottom, kMainBarOnly)
-        .Unbound(),
+        .AppliedThrough(&TDBlood::SetboFixBottom)
+        .EditedThrough(&TDBlood::SetboFixBottom, kMainBarOnly),
     Row(TDBloodFields::boFixRight)
-        .Code(TPropCode::GUI1220)
-        .EditedThrough(&TDBlood::SetboFixRight, kMainBarOnly)
-        .Unbound(),
-    Row(TDBloodFields::DParentType)
-        .Code(C::GUI1230)
-        .Says("any binding but the main bar clears both fixed distances")
-        .Unbound(),
-    CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410));
+        .AppliedThrough(&TDBlood::SetboFixRight)
+        .EditedThrough(&TDBlood::SetboFixRight, kMainBarOnly),
+    // The bar shows its own codes first.
+    CodeOf(C::GUI0200).ShownLast(),
+    Row(TDControlFields::ImageLib).NoName().ShownLast(),
+    Row(TDControlFields::FaceIndex).NoName().ShownLast());
+// clang-format on
 } // namespace TDBloodTable
 } // namespace
 
@@ -434,8 +396,6 @@ const TPropertyTable& TDBlood::ClassProperties()
     return table;
 }
 
-// The binding before the fixed distances: they are kept only while the bar is bound to the main
-// bar, so applying them first would lose them.
 constexpr TLayoutBinding TDBlood::kLayoutBinding = BindFields<TDBlood, TDBloodTable::kFields>(
     "TDBlood", &TDControl::kLayoutBinding, layout::Kinds(ControlKinds::Blood));
 

@@ -21,8 +21,8 @@ using TBackCallHPMP = std::function<bool(int64_t& hp, int64_t& maxHp, int64_t& m
 // the nearest integer, halves to even; below 0 gives 0, beyond the 32-bit range saturates.
 int32_t BloodCrop(int64_t value, int64_t max, int32_t iw, int32_t ih, bool horizontal);
 
-// What the orb and the bar share: the press, the drag within the margins of the surface size at
-// creation, the click, and the animation layers that follow the crop.
+// What the orb and the bar share: the press, the drag bounds (the surface size at creation), the
+// click, and the animation layers that follow the crop.
 class TBloodWidget : public TDControl {
 public:
     explicit TBloodWidget(TComponent* owner);
@@ -30,6 +30,9 @@ public:
     bool MouseDown(const TMouseEvent& e) override;
     bool MouseMove(const TMouseEvent& e) override;
     bool MouseUp(const TMouseEvent& e) override;
+    TDragRule DragRule() const override { return TDragRule::Anchored; }
+    // The surface size when the widget was made.
+    TRect DragBounds() const override { return TRect {FDragMinX, FDragMinY, FDragMaxX, FDragMaxY}; }
     void DrawAniImage(TDXDrawCanvas& canvas) override;
 
     // The widget's own click (separate from the base's OnClick).
@@ -37,10 +40,6 @@ public:
 
     // ---- fields: read by everyone, written by the class; TBloodWidgetFields lists the stored, inspected
     // and published ones ----
-    TFieldValue<int32_t, TBloodWidget> FDownX {0};
-    void SetFDownX(int32_t value) { FDownX = std::move(value); }
-    TFieldValue<int32_t, TBloodWidget> FDownY {0};
-    void SetFDownY(int32_t value) { FDownY = std::move(value); }
     TFieldValue<bool, TBloodWidget> boFollowHP {false};
     TFieldValue<bool, TBloodWidget> boFollowMP {false};
     // the orb's GUI1111 also turns its attached windows (TDBloodCell::Setbohorizontal)

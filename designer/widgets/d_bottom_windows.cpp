@@ -17,22 +17,6 @@
 
 namespace uiforge {
 
-namespace {
-// In the game a drag step is taken only while the pointer stays this far inside the surface.
-constexpr int32_t kDragMargin = 10;
-// The chat box does not follow a pointer this close to the surface's bottom edge.
-constexpr int32_t kChatBottomZone = 100;
-
-bool InsideX(const TDControl& c, int32_t x)
-{
-    return x > kDragMargin && x < c.ScreenWidth() - kDragMargin;
-}
-bool InsideY(const TDControl& c, int32_t y)
-{
-    return y > kDragMargin && y < c.ScreenHeight() - kDragMargin;
-}
-} // namespace
-
 // ---- shared window behaviour -------------------------------------------------------------
 
 TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)
@@ -40,6 +24,7 @@ TDBarWindowBase::TDBarWindowBase(TComponent* owner) : TDControl(owner)
     Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
+    SetPressRule(TPressRule::Held);
 }
 
 void TDBarWindowBase::SetVisible(bool value)
@@ -49,44 +34,19 @@ void TDBarWindowBase::SetVisible(bool value)
 
 bool TDBarWindowBase::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    const int32_t x = e.X, y = e.Y;
-    if (!accepted || !Enabled)
-        return false;
-    if (FreePending())
-        return true;
-    if (!IsBackground && e.CaptureFree()) {
-        downed_ = true;
-        e.Manager.SetCapture(this);
-    }
-    FDownX = x;
-    FDownY = y;
-    return true;
+    return TDControl::MouseDown(e) && Enabled;
 }
 
 bool TDBarWindowBase::MouseUp(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseUp(e);
-    const bool result = accepted && Enabled;
-    if (e.Captured(*this))
-        e.Manager.ReleaseCapture();
-    downed_ = false;
-    return result;
+    return TDControl::MouseUp(e) && Enabled;
 }
 
 bool TDBarWindowBase::MouseMove(const TMouseEvent& e)
 {
-    const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    FHoverX = x;
-    FHoverY = y;
-    if (!e.Captured(*this))
-        return result;
-    downed_ = HitTest(x, y);
-    if (x != FDownX || y != FDownY)
-        DragStep(shift, x, y);
-    return result;
+    FHoverX = e.X;
+    FHoverY = e.Y;
+    return TDControl::MouseMove(e);
 }
 
 bool TDBarWindowBase::EscClose()
@@ -124,29 +84,6 @@ void TDBarWindowBase::SetFixRight(bool value)
         BackCallCenter(this, false);
 }
 
-void TDBarWindowBase::PanelDragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    const bool design = InDesignMode();
-    if (!design && !(Floating && (shift & ssLeft) != 0))
-        return;
-    const int32_t dx = Sub32(x, FDownX), dy = Sub32(y, FDownY);
-    if (design) {
-        SetLeft(Add32(Left, dx));
-        SetTop(Add32(Top, dy));
-        FDownX = x;
-        FDownY = y;
-        return;
-    }
-    if (InsideX(*this, x)) {
-        SetLeft(Add32(Left, dx));
-        FDownX = x;
-    }
-    if (InsideY(*this, y)) {
-        SetTop(Add32(Top, dy));
-        FDownY = y;
-    }
-}
-
 void TDBarWindowBase::PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace)
 {
     TDispatchScope scope(*this);
@@ -169,11 +106,6 @@ TDBotWindow::TDBotWindow(TComponent* owner) : TDBarWindowBase(owner)
     Set(*this, TDControlFields::ControlKind, ControlKinds::BotWindow);
 }
 
-void TDBotWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    PanelDragStep(shift, x, y);
-}
-
 void TDBotWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
     PaintWindow(canvas, clip, true);
@@ -185,11 +117,6 @@ TDBotBelWindow::TDBotBelWindow(TComponent* owner) : TDBarWindowBase(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::BotBelWindow);
     Set(*this, TDBarWindowBaseFields::IsCenter, true);
-}
-
-void TDBotBelWindow::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    PanelDragStep(shift, x, y);
 }
 
 void TDBotBelWindow::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
@@ -249,21 +176,6 @@ void TDBottom::AfterConstruction()
     right_ = right;
 }
 
-void TDBottom::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    // The bar moves only by the player's drag, never by the designer's.
-    if (!Floating || (shift & ssLeft) == 0)
-        return;
-    if (InsideX(*this, x)) {
-        Set(*this, TDControlFields::Left, Add32(Left, Sub32(x, FDownX)));
-        SetFDownX(x);
-    }
-    if (InsideY(*this, y)) {
-        Set(*this, TDControlFields::Top, Add32(Top, Sub32(y, FDownY)));
-        SetFDownY(y);
-    }
-}
-
 void TDBottom::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 {
     PaintWindow(canvas, clip, false);
@@ -278,54 +190,13 @@ TDChatBotGrid::TDChatBotGrid(TComponent* owner) : TDBarWindowBase(owner)
 
 void TDChatBotGrid::SetMinChgH(int32_t value)
 {
-    MinChgH = value > 0 && value < ScreenHeight() - kChatBottomZone ? value : kDefaultMinChgH;
-    MaxChgH = Sub32(SurfaceRect().Bottom, kChatBottomZone);
+    MinChgH = value > 0 && value < ScreenHeight() - kBottomZone ? value : kDefaultMinChgH;
+    MaxChgH = Sub32(SurfaceRect().Bottom, kBottomZone);
 }
 
 void TDChatBotGrid::SetMaxChgH(int32_t value)
 {
-    MaxChgH = value > 0 && value < ScreenHeight() - kChatBottomZone ? value : kDefaultMaxChgH;
-}
-
-void TDChatBotGrid::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    const bool design = InDesignMode();
-    if (!design && !(Floating && (shift & ssLeft) != 0) && !CanMove)
-        return;
-    const int32_t dy = Sub32(y, FDownY);
-    if (design) {
-        const int32_t newLeft = Add32(Left, Sub32(x, FDownX)), newTop = Add32(Top, dy);
-        if (BackMChgTop)
-            BackMChgTop(Sub32(Top, newTop), false);
-        SetLeft(newLeft);
-        SetTop(newTop);
-        SetFDownX(x);
-        SetFDownY(y);
-        return;
-    }
-    // The bottom edge stays; the top edge follows the pointer between the two limits.
-    if (y >= ScreenHeight() - kChatBottomZone)
-        return;
-    int32_t newHeight = Sub32(Height, dy);
-    int32_t newTop = Add32(Top, dy);
-    if (newHeight >= MinChgH && newHeight <= MaxChgH) {
-        SetFDownY(y);
-    } else if (dy > 0 && MinChgH < Height) {
-        newHeight = MinChgH;
-        newTop = Add32(Top, Sub32(Height, MinChgH));
-        SetFDownY(Add32(FDownY, Sub32(newTop, Top)));
-    } else if (dy < 0 && MaxChgH > Height) {
-        newHeight = MaxChgH;
-        newTop = Add32(Top, Sub32(Height, MaxChgH));
-        SetFDownY(Add32(FDownY, Sub32(newTop, Top)));
-    } else {
-        return;
-    }
-    const int32_t grown = Sub32(Top, newTop);
-    SetHeight(newHeight);
-    if (BackMChgTop)
-        BackMChgTop(grown, true);
-    SetTop(newTop);
+    MaxChgH = value > 0 && value < ScreenHeight() - kBottomZone ? value : kDefaultMaxChgH;
 }
 
 void TDChatBotGrid::PaintFrame(TDXDrawCanvas& canvas)
@@ -423,10 +294,15 @@ namespace TDBarWindowBaseTable {
 namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
-constexpr auto kFields =
-    std::tuple(Row(B::EscExit).NameOnly(), Row(TDControlFields::ControlStyle).NameOnly(),
-               Row(TDControlFields::Floating).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-               Special(DownedProperty<TDBarWindowBase>), CodeOf(C::GUI0200), CodeOf(C::GUI3010));
+// clang-format off
+constexpr auto kFields = std::tuple(
+    Row(B::EscExit),
+    Row(TDControlFields::ControlStyle),
+    Row(TDControlFields::Floating),
+    Row(TDControlFields::ImageLib).NoCodes(),
+    Special(DownedProperty<TDBarWindowBase>),
+    CodeOf(C::GUI0200));
+// clang-format on
 } // namespace TDBarWindowBaseTable
 } // namespace
 
@@ -442,37 +318,38 @@ constexpr TLayoutBinding TDBarWindowBase::kLayoutBinding = BindFields<TDBarWindo
     "TDBarWindowBase", &TDControl::kLayoutBinding, TKindSet {});
 
 namespace {
-// The published settings of the panels and the bound windows.
-} // namespace
-
-namespace {
 namespace TDBarWindowTable {
-// What every bar window lists: the fixed placement in the layout record, then the published
-// names and codes.
-constexpr auto kLayoutRows =
-    std::tuple(Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
-               Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
-               Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
-               Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
-               Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly());
-constexpr auto kPublishedRows = std::tuple(
-    Row(TDControlFields::Caption).NameOnly(), Row(TDControlFields::FaceIndex).NameOnly(),
-    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
-    Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
-    Row(B::boFixBottom).NameOnly().EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).NameOnly().EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::nFixBottom).NameOnly().Unbound(), Row(B::nFixRight).NameOnly().Unbound(), CodeOf(C::GUI0300),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
-    Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound());
+// Where every bar window stands: applied, and edited, through the setters that keep the
+// anchoring flags consistent.
+// clang-format off
+constexpr auto kPlacement = std::tuple(
+    Row(B::IsCenter)
+        .AppliedThrough(&TDBarWindowBase::SetCenter)
+        .EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect),
+    Row(B::boFixBottom)
+        .AppliedThrough(&TDBarWindowBase::SetFixBottom)
+        .EditedThrough(&TDBarWindowBase::SetFixBottom, {}),
+    Row(B::boFixRight)
+        .AppliedThrough(&TDBarWindowBase::SetFixRight)
+        .EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect),
+    Row(B::nFixBottom).ApplyOnly(),
+    Row(B::nFixRight).ApplyOnly());
+// What the panels and the bound windows show of their face.
+constexpr auto kFace = std::tuple(
+    Row(TDControlFields::Caption).NoCodes(),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::OffSetX),
+    Row(TDControlFields::OffSetY),
+    Row(TDControlFields::ImageLib).NoName(),
+    CodeOf(C::GUI0300));
+// clang-format on
 } // namespace TDBarWindowTable
 
 namespace TDBotWindowTable {
 namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
-constexpr auto kFields = std::tuple_cat(TDBarWindowTable::kLayoutRows, TDBarWindowTable::kPublishedRows);
+constexpr auto kFields = std::tuple_cat(TDBarWindowTable::kPlacement, TDBarWindowTable::kFace);
 } // namespace TDBotWindowTable
 } // namespace
 
@@ -492,16 +369,11 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 constexpr std::string_view kBindEffect = "other than dpBottom clears the fixed distances; tells BackCallCenter";
+// The binding first: the fixed distances are kept only on a window bound to the main bar. The
+// inspector shows the binding's codes after the placement's.
 constexpr auto kFields = std::tuple_cat(
-    // ---- layout record ----
-    std::tuple(Row(TDBotBelWindowFields::DParentType).BindOnly()), TDBarWindowTable::kLayoutRows,
-    std::tuple(Row(TDBotBelWindowFields::boFlowChatBot).BindOnly()),
-    // ---- published ----
-    TDBarWindowTable::kPublishedRows,
-    std::tuple(Row(TDBotBelWindowFields::DParentType).NameOnly().Says(kBindEffect).Unbound(),
-               Row(TDBotBelWindowFields::boFlowChatBot).NameOnly().Unbound(),
-               Row(TDBotBelWindowFields::DParentType).Code(C::GUI1230).Says(kBindEffect).Unbound(),
-               Row(TDBotBelWindowFields::boFlowChatBot).Code(C::GUI1240).Unbound()));
+    std::tuple(Row(TDBotBelWindowFields::DParentType).Says(kBindEffect).ShownLast()), TDBarWindowTable::kPlacement,
+    std::tuple(Row(TDBotBelWindowFields::boFlowChatBot).ShownLast()), TDBarWindowTable::kFace);
 } // namespace TDBotBelWindowTable
 } // namespace
 
@@ -512,13 +384,12 @@ const TPropertyTable& TDBotBelWindow::ClassProperties()
     return table;
 }
 
-// The binding first: the fixed distances are kept only on a window bound to the main bar.
 constexpr TLayoutBinding TDBotBelWindow::kLayoutBinding = BindFields<TDBotBelWindow, TDBotBelWindowTable::kFields>(
     "TDBotBelWindow", &TDBarWindowBase::kLayoutBinding, layout::Kinds(ControlKinds::BotBelWindow));
 
 namespace {
 namespace TDBottomTable {
-constexpr auto kFields = std::tuple(Row(B::IsCenter).NameOnly());
+constexpr auto kFields = std::tuple(Row(B::IsCenter).NoCodes());
 } // namespace TDBottomTable
 } // namespace
 
@@ -536,38 +407,29 @@ using common::ByteReader;
 using common::ByteWriter;
 namespace G = TDChatBotGridFields;
 using Grid = TDChatBotGrid;
-constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDBarWindowBaseFields::IsCenter).BindOnly().AppliedThrough(&TDBarWindowBase::SetCenter),
-    Row(TDBarWindowBaseFields::boFixBottom).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixBottom),
-    Row(TDBarWindowBaseFields::boFixRight).BindOnly().AppliedThrough(&TDBarWindowBase::SetFixRight),
-    Row(TDBarWindowBaseFields::nFixBottom).BindOnly().ApplyOnly(),
-    Row(TDBarWindowBaseFields::nFixRight).BindOnly().ApplyOnly(), Row(TDChatBotGridFields::WidthType).BindOnly(),
-    Row(TDChatBotGridFields::AdaptiveWidth).BindOnly().ApplyOnly(), Row(TDChatBotGridFields::CanMove).BindOnly(),
-    layout::Owned(&TDControl::SizeGrid, 0,
-                  common::fields::Table(TSizeGridFields::CCAlpha, TSizeGridFields::CCTop, TSizeGridFields::CCBottom,
-                                        TSizeGridFields::CCLeft, TSizeGridFields::CCRight)),
-    layout::Step<Grid>(nullptr,
-                       [](Grid& g, const ByteReader&) {
-                           g.SetHomeLeft(g.Left);
-                           g.SetHomeTop(g.Top);
-                       }),
-    // ---- published ----
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::OffSetX).NameOnly(),
-    Row(TDControlFields::OffSetY).NameOnly(),
-    Row(B::IsCenter).NameOnly().EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound(),
-    Row(B::boFixBottom).NameOnly().EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).NameOnly().EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::nFixBottom).NameOnly().Unbound(), Row(B::nFixRight).NameOnly().Unbound(),
-    Row(G::CanMove).NameOnly().Unbound(), Row(G::WidthType).NameOnly().Unbound(),
-    Row(G::AdaptiveWidth).NameOnly().Unbound(),
-    Row(G::MinChgH).NameOnly().EditedThrough(&TDChatBotGrid::SetMinChgH, "out of range: 164; resets MaxChgH"),
-    Row(G::MaxChgH).NameOnly().EditedThrough(&TDChatBotGrid::SetMaxChgH, "out of range: 549"), CodeOf(C::GUI0300),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
-    Row(G::WidthType).Code(C::GUI1200).Unbound(), Row(G::CanMove).Code(C::GUI1201).Unbound(),
-    Row(B::boFixBottom).Code(C::GUI1210).EditedThrough(&TDBarWindowBase::SetFixBottom, {}).Unbound(),
-    Row(B::boFixRight).Code(C::GUI1220).EditedThrough(&TDBarWindowBase::SetFixRight, kFixRightEffect).Unbound(),
-    Row(B::IsCenter).Code(C::GUI3000).EditedThrough(&TDBarWindowBase::SetCenter, kCenterEffect).Unbound());
+// clang-format off
+constexpr auto kFields = std::tuple_cat(
+    TDBarWindowTable::kPlacement,
+    std::tuple(
+        Row(G::WidthType),
+        Row(G::AdaptiveWidth).ApplyOnly(),
+        Row(G::CanMove),
+        layout::Owned(&TDControl::SizeGrid, 0,
+                      common::fields::Table(TSizeGridFields::CCAlpha, TSizeGridFields::CCTop, TSizeGridFields::CCBottom,
+                                            TSizeGridFields::CCLeft, TSizeGridFields::CCRight)),
+        layout::Step<Grid>(nullptr,
+                           [](Grid& g, const ByteReader&) {
+                               g.SetHomeLeft(g.Left);
+                               g.SetHomeTop(g.Top);
+                           }),
+        Row(G::MinChgH).EditedThrough(&TDChatBotGrid::SetMinChgH, "out of range: 164; resets MaxChgH"),
+        Row(G::MaxChgH).EditedThrough(&TDChatBotGrid::SetMaxChgH, "out of range: 549"),
+        Row(TDControlFields::FaceIndex),
+        Row(TDControlFields::OffSetX),
+        Row(TDControlFields::OffSetY),
+        Row(TDControlFields::ImageLib).NoName(),
+        CodeOf(C::GUI0300)));
+// clang-format on
 } // namespace TDChatBotGridTable
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "designer/widgets/d_control.h"
+#include "designer/widgets/design_mode.h"
 
 namespace uiforge {
 
@@ -15,7 +16,7 @@ using TBackCallCenter = std::function<void(TDControl* sender, bool value)>;
 using TBackMChgTop = std::function<void(int32_t value, bool inGame)>;
 
 // Press, release, Esc, visibility and hover shared by the window-like widgets of the bar; each
-// class supplies its own drag step.
+// class names its drag rule.
 class TDBarWindowBase : public TDControl {
 public:
     explicit TDBarWindowBase(TComponent* owner);
@@ -31,7 +32,7 @@ public:
     bool EscClose() override;
     void SetVisible(bool value) override;
 
-    bool Downed() const { return downed_; }
+    bool Downed() const { return DesignDowned(*this); }
 
     // GUI3000 and GUI1220: centring and a fixed right distance exclude each other; the screen
     // hears of centring through BackCallCenter.
@@ -44,10 +45,6 @@ public:
     // ---- fields: read by everyone, written by the class; TDBarWindowBaseFields lists the stored, inspected
     // and published ones ----
     TFieldValue<bool, TDBarWindowBase> EscExit {false};
-    TFieldValue<int32_t, TDBarWindowBase> FDownX {0};
-    void SetFDownX(int32_t value) { FDownX = std::move(value); }
-    TFieldValue<int32_t, TDBarWindowBase> FDownY {0};
-    void SetFDownY(int32_t value) { FDownY = std::move(value); }
     TFieldValue<bool, TDBarWindowBase> IsCenter {false};
     // anchoring of the panels, bound windows and the chat box (the bar has none)
     TFieldValue<bool, TDBarWindowBase> boFixBottom {false};
@@ -58,19 +55,9 @@ public:
     TFieldValue<int32_t, TDBarWindowBase> FHoverY {0};
 
 protected:
-    // One drag step while the widget holds the capture and the pointer moved since FDownX, FDownY.
-    virtual void DragStep(TShiftState shift, int32_t x, int32_t y) = 0;
-    // The steps of the panels and bound windows: through the setters, free in design mode, within
-    // 10 pixels of the surface's edges in the game.
-    void PanelDragStep(TShiftState shift, int32_t x, int32_t y);
     // The face at the drawing position plus the image offset, the animation layers, the children,
     // the end event and the design frame.
     void PaintWindow(TDXDrawCanvas& canvas, const TRect& clip, bool withFace);
-
-    bool downed_ = false;
-
-private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
 };
 
 namespace TDBarWindowBaseFields {
@@ -101,9 +88,7 @@ public:
     static const TLayoutBinding kLayoutBinding;
     const TLayoutBinding& LayoutBinding() const override { return kLayoutBinding; }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override;
-
-protected:
-    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Panel; }
 };
 
 class TDBotBelWindow : public TDBarWindowBase {
@@ -127,8 +112,7 @@ public:
     TFieldValue<bool, TDBotBelWindow> boFlowChatBot {true};
     TFieldValue<TDParentControl, TDBotBelWindow> DParentType {TDParentControl::dpChatBotGrid};
 
-protected:
-    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Panel; }
 };
 
 namespace TDBotBelWindowFields {
@@ -158,9 +142,7 @@ public:
 
     TDBotWindow* LeftPanel() const { return static_cast<TDBotWindow*>(left_.Get()); }
     TDBotWindow* RightPanel() const { return static_cast<TDBotWindow*>(right_.Get()); }
-
-protected:
-    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Bar; }
 
 private:
     TControlRef left_;
@@ -171,6 +153,8 @@ class TDChatBotGrid : public TDBarWindowBase {
 public:
     static constexpr int32_t kDefaultMinChgH = 164;
     static constexpr int32_t kDefaultMaxChgH = 549;
+    // The box does not follow a pointer this close to the surface's bottom edge.
+    static constexpr int32_t kBottomZone = 100;
 
     explicit TDChatBotGrid(TComponent* owner);
 
@@ -201,8 +185,7 @@ public:
     TFieldValue<int32_t, TDChatBotGrid> HomeTop {0};
     void SetHomeTop(int32_t value) { HomeTop = std::move(value); }
 
-protected:
-    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::ChatEdge; }
 
 private:
     void PaintFrame(TDXDrawCanvas& canvas);

@@ -53,6 +53,7 @@ TDButton::TDButton(TComponent* owner) : TDControl(owner)
     Set(*this, TDControlFields::ControlKind, ControlKinds::Button);
     Set(*this, TDControlFields::Floating, false);
     Set(*this, TDControlFields::ClickSound, TClickSound::csNone);
+    SetPressRule(TPressRule::Held);
 }
 
 bool TDButton::GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)
@@ -66,7 +67,6 @@ bool TDButton::GUIMove(int32_t& x, int32_t& y, int32_t& spotX, int32_t& spotY)
 bool ReleaseClick(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted,
                   const TOnClickSound& onClickSound, const TOnClickEx& onClick)
 {
-    e.Manager.DesignTool().Release(control);
     const int32_t x = e.X, y = e.Y;
     if (!accepted || !control.Enabled) {
         pressed = false;
@@ -86,7 +86,7 @@ bool ReleaseClick(const TMouseEvent& e, TDControl& control, bool& pressed, bool 
 bool TDButton::MouseDown(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseDown(e);
-    return PressWithDrag(e, *this, Pressed.Mutable(), accepted);
+    return PressLook(e, *this, Pressed.Mutable(), accepted);
 }
 
 bool TDButton::MouseMove(const TMouseEvent& e)
@@ -95,7 +95,7 @@ bool TDButton::MouseMove(const TMouseEvent& e)
     const int32_t x = e.X, y = e.Y;
     LastX = x;
     LastY = y;
-    MoveWithDrag(e, *this, Pressed.Mutable(), result);
+    MoveLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
@@ -181,33 +181,38 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDButtonFields::ShowCaption).BindOnly(), Row(TDButtonFields::CaptionOffsetX).BindOnly(),
-    Row(TDControlFields::ItemTipSection).BindOnly(), Row(TDControlFields::ItemTipGap).BindOnly(),
-    Row(TDButtonFields::FontType).BindOnly(), Row(TDButtonFields::CapAlignment).BindOnly(),
-    Row(TDButtonFields::AdaptiveWidthFlag).BindOnly(), Row(TDButtonFields::ItemTipAlignment).BindOnly(),
-    Row(TDControlFields::OverSpread).BindOnly(),
-    // ---- published ----
-    Row(TDButtonFields::CapAlignment).NameOnly().Unbound(), Row(TDButtonFields::ShowCaption).NameOnly().Unbound(),
-    Row(TDButtonFields::FontType).NameOnly().Unbound(), Row(TDButtonFields::BoGrey).NameOnly(),
-    Row(TDControlFields::DFColor).NameOnly(), Row(TDControlFields::DFEnabledColor).NameOnly(),
-    Row(TDControlFields::DFMoveColor).NameOnly(), Row(TDControlFields::DFDownColor).NameOnly(),
-    Row(TDControlFields::Floating).NameOnly(), Row(TDControlFields::FaceIndex).NameOnly(),
-    Row(TDControlFields::MoveIndex).NameOnly(), Row(TDControlFields::DownIndex).NameOnly(),
-    Row(TDControlFields::EnaIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
-    Row(TDButtonFields::DownOff).NameOnly(),
+    Row(TDButtonFields::ShowCaption),
+    Row(TDButtonFields::CaptionOffsetX),
+    Row(TDControlFields::ItemTipSection),
+    Row(TDControlFields::ItemTipGap),
+    Row(TDButtonFields::FontType),
+    Row(TDButtonFields::CapAlignment),
+    Row(TDButtonFields::AdaptiveWidthFlag),
+    Row(TDButtonFields::ItemTipAlignment),
+    Row(TDControlFields::OverSpread),
+    Row(TDButtonFields::BoGrey),
+    Row(TDControlFields::Caption).NoName(),
+    Row(TDControlFields::DFColor),
+    Row(TDControlFields::DFEnabledColor).Codes(C::GUI0580),
+    Row(TDControlFields::DFMoveColor),
+    Row(TDControlFields::DFDownColor),
+    Row(TDControlFields::Floating),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::MoveIndex).Codes(C::GUI0420),
+    Row(TDControlFields::DownIndex).Codes(C::GUI0430),
+    Row(TDControlFields::EnaIndex),
+    Row(TDControlFields::ImageLib),
+    Row(TDControlFields::OffSetX),
+    Row(TDControlFields::OffSetY),
+    Row(TDButtonFields::DownOff),
     // The screens' names for these fields.
-    Row(TDButtonFields::StayDown).NameOnly(), Row(TDButtonFields::CaptionShift).NameOnly(), CodeOf(C::GUI0200),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0420), CodeOf(C::GUI0430), CodeOf(C::GUI0440),
-    CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI0500),
-    Row(TDButtonFields::ShowCaption).Code(C::GUI0510).Unbound(),
-    Row(TDButtonFields::CapAlignment).Code(C::GUI0520).Unbound(),
-    Row(TDButtonFields::FontType).Code(C::GUI0530).Unbound(), CodeOf(C::GUI0550), CodeOf(C::GUI0560),
-    CodeOf(C::GUI0570), CodeOf(C::GUI0580), Row(TDButtonFields::CaptionOffsetX).Code(C::GUI0630).Unbound(),
-    CodeOf(C::GUI3010), CodeOf(C::GUI3011), Row(TDButtonFields::AdaptiveWidthFlag).Code(C::GUI3012).Unbound(),
-    Row(TDButtonFields::ItemTipAlignment).Code(C::GUI3013).Unbound(), CodeOf(C::GUI3014), Special([] {
+    Row(TDButtonFields::StayDown),
+    Row(TDButtonFields::CaptionShift),
+    CodeOf(C::GUI0200),
+    // clang-format on
+    Special([] {
         return TPropertyDescriptor {"GUI3015",
                                     TPropKind::Boolean,
                                     "Boolean",

@@ -25,6 +25,7 @@ TDCheckBox::TDCheckBox(TComponent* owner) : TDControl(owner)
     Set(*this, TDControlFields::DFEnabledColor, 0xC5D2BD);
     Set(*this, TDControlFields::DFDownColor, 0xFFFFFF);
     Set(*this, TDControlFields::Floating, false);
+    SetPressRule(TPressRule::Held);
 }
 
 bool TDCheckBox::HitTest(int32_t x, int32_t y)
@@ -60,29 +61,13 @@ bool TDCheckBox::HitTest(int32_t x, int32_t y)
 
 bool TDCheckBox::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    const int32_t x = e.X, y = e.Y;
-    if (!accepted || !Enabled)
-        return false;
-    e.Manager.DesignTool().Press(*this, x, y);
-    return true;
-}
-
-bool TDCheckBox::MouseMove(const TMouseEvent& e)
-{
-    const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    if (result && e.Captured(*this))
-        e.Manager.DesignTool().Move(*this, shift, x, y);
-    return result;
+    return TDControl::MouseDown(e) && Enabled;
 }
 
 bool TDCheckBox::MouseUp(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseUp(e);
     const int32_t x = e.X, y = e.Y;
-    e.Manager.DesignTool().Release(*this);
     if (!result || !Enabled)
         return false;
     if (!IsBackground && HitTest(x, y)) {
@@ -134,26 +119,29 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDCheckBoxFields::Checked).BindOnly(), Row(TDCheckBoxFields::OffsetLeft).BindOnly(),
-    Row(TDCheckBoxFields::OffsetTop).BindOnly(),
-    // ---- published ----
-    Row(TDControlFields::DFColor).NameOnly(), Row(TDControlFields::DFEnabledColor).NameOnly(),
-    Row(TDControlFields::DFMoveColor).NameOnly(), Row(TDControlFields::DFDownColor).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(),
+    Row(TDCheckBoxFields::Checked),
+    Row(TDCheckBoxFields::OffsetLeft),
+    Row(TDCheckBoxFields::OffsetTop),
+    Row(TDControlFields::DFColor),
+    Row(TDControlFields::DFEnabledColor).Codes(C::GUI0580),
+    Row(TDControlFields::DFMoveColor),
+    Row(TDControlFields::DFDownColor),
+    Row(TDControlFields::FaceIndex),
     // Through the fields' setters like every other class: a new library drops the one resolved
     // before, a new caption is measured again.
-    Row(TDControlFields::ImageLib).NameOnly(), Row(TDControlFields::Caption).NameOnly(),
-    Row(TDCheckBoxFields::Checked).NameOnly().Unbound(), Row(TDCheckBoxFields::FontSpace).NameOnly(),
-    Row(TDCheckBoxFields::OffsetLeft).NameOnly().Unbound(), Row(TDCheckBoxFields::OffsetTop).NameOnly().Unbound(),
-    Row(TDCheckBoxFields::FontType).NameOnly(), Row(TDControlFields::OffSetX).NameOnly(),
-    Row(TDControlFields::OffSetY).NameOnly(), CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410),
-    CodeOf(C::GUI0420), CodeOf(C::GUI0430), CodeOf(C::GUI0440), CodeOf(C::GUI0450), CodeOf(C::GUI0460),
-    CodeOf(C::GUI0500), Row(TDCheckBoxFields::FontType).Code(C::GUI0530), CodeOf(C::GUI0550), CodeOf(C::GUI0560),
-    CodeOf(C::GUI0570), CodeOf(C::GUI0580), Row(TDCheckBoxFields::OffsetLeft).Code(C::GUI0630).Unbound(),
-    Row(TDCheckBoxFields::OffsetTop).Code(C::GUI0631).Unbound(),
-    Row(TDCheckBoxFields::Checked).Code(C::GUI0900).Unbound());
+    Row(TDControlFields::ImageLib),
+    Row(TDControlFields::Caption),
+    Row(TDCheckBoxFields::FontSpace),
+    Row(TDCheckBoxFields::FontType),
+    Row(TDControlFields::OffSetX),
+    Row(TDControlFields::OffSetY),
+    Row(TDControlFields::MoveIndex).NoName().Codes(C::GUI0420),
+    Row(TDControlFields::DownIndex).NoName().Codes(C::GUI0430),
+    Row(TDControlFields::EnaIndex).NoName(),
+    CodeOf(C::GUI0200));
+// clang-format on
 } // namespace TDCheckBoxTable
 } // namespace
 

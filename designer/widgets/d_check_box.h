@@ -20,7 +20,6 @@ public:
 
     // The hit rectangle reaches over the caption; there is no pixel test.
     bool HitTest(int32_t x, int32_t y) override;
-    bool MouseMove(const TMouseEvent& e) override;
     bool MouseDown(const TMouseEvent& e) override;
     TDragRule DragRule() const override { return TDragRule::Capped; }
     bool MouseUp(const TMouseEvent& e) override;

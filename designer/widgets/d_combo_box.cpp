@@ -328,7 +328,7 @@ TPropValue GetItemIndexProp(const TPropertyHost& h)
 TPropertyDescriptor ItemIndexProperty()
 {
     static constexpr auto kItemIndex =
-        std::tuple(Row(TDComboBoxFields::ItemIndex).NameOnly().Says("-1 when not below the item count"));
+        std::tuple(Row(TDComboBoxFields::ItemIndex).Says("-1 when not below the item count"));
     TPropertyDescriptor d = OwnProperties<kItemIndex>()[0];
     d.Get = &GetItemIndexProp;
     return d;
@@ -342,18 +342,23 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 namespace F = TDComboBoxFields;
+using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDEditFields::boTransparent).BindOnly().AppliedThrough(&TDEdit::SetboTransparent),
-    // ---- published ----
-    Row(F::ShowCount).NameOnly().Says("sets FListHeight"),
-    Row(F::ShowHeight).NameOnly().EditedThrough(&TDComboBox::SetShowHeight, "sets FListHeight"), Special([] {
+    // The edit publishes it.
+    Row(TDEditFields::boTransparent).Unpublished().AppliedThrough(&TDEdit::SetboTransparent),
+    Row(F::ShowCount).Says("sets FListHeight"),
+    Row(F::ShowHeight).EditedThrough(&TDComboBox::SetShowHeight, "sets FListHeight"),
+    Special([] {
         return TPropertyDescriptor {"Item",       TPropKind::Text, "TStrings",
                                     nullptr,      "Item",          "one item per line; sizes the scroll bar",
                                     &GetItemProp, &SetItemProp,    nullptr};
     }),
-    Special([] { return ItemIndexProperty(); }), CodeOf(TPropCode::GUI0609),
-    Row(TDControlFields::OffSetX).Code(TPropCode::GUI0630), Row(TDControlFields::OffSetY).Code(TPropCode::GUI0631));
+    Special([] { return ItemIndexProperty(); }),
+    Row(TDControlFields::DFBackColor).NoName().Codes(C::GUI0609),
+    Row(TDControlFields::OffSetX).NoName().Codes(C::GUI0630),
+    Row(TDControlFields::OffSetY).NoName().Codes(C::GUI0631));
+// clang-format on
 } // namespace TDComboBoxTable
 } // namespace
 

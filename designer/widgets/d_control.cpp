@@ -658,7 +658,7 @@ bool TDControl::MouseDown(const TMouseEvent& e)
     // The capture holder, its parent or nobody may take the press.
     if (const TDControl* capture = m.Capture(); capture != nullptr && capture != this && capture != DParent)
         return false;
-    if (!HitTest(e.X, e.Y) && m.Capture() != this)
+    if (!(e.Hit >= 0 ? e.Hit != 0 : HitTest(e.X, e.Y)) && m.Capture() != this)
         return false;
     if (OnMouseDown)
         OnMouseDown(this, e.Button, e.Shift, e.X, e.Y);
@@ -671,7 +671,7 @@ bool TDControl::MouseUp(const TMouseEvent& e)
 {
     if (e.ChildTook)
         return true;
-    const TDControl* capture = e.Manager.Capture();
+    const TDControl* capture = e.Holder != nullptr ? e.Holder : e.Manager.Capture();
     if (capture != nullptr && capture != this)
         return false;
     if (capture == nullptr && (IsBackground || !HitTest(e.X, e.Y)))
@@ -949,18 +949,18 @@ std::string GetClipboardText(const TDControl& control, const std::string& prefix
     return ReadClipboardText(control, prefix).value_or(std::string());
 }
 
-bool PressWithDrag(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted)
+bool PressLook(const TMouseEvent& e, const TDControl& control, bool& pressed, bool accepted)
 {
     if (!accepted || !control.Enabled)
         return false;
-    pressed = e.Manager.DesignTool().Press(control, e.X, e.Y) || pressed;
+    pressed = e.Downed(control) || pressed;
     return true;
 }
 
-void MoveWithDrag(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted)
+void MoveLook(const TMouseEvent& e, const TDControl& control, bool& pressed, bool accepted)
 {
     if (accepted && e.Captured(control))
-        pressed = e.Manager.DesignTool().Move(control, e.Shift, e.X, e.Y);
+        pressed = e.Downed(control);
 }
 
 } // namespace uiforge

@@ -104,8 +104,13 @@ struct TMouseEvent {
     int32_t X = 0;
     int32_t Y = 0;
     // One of the control's children (or theirs) took the event: only the control's follow-up runs
-    // (bring a window to the front, a pressed flag, a drag step).
+    // (bring a window to the front, a pressed flag).
     bool ChildTook = false;
+    // A release: the control that held the capture when it came (the tool has ended the capture).
+    TDControl* Holder = nullptr;
+    // A press: the control's own hit test at the point, when the manager has made it (-1: not yet),
+    // so that the tool and the control share one.
+    int8_t Hit = -1;
 
     bool Captured(const TDControl& control) const { return Manager.Capture() == &control; }
     bool CaptureFree() const { return Manager.Capture() == nullptr; }
@@ -113,6 +118,8 @@ struct TMouseEvent {
     {
         return Manager.Capture() != nullptr && Manager.Capture() != &control;
     }
+    // The control is held down by the design tool's drag (its pressed look).
+    bool Downed(const TDControl& control) const { return Manager.Downed(control); }
     // The same event as the children of a control at (left, top) see it.
     TMouseEvent ForChildren(int32_t left, int32_t top) const
     {
@@ -120,6 +127,7 @@ struct TMouseEvent {
         e.X = Sub32(X, left);
         e.Y = Sub32(Y, top);
         e.ChildTook = false;
+        e.Hit = -1;
         return e;
     }
     // The same event as the control's follow-up after a child took it.
@@ -127,6 +135,7 @@ struct TMouseEvent {
     {
         TMouseEvent e = *this;
         e.ChildTook = true;
+        e.Hit = -1;
         return e;
     }
 };
@@ -270,6 +279,10 @@ public:
     bool InDesignMode() const;
     // How the design tool drags controls of this class (none by default).
     virtual TDragRule DragRule() const { return TDragRule::None; }
+    // How a press on the control takes the mouse for the design tool (none by default).
+    TPressRule PressRule() const { return pressRule_; }
+    // Where a player's drag of the control may lead the pointer (the surface by default).
+    virtual TRect DragBounds() const { return ScreenRect(); }
     // A class whose design drag a handler takes over (buttons): true when it moved the control and
     // updated the spot.
     virtual bool GUIMove(int32_t& /*x*/, int32_t& /*y*/, int32_t& /*spotX*/, int32_t& /*spotY*/) { return false; }
@@ -422,6 +435,7 @@ private:
 protected:
     // For a class that decides about the pointer itself (see DecidesPointer).
     void SetDecidesPointer() { decidesPointer_ = true; }
+    void SetPressRule(TPressRule rule) { pressRule_ = rule; }
     bool hiddenByParent_ = true;
 
     // The plain store behind the visibility setters of the window classes, which run
@@ -466,6 +480,7 @@ private:
     std::shared_ptr<TDControl*> life_;
     bool freePending_ = false;
     bool decidesPointer_ = false;
+    TPressRule pressRule_ = TPressRule::None;
     // ClipRect is still the surface's (UpdateClipRect has not run).
     bool clipIsSurface_ = true;
     // Set while the control is a top-level control that belongs to a window manager.
@@ -592,13 +607,13 @@ template<class T> T* CreateControl(TComponent* owner)
 // frees it when the outermost dispatch ends.
 void FreeControl(TDControl* control);
 
-// Mouse steps shared by the widgets that the design tool drags and that keep a pressed flag. After
-// the base MouseDown answered `accepted`: an enabled control hands the press to the tool and keeps
-// `pressed` when the drag took it; false where the press goes no further.
-bool PressWithDrag(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted);
-// After the base MouseMove answered `accepted`: while the control holds the capture, one drag
-// step, and `pressed` follows the pointer.
-void MoveWithDrag(const TMouseEvent& e, TDControl& control, bool& pressed, bool accepted);
+// The pressed flag of the widgets that the design tool drags, from the tool's report. After the base
+// MouseDown answered `accepted`: an enabled control is pressed when the drag holds it down; false
+// where the press goes no further.
+bool PressLook(const TMouseEvent& e, const TDControl& control, bool& pressed, bool accepted);
+// After the base MouseMove answered `accepted`: while the control holds the capture, `pressed`
+// follows the pointer.
+void MoveLook(const TMouseEvent& e, const TDControl& control, bool& pressed, bool accepted);
 
 // Marks an event dispatch: controls freed inside it are freed when the outermost scope ends.
 // A control of no manager frees at once.

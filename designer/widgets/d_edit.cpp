@@ -105,8 +105,7 @@ TDCustomEdit::TDCustomEdit(TComponent* owner) : TDControl(owner)
 
 namespace {
 namespace TDCustomEditTable {
-constexpr auto kFields =
-    std::tuple(Row(TDCustomEditFields::EditClass).NameOnly(), Row(TDCustomEditFields::PasswordChar).NameOnly());
+constexpr auto kFields = std::tuple(Row(TDCustomEditFields::EditClass), Row(TDCustomEditFields::PasswordChar));
 } // namespace TDCustomEditTable
 } // namespace
 
@@ -129,6 +128,7 @@ TDEdit::TDEdit(TComponent* owner) : TDCustomEdit(owner)
     Set(*this, TDControlFields::DFEnabledColor, 0xC0C0C0);
     FBlinkTick = Tick();
     SetFont({common::Utf8ToGbk("宋体"), 9, 0xFFFFFF});
+    SetPressRule(TPressRule::Edit);
 }
 
 void TDEdit::SetboTransparent(bool value)
@@ -161,22 +161,31 @@ using common::ByteReader;
 using common::ByteWriter;
 namespace F = TDEditFields;
 constexpr std::string_view kBothFlags = "sets boFrameTransparent too";
+using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDEditFields::boTransparent).BindOnly().AppliedThrough(&TDEdit::SetboTransparent),
-    Row(TDEditFields::FrameColor).BindOnly(),
-    // ---- published ----
-    CodeOf(TPropCode::GUI0550), CodeOf(TPropCode::GUI0600), Row(F::FrameColor).Code(TPropCode::GUI0590).Unbound(),
-    CodeOf(TPropCode::GUI0609),
-    Row(F::boTransparent).Code(TPropCode::GUI0800).EditedThrough(&TDEdit::SetboTransparent, kBothFlags).Unbound(),
+    Row(F::boTransparent)
+        .AppliedThrough(&TDEdit::SetboTransparent)
+        .EditedThrough(&TDEdit::SetboTransparent, kBothFlags),
+    Row(F::FrameColor),
+    Row(TDControlFields::DFColor).NoName(),
+    Row(TDControlFields::DFEnabledColor).NoName().Codes(C::GUI0600),
+    Row(TDControlFields::DFBackColor).NoName().Codes(C::GUI0609),
     Special([] {
         return TPropertyDescriptor {"Text",       TPropKind::Text, "string", nullptr, "FText", "fed through KeyPress",
                                     &GetTextProp, &SetTextProp,    nullptr};
     }),
-    Row(F::FrameColor).NameOnly().Unbound(), Row(F::CaretColor).NameOnly(), Row(F::MaxLength).NameOnly(),
-    Row(F::MinLength).NameOnly(), Row(F::MaxNum).NameOnly(), Row(F::MinNum).NameOnly(), Row(F::CloseSpace).NameOnly(),
-    Row(F::boTransparent).NameOnly().EditedThrough(&TDEdit::SetboTransparent, kBothFlags).Unbound(),
-    Row(F::boFrameTransparent).NameOnly(), Row(F::ShowHint).NameOnly(), Row(TDControlFields::Floating).NameOnly());
+    Row(F::CaretColor),
+    Row(F::MaxLength),
+    Row(F::MinLength),
+    Row(F::MaxNum),
+    Row(F::MinNum),
+    Row(F::CloseSpace),
+    Row(F::boFrameTransparent),
+    Row(F::ShowHint),
+    Row(F::Hint),
+    Row(TDControlFields::Floating).NoCodes());
+// clang-format on
 } // namespace TDEditTable
 } // namespace
 
@@ -577,9 +586,10 @@ bool TDEdit::MouseDown(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseDown(e);
     const TMouseButton button = e.Button;
-    const int32_t x = e.X, y = e.Y;
+    const int32_t x = e.X;
     if (!accepted)
         return false;
+    // The design tool has taken the capture for the press when nobody else holds it.
     if (!IsBackground && !e.CapturedElsewhere(*this)) {
         FShiftSelecting = false;
         if (button == TMouseButton::mbLeft) {
@@ -588,28 +598,15 @@ bool TDEdit::MouseDown(const TMouseEvent& e)
                 CaretFromX(x - Left);
             FMouseSelecting = true;
         }
-        e.Manager.SetCapture(this);
     }
-    FDownX = x;
-    FDownY = y;
     return true;
 }
 
 bool TDEdit::MouseMove(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    if (!e.Captured(*this))
-        return result;
-    if (FMouseSelecting && !FShiftSelecting)
-        CaretFromX(x - Left);
-    if (((Floating && (shift & ssLeft) != 0) || e.Manager.DesignMode()) && (x != FDownX || y != FDownY)) {
-        Set(*this, TDControlFields::Left, std::min(Left + (x - FDownX), e.Manager.ScreenWidth() - 60));
-        Set(*this, TDControlFields::Top, std::min(Top + (y - FDownY), e.Manager.ScreenHeight() - 60));
-        FDownX = x;
-        FDownY = y;
-    }
+    if (e.Captured(*this) && FMouseSelecting && !FShiftSelecting)
+        CaretFromX(e.X - Left);
     return result;
 }
 

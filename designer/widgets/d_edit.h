@@ -76,6 +76,7 @@ public:
     bool MouseMove(const TMouseEvent& e) override;
     bool MouseDown(const TMouseEvent& e) override;
     void MouseUpBegins(const TMouseEvent& e) override;
+    TDragRule DragRule() const override { return TDragRule::Capped; }
     void Leave() override;
     void SetFocus() override;
     bool HasSelection() const override;
@@ -108,22 +109,17 @@ public:
     TFieldValue<bool, TDEdit> FDBCSPending {false};
     TFieldValue<bool, TDEdit> FTailAligned {false};
     TFieldValue<int32_t, TDEdit> FSelStart {-1};
-    void SetFSelStart(int32_t value) { FSelStart = std::move(value); }
     TFieldValue<int32_t, TDEdit> FSelEnd {-1};
-    void SetFSelEnd(int32_t value) { FSelEnd = std::move(value); }
     TFieldValue<int32_t, TDEdit> FFirstPos {1};
     TFieldValue<int32_t, TDEdit> FLastPos {1};
     TFieldValue<int32_t, TDEdit> FCaretPos {1};
-    void SetFCaretPos(int32_t value) { FCaretPos = std::move(value); }
     TFieldValue<bool, TDEdit> CloseSpace {false};
     TFieldValue<TColor, TDEdit> CaretColor {0xFFFFFF};
     TFieldValue<bool, TDEdit> ShowHint {false};
-    // GBK placeholder shown while empty and unfocused
+    // GBK placeholder shown while empty and unfocused (with ShowHint)
     TFieldValue<std::string, TDEdit> Hint {std::string()};
-    void SetHint(std::string value) { Hint = std::move(value); }
     TFieldValue<int32_t, TDEdit> FTextMargin {2};
     TFieldValue<bool, TDEdit> FCaretShown {false};
-    void SetFCaretShown(bool value) { FCaretShown = std::move(value); }
     // a plain store; GUI0800, its published name and the layout apply set boFrameTransparent too (SetboTransparent)
     TFieldValue<bool, TDEdit> boTransparent {true};
     TFieldValue<bool, TDEdit> boFrameTransparent {true};
@@ -133,8 +129,6 @@ private:
     // Typing, selection and caret state of the field.
     TFieldValue<std::string, TDEdit> FDBCSBuffer {std::string()};
     TFieldValue<int32_t, TDEdit> FDBCSCount {0};
-    TFieldValue<int32_t, TDEdit> FDownX {0};
-    TFieldValue<int32_t, TDEdit> FDownY {0};
     TFieldValue<bool, TDEdit> FShiftSelecting {false};
     TFieldValue<uint32_t, TDEdit> FBlinkTick {0};
     // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
@@ -156,6 +150,7 @@ inline constexpr auto MaxNum = FieldRow(&TDEdit::MaxNum, "MaxNum").Publish();
 inline constexpr auto CloseSpace = FieldRow(&TDEdit::CloseSpace, "CloseSpace").Publish();
 inline constexpr auto CaretColor = FieldRow(&TDEdit::CaretColor, "CaretColor").Publish().Color();
 inline constexpr auto ShowHint = FieldRow(&TDEdit::ShowHint, "ShowHint").Publish();
+inline constexpr auto Hint = FieldRow(&TDEdit::Hint, "Hint").Publish();
 // a plain store; GUI0800, its published name and the layout apply set boFrameTransparent too (SetboTransparent)
 inline constexpr auto boTransparent =
     FieldRow(&TDEdit::boTransparent, "boTransparent").At(LayoutSlots::Transparent).Codes(TPropCode::GUI0800).Publish();

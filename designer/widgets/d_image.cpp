@@ -19,6 +19,7 @@ TDImage::TDImage(TComponent* owner)
       FArtText(std::make_unique<TImgArtText>(this))
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::Image);
+    SetPressRule(TPressRule::Held);
     Set(*this, TDControlFields::Floating, false);
     Set(*this, TDControlFields::EnableFocus, true);
 }
@@ -87,14 +88,14 @@ void TDImage::SetArtCharHeight(int32_t value)
 bool TDImage::MouseDown(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseDown(e);
-    PressWithDrag(e, *this, Pressed.Mutable(), result);
+    PressLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
 bool TDImage::MouseMove(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseMove(e);
-    MoveWithDrag(e, *this, Pressed.Mutable(), result);
+    MoveLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
@@ -214,24 +215,29 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDControlFields::OverSpread).BindOnly(),
-    // ---- published ----
-    Row(TDControlFields::ClickSound).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-    Row(TDImageFields::Blend).NameOnly(), Row(TDImageFields::EscExit).NameOnly(),
-    Row(TDImageFields::Blend).As("boBlend"),
-    Row(TDImageFields::Loop).NameOnly().EditedThrough(&TDImage::SetLoop, "also sets LoopCount"),
-    Row(TDImageFields::DrawMode).NameOnly(), Row(TDControlFields::OffSetX).NameOnly(),
-    Row(TDControlFields::OffSetY).NameOnly(), Row(TDImageFields::DownOff).NameOnly(),
-    Row(TDControlFields::IsClip).NameOnly(),
+    Row(TDControlFields::OverSpread),
+    Row(TDControlFields::ClickSound),
+    Row(TDControlFields::Floating).NoCodes(),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::ImageLib),
+    Row(TDImageFields::Blend).AlsoAs("boBlend"),
+    Row(TDImageFields::EscExit),
+    Row(TDImageFields::Loop).EditedThrough(&TDImage::SetLoop, "also sets LoopCount"),
+    Row(TDImageFields::DrawMode),
+    Row(TDControlFields::OffSetX),
+    Row(TDControlFields::OffSetY),
+    Row(TDImageFields::DownOff),
+    Row(TDControlFields::IsClip),
     Special([] { return ObjectProperty<&TDImage::ZImgFrames>("ZImgFrames", "TImgFrames"); }),
-    Row(TDImageFields::YboAutoImg).NameOnly(),
+    Row(TDImageFields::YboAutoImg),
     Special([] { return ObjectProperty<&TDImage::FImgItemShow>("FImgItemShow", "TImgItemShow"); }),
     Special([] { return ObjectProperty<&TDImage::FArtText>("FArtText", "TImgArtText"); }),
-    Row(TDImageFields::FontType).NameOnly(), Row(TDImageFields::HaveBGColor).NameOnly(), CodeOf(C::GUI0200),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI3011));
+    Row(TDImageFields::FontType),
+    Row(TDImageFields::HaveBGColor),
+    CodeOf(C::GUI0200));
+// clang-format on
 } // namespace TDImageTable
 } // namespace
 

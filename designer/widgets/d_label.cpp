@@ -52,6 +52,7 @@ std::vector<std::string_view> SplitLabelLines(std::string_view text, int32_t max
 TDLabel::TDLabel(TComponent* owner) : TDControl(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::Label);
+    SetPressRule(TPressRule::Held);
     Set(*this, TDControlFields::EnableFocus, true);
     Set(*this, TDControlFields::Floating, false);
     Set(*this, TDControlFields::DFColor, 0xFFFFFF);
@@ -103,13 +104,13 @@ std::string TDLabel::GetDisplayText() const
 bool TDLabel::MouseDown(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseDown(e);
-    return PressWithDrag(e, *this, Pressed.Mutable(), accepted);
+    return PressLook(e, *this, Pressed.Mutable(), accepted);
 }
 
 bool TDLabel::MouseMove(const TMouseEvent& e)
 {
     const bool result = TDControl::MouseMove(e);
-    MoveWithDrag(e, *this, Pressed.Mutable(), result);
+    MoveLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
@@ -163,28 +164,26 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDLabelFields::FontType).BindOnly(), Row(TDLabelFields::CapAlignment).BindOnly(),
-    Row(TDLabelFields::DrawBackRct).BindOnly(), Row(TDLabelFields::BackAlpha).BindOnly(),
-    Row(TDControlFields::ItemTipSection).BindOnly(), Row(TDControlFields::ItemTipGap).BindOnly(),
-    // ---- published ----
-    Row(TDControlFields::DFColor).NameOnly(), Row(TDControlFields::DFEnabledColor).NameOnly(),
-    Row(TDControlFields::DFMoveColor).NameOnly(), Row(TDControlFields::DFDownColor).NameOnly(),
-    Row(TDControlFields::DFBackColor).NameOnly(), Row(TDControlFields::Caption).NameOnly(),
-    Row(TDLabelFields::CapAlignment).NameOnly().Unbound(), Row(TDControlFields::ClickSound).NameOnly(),
-    Row(TDLabelFields::FontType).NameOnly().Unbound(), Row(TDLabelFields::DrawBackRct).NameOnly().Unbound(),
-    Row(TDLabelFields::BackAlpha).NameOnly().Unbound(), Row(TDLabelFields::MaxLength).NameOnly(),
-    // the text only, without the change flag
-    Row(TDControlFields::Caption).Code(C::GUI0500),
-    Row(TDLabelFields::CapAlignment)
-        .Code(C::GUI0520)
-        .EditedThrough(&TDLabel::SetCodeAlignment, "ignored when Tag is 10520")
-        .Unbound(),
-    Row(TDLabelFields::FontType).Code(C::GUI0530).Unbound(), CodeOf(C::GUI0550), CodeOf(C::GUI0560), CodeOf(C::GUI0570),
-    CodeOf(C::GUI0580), CodeOf(C::GUI0609), Row(TDLabelFields::DrawBackRct).Code(C::GUI0610).Unbound(),
-    Row(TDLabelFields::BackAlpha).Code(C::GUI0620).Unbound(), Row(TDControlFields::OffSetX).Code(TPropCode::GUI0630),
-    Row(TDControlFields::OffSetY).Code(TPropCode::GUI0631), CodeOf(C::GUI3010));
+    Row(TDLabelFields::FontType),
+    Row(TDLabelFields::CapAlignment).CodesEditedThrough(&TDLabel::SetCodeAlignment, "ignored when Tag is 10520"),
+    Row(TDLabelFields::DrawBackRct),
+    Row(TDLabelFields::BackAlpha),
+    Row(TDControlFields::ItemTipSection).Unpublished(),
+    Row(TDControlFields::ItemTipGap),
+    Row(TDControlFields::DFColor),
+    Row(TDControlFields::DFEnabledColor).Codes(C::GUI0580),
+    Row(TDControlFields::DFMoveColor),
+    Row(TDControlFields::DFDownColor),
+    Row(TDControlFields::DFBackColor).Codes(C::GUI0609),
+    Row(TDControlFields::Caption),
+    Row(TDControlFields::ClickSound),
+    Row(TDLabelFields::MaxLength),
+    Row(TDControlFields::OffSetX).NoName().Codes(C::GUI0630),
+    Row(TDControlFields::OffSetY).NoName().Codes(C::GUI0631),
+    Row(TDControlFields::Floating).NoName());
+// clang-format on
 } // namespace TDLabelTable
 } // namespace
 

@@ -1024,9 +1024,8 @@ void TDMemo::DirectPaint(TDXDrawCanvas& canvas, const TRect& clip)
 
 namespace {
 namespace TDMemoTable {
-constexpr auto kFields =
-    std::tuple(Row(TDMemoFields::FrameColor).NameOnly(), Row(TDMemoFields::boTransparent).NameOnly(),
-               Row(TDMemoFields::MaxLength).NameOnly());
+constexpr auto kFields = std::tuple(Row(TDMemoFields::FrameColor).NoCodes(), Row(TDMemoFields::boTransparent).NoCodes(),
+                                    Row(TDMemoFields::MaxLength).NoCodes());
 } // namespace TDMemoTable
 } // namespace
 

@@ -138,7 +138,7 @@ TDMemo::TPaintStyle TDMemoNotice::PaintStyle() const
 namespace {
 namespace TDMemoNoticeTable {
 constexpr auto kFields =
-    std::tuple(Row(TDControlFields::DFColor).NameOnly(), Row(TDMemoNoticeFields::MaxLine).NameOnly());
+    std::tuple(Row(TDControlFields::DFColor).NoCodes(), Row(TDMemoNoticeFields::MaxLine).NoCodes());
 } // namespace TDMemoNoticeTable
 } // namespace
 

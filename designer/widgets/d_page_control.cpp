@@ -28,6 +28,7 @@ int32_t Mul32(int32_t a, int32_t b)
 TDPageControl::TDPageControl(TComponent* owner) : TDControl(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::PageControl);
+    SetPressRule(TPressRule::Held);
     Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
@@ -188,7 +189,7 @@ bool TDPageControl::MouseDown(const TMouseEvent& e)
     const TMouseButton button = e.Button;
     const TShiftState shift = e.Shift;
     const int32_t x = e.X, y = e.Y;
-    if (!PressWithDrag(e, *this, Downed.Mutable(), accepted))
+    if (!PressLook(e, *this, Downed.Mutable(), accepted))
         return false;
     if (OnMouseDown) {
         // A screen that handles the press itself chooses the tab.
@@ -203,7 +204,6 @@ bool TDPageControl::MouseUp(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseUp(e);
     const bool result = accepted && Enabled;
-    e.Manager.DesignTool().Release(*this);
     Downed = false;
     return result;
 }
@@ -214,7 +214,7 @@ bool TDPageControl::MouseMove(const TMouseEvent& e)
     const int32_t x = e.X, y = e.Y;
     LastX = x;
     LastY = y;
-    MoveWithDrag(e, *this, Downed.Mutable(), result);
+    MoveLook(e, *this, Downed.Mutable(), result);
     return result;
 }
 
@@ -314,15 +314,21 @@ using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
 using P = TDPageControl;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDPageControlFields::LeftTabNameLeft).BindOnly(), Row(TDPageControlFields::LeftTabNameTop).BindOnly(),
-    Row(TDPageControlFields::TopTabNameLeft).BindOnly(), Row(TDPageControlFields::TopTabNameTop).BindOnly(),
-    Row(TDPageControlFields::TopTabNameInc).BindOnly(), Row(TDPageControlFields::LeftTabNameInc).BindOnly(),
-    Row(TDPageControlFields::TabIndex).BindOnly(), Row(TDPageControlFields::TabCount).BindOnly().WriteOnly(),
-    Row(TDPageControlFields::TabType).BindOnly(), Row(TDPageControlFields::PanelX).BindOnly(),
-    Row(TDPageControlFields::PanelY).BindOnly(), Row(TDPageControlFields::PanelWidth).BindOnly(),
-    Row(TDPageControlFields::PanelHeight).BindOnly(),
+    Row(TDPageControlFields::LeftTabNameLeft),
+    Row(TDPageControlFields::LeftTabNameTop),
+    Row(TDPageControlFields::TopTabNameLeft),
+    Row(TDPageControlFields::TopTabNameTop),
+    Row(TDPageControlFields::TopTabNameInc),
+    Row(TDPageControlFields::LeftTabNameInc),
+    Row(TDPageControlFields::TabIndex),
+    Row(TDPageControlFields::TabCount).WriteOnly().Says("1 to 10 makes the pages anew; other values are ignored"),
+    Row(TDPageControlFields::TabType),
+    Row(TDPageControlFields::PanelX),
+    Row(TDPageControlFields::PanelY),
+    Row(TDPageControlFields::PanelWidth),
+    Row(TDPageControlFields::PanelHeight),
     layout::Step<P>(
         [](const P& p, ByteWriter& w) {
             const int names = std::min<int>(static_cast<int>(p.TabName.size()), S::kKindTextCount);
@@ -330,11 +336,17 @@ constexpr auto kFields = std::tuple(
                 S::KindText(j).Write(w, 0, p.TabName[static_cast<size_t>(j)]);
         },
         nullptr),
-    Row(TDPageControlFields::ShowTabName).BindOnly(),
+    Row(TDPageControlFields::ShowTabName),
     layout::Step<P>(nullptr, [](P& p, const ByteReader&) { p.SwitchToTab(0); }),
-    // ---- published ----
-    Row(TDControlFields::Visible).NameOnly().Says("takes or gives up the mouse focus"),
-    Row(TDPageControlFields::EscExit).NameOnly(), Special([] {
+    Row(TDControlFields::Visible).NoCodes().Says("takes or gives up the mouse focus"),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::Floating).NoCodes(),
+    Row(TDControlFields::ImageLib),
+    Row(TDPageControlFields::EscExit),
+    Special(DownedProperty<TDPageControl>),
+    CodeOf(C::GUI0200),
+    // clang-format on
+    Special([] {
         return TPropertyDescriptor {
             "TabName",
             TPropKind::Text,
@@ -352,16 +364,7 @@ constexpr auto kFields = std::tuple(
             },
             nullptr};
     }),
-    Row(TDPageControlFields::TabIndex).NameOnly().Unbound(),
-    Row(TDPageControlFields::TabCount)
-        .NameOnly()
-        .Says("1 to 10 makes the pages anew; other values are ignored")
-        .Unbound(),
-    Row(TDPageControlFields::TabType).NameOnly().Unbound(), Row(TDControlFields::FaceIndex).NameOnly(),
-    Row(TDPageControlFields::PanelX).NameOnly().Unbound(), Row(TDPageControlFields::PanelY).NameOnly().Unbound(),
-    Row(TDPageControlFields::PanelWidth).NameOnly().Unbound(),
-    Row(TDPageControlFields::PanelHeight).NameOnly().Unbound(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::ImageLib).NameOnly(), Special(DownedProperty<TDPageControl>), Special([] {
+    Special([] {
         return TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("TabNameLeft",
                                                                                            "TabNameLeft");
     }),
@@ -371,8 +374,7 @@ constexpr auto kFields = std::tuple(
     Special([] {
         return TabGeometry<&TDPageControl::GetTabNameInc, &TDPageControl::SetTabNameInc>("TabNameInc", "TabNameInc");
     }),
-    Row(TDPageControlFields::ShowTabName).NameOnly().Unbound(), CodeOf(C::GUI0200), CodeOf(C::GUI0400),
-    CodeOf(C::GUI0410), Row(TDPageControlFields::ShowTabName).Code(C::GUI1000).Unbound(), Special([] {
+    Special([] {
         return TabGeometry<&TDPageControl::GetTabNameLeft, &TDPageControl::SetTabNameLeft>("GUI1001", "TabNameLeft");
     }),
     Special([] {
@@ -380,8 +382,7 @@ constexpr auto kFields = std::tuple(
     }),
     Special([] {
         return TabGeometry<&TDPageControl::GetTabNameInc, &TDPageControl::SetTabNameInc>("GUI1003", "TabNameInc");
-    }),
-    Row(TDPageControlFields::TabType).Code(C::GUI1004).Unbound());
+    }));
 } // namespace TDPageControlTable
 } // namespace
 

@@ -175,7 +175,7 @@ void TDPopUpMemu::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 namespace {
 namespace TDPopUpMemuTable {
 constexpr auto kFields =
-    std::tuple(Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(), Special([] {
+    std::tuple(Row(TDControlFields::FaceIndex).NoCodes(), Row(TDControlFields::ImageLib).NoCodes(), Special([] {
                    return TPropertyDescriptor {"Item",
                                                TPropKind::Text,
                                                "TStrings",
@@ -194,7 +194,7 @@ constexpr auto kFields =
                                                },
                                                nullptr};
                }),
-               Row(TDPopUpMemuFields::HeightOffset).NameOnly(), Row(TDPopUpMemuFields::Alpha).NameOnly());
+               Row(TDPopUpMemuFields::HeightOffset).NoCodes(), Row(TDPopUpMemuFields::Alpha).NoCodes());
 } // namespace TDPopUpMemuTable
 } // namespace
 

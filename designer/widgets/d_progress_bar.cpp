@@ -21,6 +21,7 @@ TDProgressBar::TDProgressBar(TComponent* owner) : TDControl(owner)
     Set(*this, TDControlFields::Floating, false);
     SetWidth(120);
     SetHeight(120);
+    SetPressRule(TPressRule::Window);
 }
 
 void TDProgressBar::SetVisible(bool value)
@@ -31,28 +32,19 @@ void TDProgressBar::SetVisible(bool value)
 
 bool TDProgressBar::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    return PressWindowDrag(e, *this, accepted);
+    return TDControl::MouseDown(e) && Enabled;
 }
 
 bool TDProgressBar::MouseUp(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseUp(e);
-    const bool result = accepted && Enabled;
-    e.Manager.DesignTool().Release(*this);
-    return result;
+    return TDControl::MouseUp(e) && Enabled;
 }
 
 bool TDProgressBar::MouseMove(const TMouseEvent& e)
 {
-    const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    lastX_ = x;
-    lastY_ = y;
-    if (result && e.Captured(*this))
-        e.Manager.DesignTool().Move(*this, shift, x, y);
-    return result;
+    lastX_ = e.X;
+    lastY_ = e.Y;
+    return TDControl::MouseMove(e);
 }
 
 bool TDProgressBar::EscClose()
@@ -104,15 +96,21 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDControlFields::OverSpread).BindOnly(), layout::Step<TDControl>(nullptr, &CentreInParent),
-    // ---- published ----
-    Row(TDProgressBarFields::EscExit).NameOnly(), Row(TDProgressBarFields::Kind).NameOnly(),
-    Row(TDProgressBarFields::Max).NameOnly(), Row(TDProgressBarFields::Value).NameOnly(),
-    Row(TDControlFields::ControlStyle).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-    Special(DownedProperty<TDProgressBar>), CodeOf(C::GUI0200), CodeOf(C::GUI0400), CodeOf(C::GUI0410));
+    Row(TDControlFields::OverSpread).Unpublished(),
+    layout::Step<TDControl>(nullptr, &CentreInParent),
+    Row(TDProgressBarFields::EscExit),
+    Row(TDProgressBarFields::Kind),
+    Row(TDProgressBarFields::Max),
+    Row(TDProgressBarFields::Value),
+    Row(TDControlFields::ControlStyle),
+    Row(TDControlFields::Floating).NoCodes(),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::ImageLib),
+    Special(DownedProperty<TDProgressBar>),
+    CodeOf(C::GUI0200));
+// clang-format on
 } // namespace TDProgressBarTable
 } // namespace
 

@@ -30,6 +30,7 @@ std::array<TImageVal*, TDSelChrInfo::kLayerCount> LayersOf(const TDSelChrInfo::T
 TDSelChrInfo::TDSelChrInfo(TComponent* owner) : TDControl(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::SelChrInfo);
+    SetPressRule(TPressRule::Held);
     SetWidth(70);
     SetHeight(20);
     Set(*this, TDControlFields::IsClip, false);
@@ -50,14 +51,13 @@ TDSelChrInfo::~TDSelChrInfo() = default;
 bool TDSelChrInfo::MouseDown(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseDown(e);
-    return PressWithDrag(e, *this, Pressed.Mutable(), accepted);
+    return PressLook(e, *this, Pressed.Mutable(), accepted);
 }
 
 bool TDSelChrInfo::MouseUp(const TMouseEvent& e)
 {
     const bool accepted = TDControl::MouseUp(e);
     const bool result = accepted && Enabled;
-    e.Manager.DesignTool().Release(*this);
     Pressed = false;
     return result;
 }
@@ -68,7 +68,7 @@ bool TDSelChrInfo::MouseMove(const TMouseEvent& e)
     const int32_t x = e.X, y = e.Y;
     LastX = x;
     LastY = y;
-    MoveWithDrag(e, *this, Pressed.Mutable(), result);
+    MoveLook(e, *this, Pressed.Mutable(), result);
     return result;
 }
 
@@ -120,7 +120,7 @@ constexpr auto kFields = std::tuple(
             c.SetFemalePlayStone(S::ChrBlockFlag(C::kLayerCount + kStoneBlock).Read(r) == 1);
         }),
     // ---- published ----
-    Row(TDControlFields::Visible).NameOnly().Says("takes or gives up the mouse focus"), Special([] {
+    Row(TDControlFields::Visible).NoCodes().Says("takes or gives up the mouse focus"), Special([] {
         return TPropertyDescriptor {"GUI0201", TPropKind::Object, "TAniImage_ChrInfo",
                                     nullptr,   "MaleInfo",        {},
                                     nullptr,   nullptr,           &FigureOf<&TDSelChrInfo::MaleInfo>};

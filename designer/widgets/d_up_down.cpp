@@ -219,11 +219,11 @@ void TDUpDown::DirectPaint(TDXDrawCanvas& canvas, const TRect&)
 namespace {
 namespace TDUpDownTable {
 constexpr auto kFields =
-    std::tuple(Row(TDUpDownFields::Position).NameOnly().Says("clamps to 0 .. MaxPosition; moves the thumb"),
-               Row(TDUpDownFields::MaxPosition).NameOnly().Says("below 0 stores 0; lowers Position; moves the thumb"),
-               Row(TDUpDownFields::Offset).NameOnly(), Row(TDUpDownFields::MoveShow).NameOnly(),
-               Row(TDUpDownFields::MoveFlicker).NameOnly(), Row(TDUpDownFields::Normal).NameOnly(),
-               Row(TDUpDownFields::MovePosition).NameOnly());
+    std::tuple(Row(TDUpDownFields::Position).NoCodes().Says("clamps to 0 .. MaxPosition; moves the thumb"),
+               Row(TDUpDownFields::MaxPosition).NoCodes().Says("below 0 stores 0; lowers Position; moves the thumb"),
+               Row(TDUpDownFields::Offset).NoCodes(), Row(TDUpDownFields::MoveShow).NoCodes(),
+               Row(TDUpDownFields::MoveFlicker).NoCodes(), Row(TDUpDownFields::Normal).NoCodes(),
+               Row(TDUpDownFields::MovePosition).NoCodes());
 } // namespace TDUpDownTable
 } // namespace
 

@@ -216,15 +216,28 @@ bool TDWinManager::DeliverMouseMove(TDControl& control, const TMouseEvent& e)
     return control.MouseMove(e);
 }
 
-bool TDWinManager::DeliverMouseDown(TDControl& control, const TMouseEvent& e)
+bool TDWinManager::DeliverMouseDown(TDControl& control, TMouseEvent& e)
 {
     control.MouseDownBegins(e);
-    const TMouseEvent inside = e.ForChildren(control.Left, control.Top);
+    TMouseEvent inside = e.ForChildren(control.Left, control.Top);
     for (size_t i = control.Children.size(); i-- > 0;) {
         TDControl* child = At(control.Children, i);
-        if (child != nullptr && child->Visible && DeliverMouseDown(*child, inside))
-            return control.MouseDown(e.Followed());
+        if (child != nullptr && child->Visible && DeliverMouseDown(*child, inside)) {
+            const TMouseEvent followed = e.Followed();
+            if (control.PressRule() != TPressRule::None)
+                designTool_.Press(control, followed);
+            return control.MouseDown(followed);
+        }
     }
+    if (control.PressRule() == TPressRule::None) {
+        e.Hit = -1;
+        return control.MouseDown(e);
+    }
+    // One hit test serves the tool and the control; a point that misses a control that does not
+    // hold the capture is nothing for the tool.
+    e.Hit = control.HitTest(e.X, e.Y) ? 1 : 0;
+    if (e.Hit != 0 || state_.GCaptureControl == &control)
+        designTool_.Press(control, e);
     return control.MouseDown(e);
 }
 
@@ -247,7 +260,9 @@ bool TDWinManager::MouseMove(TShiftState shift, int32_t x, int32_t y)
     TDispatchScope scope(this);
     const TMouseEvent e {*this, TMouseButton::mbLeft, shift, x, y};
     if (TDControl* c = state_.GCaptureControl) {
-        if (!DeliverMouseMove(*c, InParentOf(*c, e)) && state_.GCaptureControl == c)
+        const TMouseEvent held = InParentOf(*c, e);
+        designTool_.Move(*c, held);
+        if (!DeliverMouseMove(*c, held) && state_.GCaptureControl == c)
             state_.GCaptureControl = nullptr;
         return true;
     }
@@ -258,17 +273,27 @@ bool TDWinManager::MouseDown(TMouseButton button, TShiftState shift, int32_t x, 
 {
     TDispatchScope scope(this);
     const TMouseEvent e {*this, button, shift, x, y};
-    if (TDControl* c = state_.GCaptureControl)
-        return DeliverMouseDown(*c, InParentOf(*c, e));
-    return FirstWindowTakes([&](TDControl& w) { return DeliverMouseDown(w, e); });
+    if (TDControl* c = state_.GCaptureControl) {
+        TMouseEvent held = InParentOf(*c, e);
+        return DeliverMouseDown(*c, held);
+    }
+    return FirstWindowTakes([&](TDControl& w) {
+        TMouseEvent top = e;
+        return DeliverMouseDown(w, top);
+    });
 }
 
 bool TDWinManager::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y)
 {
     TDispatchScope scope(this);
     const TMouseEvent e {*this, button, shift, x, y};
-    if (TDControl* c = state_.GCaptureControl)
-        return DeliverMouseUp(*c, InParentOf(*c, e));
+    if (TDControl* c = state_.GCaptureControl) {
+        // The holder still answers as the holder once the tool has ended its capture.
+        TMouseEvent held = InParentOf(*c, e);
+        held.Holder = c;
+        designTool_.Release(*c);
+        return DeliverMouseUp(*c, held);
+    }
     FirstWindowTakes([&](TDControl& w) { return DeliverMouseUp(w, e); });
     return true;
 }

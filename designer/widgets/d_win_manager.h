@@ -109,8 +109,11 @@ public:
     uint32_t Tick() const { return state_.Tick(); }
     void SetTickSource(TTickSource source);
 
-    // Design-mode editing (select, drag, nudge) over this manager's controls.
+    // Design-mode editing (select, drag, nudge) over this manager's controls. It sees every press,
+    // move and release before the controls do.
     TDesignTool& DesignTool() { return designTool_; }
+    // The control is held down by the drag: pressed, and the pointer still on it.
+    bool Downed(const TDControl& control) const { return designTool_.Downed(control); }
 
     // An event dispatch of this manager is running: controls freed now wait for its end.
     bool Dispatching() const { return state_.dispatchDepth_ > 0; }
@@ -128,9 +131,12 @@ private:
     // One walk of a move, press or release from `control` down, (x, y) in its parent's coordinates:
     // the visible children, the front one first, until one takes it, then the control itself
     // (its own handler, or its follow-up when a child took it). True when it was taken. A class
-    // that decides without its children gets moves and releases as they come.
+    // that decides without its children gets moves and releases as they come. A press reaches the
+    // design tool before each handler it is offered to.
     bool DeliverMouseMove(TDControl& control, const TMouseEvent& e);
-    bool DeliverMouseDown(TDControl& control, const TMouseEvent& e);
+    // A press carries the control's own hit test (`Hit`), set here on the way: the event is the
+    // walk's, shared by the siblings in turn.
+    bool DeliverMouseDown(TDControl& control, TMouseEvent& e);
     // Every other control is told of a press or release before its children see it.
     bool DeliverMouseUp(TDControl& control, const TMouseEvent& e);
 

@@ -28,14 +28,6 @@ void SetWindowVisible(TDControl& control, bool value)
     control.StoreVisible(value);
 }
 
-bool PressWindowDrag(const TMouseEvent& e, TDControl& control, bool accepted)
-{
-    if (!accepted || !control.Enabled)
-        return false;
-    e.Manager.DesignTool().PressWindow(control, e.X, e.Y);
-    return true;
-}
-
 bool EscCloseWindow(TDControl& control, bool escExit)
 {
     const bool closed = control.TDControl::EscClose();
@@ -54,6 +46,7 @@ TDWindow::TDWindow(TComponent* owner) : TDControl(owner)
     SetWidth(120);
     SetHeight(120);
     Set(*this, TDControlFields::IsClip, false);
+    SetPressRule(TPressRule::Window);
 }
 
 void TDWindow::SetVisible(bool value)
@@ -79,8 +72,7 @@ void TDWindow::SetCenter(bool value)
 
 bool TDWindow::MouseDown(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseDown(e);
-    if (!PressWindowDrag(e, *this, accepted))
+    if (!TDControl::MouseDown(e) || !Enabled)
         return false;
     if (!FreePending() && DParent != nullptr)
         BringChildToFront(DParent, this);
@@ -89,23 +81,14 @@ bool TDWindow::MouseDown(const TMouseEvent& e)
 
 bool TDWindow::MouseUp(const TMouseEvent& e)
 {
-    const bool accepted = TDControl::MouseUp(e);
-    const bool result = accepted && Enabled;
-    // Only the holder gives the capture back: a sibling's release must not end another's drag.
-    e.Manager.DesignTool().Release(*this);
-    return result;
+    return TDControl::MouseUp(e) && Enabled;
 }
 
 bool TDWindow::MouseMove(const TMouseEvent& e)
 {
-    const bool result = TDControl::MouseMove(e);
-    const TShiftState shift = e.Shift;
-    const int32_t x = e.X, y = e.Y;
-    lastX_ = x;
-    lastY_ = y;
-    if (result && e.Captured(*this))
-        e.Manager.DesignTool().Move(*this, shift, x, y);
-    return result;
+    lastX_ = e.X;
+    lastY_ = e.Y;
+    return TDControl::MouseMove(e);
 }
 
 bool TDWindow::EscClose()
@@ -160,25 +143,29 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDControlFields::OverSpread).BindOnly(), Row(TDWindowFields::IsCenter).BindOnly(),
+    Row(TDControlFields::OverSpread),
+    Row(TDWindowFields::IsCenter).CodesEditedThrough(&TDWindow::SetCenter, "centres in the parent"),
     layout::Step<TDControl>(nullptr, &CentreInParent),
-    // ---- published ----
-    Row(TDWindowFields::EscExit).NameOnly(), Row(TDWindowFields::HideMain).NameOnly(),
-    Row(TDWindowFields::HideLast).NameOnly(), Row(TDControlFields::Floating).NameOnly(),
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDControlFields::ImageLib).NameOnly(),
-    Row(TDControlFields::OffSetX).NameOnly(), Row(TDControlFields::OffSetY).NameOnly(),
-    Special(DownedProperty<TDWindow>), Row(TDWindowFields::IsCenter).NameOnly().Unbound(),
-    Row(TDWindowFields::HaveBGColor).NameOnly(), Row(TDWindowFields::HBackAlpha).NameOnly(),
-    Row(TDControlFields::DFBackColor).NameOnly(), Row(TDControlFields::IsClip).NameOnly(), CodeOf(C::GUI0200),
-    CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0450), CodeOf(C::GUI0460), CodeOf(C::GUI0461),
-    CodeOf(C::GUI0601),
-    Row(TDWindowFields::IsCenter)
-        .Code(TPropCode::GUI3000)
-        .EditedThrough(&TDWindow::SetCenter, "centres in the parent")
-        .Unbound(),
-    CodeOf(C::GUI3010), CodeOf(C::GUI3011), CodeOf(C::GUI9000), CodeOf(C::GUI9001));
+    Row(TDWindowFields::EscExit),
+    Row(TDWindowFields::HideMain),
+    Row(TDWindowFields::HideLast),
+    Row(TDControlFields::Floating),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::ImageLib),
+    Row(TDControlFields::OffSetX),
+    Row(TDControlFields::OffSetY),
+    Special(DownedProperty<TDWindow>),
+    Row(TDWindowFields::HaveBGColor),
+    Row(TDWindowFields::HBackAlpha),
+    Row(TDControlFields::DFBackColor).Codes(C::GUI0601),
+    Row(TDControlFields::IsClip),
+    CodeOf(C::GUI0200),
+    CodeOf(C::GUI0461),
+    CodeOf(C::GUI9000),
+    CodeOf(C::GUI9001));
+// clang-format on
 } // namespace TDWindowTable
 } // namespace
 

@@ -73,10 +73,6 @@ inline constexpr auto HBackAlpha = FieldRow(&TDWindow::HBackAlpha, "HBackAlpha")
 // The visibility setter shared by the window-like widgets: the change is told to the children,
 // the mouse focus follows, the value is stored.
 void SetWindowVisible(TDControl& control, bool value);
-// The press of the window-like widgets after the base MouseDown answered `accepted`: an enabled
-// control that no handler freed takes the capture unless it is a background or another control
-// holds it, and anchors its drag at the pointer. False where the press goes no further.
-bool PressWindowDrag(const TMouseEvent& e, TDControl& control, bool accepted);
 // Esc on the window-like widgets: when no child closed, an EscExit control runs its handler and
 // hides itself.
 bool EscCloseWindow(TDControl& control, bool escExit);

@@ -13,10 +13,6 @@
 
 namespace uiforge {
 
-namespace {
-constexpr int32_t kDragMargin = 10;
-} // namespace
-
 TDWindowSlice::TDWindowSlice(TComponent* owner) : TDBarWindowBase(owner)
 {
     Set(*this, TDControlFields::ControlKind, ControlKinds::WindowSlice);
@@ -44,21 +40,6 @@ void TDWindowSlice::SetFixedTop(int8_t value)
 {
     const uint32_t high = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(value))) << 16;
     Tag = static_cast<int32_t>((static_cast<uint32_t>(Tag) & 0x0000FFFFu) | high);
-}
-
-void TDWindowSlice::DragStep(TShiftState shift, int32_t x, int32_t y)
-{
-    const bool design = InDesignMode();
-    if (!design && !(Floating && (shift & ssLeft) != 0))
-        return;
-    if (design || (x > kDragMargin && x < ScreenWidth() - kDragMargin)) {
-        Set(*this, TDControlFields::Left, Add32(Left, Sub32(x, FDownX)));
-        SetFDownX(x);
-    }
-    if (design || (y > kDragMargin && y < ScreenHeight() - kDragMargin)) {
-        Set(*this, TDControlFields::Top, Add32(Top, Sub32(y, FDownY)));
-        SetFDownY(y);
-    }
 }
 
 void TDWindowSlice::PaintFace(TDXDrawCanvas& canvas)
@@ -142,34 +123,34 @@ namespace S = LayoutSlots;
 using common::ByteReader;
 using common::ByteWriter;
 using C = TPropCode;
+// clang-format off
 constexpr auto kFields = std::tuple(
-    // ---- layout record ----
-    Row(TDWindowSliceFields::HaveBGColor).BindOnly(), Row(TDWindowSliceFields::BackAlpha).BindOnly(),
-    Row(TDControlFields::SliceL).BindOnly(), Row(TDControlFields::SliceR).BindOnly(),
-    Row(TDControlFields::SliceT).BindOnly(), Row(TDControlFields::SliceB).BindOnly(),
-    // ---- published ----
-    Row(TDControlFields::FaceIndex).NameOnly(), Row(TDWindowSliceFields::HaveBGColor).NameOnly().Unbound(),
-    Row(TDWindowSliceFields::BackAlpha).NameOnly().Unbound(), Row(TDControlFields::SliceL).NameOnly().Unbound(),
-    Row(TDControlFields::SliceR).NameOnly().Unbound(), Row(TDControlFields::SliceT).NameOnly().Unbound(),
-    Row(TDControlFields::SliceB).NameOnly().Unbound(), CodeOf(C::GUI0400), CodeOf(C::GUI0410), CodeOf(C::GUI0471),
-    CodeOf(C::GUI0472), CodeOf(C::GUI0473), CodeOf(C::GUI0474), Special([] {
-        return Inset<&TDWindowSlice::FixedLeft, &TDWindowSlice::SetFixedLeft>("GUI0475", "Tag",
-                                                                              "the low half of Tag, sign-extended");
-    }),
-    Special([] {
-        return Inset<&TDWindowSlice::FixedTop, &TDWindowSlice::SetFixedTop>("GUI0476", "Tag",
-                                                                            "the high half of Tag, sign-extended");
-    }),
-    Special([] {
-        return Inset<&TDWindowSlice::FixedRight, &TDWindowSlice::SetFixedRight>("GUI0477", "OffSetX",
-                                                                                "OffSetX, sign-extended");
-    }),
-    Special([] {
-        return Inset<&TDWindowSlice::FixedBottom, &TDWindowSlice::SetFixedBottom>("GUI0478", "OffSetY",
-                                                                                  "OffSetY, sign-extended");
-    }),
-    CodeOf(C::GUI0609), Row(TDWindowSliceFields::HaveBGColor).Code(C::GUI0610).Unbound(),
-    Row(TDWindowSliceFields::BackAlpha).Code(C::GUI0620).Unbound());
+    Row(TDWindowSliceFields::HaveBGColor),
+    Row(TDWindowSliceFields::BackAlpha),
+    Row(TDControlFields::SliceL),
+    Row(TDControlFields::SliceR),
+    Row(TDControlFields::SliceT),
+    Row(TDControlFields::SliceB),
+    Row(TDControlFields::FaceIndex),
+    Row(TDControlFields::ImageLib).NoName(),
+    Row(TDControlFields::DFBackColor).NoName().Codes(C::GUI0609),
+                // clang-format on
+                Special([] {
+                    return Inset<&TDWindowSlice::FixedLeft, &TDWindowSlice::SetFixedLeft>(
+                        "GUI0475", "Tag", "the low half of Tag, sign-extended");
+                }),
+                Special([] {
+                    return Inset<&TDWindowSlice::FixedTop, &TDWindowSlice::SetFixedTop>(
+                        "GUI0476", "Tag", "the high half of Tag, sign-extended");
+                }),
+                Special([] {
+                    return Inset<&TDWindowSlice::FixedRight, &TDWindowSlice::SetFixedRight>("GUI0477", "OffSetX",
+                                                                                            "OffSetX, sign-extended");
+                }),
+                Special([] {
+                    return Inset<&TDWindowSlice::FixedBottom, &TDWindowSlice::SetFixedBottom>("GUI0478", "OffSetY",
+                                                                                              "OffSetY, sign-extended");
+                }));
 } // namespace TDWindowSliceTable
 } // namespace
 

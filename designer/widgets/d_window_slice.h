@@ -37,8 +37,7 @@ public:
     TFieldValue<bool, TDWindowSlice> HaveBGColor {false};
     TFieldValue<uint8_t, TDWindowSlice> BackAlpha {255};
 
-protected:
-    void DragStep(TShiftState shift, int32_t x, int32_t y) override;
+    TDragRule DragRule() const override { return TDragRule::Free; }
 
 private:
     void PaintFace(TDXDrawCanvas& canvas);

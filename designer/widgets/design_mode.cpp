@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/widgets/control_kinds.h"
+#include "designer/widgets/d_bottom_windows.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/d_window.h"
 #include "designer/widgets/d_win_manager.h"
@@ -16,51 +17,60 @@ void TDesignTool::Hold(TDControl& control, int32_t x, int32_t y)
     spotY_ = y;
 }
 
-bool TDesignTool::Press(TDControl& control, int32_t x, int32_t y)
+namespace {
+
+// The class's press takes the mouse: the base's answer (the capture holder, its parent or nobody
+// may take a press; the point must hit unless the control holds the capture), and the class's
+// own condition. A follow-up after a child took the press is always the class's to take.
+bool PressTakes(TDControl& control, const TMouseEvent& e)
 {
-    // A handler of the press freed the control: it takes no capture.
-    if (control.FreePending())
-        return false;
-    if (manager_.Capture() == nullptr && !control.IsBackground) {
-        manager_.SetCapture(&control);
-        Hold(control, x, y);
-        downed_ = true;
-        return true;
+    // Most controls a press walk offers it to are not under the pointer: that answer comes first.
+    if (!e.ChildTook) {
+        const TDControl* capture = e.Manager.Capture();
+        if (capture != &control) {
+            if (capture != nullptr && capture != control.DParent)
+                return false;
+            if (!(e.Hit >= 0 ? e.Hit != 0 : control.HitTest(e.X, e.Y)))
+                return false;
+        }
     }
-    if (subject_ != &control)
+    if (control.IsBackground || control.FreePending())
         return false;
-    Hold(control, x, y);
-    return downed_;
+    return control.Enabled || control.PressRule() == TPressRule::Edit;
 }
 
-void TDesignTool::PressWindow(TDControl& control, int32_t x, int32_t y)
+} // namespace
+
+void TDesignTool::Press(TDControl& control, const TMouseEvent& e)
 {
-    if (control.FreePending())
+    if (!PressTakes(control, e))
         return;
-    if (TDControl* capture = manager_.Capture(); !control.IsBackground && (capture == nullptr || capture == &control)) {
+    const TDControl* capture = manager_.Capture();
+    const TPressRule rule = control.PressRule();
+    if (capture == nullptr || (capture == &control && rule != TPressRule::Held)) {
         manager_.SetCapture(&control);
-        Hold(control, x, y);
+        Hold(control, e.X, e.Y);
         downed_ = true;
     } else if (subject_ == &control) {
-        Hold(control, x, y);
+        Hold(control, e.X, e.Y);
     }
 }
 
-bool TDesignTool::Move(TDControl& control, TShiftState shift, int32_t x, int32_t y)
+void TDesignTool::Move(TDControl& control, const TMouseEvent& e)
 {
-    // The tool's manager is the control's: its slots are read directly, without the walk to the root.
-    if (manager_.Capture() != &control)
-        return subject_ == &control && downed_;
+    if (control.PressRule() == TPressRule::None || manager_.Capture() != &control)
+        return;
     // Captured another way: the drag starts here, without a jump.
     if (subject_ != &control)
-        Hold(control, x, y);
-    downed_ = control.HitTest(x, y);
-    Step(control, shift, x, y);
-    return downed_;
+        Hold(control, e.X, e.Y);
+    downed_ = control.HitTest(e.X, e.Y);
+    Step(control, e.Shift, e.X, e.Y);
 }
 
 void TDesignTool::Release(TDControl& control)
 {
+    if (control.PressRule() == TPressRule::None)
+        return;
     if (manager_.Capture() == &control)
         manager_.ReleaseCapture();
     if (subject_ == &control)
@@ -113,8 +123,8 @@ bool TDesignTool::GestureMoved() const
 
 bool DesignDowned(const TDControl& control)
 {
-    TDWinManager* m = control.Manager();
-    return m != nullptr && m->DesignTool().Downed(control);
+    const TDWinManager* m = control.Manager();
+    return m != nullptr && m->Downed(control);
 }
 
 bool PositionIsComputed(const TDControl& control)
@@ -133,15 +143,51 @@ void KeepCentred(TDControl& control)
     control.SetTop(Sub32(control.DParent->Height, control.Height) / 2);
 }
 
-void TDesignTool::StepWithin(TDControl& control, const TRect& screen, int32_t margin, bool anchored, int32_t x,
+void TDesignTool::StepAnchored(TDControl& control, int32_t x, int32_t y, int32_t dx, int32_t dy)
+{
+    control.SetLeft(Add32(control.Left, dx));
+    control.SetTop(Add32(control.Top, dy));
+    spotX_ = x;
+    spotY_ = y;
+}
+
+void TDesignTool::StepChatEdge(TDControl& control, int32_t y, int32_t dy)
+{
+    auto& chat = static_cast<TDChatBotGrid&>(control);
+    if (y >= manager_.ScreenHeight() - TDChatBotGrid::kBottomZone)
+        return;
+    const int32_t top = control.Top, height = control.Height;
+    int32_t newHeight = Sub32(height, dy);
+    int32_t newTop = Add32(top, dy);
+    if (newHeight >= chat.MinChgH && newHeight <= chat.MaxChgH) {
+        spotY_ = y;
+    } else if (dy > 0 && chat.MinChgH < height) {
+        newHeight = chat.MinChgH;
+        newTop = Add32(top, Sub32(height, chat.MinChgH));
+        spotY_ = Add32(spotY_, Sub32(newTop, top));
+    } else if (dy < 0 && chat.MaxChgH > height) {
+        newHeight = chat.MaxChgH;
+        newTop = Add32(top, Sub32(height, chat.MaxChgH));
+        spotY_ = Add32(spotY_, Sub32(newTop, top));
+    } else {
+        return;
+    }
+    const int32_t grown = Sub32(top, newTop);
+    control.SetHeight(newHeight);
+    if (chat.BackMChgTop)
+        chat.BackMChgTop(grown, true);
+    control.SetTop(newTop);
+}
+
+void TDesignTool::StepWithin(TDControl& control, const TRect& bounds, int32_t margin, bool anchored, int32_t x,
                              int32_t y, int32_t dx, int32_t dy)
 {
-    if (x > margin && x < screen.Right - margin) {
+    if (int64_t(bounds.Left) + margin < x && x < int64_t(bounds.Right) - margin) {
         const int32_t left = Add32(control.Left, dx);
         anchored ? control.SetLeft(left) : Set(control, TDControlFields::Left, left);
         spotX_ = x;
     }
-    if (y > margin && y < screen.Bottom - margin) {
+    if (int64_t(bounds.Top) + margin < y && y < int64_t(bounds.Bottom) - margin) {
         const int32_t top = Add32(control.Top, dy);
         anchored ? control.SetTop(top) : Set(control, TDControlFields::Top, top);
         spotY_ = y;
@@ -154,8 +200,10 @@ void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
     if (design && PositionIsComputed(control))
         return;
     const TRect screen = manager_.ScreenRect();
-    const bool game = control.Floating && (shift & ssLeft) != 0;
     const TDragRule rule = control.DragRule();
+    // The chat box whose height the player may change follows without the left button.
+    const bool game = (control.Floating && (shift & ssLeft) != 0) ||
+                      (rule == TDragRule::ChatEdge && static_cast<TDChatBotGrid&>(control).CanMove);
     if (!(design || game) || (x == spotX_ && y == spotY_) || rule == TDragRule::None)
         return;
     const int32_t dx = Sub32(x, spotX_), dy = Sub32(y, spotY_);
@@ -209,6 +257,35 @@ void TDesignTool::Step(TDControl& control, TShiftState shift, int32_t x, int32_t
         }
         return;
     }
+    case TDragRule::Anchored:
+        if (design) {
+            StepAnchored(control, x, y, dx, dy);
+            return;
+        }
+        StepWithin(control, control.DragBounds(), 5, /*anchored=*/true, x, y, dx, dy);
+        return;
+    case TDragRule::Panel:
+        if (design)
+            StepAnchored(control, x, y, dx, dy);
+        else
+            StepWithin(control, screen, 10, /*anchored=*/true, x, y, dx, dy);
+        return;
+    case TDragRule::Bar:
+        // The designer never drags the bar; the player's drag works in design mode too.
+        if (control.Floating && (shift & ssLeft) != 0)
+            StepWithin(control, screen, 10, /*anchored=*/false, x, y, dx, dy);
+        return;
+    case TDragRule::ChatEdge:
+        if (design) {
+            // The screen moves the box's contents first.
+            auto& chat = static_cast<TDChatBotGrid&>(control);
+            if (chat.BackMChgTop)
+                chat.BackMChgTop(-dy, false);
+            StepAnchored(control, x, y, dx, dy);
+            return;
+        }
+        StepChatEdge(control, y, dy);
+        return;
     case TDragRule::None: return;
     }
 }

@@ -2,8 +2,9 @@
 // Design-mode editing as one tool over the controls of a window manager: a press on a widget
 // selects it (mouse capture), dragging moves it by the drag rule of its class (TDControl::DragRule),
 // mouse-up ends the capture; the designer's shortcuts nudge the selection and size it to its face
-// image. The same tool drags floating widgets in game mode. The widget classes hand their mouse
-// steps to it (DesignPress, DesignMove, DesignRelease); one drag runs at a time, the capture
+// image. The same tool drags floating widgets in game mode. The window manager hands it every
+// press, move and release before any control sees the event; a class only says how a press takes
+// the mouse (TPressRule) and how it is dragged (TDragRule). One drag runs at a time, the capture
 // holder's.
 
 #include <cstdint>
@@ -16,14 +17,28 @@ namespace uiforge {
 
 class TDControl;
 class TDWinManager;
+struct TMouseEvent;
 
 enum class TDragRule : uint8_t {
-    Free, // windows, character preview cells, bottom-bar windows
+    Free, // windows, character preview cells, nine-slice windows
     Button, // buttons and up-downs
-    Capped, // labels, check boxes, images
+    Capped, // labels, check boxes, images, edits
     Page, // page controls
     InsideParent, // progress bars
+    Anchored, // blood cells and bars: through the position setters, in the game within their drag bounds
+    Panel, // bottom-bar panels and bound windows: through the position setters
+    Bar, // the bottom bar: only the player drags it
+    ChatEdge, // the chat box: moved in design mode, its top edge dragged in the game
     None, // grids, popup menus
+};
+
+// How a press takes the mouse for the drag. The classes that capture for their own reasons (a
+// grid's cell, a memo's text selection) keep None.
+enum class TPressRule : uint8_t {
+    None,
+    Held, // an enabled control takes the capture when nobody holds it
+    Window, // as Held; a press on the holder takes it again (and selects it again)
+    Edit, // as Window, enabled or not
 };
 
 // Replaces a button's design-mode drag: it must move the control and update the spot itself.
@@ -38,16 +53,13 @@ public:
     TDesignTool(const TDesignTool&) = delete;
     TDesignTool& operator=(const TDesignTool&) = delete;
 
-    // After the class's MouseDown answered true: takes the capture when nobody holds it and the
-    // control is not a background, and anchors the drag at the pointer. True while the control is
-    // held down by the drag.
-    bool Press(TDControl& control, int32_t x, int32_t y);
-    // The windows' press: they take the capture unless another control holds it.
-    void PressWindow(TDControl& control, int32_t x, int32_t y);
-    // While the control holds the capture: whether the pointer is on it, and one drag step. True
-    // while the control is held down by the drag.
-    bool Move(TDControl& control, TShiftState shift, int32_t x, int32_t y);
-    // Mouse-up: ends the capture (the selection stays).
+    // A press on its way to the control (its own answer, or its follow-up after a child took the
+    // press), before the control sees it: when the class's press would take it, the control takes
+    // the capture by its press rule (which selects it) and the drag is anchored at the pointer.
+    void Press(TDControl& control, const TMouseEvent& e);
+    // A move on its way to the capture holder: whether the pointer is on it, and one drag step.
+    void Move(TDControl& control, const TMouseEvent& e);
+    // A release on its way to the capture holder: the capture ends (the selection stays).
     void Release(TDControl& control);
 
     // Ctrl+arrows move the selection by one pixel, F2 sizes it to its face image; never the
@@ -74,9 +86,13 @@ private:
     // Makes the control the one being dragged, anchored at (x, y).
     void Hold(TDControl& control, int32_t x, int32_t y);
     void Step(TDControl& control, TShiftState shift, int32_t x, int32_t y);
-    // A player's drag step: each axis follows the pointer only while it stays `margin` inside the
-    // surface; `anchored` moves through the anchor-keeping setters.
-    void StepWithin(TDControl& control, const TRect& screen, int32_t margin, bool anchored, int32_t x, int32_t y,
+    // Both axes by the delta through the position setters (which keep the anchor point).
+    void StepAnchored(TDControl& control, int32_t x, int32_t y, int32_t dx, int32_t dy);
+    // The chat box in the game: its bottom edge stays, its top edge follows the pointer.
+    void StepChatEdge(TDControl& control, int32_t y, int32_t dy);
+    // A player's drag step: each axis follows the pointer only while it stays `margin` inside
+    // `bounds`; `anchored` moves through the anchor-keeping setters.
+    void StepWithin(TDControl& control, const TRect& bounds, int32_t margin, bool anchored, int32_t x, int32_t y,
                     int32_t dx, int32_t dy);
 
     // Where a watched control stood when the gesture met it.

@@ -1,15 +1,16 @@
 #pragma once
-// A widget class's field table: one list, beside the class, of the rows (field_row.h) the class
-// stores, inspects or publishes, and of what a row cannot say. Both the class's property table
-// (its published names and GUI codes, hence the inspector's rows) and its layout binding (its
-// slots in the layout record) are made from this one list, in its order:
+// A widget class's field table: one list, beside the class, of the fields (rows, field_row.h) the
+// class stores, inspects or publishes, each once, and of what a row cannot say. The class's
+// property table (its published names and GUI codes, hence the inspector's rows) and its layout
+// binding (its slots in the layout record) are both made from this one list:
 //
 //   constexpr auto kFields = std::tuple(
-//       Row(TDControlFields::FaceIndex).CodesOnly(),          // a base class's field, by its code
-//       Row(TDEditFields::FrameColor),                        // name, codes and slot as the row says
-//       Row(TDEditFields::boTransparent).AppliedAsEdited(),   // the layout applies what an edit does
-//       Special(&TextProperty),                               // a property no row describes
-//       layout::Step<TDEdit>(nullptr, &AfterApply));          // what applying does besides storing
+//       Row(TDControlFields::FaceIndex),                     // a base class's field: "Image", GUI0410
+//       Row(TDEditFields::FrameColor),                       // name, codes and slot as the row says
+//       Row(TDEditFields::boTransparent).AppliedThrough(&TDEdit::SetboTransparent),
+//       Row(TDLabelFields::CapAlignment).CodesEditedThrough(&TDLabel::SetCodeAlignment, "..."),
+//       Special(&TextProperty),                              // a property no row describes
+//       layout::Step<TDEdit>(nullptr, &AfterApply));         // what applying does besides storing
 //   const TPropertyTable& TDEdit::ClassProperties()
 //   {
 //       static const TPropertyTable table("TDEdit", &TDCustomEdit::ClassProperties(), OwnProperties<kFields>());
@@ -18,11 +19,13 @@
 //   constexpr TLayoutBinding TDEdit::kLayoutBinding =
 //       BindFields<TDEdit, kFields>("TDEdit", &TDCustomEdit::kLayoutBinding, layout::Kinds(ControlKinds::Edit));
 //
-// A row entry publishes the row's name and codes and binds its slot; a row of the record's common
-// part is bound only by the base control's table, so that a subclass can publish it without
-// applying it twice. Where the inspector's order and the order of applying differ, the row is
-// listed twice, once Unbound() and once BindOnly().
+// A row entry publishes the row's name and codes (or those the entry names) and binds its slot.
+// The list's order is the order the record is applied in and the order of the published names;
+// the codes are published in numeric order, the inspector's (an entry shown last after the others). A row of the record's common part is
+// bound only by the base control's table, so that a subclass can publish it without applying it
+// twice.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -52,54 +55,58 @@ struct TOnSelf {
     static const TPropertyHost& Of(const TPropertyHost& h) { return h; }
 };
 
-// One row as a class lists it. `Apply` is the operation the layout applies through instead of
-// the row's store; `Edit` the one the properties write through instead of the row's edit.
+// One field as a class lists it: the names and codes it is published under and, when the row has
+// a slot outside the record's common part, its binding. `Apply` is the operation the layout
+// applies through instead of the row's store; `Edit` the one the properties write through instead
+// of the row's edit (for its codes only when `EditCodesOnly`).
 template<class R, class Apply = std::nullptr_t, class Edit = std::nullptr_t> struct TRowEntry {
     using TRow = R;
     R Row;
     std::string_view Name; // the published name; empty: none
-    TCodeList Codes;
-    bool Bound = true;
+    std::string_view SecondName; // a second name of the field; empty: none
+    TCodeList CodeList;
     bool Published = true;
     layout::TDirection Direction = layout::kBoth;
     bool PlainEdit = false; // the properties store without what the row's edit does
+    bool EditCodesOnly = false;
+    bool CodesLast = false; // the inspector shows its codes after the class's other codes
     Apply ApplyOp {};
     Edit EditOp {};
     std::string_view SideEffect {}; // what the edit does besides storing; empty: the row's
 
     // Published under its codes only, or under its name only.
-    constexpr TRowEntry CodesOnly() const
+    constexpr TRowEntry NoName() const
     {
         return With([](TRowEntry& e) { e.Name = {}; });
     }
-    constexpr TRowEntry NameOnly() const
+    constexpr TRowEntry NoCodes() const
     {
-        return With([](TRowEntry& e) { e.Codes = {}; });
+        return With([](TRowEntry& e) { e.CodeList = {}; });
     }
-    // Published under one of its codes only.
-    constexpr TRowEntry Code(TPropCode code) const
+    // Published under these codes in place of the row's (a class may show a field under a code of
+    // its own).
+    template<class... P> constexpr TRowEntry Codes(P... codes) const
     {
-        return With([code](TRowEntry& e) {
-            e.Name = {};
-            e.Codes = TCodeList {{code}, 1};
-        });
+        static_assert(sizeof...(P) >= 1 && sizeof...(P) <= 2);
+        return With([=](TRowEntry& e) { e.CodeList = TCodeList {{codes...}, sizeof...(P)}; });
     }
     // Published under another name (a second name of the field), with no code.
     constexpr TRowEntry As(std::string_view name) const
     {
         return With([name](TRowEntry& e) {
             e.Name = name;
-            e.Codes = {};
+            e.CodeList = {};
         });
     }
-    // Not published, only bound; or published, not bound.
-    constexpr TRowEntry BindOnly() const
+    // Published under this name as well.
+    constexpr TRowEntry AlsoAs(std::string_view name) const
+    {
+        return With([name](TRowEntry& e) { e.SecondName = name; });
+    }
+    // Not published by this class (a base class publishes it, or none does).
+    constexpr TRowEntry Unpublished() const
     {
         return With([](TRowEntry& e) { e.Published = false; });
-    }
-    constexpr TRowEntry Unbound() const
-    {
-        return With([](TRowEntry& e) { e.Bound = false; });
     }
     // Written to the record, never applied from it; or the other way round.
     constexpr TRowEntry WriteOnly() const
@@ -113,13 +120,26 @@ template<class R, class Apply = std::nullptr_t, class Edit = std::nullptr_t> str
     // The layout applies the field through an operation that does more than the row's store.
     template<class F> constexpr TRowEntry<R, F, Edit> AppliedThrough(F op) const
     {
-        return {Row, Name, Codes, Bound, Published, Direction, PlainEdit, op, EditOp, SideEffect};
+        return {Row,       Name,          SecondName, CodeList, Published, Direction,
+                PlainEdit, EditCodesOnly, CodesLast,  op,       EditOp,    SideEffect};
     }
     // The properties write the field through an operation of their own, and store it plainly
     // (without what the row's edit does).
     template<class F> constexpr TRowEntry<R, Apply, F> EditedThrough(F op, std::string_view sideEffect) const
     {
-        return {Row, Name, Codes, Bound, Published, Direction, PlainEdit, ApplyOp, op, sideEffect};
+        return {Row,       Name,  SecondName, CodeList, Published, Direction,
+                PlainEdit, false, CodesLast,  ApplyOp,  op,        sideEffect};
+    }
+    // The same for the field's codes only; its name writes as the row does.
+    template<class F> constexpr TRowEntry<R, Apply, F> CodesEditedThrough(F op, std::string_view sideEffect) const
+    {
+        return {Row,       Name, SecondName, CodeList, Published, Direction,
+                PlainEdit, true, CodesLast,  ApplyOp,  op,        sideEffect};
+    }
+    // Shown after the class's other codes in the inspector.
+    constexpr TRowEntry ShownLast() const
+    {
+        return With([](TRowEntry& e) { e.CodesLast = true; });
     }
     // What the row's own setter does, in this class's words.
     constexpr TRowEntry Says(std::string_view sideEffect) const
@@ -142,7 +162,7 @@ private:
 
 template<class R> constexpr TRowEntry<R> Row(const R& row)
 {
-    return TRowEntry<R> {row, row.Published, row.CodeList};
+    return TRowEntry<R> {row, row.Published, {}, row.CodeList};
 }
 
 // A property no row describes (a value made of several fields, an object, an operation).
@@ -158,6 +178,9 @@ constexpr TSpecialEntry Special(TPropertyDescriptor (*make)())
 // of a field, a value kept in another field's place).
 struct TCodeEntry {
     TPropCode Code;
+    bool Last = false;
+
+    constexpr TCodeEntry ShownLast() const { return {Code, true}; }
 };
 constexpr TCodeEntry CodeOf(TPropCode code)
 {
@@ -195,7 +218,8 @@ template<class C, class V> struct OperationClass<void (C::*)(V)> {
     using Type = C;
 };
 
-template<const auto& List, std::size_t I, class Host> bool Set(TPropertyHost& h, const TPropValue& value)
+// `ViaOp`: the write goes through the entry's edit operation.
+template<const auto& List, std::size_t I, class Host, bool ViaOp> bool Set(TPropertyHost& h, const TPropValue& value)
 {
     constexpr const auto& e = At<List, I>();
     typename std::remove_cvref_t<decltype(e)>::TRow::Type v {};
@@ -203,7 +227,7 @@ template<const auto& List, std::size_t I, class Host> bool Set(TPropertyHost& h,
         return false;
     auto& object = ObjectOf<List, I, Host>(h);
     using Edit = std::remove_cvref_t<decltype(e.EditOp)>;
-    if constexpr (!std::is_null_pointer_v<Edit>)
+    if constexpr (ViaOp && !std::is_null_pointer_v<Edit>)
         (static_cast<typename OperationClass<Edit>::Type&>(Host::Of(h)).*e.EditOp)(std::move(v));
     else if (e.PlainEdit)
         e.Row.Store(object, std::move(v));
@@ -212,16 +236,39 @@ template<const auto& List, std::size_t I, class Host> bool Set(TPropertyHost& h,
     return true;
 }
 
-template<const auto& List, std::size_t I, class Host> void AddDescriptors(std::vector<TPropertyDescriptor>& out)
+// A class's descriptors: its names in list order, then its codes in numeric order (the order the
+// inspector lists them in), those shown last after the others.
+struct TDescriptorLists {
+    struct TCoded {
+        bool Last;
+        TPropCode Code;
+        TPropertyDescriptor Descriptor;
+    };
+    std::vector<TPropertyDescriptor> Named;
+    std::vector<TCoded> Coded;
+
+    void Add(TPropertyDescriptor d)
+    {
+        if (const TPropCodeInfo* code = FindPropertyCode(d.Name))
+            Coded.push_back({false, code->Code, d});
+        else
+            Named.push_back(d);
+    }
+};
+
+// `AllCodes`: only the codes of every row, published by the class or not.
+template<const auto& List, std::size_t I, class Host, bool AllCodes = false> void AddDescriptors(TDescriptorLists& out)
 {
     constexpr const auto& e = At<List, I>();
     using E = std::remove_cvref_t<decltype(e)>;
-    if constexpr (std::is_same_v<E, TSpecialEntry>) {
-        out.push_back(e.Make());
+    if constexpr (AllCodes && !IsRowEntry<E>::value) {
+        return;
+    } else if constexpr (std::is_same_v<E, TSpecialEntry>) {
+        out.Add(e.Make());
     } else if constexpr (std::is_same_v<E, TCodeEntry>) {
-        out.push_back(CodeProperty(e.Code));
+        out.Coded.push_back({e.Last, e.Code, CodeProperty(e.Code)});
     } else if constexpr (IsRowEntry<E>::value) {
-        if (!e.Published)
+        if (!e.Published && !AllCodes)
             return;
         using T = typename E::TRow::Type;
         const TEnumNames* names = props::EnumOf<T>();
@@ -230,29 +277,47 @@ template<const auto& List, std::size_t I, class Host> void AddDescriptors(std::v
                                       : names != nullptr ? names->TypeName
                                                          : props::TypeNameOf<T>();
         using Edit = std::remove_cvref_t<decltype(e.EditOp)>;
-        const std::string_view effect = e.PlainEdit                    ? std::string_view()
-                                        : !e.SideEffect.empty()        ? e.SideEffect
-                                        : std::is_null_pointer_v<Edit> ? e.Row.SideEffect
-                                                                       : std::string_view();
-        const auto add = [&](std::string_view name) {
-            out.push_back(TPropertyDescriptor {name, kind, type, names, e.Row.Name, effect, &Get<List, I, Host>,
-                                               &Set<List, I, Host>, nullptr});
+        constexpr bool hasOp = !std::is_null_pointer_v<Edit>;
+        const auto effect = [&](bool viaOp) {
+            if (e.PlainEdit)
+                return std::string_view();
+            if (!viaOp)
+                return e.Row.SideEffect;
+            return !e.SideEffect.empty() ? e.SideEffect : hasOp ? std::string_view() : e.Row.SideEffect;
         };
-        if (!e.Name.empty())
-            add(e.Name);
-        for (TPropCode code : e.Codes)
-            add(PropertyCodeInfo(code).Name);
+        const auto make = [&](std::string_view name, bool viaOp) {
+            return TPropertyDescriptor {name,
+                                        kind,
+                                        type,
+                                        names,
+                                        e.Row.Name,
+                                        effect(viaOp),
+                                        &Get<List, I, Host>,
+                                        viaOp ? &Set<List, I, Host, true> : &Set<List, I, Host, false>,
+                                        nullptr};
+        };
+        for (std::string_view name : {e.Name, e.SecondName})
+            if (!name.empty() && !AllCodes)
+                out.Named.push_back(make(name, !e.EditCodesOnly));
+        for (TPropCode code : e.CodeList)
+            out.Coded.push_back({e.CodesLast, code, make(PropertyCodeInfo(code).Name, true)});
     }
 }
 
-template<const auto& List, class Host> std::vector<TPropertyDescriptor> MakeDescriptors()
+template<const auto& List, class Host, bool AllCodes = false> std::vector<TPropertyDescriptor> MakeDescriptors()
 {
-    std::vector<TPropertyDescriptor> out;
+    TDescriptorLists lists;
     [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        (AddDescriptors<List, I, Host>(out), ...);
+        (AddDescriptors<List, I, Host, AllCodes>(lists), ...);
     }
     (std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(List)>>>());
+    std::stable_sort(lists.Coded.begin(), lists.Coded.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.Last, a.Code) < std::pair(b.Last, b.Code);
+    });
+    std::vector<TPropertyDescriptor> out = std::move(lists.Named);
+    for (const auto& coded : lists.Coded)
+        out.push_back(coded.Descriptor);
     return out;
 }
 
@@ -267,7 +332,7 @@ template<bool Common, class C, class E> void WriteEntry(const E& e, common::Byte
 {
     if constexpr (IsRowEntry<E>::value) {
         if constexpr (HasSlot<E>()) {
-            if (e.Bound && e.Row.CommonPart == Common && e.Direction != layout::kApplyOnly)
+            if (e.Row.CommonPart == Common && e.Direction != layout::kApplyOnly)
                 e.Row.Write(w, 0, c);
         }
     } else if constexpr (requires { e.Write(w, 0, c); }) {
@@ -279,7 +344,7 @@ template<bool Common, class C, class E> void ApplyEntry(const E& e, const common
 {
     if constexpr (IsRowEntry<E>::value) {
         if constexpr (HasSlot<E>()) {
-            if (!e.Bound || e.Row.CommonPart != Common || e.Direction == layout::kWriteOnly)
+            if (e.Row.CommonPart != Common || e.Direction == layout::kWriteOnly)
                 return;
             if constexpr (!std::is_null_pointer_v<std::remove_cvref_t<decltype(e.ApplyOp)>>)
                 (c.*e.ApplyOp)(e.Row.ReadSlot(r, 0));
@@ -310,6 +375,14 @@ template<const auto& List, class Host = TOnControl> std::span<const TPropertyDes
 {
     static const std::vector<TPropertyDescriptor> own = fields_detail::MakeDescriptors<List, Host>();
     return own;
+}
+
+// The descriptors of every code of the list's rows, whether the class publishes it or not (the base
+// control's fields under the codes its subclasses show).
+template<const auto& List, class Host = TOnControl> std::span<const TPropertyDescriptor> RowCodeProperties()
+{
+    static const std::vector<TPropertyDescriptor> codes = fields_detail::MakeDescriptors<List, Host, true>();
+    return codes;
 }
 
 // The class's layout binding, made from the slots of its field table. `commonPart`: the table

@@ -20,7 +20,7 @@ struct TOnValueControl {
 // The control's image library under one of a value object's names.
 TPropertyDescriptor ControlImageLib(std::string_view name)
 {
-    static constexpr auto kImageLib = std::tuple(Row(TDControlFields::ImageLib).NameOnly());
+    static constexpr auto kImageLib = std::tuple(Row(TDControlFields::ImageLib).NoCodes());
     TPropertyDescriptor d = OwnProperties<kImageLib, TOnValueControl>()[0];
     d.Name = name;
     return d;

@@ -43,9 +43,10 @@ const std::vector<std::string>& CocosSettingsTemplate()
     return DefaultSetupLines();
 }
 
-void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, std::string_view statHost)
+void StoreOptParameters(TLauncherInputs& inputs, const common::TOptInfoRec& opt, std::string_view statHost)
 {
     using R = TLauncherConfigRec;
+    TLauncherIdentity rec = inputs.Identity();
     rec.nChannel = opt.nChannel;
     rec.nGameId = common::TextToInt64DefLow32(opt.sCpGameId, 0);
     rec.nExtension = opt.nExtension;
@@ -69,9 +70,12 @@ void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, 
     rec.sGameListUrl2 = FitRecordText(opt.sdkAppkey, R::kGameListUrlLen);
     rec.sModList2 = FitRecordText(opt.sModlist2, R::kModListLen);
     rec.sGateLoginKey = FitRecordText(common::EncodeSaltedText(opt.sSignKey), R::kGateLoginKeyLen);
-    rec.sClientExtendFlag = FitRecordText(opt.sdkChannel, R::kShortTextLen);
-    rec.nUIVersion = kCocosClientEdition;
     rec.nBrandWord = kCocosChannelWord;
+    inputs.StoreIdentity(rec);
+    TRecordSettings settings = inputs.Settings();
+    settings.sClientExtendFlag = FitRecordText(opt.sdkChannel, R::kShortTextLen);
+    settings.nUIVersion = kCocosClientEdition;
+    inputs.StoreSettings(settings);
 }
 
 std::string BuildSetupCipherText(const TGameListSettings& settings)
@@ -155,7 +159,6 @@ void TCocosWindow::Message(std::string_view text) const
 void TCocosWindow::Start()
 {
     TMakerState& state = deps_.State;
-    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
     if (auto problem = LoadConfig(state))
         Message(*problem);
     if (auto problem = LauncherIconProblem(state.ProgramDir()))
@@ -164,11 +167,13 @@ void TCocosWindow::Start()
     TakeOptFile();
 
     // The window shows both options switched on; the record says the same from the start.
-    rec.Fun[kFunRealName] = 1;
-    rec.Fun[kFunWhiteList] = 1;
-    rec.nUIVersion = kCocosClientEdition;
+    TRecordSettings settings = state.Inputs.Settings();
+    settings.Fun[kFunRealName] = 1;
+    settings.Fun[kFunWhiteList] = 1;
+    settings.nUIVersion = kCocosClientEdition;
+    state.Inputs.StoreSettings(settings);
 
-    caption_ = Caption(rec);
+    caption_ = Caption(state.Inputs.Record());
     launcherPage_ = ShowSettings(state);
     launcherPage_.Fun[kFunRealName] = true;
     launcherPage_.Fun[kFunWhiteList] = true;
@@ -202,7 +207,7 @@ void TCocosWindow::TakeOptFile()
     common::TOptInfoRec opt;
     optStatus_ = common::LoadOptInfo(ProgramFile(common::kOptFileName), opt);
     if (optStatus_)
-        FillRecordFromOpt(deps_.State.Inputs.MutableRecord(), opt, statHost.empty() ? kDefaultSdkStatHost : statHost);
+        StoreOptParameters(deps_.State.Inputs, opt, statHost.empty() ? kDefaultSdkStatHost : statHost);
     optText_ = OptFileBytes();
     if (deps_.OptFileTaken)
         deps_.OptFileTaken(optText_);
@@ -293,11 +298,11 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
         return false;
     }
     TMakerState& state = deps_.State;
-    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
+    TRecordSettings rec = state.Inputs.Settings();
     const std::string oldSkin = state.Settings.SkinFileName;
     const std::string oldUpdateUrl = state.Settings.UpdateBaseUrl;
     state.Settings.UpdateBaseUrl = NormalisedUpdateUrl(page.UpdateUrl);
-    const TLauncherConfigRec oldRec = rec;
+    const TRecordSettings oldRec = rec;
     state.Settings.SkinFileName = NormalisedFileName(page.LoginJSkin, ".JSkin");
     if (page.ScreenMode >= 0)
         rec.nScreenMode = static_cast<std::uint32_t>(page.ScreenMode);
@@ -312,13 +317,14 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
         rec.Fun[static_cast<std::size_t>(i)] = page.Fun[static_cast<std::size_t>(i)] ? 1 : 0;
     rec.sCrossServer1 = JoinCrossServer(page.CrossServerHost, page.CrossServerPort);
     rec.sCrossServer2 = JoinCrossServer(page.CrossServerHost2, page.CrossServerPort2);
+    state.Inputs.StoreSettings(rec);
 
     std::string error;
     if (!SaveConfig(state, &error)) {
         // What is on disk is what counts: keep the values and the flag until a save succeeds.
         state.Settings.SkinFileName = oldSkin;
         state.Settings.UpdateBaseUrl = oldUpdateUrl;
-        rec = oldRec;
+        state.Inputs.StoreSettings(oldRec);
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }

@@ -35,8 +35,8 @@ inline constexpr int kRefreshTimeMin = 120, kRefreshTimeMax = 3600;
 // The template of the list settings file, written when the file is missing.
 const std::vector<std::string>& CocosSettingsTemplate();
 
-// Fills the record from the SDK parameters (start-up). `statHost` goes to the statistics host.
-void FillRecordFromOpt(TLauncherConfigRec& rec, const common::TOptInfoRec& opt, std::string_view statHost);
+// Stores the SDK parameters in the record (start-up). `statHost` goes to the statistics host.
+void StoreOptParameters(TLauncherInputs& inputs, const common::TOptInfoRec& opt, std::string_view statHost);
 
 // The 13 setup lines (with their comments), each followed by CR LF, in GBK, enciphered as the
 // platform's back end takes them.

@@ -26,9 +26,7 @@ TLaunchSmithCocosApp::TLaunchSmithCocosApp(TLauncherAppDeps deps)
 void TLaunchSmithCocosApp::Start()
 {
     namespace fs = std::filesystem;
-    TMakerState& state = State();
     const fs::path& dir = ProgramDir();
-    if (!Deps().ExePath.empty()) {}
     // The default icon and skin, written out when missing (before Config.ini names another skin).
     std::error_code ec;
     if (!fs::exists(dir / kLauncherIconName, ec))

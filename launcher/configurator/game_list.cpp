@@ -132,14 +132,14 @@ void ReadServerLine(TGameList& list, std::string_view line, bool gbkBytes)
             return;
     auto rec = std::make_unique<TServerItemRec>();
     SetServerTexts(*rec, fields[0], fields[1], fields[2], fields[3], fields[6], fields[7]);
-    rec->nPort = IntField(fields[4], 0);
-    rec->boExpand = IntField(fields[5], 0) != 0;
-    rec->nExtra1 = IntField(fields[8], 0);
-    rec->nExtra2 = IntField(fields[9], 0);
+    rec->Port = IntField(fields[4], 0);
+    rec->Expand = IntField(fields[5], 0) != 0;
+    rec->Extra1 = IntField(fields[8], 0);
+    rec->Extra2 = IntField(fields[9], 0);
     rec->FileFields.assign(std::begin(fields), std::begin(fields) + 7);
-    if (!list.Servers.HasRowText(rec->sGroupName))
-        list.Servers.AddGroup(rec->sGroupName);
-    const std::string title = rec->sTitle;
+    if (!list.Servers.HasRowText(rec->GroupName))
+        list.Servers.AddGroup(rec->GroupName);
+    const std::string title = rec->Title;
     list.Servers.AddServer(title, std::move(rec));
 }
 
@@ -170,17 +170,17 @@ void ReadUpgradeLine(TGameList& list, std::string_view line, bool gbkBytes)
 void SetServerTexts(TServerItemRec& rec, std::string_view group, std::string_view title, std::string_view name,
                     std::string_view addr, std::string_view wclientUrl, std::string_view extraText)
 {
-    rec.sGroupName = FitRecordText(group, TServerItemRec::kGroupNameLen);
-    rec.sTitle = FitRecordText(title, TServerItemRec::kTitleLen);
-    rec.sName = FitRecordText(name, TServerItemRec::kNameLen);
-    rec.sAddr = FitRecordText(addr, TServerItemRec::kAddrLen);
-    rec.sWClientUrl = FitRecordText(wclientUrl, TServerItemRec::kWClientUrlLen);
-    rec.sExtraText = FitRecordText(extraText, TServerItemRec::kExtraTextLen);
+    rec.GroupName = FitRecordText(group, TServerItemRec::kGroupNameLen);
+    rec.Title = FitRecordText(title, TServerItemRec::kTitleLen);
+    rec.Name = FitRecordText(name, TServerItemRec::kNameLen);
+    rec.Address = FitRecordText(addr, TServerItemRec::kAddressLen);
+    rec.WClientUrl = FitRecordText(wclientUrl, TServerItemRec::kWClientUrlLen);
+    rec.ExtraText = FitRecordText(extraText, TServerItemRec::kExtraTextLen);
 }
 
 bool TServerEntries::HasRowText(std::string_view text) const
 {
-    return std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) { return common::EqualsNoCase(r.sText, text); });
+    return std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) { return common::EqualsNoCase(r.Text, text); });
 }
 
 void TServerEntries::AddGroup(std::string_view groupName)
@@ -320,11 +320,10 @@ bool ReadsAsFileFields(const TServerItemRec& s, std::string_view caption)
 {
     const std::vector<std::string>& f = s.FileFields;
     return f.size() == 7 && FitRecordText(f[0], TServerItemRec::kGroupNameLen) == caption &&
-           FitRecordText(f[1], TServerItemRec::kTitleLen) == s.sTitle &&
-           FitRecordText(f[2], TServerItemRec::kNameLen) == s.sName &&
-           FitRecordText(f[3], TServerItemRec::kAddrLen) == s.sAddr && IntField(f[4], 0) == s.nPort &&
-           (IntField(f[5], 0) != 0) == s.boExpand &&
-           FitRecordText(f[6], TServerItemRec::kWClientUrlLen) == s.sWClientUrl;
+           FitRecordText(f[1], TServerItemRec::kTitleLen) == s.Title &&
+           FitRecordText(f[2], TServerItemRec::kNameLen) == s.Name &&
+           FitRecordText(f[3], TServerItemRec::kAddressLen) == s.Address && IntField(f[4], 0) == s.Port &&
+           (IntField(f[5], 0) != 0) == s.Expand && FitRecordText(f[6], TServerItemRec::kWClientUrlLen) == s.WClientUrl;
 }
 
 // The fields of a server line. The texts of a server that still reads as its file fields are the
@@ -333,8 +332,8 @@ std::string ServerFields(const TServerItemRec& s, const std::string& caption)
 {
     const bool asRead = ReadsAsFileFields(s, caption);
     auto text = [&](std::size_t field, const std::string& value) { return asRead ? s.FileFields[field] : value; };
-    return text(0, caption) + "|" + text(1, s.sTitle) + "|" + text(2, s.sName) + "|" + text(3, s.sAddr) + "|" +
-           std::to_string(s.nPort) + "|" + (s.boExpand ? "1" : "0") + "|" + text(6, s.sWClientUrl);
+    return text(0, caption) + "|" + text(1, s.Title) + "|" + text(2, s.Name) + "|" + text(3, s.Address) + "|" +
+           std::to_string(s.Port) + "|" + (s.Expand ? "1" : "0") + "|" + text(6, s.WClientUrl);
 }
 
 } // namespace
@@ -349,7 +348,7 @@ std::vector<std::string> BuildGameListLines(const std::vector<TListGroup>& group
         for (const TServerItemRec* s : g.Servers) {
             if (!s)
                 continue;
-            out.push_back(std::to_string(n++) + "=" + ServerFields(*s, g.sCaption));
+            out.push_back(std::to_string(n++) + "=" + ServerFields(*s, g.Caption));
         }
     }
     out.emplace_back();
@@ -500,10 +499,10 @@ TListCryptResult CryptGameListLines(const std::vector<std::string>& lines, std::
             continue;
         }
         if (IsMarker(line)) {
-            r.boDecrypted = true;
+            r.Decrypted = true;
             continue;
         }
-        if (r.boDecrypted)
+        if (r.Decrypted)
             r.Lines.push_back(common::GbkToUtf8(common::RijndaelDecryptHex(line, listKey)));
         else
             r.Lines.push_back(common::RijndaelEncryptHex(common::Utf8ToGbk(line), listKey));
@@ -518,7 +517,7 @@ TListCryptFileResult CryptGameListFile(const std::filesystem::path& path, std::s
     std::string error;
     const std::optional<common::TextLines> text = common::ReadTextLines(path, &error);
     if (!text) {
-        out.sError = error.empty() ? "文件不存在：" + path.string() : error;
+        out.Error = error.empty() ? "文件不存在：" + path.string() : error;
         return out;
     }
     const std::int64_t start = nowMs ? nowMs() : 0;
@@ -526,20 +525,20 @@ TListCryptFileResult CryptGameListFile(const std::filesystem::path& path, std::s
     const std::int64_t elapsed = (nowMs ? nowMs() : 0) - start;
     const std::size_t n = r.Lines.size();
     out.OutPath = path;
-    if (!r.boDecrypted) {
-        out.sLogLine = std::to_string(n) + std::string(kCryptLogEncrypt) + std::to_string(elapsed);
+    if (!r.Decrypted) {
+        out.LogLine = std::to_string(n) + std::string(kCryptLogEncrypt) + std::to_string(elapsed);
         r.Lines.insert(r.Lines.begin(), std::string(kListMarkerLine));
         out.OutPath.replace_filename(path.stem().string() + std::string(kCryptSuffixEncrypt));
-        out.sMessage = kMsgListEncrypted;
+        out.Message = kMsgListEncrypted;
     } else {
-        out.sLogLine = std::to_string(n) + std::string(kCryptLogDecrypt) + std::to_string(elapsed);
+        out.LogLine = std::to_string(n) + std::string(kCryptLogDecrypt) + std::to_string(elapsed);
         out.OutPath.replace_filename(path.stem().string() + std::string(kCryptSuffixDecrypt));
-        out.sMessage = kMsgListDecrypted;
+        out.Message = kMsgListDecrypted;
     }
     if (!common::WriteTextLines(out.OutPath, r.Lines, common::TextEncoding::Gbk, common::FileAccess::Normal,
-                                &out.sError))
+                                &out.Error))
         return out;
-    out.boOk = true;
+    out.Ok = true;
     return out;
 }
 

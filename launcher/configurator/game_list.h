@@ -19,18 +19,18 @@ namespace launchsmith {
 
 // One server of the list. Texts are cut so that their GBK form fits the given byte counts.
 struct TServerItemRec {
-    static constexpr std::size_t kGroupNameLen = 200, kTitleLen = 200, kNameLen = 40, kAddrLen = 40,
+    static constexpr std::size_t kGroupNameLen = 200, kTitleLen = 200, kNameLen = 40, kAddressLen = 40,
                                  kWClientUrlLen = 100, kExtraTextLen = 100;
-    std::string sGroupName;
-    std::string sTitle;
-    std::string sName;
-    std::string sAddr;
-    std::int32_t nPort = 0;
-    bool boExpand = false;
-    std::string sWClientUrl;
-    std::string sExtraText; // read and kept, never written: only the launcher reads it
-    std::int32_t nExtra1 = 0;
-    std::int32_t nExtra2 = 0;
+    std::string GroupName;
+    std::string Title;
+    std::string Name;
+    std::string Address;
+    std::int32_t Port = 0;
+    bool Expand = false;
+    std::string WClientUrl;
+    std::string ExtraText; // read and kept, never written: only the launcher reads it
+    std::int32_t Extra1 = 0;
+    std::int32_t Extra2 = 0;
     // The seven written fields as the file had them (empty for a server made in the editor). While
     // the entry still reads as they do, the writer takes its texts from them, so an unedited
     // server keeps its bytes even where the record's GBK texts cannot hold them.
@@ -58,7 +58,7 @@ struct TUpdateInfo {
 class TServerEntries {
 public:
     struct Row {
-        std::string sText;
+        std::string Text;
         std::unique_ptr<TServerItemRec> Entry; // null for a group row
     };
 
@@ -108,7 +108,7 @@ std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std
 
 // A group of the editor's tree, as the writer walks it.
 struct TListGroup {
-    std::string sCaption;
+    std::string Caption;
     std::vector<const TServerItemRec*> Servers;
 };
 
@@ -142,18 +142,18 @@ std::string DecodeSdkBackendText(std::string_view cipherText, bool* ok = nullptr
 // deciphered and the marker is dropped.
 struct TListCryptResult {
     std::vector<std::string> Lines;
-    bool boDecrypted = false; // a marker line was met
+    bool Decrypted = false; // a marker line was met
 };
 TListCryptResult CryptGameListLines(const std::vector<std::string>& lines, std::string_view listKey);
 
 // The crypt tool on a file: reads it, converts it, saves the result beside it under the
 // "_加密.txt" or "_解密.txt" name. `nowMs` is a millisecond clock.
 struct TListCryptFileResult {
-    bool boOk = false;
-    std::string sError; // why reading or saving failed
+    bool Ok = false;
+    std::string Error; // why reading or saving failed
     std::filesystem::path OutPath;
-    std::string sLogLine; // the line for the log memo
-    std::string_view sMessage; // the confirmation message
+    std::string LogLine; // the line for the log memo
+    std::string_view Message; // the confirmation message
 };
 TListCryptFileResult CryptGameListFile(const std::filesystem::path& path, std::string_view listKey,
                                        const std::function<std::int64_t()>& nowMs);

@@ -116,7 +116,7 @@ void TGameListEditor::RebuildServerTree()
         const TServerEntries::Row& row = list_.Servers[i];
         if (!row.Entry) {
             auto node = std::make_unique<TServerTreeNode>();
-            node->Caption = row.sText;
+            node->Caption = row.Text;
             group = node.get();
             groups_.push_back(std::move(node));
             continue;
@@ -124,10 +124,10 @@ void TGameListEditor::RebuildServerTree()
         if (!group)
             continue; // a server row above every group row has no node to join
         auto node = std::make_unique<TServerTreeNode>();
-        node->Caption = row.sText;
+        node->Caption = row.Text;
         node->Data = row.Entry.get();
         node->Parent = group;
-        group->Expanded = row.Entry->boExpand;
+        group->Expanded = row.Entry->Expand;
         group->Children.push_back(std::move(node));
     }
 }
@@ -141,12 +141,12 @@ void TGameListEditor::TreeView1Click(TServerTreeNode* node)
     Server.EditGroupName = group->Caption;
     Server.EditGroupNameBak = group->Caption;
     if (const TServerItemRec* e = node->Data) {
-        Server.EditShowName = e->sTitle;
-        Server.EditServerAddr = e->sAddr;
-        Server.EditServerPort = std::to_string(e->nPort);
-        Server.EditServerName = e->sName;
-        Server.EditWClientUrl = e->sWClientUrl;
-        Server.CheckBoxExpand = e->boExpand;
+        Server.EditShowName = e->Title;
+        Server.EditServerAddr = e->Address;
+        Server.EditServerPort = std::to_string(e->Port);
+        Server.EditServerName = e->Name;
+        Server.EditWClientUrl = e->WClientUrl;
+        Server.CheckBoxExpand = e->Expand;
     }
 }
 
@@ -201,7 +201,7 @@ void TGameListEditor::Button2Click()
     Server.EditGroupNameBak = group->Caption;
     for (auto& child : group->Children)
         if (child->Data)
-            child->Data->sGroupName = FitRecordText(group->Caption, TServerItemRec::kGroupNameLen);
+            child->Data->GroupName = FitRecordText(group->Caption, TServerItemRec::kGroupNameLen);
     SetListModified();
 }
 
@@ -250,9 +250,9 @@ bool TGameListEditor::CheckServerForm() const
 void TGameListEditor::FillEntry(TServerItemRec& rec) const
 {
     SetServerTexts(rec, Server.EditGroupName, Server.EditShowName, Server.EditServerName, Server.EditServerAddr,
-                   Server.EditWClientUrl, rec.sExtraText);
-    rec.nPort = ReadInt(Server.EditServerPort);
-    rec.boExpand = Server.CheckBoxExpand;
+                   Server.EditWClientUrl, rec.ExtraText);
+    rec.Port = ReadInt(Server.EditServerPort);
+    rec.Expand = Server.CheckBoxExpand;
 }
 
 void TGameListEditor::Button4Click()
@@ -261,7 +261,7 @@ void TGameListEditor::Button4Click()
         return;
     TServerTreeNode* group = selectNode_->IsGroup() ? selectNode_ : FindOrAddGroupNode(Server.EditGroupNameBak);
     for (const auto& child : group->Children) {
-        if (common::EqualsNoCase(child->Caption, Server.EditShowName) && child->Data && child->Data->nPort > 0) {
+        if (common::EqualsNoCase(child->Caption, Server.EditShowName) && child->Data && child->Data->Port > 0) {
             Message(kMsgServerExists);
             return;
         }
@@ -271,7 +271,7 @@ void TGameListEditor::Button4Click()
     auto node = std::make_unique<TServerTreeNode>();
     node->Caption = Server.EditShowName;
     node->Parent = group;
-    const std::string title = entry->sTitle;
+    const std::string title = entry->Title;
     node->Data = &list_.Servers.AddServer(title, std::move(entry));
     group->Children.push_back(std::move(node));
     SetListModified();
@@ -461,10 +461,8 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
     }
     state.Lists.SetGameListSettings(SettingsFromForm());
     state.Settings.ExchangeAppSecret = Settings.Memo4;
-    if (secret) {
-        state.Inputs.MutableRecord().nAppId = secret->nAppId;
-        state.Inputs.MutableRecord().sAppKey = secret->sAppKey;
-    }
+    if (secret)
+        state.Inputs.StoreAppSecret(secret->nAppId, secret->sAppKey);
 
     const std::vector<std::string> lines =
         BuildGameListLines(TreeGroups(), Settings.Memo3, state.Lists.GameListSettings(), PatchInfos());

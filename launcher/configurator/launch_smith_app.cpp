@@ -32,7 +32,7 @@ TLaunchSmithApp::TLaunchSmithApp(TLauncherAppDeps deps)
 
 void TLaunchSmithApp::Start()
 {
-    model_.Startup(ProgramDir(), Deps().ExePath);
+    model_.Startup(ProgramDir());
     std::string optText;
     for (const auto& line : model_.OptFile)
         optText += line;

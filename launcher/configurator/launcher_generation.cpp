@@ -421,8 +421,9 @@ void TLauncherGeneration::BuildLauncher()
             return;
         }
     }
-    o_.LastBuild =
-        launchsmith::BuildLauncher(in, s.Lists.ResourceLists(), s.Inputs.MutableRecord(), deps_.ChooseOutput);
+    TLauncherConfigRec rec = s.Inputs.Record();
+    o_.LastBuild = launchsmith::BuildLauncher(in, s.Lists.ResourceLists(), rec, deps_.ChooseOutput);
+    s.Inputs.KeepGeneration(rec);
     if (o_.LastBuild.Status == TBuildStatus::Built) {
         // The parts are packed, never run here; the operator is told which of them nothing proves.
         for (const auto& p : parts) {

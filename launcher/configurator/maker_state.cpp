@@ -107,7 +107,7 @@ std::optional<std::string> LoadConfig(TMakerState& state)
     const std::filesystem::path file = state.ProgramDir() / kConfigFileName;
     std::string error;
     const bool loaded = ini.Load(file, &error); // an unreadable file reads as a missing one
-    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
+    TRecordSettings rec = state.Inputs.Settings();
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view def) { return ini.ReadString(kSetup, key, def); };
     auto integer = [&](std::string_view key, std::int32_t def) { return ini.ReadInteger(kSetup, key, def); };
@@ -165,6 +165,7 @@ std::optional<std::string> LoadConfig(TMakerState& state)
     rec.nGroupColor = static_cast<std::uint32_t>(integer("GroupColor", kDefaultGroupColor));
     rec.nListDownColor = static_cast<std::uint32_t>(integer("DownColor", kDefaultDownColor));
     rec.nListHotColor = static_cast<std::uint32_t>(integer("HotColor", kDefaultHotColor));
+    inputs.StoreSettings(rec);
     return ConfigProblem(file, ini, loaded, error);
 }
 

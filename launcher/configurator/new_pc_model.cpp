@@ -117,7 +117,7 @@ bool IsIconFile(std::string_view bytes)
 
 void SdkSetupFromOpt(TMakerState& state, const common::TOptInfoRec& opt)
 {
-    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
+    TLauncherIdentity rec = state.Inputs.Identity();
     using R = TLauncherConfigRec;
     if (!opt.extraParams.empty() && opt.extraParams != "{}") {
         const auto extra = common::ParseOutsideJson<nlohmann::json>(opt.extraParams).value_or(nlohmann::json());
@@ -139,7 +139,6 @@ void SdkSetupFromOpt(TMakerState& state, const common::TOptInfoRec& opt)
     }
     rec.sGameListUrl1 = FitRecordText(opt.sdkAppid, R::kGameListUrlLen);
     rec.sGameListUrl2 = FitRecordText(opt.sdkAppkey, R::kGameListUrlLen);
-    rec.sClientExtendFlag = FitRecordText(opt.sdkChannel, R::kShortTextLen);
     rec.sGameName = FitRecordText(opt.sGameName, R::kGameNameLen);
     rec.sSdkHost = std::string(kSdkBackendHost);
     rec.sModListUrl = FitRecordText(opt.sModlist, R::kModListUrlLen);
@@ -150,6 +149,10 @@ void SdkSetupFromOpt(TMakerState& state, const common::TOptInfoRec& opt)
     rec.nGameId = static_cast<std::int32_t>(common::TextToInt64Def(opt.sCpGameId, 0));
     rec.nExtension = opt.nExtension;
     rec.sGateLoginKey = common::EncodeSaltedText(opt.sSignKey);
+    state.Inputs.StoreIdentity(rec);
+    TRecordSettings settings = state.Inputs.Settings();
+    settings.sClientExtendFlag = FitRecordText(opt.sdkChannel, R::kShortTextLen);
+    state.Inputs.StoreSettings(settings);
 }
 
 std::optional<TAppSecret> DecodeAppSecret(std::string_view secret, std::string* error)
@@ -221,7 +224,7 @@ std::optional<std::string> LauncherIconProblem(const fs::path& programDir)
     return std::string(kMsgIconNotAFile) + icon.string();
 }
 
-void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
+void TNewPCModel::Startup(const fs::path& programDir)
 {
     std::error_code ec;
     programDir_ = programDir;
@@ -254,22 +257,21 @@ void TNewPCModel::Startup(const fs::path& programDir, const fs::path& exePath)
         Plain = LoadPlainSetup(state_);
         ApplyPlainSetup(state_, Plain);
     }
-    TLauncherConfigRec& rec = state_.Inputs.MutableRecord();
-
     // The app id and key from the app secret; a text that cannot be read leaves the fields empty.
     if (!state_.Settings.ExchangeAppSecret.empty()) {
         std::string why;
         if (auto secret = DecodeAppSecret(state_.Settings.ExchangeAppSecret, &why)) {
-            rec.nAppId = secret->appId;
-            rec.sAppKey = FitRecordText(secret->appKey, TLauncherConfigRec::kAppKeyLen);
+            state_.Inputs.StoreAppSecret(secret->appId, FitRecordText(secret->appKey, TLauncherConfigRec::kAppKeyLen));
         } else {
-            rec.nAppId = 0;
-            rec.sAppKey.clear();
+            state_.Inputs.StoreAppSecret(0, {});
             Inform(std::string(kMsgAppSecretUnreadable) + why);
         }
     }
     // This launcher writes the second UI version.
-    rec.nUIVersion = 2;
+    TRecordSettings settings = state_.Inputs.Settings();
+    settings.nUIVersion = 2;
+    state_.Inputs.StoreSettings(settings);
+    const TLauncherConfigRec& rec = state_.Inputs.Record();
     // Fill the settings page (after the record is complete, so that the page shows what will be saved).
     Page = ShowSettings(state_);
 
@@ -408,7 +410,7 @@ bool TNewPCModel::SaveGameList()
 
 void TNewPCModel::StartupCheckClick(int tag, bool checked)
 {
-    TLauncherConfigRec& rec = state_.Inputs.MutableRecord();
+    TRecordSettings rec = state_.Inputs.Settings();
     bool* fields[] = {&Page.WindowMode, &Page.OpenDoor, &Page.SplashForm, &Page.DarkStartBtn};
     bool* recFields[] = {&rec.boWindowMode, &rec.boOpenDoor, &rec.boSplashForm, &rec.boDarkStartBtn};
     if (tag < 0 || tag > 3)
@@ -416,6 +418,7 @@ void TNewPCModel::StartupCheckClick(int tag, bool checked)
     *fields[tag] = checked;
     if (*recFields[tag] != checked) {
         *recFields[tag] = checked;
+        state_.Inputs.StoreSettings(rec);
         SetInfoModified();
     }
 }
@@ -430,12 +433,12 @@ void TNewPCModel::ShowDroppedFileMd5(const std::vector<fs::path>& files)
 bool TNewPCModel::CryptGameList(const fs::path& file, const std::function<std::int64_t()>& nowMs)
 {
     const TListCryptFileResult r = CryptGameListFile(file, ListKeyText(state_.Inputs.Record().sGateLoginKey), nowMs);
-    if (!r.boOk) {
-        Inform(std::string(kMsgListCryptFailed) + r.sError);
+    if (!r.Ok) {
+        Inform(std::string(kMsgListCryptFailed) + r.Error);
         return false;
     }
-    Md5Memo.push_back(r.sLogLine);
-    Inform(r.sMessage);
+    Md5Memo.push_back(r.LogLine);
+    Inform(r.Message);
     return true;
 }
 

@@ -68,7 +68,7 @@ public:
     TNewPCModel(TMakerState& state, TNewPCHooks hooks);
 
     // Start-up in the program folder (steps 2 to 20, without the widgets).
-    void Startup(const std::filesystem::path& programDir, const std::filesystem::path& exePath);
+    void Startup(const std::filesystem::path& programDir);
 
     bool PlainSetup() const { return plain_; }
     const std::filesystem::path& ProgramDir() const { return programDir_; }

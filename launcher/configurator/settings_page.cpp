@@ -173,7 +173,7 @@ std::optional<std::string_view> UpdateUrlProblem(std::string_view url)
 
 void StoreSettings(TMakerState& state, const TSettingsPage& p)
 {
-    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
+    TRecordSettings rec = state.Inputs.Settings();
     state.Settings.SkinFileName = NormalisedFileName(p.LoginJSkin, ".JSkin");
     rec.sGameUIPack = FitRecordText(NormalisedFileName(p.GameUIPack, ".Jpk"), TLauncherConfigRec::kShortTextLen);
     rec.sResourcesDir = FitRecordText(p.ResourcesDir, TLauncherConfigRec::kShortTextLen);
@@ -196,6 +196,7 @@ void StoreSettings(TMakerState& state, const TSettingsPage& p)
     rec.nListDownColor = p.DownColor;
     rec.sCrossServer1 = JoinCrossServer(p.CrossServerHost, p.CrossServerPort);
     rec.sCrossServer2 = JoinCrossServer(p.CrossServerHost2, p.CrossServerPort2);
+    state.Inputs.StoreSettings(rec);
     state.Settings.MakeLibPrepare = p.LibPrepare;
     state.Settings.UpdateBaseUrl = NormalisedUpdateUrl(p.UpdateUrl);
 }
@@ -277,7 +278,7 @@ void ApplyPlainSetup(TMakerState& state, TPlainSetup& s)
         s.ListKeyCipher.clear();
     else if (s.ListKeyCipher.empty() || common::DecodeSaltedText(s.ListKeyCipher) != s.ListKey)
         s.ListKeyCipher = common::EncodeSaltedText(s.ListKey);
-    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
+    TLauncherIdentity rec = state.Inputs.Identity();
     rec.nChannel = 0;
     rec.nBrandWord = state.Inputs.BrandNumber();
     rec.sGameName = FitRecordText(s.GameName, TLauncherConfigRec::kGameNameLen);
@@ -288,6 +289,7 @@ void ApplyPlainSetup(TMakerState& state, TPlainSetup& s)
     rec.nGameId =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(common::TextToInt64Def(s.GameId, 0), 0, INT32_MAX));
     rec.nStartTime = ParseStartDate(s.StartDate).value_or(0);
+    state.Inputs.StoreIdentity(rec);
     if (std::string name = common::UrlFileName(rec.sGameListUrl1); !name.empty())
         state.Lists.SetListFileName(name);
 }

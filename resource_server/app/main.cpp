@@ -28,6 +28,12 @@ int main(int argc, char** argv)
     }
 
     common::TProgramStart start(argc, argv);
+    // Qt has taken its own options out of the arguments: anything left is nobody's.
+    if (const QStringList rest = QCoreApplication::arguments(); rest.size() > 1) {
+        std::cerr << "MicroDepot: unknown argument: " << rest[1].toStdString() << "\n"
+                  << "Run with --help for more information." << std::endl;
+        return 2;
+    }
     const bool headless = start.Headless();
 
     namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/posted_tasks.h"
+#include "tests/launcher/support/record_edits.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -47,9 +48,11 @@ protected:
     {
         dir = fixtures::FreshTempDir("designer-update");
         state.SetProgramDir(dir);
-        state.Inputs.MutableRecord().nChannel = 0; // "SolePC"
-        state.Inputs.MutableRecord().sResourcesDir = "Res1";
-        state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
+        testsupport::EditIdentity(state.Inputs, [](auto& id) { id.nChannel = 0; }); // "SolePC"
+        testsupport::EditSettings(state.Inputs, [](auto& s) {
+            s.sResourcesDir = "Res1";
+            s.sGameUIPack = "NewopUI.Jpk";
+        });
     }
     TDesignerUpdate& Make()
     {
@@ -274,13 +277,13 @@ TEST_F(DesignerUpdateTest, ADownloadThatDoesNotMatchTheVersionFileNeverReplacesT
 
 TEST_F(DesignerUpdateTest, NoEditionFolderSendsNothingAndAFailedRequestIsShown)
 {
-    state.Inputs.MutableRecord().nChannel = 1;
-    state.Inputs.MutableRecord().nUIVersion = 0;
+    testsupport::EditIdentity(state.Inputs, [](auto& id) { id.nChannel = 1; });
+    testsupport::EditSettings(state.Inputs, [](auto& s) { s.nUIVersion = 0; });
     Make().ButtonGUIEditorClick();
     EXPECT_EQ(status, (std::vector<std::string> {"正在获取版本信息……"}));
     EXPECT_EQ(requests.Count(), 0u);
 
-    state.Inputs.MutableRecord().nChannel = 0;
+    testsupport::EditIdentity(state.Inputs, [](auto& id) { id.nChannel = 0; });
     status.clear();
     server.Set("/tools/GUI/SolePC/version.dat", {500, "down"});
     update->ButtonGUIEditorClick();

@@ -211,9 +211,9 @@ TEST(ServerListEditor, ServerCommands)
     EXPECT_EQ(e.Tree(), "A:a1,a2,a3,;B:b1,;C:c1,;");
     const TServerItemRec* added = e.Child("A", "a3")->Data;
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->nPort, 7001);
-    EXPECT_EQ(added->sName, "名");
-    EXPECT_EQ(added->sWClientUrl, "http://w/");
+    EXPECT_EQ(added->Port, 7001);
+    EXPECT_EQ(added->Name, "名");
+    EXPECT_EQ(added->WClientUrl, "http://w/");
 
     // A second server of the same title is refused only when the existing one has a port above 0.
     e.Server.EditShowName = "A3";
@@ -231,8 +231,8 @@ TEST(ServerListEditor, ServerCommands)
     e.Server.EditServerPort = "x";
     e.Button5Click();
     EXPECT_EQ(e.Tree(), "A:a1,a2,a3,a3,;B:a1,;C:c1,;");
-    EXPECT_EQ(e.Child("B", "a1")->Data->nPort, 0);
-    EXPECT_EQ(e.Child("B", "a1")->Data->sTitle, "a1");
+    EXPECT_EQ(e.Child("B", "a1")->Data->Port, 0);
+    EXPECT_EQ(e.Child("B", "a1")->Data->Title, "a1");
 }
 
 TEST(ServerListEditor, PatchCommands)
@@ -430,7 +430,7 @@ TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
             EXPECT_NE(saved.find("\r\n" + server + "\r\n"), std::string::npos) << kind << ": " << server;
             const TServerItemRec& rec = *group2->Children[1]->Data;
             const std::string editedLine =
-                "1=" + group2->Caption + "|" + rec.sTitle + "|" + rec.sName + "|127.0.0.3|7001|0|" + rec.sWClientUrl;
+                "1=" + group2->Caption + "|" + rec.Title + "|" + rec.Name + "|127.0.0.3|7001|0|" + rec.WClientUrl;
             EXPECT_NE(saved.find("\r\n" + common::EncodeText(editedLine, encoding) + "\r\n"), std::string::npos)
                 << kind << ": " << edited;
             EXPECT_NE(saved.find("\r\n0=" + wclient + "\r\n"), std::string::npos) << kind;

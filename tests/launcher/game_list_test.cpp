@@ -21,7 +21,7 @@ std::vector<std::string> Rows(const TServerEntries& e)
 {
     std::vector<std::string> out;
     for (int i = 0; i < e.Count(); ++i)
-        out.push_back((e[i].Entry ? "S:" : "G:") + e[i].sText);
+        out.push_back((e[i].Entry ? "S:" : "G:") + e[i].Text);
     return out;
 }
 
@@ -46,12 +46,12 @@ TEST(GameList, DefaultTextReadsAsTheFormatPageSays)
     EXPECT_EQ(Rows(list.Servers), (std::vector<std::string> {"G:电信服务器", "S:热血岚岐7008", "S:岚岐归来7000",
                                                              "G:网通服务器", "S:热血岚岐7008", "S:岚岐归来7000"}));
     const TServerItemRec& first = *list.Servers[1].Entry;
-    EXPECT_EQ(first.sGroupName, "电信服务器");
-    EXPECT_EQ(first.sName, "岚岐归来7008");
-    EXPECT_EQ(first.sAddr, "127.0.0.1");
-    EXPECT_EQ(first.nPort, 7008);
-    EXPECT_TRUE(first.boExpand);
-    EXPECT_EQ(first.sWClientUrl, "http://127.0.0.1:8800/WClientdat/");
+    EXPECT_EQ(first.GroupName, "电信服务器");
+    EXPECT_EQ(first.Name, "岚岐归来7008");
+    EXPECT_EQ(first.Address, "127.0.0.1");
+    EXPECT_EQ(first.Port, 7008);
+    EXPECT_TRUE(first.Expand);
+    EXPECT_EQ(first.WClientUrl, "http://127.0.0.1:8800/WClientdat/");
     EXPECT_EQ(list.WClientRows, (std::vector<std::string>(2, "0=http://127.0.0.1:8800/WClientdat/")));
     EXPECT_TRUE(list.Patches.empty()); // the samples are comments
     TGameListSettings expected;
@@ -88,11 +88,11 @@ TEST(GameList, TenFieldsAreKeptAndOnlySevenWritten)
     const TGameList list = LoadGameList({"[Server]", "9=G|T|N|h|70x|5|u|extra|11|-2"}, kKey);
     ASSERT_EQ(list.Servers.Count(), 2);
     const TServerItemRec& e = *list.Servers[1].Entry;
-    EXPECT_EQ(e.nPort, 0); // not a number
-    EXPECT_TRUE(e.boExpand);
-    EXPECT_EQ(e.sExtraText, "extra");
-    EXPECT_EQ(e.nExtra1, 11);
-    EXPECT_EQ(e.nExtra2, -2);
+    EXPECT_EQ(e.Port, 0); // not a number
+    EXPECT_TRUE(e.Expand);
+    EXPECT_EQ(e.ExtraText, "extra");
+    EXPECT_EQ(e.Extra1, 11);
+    EXPECT_EQ(e.Extra2, -2);
     const auto lines = BuildGameListLines({{"G", {&e}}}, {}, {}, {});
     EXPECT_EQ(lines[2], "0=G|T|N|h|0|1|u");
 }
@@ -119,11 +119,11 @@ TEST(GameList, BarsOfLinesReadAsGbk)
         const TServerItemRec& e = *list.Servers[1].Entry;
         EXPECT_EQ(e.FileFields[0], common::GbkToUtf8(c.group));
         EXPECT_EQ(e.FileFields[1], common::GbkToUtf8(c.title));
-        EXPECT_EQ(e.sAddr, "h");
-        EXPECT_EQ(e.nPort, 7000);
-        EXPECT_EQ(e.sWClientUrl, "u");
+        EXPECT_EQ(e.Address, "h");
+        EXPECT_EQ(e.Port, 7000);
+        EXPECT_EQ(e.WClientUrl, "u");
         // Unedited, the line comes back with its bytes.
-        const auto lines = BuildGameListLines({{list.Servers[0].sText, {&e}}}, {}, {}, {});
+        const auto lines = BuildGameListLines({{list.Servers[0].Text, {&e}}}, {}, {}, {});
         EXPECT_EQ(common::Utf8ToGbk(lines[2]), "0=" + c.bytes);
     }
     // The same bytes in a patch line.
@@ -142,8 +142,8 @@ TEST(GameList, TextsAreCutToTheirCapacityInGbk)
         name += han; // 50 GBK bytes
     const TGameList list = LoadGameList({"[Server]", "1=G|T|" + name + "|" + longName + longName + "|1"}, kKey);
     const TServerItemRec& e = *list.Servers[1].Entry;
-    EXPECT_EQ(common::Utf8ToGbk(e.sName).size(), 40u);
-    EXPECT_EQ(e.sAddr.size(), 40u);
+    EXPECT_EQ(common::Utf8ToGbk(e.Name).size(), 40u);
+    EXPECT_EQ(e.Address.size(), 40u);
 }
 
 TEST(GameList, SetupKeys)
@@ -230,7 +230,7 @@ TEST(GameList, WriterLinesAndRoundTrip)
     std::vector<TListGroup> groups;
     for (int i = 0; i < source.Servers.Count(); ++i) {
         if (!source.Servers[i].Entry)
-            groups.push_back({source.Servers[i].sText, {}});
+            groups.push_back({source.Servers[i].Text, {}});
         else
             groups.back().Servers.push_back(source.Servers[i].Entry.get());
     }
@@ -294,7 +294,7 @@ TEST(GameList, CryptToolRoundTrip)
 {
     const std::vector<std::string> plain {"[Server]", "", "1=组|t|n|h|1", "; 注释"};
     const TListCryptResult enc = CryptGameListLines(plain, kKey);
-    EXPECT_FALSE(enc.boDecrypted);
+    EXPECT_FALSE(enc.Decrypted);
     ASSERT_EQ(enc.Lines.size(), 4u);
     EXPECT_EQ(enc.Lines[1], "");
     EXPECT_EQ(enc.Lines[0], common::RijndaelEncryptHex("[Server]", kKey));
@@ -303,12 +303,12 @@ TEST(GameList, CryptToolRoundTrip)
     std::vector<std::string> withMarker {std::string(kListMarkerLine)};
     withMarker.insert(withMarker.end(), enc.Lines.begin(), enc.Lines.end());
     const TListCryptResult dec = CryptGameListLines(withMarker, kKey);
-    EXPECT_TRUE(dec.boDecrypted);
+    EXPECT_TRUE(dec.Decrypted);
     EXPECT_EQ(dec.Lines, plain);
 
     // Lines before a marker are enciphered, those after it deciphered.
     const TListCryptResult mixed = CryptGameListLines({"a", ";%%%%QLINK~~~~", enc.Lines[0]}, kKey);
-    EXPECT_TRUE(mixed.boDecrypted);
+    EXPECT_TRUE(mixed.Decrypted);
     EXPECT_EQ(mixed.Lines, (std::vector<std::string> {common::RijndaelEncryptHex("a", kKey), "[Server]"}));
 }
 
@@ -321,22 +321,22 @@ TEST(GameList, CryptToolFiles)
     auto clock = [&] { return now += 7; };
 
     const TListCryptFileResult enc = CryptGameListFile(in, kKey, clock);
-    ASSERT_TRUE(enc.boOk) << enc.sError;
+    ASSERT_TRUE(enc.Ok) << enc.Error;
     EXPECT_EQ(enc.OutPath, dir / "GameList_加密.txt");
-    EXPECT_EQ(enc.sLogLine, "2行 加密耗时: 7");
-    EXPECT_EQ(enc.sMessage, kMsgListEncrypted);
+    EXPECT_EQ(enc.LogLine, "2行 加密耗时: 7");
+    EXPECT_EQ(enc.Message, kMsgListEncrypted);
     const auto encLines = common::ReadTextLines(enc.OutPath);
     ASSERT_TRUE(encLines);
     ASSERT_EQ(encLines->lines.size(), 3u);
     EXPECT_EQ(encLines->lines[0], kListMarkerLine);
 
     const TListCryptFileResult dec = CryptGameListFile(enc.OutPath, kKey, clock);
-    ASSERT_TRUE(dec.boOk) << dec.sError;
+    ASSERT_TRUE(dec.Ok) << dec.Error;
     EXPECT_EQ(dec.OutPath, dir / "GameList_加密_解密.txt");
-    EXPECT_EQ(dec.sLogLine, "2行 解密耗时: 7");
+    EXPECT_EQ(dec.LogLine, "2行 解密耗时: 7");
     EXPECT_EQ(ReadFile(dec.OutPath), ReadFile(in));
 
-    EXPECT_FALSE(CryptGameListFile(dir / "missing.txt", kKey, clock).boOk);
+    EXPECT_FALSE(CryptGameListFile(dir / "missing.txt", kKey, clock).Ok);
     fs::remove_all(dir);
 }
 

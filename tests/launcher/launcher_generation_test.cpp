@@ -5,6 +5,7 @@
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/launcher_reader.h"
+#include "tests/launcher/support/record_edits.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -53,11 +54,12 @@ protected:
         fixtures::WriteBytes(program / "NewUI" / "周年新界面.JUI", "layout");
         fs::create_directories(root / "out");
         state.SetProgramDir(program);
-        TLauncherConfigRec& rec = state.Inputs.MutableRecord();
-        rec.sGameName = "热血";
-        rec.sGameUIPack = "NewopUI.Jpk";
-        rec.sResourcesDir = "Resources";
-        rec.nUIVersion = 2;
+        testsupport::EditIdentity(state.Inputs, [](auto& id) { id.sGameName = "热血"; });
+        testsupport::EditSettings(state.Inputs, [](auto& s) {
+            s.sGameUIPack = "NewopUI.Jpk";
+            s.sResourcesDir = "Resources";
+            s.nUIVersion = 2;
+        });
         downloads = std::make_unique<TDownloader>(
             program, posted.Dispatcher(), TDownloadTiming {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     }
@@ -178,6 +180,8 @@ TEST_F(LauncherGenerationTest, AFullRunBuildsALauncherThatReadsBack)
     EXPECT_EQ(parts->parts[1], "KERNEL");
     EXPECT_EQ(parts->parts[3], "skin bytes");
     EXPECT_EQ(parts->random, 12345);
+    // What the generation completed stays in the record, byte for byte as this launcher read it.
+    EXPECT_EQ(state.Inputs.Record().ToBytes(), parts->plainRecord);
 
     // Template and kernel came over plain HTTP and nothing is pinned: the report warns of each, by
     // its Config.ini key. With the kernel's SHA-256 pinned only the template is named.
@@ -357,8 +361,8 @@ TEST_F(LauncherGenerationTest, TemplateAndKernelChoicesFollowTheModeAndTheDocume
         "white-list":[{"maketool":"v9"},{"maketool":"v2.1","version":"21","build":"b21","resVer":"r21"},
                       {"maketool":"v3.1","version":"31","build":"b31","resVer":"r31","update":"u31"}],
         "resURL-pc":"http://cdn/pc","suffix-pc":["a","b"],"resURL-lua-pc":"http://cdn/lua","suffix-lua-pc":["x"]})";
-    state.Inputs.MutableRecord().Fun[kFunWhiteList] = 1;
-    state.Inputs.MutableRecord().nChannel = 1;
+    testsupport::EditSettings(state.Inputs, [](auto& s) { s.Fun[kFunWhiteList] = 1; });
+    testsupport::EditIdentity(state.Inputs, [](auto& id) { id.nChannel = 1; });
     TLauncherGeneration& c = Make(TGeneratorModule {7, 2, "模块", true});
     c.SetMakeNewLogin(true);
     c.Open();
@@ -373,15 +377,17 @@ TEST_F(LauncherGenerationTest, TemplateAndKernelChoicesFollowTheModeAndTheDocume
     EXPECT_EQ(c.ClientVersions()[0].URL, "http://cdn/luax/version.dat");
     EXPECT_EQ(c.SelectedKernel(), 0); // no "24.08.07.0": the last entry
 
-    state.Inputs.MutableRecord().nUIVersion = 0; // no kernel list in this edition
+    testsupport::EditSettings(state.Inputs, [](auto& s) { s.nUIVersion = 0; }); // no kernel list in this edition
     TLauncherGeneration& edition0 = Make(TGeneratorModule {7, 2, "模块", true});
     edition0.VersionsAnswered(doc, 0);
     EXPECT_TRUE(edition0.KernelEntries().empty());
     EXPECT_EQ(edition0.SelectedKernel(), -1);
 
     // Plain mode, service from 2024-09-20: "-lq2" forms, which also give the update name.
-    state.Inputs.MutableRecord().nChannel = 0;
-    state.Inputs.MutableRecord().nStartTime = kNewListStartTime;
+    testsupport::EditIdentity(state.Inputs, [](auto& id) {
+        id.nChannel = 0;
+        id.nStartTime = kNewListStartTime;
+    });
     edition0.VersionsAnswered(R"({"white-list":[{"maketool":"v3.1-lq2","build":"b","resVer":"r","update":"u"}]})", 0);
     EXPECT_EQ(edition0.BuildLoginUpdate(), "u");
 }

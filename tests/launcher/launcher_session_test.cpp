@@ -9,6 +9,7 @@
 #include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/session_doubles.h"
+#include "tests/launcher/support/record_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,16 @@ TEST(LauncherSession, AListFromTheListCacheReachesTheListFetch)
         const fs::path dir = fixtures::FreshTempDir("launcher_session_fetch");
         TMakerState state;
         state.SetProgramDir(dir);
-        TLauncherConfigRec& rec = state.Inputs.MutableRecord();
-        rec.Fun[kFunListCache] = 1;
-        rec.sCrossServer1 = "10.0.0.1:8408";
-        rec.sGameListUrl1 = "http://h/lists/GameList.txt";
-        rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
-        if (c.modules)
-            rec.sModListUrl = "http://h/api/modlist.json";
+        testsupport::EditSettings(state.Inputs, [](auto& s) {
+            s.Fun[kFunListCache] = 1;
+            s.sCrossServer1 = "10.0.0.1:8408";
+        });
+        testsupport::EditIdentity(state.Inputs, [&](auto& id) {
+            id.sGameListUrl1 = "http://h/lists/GameList.txt";
+            id.sGateLoginKey = common::EncodeSaltedText(kListKey);
+            if (c.modules)
+                id.sModListUrl = "http://h/api/modlist.json";
+        });
         state.Lists.SetListFileName("First.txt");
 
         testsupport::ManualLoop loop;

@@ -304,7 +304,9 @@ TEST(ListCacheClient, AHostilePeerNeverGetsTheListFileWritten)
         fixtures::WriteBytes(listFile, oldList);
         TModinfo modinfo;
         std::vector<std::string> fetchStatus;
-        TListFetch fetch(listFile, modinfo, {[&](const std::string& s) { fetchStatus.push_back(s); }, {}});
+        TListFetchHooks fetchHooks;
+        fetchHooks.ShowStatus = [&](const std::string& s) { fetchStatus.push_back(s); };
+        TListFetch fetch(listFile, modinfo, fetchHooks);
         Harness h;
         TListCacheHooks hooks;
         hooks.FetchResult = [&](TListKind kind, const THttpRequest& sender, const THttpAnswer& answer) {

@@ -31,18 +31,22 @@ struct FetchRig {
     TListFetch fetch;
 
     explicit FetchRig(const std::string& name)
-        : dir(fixtures::FreshTempDir(name)),
-          listFile(dir / "GameList.txt"),
-          fetch(listFile, modinfo,
-                {[this](const std::string& s) {
-                     std::lock_guard g(lock);
-                     status.push_back(s);
-                 },
-                 [this] { ++generateEnabled; }})
+        : dir(fixtures::FreshTempDir(name)), listFile(dir / "GameList.txt"), fetch(listFile, modinfo, Hooks())
     {
         fixtures::WriteBytes(listFile, kOldList);
     }
     ~FetchRig() { fs::remove_all(dir); }
+
+    TListFetchHooks Hooks()
+    {
+        TListFetchHooks hooks;
+        hooks.ShowStatus = [this](const std::string& s) {
+            std::lock_guard g(lock);
+            status.push_back(s);
+        };
+        hooks.EnableGenerate = [this] { ++generateEnabled; };
+        return hooks;
+    }
 
     std::string ListBytes() const
     {

@@ -5,6 +5,7 @@
 #include "launcher/configurator/inspector_prop_names.h"
 #include "launcher/configurator/maker_state.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/record_edits.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -176,7 +177,11 @@ TEST(TMakerState, AConfigIniWithUnreadableLinesIsNamedAndKeptAside)
 TEST(TMakerState, SetCheckedBitCopiesOneOption)
 {
     TMakerState s;
-    s.Inputs.MutableRecord().Checked[1] = 0xFF;
+    for (int i = 8; i < 16; ++i) { // byte 1 all set
+        s.Inputs.SetCheckedValue(static_cast<std::size_t>(i), 1);
+        s.Inputs.SetCheckedBit(i);
+    }
+    ASSERT_EQ(s.Inputs.Record().Checked[1], 0xFF);
     s.Inputs.SetCheckedValue(9, 0);
     s.Inputs.SetCheckedBit(9);
     EXPECT_EQ(s.Inputs.Record().Checked[1], 0xBF);
@@ -220,7 +225,7 @@ TEST(TMakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     s.Settings.ExchangeAppSecret = "eyJhcHBJZCI6MX0=";
     s.Settings.MakeLibPrepare = true;
     s.Settings.UpdateBaseUrl = "http://127.0.0.1:8000";
-    TLauncherConfigRec& rec = s.Inputs.MutableRecord();
+    TRecordSettings rec = s.Inputs.Settings();
     rec.nUIVersion = 1;
     rec.sGameUIPack = "UI.jpk";
     rec.sResourcesDir = "Res";
@@ -241,6 +246,7 @@ TEST(TMakerState, SaveThenLoadGivesTheSameStateAndKeepsForeignLines)
     rec.nGroupColor = 0x123456;
     rec.nListDownColor = 0x654321;
     rec.nListHotColor = 0xABCDEF;
+    s.Inputs.StoreSettings(rec);
     ASSERT_TRUE(SaveConfig(s));
 
     struct stat st {};
@@ -362,7 +368,7 @@ TEST(TMakerState, ShortChineseTextsSurviveASaveIntoAFreshFolder)
         const fs::path d = fixtures::FreshTempDir("maker-short-text");
         TMakerState s;
         s.SetProgramDir(d);
-        s.Inputs.MutableRecord().sClientExtendFlag = flag;
+        testsupport::EditSettings(s.Inputs, [&](auto& r) { r.sClientExtendFlag = flag; });
         ASSERT_TRUE(SaveConfig(s));
         EXPECT_NE(common::ReadWholeFile(d / "Config.ini").value().find("ClientExtendFlag=" + common::Utf8ToGbk(flag)),
                   std::string::npos);

@@ -6,6 +6,7 @@
 #include "launcher/launcher_texts.h"
 #include "launcher/configurator/new_pc_model.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/record_edits.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ struct Startup {
         hooks.StartFetch = [this] { ++fetches; };
         hooks.StartUiPackDownload = [this] { ++packDownloads; };
         model = std::make_unique<TNewPCModel>(state, std::move(hooks));
-        model->Startup(dir, dir / "LaunchSmith");
+        model->Startup(dir);
         return *model;
     }
 };
@@ -204,7 +205,7 @@ TEST(NewPCModel, DirtyFlagsAndTheChecksInFrontOfTheCommands)
     EXPECT_EQ(m.FileRulesRefusal(), kMsgSaveSettingsFirst);
     EXPECT_EQ(m.GenerateRefusal(false), kMsgSaveSettingsFirst);
     m.ClearInfoModified();
-    s.state.Inputs.MutableRecord().Fun[kFunRealName] = 0;
+    testsupport::EditSettings(s.state.Inputs, [](auto& r) { r.Fun[kFunRealName] = 0; });
     EXPECT_EQ(m.GenerateRefusal(false), kMsgRealnameRequired);
 
     // A list edit marks the list; clearing it clears the editor's flag too.
@@ -215,7 +216,7 @@ TEST(NewPCModel, DirtyFlagsAndTheChecksInFrontOfTheCommands)
     EXPECT_FALSE(m.Editor.ListModified());
 
     // The start-up check boxes write at once.
-    s.state.Inputs.MutableRecord().boOpenDoor = true;
+    testsupport::EditSettings(s.state.Inputs, [](auto& r) { r.boOpenDoor = true; });
     m.StartupCheckClick(1, false);
     EXPECT_FALSE(s.state.Inputs.Record().boOpenDoor);
     EXPECT_TRUE(m.InfoModified());

@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "common/salted_text.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/record_edits.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -71,14 +72,18 @@ TEST(SettingsPage, FileNamesAndListCacheServersAreNormalisedAsTheSaveStoresThem)
 TEST(SettingsPage, SaveChecksRunInOrderAndStoreOnlyWhatThePageOwns)
 {
     TMakerState state;
-    state.Inputs.MutableRecord().sGameName = "游戏";
-    state.Inputs.MutableRecord().sGameListUrl1 = "http://l/GameList.txt";
-    state.Inputs.MutableRecord().sGameListUrl2 = "http://l/GameList2.txt";
-    state.Inputs.MutableRecord().sGateLoginKey = "cipher";
-    state.Inputs.MutableRecord().sResourcesDir = "Resources";
-    state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
-    state.Inputs.MutableRecord().sWClientPass = "pw";
-    state.Inputs.MutableRecord().sCrossServer1 = "1.2.3.4:x";
+    testsupport::EditIdentity(state.Inputs, [](auto& id) {
+        id.sGameName = "游戏";
+        id.sGameListUrl1 = "http://l/GameList.txt";
+        id.sGameListUrl2 = "http://l/GameList2.txt";
+        id.sGateLoginKey = "cipher";
+    });
+    testsupport::EditSettings(state.Inputs, [](auto& s) {
+        s.sResourcesDir = "Resources";
+        s.sGameUIPack = "NewopUI.Jpk";
+        s.sWClientPass = "pw";
+        s.sCrossServer1 = "1.2.3.4:x";
+    });
     TSettingsPage page = ShowSettings(state);
     EXPECT_EQ(page.GameList1, "http://l/GameList.txt");
     EXPECT_EQ(page.CrossServerPort, 1024);

@@ -5,6 +5,7 @@
 #include "launcher/configurator/launcher_generation.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/configurator/ui/elided_label.h"
+#include "launcher/configurator/ui/named_widget.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "common/ui/screen_fit.h"
@@ -39,9 +40,9 @@ QLabel* RedNote(std::string_view text, QWidget* parent, bool strong = false)
     return label;
 }
 
-QSpinBox* Spin(int lo, int hi, QWidget* parent)
+QSpinBox* Spin(const char* name, int lo, int hi, QWidget* parent)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = MakeNamed<QSpinBox>(name, parent);
     s->setRange(lo, hi);
     return s;
 }
@@ -57,7 +58,7 @@ TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
     setFont(f);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    PageControl = new QTabWidget(central);
+    PageControl = MakeNamed<QTabWidget>("PageControl", central);
     layout->addWidget(PageControl);
     setCentralWidget(central);
 
@@ -70,7 +71,7 @@ TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
     BuildLauncherTab(launcherTab);
     BuildListTab(listTab);
     auto* formatLayout = new QVBoxLayout(formatTab);
-    Memo1 = new QPlainTextEdit(formatTab);
+    Memo1 = MakeNamed<QPlainTextEdit>("Memo1", formatTab);
     Memo1->setReadOnly(true);
     QStringList templ;
     for (const std::string& line : CocosSettingsTemplate())
@@ -79,19 +80,18 @@ TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
     formatLayout->addWidget(Memo1);
 
     statusBar()->addWidget(new QLabel(Q("进度"), this));
-    RzProgressStatus1 = new QProgressBar(this);
+    RzProgressStatus1 = MakeNamed<QProgressBar>("RzProgressStatus1", this);
     RzProgressStatus1->setRange(0, 100);
     RzProgressStatus1->setValue(0);
     RzProgressStatus1->setMaximumWidth(120);
     statusBar()->addWidget(RzProgressStatus1);
-    RzStatusPane1 = new TElidedLabel(Q(kCocosStatusReady), this);
+    RzStatusPane1 = MakeNamed<TElidedLabel>("RzStatusPane1", Q(kCocosStatusReady), this);
     statusBar()->addWidget(RzStatusPane1, 1);
-    RzStatusPane3 = new QLabel(this);
+    RzStatusPane3 = MakeNamed<QLabel>("RzStatusPane3", this);
     statusBar()->addPermanentWidget(RzStatusPane3);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    NameWidgets();
     SetPanes({RzStatusPane1, RzStatusPane3, RzProgressStatus1, RzGroupBoxOpenCross});
 
     app_.Attach(this);
@@ -109,57 +109,6 @@ TNewCocosPCForm::~TNewCocosPCForm()
     app_.Attach(nullptr);
 }
 
-void TNewCocosPCForm::NameWidgets()
-{
-    const std::pair<QObject*, const char*> named[] = {
-        {PageControl, "PageControl"},
-        {EditGameName, "EditGameName"},
-        {EditGameList1, "EditGameList1"},
-        {EditGameList2, "EditGameList2"},
-        {EditGateLoginKey, "EditGateLoginKey"},
-        {EditLoginJSkin, "EditLoginJSkin"},
-        {EditUpdateUrl, "EditUpdateUrl"},
-        {ImageIcon, "ImageIcon"},
-        {CheckBoxWhiteList, "CheckBoxWhiteList"},
-        {CheckBoxRealnameAuth, "CheckBoxRealnameAuth"},
-        {ComboBoxScreenMode, "ComboBoxScreenMode"},
-        {SpinEditScreenMinWidth, "SpinEditScreenMinWidth"},
-        {SpinEditScreenMaxWidth, "SpinEditScreenMaxWidth"},
-        {SpinEditClientMaxCount, "SpinEditClientMaxCount"},
-        {CheckBoxWindowMode, "CheckBoxWindowMode"},
-        {CheckBoxOpenDoor, "CheckBoxOpenDoor"},
-        {CheckBoxSplashForm, "CheckBoxSplashForm"},
-        {CheckBoxDarkStartBtn, "CheckBoxDarkStartBtn"},
-        {RzGroupBoxOpenCross, "RzGroupBoxOpenCross"},
-        {EditCrossServerHost, "EditCrossServerHost"},
-        {SpinEditCrossServerPort, "SpinEditCrossServerPort"},
-        {EditCrossServerHost2, "EditCrossServerHost2"},
-        {SpinEditCrossServerPort2, "SpinEditCrossServerPort2"},
-        {CheckBoxForceCross, "CheckBoxForceCross"},
-        {ButtonSkinEditor, "ButtonSkinEditor"},
-        {ButtonSaveInfo, "ButtonSaveInfo"},
-        {ButtonLaunchSmith, "ButtonLaunchSmith"},
-        {BitBtn1, "BitBtn1"},
-        {ButtonBuildExtraOpt, "ButtonBuildExtraOpt"},
-        {EditHome, "EditHome"},
-        {EditNotIces, "EditNotIces"},
-        {EditCustomerService, "EditCustomerService"},
-        {CheckBoxAutoRefresh, "CheckBoxAutoRefresh"},
-        {SpinEditRefreshTime, "SpinEditRefreshTime"},
-        {CheckBoxRefreshUpgrade, "CheckBoxRefreshUpgrade"},
-        {EditAutoSelection, "EditAutoSelection"},
-        {CheckBoxStartupUpgrade, "CheckBoxStartupUpgrade"},
-        {ButtonSaveUpgradeSettings, "ButtonSaveUpgradeSettings"},
-        {Memo2, "Memo2"},
-        {Memo1, "Memo1"},
-        {RzProgressStatus1, "RzProgressStatus1"},
-        {RzStatusPane1, "RzStatusPane1"},
-        {RzStatusPane3, "RzStatusPane3"},
-    };
-    for (const auto& [widget, name] : named)
-        widget->setObjectName(QString::fromLatin1(name));
-}
-
 void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
 {
     // The groups scroll on a small screen; the buttons below them stay in view.
@@ -167,25 +116,25 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     auto* grid = new QGridLayout(groups);
     auto* basic = new QGroupBox(Q("基本设置"), page);
     auto* form = new QFormLayout(basic);
-    auto readOnly = [basic](QLineEdit*& edit) {
-        edit = new QLineEdit(basic);
+    auto readOnly = [basic](QLineEdit*& edit, const char* name) {
+        edit = MakeNamed<QLineEdit>(name, basic);
         edit->setReadOnly(true);
         return edit;
     };
-    form->addRow(Q("游戏名称："), readOnly(EditGameName));
-    form->addRow(Q("列表地址："), readOnly(EditGameList1));
-    form->addRow(Q("备用地址："), readOnly(EditGameList2));
-    form->addRow(Q("授权密钥："), readOnly(EditGateLoginKey));
-    EditLoginJSkin = new QLineEdit(basic);
+    form->addRow(Q("游戏名称："), readOnly(EditGameName, "EditGameName"));
+    form->addRow(Q("列表地址："), readOnly(EditGameList1, "EditGameList1"));
+    form->addRow(Q("备用地址："), readOnly(EditGameList2, "EditGameList2"));
+    form->addRow(Q("授权密钥："), readOnly(EditGateLoginKey, "EditGateLoginKey"));
+    EditLoginJSkin = MakeNamed<QLineEdit>("EditLoginJSkin", basic);
     EditLoginJSkin->setToolTip(Q("读取皮肤配置文件，放在登陆器配置器同目录下"));
     form->addRow(Q("皮肤配置文件："), EditLoginJSkin);
-    EditUpdateUrl = new QLineEdit(basic);
+    EditUpdateUrl = MakeNamed<QLineEdit>("EditUpdateUrl", basic);
     EditUpdateUrl->setToolTip(Q(kUpdateUrlHint));
     form->addRow(Q(kUpdateUrlLabel), EditUpdateUrl);
     auto* checks = new QHBoxLayout;
-    CheckBoxWhiteList = new QCheckBox(Q("免杀登陆器"), basic);
+    CheckBoxWhiteList = MakeNamed<QCheckBox>("CheckBoxWhiteList", Q("免杀登陆器"), basic);
     CheckBoxWhiteList->setToolTip(Q("平台版免杀登陆器，登陆器与配置文件分离，登陆器过白。"));
-    CheckBoxRealnameAuth = new QCheckBox(Q("实名认证客户端"), basic);
+    CheckBoxRealnameAuth = MakeNamed<QCheckBox>("CheckBoxRealnameAuth", Q("实名认证客户端"), basic);
     CheckBoxRealnameAuth->setToolTip(Q("上抖音快手等平台，客户端必须采用实名认证。"));
     checks->addWidget(CheckBoxWhiteList);
     checks->addWidget(CheckBoxRealnameAuth);
@@ -195,7 +144,7 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
 
     auto* iconGroup = new QGroupBox(Q("登录器图标"), page);
     auto* iconLayout = new QVBoxLayout(iconGroup);
-    ImageIcon = new QLabel(iconGroup);
+    ImageIcon = MakeNamed<QLabel>("ImageIcon", iconGroup);
     ImageIcon->setFixedSize(64, 64);
     ImageIcon->setAlignment(Qt::AlignCenter);
     iconLayout->addWidget(ImageIcon);
@@ -203,23 +152,23 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
 
     auto* start = new QGroupBox(Q("客户端启动配置"), page);
     auto* sg = new QGridLayout(start);
-    ComboBoxScreenMode = new QComboBox(start);
+    ComboBoxScreenMode = MakeNamed<QComboBox>("ComboBoxScreenMode", start);
     for (const std::string_view mode : kScreenModes)
         ComboBoxScreenMode->addItem(Q(mode));
     sg->addWidget(ComboBoxScreenMode, 0, 0, 1, 2);
-    SpinEditScreenMinWidth = Spin(kScreenWidthMin, kScreenWidthMax, start);
-    SpinEditScreenMaxWidth = Spin(kScreenWidthMin, kScreenWidthMax, start);
-    SpinEditClientMaxCount = Spin(kClientCountMin, kClientCountMax, start);
+    SpinEditScreenMinWidth = Spin("SpinEditScreenMinWidth", kScreenWidthMin, kScreenWidthMax, start);
+    SpinEditScreenMaxWidth = Spin("SpinEditScreenMaxWidth", kScreenWidthMin, kScreenWidthMax, start);
+    SpinEditClientMaxCount = Spin("SpinEditClientMaxCount", kClientCountMin, kClientCountMax, start);
     sg->addWidget(new QLabel(Q("最小宽度"), start), 1, 0);
     sg->addWidget(SpinEditScreenMinWidth, 1, 1);
     sg->addWidget(new QLabel(Q("最大宽度"), start), 2, 0);
     sg->addWidget(SpinEditScreenMaxWidth, 2, 1);
     sg->addWidget(new QLabel(Q("多开控制"), start), 3, 0);
     sg->addWidget(SpinEditClientMaxCount, 3, 1);
-    CheckBoxWindowMode = new QCheckBox(Q("默认窗口模式"), start);
-    CheckBoxOpenDoor = new QCheckBox(Q("显示开门动画"), start);
-    CheckBoxSplashForm = new QCheckBox(Q("显示启动进度"), start);
-    CheckBoxDarkStartBtn = new QCheckBox(Q("小退开始读秒"), start);
+    CheckBoxWindowMode = MakeNamed<QCheckBox>("CheckBoxWindowMode", Q("默认窗口模式"), start);
+    CheckBoxOpenDoor = MakeNamed<QCheckBox>("CheckBoxOpenDoor", Q("显示开门动画"), start);
+    CheckBoxSplashForm = MakeNamed<QCheckBox>("CheckBoxSplashForm", Q("显示启动进度"), start);
+    CheckBoxDarkStartBtn = MakeNamed<QCheckBox>("CheckBoxDarkStartBtn", Q("小退开始读秒"), start);
     CheckBoxOpenDoor->setEnabled(false);
     CheckBoxSplashForm->setEnabled(false);
     CheckBoxDarkStartBtn->setEnabled(false);
@@ -229,13 +178,13 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     sg->addWidget(CheckBoxDarkStartBtn, 5, 1);
     grid->addWidget(start, 1, 1);
 
-    RzGroupBoxOpenCross = new QGroupBox(Q("防劫持区服列表缓存服务器配置"), page);
+    RzGroupBoxOpenCross = MakeNamed<QGroupBox>("RzGroupBoxOpenCross", Q("防劫持区服列表缓存服务器配置"), page);
     RzGroupBoxOpenCross->setCheckable(true);
     auto* cg = new QGridLayout(RzGroupBoxOpenCross);
-    EditCrossServerHost = new QLineEdit(RzGroupBoxOpenCross);
-    EditCrossServerHost2 = new QLineEdit(RzGroupBoxOpenCross);
-    SpinEditCrossServerPort = Spin(kCrossPortMin, kCrossPortMax, RzGroupBoxOpenCross);
-    SpinEditCrossServerPort2 = Spin(kCrossPortMin, kCrossPortMax, RzGroupBoxOpenCross);
+    EditCrossServerHost = MakeNamed<QLineEdit>("EditCrossServerHost", RzGroupBoxOpenCross);
+    EditCrossServerHost2 = MakeNamed<QLineEdit>("EditCrossServerHost2", RzGroupBoxOpenCross);
+    SpinEditCrossServerPort = Spin("SpinEditCrossServerPort", kCrossPortMin, kCrossPortMax, RzGroupBoxOpenCross);
+    SpinEditCrossServerPort2 = Spin("SpinEditCrossServerPort2", kCrossPortMin, kCrossPortMax, RzGroupBoxOpenCross);
     cg->addWidget(new QLabel(Q("主要："), RzGroupBoxOpenCross), 0, 0);
     cg->addWidget(EditCrossServerHost, 0, 1);
     cg->addWidget(new QLabel(Q("端口"), RzGroupBoxOpenCross), 0, 2);
@@ -244,18 +193,18 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     cg->addWidget(EditCrossServerHost2, 1, 1);
     cg->addWidget(new QLabel(Q("端口"), RzGroupBoxOpenCross), 1, 2);
     cg->addWidget(SpinEditCrossServerPort2, 1, 3);
-    CheckBoxForceCross = new QCheckBox(Q("默认主动开启"), RzGroupBoxOpenCross);
+    CheckBoxForceCross = MakeNamed<QCheckBox>("CheckBoxForceCross", Q("默认主动开启"), RzGroupBoxOpenCross);
     cg->addWidget(CheckBoxForceCross, 2, 0, 1, 2);
     cg->addWidget(RedNote(kNoteCrossDefault, RzGroupBoxOpenCross), 3, 0, 1, 4);
     cg->addWidget(RedNote(kNoteCrossSync, RzGroupBoxOpenCross), 4, 0, 1, 4);
     grid->addWidget(RzGroupBoxOpenCross, 2, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    ButtonSkinEditor = new QPushButton(Q("登录器皮肤编辑"), page);
-    ButtonSaveInfo = new QPushButton(Q("保存配置"), page);
-    ButtonLaunchSmith = new QPushButton(Q("生成登录器"), page);
-    BitBtn1 = new QPushButton(Q("通知缓存服务器同步列表"), page);
-    ButtonBuildExtraOpt = new QPushButton(Q("联运参数配置"), page);
+    ButtonSkinEditor = MakeNamed<QPushButton>("ButtonSkinEditor", Q("登录器皮肤编辑"), page);
+    ButtonSaveInfo = MakeNamed<QPushButton>("ButtonSaveInfo", Q("保存配置"), page);
+    ButtonLaunchSmith = MakeNamed<QPushButton>("ButtonLaunchSmith", Q("生成登录器"), page);
+    BitBtn1 = MakeNamed<QPushButton>("BitBtn1", Q("通知缓存服务器同步列表"), page);
+    ButtonBuildExtraOpt = MakeNamed<QPushButton>("ButtonBuildExtraOpt", Q("联运参数配置"), page);
     for (QPushButton* b : {ButtonSkinEditor, BitBtn1, ButtonBuildExtraOpt, ButtonSaveInfo, ButtonLaunchSmith})
         buttons->addWidget(b);
     common::ScrollAbove(page, groups, buttons);
@@ -268,9 +217,9 @@ void TNewCocosPCForm::BuildListTab(QWidget* page)
     head->setAlignment(Qt::AlignCenter);
     layout->addWidget(head);
     auto* form = new QFormLayout;
-    EditHome = new QLineEdit(page);
-    EditNotIces = new QLineEdit(page);
-    EditCustomerService = new QLineEdit(page);
+    EditHome = MakeNamed<QLineEdit>("EditHome", page);
+    EditNotIces = MakeNamed<QLineEdit>("EditNotIces", page);
+    EditCustomerService = MakeNamed<QLineEdit>("EditCustomerService", page);
     form->addRow(Q("游戏网站："), EditHome);
     form->addRow(Q("游戏公告："), EditNotIces);
     form->addRow(Q("客服支持："), EditCustomerService);
@@ -279,9 +228,9 @@ void TNewCocosPCForm::BuildListTab(QWidget* page)
     auto* row = new QHBoxLayout;
     auto* refresh = new QGroupBox(Q("列表自动刷新"), page);
     auto* rl = new QHBoxLayout(refresh);
-    CheckBoxAutoRefresh = new QCheckBox(Q("开启"), refresh);
-    SpinEditRefreshTime = Spin(kRefreshTimeMin, kRefreshTimeMax, refresh);
-    CheckBoxRefreshUpgrade = new QCheckBox(Q("刷新时强更"), refresh);
+    CheckBoxAutoRefresh = MakeNamed<QCheckBox>("CheckBoxAutoRefresh", Q("开启"), refresh);
+    SpinEditRefreshTime = Spin("SpinEditRefreshTime", kRefreshTimeMin, kRefreshTimeMax, refresh);
+    CheckBoxRefreshUpgrade = MakeNamed<QCheckBox>("CheckBoxRefreshUpgrade", Q("刷新时强更"), refresh);
     rl->addWidget(CheckBoxAutoRefresh);
     rl->addWidget(new QLabel(Q("刷新间隔"), refresh));
     rl->addWidget(SpinEditRefreshTime);
@@ -290,18 +239,18 @@ void TNewCocosPCForm::BuildListTab(QWidget* page)
     row->addWidget(refresh);
     auto* select = new QGroupBox(Q("列表自动选区"), page);
     auto* sl = new QHBoxLayout(select);
-    EditAutoSelection = new QLineEdit(select);
+    EditAutoSelection = MakeNamed<QLineEdit>("EditAutoSelection", select);
     EditAutoSelection->setMinimumWidth(180);
     sl->addWidget(EditAutoSelection);
     row->addWidget(select);
-    CheckBoxStartupUpgrade = new QCheckBox(Q("启动时热更"), page);
+    CheckBoxStartupUpgrade = MakeNamed<QCheckBox>("CheckBoxStartupUpgrade", Q("启动时热更"), page);
     row->addWidget(CheckBoxStartupUpgrade);
-    ButtonSaveUpgradeSettings = new QPushButton(Q("保存配置 "), page);
+    ButtonSaveUpgradeSettings = MakeNamed<QPushButton>("ButtonSaveUpgradeSettings", Q("保存配置 "), page);
     row->addWidget(ButtonSaveUpgradeSettings);
     layout->addLayout(row);
 
     layout->addWidget(RedNote(kNoteSdkCipherPlace, page));
-    Memo2 = new QPlainTextEdit(page);
+    Memo2 = MakeNamed<QPlainTextEdit>("Memo2", page);
     Memo2->setReadOnly(true);
     layout->addWidget(Memo2);
 }

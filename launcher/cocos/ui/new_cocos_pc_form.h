@@ -48,7 +48,6 @@ private:
 
     void BuildLauncherTab(QWidget* page);
     void BuildListTab(QWidget* page);
-    void NameWidgets();
     void ShowPages();
     void ConnectHandlers();
     void SyncButtons();

@@ -8,6 +8,7 @@
 #include "launcher/configurator/ui/elided_label.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
+#include "launcher/configurator/ui/named_widget.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/skin_editor/ui/main_form.h"
@@ -101,21 +102,21 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
     setFont(QFont("Segoe UI", 9));
 
     // Pages and status bar.
-    PageControl = new QTabWidget(this);
+    PageControl = MakeNamed<QTabWidget>("PageControl", this);
     PageControl->addTab(BuildSettingsPage(), Q(kMainPageCaptions[kPageSettings]));
     PageControl->addTab(new common::TFitScrollArea(BuildSdkPage()), Q(kMainPageCaptions[kPageSdk]));
     PageControl->addTab(new common::TFitScrollArea(BuildListPage()), Q(kMainPageCaptions[kPageList]));
     PageControl->addTab(new common::TFitScrollArea(BuildPatchPage()), Q(kMainPageCaptions[kPagePatch]));
-    MemoFormat = new QPlainTextEdit;
+    MemoFormat = MakeNamed<QPlainTextEdit>("MemoFormat");
     MemoFormat->setReadOnly(true);
     MemoFormat->setPlainText(JoinedLines(DefaultGameListLines()));
     PageControl->addTab(MemoFormat, Q(kMainPageCaptions[kPageFormat]));
     auto* md5Page = new QWidget;
     auto* md5Layout = new QVBoxLayout(md5Page);
-    MemoMd5 = new QPlainTextEdit;
+    MemoMd5 = MakeNamed<QPlainTextEdit>("MemoMd5");
     MemoMd5->setReadOnly(true);
     md5Layout->addWidget(MemoMd5, 1);
-    ButtonCryptGameList = new QPushButton(Q(kCryptButtonCaption));
+    ButtonCryptGameList = MakeNamed<QPushButton>("ButtonCryptGameList", Q(kCryptButtonCaption));
     connect(ButtonCryptGameList, &QPushButton::clicked, this, [this] { ButtonCryptGameListClick(); });
     auto* cryptRow = new QHBoxLayout;
     cryptRow->addStretch();
@@ -124,23 +125,22 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
     PageControl->addTab(md5Page, Q(kMainPageCaptions[kPageMd5]));
     setCentralWidget(PageControl);
 
-    StatusPaneProgress = new QLabel(Q(kPaneProgress));
+    StatusPaneProgress = MakeNamed<QLabel>("StatusPaneProgress", Q(kPaneProgress));
     StatusPaneProgress->setAlignment(Qt::AlignCenter);
     StatusPaneProgress->setFixedWidth(50);
-    ProgressBar = new QProgressBar;
+    ProgressBar = MakeNamed<QProgressBar>("ProgressBar");
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->setFixedWidth(150);
-    StatusPane = new TElidedLabel(Q(kPaneReady));
+    StatusPane = MakeNamed<TElidedLabel>("StatusPane", Q(kPaneReady));
     StatusPane->setFixedWidth(300);
-    LatencyPane = new QLabel;
+    LatencyPane = MakeNamed<QLabel>("LatencyPane");
     statusBar()->addWidget(StatusPaneProgress);
     statusBar()->addWidget(ProgressBar);
     statusBar()->addWidget(StatusPane);
     statusBar()->addWidget(LatencyPane, 1);
     statusBar()->setSizeGripEnabled(false);
 
-    NameWidgets();
     SetPanes({StatusPane, LatencyPane, ProgressBar, RzGroupBoxOpenCross});
 
     // Read the configuration, the setup and the list, and fill the pages.
@@ -155,95 +155,6 @@ TNewPCForm::~TNewPCForm()
     app_.Attach(nullptr);
 }
 
-void TNewPCForm::NameWidgets()
-{
-    const std::pair<QObject*, const char*> named[] = {
-        {PageControl, "PageControl"},
-        {EditGameName, "EditGameName"},
-        {EditGameList1, "EditGameList1"},
-        {EditGameList2, "EditGameList2"},
-        {EditGateLoginKey, "EditGateLoginKey"},
-        {EditHomeHost, "EditHomeHost"},
-        {EditGameId, "EditGameId"},
-        {EditStartDate, "EditStartDate"},
-        {EditLoginJSkin, "EditLoginJSkin"},
-        {EditUpdateUrl, "EditUpdateUrl"},
-        {EditResourcesDir, "EditResourcesDir"},
-        {EditGameUIPack, "EditGameUIPack"},
-        {EditWClientPass, "EditWClientPass"},
-        {EditClientExpendFlag, "EditClientExpendFlag"},
-        {ComboBoxScreenMode, "ComboBoxScreenMode"},
-        {SpinEditScreenMinWidth, "SpinEditScreenMinWidth"},
-        {SpinEditScreenMaxWidth, "SpinEditScreenMaxWidth"},
-        {SpinEditClientMaxCount, "SpinEditClientMaxCount"},
-        {CheckBoxAccount, "CheckBoxAccount"},
-        {CheckBoxPassWord, "CheckBoxPassWord"},
-        {CheckBoxMiBao, "CheckBoxMiBao"},
-        {CheckBoxRealnameAuth, "CheckBoxRealnameAuth"},
-        {CheckBoxWhiteList, "CheckBoxWhiteList"},
-        {RzGroupBoxOpenCross, "RzGroupBoxOpenCross"},
-        {CheckBoxForceCross, "CheckBoxForceCross"},
-        {EditCrossServerHost, "EditCrossServerHost"},
-        {SpinEditCrossServerPort, "SpinEditCrossServerPort"},
-        {EditCrossServerHost2, "EditCrossServerHost2"},
-        {SpinEditCrossServerPort2, "SpinEditCrossServerPort2"},
-        {ImageIcon, "ImageIcon"},
-        {ButtonSaveInfo, "ButtonSaveInfo"},
-        {ButtonFileRules, "ButtonFileRules"},
-        {ButtonSkinEditor, "ButtonSkinEditor"},
-        {ButtonGameConfig, "ButtonGameConfig"},
-        {ButtonIncludeEnvirData, "ButtonIncludeEnvirData"},
-        {ButtonLaunchSmith, "ButtonLaunchSmith"},
-        {ButtonBuildExtraOpt, "ButtonBuildExtraOpt"},
-        {ButtonGUIEditor, "ButtonGUIEditor"},
-        {ButtonCrossSync, "ButtonCrossSync"},
-        {EditHome, "EditHome"},
-        {EditNotIces, "EditNotIces"},
-        {EditCustomerService, "EditCustomerService"},
-        {CheckBoxAutoRefresh, "CheckBoxAutoRefresh"},
-        {SpinEditRefreshTime, "SpinEditRefreshTime"},
-        {CheckBoxRefreshUpgrade, "CheckBoxRefreshUpgrade"},
-        {EditAutoSelection, "EditAutoSelection"},
-        {CheckBoxStartupUpgrade, "CheckBoxStartupUpgrade"},
-        {Memo3, "Memo3"},
-        {Memo2, "Memo2"},
-        {ButtonSaveUpgradeSettings, "ButtonSaveUpgradeSettings"},
-        {TreeView1, "TreeView1"},
-        {EditGroupName, "EditGroupName"},
-        {EditGroupNameBak, "EditGroupNameBak"},
-        {CheckBoxExpand, "CheckBoxExpand"},
-        {EditShowName, "EditShowName"},
-        {EditServerName, "EditServerName"},
-        {EditServerAddr, "EditServerAddr"},
-        {EditServerPort, "EditServerPort"},
-        {EditWClientUrl, "EditWClientUrl"},
-        {Memo4, "Memo4"},
-        {ButtonSaveGameList, "ButtonSaveGameList"},
-        {ListViewUpgrade, "ListViewUpgrade"},
-        {ComboBoxDownType, "ComboBoxDownType"},
-        {ComboBox1, "ComboBox1"},
-        {EditDownName, "EditDownName"},
-        {EditDownMD5, "EditDownMD5"},
-        {EditDownUrl, "EditDownUrl"},
-        {MemoFormat, "MemoFormat"},
-        {MemoMd5, "MemoMd5"},
-        {ButtonCryptGameList, "ButtonCryptGameList"},
-        {StatusPaneProgress, "StatusPaneProgress"},
-        {ProgressBar, "ProgressBar"},
-        {StatusPane, "StatusPane"},
-        {LatencyPane, "LatencyPane"},
-        {StartupChecks[0], "CheckBoxWindowMode"},
-        {StartupChecks[1], "CheckBoxOpenDoor"},
-        {StartupChecks[2], "CheckBoxSplashForm"},
-        {StartupChecks[3], "CheckBoxDarkStartBtn"},
-        {ColorBoxes[0], "ColorBoxGroup"},
-        {ColorBoxes[1], "ColorBoxHot"},
-        {ColorBoxes[2], "ColorBoxDown"},
-    };
-    for (const auto& [widget, name] : named)
-        widget->setObjectName(QString::fromLatin1(name));
-}
-
 QWidget* TNewPCForm::BuildSettingsPage()
 {
     // The groups scroll on a small screen; the icon and the buttons below them stay in view.
@@ -252,8 +163,8 @@ QWidget* TNewPCForm::BuildSettingsPage()
     auto* basic = new QGroupBox(Q("基本设置"));
     auto* form = new QFormLayout(basic);
     form->setVerticalSpacing(3);
-    auto edit = [&](QLineEdit*& e, std::string_view label, std::string_view hint = {}) {
-        e = new QLineEdit;
+    auto edit = [&](QLineEdit*& e, const char* name, std::string_view label, std::string_view hint = {}) {
+        e = MakeNamed<QLineEdit>(name);
         if (!hint.empty())
             e->setToolTip(Q(hint));
         form->addRow(Q(label), e);
@@ -264,20 +175,20 @@ QWidget* TNewPCForm::BuildSettingsPage()
             }
         });
     };
-    edit(EditGameName, "游戏名称：");
-    edit(EditHomeHost, "游戏主机：");
-    edit(EditGameList1, "列表地址：");
-    edit(EditGameList2, "备用地址：");
-    edit(EditGateLoginKey, "授权密钥：");
-    edit(EditGameId, "游戏编号：");
-    edit(EditStartDate, "开服日期：", "yyyy-MM-dd");
-    edit(EditLoginJSkin, "皮肤配置文件：", "读取皮肤配置文件，放在登陆器配置器同目录下");
-    edit(EditResourcesDir, "版本资源目录：", "自定义资源目录名称，客户端读取游戏版本的资源目录");
-    edit(EditGameUIPack, "必备补丁名称：", "新UI界面必备补丁包");
-    edit(EditWClientPass, "开启微端密码：", "需要和微端服务器的密码相同");
-    edit(EditClientExpendFlag, "推广标识：");
+    edit(EditGameName, "EditGameName", "游戏名称：");
+    edit(EditHomeHost, "EditHomeHost", "游戏主机：");
+    edit(EditGameList1, "EditGameList1", "列表地址：");
+    edit(EditGameList2, "EditGameList2", "备用地址：");
+    edit(EditGateLoginKey, "EditGateLoginKey", "授权密钥：");
+    edit(EditGameId, "EditGameId", "游戏编号：");
+    edit(EditStartDate, "EditStartDate", "开服日期：", "yyyy-MM-dd");
+    edit(EditLoginJSkin, "EditLoginJSkin", "皮肤配置文件：", "读取皮肤配置文件，放在登陆器配置器同目录下");
+    edit(EditResourcesDir, "EditResourcesDir", "版本资源目录：", "自定义资源目录名称，客户端读取游戏版本的资源目录");
+    edit(EditGameUIPack, "EditGameUIPack", "必备补丁名称：", "新UI界面必备补丁包");
+    edit(EditWClientPass, "EditWClientPass", "开启微端密码：", "需要和微端服务器的密码相同");
+    edit(EditClientExpendFlag, "EditClientExpendFlag", "推广标识：");
     EditClientExpendFlag->setMaxLength(20);
-    edit(EditUpdateUrl, kUpdateUrlLabel, kUpdateUrlHint);
+    edit(EditUpdateUrl, "EditUpdateUrl", kUpdateUrlLabel, kUpdateUrlHint);
     EditGateLoginKey->installEventFilter(this);
     // The UI pack label downloads the latest pack.
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(EditGameUIPack))) {
@@ -289,11 +200,11 @@ QWidget* TNewPCForm::BuildSettingsPage()
     auto* start = new QGroupBox(Q("客户端启动配置"));
     auto* sg = new QGridLayout(start);
     sg->setVerticalSpacing(1);
-    ComboBoxScreenMode = new QComboBox;
+    ComboBoxScreenMode = MakeNamed<QComboBox>("ComboBoxScreenMode");
     for (auto mode : kScreenModes)
         ComboBoxScreenMode->addItem(Q(mode));
-    auto spin = [&](QSpinBox*& s, int lo, int hi) {
-        s = new QSpinBox;
+    auto spin = [&](QSpinBox*& s, const char* name, int lo, int hi) {
+        s = MakeNamed<QSpinBox>(name);
         s->setRange(lo, hi);
         connect(s, &QSpinBox::valueChanged, this, [this] {
             if (!showing_) {
@@ -302,9 +213,9 @@ QWidget* TNewPCForm::BuildSettingsPage()
             }
         });
     };
-    spin(SpinEditScreenMinWidth, kScreenWidthMin, kScreenWidthMax);
-    spin(SpinEditScreenMaxWidth, kScreenWidthMin, kScreenWidthMax);
-    spin(SpinEditClientMaxCount, kClientCountMin, kClientCountMax);
+    spin(SpinEditScreenMinWidth, "SpinEditScreenMinWidth", kScreenWidthMin, kScreenWidthMax);
+    spin(SpinEditScreenMaxWidth, "SpinEditScreenMaxWidth", kScreenWidthMin, kScreenWidthMax);
+    spin(SpinEditClientMaxCount, "SpinEditClientMaxCount", kClientCountMin, kClientCountMax);
     connect(ComboBoxScreenMode, &QComboBox::currentIndexChanged, this, [this] {
         if (!showing_) {
             Model().SetInfoModified();
@@ -318,15 +229,19 @@ QWidget* TNewPCForm::BuildSettingsPage()
     sg->addWidget(SpinEditScreenMaxWidth, 2, 1);
     sg->addWidget(new QLabel(Q("多开控制")), 3, 0);
     sg->addWidget(SpinEditClientMaxCount, 3, 1);
-    const std::array<std::pair<std::string_view, std::string_view>, 4> startupChecks {{
-        {"默认窗口模式", ""},
-        {"显示开门动画", "选择区服后跳过开门动画直接进入选择角色界面"},
-        {"显示启动进度", "登录器点开始游戏时，显示带进度条红色背景的对话框，进度条进度走到结束后，才会显示游戏的窗口"},
-        {"小退开始读秒", "小退时，开始按钮灰色，等几秒后才可以点击"},
-    }};
+    const struct {
+        const char* name;
+        std::string_view caption, hint;
+    } startupChecks[4] = {
+        {"CheckBoxWindowMode", "默认窗口模式", ""},
+        {"CheckBoxOpenDoor", "显示开门动画", "选择区服后跳过开门动画直接进入选择角色界面"},
+        {"CheckBoxSplashForm", "显示启动进度",
+         "登录器点开始游戏时，显示带进度条红色背景的对话框，进度条进度走到结束后，才会显示游戏的窗口"},
+        {"CheckBoxDarkStartBtn", "小退开始读秒", "小退时，开始按钮灰色，等几秒后才可以点击"},
+    };
     for (int tag = 0; tag < 4; ++tag) {
-        auto* box = new QCheckBox(Q(startupChecks[tag].first));
-        box->setToolTip(Q(startupChecks[tag].second));
+        auto* box = MakeNamed<QCheckBox>(startupChecks[tag].name, Q(startupChecks[tag].caption));
+        box->setToolTip(Q(startupChecks[tag].hint));
         connect(box, &QCheckBox::clicked, this, [this, tag](bool on) {
             Model().StartupCheckClick(tag, on);
             SyncButtons();
@@ -334,8 +249,8 @@ QWidget* TNewPCForm::BuildSettingsPage()
         StartupChecks[tag] = box;
         sg->addWidget(box, 4 + tag / 2, tag % 2);
     }
-    auto check = [&](QCheckBox*& c, std::string_view caption, std::string_view hint = {}) {
-        c = new QCheckBox(Q(caption));
+    auto check = [&](QCheckBox*& c, const char* name, std::string_view caption, std::string_view hint = {}) {
+        c = MakeNamed<QCheckBox>(name, Q(caption));
         if (!hint.empty())
             c->setToolTip(Q(hint));
         connect(c, &QCheckBox::clicked, this, [this] {
@@ -343,12 +258,12 @@ QWidget* TNewPCForm::BuildSettingsPage()
             SyncButtons();
         });
     };
-    check(CheckBoxAccount, "开启注册账号");
-    check(CheckBoxPassWord, "开启重置密码");
-    check(CheckBoxMiBao, "开启重置密保");
-    check(CheckBoxRealnameAuth, "实名认证客户端", "上抖音快手等平台，客户端必须采用实名认证。");
+    check(CheckBoxAccount, "CheckBoxAccount", "开启注册账号");
+    check(CheckBoxPassWord, "CheckBoxPassWord", "开启重置密码");
+    check(CheckBoxMiBao, "CheckBoxMiBao", "开启重置密保");
+    check(CheckBoxRealnameAuth, "CheckBoxRealnameAuth", "实名认证客户端", "上抖音快手等平台，客户端必须采用实名认证。");
     CheckBoxRealnameAuth->setEnabled(false);
-    check(CheckBoxWhiteList, "免杀登陆器", "平台版免杀登陆器，登陆器与配置文件分离，登陆器过白。");
+    check(CheckBoxWhiteList, "CheckBoxWhiteList", "免杀登陆器", "平台版免杀登陆器，登陆器与配置文件分离，登陆器过白。");
     sg->addWidget(CheckBoxAccount, 6, 0);
     sg->addWidget(CheckBoxPassWord, 6, 1);
     sg->addWidget(CheckBoxMiBao, 7, 0);
@@ -356,7 +271,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     sg->addWidget(CheckBoxWhiteList, 8, 0);
     grid->addWidget(start, 0, 1);
 
-    RzGroupBoxOpenCross = new QGroupBox(Q("防劫持区服列表缓存服务器配置"));
+    RzGroupBoxOpenCross = MakeNamed<QGroupBox>("RzGroupBoxOpenCross", Q("防劫持区服列表缓存服务器配置"));
     RzGroupBoxOpenCross->setCheckable(true);
     connect(RzGroupBoxOpenCross, &QGroupBox::clicked, this, [this] {
         Model().SetInfoModified();
@@ -364,16 +279,16 @@ QWidget* TNewPCForm::BuildSettingsPage()
     });
     auto* cg = new QGridLayout(RzGroupBoxOpenCross);
     cg->setVerticalSpacing(1);
-    check(CheckBoxForceCross, "默认主动开启");
-    EditCrossServerHost = new QLineEdit;
-    EditCrossServerHost2 = new QLineEdit;
+    check(CheckBoxForceCross, "CheckBoxForceCross", "默认主动开启");
+    EditCrossServerHost = MakeNamed<QLineEdit>("EditCrossServerHost");
+    EditCrossServerHost2 = MakeNamed<QLineEdit>("EditCrossServerHost2");
     for (auto* e : {EditCrossServerHost, EditCrossServerHost2})
         connect(e, &QLineEdit::textEdited, this, [this] {
             Model().SetInfoModified();
             SyncButtons();
         });
-    spin(SpinEditCrossServerPort, kCrossPortMin, kCrossPortMax);
-    spin(SpinEditCrossServerPort2, kCrossPortMin, kCrossPortMax);
+    spin(SpinEditCrossServerPort, "SpinEditCrossServerPort", kCrossPortMin, kCrossPortMax);
+    spin(SpinEditCrossServerPort2, "SpinEditCrossServerPort2", kCrossPortMin, kCrossPortMax);
     cg->addWidget(new QLabel(Q("主要：")), 0, 0);
     cg->addWidget(EditCrossServerHost, 0, 1);
     cg->addWidget(new QLabel(Q("端口")), 0, 2);
@@ -383,7 +298,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     cg->addWidget(new QLabel(Q("端口")), 1, 2);
     cg->addWidget(SpinEditCrossServerPort2, 1, 3);
     cg->addWidget(CheckBoxForceCross, 2, 0, 1, 2);
-    ButtonCrossSync = new QPushButton(Q("通知缓存服务器同步列表"));
+    ButtonCrossSync = MakeNamed<QPushButton>("ButtonCrossSync", Q("通知缓存服务器同步列表"));
     connect(ButtonCrossSync, &QPushButton::clicked, this, [this] { app_.StartSync(); });
     cg->addWidget(ButtonCrossSync, 2, 2, 1, 2);
     for (std::string_view text : {kNoteCrossDefault, kNoteCrossSync}) {
@@ -397,7 +312,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     auto* iconBox = new QGroupBox(Q("登录器图标"));
     // Icon and button side by side: the list-cache notes above need the height.
     auto* ig = new QHBoxLayout(iconBox);
-    ImageIcon = new QLabel;
+    ImageIcon = MakeNamed<QLabel>("ImageIcon");
     ImageIcon->setFixedSize(36, 36);
     ImageIcon->setCursor(Qt::PointingHandCursor);
     ImageIcon->installEventFilter(this);
@@ -412,20 +327,21 @@ QWidget* TNewPCForm::BuildSettingsPage()
     grid->addWidget(note, 2, 0, 1, 2);
 
     auto* buttons = new QGridLayout;
-    auto button = [&](QPushButton*& b, std::string_view caption, void (TNewPCForm::*slot)(), int row, int col) {
-        b = new QPushButton(Q(caption));
+    auto button = [&](QPushButton*& b, const char* name, std::string_view caption, void (TNewPCForm::*slot)(), int row,
+                      int col) {
+        b = MakeNamed<QPushButton>(name, Q(caption));
         connect(b, &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
         buttons->addWidget(b, row, col);
     };
-    button(ButtonSaveInfo, "保存配置", &TNewPCForm::ButtonSaveInfoClick, 0, 0);
-    button(ButtonFileRules, "资源读取规则", &TNewPCForm::ButtonFileRulesClick, 0, 1);
-    button(ButtonGameConfig, "内挂默认配置", &TNewPCForm::ButtonGameConfigClick, 0, 2);
-    button(ButtonBuildExtraOpt, "联运参数配置", &TNewPCForm::ButtonBuildExtraOptClick, 0, 3);
-    button(ButtonGUIEditor, "客户端GUI编辑", &TNewPCForm::ButtonGUIEditorClick, 1, 0);
-    button(ButtonLaunchSmith, "生成登录器", &TNewPCForm::ButtonLaunchSmithClick, 1, 3);
-    ButtonSkinEditor = new QPushButton(Q("登录器皮肤编辑"));
+    button(ButtonSaveInfo, "ButtonSaveInfo", "保存配置", &TNewPCForm::ButtonSaveInfoClick, 0, 0);
+    button(ButtonFileRules, "ButtonFileRules", "资源读取规则", &TNewPCForm::ButtonFileRulesClick, 0, 1);
+    button(ButtonGameConfig, "ButtonGameConfig", "内挂默认配置", &TNewPCForm::ButtonGameConfigClick, 0, 2);
+    button(ButtonBuildExtraOpt, "ButtonBuildExtraOpt", "联运参数配置", &TNewPCForm::ButtonBuildExtraOptClick, 0, 3);
+    button(ButtonGUIEditor, "ButtonGUIEditor", "客户端GUI编辑", &TNewPCForm::ButtonGUIEditorClick, 1, 0);
+    button(ButtonLaunchSmith, "ButtonLaunchSmith", "生成登录器", &TNewPCForm::ButtonLaunchSmithClick, 1, 3);
+    ButtonSkinEditor = MakeNamed<QPushButton>("ButtonSkinEditor", Q("登录器皮肤编辑"));
     connect(ButtonSkinEditor, &QPushButton::clicked, this, [this] { ButtonSkinEditorClick(); });
-    ButtonIncludeEnvirData = new QPushButton(Q("集成表格数据"));
+    ButtonIncludeEnvirData = MakeNamed<QPushButton>("ButtonIncludeEnvirData", Q("集成表格数据"));
     connect(ButtonIncludeEnvirData, &QPushButton::clicked, this, [this] { ButtonIncludeEnvirDataClick(); });
     buttons->addWidget(ButtonSkinEditor, 1, 1);
     buttons->addWidget(ButtonIncludeEnvirData, 1, 2);
@@ -447,8 +363,8 @@ QWidget* TNewPCForm::BuildSdkPage()
     head->setAlignment(Qt::AlignCenter);
     layout->addWidget(head, 0, 0, 1, 2);
     auto* form = new QFormLayout;
-    auto edit = [&](QLineEdit*& e, std::string_view label) {
-        e = new QLineEdit;
+    auto edit = [&](QLineEdit*& e, const char* name, std::string_view label) {
+        e = MakeNamed<QLineEdit>(name);
         form->addRow(Q(label), e);
         connect(e, &QLineEdit::textEdited, this, [this] {
             if (!showing_)
@@ -456,11 +372,11 @@ QWidget* TNewPCForm::BuildSdkPage()
             SyncButtons();
         });
     };
-    edit(EditHome, "游戏网站：");
-    edit(EditNotIces, "游戏公告：");
-    edit(EditCustomerService, "客服支持：");
-    auto check = [&](QCheckBox*& c, std::string_view caption) {
-        c = new QCheckBox(Q(caption));
+    edit(EditHome, "EditHome", "游戏网站：");
+    edit(EditNotIces, "EditNotIces", "游戏公告：");
+    edit(EditCustomerService, "EditCustomerService", "客服支持：");
+    auto check = [&](QCheckBox*& c, const char* name, std::string_view caption) {
+        c = MakeNamed<QCheckBox>(name, Q(caption));
         connect(c, &QCheckBox::clicked, this, [this] {
             Model().Editor.ControlChanged();
             SyncButtons();
@@ -468,8 +384,8 @@ QWidget* TNewPCForm::BuildSdkPage()
     };
     auto* refresh = new QGroupBox(Q("列表自动刷新"));
     auto* rl = new QHBoxLayout(refresh);
-    check(CheckBoxAutoRefresh, "开启");
-    SpinEditRefreshTime = new QSpinBox;
+    check(CheckBoxAutoRefresh, "CheckBoxAutoRefresh", "开启");
+    SpinEditRefreshTime = MakeNamed<QSpinBox>("SpinEditRefreshTime");
     SpinEditRefreshTime->setRange(TListSettingsForm::kMinRefreshTime, TListSettingsForm::kMaxRefreshTime);
     SpinEditRefreshTime->setPrefix(Q("刷新间隔 "));
     SpinEditRefreshTime->setSuffix(Q(" 秒"));
@@ -478,19 +394,19 @@ QWidget* TNewPCForm::BuildSdkPage()
             Model().Editor.ControlChanged();
         SyncButtons();
     });
-    check(CheckBoxRefreshUpgrade, "刷新时强更");
+    check(CheckBoxRefreshUpgrade, "CheckBoxRefreshUpgrade", "刷新时强更");
     rl->addWidget(CheckBoxAutoRefresh);
     rl->addWidget(SpinEditRefreshTime);
     rl->addWidget(CheckBoxRefreshUpgrade);
     form->addRow(refresh);
     auto* select = new QGroupBox(Q("列表自动选区"));
     auto* sl = new QHBoxLayout(select);
-    EditAutoSelection = new QLineEdit;
+    EditAutoSelection = MakeNamed<QLineEdit>("EditAutoSelection");
     connect(EditAutoSelection, &QLineEdit::textEdited, this, [this] {
         Model().Editor.ControlChanged();
         SyncButtons();
     });
-    check(CheckBoxStartupUpgrade, "启动时热更");
+    check(CheckBoxStartupUpgrade, "CheckBoxStartupUpgrade", "启动时热更");
     sl->addWidget(EditAutoSelection);
     sl->addWidget(CheckBoxStartupUpgrade);
     form->addRow(select);
@@ -498,7 +414,7 @@ QWidget* TNewPCForm::BuildSdkPage()
 
     auto* wclient = new QGroupBox(Q("多微端配置(大服引擎单区微端压力过大，建议配置多微端)"));
     auto* wl = new QVBoxLayout(wclient);
-    Memo3 = new QPlainTextEdit;
+    Memo3 = MakeNamed<QPlainTextEdit>("Memo3");
     connect(Memo3, &QPlainTextEdit::textChanged, this, [this] {
         if (!showing_) {
             Model().Editor.ControlChanged();
@@ -514,12 +430,12 @@ QWidget* TNewPCForm::BuildSdkPage()
     auto* cipherCaption = new QLabel(Q(kNoteSdkCipherPlace));
     cipherCaption->setStyleSheet("color: red");
     cipher->addWidget(cipherCaption);
-    Memo2 = new QPlainTextEdit;
+    Memo2 = MakeNamed<QPlainTextEdit>("Memo2");
     Memo2->setReadOnly(true);
     Memo2->viewport()->installEventFilter(this); // a double-click shows the plain form
     cipher->addWidget(Memo2);
     layout->addLayout(cipher, 1, 1, 2, 1);
-    ButtonSaveUpgradeSettings = new QPushButton(Q("保存配置 "));
+    ButtonSaveUpgradeSettings = MakeNamed<QPushButton>("ButtonSaveUpgradeSettings", Q("保存配置 "));
     connect(ButtonSaveUpgradeSettings, &QPushButton::clicked, this, [this] { ButtonSaveGameListClick(); });
     layout->addWidget(ButtonSaveUpgradeSettings, 3, 1);
     return page;
@@ -529,7 +445,7 @@ QWidget* TNewPCForm::BuildListPage()
 {
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
-    TreeView1 = new QTreeWidget;
+    TreeView1 = MakeNamed<QTreeWidget>("TreeView1");
     TreeView1->setHeaderHidden(true);
     // The light text colour is what the expand signs of the groups are drawn in; the nodes have
     // colours of their own.
@@ -555,22 +471,22 @@ QWidget* TNewPCForm::BuildListPage()
 
     auto* right = new QVBoxLayout;
     auto* form = new QFormLayout;
-    auto edit = [&](QLineEdit*& e, std::string_view label) {
-        e = new QLineEdit;
+    auto edit = [&](QLineEdit*& e, const char* name, std::string_view label) {
+        e = MakeNamed<QLineEdit>(name);
         form->addRow(Q(label), e);
     };
-    edit(EditGroupName, "区服分组名称：");
-    edit(EditGroupNameBak, "区服分组：");
+    edit(EditGroupName, "EditGroupName", "区服分组名称：");
+    edit(EditGroupNameBak, "EditGroupNameBak", "区服分组：");
     EditGroupNameBak->setReadOnly(true);
     EditGroupNameBak->setEnabled(false);
-    CheckBoxExpand = new QCheckBox(Q("列表默认展开"));
+    CheckBoxExpand = MakeNamed<QCheckBox>("CheckBoxExpand", Q("列表默认展开"));
     form->addRow(CheckBoxExpand);
-    edit(EditShowName, "区服标题：");
-    edit(EditServerName, "区服名称：");
-    edit(EditServerAddr, "区服地址：");
-    edit(EditServerPort, "区服端口：");
+    edit(EditShowName, "EditShowName", "区服标题：");
+    edit(EditServerName, "EditServerName", "区服名称：");
+    edit(EditServerAddr, "EditServerAddr", "区服地址：");
+    edit(EditServerPort, "EditServerPort", "区服端口：");
     EditServerPort->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), EditServerPort));
-    edit(EditWClientUrl, "微端地址：");
+    edit(EditWClientUrl, "EditWClientUrl", "微端地址：");
     right->addLayout(form);
     auto* buttons = new QGridLayout;
     const std::array<std::pair<std::string_view, void (TGameListEditor::*)()>, 6> commands {{
@@ -597,9 +513,10 @@ QWidget* TNewPCForm::BuildListPage()
     auto* colours = new QGroupBox;
     auto* cl = new QGridLayout(colours);
     const char* colourLabels[3] = {"分组颜色：", "默认颜色：", "选中颜色："};
+    const char* colourNames[3] = {"ColorBoxGroup", "ColorBoxHot", "ColorBoxDown"};
     for (int i = 0; i < 3; ++i) {
         cl->addWidget(new QLabel(Q(colourLabels[i])), i, 0);
-        ColorBoxes[i] = new QPushButton;
+        ColorBoxes[i] = MakeNamed<QPushButton>(colourNames[i]);
         ColorBoxes[i]->setMinimumWidth(80);
         connect(ColorBoxes[i], &QPushButton::clicked, this, [this, i] {
             const QColor chosen = QColorDialog::getColor(ColorBoxes[i]->palette().button().color(), this);
@@ -613,7 +530,7 @@ QWidget* TNewPCForm::BuildListPage()
     right->addWidget(colours);
     auto* secret = new QGroupBox(Q("66交易行PC专服应用密钥"));
     auto* sl = new QVBoxLayout(secret);
-    Memo4 = new QPlainTextEdit;
+    Memo4 = MakeNamed<QPlainTextEdit>("Memo4");
     connect(Memo4, &QPlainTextEdit::textChanged, this, [this] {
         if (!showing_) {
             Model().Editor.ControlChanged();
@@ -622,7 +539,7 @@ QWidget* TNewPCForm::BuildListPage()
     });
     sl->addWidget(Memo4);
     right->addWidget(secret);
-    ButtonSaveGameList = new QPushButton(Q("保存列表"));
+    ButtonSaveGameList = MakeNamed<QPushButton>("ButtonSaveGameList", Q("保存列表"));
     connect(ButtonSaveGameList, &QPushButton::clicked, this, [this] { ButtonSaveGameListClick(); });
     right->addWidget(ButtonSaveGameList);
     layout->addLayout(right, 1);
@@ -633,7 +550,7 @@ QWidget* TNewPCForm::BuildPatchPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    ListViewUpgrade = new QTableWidget(0, static_cast<int>(kPatchColumns.size()));
+    ListViewUpgrade = MakeNamed<QTableWidget>("ListViewUpgrade", 0, static_cast<int>(kPatchColumns.size()));
     ListViewUpgrade->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewUpgrade->setShowGrid(true);
     for (int c = 0; c < static_cast<int>(kPatchColumns.size()); ++c) {
@@ -655,17 +572,17 @@ QWidget* TNewPCForm::BuildPatchPage()
     });
     layout->addWidget(ListViewUpgrade, 1);
     auto* form = new QFormLayout;
-    ComboBoxDownType = new QComboBox;
+    ComboBoxDownType = MakeNamed<QComboBox>("ComboBoxDownType");
     for (auto item : {"普通文件", "登录器文件", "ZIP压缩文件"})
         ComboBoxDownType->addItem(Q(item));
     form->addRow(Q("文件类型"), ComboBoxDownType);
-    ComboBox1 = new QComboBox;
+    ComboBox1 = MakeNamed<QComboBox>("ComboBox1");
     for (auto item : kPatchDirItems)
         ComboBox1->addItem(Q(item));
     form->addRow(Q("存放目录："), ComboBox1);
-    EditDownName = new QLineEdit;
-    EditDownMD5 = new QLineEdit;
-    EditDownUrl = new QLineEdit;
+    EditDownName = MakeNamed<QLineEdit>("EditDownName");
+    EditDownMD5 = MakeNamed<QLineEdit>("EditDownMD5");
+    EditDownUrl = MakeNamed<QLineEdit>("EditDownUrl");
     form->addRow(Q("文件名称："), EditDownName);
     form->addRow(Q("文件 MD5："), EditDownMD5);
     form->addRow(Q("下载地址："), EditDownUrl);

@@ -66,7 +66,6 @@ private:
     QWidget* BuildSdkPage();
     QWidget* BuildListPage();
     QWidget* BuildPatchPage();
-    void NameWidgets();
     void ShowModel();
     void ReadSettingsPage();
     TSettingsWidgets SettingsWidgets() const;

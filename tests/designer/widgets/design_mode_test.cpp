@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "designer/widgets/d_button.h"
+#include "designer/widgets/d_window.h"
 #include "designer/widgets/design_mode.h"
 #include "widget_harness.h"
 
@@ -69,20 +71,30 @@ TEST_F(DesignModeTest, DragRules)
         int32_t X, Y, Dx, Dy, Steps;
         TShiftState Held;
         int32_t Left, Top; // expected drawing position afterwards
+        int32_t AnchorLeft; // expected requested position: 30 unless the rule moves it through the setters
     };
     const TCase cases[] = {
         // Capped: stops at the surface width - 60 but may go negative.
-        {"capped right", TDragRule::Capped, false, true, 35, 35, 20, 0, 10, ssLeft, 100, 30},
-        {"capped left", TDragRule::Capped, false, true, 35, 35, -20, 0, 3, ssLeft, -30, 30},
+        {"capped right", TDragRule::Capped, false, true, 35, 35, 20, 0, 10, ssLeft, 100, 30, 30},
+        {"capped left", TDragRule::Capped, false, true, 35, 35, -20, 0, 3, ssLeft, -30, 30, 30},
         // Page control: no design-mode drag unless floating with the left button.
-        {"page fixed", TDragRule::Page, false, true, 35, 35, 5, 5, 3, ssLeft, 30, 30},
-        {"page floating", TDragRule::Page, true, true, 35, 35, 5, 5, 3, ssLeft, 45, 45},
+        {"page fixed", TDragRule::Page, false, true, 35, 35, 5, 5, 3, ssLeft, 30, 30, 30},
+        {"page floating", TDragRule::Page, true, true, 35, 35, 5, 5, 3, ssLeft, 45, 45, 45},
         // Game mode: a floating window does not follow within 10 px of the edge; the anchor stays,
         // so the window jumps by the whole distance once the pointer is back.
-        {"free game edge", TDragRule::Free, true, false, 35, 35, -13, 0, 2, ssLeft, 17, 30}, // x 22 moves, x 9 not
-        {"free game", TDragRule::Free, true, false, 35, 35, 5, 2, 4, ssLeft, 50, 38},
-        {"free game no button", TDragRule::Free, true, false, 35, 35, 5, 2, 4, 0, 30, 30},
-        {"none", TDragRule::None, true, true, 35, 35, 5, 5, 3, ssLeft, 30, 30},
+        {"free game edge", TDragRule::Free, true, false, 35, 35, -13, 0, 2, ssLeft, 17, 30, 30}, // x 22 moves, x 9 not
+        {"free game", TDragRule::Free, true, false, 35, 35, 5, 2, 4, ssLeft, 50, 38, 30},
+        {"free game no button", TDragRule::Free, true, false, 35, 35, 5, 2, 4, 0, 30, 30, 30},
+        {"none", TDragRule::None, true, true, 35, 35, 5, 5, 3, ssLeft, 30, 30, 30},
+        // Blood cells and bars: through the setters; in the game within 5 px of their bounds.
+        {"anchored design", TDragRule::Anchored, false, true, 35, 35, -20, 0, 3, ssLeft, -30, 30, -30},
+        {"anchored game edge", TDragRule::Anchored, true, false, 35, 35, -16, 0, 2, ssLeft, 14, 30, 14}, // x 3 not
+        // Bottom-bar panels: through the setters, in the game within 10 px of the surface's edges.
+        {"panel design", TDragRule::Panel, false, true, 35, 35, 5, 5, 3, ssLeft, 45, 45, 45},
+        {"panel game edge", TDragRule::Panel, true, false, 35, 35, -13, 0, 2, ssLeft, 17, 30, 17},
+        // The bottom bar: never the designer's drag, only the player's (in design mode too).
+        {"bar design", TDragRule::Bar, false, true, 35, 35, 5, 5, 3, ssLeft, 30, 30, 30},
+        {"bar floating", TDragRule::Bar, true, true, 35, 35, 5, 5, 3, ssLeft, 45, 45, 30},
     };
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.Name);
@@ -99,6 +111,7 @@ TEST_F(DesignModeTest, DragRules)
         Drag(tc.X, tc.Y, tc.Dx, tc.Dy, tc.Steps, tc.Held);
         EXPECT_EQ(c->Left, tc.Left);
         EXPECT_EQ(c->Top, tc.Top);
+        EXPECT_EQ(c->AnchorLeft(), tc.AnchorLeft);
         FreeControl(c);
     }
 }
@@ -146,6 +159,32 @@ TEST_F(DesignModeTest, ButtonRuleHandsTheDragToItsHandler)
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(b->Left, 42);
     EXPECT_EQ(b->Top, 30);
+}
+
+TEST_F(DesignModeTest, PressReachesTheToolBeforeTheControlsHandlers)
+{
+    TDControl* w = Make<TDWindow>(Background, "w", 20, 20, 60, 60);
+    auto* enabled = Make<TDButton>(w, "enabled", 0, 0, 20, 20);
+    auto* disabled = Make<TDButton>(w, "disabled", 30, 0, 20, 20);
+    disabled->SetEnabled(false);
+    std::vector<std::string> seen;
+    for (TDButton* b : {enabled, disabled})
+        b->OnMouseDown = [&](TDControl* sender, TMouseButton, TShiftState, int32_t, int32_t) {
+            seen.push_back(sender->Name + (Manager->Capture() == sender ? " held" : " free"));
+        };
+    PaintFrame();
+    // The tool holds and selects the button before its own handler runs.
+    Drag(25, 25, 4, 0, 2);
+    EXPECT_EQ(seen, std::vector<std::string> {"enabled held"});
+    EXPECT_EQ(Manager->Selected(), enabled);
+    EXPECT_EQ(enabled->Left, 8);
+    EXPECT_FALSE(enabled->Pressed);
+    // A disabled button hears the press but refuses it: the window behind it is held and dragged.
+    Drag(55, 25, 0, 5, 2);
+    EXPECT_EQ(seen, (std::vector<std::string> {"enabled held", "disabled free"}));
+    EXPECT_EQ(Manager->Selected(), w);
+    EXPECT_EQ(w->Top, 30);
+    EXPECT_EQ(disabled->Top, 0);
 }
 
 TEST_F(DesignModeTest, PenetratingControlCannotBeSelectedByPointing)

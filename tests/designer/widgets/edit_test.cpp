@@ -25,8 +25,16 @@ protected:
         Edit->SetFocused();
     }
 
-    // Plays a key script: "<L>", "<R>", "<SL>", "<SR>" (with Shift), "<SU>" (Shift released),
-    // "<DEL>", "<BS>", "<^X>", "<^C>", "<^V>", "<^A>"; any other byte is typed as a character.
+    // A key pressed and released through the input router, as the render panel delivers it.
+    void Key(uint16_t key, TShiftState shift = 0, std::string_view text = {})
+    {
+        Router->KeyPressed(key, shift, text);
+        Router->KeyReleased(key, shift);
+    }
+
+    // Plays a key script through the input router: "<L>", "<R>", "<SL>", "<SR>" (with Shift),
+    // "<SU>" (Shift released), "<DEL>", "<BS>", "<^X>", "<^C>", "<^V>", "<^A>"; any other byte is
+    // typed as text (as an input method commits it).
     void Play(const std::string& script)
     {
         for (size_t i = 0; i < script.size();) {
@@ -34,30 +42,23 @@ protected:
                 const size_t end = script.find('>', i);
                 const std::string k = script.substr(i + 1, end - i - 1);
                 i = end + 1;
-                const auto down = [&](uint16_t key, TShiftState s) {
-                    uint16_t v = key;
-                    Edit->KeyDown(v, s);
-                };
                 if (k == "L" || k == "R")
-                    down(k == "L" ? 37 : 39, 0);
+                    Key(k == "L" ? 37 : 39);
                 else if (k == "SL" || k == "SR")
-                    down(k == "SL" ? 37 : 39, ssShift);
-                else if (k == "SU") {
-                    uint16_t v = VK_SHIFT;
-                    Edit->KeyUp(v, 0);
-                } else if (k == "DEL")
-                    down(46, 0);
-                else if (k == "BS") {
-                    char c = 8;
-                    Edit->KeyPress(c);
-                } else if (k.size() == 2 && k[0] == '^')
-                    down(static_cast<uint16_t>(k[1]), ssCtrl);
+                    Key(k == "SL" ? 37 : 39, ssShift);
+                else if (k == "SU")
+                    Router->KeyReleased(VK_SHIFT, 0);
+                else if (k == "DEL")
+                    Key(46);
+                else if (k == "BS")
+                    Key(8, 0, "\b");
+                else if (k.size() == 2 && k[0] == '^')
+                    Key(static_cast<uint16_t>(k[1]), ssCtrl);
                 else
                     ADD_FAILURE() << "unknown key " << k;
                 continue;
             }
-            char c = script[i++];
-            Edit->KeyPress(c);
+            Router->KeyPressed(0, 0, script.substr(i++, 1));
         }
     }
 
@@ -109,9 +110,9 @@ TEST_F(EditTest, KeyScripts)
         Set(*Edit, TDEditFields::MaxLength, c.maxLength);
         Edit->SetReadOnly(false);
         Edit->SetText(c.readOnly ? "ab" : "");
-        Edit->SetFSelStart(-1);
-        Edit->SetFSelEnd(-1);
-        Edit->SetFCaretPos(Edit->FText.size() + 1);
+        Play("<R>"); // the caret at the end, no selection
+        EXPECT_FALSE(Edit->HasSelection());
+        EXPECT_EQ(Edit->FCaretPos, int32_t(Edit->FText.size()) + 1);
         Edit->SetReadOnly(c.readOnly);
         Clipboard.Text = c.name == std::string("paste at the caret") ? kZhong + "\r\n\xA3\xA1" : "";
         Play(c.script);
@@ -184,9 +185,9 @@ TEST_F(EditTest, SetTextFiltersWithoutChangeEvents)
 TEST_F(EditTest, BackspaceAtStartStillFiresChange)
 {
     Edit->SetText("ab");
-    Edit->SetFSelStart(-1);
-    Edit->SetFSelEnd(-1);
-    Edit->SetFCaretPos(1);
+    Play("<L><L>");
+    ASSERT_EQ(Edit->FCaretPos, 1);
+    ASSERT_FALSE(Edit->HasSelection());
     Play("<BS>");
     EXPECT_EQ(Edit->GetText(), "ab");
     EXPECT_EQ(Changes, 1);
@@ -264,14 +265,15 @@ TEST_F(EditTest, PaintsTextSelectionCaretAndHint)
     Set(*Edit, TDControlFields::DFBackColor, 0x202020);
     Set(*Edit, TDControlFields::DFColor, 0x00FFFF);
     Edit->SetText("ab" + kZhong + "cd");
-    Edit->SetFCaretPos(3);
-    Edit->SetFSelStart(2);
-    Edit->SetFSelEnd(4);
-    Edit->SetFCaretShown(false);
+    // "b" and the double-byte character selected from the left, the caret at the selection's end.
+    Play("<L><L><L><L><SR><SR><SU>");
+    ASSERT_EQ(Edit->FCaretPos, 4);
+    ASSERT_EQ(Edit->GetSelText(), "b" + kZhong);
+    ASSERT_FALSE(Edit->FCaretShown); // no frame painted yet
     gFakeTick = 1000 + 501; // the blink shows the caret on this frame
     TDEdit* hint = Make<TDEdit>(nullptr, "Hint", 10, 50, 80, 24);
     Set(*hint, TDEditFields::ShowHint, true);
-    hint->SetHint("name");
+    Set(*hint, TDEditFields::Hint, "name");
     hint->SetboTransparent(false);
     Manager->AddWindow(hint, true);
     PaintFrame();

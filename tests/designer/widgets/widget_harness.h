@@ -51,6 +51,7 @@ public:
     explicit TTestWindow(TComponent* owner, TDragRule rule = TDragRule::Free) : TDControl(owner), Rule(rule)
     {
         Set(*this, TDControlFields::Floating, false);
+        SetPressRule(TPressRule::Held);
     }
     bool IsWindowClass() const override { return true; }
     TDragRule DragRule() const override { return Rule; }
@@ -62,26 +63,6 @@ public:
         return true;
     }
 
-    bool MouseDown(const TMouseEvent& e) override
-    {
-        const bool accepted = TDControl::MouseDown(e);
-        if (accepted && !FreePending())
-            e.Manager.DesignTool().Press(*this, e.X, e.Y);
-        return accepted;
-    }
-    bool MouseMove(const TMouseEvent& e) override
-    {
-        const bool accepted = TDControl::MouseMove(e);
-        if (accepted)
-            e.Manager.DesignTool().Move(*this, e.Shift, e.X, e.Y);
-        return accepted;
-    }
-    bool MouseUp(const TMouseEvent& e) override
-    {
-        const bool result = TDControl::MouseUp(e);
-        e.Manager.DesignTool().Release(*this);
-        return result;
-    }
     void DirectPaint(TDXDrawCanvas& canvas, const TRect& clip) override
     {
         TDispatchScope scope(*this);

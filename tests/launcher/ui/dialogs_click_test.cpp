@@ -19,6 +19,7 @@
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/session_doubles.h"
+#include "tests/launcher/support/record_edits.h"
 #include "tests/launcher/ui/click_harness.h"
 
 #include <QCheckBox>
@@ -57,10 +58,12 @@ struct GeneratorSite {
         fixtures::WriteBytes(dir / "NewopUI.Jpk", "ui pack");
         fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout");
         state.SetProgramDir(dir);
-        state.Inputs.MutableRecord().sGameName = "热血";
-        state.Inputs.MutableRecord().sGameUIPack = "NewopUI.Jpk";
-        state.Inputs.MutableRecord().sResourcesDir = "Resources";
-        state.Inputs.MutableRecord().nUIVersion = 2;
+        testsupport::EditIdentity(state.Inputs, [](auto& id) { id.sGameName = "热血"; });
+        testsupport::EditSettings(state.Inputs, [](auto& s) {
+            s.sGameUIPack = "NewopUI.Jpk";
+            s.sResourcesDir = "Resources";
+            s.nUIVersion = 2;
+        });
         state.Settings.UpdateBaseUrl = server.Url("");
         session = std::make_unique<TLauncherSession>(TLauncherSessionDeps {state, loop, prompter});
         loop.Drive(session.get());
@@ -311,7 +314,7 @@ TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)
     // The next start-up of LaunchSmith takes the Booleans as switched on and off.
     TMakerState state;
     TNewPCModel model(state, {});
-    model.Startup(dir, dir / "LaunchSmith");
+    model.Startup(dir);
     EXPECT_EQ(state.Inputs.Record().ModuleFlags, (std::array<std::uint8_t, 8> {1, 1, 0, 1, 0, 0, 0, 0}));
 }
 

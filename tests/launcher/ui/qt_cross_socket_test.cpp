@@ -11,6 +11,7 @@
 #include "tests/launcher/support/session_doubles.h"
 #include "tests/launcher/support/fake_list_cache_server.h"
 #include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/support/record_edits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -201,12 +202,15 @@ TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
     const auto dir = fixtures::FreshTempDir("qt_session_loop");
     TMakerState state;
     state.SetProgramDir(dir);
-    TLauncherConfigRec& rec = state.Inputs.MutableRecord();
-    rec.Fun[kFunListCache] = 1;
-    rec.nGameId = 77;
-    rec.sCrossServer1 = live.Address();
-    rec.sGameListUrl1 = "http://h/GameList.txt";
-    rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
+    testsupport::EditSettings(state.Inputs, [&](auto& s) {
+        s.Fun[kFunListCache] = 1;
+        s.sCrossServer1 = live.Address();
+    });
+    testsupport::EditIdentity(state.Inputs, [](auto& id) {
+        id.nGameId = 77;
+        id.sGameListUrl1 = "http://h/GameList.txt";
+        id.sGateLoginKey = common::EncodeSaltedText(kListKey);
+    });
 
     TQtSessionLoop loop;
     testsupport::SilentPrompter prompter;
@@ -271,12 +275,15 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
         fixtures::WriteBytes(dir / "GameList.txt", oldList);
         TMakerState state;
         state.SetProgramDir(dir);
-        TLauncherConfigRec& rec = state.Inputs.MutableRecord();
-        rec.Fun[kFunListCache] = 1;
-        rec.nGameId = 77;
-        rec.sCrossServer1 = peer.Address();
-        rec.sGameListUrl1 = "http://h/GameList.txt";
-        rec.sGateLoginKey = common::EncodeSaltedText(kListKey);
+        testsupport::EditSettings(state.Inputs, [&](auto& s) {
+            s.Fun[kFunListCache] = 1;
+            s.sCrossServer1 = peer.Address();
+        });
+        testsupport::EditIdentity(state.Inputs, [](auto& id) {
+            id.nGameId = 77;
+            id.sGameListUrl1 = "http://h/GameList.txt";
+            id.sGateLoginKey = common::EncodeSaltedText(kListKey);
+        });
 
         TQtSessionLoop loop;
         testsupport::SilentPrompter prompter;

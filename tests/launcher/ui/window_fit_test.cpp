@@ -78,7 +78,8 @@ void CheckFits(QWidget& window, QSize designed, const std::vector<QWidget*>& key
     // Under a window manager (a look with FIT_SHOTS) the frame arrives a little later, and the
     // window is fitted once more when it is larger than allowed for.
     if (QGuiApplication::platformName() != "offscreen") {
-        QTest::qWaitFor([&] { return !common::FrameAssumed(&window); }, 2000);
+        // A frame that never comes is judged below as the window stands.
+        (void)QTest::qWaitFor([&] { return !common::FrameAssumed(&window); }, 2000);
         QTest::qWait(200);
     }
     const QRect area = window.screen()->availableGeometry();

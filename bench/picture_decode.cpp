@@ -98,23 +98,14 @@ const TSet& Set()
 
 struct TEngineScope {
     TSoftEngine Engine {64, 64};
-    TEngineScope()
-    {
-        SetEngineInstance(&Engine);
-        AttachTextureEngine();
-    }
-    ~TEngineScope()
-    {
-        DetachTextureEngine();
-        SetEngineInstance(nullptr);
-    }
+    TTextureUnit Textures {&Engine};
 };
 
 void DecodeAll(benchmark::State& state, uint8_t type, const std::string& file, const std::string& password,
                std::size_t bytes)
 {
     TEngineScope scope;
-    std::unique_ptr<TKVBaseImages> lib = CreateKVImages(type);
+    std::unique_ptr<TKVBaseImages> lib = CreateKVImages(type, &scope.Textures);
     lib->SetFileName((Set().Dir / file).string());
     lib->SetPassword(password);
     lib->Initialize();
@@ -183,7 +174,7 @@ void BM_CacheScroll(benchmark::State& state)
     }();
     TEngineScope scope;
     uint32_t now = 1000;
-    std::unique_ptr<TKVBaseImages> lib = CreateKVImages(kLibTypeWzl, [&now] { return now; });
+    std::unique_ptr<TKVBaseImages> lib = CreateKVImages(kLibTypeWzl, &scope.Textures, [&now] { return now; });
     lib->SetFileName(file.string());
     lib->Initialize();
     uint64_t peak = 0;

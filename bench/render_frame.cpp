@@ -32,6 +32,8 @@ constexpr int kGlyphs = 3000;
 constexpr int kFills = 100;
 constexpr int kGlyphW = 12;
 constexpr int kGlyphH = 14;
+// The widest vector loops the engine may take (--vector-level).
+int vectorLevel = kWidestLoops;
 
 // The frame's pictures as straight (not premultiplied) ARGB.
 uint32_t BackgroundAt(int x, int y)
@@ -78,11 +80,10 @@ std::vector<TPlacement> GlyphPlaces()
 // ---- our engine ----------------------------------------------------------------------------
 
 struct TEngineScene {
-    TEngineScene() : engine(kWidth, kHeight)
+    TEngineScene() : engine(kWidth, kHeight), textures(&engine)
     {
-        SetEngineInstance(&engine);
-        AttachTextureEngine();
-        canvas = std::make_unique<TDXDrawCanvas>(nullptr);
+        engine.SetVectorLevel(vectorLevel);
+        canvas = std::make_unique<TDXDrawCanvas>(textures, nullptr);
         background = Make(kWidth, kHeight, D3DFMT_A8R8G8B8, BackgroundAt);
         window = Make(300, 200, D3DFMT_A8R8G8B8, WindowAt);
         atlas = Make(kGlyphW * 16, kGlyphH * 16, D3DFMT_A4R4G4B4, AtlasAt);
@@ -93,8 +94,6 @@ struct TEngineScene {
         window.reset();
         atlas.reset();
         canvas.reset();
-        DetachTextureEngine();
-        SetEngineInstance(nullptr);
     }
 
     std::unique_ptr<TDXImageTexture> Make(int w, int h, uint32_t format, uint32_t (*at)(int, int))
@@ -138,6 +137,7 @@ struct TEngineScene {
     }
 
     TSoftEngine engine;
+    TTextureUnit textures;
     std::unique_ptr<TDXDrawCanvas> canvas;
     std::unique_ptr<TDXImageTexture> background, window, atlas;
 };
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--vector-level=", 0) == 0) {
-            uiforge::UseVectorExtensions(std::atoi(arg.c_str() + 15));
+            vectorLevel = std::atoi(arg.c_str() + 15);
             continue;
         }
         args.push_back(argv[i]);

@@ -104,9 +104,8 @@ struct TScene {
         Manager->SetCreateAsChild(true);
         Engine = drawing ? std::make_unique<TSoftEngine>(kWidth, kHeight)
                          : std::make_unique<TNullDrawEngine>(kWidth, kHeight);
-        SetEngineInstance(Engine.get());
-        AttachTextureEngine();
-        Canvas = std::make_unique<TDXDrawCanvas>(nullptr);
+        Textures.AttachTextureEngine(Engine.get());
+        Canvas = std::make_unique<TDXDrawCanvas>(Textures, nullptr);
         const int sizes[][2] = {{300, 220}, {140, 100}, {60, 40}, {24, 24}};
         for (int i = 0; i < 4; ++i) {
             auto t = std::make_unique<TDXImageTexture>(Canvas.get());
@@ -181,8 +180,7 @@ struct TScene {
         Manager.reset();
         Images.Textures.clear();
         Canvas.reset();
-        DetachTextureEngine();
-        SetEngineInstance(nullptr);
+        Textures.DetachTextureEngine();
         Engine.reset();
     }
 
@@ -210,6 +208,7 @@ struct TScene {
     }
 
     std::unique_ptr<TSoftEngine> Engine;
+    TTextureUnit Textures;
     std::unique_ptr<TDXDrawCanvas> Canvas;
     TImages Images;
     std::unique_ptr<TControlOwner> Root;

@@ -9,22 +9,19 @@
 
 namespace fuzzing {
 
-void EnsureDesignerEngine()
+uiforge::TTextureUnit& DesignerTextures()
 {
-    static uiforge::TSoftEngine* engine = [] {
-        auto* e = new uiforge::TSoftEngine(64, 64); // lives as long as the process
-        uiforge::SetEngineInstance(e);
-        uiforge::AttachTextureEngine();
+    static uiforge::TSoftEngine engine(64, 64); // lives as long as the process
+    static uiforge::TTextureUnit textures([] {
         uiforge::SetImageLog([](std::string_view) {}); // broken pictures are the normal case here
-        return e;
-    }();
-    (void)engine;
+        return &engine;
+    }());
+    return textures;
 }
 
 void DecodeDesignerLibrary(std::uint8_t libType, const std::string& path)
 {
-    EnsureDesignerEngine();
-    auto lib = uiforge::CreateKVImages(libType);
+    auto lib = uiforge::CreateKVImages(libType, &DesignerTextures());
     lib->SetFileName(path);
     lib->Initialize();
     int32_t px = 0, py = 0;

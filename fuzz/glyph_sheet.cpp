@@ -10,11 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzzing::EnsureDesignerEngine();
     static std::string resource;
     resource.assign(reinterpret_cast<const char*>(data), size);
     uiforge::RegisterProgramResource(uiforge::kFontResourceType, uiforge::kFontResourceName, resource);
-    uiforge::TDXFont font;
+    uiforge::TDXFont font(fuzzing::DesignerTextures());
     if (font.InitTexture(true) != 1)
         return 0;
     if (font.LoadFont("\xCB\xCE\xCC\xE5", 9)) // 宋体

@@ -3,12 +3,10 @@
 // a memo holds what the file holds.
 // fuzz-max-len: 16384
 #include "designer/widgets/d_memo.h"
-#include "fuzz/designer_engine.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzzing::EnsureDesignerEngine();
     static uiforge::TComponent root(nullptr);
     static uiforge::TDMemo* memo = [] {
         auto* m = uiforge::CreateControl<uiforge::TDMemo>(&root);

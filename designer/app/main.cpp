@@ -69,10 +69,11 @@ int main(int argc, char** argv)
     TJpkPasswordList passwords;
     passwords.Load(workDir);
 
-    RegisterAllScreens(TScreenRegistry::Instance());
+    TScreenRegistry screens;
+    RegisterAllScreens(screens);
 
     // The one designer and its window (hidden until "打开GUI主界面"), handed to the settings window.
-    TDesignerApp designer(settings, passwords, TScreenRegistry::Instance());
+    TDesignerApp designer(settings, passwords, screens);
     TMainForm designerWindow(designer, prompter);
     TfrmGUIConfig form(designer, designerWindow, settings, programFolder, workDir, prompter);
     if (headless) {

@@ -11,6 +11,9 @@
 #include "designer/widgets/d_button.h"
 #include "designer/widgets/d_win_manager.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace uiforge {
 
 namespace {
@@ -23,34 +26,33 @@ constexpr int32_t kWatermarkStep = 50;
 } // namespace
 
 TDesignerRender::TDesignerRender(int32_t width, int32_t height, TTickSource tick)
-    : engine_(std::make_unique<TSoftEngine>(width, height)), tick_(std::move(tick))
+    : engine_(EngineCreate(kEngineVersion, width, height)), tick_(std::move(tick))
 {
-    SetEngineInstance(engine_.get());
+    if (!engine_)
+        throw std::runtime_error("the engine refused interface version " + std::to_string(kEngineVersion));
 }
 
 TDesignerRender::~TDesignerRender()
 {
     Stop();
-    SetEngineInstance(nullptr);
 }
 
 std::string TDesignerRender::Start(TImageLibrarySet* libraries)
 {
     if (started_)
         return {};
-    AttachTextureEngine();
-    attached_ = true;
+    textures_.AttachTextureEngine(engine_.get());
     busy_ = true;
-    font_ = std::make_unique<TDXFont>();
-    canvas_ = std::make_unique<TDXDrawCanvas>(font_.get());
+    font_ = std::make_unique<TDXFont>(textures_);
+    canvas_ = std::make_unique<TDXDrawCanvas>(textures_, font_.get());
     if (font_->InitTexture(true) == -1)
         return "Texture Size Error";
-    imageDraw_ = std::make_unique<TEiImageDraw>(tick_);
+    imageDraw_ = std::make_unique<TEiImageDraw>(textures_, tick_);
     imageDraw_->Initialize();
     canvas_->SetOutlinedText(imageDraw_.get());
     libraries_ = libraries;
     if (libraries_ != nullptr)
-        libraries_->InitImageLibraries();
+        libraries_->InitImageLibraries(textures_);
     DrawFrame(nullptr);
     if (!font_->LoadFont(kSongFace, kSongSize))
         return "Font Initialize Error";
@@ -69,9 +71,7 @@ void TDesignerRender::Stop()
     canvas_.reset();
     imageDraw_.reset();
     font_.reset();
-    if (attached_)
-        DetachTextureEngine();
-    attached_ = false;
+    textures_.DetachTextureEngine();
 }
 
 void TDesignerRender::SetPresentHandler(std::function<void(const uint32_t*, int32_t, int32_t, int32_t)> handler)

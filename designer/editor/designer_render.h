@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "designer/render/dx_texture.h"
 #include "designer/render/tick_source.h"
 
 namespace uiforge {
@@ -23,17 +24,17 @@ inline constexpr uint32_t kPreviewBackdrop = 0x00177CB0;
 
 class TDesignerRender {
 public:
-    // Creates the engine of the panel's size and installs it as the program's engine.
+    // Creates the engine of the panel's size; it draws for this object alone.
     TDesignerRender(int32_t width, int32_t height, TTickSource tick = MonotonicTick);
     ~TDesignerRender();
     TDesignerRender(const TDesignerRender&) = delete;
     TDesignerRender& operator=(const TDesignerRender&) = delete;
 
-    // The render start: texture unit, canvas, atlas texture, image libraries (when given), one
-    // frame, glyph font. Returns an empty text, or what failed ("Texture Size Error", "Font
-    // Initialize Error").
+    // The render start: the engine attached to the texture unit, canvas, atlas texture, image
+    // libraries (when given, opened on this unit), one frame, glyph font. Returns an empty text,
+    // or what failed ("Texture Size Error", "Font Initialize Error").
     std::string Start(TImageLibrarySet* libraries);
-    // The render end: drops the canvas and frees the image libraries.
+    // The render end: frees the image libraries, drops the canvas and detaches the engine.
     void Stop();
     bool Started() const { return started_; }
 
@@ -42,6 +43,7 @@ public:
     void SetPresentHandler(std::function<void(const uint32_t*, int32_t, int32_t, int32_t)> handler);
 
     TSoftEngine& Engine() { return *engine_; }
+    TTextureUnit& Textures() { return textures_; }
     TDXDrawCanvas* Canvas() { return canvas_.get(); }
 
 private:
@@ -49,6 +51,7 @@ private:
     void DrawFrame(TDWinManager* windows);
 
     std::unique_ptr<TSoftEngine> engine_;
+    TTextureUnit textures_;
     std::unique_ptr<TDXFont> font_;
     std::unique_ptr<TDXDrawCanvas> canvas_;
     std::unique_ptr<TEiImageDraw> imageDraw_;
@@ -56,7 +59,6 @@ private:
     TTickSource tick_;
     bool busy_ = true; // nothing is drawn until the font is ready
     bool started_ = false;
-    bool attached_ = false;
 };
 
 } // namespace uiforge

@@ -149,12 +149,6 @@ void TScreen::Keep(TDControl* control, bool top)
     byName_.try_emplace(AsciiLower(control->Name), control);
 }
 
-TScreenRegistry& TScreenRegistry::Instance()
-{
-    static TScreenRegistry registry;
-    return registry;
-}
-
 void TScreenRegistry::Add(TScreenEntry entry)
 {
     entries_.push_back(std::move(entry));
@@ -655,9 +649,12 @@ TSaveOutcome TGuiManager::AdoptBuiltLayout(const std::filesystem::path& path, st
     case TCollectStatus::Failed: return {LayoutSaveStatus::WriteFailed, "收集控件失败，未保存，原文件保持不变"};
     case TCollectStatus::Collected: break;
     }
-    loaded_flag_ = true;
-    modified_ = false;
-    return WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
+    TSaveOutcome out = WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
+    // Loaded only when the file now holds these records, as a read of it would have given them.
+    loaded_flag_ = out.status == LayoutSaveStatus::Saved;
+    if (loaded_flag_)
+        modified_ = false;
+    return out;
 }
 
 TSaveOutcome TGuiManager::WriteLoadedRecords(const std::filesystem::path& path, std::string_view passPhraseGbk,

@@ -108,7 +108,6 @@ struct TScreenEntry {
 };
 class TScreenRegistry {
 public:
-    static TScreenRegistry& Instance();
     void Add(TScreenEntry entry);
     const std::vector<TScreenEntry>& Entries() const { return entries_; }
     void Clear() { entries_.clear(); }
@@ -128,8 +127,7 @@ class TGuiManager {
 public:
     // `windowManager` shows the layout; without one the layout is built off-window, on a window
     // manager of its own that shows nothing.
-    explicit TGuiManager(const TScreenRegistry& registry = TScreenRegistry::Instance(),
-                         TDWinManager* windowManager = nullptr);
+    explicit TGuiManager(const TScreenRegistry& registry, TDWinManager* windowManager = nullptr);
     ~TGuiManager();
     TGuiManager(const TGuiManager&) = delete;
     TGuiManager& operator=(const TGuiManager&) = delete;
@@ -163,7 +161,8 @@ public:
     TSaveOutcome SaveLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk,
                                 std::string_view packageListGbk);
     // A layout that has no file yet: the built screens' records become the loaded ones, as a read
-    // would have made them, and the file is written from them.
+    // would have made them, and the file is written from them; nothing counts as loaded when the
+    // file could not be written (an empty pass phrase writes none).
     TSaveOutcome AdoptBuiltLayout(const std::filesystem::path& path, std::string_view passPhraseGbk,
                                   std::string_view packageListGbk);
     // Reads the file and keeps its records; the result tells the caller what to show.

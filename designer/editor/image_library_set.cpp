@@ -63,16 +63,19 @@ TImageLibrarySet::~TImageLibrarySet()
 void TImageLibrarySet::CreateImageLibraries()
 {
     for (int slot = 0; slot < kImageLibraryCount; ++slot)
-        libraries_[std::size_t(slot)] = CreateKVImages(slot < kFirstWzlSlot ? kLibTypeJpk : kLibTypeWzl, tick_);
+        libraries_[std::size_t(slot)] =
+            CreateKVImages(slot < kFirstWzlSlot ? kLibTypeJpk : kLibTypeWzl, textures_, tick_);
     passwordIndex_.fill(-1);
 }
 
-void TImageLibrarySet::InitImageLibraries()
+void TImageLibrarySet::InitImageLibraries(TTextureUnit& textures)
 {
+    textures_ = &textures;
     for (int slot = 0; slot < kImageLibraryCount; ++slot) {
         TKVBaseImages* lib = Library(slot);
         if (lib == nullptr)
             continue;
+        lib->SetTextures(textures_);
         if (slot < kFirstWzlSlot) {
             const TPackageEntry& entry = settings_.PackageList[std::size_t(slot)];
             lib->SetFileName("Data\\" + entry.Name);
@@ -101,7 +104,7 @@ void TImageLibrarySet::OpenImageLibrary(int slot)
             settings_.ImageLibrary + "\\" + settings_.ResourcesDataPrefix + WithExtension(name, ".jpk");
         found = passwords_.IndexOf(candidate);
         if (found >= 0) {
-            libraries_[std::size_t(slot)] = CreateKVImages(kLibTypeJpk, tick_);
+            libraries_[std::size_t(slot)] = CreateKVImages(kLibTypeJpk, textures_, tick_);
             lib = Library(slot);
             packagePath = candidate;
         }
@@ -135,6 +138,7 @@ void TImageLibrarySet::FreeImageLibraries()
             lib->Finalize();
         lib.reset();
     }
+    textures_ = nullptr;
 }
 
 std::string TImageLibrarySet::LibraryFileName(int slot) const

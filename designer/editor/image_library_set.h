@@ -29,7 +29,9 @@ public:
     TImageLibrarySet& operator=(const TImageLibrarySet&) = delete;
 
     void CreateImageLibraries();
-    void InitImageLibraries();
+    // Opens every slot; its pictures are decoded into `textures` (which outlives the set's
+    // libraries or FreeImageLibraries runs first).
+    void InitImageLibraries(TTextureUnit& textures);
     void OpenImageLibrary(int slot);
     void FreeImageLibraries();
 
@@ -45,6 +47,7 @@ private:
     const TDesignerSettings& settings_;
     const TJpkPasswordList& passwords_;
     TTickSource tick_;
+    TTextureUnit* textures_ = nullptr;
     std::array<std::unique_ptr<TKVBaseImages>, kImageLibraryCount> libraries_;
     std::array<int32_t, kImageLibraryCount> passwordIndex_ {};
 };

@@ -60,11 +60,11 @@ uint32_t LerpChannelColor(uint32_t a, uint32_t b, double t)
 
 // ---- TDXCanvas ------------------------------------------------------------------------------
 
-TDXCanvas::TDXCanvas(TGlyphProvider* font) : FFont(font)
+TDXCanvas::TDXCanvas(TTextureUnit& textures, TGlyphProvider* font)
+    : FFont(font), textures_(textures), engine_(textures.Engine())
 {
-    engine_ = EngineCreate(kEngineVersion);
     SetColor(kWhite);
-    FTexture = std::make_unique<TDXImageTexture>(this);
+    FTexture = std::make_unique<TDXImageTexture>(textures_, this);
     FTexture->SetSize(TPoint {8, 8});
     FTexture->SetPatternSize(TPoint {8, 8});
     FTexture->SetFormat(D3DFMT_A4R4G4B4);
@@ -358,7 +358,7 @@ void TDXCanvas::FillRectClip(int32_t x, int32_t y, int32_t width, int32_t height
 
 // ---- TDXDrawCanvas --------------------------------------------------------------------------
 
-TDXDrawCanvas::TDXDrawCanvas(TGlyphProvider* font) : TDXCanvas(font) {}
+TDXDrawCanvas::TDXDrawCanvas(TTextureUnit& textures, TGlyphProvider* font) : TDXCanvas(textures, font) {}
 
 TDXDrawCanvas::~TDXDrawCanvas() = default;
 

@@ -30,7 +30,8 @@ struct TCanvasState {
 
 class TDXCanvas {
 public:
-    explicit TDXCanvas(TGlyphProvider* font);
+    // Takes the engine of `textures` (which outlives the canvas) and makes its own texture there.
+    TDXCanvas(TTextureUnit& textures, TGlyphProvider* font);
     virtual ~TDXCanvas();
     TDXCanvas(const TDXCanvas&) = delete;
     TDXCanvas& operator=(const TDXCanvas&) = delete;
@@ -62,9 +63,11 @@ public:
 
     TGlyphProvider* Font() const { return FFont; }
     TDXImageTexture* Texture() const { return FTexture.get(); }
-    // The engine the canvas draws with, taken when it was made; a canvas made with no engine
-    // running draws nothing.
+    // The engine the canvas draws with, taken when it was made; a canvas made while its unit had
+    // no engine draws nothing.
     TRenderEngine* Engine() const { return engine_; }
+    // The unit this canvas's textures are made with.
+    TTextureUnit& Textures() const { return textures_; }
     float QuadWidth() const { return FQuadWidth; }
     float QuadHeight() const { return FQuadHeight; }
 
@@ -80,6 +83,7 @@ private:
     void ClippedLine(uint32_t engineColor1, uint32_t engineColor2, float x1, float y1, float x2, float y2,
                      int32_t blend);
 
+    TTextureUnit& textures_;
     TRenderEngine* engine_ = nullptr;
     // The quad every draw fills; draws are therefore not re-entrant.
     THGEQuad quad_ {};
@@ -101,7 +105,7 @@ private:
 
 class TDXDrawCanvas : public TDXCanvas {
 public:
-    explicit TDXDrawCanvas(TGlyphProvider* font);
+    TDXDrawCanvas(TTextureUnit& textures, TGlyphProvider* font);
     ~TDXDrawCanvas() override;
 
     using TDXCanvas::Draw;

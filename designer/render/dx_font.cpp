@@ -30,7 +30,7 @@ int32_t PixelsOfPoints(int32_t size)
 
 } // namespace
 
-TDXFont::TDXFont() : FGlyphs(kGlyphTableSize) {}
+TDXFont::TDXFont(TTextureUnit& textures) : FGlyphs(kGlyphTableSize), textures_(textures) {}
 
 TDXFont::~TDXFont()
 {
@@ -44,7 +44,7 @@ int32_t TDXFont::InitTexture(bool large)
     FLarge = large;
     FSheetWidth = large ? kSheetWidth : kSmallSheetSide;
     FSheetHeight = large ? kSheetHeight : kSmallSheetSide;
-    FAtlas = std::make_unique<TDXTexture>(nullptr);
+    FAtlas = std::make_unique<TDXTexture>(textures_);
     FAtlas->SetSize(TPoint {FSheetWidth, FSheetHeight});
     FAtlas->SetPatternSize(TPoint {FSheetWidth, FSheetHeight});
     FAtlas->SetPoolKind(1);
@@ -64,7 +64,7 @@ bool TDXFont::LoadFont(std::string_view faceName, int32_t size)
 {
     if (FLoaded)
         return false;
-    engine_ = TextureEngine();
+    engine_ = textures_.Engine();
     FPixels.assign(std::size_t(FSheetWidth) * FSheetHeight, 0);
     std::fill(FGlyphs.begin(), FGlyphs.end(), TRect {});
     if (!FAtlas)
@@ -153,7 +153,7 @@ bool TDXFont::UploadTexture()
     if (!FAtlas)
         return false;
     FAtlas->Restore();
-    TRenderEngine* engine = TextureEngine();
+    TRenderEngine* engine = engine_;
     TEngineTexture* atlas = FAtlas->Texture();
     if (engine == nullptr || atlas == nullptr || atlas->GetD3DTexture() == nullptr || FPixels.empty())
         return false;

@@ -16,7 +16,8 @@ namespace uiforge {
 
 class TDXFont : public TGlyphProvider {
 public:
-    TDXFont();
+    // The atlas is made with `textures`, which outlives the font.
+    explicit TDXFont(TTextureUnit& textures);
     ~TDXFont() override;
     TDXFont(const TDXFont&) = delete;
     TDXFont& operator=(const TDXFont&) = delete;
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<TDXTexture> FAtlas;
     std::vector<TRect> FGlyphs;
     std::vector<uint16_t> FPixels;
+    TTextureUnit& textures_;
+    // Taken from the unit by LoadFont, dropped by ClearGlyphs.
     TRenderEngine* engine_ = nullptr;
 };
 

@@ -10,8 +10,6 @@ namespace uiforge {
 
 namespace {
 
-TRenderEngine* gTextureEngine = nullptr;
-
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 int32_t BlendOf(bool transparent)
@@ -29,20 +27,11 @@ int32_t RoundEven(double v)
 
 } // namespace
 
-void AttachTextureEngine()
-{
-    gTextureEngine = EngineCreate(kEngineVersion);
-}
-void DetachTextureEngine()
-{
-    gTextureEngine = nullptr;
-}
-TRenderEngine* TextureEngine()
-{
-    return gTextureEngine;
-}
+TDXTexture::TDXTexture(TTextureUnit& textures, TDXCanvas* canvas) : FCanvas(canvas), textures_(&textures) {}
 
-TDXTexture::TDXTexture(TDXCanvas* canvas) : FCanvas(canvas) {}
+TDXTexture::TDXTexture(TDXCanvas* canvas)
+    : FCanvas(canvas), textures_(canvas != nullptr ? &canvas->Textures() : nullptr)
+{}
 
 TDXTexture::~TDXTexture()
 {
@@ -53,12 +42,13 @@ TDXTexture::~TDXTexture()
 
 bool TDXTexture::DoInitialize()
 {
-    if (gTextureEngine == nullptr)
+    TRenderEngine* engine = textures_ != nullptr ? textures_->Engine() : nullptr;
+    if (engine == nullptr)
         return false;
     const TTexturePool pool = FPoolKind == kPoolKindManaged        ? TTexturePool::Managed
                               : FPoolKind == kPoolKindSystemMemory ? TTexturePool::SystemMemory
                                                                    : TTexturePool::Default;
-    TEngineTextureRef tex = gTextureEngine->TextureCreate(FSize.X, FSize.Y, FFormat, pool);
+    TEngineTextureRef tex = engine->TextureCreate(FSize.X, FSize.Y, FFormat, pool);
     if (!tex)
         return false;
     if (tex->GetD3DTexture() == nullptr)
@@ -326,6 +316,12 @@ void TDXTexture::ZoomDrawClipWithMode(const TRect& dest, TDXTexture* texture, do
 }
 
 // ---- image texture -------------------------------------------------------------------------
+
+TDXImageTexture::TDXImageTexture(TTextureUnit& textures, TDXCanvas* canvas) : TDXTexture(textures, canvas)
+{
+    FFormat = D3DFMT_A1R5G5B5;
+    FPoolKind = kPoolKindManaged;
+}
 
 TDXImageTexture::TDXImageTexture(TDXCanvas* canvas) : TDXTexture(canvas)
 {

@@ -11,10 +11,24 @@ namespace uiforge {
 
 class TDXCanvas;
 
-// Takes the engine into the texture unit; the render start runs it before the first texture.
-void AttachTextureEngine();
-void DetachTextureEngine();
-TRenderEngine* TextureEngine();
+// The texture unit of one render system: the engine its textures, fonts and image libraries are
+// made and drawn with. The render start attaches the engine before the first texture is
+// activated; a texture activated while none is attached stays inactive. Each render system owns
+// its unit, so several engines can draw side by side.
+class TTextureUnit {
+public:
+    TTextureUnit() = default;
+    explicit TTextureUnit(TRenderEngine* engine) : engine_(engine) {}
+    TTextureUnit(const TTextureUnit&) = delete;
+    TTextureUnit& operator=(const TTextureUnit&) = delete;
+
+    void AttachTextureEngine(TRenderEngine* engine) { engine_ = engine; }
+    void DetachTextureEngine() { engine_ = nullptr; }
+    TRenderEngine* Engine() const { return engine_; }
+
+private:
+    TRenderEngine* engine_ = nullptr;
+};
 
 enum : uint8_t { kTexStateNone = 0, kTexStateActive = 1, kTexStateLost = 2, kTexStateFailed = 3 };
 enum : uint8_t { kPoolKindManaged = 0, kPoolKindSystemMemory = 4 }; // any other: default pool
@@ -28,6 +42,9 @@ struct TLockInfo {
 
 class TDXTexture {
 public:
+    // The unit outlives the texture; `canvas` (may be nil) is where the texture's blits draw.
+    explicit TDXTexture(TTextureUnit& textures, TDXCanvas* canvas = nullptr);
+    // A texture of the canvas's unit that blits through it; nil makes one that never activates.
     explicit TDXTexture(TDXCanvas* canvas);
     virtual ~TDXTexture();
     TDXTexture(const TDXTexture&) = delete;
@@ -65,6 +82,7 @@ public:
     uint8_t State() const { return FState; }
     TDXCanvas* Canvas() const { return FCanvas; }
     void SetCanvas(TDXCanvas* canvas) { FCanvas = canvas; }
+    TTextureUnit* Textures() const { return textures_; }
 
     // Blits of another texture onto the surface of `canvas`.
     void Draw(TDXCanvas& canvas, int32_t x, int32_t y, const TRect& source, TDXTexture* texture, bool transparent);
@@ -109,11 +127,15 @@ protected:
     bool FActive = false;
     TDXCanvas* FCanvas = nullptr;
     uint8_t FState = kTexStateNone;
+
+private:
+    TTextureUnit* textures_ = nullptr;
 };
 
 // The variant the image libraries, the canvas and the widgets fill: its size is the pattern.
 class TDXImageTexture : public TDXTexture {
 public:
+    explicit TDXImageTexture(TTextureUnit& textures, TDXCanvas* canvas = nullptr);
     explicit TDXImageTexture(TDXCanvas* canvas);
     TRect GetClientRect() const override;
     int32_t GetWidth() const override;

@@ -16,15 +16,15 @@ uint32_t Opaque(uint32_t color)
 
 } // namespace
 
-TEiImageDraw::TEiImageDraw(TTickSource tick) : tick_(std::move(tick)) {}
+TEiImageDraw::TEiImageDraw(TTextureUnit& textures, TTickSource tick) : textures_(textures), tick_(std::move(tick)) {}
 
 TEiImageDraw::~TEiImageDraw() = default;
 
 void TEiImageDraw::Initialize()
 {
-    FFont12 = std::make_unique<TGfxFont>(kSongFace, 12, false, false, false);
-    FFont16Bold = std::make_unique<TGfxFont>(kSongFace, 16, true, false, false);
-    FFont12Bold = std::make_unique<TGfxFont>(kSongFace, 12, true, false, false);
+    FFont12 = std::make_unique<TGfxFont>(textures_, kSongFace, 12, false, false, false);
+    FFont16Bold = std::make_unique<TGfxFont>(textures_, kSongFace, 16, true, false, false);
+    FFont12Bold = std::make_unique<TGfxFont>(textures_, kSongFace, 12, true, false, false);
     FBlinkTick = tick_();
     FBlinkPhase = 0;
 }
@@ -53,7 +53,7 @@ void TEiImageDraw::Draw(TGfxFont& face, std::string_view text, int32_t x, int32_
             face.Render(float(px), float(py), text, pass.Underline, pass.RenderSpacing);
     };
     if (pass.DrawBox) {
-        TRenderEngine* engine = TextureEngine();
+        TRenderEngine* engine = textures_.Engine();
         const TTextSize size = face.Measure(text, pass.MeasureSpacing);
         if (engine != nullptr) {
             const TPointF pts[4] = {{float(x), float(y)},

@@ -18,7 +18,8 @@ constexpr int32_t kBlinkStepMs = 150;
 
 class TEiImageDraw {
 public:
-    explicit TEiImageDraw(TTickSource tick = MonotonicTick);
+    // Its faces are made and drawn with `textures`, which outlives the painter.
+    explicit TEiImageDraw(TTextureUnit& textures, TTickSource tick = MonotonicTick);
     ~TEiImageDraw();
     TEiImageDraw(const TEiImageDraw&) = delete;
     TEiImageDraw& operator=(const TEiImageDraw&) = delete;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<TGfxFont> FFont12Bold;
     uint32_t FBlinkTick = 0;
     int32_t FBlinkPhase = 0;
+    TTextureUnit& textures_;
     TTickSource tick_;
 };
 

@@ -56,8 +56,8 @@ std::string TGfxFont::FaceFileOf(std::string_view, int32_t pixels)
                         : "/usr/share/fonts/X11/misc/wenquanyi_9pt.pcf";
 }
 
-TGfxFont::TGfxFont(std::string_view faceName, int32_t pixels, bool bold, bool, bool)
-    : face_(FaceFileOf(faceName, pixels), pixels >= 14 ? 16 : 12, bold)
+TGfxFont::TGfxFont(TTextureUnit& textures, std::string_view faceName, int32_t pixels, bool bold, bool, bool)
+    : textures_(textures), face_(FaceFileOf(faceName, pixels), pixels >= 14 ? 16 : 12, bold)
 {}
 
 TGfxFont::~TGfxFont() = default;
@@ -81,7 +81,7 @@ TGfxFont::TGlyph& TGfxFont::Glyph(char32_t ch)
     if (g.Metrics.Advance == 0)
         g.Metrics.Advance = face_.Advance(ch);
     if (g.Metrics.Width > 0 && g.Metrics.Height > 0) {
-        auto tex = std::make_unique<TDXTexture>(nullptr);
+        auto tex = std::make_unique<TDXTexture>(textures_);
         tex->SetSize(TPoint {g.Metrics.Width, g.Metrics.Height});
         tex->SetPatternSize(TPoint {g.Metrics.Width, g.Metrics.Height});
         tex->SetFormat(D3DFMT_A8R8G8B8);
@@ -129,7 +129,7 @@ void TGfxFont::RenderClipped(float x, float y, std::string_view gbkText, bool un
 void TGfxFont::RenderImpl(float x, float y, std::string_view gbkText, bool underline, int32_t spacing,
                           const TRect* clip)
 {
-    TRenderEngine* engine = TextureEngine();
+    TRenderEngine* engine = textures_.Engine();
     if (engine == nullptr || !face_.Ok())
         return;
     const int32_t lineHeight = face_.LineHeight();

@@ -21,8 +21,9 @@ struct TTextSize {
 
 class TGfxFont {
 public:
-    // `faceName` (GBK) and size in pixels choose the face file (see FaceFileOf).
-    TGfxFont(std::string_view faceName, int32_t pixels, bool bold, bool italic, bool antialias);
+    // `faceName` (GBK) and size in pixels choose the face file (see FaceFileOf); glyph textures
+    // are made and drawn with `textures`, which outlives the font.
+    TGfxFont(TTextureUnit& textures, std::string_view faceName, int32_t pixels, bool bold, bool italic, bool antialias);
     ~TGfxFont();
     TGfxFont(const TGfxFont&) = delete;
     TGfxFont& operator=(const TGfxFont&) = delete;
@@ -46,6 +47,7 @@ private:
     TGlyph& Glyph(char32_t ch);
     void RenderImpl(float x, float y, std::string_view gbkText, bool underline, int32_t spacing, const TRect* clip);
 
+    TTextureUnit& textures_;
     TFtFace face_;
     uint32_t colors_[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     std::map<char32_t, TGlyph> glyphs_;

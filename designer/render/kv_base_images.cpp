@@ -254,11 +254,12 @@ void TKVBaseImages::LogBroken(int32_t index, std::string_view why) const
     ImageLog("picture " + std::to_string(index) + " of " + FFileName + ": " + std::string(why));
 }
 
-std::unique_ptr<TDXImageTexture> TKVBaseImages::CreateImageTexture(int32_t width, int32_t height, uint8_t formatIndex)
+std::unique_ptr<TDXImageTexture> TKVBaseImages::CreateImageTexture(int32_t width, int32_t height,
+                                                                   uint8_t formatIndex) const
 {
-    if (formatIndex > kImageFormatA8R8G8B8)
+    if (formatIndex > kImageFormatA8R8G8B8 || textures_ == nullptr)
         return nullptr;
-    auto tex = std::make_unique<TDXImageTexture>(nullptr);
+    auto tex = std::make_unique<TDXImageTexture>(*textures_);
     const TPoint size {static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
     tex->SetSize(size);
     tex->SetPatternSize(size);

@@ -89,10 +89,14 @@ public:
     // Bytes of the surfaces of the loaded textures.
     uint64_t LoadedBytes() const { return loadedBytes_; }
     void SetTextureBudget(uint64_t bytes) { budget_ = bytes; }
+    // The unit pictures are decoded into (it outlives the library); none: every picture fails.
+    TTextureUnit* Textures() const { return textures_; }
+    void SetTextures(TTextureUnit* textures) { textures_ = textures; }
     const std::vector<TImageCacheEntry>& Cache() const { return FCache; }
 
-    // The texture of a decoded picture, active, with no canvas; nil when the engine refuses it.
-    static std::unique_ptr<TDXImageTexture> CreateImageTexture(int32_t width, int32_t height, uint8_t formatIndex);
+    // The texture of a decoded picture, active, with no canvas; nil when the engine refuses it or
+    // the library has no texture unit.
+    std::unique_ptr<TDXImageTexture> CreateImageTexture(int32_t width, int32_t height, uint8_t formatIndex) const;
     // Row length of a bitmap row padded to 4 bytes.
     static int32_t WidthBytes(int32_t bits, int32_t width);
     // Palette indexes to A1R5G5B5 (index 0 transparent) through the default palette.
@@ -132,10 +136,11 @@ private:
 
     uint64_t loadedBytes_ = 0;
     uint64_t budget_ = kTextureBudgetBytes;
+    TTextureUnit* textures_ = nullptr;
 };
 
-// A reader of the type (nil for an unknown type), its FLibType set.
-std::unique_ptr<TKVBaseImages> CreateKVImages(uint8_t type, TTickSource tick = MonotonicTick);
+// A reader of the type (nil for an unknown type), its FLibType set, decoding into `textures`.
+std::unique_ptr<TKVBaseImages> CreateKVImages(uint8_t type, TTextureUnit* textures, TTickSource tick = MonotonicTick);
 
 // Surface bytes of a texture (its allocated size).
 uint64_t TextureBytes(const TDXTexture& texture);

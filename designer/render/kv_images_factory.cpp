@@ -6,7 +6,7 @@
 
 namespace uiforge {
 
-std::unique_ptr<TKVBaseImages> CreateKVImages(uint8_t type, TTickSource tick)
+std::unique_ptr<TKVBaseImages> CreateKVImages(uint8_t type, TTextureUnit* textures, TTickSource tick)
 {
     std::unique_ptr<TKVBaseImages> lib;
     switch (type) {
@@ -18,6 +18,7 @@ std::unique_ptr<TKVBaseImages> CreateKVImages(uint8_t type, TTickSource tick)
     default: return nullptr;
     }
     lib->SetLibType(type);
+    lib->SetTextures(textures);
     return lib;
 }
 

@@ -2,10 +2,6 @@
 
 namespace uiforge {
 
-namespace {
-TRenderEngine* gEngineInstance = nullptr;
-}
-
 TEngineTexture::TEngineTexture(int32_t requestedWidth, int32_t requestedHeight, TTexturePool pool,
                                std::unique_ptr<TSurface> surface)
     : requestedWidth_(requestedWidth), requestedHeight_(requestedHeight), pool_(pool), surface_(std::move(surface))
@@ -41,16 +37,6 @@ bool TEngineTexture::UnlockRect()
     if (!surface_->LockedReadOnly)
         ++surface_->Version;
     return true;
-}
-
-TRenderEngine* EngineCreate(uint32_t version)
-{
-    return version == kEngineVersion ? gEngineInstance : nullptr;
-}
-
-void SetEngineInstance(TRenderEngine* engine)
-{
-    gEngineInstance = engine;
 }
 
 } // namespace uiforge

@@ -95,10 +95,4 @@ public:
 // Interface version of the engine's creation call.
 constexpr uint32_t kEngineVersion = 0x160;
 
-// The creation call: the engine instance the application set up, or nullptr for another
-// interface version or when none exists.
-TRenderEngine* EngineCreate(uint32_t version);
-// The application installs its engine (or nullptr) before any drawing unit asks for it.
-void SetEngineInstance(TRenderEngine* engine);
-
 } // namespace uiforge

@@ -33,6 +33,13 @@ TSoftEngine::TSoftEngine(int32_t width, int32_t height)
     batch_.reserve(kMaxBatchQuads);
 }
 
+std::unique_ptr<TSoftEngine> EngineCreate(uint32_t version, int32_t width, int32_t height)
+{
+    if (version != kEngineVersion)
+        return nullptr;
+    return std::make_unique<TSoftEngine>(width, height);
+}
+
 TSoftEngine::~TSoftEngine()
 {
     for (auto& weak : textures_) {

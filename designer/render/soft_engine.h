@@ -68,6 +68,8 @@ public:
 
     // Draws every pixel through the scalar reference (tests compare the two).
     void SetReferenceRendering(bool on) { raster_.SetReferenceMode(on); }
+    // Caps the vector loops this engine takes (kSse2Loops or kWidestLoops), to compare the tiers.
+    void SetVectorLevel(int level) { raster_.SetVectorLevel(level); }
 
     // Receives the engine's notifications (device lost 258, restored 259).
     void SetMessageHandler(std::function<void(int)> handler) { onMessage_ = std::move(handler); }
@@ -113,5 +115,9 @@ private:
     std::function<void(int)> onMessage_;
     std::function<void(const uint32_t*, int32_t, int32_t, int32_t)> onPresent_;
 };
+
+// The engine's creation call: a new engine drawing into a width x height frame, owned by the
+// caller; nullptr when `version` is not the interface version this drawing layer is written for.
+std::unique_ptr<TSoftEngine> EngineCreate(uint32_t version, int32_t width, int32_t height);
 
 } // namespace uiforge

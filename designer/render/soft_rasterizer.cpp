@@ -225,7 +225,7 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
     const uint32_t color = v[0].col;
     const TTexelSource source = TexelSourceOf(texture);
     const bool contiguous = cols_.Contiguous;
-    if (const TFusedRow fused = SelectFusedRow(state, source, contiguous, color)) {
+    if (const TFusedRow fused = SelectFusedRow(state, source, contiguous, color, wide_)) {
         TFusedRect rect;
         rect.Dest = target.Pixels + static_cast<size_t>(y0) * target.Stride + x0;
         rect.DestStride = target.Stride;
@@ -251,8 +251,8 @@ void TSoftRasterizer::DrawAxisAligned(const TRasterTarget& target, const TBlendS
         fused(rect);
         return;
     }
-    const TShadeSpan shade = SelectShade(state, color);
-    const TBlendSpan blend = SelectBlend(state);
+    const TShadeSpan shade = SelectShade(state, color, wide_);
+    const TBlendSpan blend = SelectBlend(state, wide_);
     buffer_.resize(kSpanChunk);
     for (int32_t j = 0; j < height; ++j) {
         uint32_t* dst = target.Pixels + static_cast<size_t>(y0 + j) * target.Stride + x0;

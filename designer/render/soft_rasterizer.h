@@ -14,6 +14,7 @@
 #include "designer/render/blend_state.h"
 #include "designer/render/hge_types.h"
 #include "designer/render/render_engine.h"
+#include "designer/render/span_kernels.h"
 
 namespace uiforge {
 
@@ -39,6 +40,8 @@ public:
     // Reference mode draws every pixel through the scalar reference of blend_state.h.
     void SetReferenceMode(bool on) { reference_ = on; }
     bool ReferenceMode() const { return reference_; }
+    // The widest vector loops taken (kSse2Loops, kWidestLoops).
+    void SetVectorLevel(int level) { wide_ = WideLoops(level); }
 
     void DrawQuad(const TRasterTarget& target, const TBlendState& state, const TSurface* texture, const THGEQuad& quad);
     void DrawLine(const TRasterTarget& target, const TBlendState& state, uint32_t color1, uint32_t color2, float x1,
@@ -51,6 +54,7 @@ private:
                          const THGEQuad& quad);
 
     bool reference_ = false;
+    bool wide_ = WideLoops(kWidestLoops);
     TAxisMap cols_;
     TAxisMap rows_;
     std::vector<uint32_t> buffer_;

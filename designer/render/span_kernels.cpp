@@ -11,8 +11,6 @@ namespace uiforge {
 
 namespace {
 
-bool gUseAvx2 = true;
-
 // ---- texel tables -------------------------------------------------------------------------
 
 template<int Entries> struct TFormatLut {
@@ -542,14 +540,14 @@ bool HasAvx2()
 
 } // namespace
 
-void UseVectorExtensions(int level)
+bool WideLoops(int vectorLevel)
 {
-    gUseAvx2 = level >= 1;
+    return vectorLevel >= kWidestLoops && HasAvx2();
 }
 
-TFusedRow SelectFusedRow(const TBlendState& s, const TTexelSource& source, bool contiguous, uint32_t vertex)
+TFusedRow SelectFusedRow(const TBlendState& s, const TTexelSource& source, bool contiguous, uint32_t vertex, bool wide)
 {
-    if (!gUseAvx2 || !HasAvx2())
+    if (!wide)
         return nullptr;
     if (s.SrcBlend != TBlendFactor::SrcAlpha || s.DestBlend != TBlendFactor::InvSrcAlpha ||
         s.ColorOp != TTextureOp::Modulate || s.AlphaOp != TTextureOp::Modulate || s.Shader != TPixelShader::None) {
@@ -652,7 +650,7 @@ const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int3
     return out;
 }
 
-TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex)
+TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex, bool wide)
 {
     using Op = TTextureOp;
     if (s.Shader == TPixelShader::Grey1)
@@ -669,7 +667,7 @@ TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex)
         }
         if (vertex == 0xFFFFFFFFu)
             return nullptr;
-        return gUseAvx2 && HasAvx2() ? &ShadeModulateAvx2 : &ShadeModulate;
+        return wide ? &ShadeModulateAvx2 : &ShadeModulate;
     case Op::Modulate2X: return alphaOff ? &ShadeOp<Op::Modulate2X, true> : &ShadeOp<Op::Modulate2X, false>;
     case Op::Modulate4X: return alphaOff ? &ShadeOp<Op::Modulate4X, true> : &ShadeOp<Op::Modulate4X, false>;
     case Op::Add: return alphaOff ? &ShadeOp<Op::Add, true> : &ShadeOp<Op::Add, false>;
@@ -679,17 +677,17 @@ TShadeSpan SelectShade(const TBlendState& s, uint32_t vertex)
     return &ShadeOp<Op::Modulate, false>;
 }
 
-TBlendSpan SelectBlend(const TBlendState& s)
+TBlendSpan SelectBlend(const TBlendState& s, bool wide)
 {
     using F = TBlendFactor;
     const bool discard = DiscardsZeroAlpha(s);
     if (s.SrcBlend == F::SrcAlpha && s.DestBlend == F::InvSrcAlpha) {
-        return gUseAvx2 && HasAvx2() ? &BlendAlphaAvx2 : &BlendAlpha;
+        return wide ? &BlendAlphaAvx2 : &BlendAlpha;
     }
     if (s.SrcBlend == F::One && s.DestBlend == F::Zero) {
         if (discard)
             return &BlendCopy<true>;
-        return gUseAvx2 && HasAvx2() ? &BlendCopyAvx2 : &BlendCopy<false>;
+        return wide ? &BlendCopyAvx2 : &BlendCopy<false>;
     }
     switch (s.SrcBlend) {
     case F::Zero: return PickDest<F::Zero>(s.DestBlend, discard);

@@ -38,9 +38,17 @@ const uint32_t* FetchTexels(const TTexelSource& source, const uint8_t* row, int3
 using TShadeSpan = void (*)(uint32_t* texels, int32_t n, uint32_t vertex);
 using TBlendSpan = void (*)(uint32_t* dest, const uint32_t* source, int32_t n);
 
-// nullptr when shading leaves the texels as they are (modulate with opaque white).
-TShadeSpan SelectShade(const TBlendState& state, uint32_t vertex);
-TBlendSpan SelectBlend(const TBlendState& state);
+// The vector loops a selection may take: 0 SSE2 only, 1 AVX2 where the processor has it.
+constexpr int kSse2Loops = 0;
+constexpr int kWidestLoops = 1;
+
+// Whether the AVX2 loops run at a vector level: only where the processor has them.
+bool WideLoops(int vectorLevel);
+
+// nullptr when shading leaves the texels as they are (modulate with opaque white). `wide`: the
+// AVX2 loops may be taken (WideLoops).
+TShadeSpan SelectShade(const TBlendState& state, uint32_t vertex, bool wide);
+TBlendSpan SelectBlend(const TBlendState& state, bool wide);
 
 // A rectangle of pixels with the texel row and column of each.
 struct TFusedRect {
@@ -67,10 +75,7 @@ void MakeModulatedNibbles(uint32_t vertex, uint8_t table[64]);
 // Rectangles fetched, modulated and alpha-blended in a single pass; nullptr where the state or
 // the processor has no such loop.
 using TFusedRow = void (*)(const TFusedRect& rect);
-TFusedRow SelectFusedRow(const TBlendState& state, const TTexelSource& source, bool contiguous, uint32_t vertex);
-
-// The widest loops the processor has are taken; tests step down to check the narrower ones as
-// well: 0 SSE2 only, 1 AVX2 where present.
-void UseVectorExtensions(int level);
+TFusedRow SelectFusedRow(const TBlendState& state, const TTexelSource& source, bool contiguous, uint32_t vertex,
+                         bool wide);
 
 } // namespace uiforge

@@ -186,8 +186,7 @@ protected:
     {
         DesignerSettingsTest::SetUp();
         Engine = std::make_unique<TSoftEngine>(32, 32);
-        SetEngineInstance(Engine.get());
-        AttachTextureEngine();
+        Textures.AttachTextureEngine(Engine.get());
         Client = Dir / "Client";
         fixtures::WzlLibrary wzl;
         fixtures::WzlImage img;
@@ -214,13 +213,13 @@ protected:
     }
     void TearDown() override
     {
-        DetachTextureEngine();
-        SetEngineInstance(nullptr);
+        Textures.DetachTextureEngine();
         Engine.reset();
         DesignerSettingsTest::TearDown();
     }
 
     std::unique_ptr<TSoftEngine> Engine;
+    TTextureUnit Textures;
     fs::path Client;
     TDesignerSettings Settings;
     TJpkPasswordList Passwords;
@@ -237,14 +236,15 @@ TEST_F(LibrarySetTest, SlotsOpenFromTheClientFolder)
     set.CreateImageLibraries();
     EXPECT_EQ(set.Library(0)->LibType(), kLibTypeJpk);
     EXPECT_EQ(set.Library(16)->LibType(), kLibTypeWzl);
-    set.InitImageLibraries();
+    set.InitImageLibraries(Textures);
 
     // Slot 12 (Data\UI1.wzl) becomes the listed JPK twin.
     TKVBaseImages* ui1 = set.Library(TImageLib::wzl_ui1);
     ASSERT_EQ(ui1, set.Library(12));
     EXPECT_EQ(ui1->LibType(), kLibTypeJpk);
     EXPECT_EQ(ui1->ImageCount(), 2);
-    EXPECT_NE(ui1->GetImage(1), nullptr);
+    ASSERT_NE(ui1->GetImage(1), nullptr);
+    EXPECT_EQ(ui1->GetImage(1)->Textures(), &Textures); // the twin decodes on the set's unit too
     // Slot 6 (Prguse) has no twin and opens as WZL.
     EXPECT_EQ(set.Library(TImageLib::wzl_Prguse)->LibType(), kLibTypeWzl);
     EXPECT_EQ(set.Library(TImageLib::wzl_Prguse)->ImageCount(), 1);
@@ -267,7 +267,7 @@ TEST_F(LibrarySetTest, WithoutJpkListNoPackageOpens)
     Passwords.Load(Dir); // no file
     TImageLibrarySet set(Settings, Passwords);
     set.CreateImageLibraries();
-    set.InitImageLibraries();
+    set.InitImageLibraries(Textures);
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_FALSE(set.Library(slot)->Opened()) << slot;
     EXPECT_EQ(set.Library(TImageLib::wzl_ui1)->LibType(), kLibTypeWzl);

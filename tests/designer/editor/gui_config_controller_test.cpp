@@ -190,6 +190,27 @@ TEST_F(GuiConfigTest, MissingLayoutIsKeptInMemoryAndWrittenAsTheBuiltScreensSave
     EXPECT_EQ(ReadLayoutFile(expected, "Kq3Zt.QWX").records, back.records);
 }
 
+TEST_F(GuiConfigTest, MissingLayoutThatCannotBeWrittenIsNotLoaded)
+{
+    // An empty pass phrase writes nothing; a folder "NewUI" that is a file cannot take the layout.
+    for (const bool emptyPass : {false, true}) {
+        SCOPED_TRACE(emptyPass ? "empty pass phrase" : "NewUI is a file");
+        std::filesystem::remove_all(dir / "NewUI");
+        if (emptyPass)
+            settings.GUIPassword.clear();
+        else
+            fixtures::WriteBytes(dir / "NewUI", "not a folder");
+        TGuiManager fresh(registry, &WinManager);
+        TGuiConfigController c(settings, fresh, dir);
+        EXPECT_NE(c.ChooseVersion(kStartVersion), "");
+        EXPECT_TRUE(fresh.Built());
+        EXPECT_FALSE(fresh.Loaded());
+        EXPECT_FALSE(std::filesystem::is_regular_file(c.LayoutPath()));
+        EXPECT_EQ(c.OpenDesigner().message, "GUI界面文件读取失败，可能因为文件损坏或密码错误！");
+        EXPECT_FALSE(c.SaveLayout().ok);
+    }
+}
+
 TEST_F(GuiConfigTest, PassPhraseChange)
 {
     TGuiConfigController c(settings, *manager, dir);

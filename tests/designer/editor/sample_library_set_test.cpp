@@ -24,8 +24,7 @@ TEST(SampleLibrarySet, EverySlotOpensAndEveryPictureDecodes)
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     TSoftEngine engine(32, 32);
-    SetEngineInstance(&engine);
-    AttachTextureEngine();
+    TTextureUnit textures(&engine);
     std::vector<std::string> broken;
     SetImageLog([&](std::string_view line) { broken.emplace_back(line); });
     {
@@ -37,7 +36,7 @@ TEST(SampleLibrarySet, EverySlotOpensAndEveryPictureDecodes)
         EXPECT_EQ(passwords.Count(), 6u);
         TImageLibrarySet set(settings, passwords);
         set.CreateImageLibraries();
-        set.InitImageLibraries();
+        set.InitImageLibraries(textures);
         int pictures = 0;
         for (int slot = 0; slot < kImageLibraryCount; ++slot) {
             TKVBaseImages* lib = set.Library(slot);
@@ -52,8 +51,6 @@ TEST(SampleLibrarySet, EverySlotOpensAndEveryPictureDecodes)
     }
     EXPECT_TRUE(broken.empty()) << (broken.empty() ? "" : broken.front());
     SetImageLog(nullptr);
-    DetachTextureEngine();
-    SetEngineInstance(nullptr);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
@@ -69,8 +66,7 @@ TEST(SampleLibrarySet, AMissingLibraryIsReportedOnceWithThePicturesItCouldNotDra
     ASSERT_TRUE(fs::remove(dir / "Data" / "NewopUI.jpk"));
 
     TSoftEngine engine(32, 32);
-    SetEngineInstance(&engine);
-    AttachTextureEngine();
+    TTextureUnit textures(&engine);
     {
         TDesignerSettings settings;
         LoadDesignerConfig(settings, dir / "UiForge", nullptr);
@@ -78,7 +74,7 @@ TEST(SampleLibrarySet, AMissingLibraryIsReportedOnceWithThePicturesItCouldNotDra
         passwords.Load(dir / "UiForge");
         TImageLibrarySet set(settings, passwords);
         set.CreateImageLibraries();
-        set.InitImageLibraries();
+        set.InitImageLibraries(textures);
         TLibraryImageSources sources(set);
         EXPECT_TRUE(sources.TakeMissingLibraryReports().empty());
         const int32_t newopUi = int32_t(TImageLib::Jpk_NewopUI);
@@ -96,8 +92,6 @@ TEST(SampleLibrarySet, AMissingLibraryIsReportedOnceWithThePicturesItCouldNotDra
         sources.Source(newopUi)->GetImage(9);
         EXPECT_TRUE(sources.TakeMissingLibraryReports().empty()); // said once
     }
-    DetachTextureEngine();
-    SetEngineInstance(nullptr);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -166,9 +166,8 @@ protected:
     void Start(int32_t width, int32_t height)
     {
         Engine = std::make_unique<TRecordingEngine>(width, height);
-        SetEngineInstance(Engine.get());
-        AttachTextureEngine();
-        Canvas = std::make_unique<TDXDrawCanvas>(&Glyphs);
+        Textures.AttachTextureEngine(Engine.get());
+        Canvas = std::make_unique<TDXDrawCanvas>(Textures, &Glyphs);
         Glyphs.Build(Canvas.get());
         Engine->ClearRecord();
     }
@@ -177,8 +176,7 @@ protected:
     {
         Glyphs.Atlas.reset();
         Canvas.reset();
-        DetachTextureEngine();
-        SetEngineInstance(nullptr);
+        Textures.DetachTextureEngine();
         Engine.reset();
     }
 
@@ -205,6 +203,7 @@ protected:
     }
 
     std::unique_ptr<TRecordingEngine> Engine;
+    TTextureUnit Textures;
     TTestGlyphs Glyphs;
     std::unique_ptr<TDXDrawCanvas> Canvas;
 };
@@ -216,6 +215,7 @@ struct TCanvasHost : CanvasFixture {
     using CanvasFixture::Engine;
     using CanvasFixture::MakeTexture;
     using CanvasFixture::Start;
+    using CanvasFixture::Textures;
     void Stop()
     {
         if (Engine)

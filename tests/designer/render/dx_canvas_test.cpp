@@ -7,6 +7,7 @@
 
 #include "canvas_fixture.h"
 #include "designer/render/dx_canvas.h"
+#include "designer/render/ei_image_draw.h"
 
 namespace uiforge {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(CanvasTest, DrawClipTable)
     Source->Draw(0, 0, TRect {0, 0, 4, 4}, Source.get(), true);
     EXPECT_EQ(OnlyQuad()->Blend, 123);
     // A texture without canvas draws nothing.
-    TDXImageTexture loose(nullptr);
+    TDXImageTexture loose(Textures);
     loose.Draw(0, 0, TRect {0, 0, 4, 4}, Source.get(), true);
     loose.ZoomDrawClip(TRect {0, 0, 4, 4}, Source.get(), 1.0, true, TRect {0, 0, 100, 100});
     EXPECT_FALSE(OnlyQuad().has_value());
@@ -325,7 +326,7 @@ TEST_F(CanvasTest, TextOutAdvancesSkipsAndJoins)
     Canvas->TextOut(0, 0, u"AB", 0xFFFFFF);
     Canvas->TextRect(TRect {0, 0, 100, 20}, u"AB", 0xFFFFFF, 0);
     EXPECT_TRUE(Engine->Quads.empty());
-    TDXDrawCanvas fontless(nullptr);
+    TDXDrawCanvas fontless(Textures, nullptr);
     EXPECT_EQ(fontless.TextWidth(u"AB"), 0);
     fontless.TextOut(0, 0, u"AB", 0xFFFFFF);
     EXPECT_TRUE(Engine->Quads.empty());
@@ -462,6 +463,81 @@ TEST_F(CanvasTest, FarOffCoordinatesWrapInsteadOfOverflowing)
     Source->FDrawCount = INT32_MAX;
     Canvas->TDXCanvas::Draw(Source.get(), 0, 0, TRect {0, 0, 4, 4}, 123, 0xFFFFFFFF, false, false);
     EXPECT_EQ(Source->FDrawCount, INT32_MIN);
+}
+
+// Two render systems in one process: each unit makes textures on its own engine, each canvas and
+// text painter draws into its own frame, and the end of one leaves the other drawing.
+TEST(TwoRenderSystems, DrawSideBySide)
+{
+    struct TSystem {
+        explicit TSystem(uint32_t argb) : Engine(48, 16), Textures(&Engine), Canvas(Textures, nullptr)
+        {
+            Picture = std::make_unique<TDXImageTexture>(Textures, &Canvas);
+            Picture->SetSize(TPoint {8, 8});
+            Picture->SetPatternSize(TPoint {8, 8});
+            Picture->SetFormat(D3DFMT_A8R8G8B8);
+            TLockInfo info;
+            if (Picture->SetActive(true) && Picture->Lock(0, info)) {
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        PackPixel(info.Bits + y * info.Pitch + x * 4, info.FormatIndex, argb);
+                Picture->Unlock();
+            }
+            Text = std::make_unique<TEiImageDraw>(Textures, [] { return 0u; });
+            Text->Initialize();
+        }
+        void Begin()
+        {
+            Engine.BeginScene();
+            Engine.Clear(0xFF000000u);
+        }
+        // Pixels of the frame in a column range that are not the backdrop.
+        int InkIn(int32_t left, int32_t right)
+        {
+            int ink = 0;
+            for (int32_t y = 0; y < Engine.Height(); ++y)
+                for (int32_t x = left; x < right; ++x)
+                    ink += Engine.PixelAt(x, y) != 0xFF000000u;
+            return ink;
+        }
+        TSoftEngine Engine;
+        TTextureUnit Textures;
+        TDXDrawCanvas Canvas;
+        std::unique_ptr<TDXImageTexture> Picture;
+        std::unique_ptr<TEiImageDraw> Text;
+    };
+    TSystem a(0xFFFF0000u), b(0xFF00FF00u);
+    ASSERT_TRUE(a.Picture->GetActive());
+    ASSERT_TRUE(b.Picture->GetActive());
+    EXPECT_EQ(a.Canvas.Engine(), &a.Engine);
+    EXPECT_EQ(b.Canvas.Engine(), &b.Engine);
+
+    // Drawn in turns: a's picture left, b's in the middle, text on the right of a only.
+    a.Begin();
+    b.Begin();
+    a.Canvas.Draw(0, 0, TRect {0, 0, 8, 8}, a.Picture.get(), false);
+    b.Canvas.Draw(16, 0, TRect {0, 0, 8, 8}, b.Picture.get(), false);
+    a.Text->TextOut(32, 0, 0xFFFFFF, "W", false);
+    a.Engine.EndScene();
+    b.Engine.EndScene();
+    EXPECT_EQ(a.Engine.PixelAt(3, 3), 0xFFFF0000u);
+    EXPECT_EQ(a.InkIn(8, 32), 0);
+    EXPECT_GT(a.InkIn(32, 48), 0);
+    EXPECT_EQ(b.Engine.PixelAt(19, 3), 0xFF00FF00u);
+    EXPECT_EQ(b.InkIn(0, 16), 0);
+    EXPECT_EQ(b.InkIn(24, 48), 0);
+
+    // a's render ends: its unit makes no more textures; b goes on making and drawing.
+    a.Textures.DetachTextureEngine();
+    TDXImageTexture afterA(a.Textures), afterB(b.Textures);
+    afterA.SetSize(TPoint {4, 4});
+    afterB.SetSize(TPoint {4, 4});
+    EXPECT_FALSE(afterA.SetActive(true));
+    EXPECT_TRUE(afterB.SetActive(true));
+    b.Begin();
+    b.Text->TextOut(32, 0, 0xFFFFFF, "W", false);
+    b.Engine.EndScene();
+    EXPECT_GT(b.InkIn(32, 48), 0);
 }
 
 } // namespace

@@ -19,19 +19,17 @@ protected:
     void SetUp() override
     {
         Engine = std::make_unique<TSoftEngine>(64, 64);
-        SetEngineInstance(Engine.get());
-        AttachTextureEngine();
+        Textures.AttachTextureEngine(Engine.get());
     }
     void TearDown() override
     {
         Font.reset();
-        DetachTextureEngine();
-        SetEngineInstance(nullptr);
+        Textures.DetachTextureEngine();
         Engine.reset();
     }
     void Load()
     {
-        Font = std::make_unique<TDXFont>();
+        Font = std::make_unique<TDXFont>(Textures);
         ASSERT_EQ(Font->InitTexture(true), 1);
         ASSERT_TRUE(Font->LoadFont("\xCB\xCE\xCC\xE5", 9)); // 宋体
     }
@@ -57,6 +55,7 @@ protected:
     }
 
     std::unique_ptr<TSoftEngine> Engine;
+    TTextureUnit Textures;
     std::unique_ptr<TDXFont> Font;
 };
 
@@ -148,9 +147,9 @@ TEST_F(DXFontTest, SecondLoadAndDeviceLoss)
 
 TEST_F(DXFontTest, LoadNeedsAnAtlasThatHoldsTheSheet)
 {
-    TDXFont noAtlas;
+    TDXFont noAtlas(Textures);
     EXPECT_FALSE(noAtlas.LoadFont("x", 9));
-    TDXFont small;
+    TDXFont small(Textures);
     ASSERT_EQ(small.InitTexture(false), 1);
     EXPECT_FALSE(small.LoadFont("x", 9));
 }

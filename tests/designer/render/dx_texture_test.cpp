@@ -10,7 +10,7 @@ using TextureTest = test::CanvasFixture;
 
 TEST_F(TextureTest, CreateDefaults)
 {
-    TDXTexture plain(nullptr);
+    TDXTexture plain(Textures);
     EXPECT_EQ(plain.State(), kTexStateNone);
     EXPECT_EQ(plain.Format(), 21u);
     EXPECT_EQ(plain.PoolKind(), kPoolKindManaged);
@@ -25,9 +25,29 @@ TEST_F(TextureTest, CreateDefaults)
     EXPECT_EQ(image.Canvas(), Canvas.get());
 }
 
+TEST_F(TextureTest, ActivatesOnlyWhileItsUnitHasAnEngine)
+{
+    TTextureUnit unit; // as before the render start
+    TDXTexture early(unit);
+    early.SetSize(TPoint {4, 4});
+    EXPECT_FALSE(early.SetActive(true));
+    EXPECT_EQ(early.State(), kTexStateNone);
+    unit.AttachTextureEngine(Engine.get());
+    EXPECT_TRUE(early.SetActive(true));
+    EXPECT_NE(early.Texture(), nullptr);
+    unit.DetachTextureEngine();
+    TDXTexture late(unit);
+    late.SetSize(TPoint {4, 4});
+    EXPECT_FALSE(late.SetActive(true));
+    // A texture made for a canvas is made on the canvas's unit.
+    TDXImageTexture drawn(Canvas.get());
+    EXPECT_EQ(drawn.Textures(), &Textures);
+    EXPECT_EQ(TDXImageTexture(nullptr).Textures(), nullptr);
+}
+
 TEST_F(TextureTest, AllocatedSizeAndPatternSize)
 {
-    TDXImageTexture image(nullptr);
+    TDXImageTexture image(Textures);
     image.SetSize(TPoint {100, 60});
     image.SetPatternSize(TPoint {100, 60});
     EXPECT_TRUE(image.SetActive(true));
@@ -36,7 +56,7 @@ TEST_F(TextureTest, AllocatedSizeAndPatternSize)
     EXPECT_EQ(image.GetWidth(), 100);
     EXPECT_EQ(image.GetHeight(), 60);
     EXPECT_EQ(image.GetClientRect(), (TRect {0, 0, 100, 60}));
-    TDXTexture plain(nullptr);
+    TDXTexture plain(Textures);
     plain.SetSize(TPoint {100, 60});
     ASSERT_TRUE(plain.SetActive(true));
     EXPECT_EQ(plain.GetWidth(), 128);
@@ -45,7 +65,7 @@ TEST_F(TextureTest, AllocatedSizeAndPatternSize)
 
 TEST_F(TextureTest, CreationFailureStaysNone)
 {
-    TDXTexture tex(nullptr);
+    TDXTexture tex(Textures);
     tex.SetSize(TPoint {0, 10});
     EXPECT_FALSE(tex.SetActive(true));
     EXPECT_EQ(tex.State(), kTexStateNone);
@@ -66,7 +86,7 @@ TEST_F(TextureTest, ManagedTextureSurvivesLoss)
 
 TEST_F(TextureTest, DefaultPoolLossAndRestore)
 {
-    TDXTexture tex(nullptr);
+    TDXTexture tex(Textures);
     tex.SetSize(TPoint {4, 4});
     tex.SetPoolKind(1);
     ASSERT_TRUE(tex.SetActive(true));
@@ -104,7 +124,7 @@ TEST_F(TextureTest, DefaultPoolLossAndRestore)
 
 TEST_F(TextureTest, SystemMemoryTextureIsFinalisedOnLoss)
 {
-    TDXTexture tex(nullptr);
+    TDXTexture tex(Textures);
     tex.SetSize(TPoint {4, 4});
     tex.SetPoolKind(kPoolKindSystemMemory);
     ASSERT_TRUE(tex.SetActive(true));
@@ -144,7 +164,7 @@ TEST_F(TextureTest, LockModes)
 
 TEST_F(TextureTest, DeviceLossThroughTheEngine)
 {
-    TDXTexture pooled(nullptr);
+    TDXTexture pooled(Textures);
     pooled.SetSize(TPoint {4, 4});
     pooled.SetPoolKind(1);
     ASSERT_TRUE(pooled.SetActive(true));

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         Start(120, 48);
-        Draw = std::make_unique<TEiImageDraw>([this] { return Now; });
+        Draw = std::make_unique<TEiImageDraw>(Textures, [this] { return Now; });
         Draw->Initialize();
     }
     void TearDown() override

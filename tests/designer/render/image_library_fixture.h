@@ -24,16 +24,14 @@ protected:
     void SetUp() override
     {
         Engine = std::make_unique<TSoftEngine>(64, 64);
-        SetEngineInstance(Engine.get());
-        AttachTextureEngine();
+        Textures.AttachTextureEngine(Engine.get());
         Dir = fixtures::FreshTempDir("image-libraries");
         SetImageLog([this](std::string_view line) { Log.emplace_back(line); });
     }
     void TearDown() override
     {
         SetImageLog(nullptr);
-        DetachTextureEngine();
-        SetEngineInstance(nullptr);
+        Textures.DetachTextureEngine();
         Engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(Dir, ec);
@@ -46,7 +44,7 @@ protected:
 
     std::unique_ptr<TKVBaseImages> Open(uint8_t type, const std::filesystem::path& file, std::string password = {})
     {
-        std::unique_ptr<TKVBaseImages> lib = CreateKVImages(type, Clock());
+        std::unique_ptr<TKVBaseImages> lib = CreateKVImages(type, &Textures, Clock());
         lib->SetFileName(file.string());
         lib->SetPassword(std::move(password));
         lib->Initialize();
@@ -73,6 +71,7 @@ protected:
     }
 
     std::unique_ptr<TSoftEngine> Engine;
+    TTextureUnit Textures;
     std::filesystem::path Dir;
     uint32_t Now = 5000;
     std::vector<std::string> Log;

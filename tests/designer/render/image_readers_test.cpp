@@ -80,14 +80,16 @@ TEST(PictureConversion, HelpersMapTheEdgeValues)
 
 TEST(PictureConversion, FactoryMakesTheReaderOfEachType)
 {
-    EXPECT_EQ(CreateKVImages(4), nullptr);
-    EXPECT_EQ(CreateKVImages(5), nullptr);
-    auto jpk = CreateKVImages(3);
+    TTextureUnit textures;
+    EXPECT_EQ(CreateKVImages(4, &textures), nullptr);
+    EXPECT_EQ(CreateKVImages(5, &textures), nullptr);
+    auto jpk = CreateKVImages(3, &textures);
     ASSERT_NE(dynamic_cast<TJpkImages*>(jpk.get()), nullptr);
     EXPECT_EQ(jpk->LibType(), 3);
-    EXPECT_NE(dynamic_cast<TKVV2DefBit16Images*>(CreateKVImages(1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<TKVV2WisImages*>(CreateKVImages(2).get()), nullptr);
-    EXPECT_NE(dynamic_cast<TKVV2ZipImages*>(CreateKVImages(7).get()), nullptr);
+    EXPECT_EQ(jpk->Textures(), &textures);
+    EXPECT_NE(dynamic_cast<TKVV2DefBit16Images*>(CreateKVImages(1, &textures).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TKVV2WisImages*>(CreateKVImages(2, &textures).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TKVV2ZipImages*>(CreateKVImages(7, &textures).get()), nullptr);
 }
 
 // ---- WIL / WIX ------------------------------------------------------------------------------

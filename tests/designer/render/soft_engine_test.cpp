@@ -259,9 +259,9 @@ TEST(SoftEngineKernels, MatchTheScalarReferenceBitForBit)
     reference.SetReferenceRendering(true);
     draw(reference, rng);
     // With the widest loops the processor has, and with each narrower set.
-    for (int vector : {1, 0}) {
-        UseVectorExtensions(vector);
+    for (int vector : {kWidestLoops, kSse2Loops}) {
         TSoftEngine fast(96, 96);
+        fast.SetVectorLevel(vector);
         draw(fast, rng);
         int mismatches = 0;
         for (int y = 0; y < 96; ++y) {
@@ -274,22 +274,18 @@ TEST(SoftEngineKernels, MatchTheScalarReferenceBitForBit)
         }
         EXPECT_EQ(mismatches, 0) << "avx2 " << vector;
     }
-    UseVectorExtensions(1);
 }
 
-void CheckModulateAndAlphaBlend();
+void CheckModulateAndAlphaBlend(int vectorLevel);
 
 // The vector loops of modulate and alpha blending over every byte combination they can meet.
 TEST(SoftEngineKernels, VectorModulateAndAlphaBlendAreExact)
 {
-    for (int vector : {1, 0}) {
-        UseVectorExtensions(vector);
-        CheckModulateAndAlphaBlend();
-    }
-    UseVectorExtensions(1);
+    for (int vector : {kWidestLoops, kSse2Loops})
+        CheckModulateAndAlphaBlend(vector);
 }
 
-void CheckModulateAndAlphaBlend()
+void CheckModulateAndAlphaBlend(int vectorLevel)
 {
     TBlendState state = InitialBlendState();
     ApplyBlendValue(state, 123);
@@ -299,13 +295,13 @@ void CheckModulateAndAlphaBlend()
         for (uint32_t t = 0; t < 256; ++t)
             texels[t] = (t << 24) | (t << 16) | (t << 8) | (255 - t);
         shaded = texels;
-        TShadeSpan shade = SelectShade(state, vertex);
+        TShadeSpan shade = SelectShade(state, vertex, WideLoops(vectorLevel));
         if (shade)
             shade(shaded.data(), 256, vertex);
         for (uint32_t t = 0; t < 256; ++t)
             ASSERT_EQ(shaded[t], ShadeFragment(state, texels[t], vertex)) << v << " " << t;
     }
-    TBlendSpan blend = SelectBlend(state);
+    TBlendSpan blend = SelectBlend(state, WideLoops(vectorLevel));
     std::vector<uint32_t> src(256), dst(256);
     for (uint32_t a = 0; a < 256; ++a) {
         for (uint32_t d = 0; d < 256; d += 3) {
@@ -332,9 +328,10 @@ namespace {
 // colours, unscaled and stretched, against the reference.
 TEST(SoftEngineKernels, FusedAlphaRowsMatchTheReference)
 {
-    auto render = [](bool reference, uint32_t format, uint32_t vertex, int width) {
+    auto render = [](bool reference, int vector, uint32_t format, uint32_t vertex, int width) {
         TSoftEngine engine(260, 260);
         engine.SetReferenceRendering(reference);
+        engine.SetVectorLevel(vector);
         auto tex = engine.TextureCreate(256, 256, format, TTexturePool::Managed);
         auto under = engine.TextureCreate(256, 256, 21, TTexturePool::Managed);
         FillTexture(*tex, [](int x, int y) {
@@ -355,18 +352,16 @@ TEST(SoftEngineKernels, FusedAlphaRowsMatchTheReference)
         engine.Flush();
         return engine.CopyFrame();
     };
-    for (int vector : {1, 0}) {
-        UseVectorExtensions(vector);
+    for (int vector : {kWidestLoops, kSse2Loops}) {
         for (uint32_t format : {21u, 22u, 25u, 26u, 23u}) {
             for (uint32_t vertex : {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u, 0x7F00FF7Fu}) {
                 for (int width : {253, 250, 259, 12}) {
-                    EXPECT_EQ(render(false, format, vertex, width), render(true, format, vertex, width))
+                    EXPECT_EQ(render(false, vector, format, vertex, width), render(true, vector, format, vertex, width))
                         << format << " " << std::hex << vertex << " width " << std::dec << width << " level " << vector;
                 }
             }
         }
     }
-    UseVectorExtensions(1);
 }
 
 } // namespace

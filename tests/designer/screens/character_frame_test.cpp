@@ -28,7 +28,7 @@ protected:
     void Draw(std::initializer_list<const char*> tops)
     {
         canvas_.Start(1024, 768);
-        ASSERT_TRUE(samples_.Open("character-frames"));
+        ASSERT_TRUE(samples_.Open("character-frames", canvas_.Textures));
         Manager->ImageLibraries = [this](int32_t n) { return samples_.Source(n); };
         WinManager.SetDesignMode(false); // the preview, without the design frames
         canvas_.Engine->BeginScene();

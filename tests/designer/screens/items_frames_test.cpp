@@ -23,7 +23,7 @@ protected:
         for (const char* cls : {"TDWindow", "TDWindowSlice", "TDGrid", "TDButton", "TDLabel"})
             if (TWidgetClasses::Instance().Find(cls) == nullptr)
                 GTEST_FAIL() << "widget class not registered: " << cls;
-        ASSERT_TRUE(samples.Open("items-frames"));
+        ASSERT_TRUE(samples.Open("items-frames", Textures));
     }
     void TearDown() override
     {

@@ -22,8 +22,9 @@ public:
     SampleLibraries& operator=(const SampleLibraries&) = delete;
     ~SampleLibraries() { Close(); }
 
-    // Writes and opens the set; a failure is reported through the test's assertions.
-    ::testing::AssertionResult Open(const std::string& folderName)
+    // Writes and opens the set, its pictures decoded into `textures`; a failure is reported
+    // through the test's assertions.
+    ::testing::AssertionResult Open(const std::string& folderName, TTextureUnit& textures)
     {
         namespace fs = std::filesystem;
         const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
@@ -36,7 +37,7 @@ public:
         passwords_.Load(dir_ / "UiForge");
         libraries_ = std::make_unique<TImageLibrarySet>(settings_, passwords_);
         libraries_->CreateImageLibraries();
-        libraries_->InitImageLibraries();
+        libraries_->InitImageLibraries(textures);
         sources_ = std::make_unique<TLibraryImageSources>(*libraries_);
         return ::testing::AssertionSuccess();
     }

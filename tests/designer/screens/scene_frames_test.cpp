@@ -28,7 +28,7 @@ protected:
         Start(1024, 768);
         WinManager.SetScreenSize(1024, 768);
         WinManager.SetTickSource([] { return 100000u; });
-        ASSERT_TRUE(samples.Open("scene-frames"));
+        ASSERT_TRUE(samples.Open("scene-frames", Textures));
         RegisterSceneScreens(registry);
         manager = std::make_unique<TGuiManager>(registry, &WinManager);
         manager->ImageLibraries = [this](int32_t n) { return samples.Source(n); };

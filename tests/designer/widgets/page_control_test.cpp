@@ -291,7 +291,7 @@ TEST_F(PageControlTest, DragsOnlyWhenFloating)
 
 TEST_F(PageControlTest, StripCaptionsAndPagesInTheirStates)
 {
-    TEiImageDraw draw([] { return 0u; });
+    TEiImageDraw draw(Canvas->Textures(), [] { return 0u; });
     draw.Initialize();
     Canvas->SetOutlinedText(&draw); // the captions come with the canvas
     TDControl* desk = MakeDesk();

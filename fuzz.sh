@@ -7,7 +7,7 @@
 # A target whose source says "// fuzz-leak-check: off" runs with leak detection off (a library's
 # small leak would otherwise end every run before it finds a memory fault).
 #   [FUZZ_PARALLEL=N] ./fuzz.sh [SECONDS] [TARGET...]
-#   ./fuzz.sh --build-only     builds every target with clang and runs none (.ci/run)
+#   ./fuzz.sh --build-only [TARGET...]   builds the targets (all by default) with clang and runs none (.ci/run)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -16,8 +16,12 @@ if [[ "${1:-}" == "--build-only" ]]; then
   BUILD_ONLY=1
   shift
 fi
-SECONDS_EACH=${1:-60}
-shift || true
+# SECONDS is the first argument when it is a number; the rest name targets.
+SECONDS_EACH=60
+if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
+  SECONDS_EACH=$1
+  shift
+fi
 BUILD=build/fuzz
 JOBS=${FUZZ_JOBS:-4}
 

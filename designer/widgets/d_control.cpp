@@ -575,11 +575,9 @@ bool TDControl::KeyPress(char& key)
 
 bool TDControl::KeyDown(uint16_t& key, TShiftState shift)
 {
-    TDWinManager* m = Manager();
-    if (m == nullptr || m->Focused() != this)
+    if (!IsFocused())
         return false;
-    TDispatchScope scope(m);
-    m->TakeKeyDown(this);
+    TDispatchScope scope(*this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     return true;

@@ -165,6 +165,9 @@ public:
     virtual bool HitTest(int32_t x, int32_t y);
     virtual bool KeyPress(char& key);
     virtual bool KeyDown(uint16_t& key, TShiftState shift);
+    // The focused control takes the key's later press and release when the window manager hands
+    // it a key down (a read-only memo does not).
+    virtual bool TakesKeyDown() const { return true; }
     virtual bool KeyUp(uint16_t& key, TShiftState shift);
     virtual bool MouseWheel(TShiftState shift, TMouseWheel wheel, int32_t x, int32_t y);
     // A move, press or release on the window manager's one walk of the tree (TMouseEvent): the

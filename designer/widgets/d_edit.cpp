@@ -416,7 +416,6 @@ bool TDEdit::KeyDown(uint16_t& key, TShiftState shift)
 {
     if (!IsFocused())
         return false;
-    Manager()->TakeKeyDown(this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     if (key == 0)

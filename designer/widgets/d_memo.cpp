@@ -479,8 +479,6 @@ bool TDMemo::KeyDown(uint16_t& key, TShiftState shift)
 {
     if (!IsFocused())
         return false;
-    if (!ReadOnly)
-        Manager()->TakeKeyDown(this);
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
     if (key == 0)

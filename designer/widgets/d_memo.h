@@ -86,6 +86,7 @@ public:
 
     bool KeyPress(char& key) override;
     bool KeyDown(uint16_t& key, TShiftState shift) override;
+    bool TakesKeyDown() const override { return !ReadOnly; }
     bool KeyUp(uint16_t& key, TShiftState shift) override;
     bool MouseDown(const TMouseEvent& e) override;
     bool MouseMove(const TMouseEvent& e) override;

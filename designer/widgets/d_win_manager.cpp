@@ -343,9 +343,11 @@ bool TDWinManager::KeyDown(uint16_t& key, TShiftState shift)
     TDispatchScope scope(this);
     bool result = false;
     if (TDControl* f = state_.GFocusedControl) {
-        if (f->UsableForKeys())
+        if (f->UsableForKeys()) {
+            if (f->TakesKeyDown())
+                state_.GKeyDownControl = f;
             result = f->KeyDown(key, shift);
-        else
+        } else
             ClearFocus();
     }
     if (key == VK_ESCAPE)

@@ -131,6 +131,20 @@ TEST_F(MemoTest, KeyScripts)
     }
 }
 
+// A key down makes a writable memo the key-down control, which then takes the key's characters;
+// a read-only memo leaves the slot empty. The key's release clears it.
+TEST_F(MemoTest, OnlyAWritableMemoTakesTheKeyDown)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly);
+        Memo->SetReadOnly(readOnly);
+        Router->KeyPressed(37, 0, "");
+        EXPECT_EQ(Manager->KeyDownControl(), readOnly ? nullptr : Memo);
+        Router->KeyReleased(37, 0);
+        EXPECT_EQ(Manager->KeyDownControl(), nullptr);
+    }
+}
+
 TEST_F(MemoTest, Paste)
 {
     struct TCase {

@@ -90,6 +90,20 @@ std::string Connecting(std::uint16_t port)
     return "开始连接列表服务器...(127.0.0.1:" + std::to_string(port) + ")";
 }
 
+// The list-cache client on, at `address`, for game 77 with the list key.
+void UseListCache(TMakerState& state, const std::string& address)
+{
+    testsupport::EditSettings(state.Inputs, [&](auto& s) {
+        s.Fun[kFunListCache] = 1;
+        s.sCrossServer1 = address;
+    });
+    testsupport::EditIdentity(state.Inputs, [](auto& id) {
+        id.nGameId = 77;
+        id.sGameListUrl1 = "http://h/GameList.txt";
+        id.sGateLoginKey = common::EncodeSaltedText(kListKey);
+    });
+}
+
 } // namespace
 
 TEST(QtCrossSocket, FetchTriesServerOneTwiceThenServerTwo)
@@ -202,15 +216,7 @@ TEST(QtSessionLoop, WakesTheSessionAtItsDeadlinesAndEventsOnly)
     const auto dir = fixtures::FreshTempDir("qt_session_loop");
     TMakerState state;
     state.SetProgramDir(dir);
-    testsupport::EditSettings(state.Inputs, [&](auto& s) {
-        s.Fun[kFunListCache] = 1;
-        s.sCrossServer1 = live.Address();
-    });
-    testsupport::EditIdentity(state.Inputs, [](auto& id) {
-        id.nGameId = 77;
-        id.sGameListUrl1 = "http://h/GameList.txt";
-        id.sGateLoginKey = common::EncodeSaltedText(kListKey);
-    });
+    UseListCache(state, live.Address());
 
     TQtSessionLoop loop;
     testsupport::SilentPrompter prompter;
@@ -275,15 +281,7 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
         fixtures::WriteBytes(dir / "GameList.txt", oldList);
         TMakerState state;
         state.SetProgramDir(dir);
-        testsupport::EditSettings(state.Inputs, [&](auto& s) {
-            s.Fun[kFunListCache] = 1;
-            s.sCrossServer1 = peer.Address();
-        });
-        testsupport::EditIdentity(state.Inputs, [](auto& id) {
-            id.nGameId = 77;
-            id.sGameListUrl1 = "http://h/GameList.txt";
-            id.sGateLoginKey = common::EncodeSaltedText(kListKey);
-        });
+        UseListCache(state, peer.Address());
 
         TQtSessionLoop loop;
         testsupport::SilentPrompter prompter;

@@ -33,6 +33,12 @@ private:
     struct sigaction oldTerm_ {};
 };
 
+// Whether a stop signal has asked the program to end without waiting for a person: the second
+// signal, any signal without a display, or one that came before the main loop ran. From then on
+// no box or dialog waits for an answer (boxes return their "no" answer at once, a "save?" question
+// answers Discard). Process-wide; false in a program that never had a TProgramStart.
+bool QuitWithoutAsking();
+
 class TProgramStart {
 public:
     // Reads the program's own file first: when it cannot be read the program says why on standard
@@ -45,16 +51,25 @@ public:
     bool Headless() const { return headless_; }
     // The program's own file (the real one, whatever link it was started through).
     const std::filesystem::path& Executable() const;
-    // From now on SIGINT and SIGTERM run `onQuit` on the event loop; empty: the loop ends.
+    // From now on SIGINT and SIGTERM end the program: every modal dialog and box that is open
+    // ends as cancelled, and `onQuit` closes the program (empty: the application quits, closing
+    // its windows). With a display the close may still ask its "save?" question once; a second
+    // signal ends the program whatever is open. A later call only changes `onQuit`.
     void QuitOnSignals(std::function<void()> onQuit = {});
-    int Exec() { return QApplication::exec(); }
+    // The main loop; at once when a stop signal has already ended the program before it ran.
+    int Exec();
 
 private:
     static bool Prepare(const char* program);
+    void StopSignal();
 
     bool headless_;
     QApplication app_;
+    std::function<void()> onQuit_;
     std::optional<TQuitSignals> quit_;
+    std::unique_ptr<QObject> modalEnder_;
+    bool looping_ = false;
+    int signals_ = 0;
 };
 
 } // namespace common

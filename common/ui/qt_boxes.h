@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/prompt_types.h"
+#include "common/ui/program_start.h"
 #include "common/ui/qt_text.h"
 
 namespace common {
@@ -24,22 +25,31 @@ inline QMessageBox::Icon QtIcon(TMessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// A box with `buttons`; the button pressed.
+// Boxes that would start once a stop signal ends the program return at once, as if cancelled.
+
+// A box with `buttons`; the button pressed (NoButton when the box was ended without one).
 inline QMessageBox::StandardButton ButtonBox(QWidget* parent, TMessageIcon icon, std::string_view caption,
                                              std::string_view text, QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
+    if (QuitWithoutAsking())
+        return QMessageBox::NoButton;
     QMessageBox box(QtIcon(icon), Q(caption), Q(text), buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-// Save, Discard and Cancel, with Save as the default button.
+// Save, Discard and Cancel, with Save as the default button. A program that a stop signal ends
+// without asking discards: its saves are whole or not at all, and nobody chose to write.
 inline TSaveChoice AskSaveBox(QWidget* parent, std::string_view text, std::string_view caption)
 {
-    switch (ButtonBox(parent, TMessageIcon::Question, caption, text,
-                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    const QMessageBox::StandardButton pressed = ButtonBox(parent, TMessageIcon::Question, caption, text,
+                                                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                                          QMessageBox::Save);
+    if (QuitWithoutAsking())
+        return TSaveChoice::Discard; // not asked, or the box was ended by a second signal
+    switch (pressed) {
     case QMessageBox::Save: return TSaveChoice::Save;
     case QMessageBox::Discard: return TSaveChoice::Discard;
     default: return TSaveChoice::Cancel;
@@ -49,6 +59,8 @@ inline TSaveChoice AskSaveBox(QWidget* parent, std::string_view text, std::strin
 // A folder choice starting at `start`; nothing when cancelled.
 inline std::optional<std::string> ChooseFolderBox(QWidget* parent, std::string_view caption, std::string_view start)
 {
+    if (QuitWithoutAsking())
+        return std::nullopt;
     const QString dir = QFileDialog::getExistingDirectory(parent, Q(caption), Q(start));
     if (dir.isEmpty())
         return std::nullopt;
@@ -59,6 +71,8 @@ inline std::optional<std::string> ChooseFolderBox(QWidget* parent, std::string_v
 inline std::optional<std::string> InputBox(QWidget* parent, std::string_view caption, std::string_view prompt,
                                            std::string_view initial)
 {
+    if (QuitWithoutAsking())
+        return std::nullopt;
     bool ok = false;
     const QString text = QInputDialog::getText(parent, Q(caption), Q(prompt), QLineEdit::Normal, Q(initial), &ok);
     if (!ok)

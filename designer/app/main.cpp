@@ -46,6 +46,8 @@ uiforge::TDesignerPrompter PrintingPrompter()
 int main(int argc, char** argv)
 {
     common::TProgramStart start(argc, argv);
+    // Ctrl-C and a termination request close the windows, also while a box of the start is open.
+    start.QuitOnSignals();
     const bool headless = start.Headless();
 
     namespace fs = std::filesystem;
@@ -86,7 +88,5 @@ int main(int argc, char** argv)
         };
     }
     form.show();
-    // Ctrl-C and a termination request close the windows.
-    start.QuitOnSignals();
     return start.Exec();
 }

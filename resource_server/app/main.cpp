@@ -34,6 +34,7 @@ int main(int argc, char** argv)
                   << "Run with --help for more information." << std::endl;
         return 2;
     }
+    start.QuitOnSignals(); // until the window is there
     const bool headless = start.Headless();
 
     namespace fs = std::filesystem;

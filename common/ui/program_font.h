@@ -5,8 +5,8 @@
 
 namespace common {
 
-// "Segoe UI" 9 pt; where that face is missing (as on most Linux desktops) the CJK face, which also
-// draws the Chinese texts, and then the platform's own face.
+// The face the windows were designed in, at 9 pt; where it is missing (as on most Linux desktops)
+// the CJK face, which also draws the Chinese texts, and then the platform's own face.
 QFont ProgramFont();
 
 // Makes ProgramFont() the application font; call it once the QApplication exists.

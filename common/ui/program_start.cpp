@@ -1,6 +1,7 @@
 #include "common/ui/program_start.h"
 
 #include "common/program_start.h"
+#include "common/ui/program_font.h"
 #include "common/ui/chinese_file_dialogs.h"
 #include "common/ui/qt_translations.h"
 
@@ -152,9 +153,7 @@ TProgramStart::TProgramStart(int& argc, char** argv)
 {
     LoadQtTranslations(app_);
     UseChineseFileDialogs(app_);
-    QFont font = QApplication::font();
-    font.setFamilies({"Noto Sans CJK SC", font.family()});
-    QApplication::setFont(font);
+    UseProgramFont();
 }
 
 TProgramStart::~TProgramStart() = default;

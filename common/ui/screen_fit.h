@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -154,8 +155,15 @@ inline void Fit(QWidget* window, QSize designed, bool fixed)
     const QRect area = AvailableArea(window);
     const QMargins frame = FrameMargins(window);
     const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QSize size = FittedSize(designed, needed, area.size() - margins);
+    const QSize room = area.size() - margins;
+    QSize size = FittedSize(designed, needed, room);
     if (size.width() < needed.width() || size.height() < needed.height()) {
+        // What now scrolls down needs its scroll bar beside it, where the screen has the width;
+        // otherwise a second bar would scroll it sideways as well.
+        if (size.height() < needed.height()) {
+            const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+            size.setWidth(std::max(size.width(), std::min(needed.width() + bar, room.width())));
+        }
         for (TFitScrollArea* a : areas)
             a->SetShrinkable(true);
         Relayout(window);

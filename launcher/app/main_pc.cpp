@@ -7,14 +7,9 @@
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/configurator/ui/qt_cross_socket.h"
 
-#include <QFont>
-
 int main(int argc, char** argv)
 {
     common::TProgramStart start(argc, argv);
-    QFont font("Segoe UI", 9);
-    font.setFamilies({"Segoe UI", "Noto Sans CJK SC"});
-    QApplication::setFont(font);
     start.QuitOnSignals();
 
     launchsmith::TQtSessionLoop loop; // outlives the application object it drives

@@ -1,4 +1,7 @@
-// Test entry point for Qt code: one QApplication for the whole run, offscreen unless told otherwise.
+// Test entry point for Qt code: one QApplication for the whole run, offscreen unless told otherwise,
+// with the programs' own font, so that a window is measured as the programs show it.
+#include "common/ui/program_font.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -8,6 +11,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    common::UseProgramFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -52,10 +52,6 @@ QSpinBox* Spin(const char* name, int lo, int hi, QWidget* parent)
 TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
     : QMainWindow(parent), TLauncherWindowView(this), app_(app)
 {
-    QFont f = font();
-    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans CJK SC"), f.family()});
-    f.setPointSize(9);
-    setFont(f);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     PageControl = MakeNamed<QTabWidget>("PageControl", central);

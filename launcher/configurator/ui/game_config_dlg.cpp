@@ -34,10 +34,19 @@ QGroupBox* CheckList(const std::array<std::string_view, N>& names, std::vector<Q
 TFrmGameConfigDlg::TFrmGameConfigDlg(TMakerState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
     setWindowTitle(Q(kCaption));
+    // The two lists scroll on a screen too low for them, with the button below them in view. With
+    // room they look as one layout would: the window's margins around, the usual spacing between.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(CheckList(kClientOptionNames, RzCheckGroupClientConfig, this));
-    layout->addWidget(CheckList(kExtraClientOptionNames, RzCheckGroupClientConfig2, this));
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* lists = new QWidget(this);
+    auto* listsLayout = new QVBoxLayout(lists);
+    listsLayout->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
+    listsLayout->addWidget(CheckList(kClientOptionNames, RzCheckGroupClientConfig, lists));
+    listsLayout->addWidget(CheckList(kExtraClientOptionNames, RzCheckGroupClientConfig2, lists));
+    layout->addWidget(new common::TFitScrollArea(lists), 1);
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
     buttons->addStretch();
     ButtonOK = new QPushButton(Q("确定(&O)"), this);
     buttons->addWidget(ButtonOK);

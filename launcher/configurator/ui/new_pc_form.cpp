@@ -99,7 +99,6 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
     setWindowTitle(Q(kMainCaption));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(QFont("Segoe UI", 9));
 
     // Pages and status bar.
     PageControl = MakeNamed<QTabWidget>("PageControl", this);

@@ -3,6 +3,7 @@
 // at its designed size where that fits, and its buttons and inspector are in view; red notes show
 // their whole text.
 #include "common/opt_info.h"
+#include "common/ui/program_font.h"
 #include "common/ui/screen_fit.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/designer_update.h"
@@ -25,12 +26,15 @@
 #include "tests/support/frame_fit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -67,6 +71,15 @@ bool WhollyInView(const QWidget* w)
         shown &= QRect(a->mapTo(window, QPoint(0, 0)), a->size());
     shown &= window->rect();
     return w->isVisible() && !whole.isEmpty() && shown == whole;
+}
+
+// The scroll area whose content holds `w`, if any.
+QScrollArea* ScrollAreaAround(const QWidget* w)
+{
+    for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(a))
+            return scroll;
+    return nullptr;
 }
 
 // Shows the window as the program does and checks what the brief of this file says.
@@ -135,6 +148,8 @@ class WindowFit : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Measured in another face, a window can fit here and not in the program.
+        ASSERT_EQ(QApplication::font(), common::ProgramFont()) << "the test start did not set the programs' font";
         dir_ = fixtures::FreshTempDir("window_fit");
         state_.SetProgramDir(dir_);
     }
@@ -250,6 +265,18 @@ TEST_F(WindowFit, DialogsOfTheMainWindows)
         TFrmGameConfigDlg dlg(state_);
         dlg.move(corner);
         CheckFits(dlg, QSize(), {dlg.ButtonOK}, "game options");
+        // Every switch is in view, or its list scrolls to it with the button still in view.
+        std::vector<QCheckBox*> items = dlg.RzCheckGroupClientConfig;
+        items.insert(items.end(), dlg.RzCheckGroupClientConfig2.begin(), dlg.RzCheckGroupClientConfig2.end());
+        ASSERT_EQ(items.size(), 96u);
+        for (QCheckBox* item : items) {
+            if (QScrollArea* scroll = ScrollAreaAround(item)) {
+                scroll->ensureWidgetVisible(item, 0, 0);
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "the lists scroll sideways too";
+            }
+            EXPECT_TRUE(WhollyInView(item)) << item->text().toStdString();
+        }
+        EXPECT_TRUE(WhollyInView(dlg.ButtonOK));
     }
     {
         ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", CocosOpt()));

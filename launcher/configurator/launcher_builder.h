@@ -78,8 +78,13 @@ using TChooseOutputFile =
 enum class TBuildStatus {
     Built, // files written; Message is the confirmation
     InputMissing, // a check failed; Message is its message; nothing written, record unchanged
-    Cancelled, // the operator chose no file; nothing written
-    Failed, // a file could not be read or written; Message says which; no output left behind
+    // The operator chose no file: no launcher file is written. What the run did before the save
+    // dialog stays, as after every run: the patch folder (made when missing, "Login.ico" and
+    // "cfgData" copied in), a new "patch.zip", and `rec` completed.
+    Cancelled,
+    // A file could not be read or written; Message says which. No launcher file is left behind;
+    // the patch folder and "patch.zip" may have been written.
+    Failed,
 };
 
 struct TBuildResult {

@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         deps.TickMs = [] { return std::int64_t {100000}; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
         deps.Random = [] { return 12345; };
-        deps.ChooseOutput = [](std::string_view) -> std::optional<std::filesystem::path> { return std::nullopt; };
+        deps.ChooseOutput = [](std::string_view, TOutputForm) -> std::optional<std::filesystem::path> {
+            return std::nullopt;
+        };
         TLauncherGeneration login(std::move(deps));
         if (mode & 1)
             login.KernelVersionAnswered(body, "", 0);

@@ -53,6 +53,10 @@ inline constexpr std::string_view kMsgBuiltExeAndDat = "登录器与登录器配
 inline constexpr std::string_view kMsgBuiltUpdate = "登录器头文件与内核文件生成完毕！";
 // The save dialog's filter.
 inline constexpr std::string_view kLauncherFileFilter = "游戏登录器 (*.exe)|*.exe";
+// The save dialog asks this before a build replaces files other than the one chosen (the file
+// names, one a line, between the two texts); Qt's own question names the chosen file alone.
+inline constexpr std::string_view kAskReplaceOutputsHead = "下列文件已存在：";
+inline constexpr std::string_view kAskReplaceOutputsTail = "您想要替换它们吗？";
 
 // ---- File rules dialog ------------------------------------------------------------------------
 inline constexpr std::string_view kFileRulesCaption = "客户端按照以下文件读取";

@@ -28,10 +28,10 @@ TLauncherApp::TLauncherApp(TLauncherAppDeps deps, TListCacheEdition edition, boo
     loop.Drive(session_.get());
 
     TGenerationDeps g = session_->GenerationDeps();
-    g.ChooseOutput = [this](std::string_view suggested) -> std::optional<std::filesystem::path> {
+    g.ChooseOutput = [this](std::string_view suggested, TOutputForm form) -> std::optional<std::filesystem::path> {
         if (!view_)
             return std::nullopt;
-        return view_->ChooseOutputFile(state_.ProgramDir(), suggested);
+        return view_->ChooseOutputFile(state_.ProgramDir(), suggested, form);
     };
     generation_ = std::make_unique<TLauncherGeneration>(std::move(g));
 }

@@ -32,10 +32,11 @@ public:
     virtual bool SyncBoxTicked() const = 0;
     // Where the boxes go while this view is attached.
     virtual IPrompter& ViewPrompter() = 0;
-    // Where a generated launcher goes: the operator's choice in `folder`, offering `suggested`;
-    // nothing when the operator chose none.
+    // Where a generated launcher goes: the operator's choice in `folder`, offering `suggested`; the
+    // files of `form` that exist are replaced only when the operator agrees. Nothing when the
+    // operator chose none.
     virtual std::optional<std::filesystem::path> ChooseOutputFile(const std::filesystem::path& folder,
-                                                                  std::string_view suggested) = 0;
+                                                                  std::string_view suggested, TOutputForm form) = 0;
 };
 
 struct TLauncherAppDeps {

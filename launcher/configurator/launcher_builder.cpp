@@ -132,6 +132,25 @@ std::string BuildFileListText(const common::ResourceLists& lists, std::string_vi
     return text;
 }
 
+TOutputForm OutputFormOf(const TLauncherConfigRec& rec, bool makeUpdate)
+{
+    // Only a switch of 0 ships the template inside the launcher; any other value is the white-list form.
+    if (rec.Fun[kFunWhiteList] == 0)
+        return TOutputForm::Exe;
+    return makeUpdate ? TOutputForm::UpdateFiles : TOutputForm::ExeAndDat;
+}
+
+std::vector<fs::path> OutputFiles(const fs::path& chosen, TOutputForm form)
+{
+    const std::string base = fs::path(chosen).replace_extension().string();
+    switch (form) {
+    case TOutputForm::Exe: return {base + ".exe"};
+    case TOutputForm::ExeAndDat: return {base + ".exe", base + ".dat"};
+    case TOutputForm::UpdateFiles: return {base + "_LauncherHeader.txt", base + "_LauncherCore.dat"};
+    }
+    return {};
+}
+
 std::optional<std::string_view> LayoutPassPhraseRefusal(std::string_view passPhrase)
 {
     if (common::Utf8ToGbk(passPhrase).size() > TLauncherConfigRec::kShortTextLen)
@@ -198,8 +217,8 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     StampRandomAndBrand(rec, in.Random, in.BrandNumber);
 
     // 5, 6. The payload in table order, with the part table.
-    // Only a switch of 0 ships the template inside the launcher; any other value is the white-list form.
-    const bool whiteList = rec.Fun[kFunWhiteList] != 0;
+    const TOutputForm form = OutputFormOf(rec, in.MakeUpdate);
+    const bool whiteList = form != TOutputForm::Exe;
     std::string block;
     const bool withFileList = in.CheckedParts[kCheckFileRules] && rec.boWClientMode;
     if (withFileList)
@@ -244,30 +263,31 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     const std::string record = EncipherLauncherConfig(rec, in.RecordPassPhrase);
 
     // 8. The output file.
-    std::optional<fs::path> chosen = chooseOutput ? chooseOutput(gameName) : std::nullopt;
+    std::optional<fs::path> chosen = chooseOutput ? chooseOutput(gameName, form) : std::nullopt;
     if (!chosen)
         return Fail(TBuildStatus::Cancelled, {});
-    const std::string base = fs::path(*chosen).replace_extension().string();
+    const std::vector<fs::path> names = OutputFiles(*chosen, form);
 
     // 9. The files of the mode.
     TBuildResult result;
     std::vector<std::pair<fs::path, std::string_view>> outputs;
     std::string header;
-    if (!whiteList) {
+    switch (form) {
+    case TOutputForm::Exe:
         payload += record;
-        outputs.push_back({base + ".exe", payload});
-        result.Message = std::string(kMsgBuiltExe) + "\r" + base + ".exe";
-    } else if (!in.MakeUpdate) {
+        outputs = {{names[0], payload}};
+        result.Message = std::string(kMsgBuiltExe) + "\r" + names[0].string();
+        break;
+    case TOutputForm::ExeAndDat:
         payload += record;
-        outputs.push_back({base + ".exe", in.TemplateBytes});
-        outputs.push_back({base + ".dat", payload});
-        result.Message = std::string(kMsgBuiltExeAndDat) + "\r\n" + base + ".exe\r\n" + base + ".dat";
-    } else {
+        outputs = {{names[0], in.TemplateBytes}, {names[1], payload}};
+        result.Message = std::string(kMsgBuiltExeAndDat) + "\r\n" + names[0].string() + "\r\n" + names[1].string();
+        break;
+    case TOutputForm::UpdateFiles:
         header = common::Base64Encode(record) + "\r\n";
-        outputs.push_back({base + "_LauncherHeader.txt", header});
-        outputs.push_back({base + "_LauncherCore.dat", payload});
-        result.Message =
-            std::string(kMsgBuiltUpdate) + "\r\n" + base + "_LauncherHeader.txt\r\n" + base + "_LauncherCore.dat";
+        outputs = {{names[0], header}, {names[1], payload}};
+        result.Message = std::string(kMsgBuiltUpdate) + "\r\n" + names[0].string() + "\r\n" + names[1].string();
+        break;
     }
     if (!common::SaveFilesAtomic(outputs, common::FileAccess::Normal, &error))
         return Fail(TBuildStatus::Failed, error);

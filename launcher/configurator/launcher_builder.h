@@ -59,15 +59,32 @@ struct TBuildInputs {
     std::array<std::string_view, 4> FileListPassPhrases = kDefaultFileListPassPhrases;
 };
 
-// Asks for the output file (the save dialog), offering the suggested name; nothing when the
-// operator cancels.
-using TChooseOutputFile = std::function<std::optional<std::filesystem::path>(std::string_view suggestedName)>;
+// Which files a build writes, by the white-list switch and the button pressed.
+enum class TOutputForm {
+    Exe, // NAME.exe: template, payload and record
+    ExeAndDat, // white-list: NAME.exe the template alone, NAME.dat the payload and record
+    UpdateFiles, // white-list and "生成后台热更配置": NAME_LauncherHeader.txt, NAME_LauncherCore.dat
+};
+TOutputForm OutputFormOf(const TLauncherConfigRec& rec, bool makeUpdate);
+// The files of `form` named after the chosen file, whose extension they replace, in the order the
+// confirmation names them.
+std::vector<std::filesystem::path> OutputFiles(const std::filesystem::path& chosen, TOutputForm form);
+
+// Asks for the output file (the save dialog), offering the suggested name; `form` tells which files
+// the choice names, so that replacing any of them is asked first. Nothing when the operator cancels.
+using TChooseOutputFile =
+    std::function<std::optional<std::filesystem::path>(std::string_view suggestedName, TOutputForm form)>;
 
 enum class TBuildStatus {
     Built, // files written; Message is the confirmation
     InputMissing, // a check failed; Message is its message; nothing written, record unchanged
-    Cancelled, // the operator chose no file; nothing written
-    Failed, // a file could not be read or written; Message says which; no output left behind
+    // The operator chose no file: no launcher file is written. What the run did before the save
+    // dialog stays, as after every run: the patch folder (made when missing, "Login.ico" and
+    // "cfgData" copied in), a new "patch.zip", and `rec` completed.
+    Cancelled,
+    // A file could not be read or written; Message says which. No launcher file is left behind;
+    // the patch folder and "patch.zip" may have been written.
+    Failed,
 };
 
 struct TBuildResult {

@@ -92,11 +92,13 @@ struct BuildFixture {
         return in;
     }
 
-    TChooseOutputFile Choose(std::string* offered = nullptr) const
+    TChooseOutputFile Choose(std::string* offered = nullptr, TOutputForm* told = nullptr) const
     {
-        return [this, offered](std::string_view suggested) -> std::optional<fs::path> {
+        return [this, offered, told](std::string_view suggested, TOutputForm form) -> std::optional<fs::path> {
             if (offered)
                 *offered = std::string(suggested);
+            if (told)
+                *told = form;
             return out / "MyGame.exe";
         };
     }
@@ -147,9 +149,15 @@ TEST(LauncherBuilder, EveryOutputTakesApartIntoItsInputs)
                 const TLauncherConfigRec before = f.rec;
 
                 std::string offered;
-                TBuildResult result = BuildLauncher(f.Inputs(checked, update), f.lists, f.rec, f.Choose(&offered));
+                TOutputForm told {};
+                TBuildResult result =
+                    BuildLauncher(f.Inputs(checked, update), f.lists, f.rec, f.Choose(&offered, &told));
                 ASSERT_EQ(result.Status, TBuildStatus::Built) << result.Message;
                 EXPECT_EQ(offered, "热血传奇");
+                // The save dialog is told the files it asks about, and they are the files written.
+                EXPECT_EQ(told,
+                          !whiteList ? TOutputForm::Exe : (update ? TOutputForm::UpdateFiles : TOutputForm::ExeAndDat));
+                EXPECT_EQ(result.Files, OutputFiles(f.out / "MyGame.exe", told));
 
                 // The files of the mode, and nothing else in the folder.
                 const std::string base = (f.out / "MyGame").string();
@@ -307,10 +315,11 @@ TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
         c.spoil(f, in);
         const TLauncherConfigRec before = f.rec;
         bool asked = false;
-        TBuildResult result = BuildLauncher(in, f.lists, f.rec, [&](std::string_view) -> std::optional<fs::path> {
-            asked = true;
-            return f.out / "x.exe";
-        });
+        TBuildResult result =
+            BuildLauncher(in, f.lists, f.rec, [&](std::string_view, TOutputForm) -> std::optional<fs::path> {
+                asked = true;
+                return f.out / "x.exe";
+            });
         EXPECT_EQ(result.Status, TBuildStatus::InputMissing);
         std::string expected(c.message);
         if (!c.file.empty())
@@ -347,8 +356,9 @@ TEST(LauncherBuilder, CancelledOrUnwritableOutputLeavesNoFiles)
 {
     BuildFixture f("cancel");
     const std::array<bool, 6> all {true, true, true, true, true, true};
-    TBuildResult cancelled = BuildLauncher(f.Inputs(all), f.lists, f.rec,
-                                           [](std::string_view) -> std::optional<fs::path> { return std::nullopt; });
+    TBuildResult cancelled =
+        BuildLauncher(f.Inputs(all), f.lists, f.rec,
+                      [](std::string_view, TOutputForm) -> std::optional<fs::path> { return std::nullopt; });
     EXPECT_EQ(cancelled.Status, TBuildStatus::Cancelled);
     EXPECT_TRUE(f.OutputNames().empty());
 
@@ -364,8 +374,9 @@ TEST(LauncherBuilder, CancelledOrUnwritableOutputLeavesNoFiles)
 
     // A folder that does not exist.
     TBuildResult missing =
-        BuildLauncher(f.Inputs(all), f.lists, f.rec,
-                      [&](std::string_view) -> std::optional<fs::path> { return f.root / "no-such-folder" / "x.exe"; });
+        BuildLauncher(f.Inputs(all), f.lists, f.rec, [&](std::string_view, TOutputForm) -> std::optional<fs::path> {
+            return f.root / "no-such-folder" / "x.exe";
+        });
     EXPECT_EQ(missing.Status, TBuildStatus::Failed);
 }
 

@@ -71,7 +71,7 @@ protected:
         deps.TickMs = [this] { return tick; };
         deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
         deps.Random = [] { return 12345; };
-        deps.ChooseOutput = [this](std::string_view name) -> std::optional<fs::path> {
+        deps.ChooseOutput = [this](std::string_view name, TOutputForm) -> std::optional<fs::path> {
             suggested = std::string(name);
             if (!chooseFile)
                 return std::nullopt;

@@ -45,9 +45,9 @@ void TLauncherWindowView::OpenGenerator(TLauncherApp& app)
 }
 
 std::optional<std::filesystem::path> TLauncherWindowView::ChooseOutputFile(const std::filesystem::path& folder,
-                                                                           std::string_view suggested)
+                                                                           std::string_view suggested, TOutputForm form)
 {
-    return LauncherOutputChooser(window_, folder)(suggested);
+    return LauncherOutputChooser(window_, folder)(suggested, form);
 }
 
 } // namespace launchsmith

@@ -35,7 +35,7 @@ protected:
     bool SyncBoxTicked() const override;
     IPrompter& ViewPrompter() override { return prompter_; }
     std::optional<std::filesystem::path> ChooseOutputFile(const std::filesystem::path& folder,
-                                                          std::string_view suggested) override;
+                                                          std::string_view suggested, TOutputForm form) override;
 
 private:
     QWidget* window_;

@@ -24,12 +24,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -162,6 +165,191 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
                  << site.generation->LastBuild().Message;
              EXPECT_TRUE(fs::exists(output));
              EXPECT_EQ(w.kernels->itemText(0).toStdString(), "24.08.06.0 (build: k8)");
+         }},
+    };
+    RunRows(rows);
+    dlg.close();
+}
+
+// What the save dialog and the questions it raised showed, and the box that followed it.
+struct SaveAnswer {
+    std::vector<Modal> questions; // the message boxes while the save dialog was open
+    bool dialogStayed = false; // the dialog was still open after the name was given
+    std::unique_ptr<ModalWatch> after; // the box after the dialog, closed when it comes
+};
+
+// Types `name` (empty: keeps the suggested one) into the open save dialog and presses Enter, as the
+// operator does; every question that comes meanwhile is answered with `reply`; a dialog still open
+// afterwards is left with Escape.
+ModalWatch::Answer SaveAs(QString name, QMessageBox::StandardButton reply, SaveAnswer& seen)
+{
+    return [name, reply, &seen](QWidget* w) {
+        seen = SaveAnswer();
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        if (!name.isEmpty()) {
+            TypeInto(edit, name);
+            if (edit->completer() && edit->completer()->popup()->isVisible())
+                QTest::keyClick(edit->completer()->popup(), Qt::Key_Escape);
+        }
+        // The questions run in their own loops inside the key press: answered from a timer.
+        QTimer answerer;
+        answerer.setInterval(10);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            seen.questions.push_back({true, box->windowTitle(), box->text(), box->metaObject()->className()});
+            QAbstractButton* button = box->button(reply) ? box->button(reply) : box->escapeButton();
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        answerer.start();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        answerer.stop();
+        seen.dialogStayed = dialog->isVisible();
+        if (seen.dialogStayed)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        seen.after = std::make_unique<ModalWatch>();
+    };
+}
+
+// The save dialog asks before any file the build writes replaces one that exists, names just the
+// files that would be replaced, and on "否" writes nothing.
+TEST(GeneratorClicks, AnExistingLauncherIsReplacedOnlyWhenTheOperatorSaysSo)
+{
+    GeneratorSite site("generator_replace");
+    testsupport::FakeUpdateServer& server = site.server;
+    const fs::path& dir = site.dir;
+    TMakerState& state = site.state;
+    // The SDK set-up, so that "生成后台热更配置" is offered too, with one kernel.
+    server.Set("/client/BuildLogin/version.dat",
+               {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-pc":")" + server.Url("/k") +
+                         R"(","suffix-pc":["24.08.07.0"]})"});
+    server.Set("/k24.08.07.0/version.dat", {200, R"({"version":"k8","build":"kb","resVer":"1"})"});
+    server.Set("/k/24.08.07.0/kb1", {200, "KERNEL"});
+    testsupport::EditIdentity(state.Inputs, [](auto& id) { id.nChannel = 1; });
+    auto whiteList = [&](bool on) {
+        testsupport::EditSettings(state.Inputs, [on](auto& s) { s.Fun[kFunWhiteList] = on; });
+    };
+
+    TFormBuildLogin dlg(*site.generation);
+    const GeneratorWidgets w(dlg);
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(
+        WaitUntil([&] { return w.kernels->count() == 1 && w.build->isEnabled() && w.makeUpdate->isEnabled(); }));
+
+    const std::string old = "the launcher players have";
+    const fs::path exe = dir / "热血.exe", dat = dir / "热血.dat", core = dir / "热血_LauncherCore.dat",
+                   header = dir / "热血_LauncherHeader.txt";
+    SaveAnswer seen;
+    // Before each row only the files it names exist, each holding `old`, and nothing waits for a box
+    // of an earlier row.
+    auto only = [&](std::vector<fs::path> files) {
+        seen = SaveAnswer();
+        for (const fs::path& f : {exe, dat, core, header, dir / "新名.exe"})
+            fs::remove(f);
+        for (const fs::path& f : files)
+            fixtures::WriteBytes(f, old);
+    };
+    const QString ownQuestion = S(kAskReplaceOutputsHead) + "\n%1\n" + S(kAskReplaceOutputsTail);
+    auto built = [&] { return site.generation->LastBuild().Status; };
+
+    auto save = [&](QString name, QMessageBox::StandardButton reply) { return SaveAs(std::move(name), reply, seen); };
+    auto finished = [&] {
+        EXPECT_TRUE(WaitUntil([&] {
+            const TGenerationState s = site.generation->State();
+            return s == TGenerationState::Done || s == TGenerationState::Cancelled || s == TGenerationState::Failed;
+        }));
+    };
+    const std::vector<Row> rows {
+        {"生成独立包登陆器 over 热血.exe: Qt's question, 否",
+         [&] {
+             whiteList(false);
+             only({exe});
+         },
+         [&] { Click(w.build); }, save({}, QMessageBox::No),
+         [&](const Modal&) {
+             finished();
+             ASSERT_EQ(seen.questions.size(), 1u);
+             EXPECT_TRUE(seen.questions[0].text.contains(S("热血.exe"))) << seen.questions[0].text.toStdString();
+             EXPECT_TRUE(seen.dialogStayed);
+             EXPECT_EQ(built(), TBuildStatus::Cancelled);
+             EXPECT_EQ(FileText(exe), old);
+             EXPECT_FALSE(seen.after->Seen()) << seen.after->Result().text.toStdString();
+         }},
+        {"生成独立包登陆器 over 热血.exe: 是 replaces it", [&] { only({exe}); }, [&] { Click(w.build); },
+         save({}, QMessageBox::Yes),
+         [&](const Modal&) {
+             finished();
+             ASSERT_EQ(seen.questions.size(), 1u);
+             EXPECT_FALSE(seen.dialogStayed);
+             EXPECT_EQ(built(), TBuildStatus::Built) << site.generation->LastBuild().Message;
+             EXPECT_EQ(FileText(exe).substr(0, 8), "TEMPLATE");
+             EXPECT_TRUE(seen.after->Seen());
+         }},
+        {"a name typed without .exe is the .exe, and Qt asks about it", [&] { only({dir / "新名.exe"}); },
+         [&] { Click(w.build); }, save(S("新名"), QMessageBox::No),
+         [&](const Modal&) {
+             finished();
+             ASSERT_EQ(seen.questions.size(), 1u);
+             EXPECT_TRUE(seen.questions[0].text.contains(S("新名.exe"))) << seen.questions[0].text.toStdString();
+             EXPECT_EQ(built(), TBuildStatus::Cancelled);
+             EXPECT_EQ(FileText(dir / "新名.exe"), old);
+         }},
+        {"white-list, only 热血.dat exists: one question naming it, 否",
+         [&] {
+             whiteList(true);
+             only({dat});
+         },
+         [&] { Click(w.build); }, save({}, QMessageBox::No),
+         [&](const Modal&) {
+             finished();
+             ASSERT_EQ(seen.questions.size(), 1u);
+             EXPECT_EQ(seen.questions[0].text, ownQuestion.arg(S("热血.dat")));
+             EXPECT_EQ(built(), TBuildStatus::Cancelled);
+             EXPECT_EQ(FileText(dat), old);
+             EXPECT_FALSE(fs::exists(exe));
+         }},
+        {"white-list, both exist: one question naming both, 是 writes both",
+         [&] {
+             only({exe, dat});
+         },
+         [&] { Click(w.build); }, save({}, QMessageBox::Yes),
+         [&](const Modal&) {
+             finished();
+             ASSERT_EQ(seen.questions.size(), 1u);
+             EXPECT_EQ(seen.questions[0].text, ownQuestion.arg(S("热血.exe\n热血.dat")));
+             EXPECT_EQ(built(), TBuildStatus::Built) << site.generation->LastBuild().Message;
+             EXPECT_EQ(FileText(exe), "TEMPLATE");
+             EXPECT_NE(FileText(dat), old);
+             ASSERT_TRUE(seen.after->Seen());
+             EXPECT_TRUE(seen.after->Result().text.startsWith(S(kMsgBuiltExeAndDat)));
+         }},
+        {"生成后台热更配置 beside 热血.exe: nothing is replaced, nothing asked", [&] { only({exe}); },
+         [&] { Click(w.makeUpdate); }, save({}, QMessageBox::No),
+         [&](const Modal&) {
+             finished();
+             EXPECT_TRUE(seen.questions.empty()) << seen.questions[0].text.toStdString();
+             EXPECT_EQ(built(), TBuildStatus::Built) << site.generation->LastBuild().Message;
+             EXPECT_EQ(FileText(exe), old);
+             EXPECT_TRUE(fs::exists(header));
+             EXPECT_TRUE(fs::exists(core));
+         }},
+        {"生成后台热更配置 over 热血_LauncherCore.dat: asked, 否", [&] { only({core}); }, [&] { Click(w.makeUpdate); },
+         save({}, QMessageBox::No),
+         [&](const Modal&) {
+             finished();
+             ASSERT_EQ(seen.questions.size(), 1u);
+             EXPECT_EQ(seen.questions[0].text, ownQuestion.arg(S("热血_LauncherCore.dat")));
+             EXPECT_EQ(built(), TBuildStatus::Cancelled);
+             EXPECT_EQ(FileText(core), old);
+             EXPECT_FALSE(fs::exists(header));
          }},
     };
     RunRows(rows);

@@ -509,5 +509,33 @@ TEST_F(DesignerInputTest, KeysTypedAfterOneClickOnAnEditOfTheWindowChosenInTheTr
     TypeAfterOneClick(form, Control(form, "TEditScreen", "DEditWin"), edit);
 }
 
+// In design mode a pick on the preview hands the keys to the tree, whose own keys then move its
+// current row; in preview mode, in the same window, a click on an edit still keeps them for the edit.
+TEST_F(DesignerInputTest, APickInDesignModeGivesTheTreeTheKeys)
+{
+    TMainForm& form = Open();
+    TDControl* win = Control(form, "TEditScreen", "DEditWin");
+    auto* edit = dynamic_cast<TDEdit*>(Control(form, "TEditScreen", "DTestEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTreeWidgetItem* winItem = form.ItemOf(form.Manager().Tree().FindByControl(win));
+    QTreeWidgetItem* editItem = form.ItemOf(form.Manager().Tree().FindByControl(edit));
+    ASSERT_NE(winItem, nullptr);
+    ASSERT_NE(editItem, nullptr);
+    form.TreeView->scrollToItem(winItem);
+    QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(winItem).center());
+    ASSERT_EQ(form.App().Selected(), win);
+
+    Press(form, Qt::LeftButton, Inside(edit));
+    Release(form, Qt::LeftButton, Inside(edit));
+    ASSERT_EQ(form.App().Selected(), edit);
+    ASSERT_EQ(form.TreeView->currentItem(), editItem);
+    EXPECT_EQ(QApplication::focusWidget(), form.TreeView);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(form.TreeView->currentItem(), winItem);
+    EXPECT_EQ(form.App().Selected(), edit) << "moving the tree's current row selects nothing";
+
+    TypeAfterOneClick(form, win, edit);
+}
+
 } // namespace
 } // namespace uiforge

@@ -2,7 +2,6 @@
 
 #include "common/text_codec.h"
 #include "common/ui/qt_text.h"
-#include "designer/editor/property_filter.h"
 #include "designer/editor/ui/inspector_view.h"
 #include "designer/editor/ui/window_fit.h"
 #include "designer/render/soft_engine.h"
@@ -214,10 +213,6 @@ TMainForm::TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* par
     TimerRun = new QTimer(this);
     TimerRun->setInterval(10);
     connect(TimerRun, &QTimer::timeout, this, [this] { Guarded("Timer", [this] { TimerRunTimer(); }); });
-
-    // 7. The inspector's property filter.
-    if (InspectorPropertyFilter().Names().empty())
-        BuildPropertyFilter();
 
     FitWindowToScreen(*this, QSize(kClientWidth, kClientHeight));
 }

@@ -50,8 +50,9 @@ struct TDesignerSettings {
 std::string DefaultPackageName(int slot);
 
 // Reads `folder`/GUI_Config.ini (a missing file leaves the defaults). A package name that repeats
-// an earlier slot's shows the duplicate message; that slot and the later ones keep their default
-// names and the default password. Returns 0.
+// an earlier slot's shows the duplicate message with the file's path; that slot and the later ones
+// keep their default names and the default password. A file that cannot be read (the defaults
+// stay) or has lines no reader understands is named in a message. Returns 0.
 int LoadDesignerConfig(TDesignerSettings& settings, const std::filesystem::path& folder, const TInfoPrompter& prompt);
 // Writes GUI_Config.ini (owner-only: it holds passwords), keeping the file's other lines.
 // Returns 0, or -1 with `error` set when the file cannot be written.

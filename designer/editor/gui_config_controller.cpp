@@ -1,5 +1,6 @@
 #include "designer/editor/gui_config_controller.h"
 
+#include "common/system_error_words.h"
 #include "common/text_codec.h"
 
 #include <cstdio>
@@ -120,14 +121,18 @@ std::string TGuiConfigController::ChooseVersion(int version)
 {
     if (version < 0 || version >= int(kClientVersionFiles.size()))
         return {};
+    const std::filesystem::path layoutPath = ClientVersionPath(programFolder_, version);
     std::error_code ec;
-    std::filesystem::create_directories(programFolder_ / "NewUI", ec);
+    std::string folderProblem;
+    if (!std::filesystem::create_directories(layoutPath.parent_path(), ec) && ec)
+        folderProblem = "无法创建文件夹 " + layoutPath.parent_path().string() + "：" + common::SystemErrorWords(ec) +
+                        "，界面文件 " + layoutPath.string() + " 未能生成";
     if (manager_.Loaded() || manager_.Built()) {
         manager_.FreeScreens();
         manager_.ClearLoadedRecords();
     }
     version_ = version;
-    layoutPath_ = ClientVersionPath(programFolder_, version);
+    layoutPath_ = layoutPath;
     settings_.CurrentLayoutFile = layoutPath_.string();
     manager_.SetupBackground();
     if (std::filesystem::exists(layoutPath_, ec)) {
@@ -137,8 +142,9 @@ std::string TGuiConfigController::ChooseVersion(int version)
     }
     manager_.BuildAllScreens();
     const TSaveOutcome saved = manager_.AdoptBuiltLayout(layoutPath_, PassGbk(), PackageListText(settings_));
+    // Without its folder the file could not be written: the user reads why the folder is missing.
     if (saved.status != LayoutSaveStatus::Saved)
-        return saved.message;
+        return folderProblem.empty() ? saved.message : folderProblem;
     return LayoutReadMessage(LayoutReadStatus::Loaded);
 }
 

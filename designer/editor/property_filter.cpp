@@ -19,15 +19,16 @@ bool TPropertyFilter::IsShown(std::string_view propertyName, const TDControl* se
     return selected != nullptr && index_.contains(AsciiLower(propertyName));
 }
 
-TPropertyFilter& InspectorPropertyFilter()
+const TPropertyFilter& InspectorPropertyFilter()
 {
-    static TPropertyFilter filter;
+    // Built from the catalogue at its first use, not by a window: code that never made the
+    // designer window lists the same rows.
+    static const TPropertyFilter filter = [] {
+        TPropertyFilter f;
+        f.Build();
+        return f;
+    }();
     return filter;
-}
-
-void BuildPropertyFilter()
-{
-    InspectorPropertyFilter().Build();
 }
 
 bool IsInspectorPropertyShown(std::string_view propertyName, const TDControl* selected)

@@ -23,9 +23,8 @@ private:
     std::unordered_set<std::string> index_;
 };
 
-// The program's one filter, filled when the designer window is created.
-TPropertyFilter& InspectorPropertyFilter();
-void BuildPropertyFilter();
+// The program's one filter: the catalogue's inspected names.
+const TPropertyFilter& InspectorPropertyFilter();
 // Whether the inspector lists the property for the selected control (none: no selection).
 bool IsInspectorPropertyShown(std::string_view propertyName, const TDControl* selected);
 

@@ -58,9 +58,6 @@ protected:
     virtual int32_t MPCrop() const = 0;
     // Draws the part of `face` that a crop leaves, at the drawing position.
     void DrawCropped(TDXDrawCanvas& canvas, TDXTexture* face, const TRect& part, int32_t crop, bool horizontal);
-
-private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
 };
 
 namespace TBloodWidgetFields {

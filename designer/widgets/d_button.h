@@ -81,9 +81,6 @@ public:
 
 protected:
     void PaintCaption(TDXDrawCanvas& canvas);
-
-private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
 };
 
 namespace TDButtonFields {

@@ -40,10 +40,6 @@ public:
     TFieldValue<int32_t, TDCheckBox> OffsetLeft {0};
     TFieldValue<int32_t, TDCheckBox> OffsetTop {0};
     TFieldValue<TFontType, TDCheckBox> FontType {TFontType::ftSize9};
-
-private:
-private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
 };
 
 namespace TDCheckBoxFields {

@@ -131,7 +131,6 @@ private:
     TFieldValue<int32_t, TDEdit> FDBCSCount {0};
     TFieldValue<bool, TDEdit> FShiftSelecting {false};
     TFieldValue<uint32_t, TDEdit> FBlinkTick {0};
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     int32_t Length() const { return static_cast<int32_t>(FText.size()); }
     // Width of the characters from..to (1-based, inclusive).
     int32_t WidthOf(int32_t from, int32_t to) const;

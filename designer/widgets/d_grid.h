@@ -67,9 +67,6 @@ public:
 private:
     TFieldValue<int32_t, TDGrid> AnchorX {0};
     TFieldValue<int32_t, TDGrid> AnchorY {0};
-
-private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
 };
 
 namespace TDGridFields {

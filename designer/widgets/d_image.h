@@ -94,7 +94,6 @@ private:
     TFieldValue<uint32_t, TDImage> FrameTick {0};
 
 private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     void DrawPicture(TDXDrawCanvas& canvas, TDXTexture* texture, int32_t x, int32_t y);
     void StepAnimation();
 };

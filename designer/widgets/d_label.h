@@ -54,10 +54,6 @@ public:
     void SetPressed(bool value) { Pressed = std::move(value); }
     TFieldValue<bool, TDLabel> FixedColor {false};
     void SetFixedColor(bool value) { FixedColor = std::move(value); }
-
-private:
-private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
 };
 
 namespace TDLabelFields {

@@ -176,7 +176,6 @@ protected:
     TControlRef FUpDown;
 
 private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     // A typed character goes into the caret line (or the first line) and the paragraph rewraps.
     void InsertTyped(char16_t c);
     void SplitLine();

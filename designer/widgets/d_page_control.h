@@ -85,7 +85,6 @@ public:
     TFieldValue<int32_t, TDPageControl> LeftTabNameInc {44};
 
 private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     void CreatePages();
     void FreePages();
     // The tab under a press at (x, y) in the parent's coordinates; -1 for none.

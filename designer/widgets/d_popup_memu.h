@@ -83,7 +83,6 @@ private:
     TFieldValue<int32_t, TDPopUpMemu> IconWidth {24};
 
 private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     std::vector<TPopMenuItem> items_;
     int32_t hoverIndex_ = -1;
     int32_t selectedIndex_ = -1;

@@ -48,7 +48,6 @@ public:
     TFieldValue<int32_t, TDProgressBar> Value {0};
 
 private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };

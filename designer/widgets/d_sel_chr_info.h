@@ -52,9 +52,6 @@ public:
     // The two figures as the inspector shows them (GUI0201, GUI0202).
     TFieldValue<std::unique_ptr<TAniImage_ChrInfo>, TDSelChrInfo> MaleInfo {nullptr};
     TFieldValue<std::unique_ptr<TAniImage1_ChrInfo>, TDSelChrInfo> FemaleInfo {nullptr};
-
-private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
 };
 
 } // namespace uiforge

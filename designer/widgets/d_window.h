@@ -54,7 +54,6 @@ protected:
     void PaintFace(TDXDrawCanvas& canvas);
 
 private:
-    // The class's answer once the event was taken (`accepted`) by it or by a child, or refused.
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
 };

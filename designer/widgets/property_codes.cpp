@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "common/ascii_case.h"
@@ -297,12 +298,20 @@ const TPropertyDescriptor& CodeProperty(TPropCode code)
 
 namespace {
 
+// The number of a "#GUInnnn" item.
+int AnchorNumber(std::string_view item)
+{
+    return std::atoi(std::string(item.substr(4)).c_str());
+}
+
 // The dictionary's items in the order the inspector builds them: `code` for each catalogue code,
 // `line` for each other line.
-template<class Code, class Line> void ForEachDictionaryItem(Code&& code, Line&& line)
+template<class Code, class Line>
+void ForEachDictionaryItem(std::span<const TPropCodeInfo> catalogue, Code&& code, Line&& line)
 {
-    // Code lines come from the catalogue; "#" marks a code, "@" a block of the lines below, "." a
-    // property of a value object.
+    // Code lines come from the catalogue: "#GUInnnn" stands for that code and the catalogue's codes
+    // after it up to the next code named here (so a code added to the catalogue is listed beside
+    // its neighbours); "." marks a property of a value object.
     static constexpr std::string_view kOrder[] = {"#GUI0100",
                                                   "(TBaseVal)=基本属性",
                                                   ".ALEFT=X",
@@ -347,17 +356,17 @@ template<class Code, class Line> void ForEachDictionaryItem(Code&& code, Line&& 
                                                   ".L_CCBottom=下延申",
                                                   ".M_CCLeft=左延申",
                                                   ".N_CCRight=右延申",
-                                                  "@0400-0478",
+                                                  "#GUI0400",
                                                   "(TPositonType)=宽度类型",
                                                   "psper=百分比",
                                                   "psleft=固定像素-左",
                                                   "psright=固定像素-右",
-                                                  "@0500-0530",
+                                                  "#GUI0500",
                                                   "ftSize9=宋体9",
                                                   "ftSize9b=宋体9粗",
                                                   "ftSize12b=宋体12粗",
-                                                  "@0550-0631",
-                                                  "@0700-1004",
+                                                  "#GUI0550",
+                                                  "#GUI0700",
                                                   "(TTabType)=标签类型",
                                                   "tpTop=上侧",
                                                   "tpLeft=左侧",
@@ -368,18 +377,18 @@ template<class Code, class Line> void ForEachDictionaryItem(Code&& code, Line&& 
                                                   "#GUI1112",
                                                   "#GUI1113",
                                                   "#GUI1115",
-                                                  "@1120-1129",
+                                                  "#GUI1120",
                                                   "#GUI1200",
                                                   "(TWidthType)=宽度类型",
                                                   "wfix=固定",
                                                   "wAdaptive=自适应",
                                                   "wfill=填充",
-                                                  "@1201-1240",
+                                                  "#GUI1201",
                                                   "dpChatBotGrid=聊天框",
                                                   "dpLPanl=底部左侧UI",
                                                   "dpRPanl=底部右侧UI",
                                                   "dpBottom=主界面",
-                                                  "@3000-3040",
+                                                  "#GUI3000",
                                                   "tipNo=无",
                                                   "tipName=物品名",
                                                   "tipBind=已绑定",
@@ -397,29 +406,38 @@ template<class Code, class Line> void ForEachDictionaryItem(Code&& code, Line&& 
                                                   "tipInsure=投保信息",
                                                   "tipSource=物品来源",
                                                   "tipDesc=底部备注"};
+    // The named codes by number: each one's run ends where the next begins; the lowest also takes
+    // any code below it.
+    static const std::vector<int> kAnchors = [] {
+        std::vector<int> anchors;
+        for (std::string_view item : kOrder)
+            if (item.starts_with('#'))
+                anchors.push_back(AnchorNumber(item));
+        std::sort(anchors.begin(), anchors.end());
+        return anchors;
+    }();
     for (std::string_view item : kOrder) {
-        if (item.starts_with('#')) {
-            code(*FindPropertyCode(item.substr(1)));
-        } else if (item.starts_with('@')) {
-            const int from = std::atoi(std::string(item.substr(1, 4)).c_str());
-            const int to = std::atoi(std::string(item.substr(6, 4)).c_str());
-            for (const TPropCodeInfo& info : kCodes) {
-                const int n = static_cast<int>(info.Code);
-                if (n >= from && n <= to)
-                    code(info);
-            }
-        } else {
+        if (!item.starts_with('#')) {
             line(item);
+            continue;
+        }
+        const int from = AnchorNumber(item);
+        const auto next = std::upper_bound(kAnchors.begin(), kAnchors.end(), from);
+        const int to = next == kAnchors.end() ? std::numeric_limits<int>::max() : *next;
+        for (const TPropCodeInfo& info : catalogue) {
+            const int n = static_cast<int>(info.Code);
+            if ((n >= from || from == kAnchors.front()) && n < to)
+                code(info);
         }
     }
 }
 
 } // namespace
 
-std::vector<std::string> LabelDictionary()
+std::vector<std::string> LabelDictionary(std::span<const TPropCodeInfo> catalogue)
 {
     std::vector<std::string> lines;
-    ForEachDictionaryItem(
+    ForEachDictionaryItem(catalogue,
         [&](const TPropCodeInfo& info) {
             if (!info.Label.empty())
                 lines.push_back(std::string(info.Name) + "=" + std::string(info.Label));
@@ -428,14 +446,14 @@ std::vector<std::string> LabelDictionary()
     return lines;
 }
 
-std::vector<std::string> InspectedNames()
+std::vector<std::string> InspectedNames(std::span<const TPropCodeInfo> catalogue)
 {
     std::vector<std::string> names;
     const auto code = [&](const TPropCodeInfo& info) {
         if (!info.Label.empty())
             names.emplace_back(info.Name);
     };
-    ForEachDictionaryItem(code, [&](std::string_view item) {
+    ForEachDictionaryItem(catalogue, code, [&](std::string_view item) {
         if (item.starts_with('.'))
             names.emplace_back(item.substr(1, item.find('=') - 1));
     });

@@ -122,9 +122,9 @@ const TPropertyDescriptor* BaseCodeDescriptor(TPropCode code);
 const TPropertyDescriptor& CodeProperty(TPropCode code);
 
 // The inspector's label dictionary: lines "name=label" in the order the inspector builds them.
-std::vector<std::string> LabelDictionary();
+std::vector<std::string> LabelDictionary(std::span<const TPropCodeInfo> catalogue = PropertyCodes());
 // The names the inspector lists: the codes with a label and the labelled properties of the value
 // objects, in the dictionary's order.
-std::vector<std::string> InspectedNames();
+std::vector<std::string> InspectedNames(std::span<const TPropCodeInfo> catalogue = PropertyCodes());
 
 } // namespace uiforge

@@ -2,7 +2,6 @@
 
 #include "common/text_codec.h"
 #include "common/ui/qt_text.h"
-#include "designer/editor/property_filter.h"
 #include "designer/editor/ui/inspector_view.h"
 #include "designer/editor/ui/window_fit.h"
 #include "designer/render/soft_engine.h"
@@ -74,11 +73,14 @@ TMainForm::TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* par
     setWindowTitle(common::Q(kDesignerTitle));
 
     // 1-2. The collaborators are the application object's; a selection on the preview moves the
-    // tree view's current node and runs its click. The keys stay with the preview that was clicked.
+    // tree view's current node and runs its click. In design mode the tree then takes the keys
+    // (arrows, type-ahead); in preview mode they stay with the preview control that was clicked.
     app_.OnTreeSelect = [this](TDesignTreeNode* node) {
         if (QTreeWidgetItem* item = ItemOf(node)) {
             TreeView->setCurrentItem(item);
             TreeViewClick(item);
+            if (isVisible() && !Controller().PreviewOn())
+                FocusTreeAfterPick();
         }
     };
 
@@ -211,10 +213,6 @@ TMainForm::TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* par
     TimerRun = new QTimer(this);
     TimerRun->setInterval(10);
     connect(TimerRun, &QTimer::timeout, this, [this] { Guarded("Timer", [this] { TimerRunTimer(); }); });
-
-    // 7. The inspector's property filter.
-    if (InspectorPropertyFilter().Names().empty())
-        BuildPropertyFilter();
 
     FitWindowToScreen(*this, QSize(kClientWidth, kClientHeight));
 }
@@ -385,6 +383,16 @@ void TMainForm::TreeViewClick(QTreeWidgetItem* item)
         ComponentInspector->SetInstance(nullptr);
         ComponentInspector->SetInstance(node != nullptr ? node->Control : nullptr);
         DrawFrameNow();
+    });
+}
+
+void TMainForm::FocusTreeAfterPick()
+{
+    // Once the click that picked is over: the panel losing the focus ends its presses, which must
+    // not happen inside the click's own dispatch.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !Controller().PreviewOn())
+            TreeView->setFocus(Qt::OtherFocusReason);
     });
 }
 

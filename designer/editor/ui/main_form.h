@@ -69,6 +69,7 @@ protected:
 
 private:
     void TreeViewClick(QTreeWidgetItem* item);
+    void FocusTreeAfterPick();
     void TimerRunTimer();
     void MenuAction(TMenuResult (TDesignerWindowController::*action)());
     void Nudge(TNudgeKey key);

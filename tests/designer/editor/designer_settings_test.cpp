@@ -79,7 +79,7 @@ TEST_F(DesignerSettingsTest, RepeatedPackageNameStopsReadingButKeepsSixSlots)
                 "[JPK_NewUI4]\r\nFileName=Four.jpk\r\n");
     TDesignerSettings s = Loaded();
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], "自定义NewUI3包名出现重复！|提示信息");
+    EXPECT_EQ(Messages[0], "自定义NewUI3包名出现重复！（" + (Dir / "GUI_Config.ini").string() + "）|提示信息");
     EXPECT_EQ(s.PackageList[1].Password, "one");
     EXPECT_EQ(s.PackageList[2].Name, "NewUI2.jpk");
     for (int i = 3; i < 6; ++i) {

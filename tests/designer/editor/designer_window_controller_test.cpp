@@ -1,5 +1,4 @@
 #include "designer/editor/designer_window_controller.h"
-#include "designer/editor/property_filter.h"
 #include "designer/editor/screen_table.h"
 #include "tests/designer/editor/table_screen.h"
 
@@ -94,8 +93,6 @@ TEST_F(DesignerWindowTest, NudgeKeysMoveTheSelectionButNotGroupsOrNothing)
 
 TEST_F(DesignerWindowTest, InspectorListsByRuleThenByFilter)
 {
-    InspectorPropertyFilter() = TPropertyFilter();
-    BuildPropertyFilter();
     TDControl* btn = C("TOther", "DOtherBtn");
     struct Case {
         const char* control;

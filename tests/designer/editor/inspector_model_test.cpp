@@ -1,6 +1,5 @@
 // The inspector's rows of a control and the rules for a typed value.
 #include "designer/editor/inspector_model.h"
-#include "designer/editor/property_filter.h"
 #include "designer/widgets/d_button.h"
 
 #include "common/text_codec.h"
@@ -19,8 +18,6 @@ protected:
 
     void SetUp() override
     {
-        if (InspectorPropertyFilter().Names().empty())
-            BuildPropertyFilter();
         button = CreateControl<TDButton>(&owner);
         button->Name = "DTestOk";
         WinManager.Select(button);

@@ -69,6 +69,42 @@ TEST(PropertyCodeTable, LabelDictionaryFollowsTheBuildOrder)
     EXPECT_EQ(lines.size(), 81u + 5 + 12 + 7 + 15 + 4 + 3 + 3 + 4 + 4 + 17);
 }
 
+// A code added to the catalogue is listed and labelled with its neighbours, wherever its number
+// falls; the catalogue as it is gives the same lines in the same order as before.
+TEST(PropertyCodeTable, ACodeAddedToTheCatalogueIsListed)
+{
+    const auto codes = PropertyCodes();
+    EXPECT_EQ(LabelDictionary(codes), LabelDictionary());
+    const struct {
+        TPropCode code;
+        std::string_view name;
+        const char* after; // the line the new one follows
+    } added[] = {
+        {TPropCode(50), "GUI0050", nullptr},
+        {TPropCode(150), "GUI0150", "GUI0100=基本属性"},
+        {TPropCode(1300), "GUI1300", "GUI1240=跟随聊天框移动"},
+        {TPropCode(3050), "GUI3050", "GUI3040=名称"},
+        {TPropCode(9500), "GUI9500", "GUI3040=名称"},
+    };
+    for (const auto& a : added) {
+        SCOPED_TRACE(a.name);
+        std::vector<TPropCodeInfo> catalogue(codes.begin(), codes.end());
+        catalogue.push_back({a.code, a.name, "新属性", "Boolean"});
+        std::sort(catalogue.begin(), catalogue.end(), [](const auto& x, const auto& y) { return x.Code < y.Code; });
+        const std::vector<std::string> lines = LabelDictionary(catalogue);
+        const std::string line = std::string(a.name) + "=新属性";
+        EXPECT_EQ(lines.size(), LabelDictionary().size() + 1);
+        const auto at = std::find(lines.begin(), lines.end(), line);
+        EXPECT_EQ(std::count(at, lines.end(), line), 1);
+        if (a.after != nullptr && at != lines.end()) {
+            EXPECT_EQ(*(at - 1), a.after);
+        }
+        const std::vector<std::string> names = InspectedNames(catalogue);
+        EXPECT_EQ(std::count(names.begin(), names.end(), std::string(a.name)), 1);
+        EXPECT_EQ(names.size(), InspectedNames().size() + 1);
+    }
+}
+
 TEST(ControlKindTable, HoldsTheTwentyOneCodesAndCorrectsUnknownBytes)
 {
     EXPECT_EQ(ControlKindTable().size(), 21u);

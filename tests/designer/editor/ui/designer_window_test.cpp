@@ -3,6 +3,7 @@
 // into the inspector changes it, and the preview shows the change.
 #include "common/text_codec.h"
 #include "designer/editor/gui_manager.h"
+#include "designer/editor/inspector_model.h"
 #include "designer/editor/layout_file.h"
 #include "designer/editor/screen_table.h"
 #include "tests/designer/editor/table_screen.h"
@@ -25,9 +26,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -344,6 +348,51 @@ TEST_F(DesignerWindowsTest, ClosingWithUnsavedEditsAsksToSave)
     EXPECT_EQ(savedLeft(), 250);
 }
 
+// The inspector's rows belong to the application: code that never made the designer window (a
+// fresh process) lists the same rows for a control as the window shows for it.
+TEST_F(DesignerWindowsTest, InspectorRowsAreTheSameWithoutTheWindow)
+{
+    const auto paths = [](const std::vector<TInspectorRow>& rows) {
+        std::string text;
+        for (const TInspectorRow& row : rows)
+            text += row.Path + "\n";
+        return text;
+    };
+    constexpr std::string_view kMark = "rows:\n";
+    std::string printed;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TDesignerApp app(settings, passwords, registry, &Tick);
+            app.Manager().SetupBackground();
+            app.Manager().BuildAllScreens();
+            TDControl* win = app.Manager().Screen("TWindowScreen")->Control("DTestWin");
+            std::fputs((std::string(kMark) + paths(InspectorRows(*win))).c_str(), stderr);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Truly([&](const std::string& err) {
+            printed = err;
+            return true;
+        }));
+    ASSERT_NE(printed.find(kMark), std::string::npos) << printed;
+    const std::string withoutWindow = printed.substr(printed.find(kMark) + kMark.size());
+
+    TDesignerApp app(settings, passwords, registry, &Tick);
+    TMainForm form(app, prompter);
+    form.Manager().SetupBackground();
+    form.Manager().BuildAllScreens();
+    form.RebuildTree();
+    TDControl* win = form.Manager().Screen("TWindowScreen")->Control("DTestWin");
+    form.SelectNode(form.Manager().Tree().FindByControl(win));
+    ASSERT_EQ(form.ComponentInspector->Instance(), win);
+    std::string shown;
+    for (QTreeWidgetItemIterator it(form.ComponentInspector); *it != nullptr; ++it)
+        shown += (*it)->data(0, Qt::UserRole).toString().toStdString() + "\n";
+    EXPECT_NE(shown.find("\nGUI0410\n"), std::string::npos) << shown;
+    EXPECT_EQ(withoutWindow, shown);
+}
+
 // The designer as it starts (layout written and loaded), shown and active.
 class DesignerInputTest : public DesignerWindowsTest {
 protected:
@@ -507,6 +556,34 @@ TEST_F(DesignerInputTest, KeysTypedAfterOneClickOnAnEditOfTheWindowChosenInTheTr
     auto* edit = dynamic_cast<TDEdit*>(Control(form, "TEditScreen", "DTestEdit"));
     ASSERT_NE(edit, nullptr);
     TypeAfterOneClick(form, Control(form, "TEditScreen", "DEditWin"), edit);
+}
+
+// In design mode a pick on the preview hands the keys to the tree, whose own keys then move its
+// current row; in preview mode, in the same window, a click on an edit still keeps them for the edit.
+TEST_F(DesignerInputTest, APickInDesignModeGivesTheTreeTheKeys)
+{
+    TMainForm& form = Open();
+    TDControl* win = Control(form, "TEditScreen", "DEditWin");
+    auto* edit = dynamic_cast<TDEdit*>(Control(form, "TEditScreen", "DTestEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTreeWidgetItem* winItem = form.ItemOf(form.Manager().Tree().FindByControl(win));
+    QTreeWidgetItem* editItem = form.ItemOf(form.Manager().Tree().FindByControl(edit));
+    ASSERT_NE(winItem, nullptr);
+    ASSERT_NE(editItem, nullptr);
+    form.TreeView->scrollToItem(winItem);
+    QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(winItem).center());
+    ASSERT_EQ(form.App().Selected(), win);
+
+    Press(form, Qt::LeftButton, Inside(edit));
+    Release(form, Qt::LeftButton, Inside(edit));
+    ASSERT_EQ(form.App().Selected(), edit);
+    ASSERT_EQ(form.TreeView->currentItem(), editItem);
+    EXPECT_EQ(QApplication::focusWidget(), form.TreeView);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(form.TreeView->currentItem(), winItem);
+    EXPECT_EQ(form.App().Selected(), edit) << "moving the tree's current row selects nothing";
+
+    TypeAfterOneClick(form, win, edit);
 }
 
 } // namespace

@@ -644,8 +644,11 @@ void TNewPCForm::ShowModel()
     ShowListForms();
     RebuildTree();
     ShowPatchRows();
-    for (int i = 0; i < kPageCount; ++i)
+    for (int i = 0; i < kPageCount; ++i) {
         PageControl->setTabVisible(i, m.PageVisible[i]);
+        // The page keys (Ctrl+Tab, the tab bar's arrows) step over disabled pages only.
+        PageControl->setTabEnabled(i, m.PageVisible[i]);
+    }
     PageControl->setCurrentIndex(kPageSettings);
     MemoMd5->setPlainText(JoinedLines(m.Md5Memo));
     showing_ = false;

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -117,6 +119,28 @@ TEST(NewPCForm, SaveWithAnEmptyRequiredTextIsRefused)
     prompter.shown.clear();
     Find<QPushButton>(form, "ButtonFileRules")->click();
     EXPECT_EQ(prompter.shown, std::vector<std::string> {"配置有更改请先保存！"});
+}
+
+TEST(NewPCForm, PageKeysPassOverAHiddenPage)
+{
+    // Plain set-up: the SDK page is hidden; Ctrl+Tab, Ctrl+Shift+Tab and the tab bar's arrows step
+    // over it as they step over a page that is not there.
+    const fs::path dir = fixtures::FreshTempDir("newpc_form_page_keys");
+    RecordingPrompter prompter;
+    PcWindow window(dir, &prompter);
+    TNewPCForm& form = window.form;
+    form.show();
+    auto* pages = Find<QTabWidget>(form, "PageControl");
+    ASSERT_FALSE(pages->isTabVisible(kPageSdk));
+    ASSERT_EQ(pages->currentIndex(), kPageSettings);
+    QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), kPageList);
+    QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentIndex(), kPageSettings);
+    QTest::keyClick(pages->tabBar(), Qt::Key_Right);
+    EXPECT_EQ(pages->currentIndex(), kPageList);
+    QTest::keyClick(pages->tabBar(), Qt::Key_Left);
+    EXPECT_EQ(pages->currentIndex(), kPageSettings);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ const TOwnExecutable& OwnExecutable()
 bool UseOffscreenWithoutDisplay()
 {
     const bool headless = !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
-    if (headless && std::getenv("QT_QPA_PLATFORM") == nullptr)
+    if (headless && !IsSet("QT_QPA_PLATFORM")) // an empty value names no platform: Qt would try xcb
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return headless;
 }

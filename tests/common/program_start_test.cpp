@@ -51,6 +51,7 @@ TEST(UseOffscreenWithoutDisplay, OnlyWithoutADisplayAndOnlyWhenNoPlatformIsNamed
         {nullptr, nullptr, nullptr, true, "offscreen"},  {"", "", nullptr, true, "offscreen"},
         {nullptr, nullptr, "xcb", true, "xcb"},          {":0", nullptr, nullptr, false, nullptr},
         {nullptr, "wayland-0", nullptr, false, nullptr}, {":0", nullptr, "offscreen", false, "offscreen"},
+        {nullptr, nullptr, "", true, "offscreen"},
     };
     for (const Case& c : cases) {
         ScopedEnv display("DISPLAY", c.display);

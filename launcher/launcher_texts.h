@@ -278,6 +278,8 @@ inline constexpr std::array<TPatchColumn, 5> kPatchColumns {
 
 // Status lines of the list fetch.
 inline constexpr std::string_view kStatusServerListFailed = "拉取区服列表缓存异常！code=88";
+// The same fetch over HTTP, with the list cache off (followed by the address and the cause).
+inline constexpr std::string_view kStatusHttpListFailed = "拉取HTTP区服列表失败！";
 // What follows a failed fetch's text: the list's address and the cause.
 inline std::string ListFetchFailureDetail(std::string_view url, std::string_view why)
 {

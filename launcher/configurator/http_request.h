@@ -36,6 +36,8 @@ struct THttpAnswer {
     std::string Body;
     // Why no body arrived, in the user's words ("" when one did).
     std::string Reason;
+    // The list-cache servers answered, not the address over HTTP.
+    bool FromListCache = false;
 };
 
 struct THttpRequest;

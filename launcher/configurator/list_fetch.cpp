@@ -26,11 +26,13 @@ void TListFetch::Show(std::string_view text) const
 }
 
 bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure,
-                                  const std::string& requestUrl)
+                                  const std::string& requestUrl, bool overHttp)
 {
     lastError_.clear();
+    // The list cache's code says nothing about a fetch that went over HTTP.
+    const std::string_view failed = overHttp ? kStatusHttpListFailed : kStatusServerListFailed;
     if (nErrorCode != kHttpBodyArrived || sMsg.empty()) {
-        Show(std::string(kStatusServerListFailed) + failure);
+        Show(std::string(failed) + failure);
         return false;
     }
     const std::vector<std::string> lines = common::SplitLines(sMsg);
@@ -39,14 +41,14 @@ bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCo
     if (LoadGameList(lines, hooks_.ListKey ? hooks_.ListKey() : std::string(), common::TextEncoding::Gbk)
             .AcceptedLines == 0) {
         lastError_ = kNotAServerList;
-        Show(std::string(kStatusServerListFailed) +
+        Show(std::string(failed) +
              (requestUrl.empty() ? std::string() : ListFetchFailureDetail(requestUrl, kListAnswerNotAList)));
         return false;
     }
     // Written beside the old copy and renamed over it, so a failed write keeps the operator's file.
     if (!common::WriteTextLines(listFile_(), lines, common::TextEncoding::Gbk, common::FileAccess::Normal,
                                 &lastError_)) {
-        Show(std::string(kStatusServerListFailed) + ListFetchFailureDetail(listFile_().string(), lastError_));
+        Show(std::string(failed) + ListFetchFailureDetail(listFile_().string(), lastError_));
         return false;
     }
     Show(kStatusServerListFetched);
@@ -78,7 +80,7 @@ bool TListFetch::Result(TListKind kind, const THttpRequest& sender, const THttpA
         failure = ListFetchFailureDetail(sender.Url, ListAnswerFailureCause(answer.Code, answer.Reason));
     if (kind == TListKind::ModList)
         return ModListResult(sender.Url, answer.Body, answer.Code, failure);
-    return ServerListResult(answer.Body, answer.Code, failure, sender.Url);
+    return ServerListResult(answer.Body, answer.Code, failure, sender.Url, !answer.FromListCache);
 }
 
 } // namespace launchsmith

@@ -105,8 +105,8 @@ TEST(ListFetch, ServerListOverHttp)
             EXPECT_EQ(rig.generateEnabled, 1);
             EXPECT_EQ(rig.ListBytes(), common::Utf8ToGbk("[Server]\r\n1=新|t|n|h|7000\r\n"));
         } else {
-            // The fixed text, then the address and the cause.
-            EXPECT_EQ(rig.status[0].rfind(kStatusServerListFailed, 0), 0u) << rig.status[0];
+            // The HTTP fetch's text (no list cache is in use), then the address and the cause.
+            EXPECT_EQ(rig.status[0].rfind(kStatusHttpListFailed, 0), 0u) << rig.status[0];
             EXPECT_NE(rig.status[0].find("（" + server.Url(c.path) + "："), std::string::npos) << rig.status[0];
             EXPECT_EQ(rig.generateEnabled, 0);
             EXPECT_EQ(rig.ListBytes(), kOldList);
@@ -160,7 +160,7 @@ TEST(ListFetch, AFailureNamesTheAddressAndTheCause)
         FetchRig rig("fetch-cause");
         EXPECT_FALSE(rig.Fetch(c.url, TListKind::ServerList));
         ASSERT_EQ(rig.status.size(), 1u);
-        const std::string head = std::string(kStatusServerListFailed) + "（" + c.url + "：";
+        const std::string head = std::string(kStatusHttpListFailed) + "（" + c.url + "：";
         EXPECT_EQ(rig.status[0].rfind(head, 0), 0u) << rig.status[0];
         if (!c.cause.empty())
             EXPECT_EQ(rig.status[0], head + c.cause + "）");
@@ -169,6 +169,7 @@ TEST(ListFetch, AFailureNamesTheAddressAndTheCause)
     }
 }
 
+// A status frame of the list cache keeps the list cache's text.
 TEST(ListFetch, StatusWithoutListUpdateIsAFailure)
 {
     FetchRig rig("fetch-status");

@@ -164,7 +164,8 @@ TEST_F(FailureReports, AUiPackThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_FALSE(StatusText(form).contains(S(kStatusFinished)));
 }
 
-// A list address that answers 404: the start-up fetch says which address and what it answered.
+// A list address that answers 404: the start-up fetch says which address and what it answered, in
+// the words of the HTTP fetch that ran (no list cache is in use).
 TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
 {
     const std::string listUrl = server_.Url("/lists/missing.txt");
@@ -176,7 +177,7 @@ TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
     auto window = Open(/*offline=*/false);
     TNewPCForm& form = window->form;
     const QString failed =
-        S(std::string(kStatusServerListFailed) + "（" + listUrl + "：服务器答复错误（HTTP状态 404））");
+        S(std::string(kStatusHttpListFailed) + "（" + listUrl + "：服务器答复错误（HTTP状态 404））");
     EXPECT_TRUE(WaitUntil([&] { return StatusText(form) == failed; })) << StatusText(form).toStdString();
 }
 

@@ -2,6 +2,7 @@
 // Captions, messages and status texts of the launcher configurators (UTF-8 here; converted where
 // a boundary wants GBK).
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,15 @@ inline constexpr std::string_view kMsgUpdateUrlNotHttp = "更新服务器地址�
 inline std::string WithUpdateServer(std::string_view text, std::string_view url)
 {
     return std::string(text) + "（更新服务器：" + std::string(url) + "）";
+}
+// A version file or list whose answer is not what was asked for (a web host's fallback page, a
+// captive portal, a cut file): what it should have been, then its first characters.
+inline constexpr std::size_t kAnswerHeadChars = 40;
+inline constexpr std::string_view kAnswerVersionInfo = "版本信息（JSON对象）";
+inline constexpr std::string_view kAnswerModuleList = "模块列表（含modData的JSON对象）";
+inline std::string AnswerNotWords(std::string_view what, std::string_view head)
+{
+    return "答复不是" + std::string(what) + "，开头为“" + std::string(head) + "”";
 }
 inline constexpr std::string_view kMsgBuiltExe = "登录器生成完毕！";
 // A part of the launcher that could not be read: path. The parts together beyond 4 GiB.
@@ -280,7 +290,7 @@ inline constexpr std::array<TPatchColumn, 5> kPatchColumns {
 inline constexpr std::string_view kStatusServerListFailed = "拉取区服列表缓存异常！code=88";
 // The same fetch over HTTP, with the list cache off (followed by the address and the cause).
 inline constexpr std::string_view kStatusHttpListFailed = "拉取HTTP区服列表失败！";
-// What follows a failed fetch's text: the list's address and the cause.
+// What follows a failed fetch's text (lists, version files): the address and the cause.
 inline std::string ListFetchFailureDetail(std::string_view url, std::string_view why)
 {
     return "（" + std::string(url) + "：" + std::string(why) + "）";

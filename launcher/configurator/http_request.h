@@ -40,6 +40,12 @@ struct THttpAnswer {
     bool FromListCache = false;
 };
 
+// An address as the user reads it: without the query that only keeps caches from answering.
+inline std::string ShownAddress(std::string_view url)
+{
+    return std::string(url.substr(0, url.find('?')));
+}
+
 struct THttpRequest;
 using THttpAnswerHandler = std::function<void(const THttpRequest& request, const THttpAnswer& answer)>;
 

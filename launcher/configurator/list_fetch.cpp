@@ -1,5 +1,7 @@
 #include "launcher/configurator/list_fetch.h"
 
+#include "common/text_codec.h"
+#include "common/text_helpers.h"
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
@@ -64,8 +66,16 @@ bool TListFetch::ModListResult(const std::string& requestUrl, const std::string&
         Show(std::string(kStatusModListFailed) + failure);
         return false;
     }
-    if (requestUrl.find("modlist") == std::string::npos || !modinfo_.InitModinfo(sMsg))
+    if (requestUrl.find("modlist") == std::string::npos)
         return false;
+    if (!modinfo_.InitModinfo(sMsg)) {
+        // Said, not swallowed: the window would otherwise wait for a list that has come.
+        const std::string shown = common::IsValidUtf8(sMsg) ? sMsg : common::GbkToUtf8(sMsg);
+        Show(std::string(kStatusModListFailed) +
+             ListFetchFailureDetail(requestUrl, AnswerNotWords(kAnswerModuleList,
+                                                               common::PrintableHead(shown, kAnswerHeadChars))));
+        return false;
+    }
     Show(std::string(kStatusModListFetched) + modinfo_.ResVer());
     if (hooks_.EnableGenerate)
         hooks_.EnableGenerate();

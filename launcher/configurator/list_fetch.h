@@ -35,6 +35,8 @@ public:
     // address, not to the list cache; its failure says so.
     bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure = {},
                           const std::string& requestUrl = {}, bool overHttp = false);
+    // A document that is not a module list is a failed fetch, said with the address and the
+    // answer's first characters.
     bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode,
                        const std::string& failure = {});
     // Either of the above by kind: the list-cache client's FetchResult hook.

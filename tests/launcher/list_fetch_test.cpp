@@ -128,11 +128,22 @@ TEST(ListFetch, ModuleList)
         EXPECT_EQ(rig.modinfo.Name(), "m");
         EXPECT_EQ(rig.ListBytes(), kOldList);
     }
-    for (const char* path : {"/api/other.json", "/api/broken/modlist.json"}) {
-        // A URL without "modlist", or a document that does not parse: nothing changes, nothing shown.
+    // A URL without "modlist": nothing changes, nothing shown. A document that does not parse
+    // changes nothing either, but says so with the address and what came back.
+    const std::string broken = server.Url("/api/broken/modlist.json");
+    const struct {
+        std::string url;
+        std::vector<std::string> status;
+    } ignored[] {
+        {server.Url("/api/other.json"), {}},
+        {broken,
+         {std::string(kStatusModListFailed) +
+          ListFetchFailureDetail(broken, AnswerNotWords(kAnswerModuleList, "not json"))}},
+    };
+    for (const auto& c : ignored) {
         FetchRig rig("mod-fetch");
-        EXPECT_FALSE(rig.Fetch(server.Url(path), TListKind::ModList)) << path;
-        EXPECT_TRUE(rig.status.empty());
+        EXPECT_FALSE(rig.Fetch(c.url, TListKind::ModList)) << c.url;
+        EXPECT_EQ(rig.status, c.status);
         EXPECT_EQ(rig.modinfo.Runtime(), 0);
         EXPECT_EQ(rig.generateEnabled, 0);
     }

@@ -8,6 +8,7 @@
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/launcher_texts.h"
@@ -162,6 +163,28 @@ TEST_F(FailureReports, AUiPackThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_TRUE(WaitUntil([&] { return StatusText(form).startsWith(S("文件写入失败：")); }))
         << StatusText(form).toStdString();
     EXPECT_FALSE(StatusText(form).contains(S(kStatusFinished)));
+}
+
+// "客户端GUI编辑" on a site that serves no designer program: the 300-pixel status pane cuts the text
+// out of the middle, so that what failed, the start of the address and the HTTP status all show;
+// the tooltip keeps the whole text.
+TEST_F(FailureReports, TheStatusPaneShowsTheStartOfTheAddressAndTheCause)
+{
+    auto window = Open(/*offline=*/true);
+    TNewPCForm& form = window->form;
+    fixtures::WriteBytes(dir_ / "UiForge", "#!/bin/sh\n"); // the designer at hand, started after the failure
+    fs::permissions(dir_ / "UiForge", fs::perms::owner_all);
+    Click(Find<QPushButton>(form, "ButtonGUIEditor"));
+    auto* pane = Find<TElidedLabel>(form, "StatusPane");
+    ASSERT_TRUE(WaitUntil([&] { return pane->text().startsWith(S(kStatusDesignerDownloadFailed)); }))
+        << pane->text().toStdString();
+    EXPECT_TRUE(pane->text().endsWith(S("（服务器答复错误（HTTP状态 404））"))) << pane->text().toStdString();
+    EXPECT_EQ(pane->toolTip(), pane->text());
+    const QString shown = pane->ShownText();
+    EXPECT_NE(shown, pane->text());
+    EXPECT_TRUE(shown.startsWith(S("设计器未更新，下载失败：http://"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(S("HTTP状态 404））"))) << shown.toStdString();
+    EXPECT_LE(pane->fontMetrics().horizontalAdvance(shown), pane->contentsRect().width());
 }
 
 // A list address that answers 404: the start-up fetch says which address and what it answered, in

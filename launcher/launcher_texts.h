@@ -29,6 +29,17 @@ inline constexpr std::string_view kHintNoUiPackCocos =
 inline constexpr std::string_view kHintNoLayoutCocos =
     "本程序不启动GUI编辑器：请在同一程序文件夹运行 LaunchSmith，点击“客户端GUI编辑”，GUI编辑器会在"
     "NewUI文件夹中写出界面文件。";
+// In place of the two hints above when the UI pack's name is taken by a folder (or another
+// non-file): nothing can be saved under it, and the label saves a download under a time-stamped
+// name, so the folder must go first.
+inline constexpr std::string_view kHintUiPackIsFolder =
+    "此名称已被文件夹（或其他非普通文件）占用，必备补丁无法以此名称保存：请先删除或改名该文件夹，然后点击"
+    "“登录器配置”页的标签“必备补丁名称：”从更新服务器下载。";
+inline constexpr std::string_view kHintUiPackIsFolderCocos =
+    "此名称已被文件夹（或其他非普通文件）占用，必备补丁无法以此名称保存：请先删除或改名该文件夹，然后在同一"
+    "程序文件夹运行 LaunchSmith，点击标签“必备补丁名称：”从更新服务器下载。";
+// Start-up does not fetch a UI pack whose name is taken so: the path and kHintUiPackIsFolder follow.
+inline constexpr std::string_view kMsgUiPackIsFolder = "必备补丁未自动下载：";
 // The launchers keep the layout pass phrase in a 20-byte field; a longer one locks them out.
 inline constexpr std::string_view kMsgGuiPasswordTooLong =
     "客户端GUI密码不能超过20个字节（一个汉字占两个字节），否则登录器无法读取界面文件！";

@@ -273,6 +273,43 @@ TEST_F(FailureReports, AKernelThatIsNotThePinnedOneIsRefusedWithBothDigests)
     EXPECT_NE(refusal.find(Sha256Hex(kernel)), std::string::npos);
 }
 
+// "NewopUI.Jpk" taken by a folder: start-up fetches nothing and says why, and the generator's
+// refusal says to remove the folder, since "必备补丁名称：" would save a download under another name.
+TEST_F(FailureReports, AUiPackNameTakenByAFolderIsNamedAtStartUpAndByTheGenerator)
+{
+    fs::create_directories(dir_ / "NewopUI.Jpk");
+    const std::string pack = (dir_ / "NewopUI.Jpk").string();
+    std::unique_ptr<testsupport::PcWindow> window;
+    {
+        ModalWatch startBox;
+        window = Open(/*offline=*/false);
+        ASSERT_TRUE(WaitUntil([&] { return startBox.Seen(); }));
+        EXPECT_EQ(startBox.Result().text.toStdString(),
+                  std::string(kMsgUiPackIsFolder) + pack + "\r\n" + std::string(kHintUiPackIsFolder));
+    }
+    TNewPCForm& form = window->form;
+    SavePlainSettings(form, "http://127.0.0.1:1/GameList.txt");
+    std::string refusal;
+    ModalWatch generator([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled() &&
+                   Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1;
+        }));
+        ModalWatch box;
+        Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
+        ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
+        refusal = box.Result().text.toStdString();
+        ModalWatch::Close(dlg);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
+    Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
+    ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    EXPECT_EQ(refusal, std::string(kMsgNoUiPack) + "\r\n" + pack + "\r\n" + std::string(kHintUiPackIsFolder));
+    EXPECT_TRUE(fs::is_directory(dir_ / "NewopUI.Jpk"));
+}
+
 // "Login.ico" and the skin file taken by folders: start-up names the icon, and "登录器皮肤编辑"
 // names the skin file instead of opening an empty editor.
 TEST_F(FailureReports, AnIconOrSkinThatIsAFolderIsNamed)

@@ -66,26 +66,24 @@ void TDesignerUpdate::RequestVersion(TVersionAnswer answer)
     const std::string edition = DesignerEditionFolder(deps_.State.Inputs.Record());
     versionUrl_.clear();
     if (!edition.empty()) {
-        versionUrl_ = deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + edition + "/version.dat?v=" +
-                      std::to_string(deps_.UnixSeconds());
-        versionCall_ = deps_.Requests.Send(
-            {versionUrl_, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
-                 (this->*answer)(got.Body, got.Code, got.Reason);
-             }});
+        versionUrl_ = deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + edition +
+                      "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
+        versionCall_ =
+            deps_.Requests.Send({versionUrl_, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
+                                     (this->*answer)(got.Body, got.Code, got.Reason);
+                                 }});
     }
     deps_.ShowStatus(kStatusGettingVersion);
 }
 
 std::string TDesignerUpdate::VersionFailure(const std::string& cause) const
 {
-    const std::string address =
-        versionUrl_.empty() ? deps_.State.Settings.UpdateBaseUrl : ShownAddress(versionUrl_);
+    const std::string address = versionUrl_.empty() ? deps_.State.Settings.UpdateBaseUrl : ShownAddress(versionUrl_);
     return std::string(kStatusVersionFailed) + ListFetchFailureDetail(address, cause);
 }
 
-std::optional<nlohmann::ordered_json> TDesignerUpdate::ReadVersionAnswer(const std::string& sMsg,
-                                                                        std::int32_t nErrorCode,
-                                                                        const std::string& reason)
+std::optional<nlohmann::ordered_json>
+TDesignerUpdate::ReadVersionAnswer(const std::string& sMsg, std::int32_t nErrorCode, const std::string& reason)
 {
     if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
         deps_.ShowStatus(VersionFailure(ListAnswerFailureCause(nErrorCode, reason)));

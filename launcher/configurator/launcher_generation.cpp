@@ -313,8 +313,7 @@ void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const s
                                                 std::int32_t errorCode, const std::string& address,
                                                 const std::string& reason)
 {
-    const std::optional<Json> answer =
-        ReadVersionAnswer(kStatusClientVersionFailed, body, errorCode, address, reason);
+    const std::optional<Json> answer = ReadVersionAnswer(kStatusClientVersionFailed, body, errorCode, address, reason);
     if (!answer)
         return; // the operator may press again
     const Json& doc = *answer;

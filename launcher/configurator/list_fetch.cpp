@@ -72,8 +72,8 @@ bool TListFetch::ModListResult(const std::string& requestUrl, const std::string&
         // Said, not swallowed: the window would otherwise wait for a list that has come.
         const std::string shown = common::IsValidUtf8(sMsg) ? sMsg : common::GbkToUtf8(sMsg);
         Show(std::string(kStatusModListFailed) +
-             ListFetchFailureDetail(requestUrl, AnswerNotWords(kAnswerModuleList,
-                                                               common::PrintableHead(shown, kAnswerHeadChars))));
+             ListFetchFailureDetail(requestUrl,
+                                    AnswerNotWords(kAnswerModuleList, common::PrintableHead(shown, kAnswerHeadChars))));
         return false;
     }
     Show(std::string(kStatusModListFetched) + modinfo_.ResVer());

@@ -132,10 +132,11 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
         void SendHeadThenTrickle()
         {
             stream.expires_never();
-            asio::async_write(stream, asio::buffer(reply), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                if (!ec)
-                    self->TrickleNext(0);
-            });
+            asio::async_write(stream, asio::buffer(reply),
+                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                  if (!ec)
+                                      self->TrickleNext(0);
+                              });
         }
 
         // One byte, then a pause; a client that gave up ends the trickle with a failed write.

@@ -59,7 +59,8 @@ struct CocosWindow {
                          std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {},
                          const launchsmith::THttpTimeouts& timeouts = {})
         : app(WithTimeouts(
-              WithSkin(AppDeps(loop, dir, prompter, false, "LaunchSmithCocos"), std::move(writeDefaultSkin)), timeouts)),
+              WithSkin(AppDeps(loop, dir, prompter, false, "LaunchSmithCocos"), std::move(writeDefaultSkin)),
+              timeouts)),
           form(app)
     {}
     launchsmith::TMakerState& State() { return app.State(); }

@@ -205,8 +205,9 @@ TEST_F(PeerAnswers, TheGeneratorSaysWhatTheVersionFilesAnswered)
         auto* dlg = qobject_cast<TFormBuildLogin*>(w);
         ASSERT_NE(dlg, nullptr);
         auto status = [&] { return Find<QLabel>(*dlg, "RzStatusPane1")->text(); };
-        const QString listFailed = S(std::string(kStatusTemplateVersionFailed) +
-                                     ListFetchFailureDetail(server_.Url(versions), NotWords(kAnswerVersionInfo, kHtmlPage)));
+        const QString listFailed =
+            S(std::string(kStatusTemplateVersionFailed) +
+              ListFetchFailureDetail(server_.Url(versions), NotWords(kAnswerVersionInfo, kHtmlPage)));
         EXPECT_TRUE(WaitUntil([&] { return status() == listFailed; })) << status().toStdString();
         seen.push_back(status().toStdString());
         EXPECT_EQ(Find<QComboBox>(*dlg, "RzComboBox1")->count(), 0);
@@ -217,8 +218,9 @@ TEST_F(PeerAnswers, TheGeneratorSaysWhatTheVersionFilesAnswered)
         ASSERT_TRUE(WaitUntil([&] { return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1; }))
             << status().toStdString();
         Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
-        const QString kernelFailed = S(std::string(kStatusClientVersionFailed) +
-                                       ListFetchFailureDetail(server_.Url(kernel), NotWords(kAnswerVersionInfo, kCutVersion)));
+        const QString kernelFailed =
+            S(std::string(kStatusClientVersionFailed) +
+              ListFetchFailureDetail(server_.Url(kernel), NotWords(kAnswerVersionInfo, kCutVersion)));
         EXPECT_TRUE(WaitUntil([&] { return status() == kernelFailed; })) << status().toStdString();
         seen.push_back(status().toStdString());
         ModalWatch::Close(dlg);
@@ -233,8 +235,8 @@ TEST_F(PeerAnswers, TheGeneratorSaysWhatTheVersionFilesAnswered)
 TEST_F(PeerAnswers, AListFetchThatTricklesEndsAtTheDeadline)
 {
     const std::string listUrl = server_.Url("/lists/GameList.txt");
-    server_.Set("/lists/GameList.txt", Route(200, "[Server]\r\n" + std::string(1000, ';'), Delivery::Trickle,
-                                             kOneByteASecond));
+    server_.Set("/lists/GameList.txt",
+                Route(200, "[Server]\r\n" + std::string(1000, ';'), Delivery::Trickle, kOneByteASecond));
     {
         auto window = OpenPc(/*offline=*/true);
         TypeInto(Find<QLineEdit>(window->form, "EditGameName"), S("样例游戏"));

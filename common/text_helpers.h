@@ -51,6 +51,11 @@ inline std::int32_t GreaterOf(std::int32_t a, std::int32_t b)
 // Unicode case rules; 0 when absent (or when `pattern` is empty).
 std::size_t PosText(std::string_view pattern, std::string_view text);
 
+// The first `maxChars` characters of a peer's bytes, fit for a status line: UTF-8 characters kept,
+// line breaks and tabs as one blank each, other control and direction-changing characters and
+// bytes that are not UTF-8 as "\xNN"; "…" when more follows.
+std::string PrintableHead(std::string_view bytes, std::size_t maxChars);
+
 enum class ByteSizeStyle {
     Bytes, // "1023 bytes" (launcher)
     B, // "1023 B" (resource server)

@@ -2,6 +2,7 @@
 // Captions, messages and status texts of the launcher configurators (UTF-8 here; converted where
 // a boundary wants GBK).
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,17 @@ inline constexpr std::string_view kHintNoUiPackCocos =
 inline constexpr std::string_view kHintNoLayoutCocos =
     "本程序不启动GUI编辑器：请在同一程序文件夹运行 LaunchSmith，点击“客户端GUI编辑”，GUI编辑器会在"
     "NewUI文件夹中写出界面文件。";
+// In place of the two hints above when the UI pack's name is taken by a folder (or another
+// non-file): nothing can be saved under it, and the label saves a download under a time-stamped
+// name, so the folder must go first.
+inline constexpr std::string_view kHintUiPackIsFolder =
+    "此名称已被文件夹（或其他非普通文件）占用，必备补丁无法以此名称保存：请先删除或改名该文件夹，然后点击"
+    "“登录器配置”页的标签“必备补丁名称：”从更新服务器下载。";
+inline constexpr std::string_view kHintUiPackIsFolderCocos =
+    "此名称已被文件夹（或其他非普通文件）占用，必备补丁无法以此名称保存：请先删除或改名该文件夹，然后在同一"
+    "程序文件夹运行 LaunchSmith，点击标签“必备补丁名称：”从更新服务器下载。";
+// Start-up does not fetch a UI pack whose name is taken so: the path and kHintUiPackIsFolder follow.
+inline constexpr std::string_view kMsgUiPackIsFolder = "必备补丁未自动下载：";
 // The launchers keep the layout pass phrase in a 20-byte field; a longer one locks them out.
 inline constexpr std::string_view kMsgGuiPasswordTooLong =
     "客户端GUI密码不能超过20个字节（一个汉字占两个字节），否则登录器无法读取界面文件！";
@@ -44,6 +56,15 @@ inline constexpr std::string_view kMsgUpdateUrlNotHttp = "更新服务器地址�
 inline std::string WithUpdateServer(std::string_view text, std::string_view url)
 {
     return std::string(text) + "（更新服务器：" + std::string(url) + "）";
+}
+// A version file or list whose answer is not what was asked for (a web host's fallback page, a
+// captive portal, a cut file): what it should have been, then its first characters.
+inline constexpr std::size_t kAnswerHeadChars = 40;
+inline constexpr std::string_view kAnswerVersionInfo = "版本信息（JSON对象）";
+inline constexpr std::string_view kAnswerModuleList = "模块列表（含modData的JSON对象）";
+inline std::string AnswerNotWords(std::string_view what, std::string_view head)
+{
+    return "答复不是" + std::string(what) + "，开头为“" + std::string(head) + "”";
 }
 inline constexpr std::string_view kMsgBuiltExe = "登录器生成完毕！";
 // A part of the launcher that could not be read: path. The parts together beyond 4 GiB.
@@ -282,7 +303,9 @@ inline constexpr std::array<TPatchColumn, 5> kPatchColumns {
 
 // Status lines of the list fetch.
 inline constexpr std::string_view kStatusServerListFailed = "拉取区服列表缓存异常！code=88";
-// What follows a failed fetch's text: the list's address and the cause.
+// The same fetch over HTTP, with the list cache off (followed by the address and the cause).
+inline constexpr std::string_view kStatusHttpListFailed = "拉取HTTP区服列表失败！";
+// What follows a failed fetch's text (lists, version files): the address and the cause.
 inline std::string ListFetchFailureDetail(std::string_view url, std::string_view why)
 {
     return "（" + std::string(url) + "：" + std::string(why) + "）";

@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "common/text_helpers.h"
 #include "launcher/configurator/download_proof.h"
+#include "launcher/configurator/list_cache_client.h"
 #include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
@@ -60,18 +61,41 @@ std::filesystem::path TDesignerUpdate::ProgramDir() const
     return deps_.State.ProgramDir();
 }
 
-void TDesignerUpdate::RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t))
+void TDesignerUpdate::RequestVersion(TVersionAnswer answer)
 {
     const std::string edition = DesignerEditionFolder(deps_.State.Inputs.Record());
+    versionUrl_.clear();
     if (!edition.empty()) {
-        const std::string url = deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + edition +
-                                "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
+        versionUrl_ = deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + edition +
+                      "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
         versionCall_ =
-            deps_.Requests.Send({url, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
-                                     (this->*answer)(got.Body, got.Code);
+            deps_.Requests.Send({versionUrl_, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
+                                     (this->*answer)(got.Body, got.Code, got.Reason);
                                  }});
     }
     deps_.ShowStatus(kStatusGettingVersion);
+}
+
+std::string TDesignerUpdate::VersionFailure(const std::string& cause) const
+{
+    const std::string address = versionUrl_.empty() ? deps_.State.Settings.UpdateBaseUrl : ShownAddress(versionUrl_);
+    return std::string(kStatusVersionFailed) + ListFetchFailureDetail(address, cause);
+}
+
+std::optional<nlohmann::ordered_json>
+TDesignerUpdate::ReadVersionAnswer(const std::string& sMsg, std::int32_t nErrorCode, const std::string& reason)
+{
+    if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
+        deps_.ShowStatus(VersionFailure(ListAnswerFailureCause(nErrorCode, reason)));
+        return std::nullopt;
+    }
+    std::optional<Json> answer = ParseObject(sMsg);
+    // A web host's fallback page or a cut file is no version file: said, never left at
+    // "正在获取版本信息……".
+    if (!answer)
+        deps_.ShowStatus(
+            VersionFailure(AnswerNotWords(kAnswerVersionInfo, common::PrintableHead(sMsg, kAnswerHeadChars))));
+    return answer;
 }
 
 void TDesignerUpdate::ButtonGUIEditorClick()
@@ -102,16 +126,14 @@ void TDesignerUpdate::SaveVersionFile(const std::string& compactJson)
     common::SaveFileAtomic(ProgramDir() / std::string(kVersionFileName), compactJson);
 }
 
-void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
+void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode,
+                                                 const std::string& reason)
 {
-    if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl));
-        StartUiForge(); // offline: the designer at hand, or why there is none
+    std::optional<Json> answer = ReadVersionAnswer(sMsg, nErrorCode, reason);
+    if (!answer) {
+        StartUiForge(); // no usable version file: the designer at hand, or why there is none
         return;
     }
-    std::optional<Json> answer = ParseObject(sMsg);
-    if (!answer)
-        return;
     m_sUiForgesVersion = TextMember(*answer, "version");
     const std::string resVer = TextMember(*answer, "resVer");
     m_sUiForgesBuild = TextMember(*answer, "build") + resVer;
@@ -135,13 +157,10 @@ void TDesignerUpdate::GetUiForgesVersionCallBack(const std::string& sMsg, std::i
     SaveVersionFile(answer->dump());
 }
 
-void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode)
+void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode,
+                                               const std::string& reason)
 {
-    if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(WithUpdateServer(kStatusVersionFailed, deps_.State.Settings.UpdateBaseUrl));
-        return;
-    }
-    std::optional<Json> answer = ParseObject(sMsg);
+    std::optional<Json> answer = ReadVersionAnswer(sMsg, nErrorCode, reason);
     if (!answer)
         return;
     m_sUiForgesVersion = TextMember(*answer, "version");

@@ -10,8 +10,11 @@
 #include "launcher/configurator/http_request.h"
 #include "launcher/configurator/downloader.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,8 +77,10 @@ public:
     void ButtonGUIEditorClick();
     // The UI pack label; `byOperator` false when start-up calls it (no question asked).
     void LabelUIPackDownloadClick(bool byOperator);
-    void GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
-    void GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode);
+    // `reason`: why no body arrived, in the user's words. An answer that is not a version file
+    // ends the command with a status naming the address and what came back.
+    void GetUiForgesVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode, const std::string& reason = {});
+    void GetGUIResVersionCallBack(const std::string& sMsg, std::int32_t nErrorCode, const std::string& reason = {});
     // Starts the designer for the saved record's resources folder and waits until it ends: the
     // program folder's own, else the suite's (the suite's first with `suiteFirst`). False, with a
     // message saying why, when neither runs.
@@ -86,7 +91,13 @@ public:
     const std::string& UIPackVersion() const { return m_sUIPackVersion; }
 
 private:
-    void RequestVersion(void (TDesignerUpdate::*answer)(const std::string&, std::int32_t));
+    using TVersionAnswer = void (TDesignerUpdate::*)(const std::string&, std::int32_t, const std::string&);
+    void RequestVersion(TVersionAnswer answer);
+    // The version file as a JSON object, or nothing after the status has said why there is none.
+    std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& sMsg, std::int32_t nErrorCode,
+                                                            const std::string& reason);
+    // The failed version request's status: the file's address and the cause.
+    std::string VersionFailure(const std::string& cause) const;
     void SaveVersionFile(const std::string& compactJson);
     // Starts the downloader on what is queued, the designer or the UI pack named `item`, and
     // follows it.
@@ -108,6 +119,7 @@ private:
     std::string m_sUiForgesBuild;
     std::string m_sUIPackVersion;
     std::string installError_; // why the last install failed (pin mismatch, save failure)
+    std::string versionUrl_; // of the last version request ("" when none was sent)
     // The version request under way: dropped with this object.
     THttpCall versionCall_;
 };

@@ -128,6 +128,12 @@ std::string HttpStatusWords(long status)
     return "服务器答复错误（HTTP状态 " + std::to_string(status) + "）";
 }
 
+// "30秒", or "1500毫秒" for a limit that is not whole seconds.
+std::string Duration(long ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + "秒" : std::to_string(ms) + "毫秒";
+}
+
 } // namespace
 
 void InitCurlOnce()
@@ -142,6 +148,16 @@ std::string TransferErrorWords(int curlCode)
         if (w.code == curlCode)
             return std::string(w.text);
     return "网络错误（错误码 " + std::to_string(curlCode) + "）";
+}
+
+std::string DeadlineWords(long totalMs)
+{
+    return "服务器未在" + Duration(totalMs) + "内答复完毕（超时）";
+}
+
+std::string LowSpeedWords(long bytesPerSecond, long seconds)
+{
+    return "下载速度连续" + Duration(seconds * 1000) + "低于每秒" + std::to_string(bytesPerSecond) + "字节（超时）";
 }
 
 std::string TRequestTarget::ToUrl() const
@@ -246,6 +262,8 @@ THttpTransfer::THttpTransfer(const std::string& url, std::string& body, THttpGet
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.options.Timeouts.nConnectMs);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, s.options.Timeouts.nLowSpeedBytes);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, s.options.Timeouts.nLowSpeedSeconds);
+    if (s.options.WholeAnswerDeadline)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, s.options.Timeouts.nTotalMs);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // A body announced larger than the cap is refused before it comes; one that grows past it
     // without an announcement is cut off by the write callback.
@@ -267,6 +285,22 @@ THttpTransfer::~THttpTransfer()
     if (curl_)
         curl_easy_cleanup(static_cast<CURL*>(curl_));
     curl_slist_free_all(static_cast<curl_slist*>(headers_));
+}
+
+std::string THttpTransfer::TimeoutWords(void* handle) const
+{
+    // libcurl gives one code for its three time limits. Without a connection it was the connect
+    // time-out; after it, the deadline when the transfer ran that long, else the speed floor.
+    CURL* c = static_cast<CURL*>(handle);
+    const THttpTimeouts& limits = state_->options.Timeouts;
+    curl_off_t connectUs = 0, totalUs = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectUs);
+    curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &totalUs);
+    if (connectUs <= 0)
+        return TransferErrorWords(CURLE_OPERATION_TIMEDOUT);
+    if (state_->options.WholeAnswerDeadline && totalUs / 1000 >= limits.nTotalMs - 50)
+        return DeadlineWords(limits.nTotalMs);
+    return LowSpeedWords(limits.nLowSpeedBytes, limits.nLowSpeedSeconds);
 }
 
 THttpGetResult THttpTransfer::Finish(int curlCode)
@@ -292,6 +326,8 @@ THttpGetResult THttpTransfer::Finish(int curlCode)
         result.Error = std::string(kNoLengthWords);
     else if (t.refusedTooLarge || code == CURLE_FILESIZE_EXCEEDED)
         result.Error = TransferErrorWords(CURLE_FILESIZE_EXCEEDED);
+    else if (code == CURLE_OPERATION_TIMEDOUT)
+        result.Error = TimeoutWords(c);
     else if (code != CURLE_OK)
         result.Error = TransferErrorWords(code);
     else if (t.contentLength >= 0 && received != static_cast<std::uint64_t>(t.contentLength))

@@ -30,9 +30,14 @@ std::optional<TRequestTarget> SplitRequestUrl(std::string_view url);
 // unsafe marks), leaving the URL's own syntax and existing escapes alone.
 std::string PercentEncodeUrl(std::string_view url);
 
+// The limits of every transfer, in one place. A peer that sends one byte a second passes any
+// speed floor a small file could be held to, so version files and lists also get a deadline for
+// the whole answer; downloads (templates, kernels, the designer) are large and get only the floor.
+// The words of a transfer that ran into one of them name it (TimeLimitWords).
 struct THttpTimeouts {
     long nConnectMs = 1000; // connect time-out
-    long nLowSpeedBytes = 1; // a transfer slower than this many bytes per second...
+    long nTotalMs = 30000; // version files and lists: the whole answer within this time
+    long nLowSpeedBytes = 1024; // a transfer slower than this many bytes per second...
     long nLowSpeedSeconds = 30; // ...for this long is abandoned
     long nMaxRedirects = 5;
 };
@@ -43,6 +48,7 @@ struct THttpGetOptions {
     bool RequireContentLength = false; // a response without Content-Length fails at once
     std::uint64_t MaxBodyBytes = std::uint64_t(1) << 31;
     THttpTimeouts Timeouts;
+    bool WholeAnswerDeadline = false; // Timeouts.nTotalMs applies (version files and lists)
     const std::atomic<bool>* Cancel = nullptr; // set from another thread to abandon the transfer
     // Called once the response headers are in, with the announced length (-1 when none).
     std::function<void(std::int64_t total)> OnBegin;
@@ -67,6 +73,9 @@ inline constexpr std::string_view kUnusableUrlWords = "地址无法识别";
 // The words the user reads for a transfer libcurl ended with this result code (a CURLcode); codes
 // without words of their own give "网络错误（错误码 N）".
 std::string TransferErrorWords(int curlCode);
+// The words for a transfer that ran into the whole-answer deadline or the speed floor.
+std::string DeadlineWords(long totalMs);
+std::string LowSpeedWords(long bytesPerSecond, long seconds);
 
 // libcurl's process-wide set-up, done once before the first handle.
 void InitCurlOnce();
@@ -90,6 +99,8 @@ public:
     struct TState;
 
 private:
+    // Which time limit ended the transfer, in the user's words.
+    std::string TimeoutWords(void* handle) const;
     void* curl_ = nullptr;
     void* headers_ = nullptr;
     std::unique_ptr<TState> state_;

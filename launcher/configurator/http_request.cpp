@@ -126,6 +126,7 @@ THttpCall THttpRequests::Send(THttpRequest request)
     THttpGetOptions options;
     options.UserAgent = std::string(kRequestUserAgent);
     options.Timeouts = timeouts_;
+    options.WholeAnswerDeadline = true; // a peer that trickles must not hold a fetch for ever
     options.MaxBodyBytes = kMaxRequestBodyBytes;
     const auto target = SplitRequestUrl(transfer->Request.Url);
     // An address that cannot be requested fails like a transfer: its answer comes from the loop

@@ -36,7 +36,15 @@ struct THttpAnswer {
     std::string Body;
     // Why no body arrived, in the user's words ("" when one did).
     std::string Reason;
+    // The list-cache servers answered, not the address over HTTP.
+    bool FromListCache = false;
 };
+
+// An address as the user reads it: without the query that only keeps caches from answering.
+inline std::string ShownAddress(std::string_view url)
+{
+    return std::string(url.substr(0, url.find('?')));
+}
 
 struct THttpRequest;
 using THttpAnswerHandler = std::function<void(const THttpRequest& request, const THttpAnswer& answer)>;

@@ -175,9 +175,13 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
     if (!skinFile)
         return Fail(TBuildStatus::InputMissing, MissingInput(kMsgNoSkin, in.ProgramDir, in.SkinFileName, kHintNoSkin));
     auto uiPackFile = ExistingFile(in.ProgramDir, gameUiPack);
-    if (!uiPackFile)
-        return Fail(TBuildStatus::InputMissing, MissingInput(kMsgNoUiPack, in.ProgramDir, gameUiPack,
-                                                             in.MakeNewLogin ? kHintNoUiPackCocos : kHintNoUiPack));
+    if (!uiPackFile) {
+        // A folder of that name keeps any download from being saved under it: that is the advice.
+        const bool taken = !gameUiPack.empty() && common::FindExisting(in.ProgramDir, gameUiPack).has_value();
+        const std::string_view hint = taken ? (in.MakeNewLogin ? kHintUiPackIsFolderCocos : kHintUiPackIsFolder)
+                                            : (in.MakeNewLogin ? kHintNoUiPackCocos : kHintNoUiPack);
+        return Fail(TBuildStatus::InputMissing, MissingInput(kMsgNoUiPack, in.ProgramDir, gameUiPack, hint));
+    }
     std::optional<fs::path> layoutFile;
     const bool knownEdition =
         rec.nUIVersion >= 0 && rec.nUIVersion < static_cast<std::int32_t>(kEditionLayoutFiles.size());

@@ -4,6 +4,8 @@
 #include "common/outside_json.h"
 #include "common/text_helpers.h"
 #include "launcher/configurator/download_proof.h"
+#include "launcher/configurator/list_cache_client.h"
+#include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -144,24 +146,37 @@ void TLauncherGeneration::Refresh()
     Enter(TGenerationState::FetchingVersions);
 }
 
-void TLauncherGeneration::VersionsArrived(const THttpRequest&, const THttpAnswer& answer)
+std::optional<Json> TLauncherGeneration::ReadVersionAnswer(std::string_view failedText, const std::string& body,
+                                                           std::int32_t errorCode, const std::string& address,
+                                                           const std::string& reason)
 {
-    VersionsAnswered(answer.Body, answer.Code);
+    const std::string shown = address.empty() ? UpdateBaseUrl() : ShownAddress(address);
+    std::optional<Json> answer;
+    if (errorCode == 88 || errorCode == kHttpFailed) {
+        ShowStatus(std::string(failedText) + ListFetchFailureDetail(shown, ListAnswerFailureCause(errorCode, reason)));
+    } else if (!(answer = common::ParseOutsideObject<Json>(body))) {
+        // A web host's fallback page or a cut file: said, never left at "正在获取版本信息……".
+        ShowStatus(std::string(failedText) +
+                   ListFetchFailureDetail(
+                       shown, AnswerNotWords(kAnswerVersionInfo, common::PrintableHead(body, kAnswerHeadChars))));
+    }
+    if (!answer)
+        Enter(TGenerationState::Failed);
+    return answer;
 }
 
-void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t errorCode)
+void TLauncherGeneration::VersionsArrived(const THttpRequest& request, const THttpAnswer& answer)
 {
-    if (errorCode == 88 || errorCode == kHttpFailed) {
-        ShowStatus(WithUpdateServer(kStatusTemplateVersionFailed, UpdateBaseUrl()));
-        Enter(TGenerationState::Failed);
-        return;
-    }
-    const std::optional<Json> answer = common::ParseOutsideObject<Json>(body);
-    if (!answer) {
-        // Ignored: the lists stay as the refresh left them.
-        Enter(TGenerationState::Ready);
-        return;
-    }
+    VersionsAnswered(answer.Body, answer.Code, request.Url, answer.Reason);
+}
+
+void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t errorCode, const std::string& address,
+                                           const std::string& reason)
+{
+    const std::optional<Json> answer =
+        ReadVersionAnswer(kStatusTemplateVersionFailed, body, errorCode, address, reason);
+    if (!answer)
+        return; // the lists stay as the refresh left them
     const Json& doc = *answer;
     const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
 
@@ -291,22 +306,16 @@ void TLauncherGeneration::Generate(bool makeUpdate)
 
 void TLauncherGeneration::KernelVersionArrived(const THttpRequest& request, const THttpAnswer& answer)
 {
-    KernelVersionAnswered(answer.Body, request.Params, answer.Code);
+    KernelVersionAnswered(answer.Body, request.Params, answer.Code, request.Url, answer.Reason);
 }
 
 void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const std::string& kernelName,
-                                                std::int32_t errorCode)
+                                                std::int32_t errorCode, const std::string& address,
+                                                const std::string& reason)
 {
-    if (errorCode == 88 || errorCode == kHttpFailed) {
-        ShowStatus(WithUpdateServer(kStatusClientVersionFailed, UpdateBaseUrl()));
-        Enter(TGenerationState::Failed);
-        return;
-    }
-    const std::optional<Json> answer = common::ParseOutsideObject<Json>(body);
-    if (!answer) {
-        Enter(TGenerationState::Ready); // ignored; the operator may press again
-        return;
-    }
+    const std::optional<Json> answer = ReadVersionAnswer(kStatusClientVersionFailed, body, errorCode, address, reason);
+    if (!answer)
+        return; // the operator may press again
     const Json& doc = *answer;
     const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
     o_.ClientVersion = Text(doc, "version");

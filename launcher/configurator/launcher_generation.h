@@ -8,10 +8,13 @@
 #include "launcher/configurator/downloader.h"
 #include "launcher/configurator/http_request.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,9 +128,12 @@ public:
     void Cancel();
 
     // The answers of the two version requests. The requests deliver them; they are public for
-    // callers that have an answer in hand.
-    void VersionsAnswered(const std::string& body, std::int32_t errorCode);
-    void KernelVersionAnswered(const std::string& body, const std::string& kernelName, std::int32_t errorCode);
+    // callers that have an answer in hand. `address` and `reason` (why no body came) name a
+    // failure; an answer that is not a JSON object is one too.
+    void VersionsAnswered(const std::string& body, std::int32_t errorCode, const std::string& address = {},
+                          const std::string& reason = {});
+    void KernelVersionAnswered(const std::string& body, const std::string& kernelName, std::int32_t errorCode,
+                               const std::string& address = {}, const std::string& reason = {});
 
     // --- what the view draws ---
     TGenerationState State() const { return o_.State; }
@@ -167,6 +173,11 @@ private:
     void Message(std::string_view text) const;
     bool PlainMode() const { return deps_.State.Inputs.Record().nChannel < 1; }
     std::string UpdateBaseUrl() const { return deps_.State.Settings.UpdateBaseUrl; }
+    // The version document, or nothing after the status has said why, with the address and the
+    // cause (the failed state is entered).
+    std::optional<nlohmann::ordered_json> ReadVersionAnswer(std::string_view failedText, const std::string& body,
+                                                            std::int32_t errorCode, const std::string& address,
+                                                            const std::string& reason);
 
     // The template version file's answer for this edition; each refresh asks again.
     struct TVersions {

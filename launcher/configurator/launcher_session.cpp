@@ -45,8 +45,9 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
     requests_ = std::make_unique<THttpRequests>(deps_.Timeouts);
     requests_->SetWatcher([&loop](int socket, TSocketInterest interest) { loop.WatchSocket(socket, interest); });
     requests_->SetWake([&loop] { loop.Wake(); });
-    downloads_ = std::make_unique<TDownloader>(deps_.State.ProgramDir(),
-                                               [&loop](std::function<void()> task) { loop.Post(std::move(task)); });
+    downloads_ = std::make_unique<TDownloader>(
+        deps_.State.ProgramDir(), [&loop](std::function<void()> task) { loop.Post(std::move(task)); },
+        TDownloadTiming {}, deps_.Timeouts);
 
     TListFetchHooks fetchHooks;
     fetchHooks.ShowStatus = status;

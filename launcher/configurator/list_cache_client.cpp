@@ -454,6 +454,7 @@ void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code)
             listArrived_[SlotIndex(kind)] = true;
         THttpAnswer answer;
         answer.Code = code;
+        answer.FromListCache = true;
         answer.Body = slot->RawBody ? bytes : common::GbkToUtf8(bytes);
         // A copy: the handler may replace the slot.
         const THttpRequest request = *slot;

@@ -1,5 +1,7 @@
 #include "launcher/configurator/list_fetch.h"
 
+#include "common/text_codec.h"
+#include "common/text_helpers.h"
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
@@ -26,11 +28,13 @@ void TListFetch::Show(std::string_view text) const
 }
 
 bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure,
-                                  const std::string& requestUrl)
+                                  const std::string& requestUrl, bool overHttp)
 {
     lastError_.clear();
+    // The list cache's code says nothing about a fetch that went over HTTP.
+    const std::string_view failed = overHttp ? kStatusHttpListFailed : kStatusServerListFailed;
     if (nErrorCode != kHttpBodyArrived || sMsg.empty()) {
-        Show(std::string(kStatusServerListFailed) + failure);
+        Show(std::string(failed) + failure);
         return false;
     }
     const std::vector<std::string> lines = common::SplitLines(sMsg);
@@ -39,14 +43,14 @@ bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCo
     if (LoadGameList(lines, hooks_.ListKey ? hooks_.ListKey() : std::string(), common::TextEncoding::Gbk)
             .AcceptedLines == 0) {
         lastError_ = kNotAServerList;
-        Show(std::string(kStatusServerListFailed) +
+        Show(std::string(failed) +
              (requestUrl.empty() ? std::string() : ListFetchFailureDetail(requestUrl, kListAnswerNotAList)));
         return false;
     }
     // Written beside the old copy and renamed over it, so a failed write keeps the operator's file.
     if (!common::WriteTextLines(listFile_(), lines, common::TextEncoding::Gbk, common::FileAccess::Normal,
                                 &lastError_)) {
-        Show(std::string(kStatusServerListFailed) + ListFetchFailureDetail(listFile_().string(), lastError_));
+        Show(std::string(failed) + ListFetchFailureDetail(listFile_().string(), lastError_));
         return false;
     }
     Show(kStatusServerListFetched);
@@ -62,8 +66,16 @@ bool TListFetch::ModListResult(const std::string& requestUrl, const std::string&
         Show(std::string(kStatusModListFailed) + failure);
         return false;
     }
-    if (requestUrl.find("modlist") == std::string::npos || !modinfo_.InitModinfo(sMsg))
+    if (requestUrl.find("modlist") == std::string::npos)
         return false;
+    if (!modinfo_.InitModinfo(sMsg)) {
+        // Said, not swallowed: the window would otherwise wait for a list that has come.
+        const std::string shown = common::IsValidUtf8(sMsg) ? sMsg : common::GbkToUtf8(sMsg);
+        Show(std::string(kStatusModListFailed) +
+             ListFetchFailureDetail(requestUrl,
+                                    AnswerNotWords(kAnswerModuleList, common::PrintableHead(shown, kAnswerHeadChars))));
+        return false;
+    }
     Show(std::string(kStatusModListFetched) + modinfo_.ResVer());
     if (hooks_.EnableGenerate)
         hooks_.EnableGenerate();
@@ -78,7 +90,7 @@ bool TListFetch::Result(TListKind kind, const THttpRequest& sender, const THttpA
         failure = ListFetchFailureDetail(sender.Url, ListAnswerFailureCause(answer.Code, answer.Reason));
     if (kind == TListKind::ModList)
         return ModListResult(sender.Url, answer.Body, answer.Code, failure);
-    return ServerListResult(answer.Body, answer.Code, failure, sender.Url);
+    return ServerListResult(answer.Body, answer.Code, failure, sender.Url, !answer.FromListCache);
 }
 
 } // namespace launchsmith

@@ -31,9 +31,12 @@ public:
     // True when the list was taken (the caller then sets m_WaitCrossOK). A text in which the list
     // reader finds no line it takes is a failed fetch: the file stays as it was.
     // `failure`: what the failure text adds (address and cause), when known; `requestUrl` names the
-    // address when the answer arrived but is not a list.
+    // address when the answer arrived but is not a list. `overHttp`: the fetch went to the list's
+    // address, not to the list cache; its failure says so.
     bool ServerListResult(const std::string& sMsg, std::int32_t nErrorCode, const std::string& failure = {},
-                          const std::string& requestUrl = {});
+                          const std::string& requestUrl = {}, bool overHttp = false);
+    // A document that is not a module list is a failed fetch, said with the address and the
+    // answer's first characters.
     bool ModListResult(const std::string& requestUrl, const std::string& sMsg, std::int32_t nErrorCode,
                        const std::string& failure = {});
     // Either of the above by kind: the list-cache client's FetchResult hook.

@@ -294,9 +294,16 @@ void TNewPCModel::Startup(const fs::path& programDir)
     state_.Lists.SetGameListSettings(list->Settings);
     Editor.Load(std::move(*list), state_.Settings.ExchangeAppSecret);
 
-    // Fetch the game UI pack when the configuration names one that is not here.
-    if (!rec.sGameUIPack.empty() && !fs::exists(programDir / rec.sGameUIPack, ec) && hooks_.StartUiPackDownload)
-        hooks_.StartUiPackDownload();
+    // Fetch the game UI pack when the configuration names one that is not here. A folder of that
+    // name keeps a download from being saved under it: said instead.
+    if (!rec.sGameUIPack.empty() && hooks_.StartUiPackDownload) {
+        const fs::path pack = programDir / rec.sGameUIPack;
+        const fs::file_status status = fs::status(pack, ec);
+        if (!fs::exists(status))
+            hooks_.StartUiPackDownload();
+        else if (!fs::is_regular_file(status))
+            Inform(std::string(kMsgUiPackIsFolder) + pack.string() + "\r\n" + std::string(kHintUiPackIsFolder));
+    }
 
     // Read the resource lists.
     state_.Lists.MutableResourceLists().LoadJpkListFile();

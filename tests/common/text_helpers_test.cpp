@@ -131,6 +131,29 @@ TEST(TextHelpers, PosText)
     EXPECT_EQ(PosText("привет", "ПРИВЕТ"), 1u);
 }
 
+// A peer's first bytes in a status line: nothing in them may break the line, hide or reorder what
+// follows, or make it long.
+TEST(TextHelpers, PrintableHead)
+{
+    const struct {
+        std::string bytes;
+        std::size_t max;
+        std::string shown;
+    } cases[] {
+        {"<html>", 40, "<html>"},
+        {"<!DOCTYPE html>\r\n<html>", 40, "<!DOCTYPE html>  <html>"},
+        {"版本信息", 2, "版本…"},
+        {"ab\x01\x7F", 40, "ab\\x01\\x7F"},
+        {"\xC1\x81\xFFz", 40, "\\xC1\\x81\\xFFz"}, // not UTF-8: each byte told
+        {"\xE4\xBD", 40, "\\xE4\\xBD"}, // a character cut off at the end
+        {"a\u202Eb\u200Bc", 40, "a\\xE2\\x80\\xAEb\\xE2\\x80\\x8Bc"}, // direction and invisible marks
+        {std::string(100, 'x'), 3, "xxx…"},
+        {"", 40, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrintableHead(c.bytes, c.max), c.shown) << c.bytes;
+}
+
 TEST(AsciiCase, OnlyAsciiLettersFold)
 {
     // "@" and "`", "[" and "{" sit next to the letters; GBK bytes 0xC1/0xE1 differ by 32 as well.

@@ -288,7 +288,8 @@ TEST_F(DesignerUpdateTest, NoEditionFolderSendsNothingAndAFailedRequestIsShown)
     server.Set("/tools/GUI/SolePC/version.dat", {500, "down"});
     update->ButtonGUIEditorClick();
     Pump();
-    EXPECT_EQ(status.back(), "获取工具版本信息异常！（更新服务器：" + server.Url("") + "）");
+    EXPECT_EQ(status.back(), "获取工具版本信息异常！（" + server.Url("/tools/GUI/SolePC/version.dat") +
+                                 "：服务器答复错误（HTTP状态 500））");
     EXPECT_TRUE(runs.empty());
 }
 

@@ -61,6 +61,10 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
     needLength.RequireContentLength = true;
     THttpGetOptions impatient;
     impatient.Timeouts.nLowSpeedSeconds = 1;
+    // Version files and lists: the whole answer within the deadline.
+    THttpGetOptions deadline;
+    deadline.WholeAnswerDeadline = true;
+    deadline.Timeouts.nTotalMs = 1000;
     // The TLS handshake counts against the connect time-out: a loaded machine gets its time.
     THttpGetOptions patientConnect;
     patientConnect.Timeouts.nConnectMs = 30000;
@@ -75,7 +79,8 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
         {server.Url("/grows"), capped, "服务器答复内容过大"},
         {server.Url("/chunked"), needLength, "服务器的答复没有注明文件大小（Content-Length）"},
         {server.Url("/cut"), plain, "下载内容不完整"},
-        {server.Url("/slow"), impatient, "服务器响应超时"},
+        {server.Url("/slow"), impatient, LowSpeedWords(1024, 1)},
+        {server.Url("/slow"), deadline, DeadlineWords(1000)},
         {tlsToPlain, patientConnect, "安全连接（TLS）失败"},
         {"ftp://127.0.0.1/x", plain, "网址不是 http:// 或 https:// 地址"},
     };

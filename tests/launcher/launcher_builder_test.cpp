@@ -298,6 +298,20 @@ TEST(LauncherBuilder, InputsAreCheckedInOrderAndNothingIsWritten)
              in.MakeNewLogin = true;
          },
          kMsgNoUiPack, "NewopUI.Jpk", kHintNoUiPackCocos},
+        // The usual advice cannot mend a name taken by a folder: the label would save elsewhere.
+        {"UI pack is a folder",
+         [](BuildFixture& f, TBuildInputs&) {
+             fs::remove(f.program / "NewopUI.Jpk");
+             fs::create_directories(f.program / "NewopUI.Jpk");
+         },
+         kMsgNoUiPack, "NewopUI.Jpk", kHintUiPackIsFolder},
+        {"UI pack is a folder, Cocos edition",
+         [](BuildFixture& f, TBuildInputs& in) {
+             fs::remove(f.program / "NewopUI.Jpk");
+             fs::create_directories(f.program / "NewopUI.Jpk");
+             in.MakeNewLogin = true;
+         },
+         kMsgNoUiPack, "NewopUI.Jpk", kHintUiPackIsFolderCocos},
         {"no layout file", [](BuildFixture& f, TBuildInputs&) { f.rec.nUIVersion = 0; }, kMsgNoLayout,
          "NewUI/内功连击版.JUI", kHintNoLayout},
         {"no layout file, Cocos edition",

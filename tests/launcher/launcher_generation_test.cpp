@@ -242,7 +242,8 @@ TEST_F(LauncherGenerationTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     EXPECT_EQ(status.back(), "刷新过快！！！");
     // The status names the address the operator can correct.
     ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Failed; }));
-    EXPECT_EQ(status.back(), "获取登陆器版本信息异常！（更新服务器：" + server.Url("") + "）");
+    EXPECT_EQ(status.back(), "获取登陆器版本信息异常！（" + server.Url("/client/BuildLogin/version.dat") +
+                                 "：服务器答复错误（HTTP状态 500））");
     EXPECT_EQ(server.Hits("/client/BuildLogin/version.dat"), 1);
     EXPECT_TRUE(c.KernelEntries().empty());
     // Offline, no kernel to choose: the operator is told why nothing can be generated.
@@ -265,7 +266,8 @@ TEST_F(LauncherGenerationTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTry
     // The kernel's version file cannot be had.
     c.Generate(false);
     ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Failed; }));
-    EXPECT_EQ(status.back(), WithUpdateServer(kStatusClientVersionFailed, server.Url("")));
+    EXPECT_EQ(status.back(), std::string(kStatusClientVersionFailed) + "（" + server.Url("/k24.08.07.0/version.dat") +
+                                 "：服务器答复错误（HTTP状态 500））");
     EXPECT_FALSE(downloads->Running());
 
     // The downloads fail (no template, no kernel on the server): the assembly refuses, with its

@@ -105,8 +105,8 @@ TEST(ListFetch, ServerListOverHttp)
             EXPECT_EQ(rig.generateEnabled, 1);
             EXPECT_EQ(rig.ListBytes(), common::Utf8ToGbk("[Server]\r\n1=新|t|n|h|7000\r\n"));
         } else {
-            // The fixed text, then the address and the cause.
-            EXPECT_EQ(rig.status[0].rfind(kStatusServerListFailed, 0), 0u) << rig.status[0];
+            // The HTTP fetch's text (no list cache is in use), then the address and the cause.
+            EXPECT_EQ(rig.status[0].rfind(kStatusHttpListFailed, 0), 0u) << rig.status[0];
             EXPECT_NE(rig.status[0].find("（" + server.Url(c.path) + "："), std::string::npos) << rig.status[0];
             EXPECT_EQ(rig.generateEnabled, 0);
             EXPECT_EQ(rig.ListBytes(), kOldList);
@@ -128,11 +128,22 @@ TEST(ListFetch, ModuleList)
         EXPECT_EQ(rig.modinfo.Name(), "m");
         EXPECT_EQ(rig.ListBytes(), kOldList);
     }
-    for (const char* path : {"/api/other.json", "/api/broken/modlist.json"}) {
-        // A URL without "modlist", or a document that does not parse: nothing changes, nothing shown.
+    // A URL without "modlist": nothing changes, nothing shown. A document that does not parse
+    // changes nothing either, but says so with the address and what came back.
+    const std::string broken = server.Url("/api/broken/modlist.json");
+    const struct {
+        std::string url;
+        std::vector<std::string> status;
+    } ignored[] {
+        {server.Url("/api/other.json"), {}},
+        {broken,
+         {std::string(kStatusModListFailed) +
+          ListFetchFailureDetail(broken, AnswerNotWords(kAnswerModuleList, "not json"))}},
+    };
+    for (const auto& c : ignored) {
         FetchRig rig("mod-fetch");
-        EXPECT_FALSE(rig.Fetch(server.Url(path), TListKind::ModList)) << path;
-        EXPECT_TRUE(rig.status.empty());
+        EXPECT_FALSE(rig.Fetch(c.url, TListKind::ModList)) << c.url;
+        EXPECT_EQ(rig.status, c.status);
         EXPECT_EQ(rig.modinfo.Runtime(), 0);
         EXPECT_EQ(rig.generateEnabled, 0);
     }
@@ -160,7 +171,7 @@ TEST(ListFetch, AFailureNamesTheAddressAndTheCause)
         FetchRig rig("fetch-cause");
         EXPECT_FALSE(rig.Fetch(c.url, TListKind::ServerList));
         ASSERT_EQ(rig.status.size(), 1u);
-        const std::string head = std::string(kStatusServerListFailed) + "（" + c.url + "：";
+        const std::string head = std::string(kStatusHttpListFailed) + "（" + c.url + "：";
         EXPECT_EQ(rig.status[0].rfind(head, 0), 0u) << rig.status[0];
         if (!c.cause.empty())
             EXPECT_EQ(rig.status[0], head + c.cause + "）");
@@ -169,6 +180,7 @@ TEST(ListFetch, AFailureNamesTheAddressAndTheCause)
     }
 }
 
+// A status frame of the list cache keeps the list cache's text.
 TEST(ListFetch, StatusWithoutListUpdateIsAFailure)
 {
     FetchRig rig("fetch-status");

@@ -1,7 +1,10 @@
 #include "launcher/configurator/ui/elided_label.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace launchsmith {
 
@@ -19,14 +22,52 @@ QSize TElidedLabel::sizeHint() const
     return QSize(minimumSizeHint().width(), QLabel::sizeHint().height());
 }
 
+namespace {
+
+// Characters of `text` counted from its start (or end) whose widths add up to at most `budget`; a
+// surrogate pair is never split. One pass: a long address costs no more than its length.
+qsizetype FittingChars(const QString& text, const QFontMetrics& fm, int budget, bool fromEnd)
+{
+    qsizetype n = 0;
+    int used = 0;
+    while (n < text.size()) {
+        qsizetype step = 1;
+        const qsizetype at = fromEnd ? text.size() - 1 - n : n;
+        if (n + 1 < text.size() && (fromEnd ? text[at].isLowSurrogate() : text[at].isHighSurrogate()))
+            step = 2;
+        const QString piece = text.mid(fromEnd ? at - step + 1 : at, step);
+        used += fm.horizontalAdvance(piece);
+        if (used > budget)
+            break;
+        n += step;
+    }
+    return n;
+}
+
+} // namespace
+
+QString TElidedLabel::ShownText() const
+{
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QFontMetrics fm = fontMetrics();
+    const QString whole = text();
+    if (fm.horizontalAdvance(whole) <= area.width())
+        return whole;
+    const QString mark = QStringLiteral("…");
+    const int room = std::max(0, area.width() - fm.horizontalAdvance(mark));
+    // The end gets two fifths: enough for a cause such as an HTTP status.
+    const QString tail = whole.right(FittingChars(whole, fm, room * 2 / 5, true));
+    const QString head = whole.left(FittingChars(whole, fm, room - fm.horizontalAdvance(tail), false));
+    return head + mark + tail;
+}
+
 void TElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     drawFrame(&painter);
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
     style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), shown, foregroundRole());
+                          isEnabled(), ShownText(), foregroundRole());
 }
 
 } // namespace launchsmith

@@ -56,6 +56,8 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
         beast::flat_buffer buffer;
         http::request<http::string_body> request;
         std::string reply;
+        std::string trickle; // the body of a Trickle route
+        std::chrono::milliseconds pace {};
         asio::steady_timer timer;
 
         Session(Impl& s, tcp::socket socket) : server(s), stream(std::move(socket)), timer(stream.get_executor()) {}
@@ -90,6 +92,13 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
                 head += "Location: " + route.location + "\r\n";
             std::string body;
             switch (route.delivery) {
+            case Delivery::Trickle:
+                head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+                reply = head + "\r\n";
+                trickle = route.body;
+                pace = route.delay;
+                SendHeadThenTrickle();
+                return;
             case Delivery::ContentLength:
             case Delivery::Delayed:
                 head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
@@ -118,6 +127,36 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
             } else {
                 Send();
             }
+        }
+
+        void SendHeadThenTrickle()
+        {
+            stream.expires_never();
+            asio::async_write(stream, asio::buffer(reply),
+                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                  if (!ec)
+                                      self->TrickleNext(0);
+                              });
+        }
+
+        // One byte, then a pause; a client that gave up ends the trickle with a failed write.
+        void TrickleNext(std::size_t at)
+        {
+            if (at >= trickle.size()) {
+                beast::error_code ignored;
+                stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                return;
+            }
+            timer.expires_after(pace);
+            timer.async_wait([self = shared_from_this(), at](beast::error_code ec) {
+                if (ec)
+                    return;
+                asio::async_write(self->stream, asio::buffer(self->trickle.data() + at, 1),
+                                  [self, at](beast::error_code ec2, std::size_t) {
+                                      if (!ec2)
+                                          self->TrickleNext(at + 1);
+                                  });
+            });
         }
 
         void Send()

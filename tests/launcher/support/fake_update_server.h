@@ -17,6 +17,7 @@ enum class Delivery {
     CloseDelimited, // neither length nor chunks: the body ends when the connection closes
     Truncated, // announces the body's length but sends only its first half, then closes
     Delayed, // like ContentLength, after `delay`
+    Trickle, // announces the body's length, then sends one byte every `delay`
 };
 
 struct Route {

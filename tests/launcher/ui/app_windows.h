@@ -31,10 +31,21 @@ inline launchsmith::TLauncherAppDeps WithSkin(launchsmith::TLauncherAppDeps deps
     return deps;
 }
 
+inline launchsmith::TLauncherAppDeps WithTimeouts(launchsmith::TLauncherAppDeps deps,
+                                                  const launchsmith::THttpTimeouts& timeouts)
+{
+    deps.Timeouts = timeouts;
+    return deps;
+}
+
 struct PcWindow {
+    // `timeouts`: the limits of its transfers (tests shorten them).
     explicit PcWindow(const std::filesystem::path& dir, launchsmith::IPrompter* prompter = nullptr, bool offline = true,
-                      std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {})
-        : app(WithSkin(AppDeps(loop, dir, prompter, offline, "LaunchSmith"), std::move(writeDefaultSkin))), form(app)
+                      std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {},
+                      const launchsmith::THttpTimeouts& timeouts = {})
+        : app(WithTimeouts(WithSkin(AppDeps(loop, dir, prompter, offline, "LaunchSmith"), std::move(writeDefaultSkin)),
+                           timeouts)),
+          form(app)
     {}
     launchsmith::TMakerState& State() { return app.State(); }
 
@@ -45,8 +56,12 @@ struct PcWindow {
 
 struct CocosWindow {
     explicit CocosWindow(const std::filesystem::path& dir, launchsmith::IPrompter* prompter = nullptr,
-                         std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {})
-        : app(WithSkin(AppDeps(loop, dir, prompter, false, "LaunchSmithCocos"), std::move(writeDefaultSkin))), form(app)
+                         std::function<bool(const std::filesystem::path&)> writeDefaultSkin = {},
+                         const launchsmith::THttpTimeouts& timeouts = {})
+        : app(WithTimeouts(
+              WithSkin(AppDeps(loop, dir, prompter, false, "LaunchSmithCocos"), std::move(writeDefaultSkin)),
+              timeouts)),
+          form(app)
     {}
     launchsmith::TMakerState& State() { return app.State(); }
 

@@ -417,7 +417,8 @@ TEST(GeneratorClicks, TheGenerationOutlivesItsDialogAndEachOpeningStartsAfresh)
     dlg.Prepare(); // at the same tick: an opening is no refresh "too fast"
     dlg.show();
     EXPECT_EQ(w.status->text(), S(kStatusGettingVersions));
-    const QString failed = S(WithUpdateServer(kStatusTemplateVersionFailed, site.server.Url("")));
+    const QString failed = S(std::string(kStatusTemplateVersionFailed) + "（" +
+                             site.server.Url("/client/BuildLogin/version.dat") + "：服务器答复错误（HTTP状态 500））");
     ASSERT_TRUE(WaitUntil([&] { return w.status->text() == failed; }));
     EXPECT_EQ(site.server.Hits("/client/BuildLogin/version.dat"), 3);
     EXPECT_EQ(w.kernels->count(), 0);
@@ -440,7 +441,8 @@ TEST(GeneratorClicks, ALongStatusKeepsTheDialogSize)
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     const QSize shown = dlg.size();
-    const QString failed = S(WithUpdateServer(kStatusTemplateVersionFailed, url));
+    const QString failed = S(std::string(kStatusTemplateVersionFailed) + "（" + url +
+                             "/client/BuildLogin/version.dat：无法连接服务器（服务器未开启或端口被拒绝））");
     ASSERT_TRUE(WaitUntil([&] { return w.status->text() == failed; }));
     Pump(50); // the layout has settled
     EXPECT_EQ(dlg.size(), shown);

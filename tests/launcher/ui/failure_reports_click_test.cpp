@@ -8,6 +8,7 @@
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/launcher_texts.h"
@@ -164,7 +165,30 @@ TEST_F(FailureReports, AUiPackThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_FALSE(StatusText(form).contains(S(kStatusFinished)));
 }
 
-// A list address that answers 404: the start-up fetch says which address and what it answered.
+// "客户端GUI编辑" on a site that serves no designer program: the 300-pixel status pane cuts the text
+// out of the middle, so that what failed, the start of the address and the HTTP status all show;
+// the tooltip keeps the whole text.
+TEST_F(FailureReports, TheStatusPaneShowsTheStartOfTheAddressAndTheCause)
+{
+    auto window = Open(/*offline=*/true);
+    TNewPCForm& form = window->form;
+    fixtures::WriteBytes(dir_ / "UiForge", "#!/bin/sh\n"); // the designer at hand, started after the failure
+    fs::permissions(dir_ / "UiForge", fs::perms::owner_all);
+    Click(Find<QPushButton>(form, "ButtonGUIEditor"));
+    auto* pane = Find<TElidedLabel>(form, "StatusPane");
+    ASSERT_TRUE(WaitUntil([&] { return pane->text().startsWith(S(kStatusDesignerDownloadFailed)); }))
+        << pane->text().toStdString();
+    EXPECT_TRUE(pane->text().endsWith(S("（服务器答复错误（HTTP状态 404））"))) << pane->text().toStdString();
+    EXPECT_EQ(pane->toolTip(), pane->text());
+    const QString shown = pane->ShownText();
+    EXPECT_NE(shown, pane->text());
+    EXPECT_TRUE(shown.startsWith(S("设计器未更新，下载失败：http://"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(S("HTTP状态 404））"))) << shown.toStdString();
+    EXPECT_LE(pane->fontMetrics().horizontalAdvance(shown), pane->contentsRect().width());
+}
+
+// A list address that answers 404: the start-up fetch says which address and what it answered, in
+// the words of the HTTP fetch that ran (no list cache is in use).
 TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
 {
     const std::string listUrl = server_.Url("/lists/missing.txt");
@@ -176,7 +200,7 @@ TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
     auto window = Open(/*offline=*/false);
     TNewPCForm& form = window->form;
     const QString failed =
-        S(std::string(kStatusServerListFailed) + "（" + listUrl + "：服务器答复错误（HTTP状态 404））");
+        S(std::string(kStatusHttpListFailed) + "（" + listUrl + "：服务器答复错误（HTTP状态 404））");
     EXPECT_TRUE(WaitUntil([&] { return StatusText(form) == failed; })) << StatusText(form).toStdString();
 }
 
@@ -247,6 +271,43 @@ TEST_F(FailureReports, AKernelThatIsNotThePinnedOneIsRefusedWithBothDigests)
     EXPECT_EQ(refusal, PinMismatchText(kUnprovenKernelName, kPinnedKernelKey, pinned, Sha256Hex(kernel)));
     EXPECT_NE(refusal.find(pinned), std::string::npos);
     EXPECT_NE(refusal.find(Sha256Hex(kernel)), std::string::npos);
+}
+
+// "NewopUI.Jpk" taken by a folder: start-up fetches nothing and says why, and the generator's
+// refusal says to remove the folder, since "必备补丁名称：" would save a download under another name.
+TEST_F(FailureReports, AUiPackNameTakenByAFolderIsNamedAtStartUpAndByTheGenerator)
+{
+    fs::create_directories(dir_ / "NewopUI.Jpk");
+    const std::string pack = (dir_ / "NewopUI.Jpk").string();
+    std::unique_ptr<testsupport::PcWindow> window;
+    {
+        ModalWatch startBox;
+        window = Open(/*offline=*/false);
+        ASSERT_TRUE(WaitUntil([&] { return startBox.Seen(); }));
+        EXPECT_EQ(startBox.Result().text.toStdString(),
+                  std::string(kMsgUiPackIsFolder) + pack + "\r\n" + std::string(kHintUiPackIsFolder));
+    }
+    TNewPCForm& form = window->form;
+    SavePlainSettings(form, "http://127.0.0.1:1/GameList.txt");
+    std::string refusal;
+    ModalWatch generator([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled() &&
+                   Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1;
+        }));
+        ModalWatch box;
+        Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
+        ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
+        refusal = box.Result().text.toStdString();
+        ModalWatch::Close(dlg);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
+    Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
+    ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    EXPECT_EQ(refusal, std::string(kMsgNoUiPack) + "\r\n" + pack + "\r\n" + std::string(kHintUiPackIsFolder));
+    EXPECT_TRUE(fs::is_directory(dir_ / "NewopUI.Jpk"));
 }
 
 // "Login.ico" and the skin file taken by folders: start-up names the icon, and "登录器皮肤编辑"

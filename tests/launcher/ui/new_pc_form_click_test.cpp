@@ -199,8 +199,11 @@ TEST(NewPCFormClicks, EveryCommandOfThePlainSetUp)
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] {
-                 return Find<QLabel>(*dlg, "RzStatusPane1")->text() ==
-                            S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl)) &&
+                 // The version file's address, then why it could not be had.
+                 return Find<QLabel>(*dlg, "RzStatusPane1")
+                            ->text()
+                            .startsWith(S(std::string(kStatusTemplateVersionFailed) + "（" +
+                                          state.Settings.UpdateBaseUrl + "/client/BuildLogin/version.dat：")) &&
                         Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled();
              }));
              EXPECT_EQ(Find<QComboBox>(*dlg, "RzComboBox1")->count(), 0);

@@ -217,7 +217,9 @@ TEST_F(WindowFit, ALongStatusKeepsEitherMainWindowsSize)
         "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/" + std::string(400, 'x');
     fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + url + "\r\n");
     testsupport::PcWindow pc(dir_, &prompter_, /*offline=*/false);
-    check(pc.form, "StatusPane", QString::fromStdString(WithUpdateServer(kStatusVersionFailed, url)));
+    check(pc.form, "StatusPane",
+          QString::fromStdString(std::string(kStatusVersionFailed) + "（" + url +
+                                 "/tools/GUI/SolePC/version.dat：无法连接服务器（服务器未开启或端口被拒绝））"));
 
     const fs::path cocosDir = dir_ / std::string(200, 'c');
     fs::create_directories(cocosDir / "Opt.txt");

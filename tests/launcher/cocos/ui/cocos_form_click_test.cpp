@@ -102,8 +102,12 @@ TEST(CocosFormClicks, EveryCommandOfTheWindow)
              auto* dlg = qobject_cast<TFormBuildLogin*>(w);
              ASSERT_NE(dlg, nullptr);
              ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled(); }));
-             EXPECT_EQ(Find<QLabel>(*dlg, "RzStatusPane1")->text(),
-                       S(WithUpdateServer(kStatusTemplateVersionFailed, state.Settings.UpdateBaseUrl)));
+             // The version file's address, then why it could not be had.
+             EXPECT_TRUE(Find<QLabel>(*dlg, "RzStatusPane1")
+                             ->text()
+                             .startsWith(S(std::string(kStatusTemplateVersionFailed) + "（" +
+                                           state.Settings.UpdateBaseUrl + "/client/BuildLogin/version.dat：")))
+                 << Find<QLabel>(*dlg, "RzStatusPane1")->text().toStdString();
              ModalWatch box;
              Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
              EXPECT_EQ(box.Result().text, S(WithUpdateServer(kMsgNoKernelList, state.Settings.UpdateBaseUrl)));

@@ -1,0 +1,285 @@
+// What the windows say when the update server or a list address answers with something that is not
+// what was asked for (a web host's fallback page, a cut file) or trickles one byte a second: every
+// command that fetches ends with a status naming the address and what came back, never at
+// "正在获取版本信息……" for ever. Reached by the operator's clicks against a local server.
+#include "common/opt_info.h"
+#include "common/paths.h"
+#include "common/text_helpers.h"
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/launcher_generation.h"
+#include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/launcher_texts.h"
+#include "launcher/skin_editor/ui/default_skin_file.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/fixtures/update_site_writer.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+using namespace clicks;
+using testsupport::Delivery;
+using testsupport::Route;
+
+const std::string kHtmlPage = "<!DOCTYPE html>\n<html><head><title>Site not found</title></head>"
+                              "<body><h1>This domain is parked</h1></body></html>\n";
+const std::string kCutVersion = R"({"version":"2.0","build":"UiForge-","resVer":"0123456789AB)";
+constexpr auto kOneByteASecond = std::chrono::milliseconds(1000);
+
+// The limits a test shortens; a trickling peer would otherwise hold the test for half a minute.
+THttpTimeouts ShortDeadline()
+{
+    THttpTimeouts t;
+    t.nConnectMs = 10000;
+    t.nTotalMs = 3000;
+    return t;
+}
+
+THttpTimeouts SlowDownloadFloor()
+{
+    THttpTimeouts t;
+    t.nConnectMs = 10000;
+    t.nLowSpeedBytes = 100;
+    t.nLowSpeedSeconds = 3;
+    return t;
+}
+
+// What the status adds for an answer that is not what was asked for.
+std::string NotWords(std::string_view what, const std::string& body)
+{
+    return AnswerNotWords(what, common::PrintableHead(body, kAnswerHeadChars));
+}
+
+QLabel* UiPackLabel(QWidget* root)
+{
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->text().contains(S("必备补丁名称：")) && l->text().contains("href"))
+            return l;
+    return nullptr;
+}
+
+// One kind of answer to a version file, and what the status then says after the address.
+struct Answer {
+    std::string name;
+    Route route;
+    THttpTimeouts timeouts;
+    std::string cause;
+};
+
+std::vector<Answer> VersionAnswers()
+{
+    return {
+        {"an HTML page", Route(200, kHtmlPage), {}, NotWords(kAnswerVersionInfo, kHtmlPage)},
+        {"a cut version file", Route(200, kCutVersion), {}, NotWords(kAnswerVersionInfo, kCutVersion)},
+        {"one byte a second", Route(200, std::string(1000, ' ') + "{}", Delivery::Trickle, kOneByteASecond),
+         ShortDeadline(), DeadlineWords(3000)},
+    };
+}
+
+class PeerAnswers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        site_ = fixtures::FreshTempDir("peer_answers_site");
+        fixtures::WriteSampleUpdateSite(site_, server_.Url(""));
+        server_.ServeFolder(site_);
+        dir_ = fixtures::FreshTempDir("peer_answers");
+        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+    }
+    std::unique_ptr<testsupport::PcWindow> OpenPc(bool offline, const THttpTimeouts& timeouts = {})
+    {
+        auto window = std::make_unique<testsupport::PcWindow>(
+            dir_, nullptr, offline, [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); }, timeouts);
+        window->form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window->form));
+        return window;
+    }
+    // A designer in the program folder that notes its arguments when it runs.
+    void PlaceDesigner()
+    {
+        const fs::path program = dir_ / "UiForge";
+        fixtures::WriteBytes(program, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
+        fs::permissions(program, fs::perms::owner_all);
+    }
+    static QString Status(TNewPCForm& form) { return Find<QLabel>(form, "StatusPane")->text(); }
+
+    testsupport::FakeUpdateServer server_;
+    fs::path site_, dir_;
+};
+
+// "客户端GUI编辑": the version answer is no version file. The status names the version file's
+// address and what came back, and the designer at hand starts, as when the request fails.
+TEST_F(PeerAnswers, TheDesignerCommandEndsWithTheAnswerNamedAndStartsTheDesignerAtHand)
+{
+    const std::string versionFile = "/tools/GUI/SolePC/version.dat";
+    for (const Answer& a : VersionAnswers()) {
+        SCOPED_TRACE(a.name);
+        server_.Set(versionFile, a.route);
+        PlaceDesigner();
+        fs::remove(dir_ / "started.txt");
+        auto window = OpenPc(/*offline=*/true, a.timeouts);
+        TNewPCForm& form = window->form;
+        ModalWatch none;
+        Click(Find<QPushButton>(form, "ButtonGUIEditor"));
+        const QString failed =
+            S(std::string(kStatusVersionFailed) + ListFetchFailureDetail(server_.Url(versionFile), a.cause));
+        EXPECT_TRUE(WaitUntil([&] { return Status(form) == failed; })) << Status(form).toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return fs::exists(dir_ / "started.txt"); }));
+        EXPECT_EQ(clicks::FileText(dir_ / "started.txt"), "Resources /583V2\n"); // the default resources folder
+        EXPECT_FALSE(fs::exists(dir_ / "version.dat")); // no copy of what is no version file
+        EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
+    }
+}
+
+// "必备补丁名称：" → 是: the same answers end the UI pack fetch with the same words; nothing is
+// downloaded or written.
+TEST_F(PeerAnswers, TheUiPackFetchEndsWithTheAnswerNamed)
+{
+    const std::string versionFile = "/tools/GUI/SolePC/version.dat";
+    for (const Answer& a : VersionAnswers()) {
+        SCOPED_TRACE(a.name);
+        server_.Set(versionFile, a.route);
+        auto window = OpenPc(/*offline=*/true, a.timeouts);
+        TNewPCForm& form = window->form;
+        QLabel* label = UiPackLabel(&form);
+        ASSERT_NE(label, nullptr);
+        {
+            ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
+            QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
+            ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
+        }
+        const QString failed =
+            S(std::string(kStatusVersionFailed) + ListFetchFailureDetail(server_.Url(versionFile), a.cause));
+        EXPECT_TRUE(WaitUntil([&] { return Status(form) == failed; })) << Status(form).toStdString();
+        EXPECT_FALSE(fs::exists(dir_ / "NewopUI.Jpk"));
+        EXPECT_FALSE(fs::exists(dir_ / "version.dat"));
+    }
+}
+
+// The UI pack itself trickles: the download runs into the speed floor and the message names it.
+TEST_F(PeerAnswers, ADownloadBelowTheSpeedFloorEndsWithTheFloorNamed)
+{
+    const std::string pack = "/tools/GUI/SolePC/NewopUI-sample.Jpk";
+    server_.Set(pack, Route(200, std::string(1000, 'p'), Delivery::Trickle, kOneByteASecond));
+    auto window = OpenPc(/*offline=*/true, SlowDownloadFloor());
+    TNewPCForm& form = window->form;
+    QLabel* label = UiPackLabel(&form);
+    ASSERT_NE(label, nullptr);
+    {
+        ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
+        ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
+    }
+    ModalWatch report;
+    ASSERT_TRUE(WaitUntil([&] { return report.Seen(); })) << Status(form).toStdString();
+    EXPECT_EQ(report.Result().text.toStdString(), DownloadFailedText(server_.Url(pack), LowSpeedWords(100, 3)));
+    EXPECT_FALSE(fs::exists(dir_ / "NewopUI.Jpk"));
+}
+
+// The generator: a version list that is an HTML page, then (with the list mended) a kernel version
+// file that is cut. Each ends in the dialog's status with the address and what came back.
+TEST_F(PeerAnswers, TheGeneratorSaysWhatTheVersionFilesAnswered)
+{
+    const std::string versions = "/client/BuildLogin/version.dat";
+    const std::string kernel = "/client/kernel/sole-pc/" + std::string(fixtures::kSampleKernelName) + "/version.dat";
+    server_.Set(versions, Route(200, kHtmlPage));
+    server_.Set(kernel, Route(200, kCutVersion));
+    auto window = OpenPc(/*offline=*/true);
+    TNewPCForm& form = window->form;
+    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
+
+    std::vector<std::string> seen;
+    ModalWatch generator([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+        ASSERT_NE(dlg, nullptr);
+        auto status = [&] { return Find<QLabel>(*dlg, "RzStatusPane1")->text(); };
+        const QString listFailed =
+            S(std::string(kStatusTemplateVersionFailed) +
+              ListFetchFailureDetail(server_.Url(versions), NotWords(kAnswerVersionInfo, kHtmlPage)));
+        EXPECT_TRUE(WaitUntil([&] { return status() == listFailed; })) << status().toStdString();
+        seen.push_back(status().toStdString());
+        EXPECT_EQ(Find<QComboBox>(*dlg, "RzComboBox1")->count(), 0);
+
+        server_.Set(versions, Route(200, clicks::FileText(site_ / "client" / "BuildLogin" / "version.dat")));
+        QTest::qWait(3100); // "刷新" takes one request per three seconds
+        Click(Find<QPushButton>(*dlg, "ButtonRefClient"));
+        ASSERT_TRUE(WaitUntil([&] { return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1; }))
+            << status().toStdString();
+        Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
+        const QString kernelFailed =
+            S(std::string(kStatusClientVersionFailed) +
+              ListFetchFailureDetail(server_.Url(kernel), NotWords(kAnswerVersionInfo, kCutVersion)));
+        EXPECT_TRUE(WaitUntil([&] { return status() == kernelFailed; })) << status().toStdString();
+        seen.push_back(status().toStdString());
+        ModalWatch::Close(dlg);
+    });
+    Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
+    ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+// A server list address that trickles one byte a second: the start-up fetch ends at the deadline,
+// and its status is the HTTP fetch's (no list cache is in use), with the address and the limit.
+TEST_F(PeerAnswers, AListFetchThatTricklesEndsAtTheDeadline)
+{
+    const std::string listUrl = server_.Url("/lists/GameList.txt");
+    server_.Set("/lists/GameList.txt",
+                Route(200, "[Server]\r\n" + std::string(1000, ';'), Delivery::Trickle, kOneByteASecond));
+    {
+        auto window = OpenPc(/*offline=*/true);
+        TypeInto(Find<QLineEdit>(window->form, "EditGameName"), S("样例游戏"));
+        TypeInto(Find<QLineEdit>(window->form, "EditGameList1"), QString::fromStdString(listUrl));
+        TypeInto(Find<QLineEdit>(window->form, "EditGameList2"), QString::fromStdString(listUrl));
+        TypeInto(Find<QLineEdit>(window->form, "EditGateLoginKey"), "Key-1");
+        ModalWatch refusal;
+        Click(Find<QPushButton>(window->form, "ButtonSaveInfo"));
+        Pump(20);
+        ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+    }
+    fixtures::WriteBytes(dir_ / "NewopUI.Jpk", "pack"); // no UI pack download at start-up
+    auto window = OpenPc(/*offline=*/false, ShortDeadline());
+    TNewPCForm& form = window->form;
+    const QString failed = S(std::string(kStatusHttpListFailed) + ListFetchFailureDetail(listUrl, DeadlineWords(3000)));
+    EXPECT_TRUE(WaitUntil([&] { return Status(form) == failed; })) << Status(form).toStdString();
+}
+
+// LaunchSmithCocos: the module list address answers with a web host's page. The start-up fetch says
+// so with the address and the page's first characters; "生成登录器" stays disabled.
+TEST_F(PeerAnswers, TheCocosModuleListSaysWhatCameBack)
+{
+    const std::string modList = server_.Url("/sdk/modlist.json");
+    server_.Set("/sdk/modlist.json", Route(200, kHtmlPage));
+    ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", {{"channel", 6},
+                                                        {"signkey", "k"},
+                                                        {"gamename", "测试服"},
+                                                        {"cpgameid", "88"},
+                                                        {"sdkAppid", "id"},
+                                                        {"sdkAppkey", "key"},
+                                                        {"modlist", modList},
+                                                        {"modlistPlanB", "x"},
+                                                        {"extraParams", nlohmann::ordered_json::object()}}));
+    testsupport::CocosWindow window(dir_);
+    TNewCocosPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto status = [&] { return Find<QLabel>(form, "RzStatusPane1")->text(); };
+    const QString failed =
+        S(std::string(kStatusModListFailed) + ListFetchFailureDetail(modList, NotWords(kAnswerModuleList, kHtmlPage)));
+    EXPECT_TRUE(WaitUntil([&] { return status() == failed; })) << status().toStdString();
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+}
+
+} // namespace
+} // namespace launchsmith

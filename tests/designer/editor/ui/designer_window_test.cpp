@@ -586,5 +586,25 @@ TEST_F(DesignerInputTest, APickInDesignModeGivesTheTreeTheKeys)
     TypeAfterOneClick(form, win, edit);
 }
 
+// The press that picks a control in design mode also drags it: the tree takes the keys only once
+// the press is over.
+TEST_F(DesignerInputTest, APressThatPicksAControlDragsIt)
+{
+    TMainForm& form = Open();
+    TDControl* edit = Control(form, "TEditScreen", "DTestEdit");
+    form.SelectNode(form.Manager().Tree().FindByControl(Control(form, "TEditScreen", "DEditWin")));
+    const int32_t left = edit->Left, top = edit->Top;
+    const QPoint at = Inside(edit);
+
+    Press(form, Qt::LeftButton, at);
+    ASSERT_EQ(form.App().Selected(), edit);
+    Move(form, at + QPoint(30, 20));
+    Release(form, Qt::LeftButton, at + QPoint(30, 20));
+    EXPECT_EQ(edit->Left, left + 30);
+    EXPECT_EQ(edit->Top, top + 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.TreeView);
+}
+
 } // namespace
 } // namespace uiforge

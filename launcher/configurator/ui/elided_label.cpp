@@ -55,8 +55,13 @@ QString TElidedLabel::ShownText() const
         return whole;
     const QString mark = QStringLiteral("…");
     const int room = std::max(0, area.width() - fm.horizontalAdvance(mark));
-    // The end gets two fifths: enough for a cause such as an HTTP status.
-    const QString tail = whole.right(FittingChars(whole, fm, room * 2 / 5, true));
+    // The end keeps the innermost cause (what follows the last "（", such as an HTTP status) when
+    // it fits in two fifths, and otherwise two fifths; the start gets the rest.
+    qsizetype tailChars = FittingChars(whole, fm, room * 2 / 5, true);
+    const qsizetype open = whole.lastIndexOf(QChar(0xFF08));
+    if (open >= 0 && whole.size() - open - 1 <= tailChars)
+        tailChars = whole.size() - open - 1;
+    const QString tail = whole.right(tailChars);
     const QString head = whole.left(FittingChars(whole, fm, room - fm.horizontalAdvance(tail), false));
     return head + mark + tail;
 }

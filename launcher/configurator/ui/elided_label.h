@@ -1,8 +1,8 @@
 #pragma once
 // A one-line label that never asks for the width of its text, so that a long text cannot widen its
 // window: what does not fit is cut out of the middle ("…"), the start keeping the larger part, so
-// that a status shows what failed with the start of its address and, at the end, the cause;
-// text() keeps the whole.
+// that a status shows what failed with the start of its address and, at the end, its innermost
+// cause; text() keeps the whole.
 #include <QLabel>
 
 namespace launchsmith {

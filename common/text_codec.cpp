@@ -8,18 +8,7 @@
 #include <vector>
 
 namespace common {
-namespace {
 
-// ---- UTF-8 sequences ----
-
-bool IsSurrogate(char32_t cp)
-{
-    return cp >= 0xD800 && cp <= 0xDFFF;
-}
-
-// Length of the UTF-8 sequence at s[i] with its code point, or 0 when the bytes there are no
-// well-formed sequence. `surrogates` admits the three-byte forms of U+D800..U+DFFF, which the
-// escapes and kept lone UTF-16 surrogates use.
 std::size_t NextCodePoint(std::string_view s, std::size_t i, char32_t& cp, bool surrogates)
 {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -59,6 +48,16 @@ std::size_t NextCodePoint(std::string_view s, std::size_t i, char32_t& cp, bool 
     }
     return n;
 }
+
+namespace {
+
+// ---- UTF-8 sequences ----
+
+bool IsSurrogate(char32_t cp)
+{
+    return cp >= 0xD800 && cp <= 0xDFFF;
+}
+
 
 // Any code point up to U+10FFFF, surrogates included (three bytes).
 void AppendUtf8(std::string& out, char32_t cp)

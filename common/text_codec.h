@@ -35,6 +35,11 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // The byte-order mark alone; no mark means GBK (for callers that are told the encoding).
 TextEncoding DetectByteOrderMark(std::string_view bytes);
 
+// Length of the UTF-8 sequence at s[i] with its code point, or 0 when the bytes there are no
+// well-formed sequence (overlong, above U+10FFFF, cut). `surrogates` admits the three-byte forms of
+// U+D800..U+DFFF, which the escapes and kept lone UTF-16 surrogates use.
+std::size_t NextCodePoint(std::string_view s, std::size_t i, char32_t& cp, bool surrogates = false);
+
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequence.
 bool IsValidUtf8(std::string_view bytes);
 

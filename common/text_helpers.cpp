@@ -304,41 +304,6 @@ std::string FormatByteSize(std::int64_t size, ByteSizeStyle style)
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at `at` and its code point; 0 when there is none.
-std::size_t Utf8At(std::string_view s, std::size_t at, char32_t& cp)
-{
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = b(at);
-    std::size_t n = 0;
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    }
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (at + n > s.size())
-        return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((b(at + i) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b(at + i) & 0x3F);
-    }
-    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 // Characters that would move or hide what follows them in a status line.
 bool Unsafe(char32_t cp)
 {
@@ -356,7 +321,7 @@ std::string PrintableHead(std::string_view bytes, std::size_t maxChars)
     std::size_t at = 0;
     while (at < bytes.size() && chars < maxChars) {
         char32_t cp = 0;
-        const std::size_t n = Utf8At(bytes, at, cp);
+        const std::size_t n = NextCodePoint(bytes, at, cp);
         if (n == 0 || (Unsafe(cp) && cp != '\r' && cp != '\n' && cp != '\t')) {
             // One escape per byte of the character, so what the peer sent can be told exactly.
             for (std::size_t i = 0; i < (n == 0 ? 1 : n); ++i) {

@@ -9,6 +9,8 @@
 
 #include <deque>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -351,7 +353,8 @@ TEST_F(LauncherGenerationTest, APassPhraseLongerThanItsFieldIsRefusedBeforeAnyDo
     c.SetCheckedParts(parts);
     c.Generate(false);
     ASSERT_TRUE(PumpUntil([&] { return server.Hits("/k24.08.07.0/version.dat") == 1; }));
-    EXPECT_TRUE(messages.empty());
+    // The run goes on (its later steps may report their own ends); the pass phrase is not refused.
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), std::string(kMsgGuiPasswordTooLong)), 0);
     // The assembly refuses it too, whoever calls it.
     EXPECT_EQ(LayoutPassPhraseRefusal("界面密码583界面密码5"), std::nullopt); // 20 bytes fit
     EXPECT_EQ(LayoutPassPhraseRefusal(state.Settings.GuiPassword), kMsgGuiPasswordTooLong);

@@ -11,6 +11,7 @@
 #include "tests/fixtures/file_util.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,9 @@ TEST(PreviewGolden, EveryRootOfTheTreeDrawsAsBefore)
             return t;
         };
         form.show();
+        // Frames come from DrawFrameNow alone: a frame of the window's own timer, which a slow
+        // machine lets in while the window is exposed, would step the bottom bar's counters once more.
+        form.TimerRun->stop();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         ASSERT_TRUE(form.Render().Started()) << (messages.empty() ? "" : messages.front());
         const auto& roots = form.Manager().Tree().Roots();

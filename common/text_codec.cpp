@@ -58,7 +58,6 @@ bool IsSurrogate(char32_t cp)
     return cp >= 0xD800 && cp <= 0xDFFF;
 }
 
-
 // Any code point up to U+10FFFF, surrogates included (three bytes).
 void AppendUtf8(std::string& out, char32_t cp)
 {

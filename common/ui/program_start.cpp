@@ -78,7 +78,8 @@ public:
         if (gQuitWithoutAsking && event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (ModalOrPopup(w))
-                QMetaObject::invokeMethod(w, [w] { EndAsCancelled(w); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    w, [w] { EndAsCancelled(w); }, Qt::QueuedConnection);
         }
         return false;
     }

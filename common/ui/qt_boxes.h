@@ -44,9 +44,9 @@ inline QMessageBox::StandardButton ButtonBox(QWidget* parent, TMessageIcon icon,
 // without asking discards: its saves are whole or not at all, and nobody chose to write.
 inline TSaveChoice AskSaveBox(QWidget* parent, std::string_view text, std::string_view caption)
 {
-    const QMessageBox::StandardButton pressed = ButtonBox(parent, TMessageIcon::Question, caption, text,
-                                                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                                          QMessageBox::Save);
+    const QMessageBox::StandardButton pressed =
+        ButtonBox(parent, TMessageIcon::Question, caption, text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (QuitWithoutAsking())
         return TSaveChoice::Discard; // not asked, or the box was ended by a second signal
     switch (pressed) {

@@ -437,7 +437,8 @@ void ForEachDictionaryItem(std::span<const TPropCodeInfo> catalogue, Code&& code
 std::vector<std::string> LabelDictionary(std::span<const TPropCodeInfo> catalogue)
 {
     std::vector<std::string> lines;
-    ForEachDictionaryItem(catalogue,
+    ForEachDictionaryItem(
+        catalogue,
         [&](const TPropCodeInfo& info) {
             if (!info.Label.empty())
                 lines.push_back(std::string(info.Name) + "=" + std::string(info.Label));

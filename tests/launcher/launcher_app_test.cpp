@@ -32,7 +32,10 @@ struct RecordingView : ILauncherView {
     void CommandsChanged() override { ++commandsChanged; }
     bool SyncBoxTicked() const override { return true; }
     IPrompter& ViewPrompter() override { return prompter; }
-    std::optional<fs::path> ChooseOutputFile(const fs::path&, std::string_view, TOutputForm) override { return std::nullopt; }
+    std::optional<fs::path> ChooseOutputFile(const fs::path&, std::string_view, TOutputForm) override
+    {
+        return std::nullopt;
+    }
 };
 
 TEST(LauncherApp, AModuleListFromTheListCacheEnablesGeneratingInEitherEdition)

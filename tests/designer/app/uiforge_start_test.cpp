@@ -49,7 +49,8 @@ TRun RunUiForge(const fs::path& dir, bool unprivileged = false)
         close(out[1]);
         if (chdir(dir.c_str()) != 0)
             _exit(126);
-        if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        if (unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(126);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);

@@ -91,7 +91,10 @@ struct Rig final : ILauncherView, IPrompter {
     void CommandsChanged() override {}
     bool SyncBoxTicked() const override { return false; }
     IPrompter& ViewPrompter() override { return *this; }
-    std::optional<fs::path> ChooseOutputFile(const fs::path&, std::string_view, TOutputForm) override { return std::nullopt; }
+    std::optional<fs::path> ChooseOutputFile(const fs::path&, std::string_view, TOutputForm) override
+    {
+        return std::nullopt;
+    }
 
     void Message(std::string_view text, std::string_view, TMessageIcon) override { messages.emplace_back(text); }
     bool Ask(std::string_view, std::string_view, TMessageIcon) override { return false; }

@@ -383,4 +383,21 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
     WriteString(section, key, value ? "1" : "0");
 }
 
+std::optional<std::string> IniLoadProblem(const std::filesystem::path& file, const IniFile& ini, bool loaded,
+                                          const std::string& error)
+{
+    constexpr std::size_t kMaxNamedLines = 10;
+    if (!loaded)
+        return error + "，已使用默认配置";
+    const std::vector<int>& lines = ini.UnreadLines();
+    if (lines.empty())
+        return std::nullopt;
+    std::string numbers;
+    for (std::size_t i = 0; i < lines.size() && i < kMaxNamedLines; ++i)
+        numbers += (i ? "、" : "") + std::to_string(lines[i]);
+    if (lines.size() > kMaxNamedLines)
+        numbers += "…";
+    return file.string() + " 第 " + numbers + " 行无法识别，已忽略（共 " + std::to_string(lines.size()) + " 行）";
+}
+
 } // namespace common

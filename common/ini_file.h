@@ -101,4 +101,10 @@ private:
     std::vector<int> unreadLines_;
 };
 
+// The user's line about a settings file that was not read whole: one that could not be read at all
+// (`loaded` false; `error` names the file and why) or lines of it a reader ignores; nothing when it
+// was read whole.
+std::optional<std::string> IniLoadProblem(const std::filesystem::path& file, const IniFile& ini, bool loaded,
+                                          const std::string& error);
+
 } // namespace common

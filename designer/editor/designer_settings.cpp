@@ -31,21 +31,6 @@ std::string DuplicateMessage(int slot)
     return std::string(text.substr(0, at)) + std::to_string(slot) + std::string(text.substr(at + 2));
 }
 
-// The user's line about the lines of a settings file that a reader ignores; empty when none.
-std::string UnreadLinesMessage(const std::filesystem::path& path, const common::IniFile& ini)
-{
-    constexpr std::size_t kMaxNamedLines = 10;
-    const std::vector<int>& lines = ini.UnreadLines();
-    if (lines.empty())
-        return {};
-    std::string numbers;
-    for (std::size_t i = 0; i < lines.size() && i < kMaxNamedLines; ++i)
-        numbers += (i ? "、" : "") + std::to_string(lines[i]);
-    if (lines.size() > kMaxNamedLines)
-        numbers += "…";
-    return path.string() + " 第 " + numbers + " 行无法识别，已忽略（共 " + std::to_string(lines.size()) + " 行）";
-}
-
 bool SameNameNoCase(std::string_view a, std::string_view b)
 {
     return common::ToUpperAscii(a) == common::ToUpperAscii(b);
@@ -78,13 +63,10 @@ int LoadDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder
     common::IniFile ini;
     std::string error;
     const bool loaded = ini.Load(path, &error);
-    if (prompt) {
-        // A damaged file is named, so that the user knows which one to mend.
-        if (!loaded)
-            prompt(error + "，已使用默认配置", kInfoCaption); // the error names the file and why
-        else if (const std::string unread = UnreadLinesMessage(path, ini); !unread.empty())
-            prompt(unread, kInfoCaption);
-    }
+    // A damaged file is named, so that the user knows which one to mend.
+    if (prompt)
+        if (const std::optional<std::string> problem = common::IniLoadProblem(path, ini, loaded, error))
+            prompt(*problem, kInfoCaption);
     if (loaded) {
         s.ImageLibrary = ini.ReadString(kSetupSection, kKeyImageLibrary, s.ImageLibrary);
         s.ResourcesDir = ini.ReadString(kSetupSection, kKeyResourcesDir, s.ResourcesDir);

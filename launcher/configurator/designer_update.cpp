@@ -76,25 +76,15 @@ void TDesignerUpdate::RequestVersion(TVersionAnswer answer)
     deps_.ShowStatus(kStatusGettingVersion);
 }
 
-std::string TDesignerUpdate::VersionFailure(const std::string& cause) const
+std::optional<Json> TDesignerUpdate::ReadVersionAnswer(const std::string& sMsg, std::int32_t nErrorCode,
+                                                       const std::string& reason)
 {
     const std::string address = versionUrl_.empty() ? deps_.State.Settings.UpdateBaseUrl : ShownAddress(versionUrl_);
-    return std::string(kStatusVersionFailed) + ListFetchFailureDetail(address, cause);
-}
-
-std::optional<nlohmann::ordered_json>
-TDesignerUpdate::ReadVersionAnswer(const std::string& sMsg, std::int32_t nErrorCode, const std::string& reason)
-{
-    if (nErrorCode == 88 || nErrorCode == kHttpFailed) {
-        deps_.ShowStatus(VersionFailure(ListAnswerFailureCause(nErrorCode, reason)));
-        return std::nullopt;
-    }
-    std::optional<Json> answer = ParseObject(sMsg);
-    // A web host's fallback page or a cut file is no version file: said, never left at
-    // "正在获取版本信息……".
+    std::string failure;
+    std::optional<Json> answer = launchsmith::ReadVersionAnswer(sMsg, nErrorCode, reason, address, failure);
+    // Said, never left at "正在获取版本信息……".
     if (!answer)
-        deps_.ShowStatus(
-            VersionFailure(AnswerNotWords(kAnswerVersionInfo, common::PrintableHead(sMsg, kAnswerHeadChars))));
+        deps_.ShowStatus(std::string(kStatusVersionFailed) + failure);
     return answer;
 }
 

@@ -96,8 +96,6 @@ private:
     // The version file as a JSON object, or nothing after the status has said why there is none.
     std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& sMsg, std::int32_t nErrorCode,
                                                             const std::string& reason);
-    // The failed version request's status: the file's address and the cause.
-    std::string VersionFailure(const std::string& cause) const;
     void SaveVersionFile(const std::string& compactJson);
     // Starts the downloader on what is queued, the designer or the UI pack named `item`, and
     // follows it.

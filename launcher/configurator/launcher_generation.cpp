@@ -150,18 +150,13 @@ std::optional<Json> TLauncherGeneration::ReadVersionAnswer(std::string_view fail
                                                            std::int32_t errorCode, const std::string& address,
                                                            const std::string& reason)
 {
-    const std::string shown = address.empty() ? UpdateBaseUrl() : ShownAddress(address);
-    std::optional<Json> answer;
-    if (errorCode == 88 || errorCode == kHttpFailed) {
-        ShowStatus(std::string(failedText) + ListFetchFailureDetail(shown, ListAnswerFailureCause(errorCode, reason)));
-    } else if (!(answer = common::ParseOutsideObject<Json>(body))) {
-        // A web host's fallback page or a cut file: said, never left at "正在获取版本信息……".
-        ShowStatus(std::string(failedText) +
-                   ListFetchFailureDetail(
-                       shown, AnswerNotWords(kAnswerVersionInfo, common::PrintableHead(body, kAnswerHeadChars))));
-    }
-    if (!answer)
+    std::string failure;
+    std::optional<Json> answer = launchsmith::ReadVersionAnswer(
+        body, errorCode, reason, address.empty() ? UpdateBaseUrl() : ShownAddress(address), failure);
+    if (!answer) {
+        ShowStatus(std::string(failedText) + failure);
         Enter(TGenerationState::Failed);
+    }
     return answer;
 }
 

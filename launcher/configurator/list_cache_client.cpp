@@ -1,11 +1,14 @@
 #include "launcher/configurator/list_cache_client.h"
 
 #include "common/block_ciphers.h"
+#include "common/outside_json.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "common/token_split.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <optional>
@@ -469,6 +472,19 @@ std::string ListAnswerFailureCause(std::int32_t nErrorCode, const std::string& w
     if (nErrorCode != kHttpBodyArrived && nErrorCode != kHttpFailed)
         return std::string(kListCacheStatusWords) + std::to_string(nErrorCode);
     return std::string(kEmptyBodyWords);
+}
+
+std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body, std::int32_t nErrorCode,
+                                                        const std::string& reason, std::string_view shownAddress,
+                                                        std::string& failure)
+{
+    std::optional<nlohmann::ordered_json> answer;
+    if (nErrorCode == 88 || nErrorCode == kHttpFailed)
+        failure = ListFetchFailureDetail(shownAddress, ListAnswerFailureCause(nErrorCode, reason));
+    else if (!(answer = common::ParseOutsideObject<nlohmann::ordered_json>(body)))
+        failure = ListFetchFailureDetail(
+            shownAddress, AnswerNotWords(kAnswerVersionInfo, common::PrintableHead(body, kAnswerHeadChars)));
+    return answer;
 }
 
 void TListCacheClient::ListCallBack(TListKind kind, const THttpRequest& sender, const THttpAnswer& answer)

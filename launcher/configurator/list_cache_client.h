@@ -8,6 +8,8 @@
 #include "launcher/configurator/launcher_config_rec.h"
 #include "launcher/configurator/http_request.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,6 +86,13 @@ enum class TSyncStart { Ignored, SaveFirst, Started };
 // Why a list request gave no list: the HTTP worker's words when it has some, else a list-cache
 // server's status, else an empty answer.
 std::string ListAnswerFailureCause(std::int32_t nErrorCode, const std::string& words);
+
+// A version file's answer as a JSON object. Nothing when the request failed or the answer is not a
+// JSON object (a web host's page, a cut file); `failure` then holds what the failed status adds:
+// `shownAddress` and the cause, with the answer's first characters when one came.
+std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body, std::int32_t nErrorCode,
+                                                        const std::string& reason, std::string_view shownAddress,
+                                                        std::string& failure);
 
 class TListCacheClient final : public TCrossSocketEvents {
 public:

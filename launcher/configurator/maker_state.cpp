@@ -54,25 +54,14 @@ namespace {
 std::optional<std::string> ConfigProblem(const std::filesystem::path& file, const common::IniFile& ini, bool loaded,
                                          const std::string& error)
 {
-    constexpr std::size_t kMaxNamedLines = 10;
-    std::string line;
-    if (!loaded) {
-        line = error + "，已使用默认配置"; // the error names the file and why
-    } else if (const std::vector<int>& lines = ini.UnreadLines(); !lines.empty()) {
-        std::string numbers;
-        for (std::size_t i = 0; i < lines.size() && i < kMaxNamedLines; ++i)
-            numbers += (i ? "、" : "") + std::to_string(lines[i]);
-        if (lines.size() > kMaxNamedLines)
-            numbers += "…";
-        line = file.string() + " 第 " + numbers + " 行无法识别，已忽略（共 " + std::to_string(lines.size()) + " 行）";
-    } else {
+    std::optional<std::string> line = common::IniLoadProblem(file, ini, loaded, error);
+    if (!line)
         return std::nullopt;
-    }
     std::filesystem::path bad = file;
     bad += std::string(kConfigBadSuffix);
     std::error_code ec;
     if (std::filesystem::copy_file(file, bad, std::filesystem::copy_options::overwrite_existing, ec))
-        line += "；原文件已另存为 " + bad.filename().string();
+        *line += "；原文件已另存为 " + bad.filename().string();
     return line;
 }
 

@@ -79,8 +79,7 @@ TMainForm::TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* par
         if (QTreeWidgetItem* item = ItemOf(node)) {
             TreeView->setCurrentItem(item);
             TreeViewClick(item);
-            if (isVisible() && !Controller().PreviewOn())
-                FocusTreeAfterPick();
+            FocusTreeAfterPick();
         }
     };
 

@@ -33,7 +33,7 @@ std::string PercentEncodeUrl(std::string_view url);
 // The limits of every transfer, in one place. A peer that sends one byte a second passes any
 // speed floor a small file could be held to, so version files and lists also get a deadline for
 // the whole answer; downloads (templates, kernels, the designer) are large and get only the floor.
-// The words of a transfer that ran into one of them name it (TimeLimitWords).
+// The words of a transfer that ran into one of them name it (DeadlineWords, LowSpeedWords).
 struct THttpTimeouts {
     long nConnectMs = 1000; // connect time-out
     long nTotalMs = 30000; // version files and lists: the whole answer within this time

@@ -2,6 +2,7 @@
 // open: a box of the start (before the main loop runs), a box that opened by itself in the running
 // window, the close's "save?" question. Each program runs in a folder of its own on the offscreen
 // platform; "with a display" it is told there is one (DISPLAY set), so it asks as it would there.
+#include "tests/fixtures/child_environment.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 
@@ -54,17 +55,7 @@ class ProgramRun {
 public:
     ProgramRun(const std::string& program, const fs::path& dir, bool display) : dir_(dir)
     {
-        std::vector<std::string> envText;
-        for (char** e = environ; *e; ++e) {
-            const std::string_view v(*e);
-            if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("QT_QPA_PLATFORM="))
-                envText.emplace_back(v);
-        }
-        envText.emplace_back("QT_QPA_PLATFORM=offscreen");
-        if (display) {
-            envText.emplace_back("DISPLAY=:0");
-            envText.emplace_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
-        }
+        std::vector<std::string> envText = fixtures::OffscreenEnvironment(display);
         std::vector<char*> env;
         for (std::string& e : envText)
             env.push_back(e.data());
@@ -175,47 +166,63 @@ TEST(StopSignal, EndsTheProgramWhileABoxOfTheStartIsOpen)
     }
 }
 
+// LaunchSmith on settings that its start marks unsaved, in its running window: the start fetched
+// the missing UI pack, whose download fails, and a box says so.
+class RunningWindow {
+public:
+    RunningWindow(const char* folder, bool display) : dir_(fixtures::FreshTempDir(folder))
+    {
+        server_.Set("/tools/GUI/SolePC/version.dat", {200, R"({"version":"1","resUI":"pack","resVer":"1"})"});
+        config_ = std::string(kUnsavedAtStart) + "UpdateBaseUrl=" + server_.Url("") + "\r\n";
+        fixtures::WriteBytes(dir_ / "Config.ini", config_);
+        run_.emplace("LaunchSmith", dir_, display);
+    }
+    ~RunningWindow()
+    {
+        run_.reset(); // the program goes before its folder
+        fs::remove_all(dir_);
+    }
+    // Started, and the download asked for from the version's answer, on the running main loop.
+    bool Reached()
+    {
+        return run_->Started() && WaitFor([&] { return server_.Hits("/tools/GUI/pack1") > 0; });
+    }
+    ProgramRun& Run() { return *run_; }
+    bool ConfigUnchanged() const { return ReadAll(dir_ / "Config.ini") == config_; }
+
+private:
+    fs::path dir_;
+    testsupport::FakeUpdateServer server_;
+    std::string config_;
+    std::optional<ProgramRun> run_;
+};
+
 // Without a display nobody can answer: a box that opened by itself in the running window ends, and
 // the close asks nothing about the unsaved settings, nor writes them.
 TEST(StopSignal, WithoutADisplayEndsTheRunningWindowWithABoxOpenAndAsksNothing)
 {
-    testsupport::FakeUpdateServer server;
-    // The start fetches the missing UI pack; its download fails, and a box says so.
-    server.Set("/tools/GUI/SolePC/version.dat", {200, R"({"version":"1","resUI":"pack","resVer":"1"})"});
-    const fs::path dir = fixtures::FreshTempDir("stop_signal_running_box");
-    const std::string config = std::string(kUnsavedAtStart) + "UpdateBaseUrl=" + server.Url("") + "\r\n";
-    fixtures::WriteBytes(dir / "Config.ini", config);
-
-    ProgramRun run("LaunchSmith", dir, false);
-    ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(WaitFor([&] { return server.Hits("/tools/GUI/pack1") > 0; })) << run.Output();
+    RunningWindow window("stop_signal_running_box", false);
+    ProgramRun& run = window.Run();
+    ASSERT_TRUE(window.Reached()) << run.Output();
     std::this_thread::sleep_for(500ms); // the box follows the failed download
     run.Signal(SIGTERM);
     EXPECT_TRUE(run.Ended()) << run.Output();
     EXPECT_EQ(run.Status(), "exit 0") << run.Output();
-    EXPECT_EQ(ReadAll(dir / "Config.ini"), config);
-    fs::remove_all(dir);
+    EXPECT_TRUE(window.ConfigUnchanged());
 }
 
 // With a display the close asks its "save?" question once, also after ending a box that was open;
 // a second signal while the question is up ends the program without saving.
 TEST(StopSignal, WithADisplayTheCloseAsksAndASecondSignalEndsIt)
 {
-    testsupport::FakeUpdateServer server;
-    server.Set("/tools/GUI/SolePC/version.dat", {200, R"({"version":"1","resUI":"pack","resVer":"1"})"});
-    const fs::path dir = fixtures::FreshTempDir("stop_signal_second");
-    const std::string config = std::string(kUnsavedAtStart) + "UpdateBaseUrl=" + server.Url("") + "\r\n";
-    fixtures::WriteBytes(dir / "Config.ini", config);
-    ProgramRun run("LaunchSmith", dir, true);
-    ASSERT_TRUE(run.Started());
-    // The download is asked for from the version's answer, on the running main loop.
-    ASSERT_TRUE(WaitFor([&] { return server.Hits("/tools/GUI/pack1") > 0; })) << run.Output();
+    RunningWindow window("stop_signal_second", true);
+    ProgramRun& run = window.Run();
+    ASSERT_TRUE(window.Reached()) << run.Output();
     run.Signal(SIGTERM);
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(run.Poll()) << "ended without asking: " << run.Status();
     run.Signal(SIGINT);
     EXPECT_TRUE(run.Ended()) << run.Output();
     EXPECT_EQ(run.Status(), "exit 0") << run.Output();
-    EXPECT_EQ(ReadAll(dir / "Config.ini"), config);
-    fs::remove_all(dir);
+    EXPECT_TRUE(window.ConfigUnchanged());
 }

@@ -1,6 +1,7 @@
 // The microdepot-serve program as an operator runs it: its exit status for bad options, a missing
 // folder and a port that is taken; it and the MicroDepot window program stopped by a signal.
 #include "resource_server/window_texts.h"
+#include "tests/fixtures/child_environment.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
@@ -102,13 +103,7 @@ TStopRun StartThenStop(const std::vector<std::string>& argv, const fs::path& dir
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view v(*e);
-        if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("QT_QPA_PLATFORM="))
-            envText.emplace_back(v);
-    }
-    envText.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> envText = fixtures::OffscreenEnvironment();
     std::vector<char*> env;
     for (std::string& e : envText)
         env.push_back(e.data());

@@ -1,6 +1,7 @@
 #pragma once
 // The configurator programs as their mains build them, for the window tests: the Qt session loop,
 // the application object and its window, in that order (so they go in the reverse one).
+#include "common/opt_info.h"
 #include "launcher/cocos/launch_smith_cocos_app.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/launch_smith_app.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -53,6 +55,20 @@ struct PcWindow {
     launchsmith::TLaunchSmithApp app;
     launchsmith::TNewPCForm form;
 };
+
+// SDK parameters of an SDK set-up whose module list is fetched from `modList`.
+inline bool WriteSdkParams(const std::filesystem::path& dir, const std::string& modList)
+{
+    return common::WriteOptJson(dir / "Opt.txt", {{"channel", 6},
+                                                  {"signkey", "k"},
+                                                  {"gamename", "测试服"},
+                                                  {"cpgameid", "88"},
+                                                  {"sdkAppid", "id"},
+                                                  {"sdkAppkey", "key"},
+                                                  {"modlist", modList},
+                                                  {"modlistPlanB", "x"},
+                                                  {"extraParams", nlohmann::ordered_json::object()}});
+}
 
 struct CocosWindow {
     explicit CocosWindow(const std::filesystem::path& dir, launchsmith::IPrompter* prompter = nullptr,

@@ -228,6 +228,25 @@ inline void Click(QWidget* w)
     QApplication::sendEvent(w, &release);
 }
 
+// The settings-page label that downloads the UI pack: a link, clicked on its text.
+inline QLabel* UiPackLabel(QWidget* root)
+{
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->text().contains(S("必备补丁名称：")) && l->text().contains("href"))
+            return l;
+    return nullptr;
+}
+
+// A click on that label, its question "确认下载最新补丁包 ?" answered "是".
+inline void ClickUiPackLabelAndAgree(QWidget* root)
+{
+    QLabel* label = UiPackLabel(root);
+    ASSERT_NE(label, nullptr);
+    ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
+    ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
+}
+
 // One command of a window: how it is reached and what the user then sees.
 struct Row {
     std::string command; // caption or name, for the failure message

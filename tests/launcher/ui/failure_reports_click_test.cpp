@@ -2,7 +2,6 @@
 // program folder: a download into a folder that cannot be written, a list address that answers
 // 404, a synchronisation with the list cache off, a kernel that is not the one pinned, and an icon
 // or skin whose name is taken by a folder. None of them may look like a success or say nothing.
-#include "common/opt_info.h"
 #include "common/paths.h"
 #include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/designer_update.h"
@@ -85,14 +84,6 @@ private:
     bool immutable_ = false;
 };
 
-QLabel* UiPackLabel(QWidget* root)
-{
-    for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->text().contains(S("必备补丁名称：")) && l->text().contains("href"))
-            return l;
-    return nullptr;
-}
-
 QString StatusText(TNewPCForm& form)
 {
     return Find<QLabel>(form, "StatusPane")->text();
@@ -133,6 +124,27 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window->form));
         return window;
     }
+    // "生成登录器", then "生成独立包登陆器[Q]" once the kernel is listed: the box the generator
+    // answers with (the dialog is closed after it).
+    static void GeneratorAnswer(TNewPCForm& form, Modal& answer)
+    {
+        ModalWatch generator([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_TRUE(WaitUntil([&] {
+                return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled() &&
+                       Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1;
+            }));
+            ModalWatch box;
+            Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
+            ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
+            answer = box.Result();
+            ModalWatch::Close(dlg);
+        });
+        ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
+        Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
+        ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    }
 
     testsupport::FakeUpdateServer server_;
     fs::path site_, dir_;
@@ -147,13 +159,7 @@ TEST_F(FailureReports, AUiPackThatCannotBeWrittenIsNamedWithTheReason)
     ReadOnlyFolder readOnly(dir_);
     if (!readOnly.Holds())
         GTEST_SKIP() << "this file system lets the test write into a read-only folder";
-    QLabel* label = UiPackLabel(&form);
-    ASSERT_NE(label, nullptr);
-    {
-        ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
-        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
-        ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
     ModalWatch report;
     ASSERT_TRUE(WaitUntil([&] { return report.Seen(); })) << StatusText(form).toStdString();
     const std::string head = "文件写入失败：" + (dir_ / "NewopUI.Jpk").string() + "（";
@@ -210,15 +216,7 @@ TEST_F(FailureReports, AListAddressThatAnswers404IsNamedWithItsStatus)
 TEST_F(FailureReports, ASyncWithTheListCacheOffEndsWithAMessage)
 {
     const std::string modList = server_.Url("/sdk/modlist.json");
-    ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", {{"channel", 6},
-                                                        {"signkey", "k"},
-                                                        {"gamename", "测试服"},
-                                                        {"cpgameid", "88"},
-                                                        {"sdkAppid", "id"},
-                                                        {"sdkAppkey", "key"},
-                                                        {"modlist", modList},
-                                                        {"modlistPlanB", "x"},
-                                                        {"extraParams", nlohmann::ordered_json::object()}}));
+    ASSERT_TRUE(testsupport::WriteSdkParams(dir_, modList));
     testsupport::CocosWindow window(dir_);
     TNewCocosPCForm& form = window.form;
     form.show();
@@ -248,26 +246,10 @@ TEST_F(FailureReports, AKernelThatIsNotThePinnedOneIsRefusedWithBothDigests)
     const std::string kernel = fixtures::SampleKernelBytes();
     ASSERT_FALSE(kernel.empty());
 
-    std::string refusal;
-    std::string shownClass;
-    ModalWatch generator([&](QWidget* w) {
-        auto* dlg = qobject_cast<TFormBuildLogin*>(w);
-        ASSERT_NE(dlg, nullptr);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled() &&
-                   Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1;
-        }));
-        ModalWatch box;
-        Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
-        ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
-        shownClass = box.Result().className.toStdString();
-        refusal = box.Result().text.toStdString();
-        ModalWatch::Close(dlg);
-    });
-    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
-    Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
-    ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
-    EXPECT_EQ(shownClass, "QMessageBox");
+    Modal answer;
+    ASSERT_NO_FATAL_FAILURE(GeneratorAnswer(form, answer));
+    const std::string refusal = answer.text.toStdString();
+    EXPECT_EQ(answer.className.toStdString(), "QMessageBox");
     EXPECT_EQ(refusal, PinMismatchText(kUnprovenKernelName, kPinnedKernelKey, pinned, Sha256Hex(kernel)));
     EXPECT_NE(refusal.find(pinned), std::string::npos);
     EXPECT_NE(refusal.find(Sha256Hex(kernel)), std::string::npos);
@@ -289,23 +271,9 @@ TEST_F(FailureReports, AUiPackNameTakenByAFolderIsNamedAtStartUpAndByTheGenerato
     }
     TNewPCForm& form = window->form;
     SavePlainSettings(form, "http://127.0.0.1:1/GameList.txt");
-    std::string refusal;
-    ModalWatch generator([&](QWidget* w) {
-        auto* dlg = qobject_cast<TFormBuildLogin*>(w);
-        ASSERT_NE(dlg, nullptr);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Find<QPushButton>(*dlg, "ButtonBuildLogin")->isEnabled() &&
-                   Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1;
-        }));
-        ModalWatch box;
-        Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
-        ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
-        refusal = box.Result().text.toStdString();
-        ModalWatch::Close(dlg);
-    });
-    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
-    Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
-    ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    Modal answer;
+    ASSERT_NO_FATAL_FAILURE(GeneratorAnswer(form, answer));
+    const std::string refusal = answer.text.toStdString();
     EXPECT_EQ(refusal, std::string(kMsgNoUiPack) + "\r\n" + pack + "\r\n" + std::string(kHintUiPackIsFolder));
     EXPECT_TRUE(fs::is_directory(dir_ / "NewopUI.Jpk"));
 }

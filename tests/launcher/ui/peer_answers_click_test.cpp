@@ -2,7 +2,6 @@
 // what was asked for (a web host's fallback page, a cut file) or trickles one byte a second: every
 // command that fetches ends with a status naming the address and what came back, never at
 // "正在获取版本信息……" for ever. Reached by the operator's clicks against a local server.
-#include "common/opt_info.h"
 #include "common/paths.h"
 #include "common/text_helpers.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
@@ -60,14 +59,6 @@ THttpTimeouts SlowDownloadFloor()
 std::string NotWords(std::string_view what, const std::string& body)
 {
     return AnswerNotWords(what, common::PrintableHead(body, kAnswerHeadChars));
-}
-
-QLabel* UiPackLabel(QWidget* root)
-{
-    for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->text().contains(S("必备补丁名称：")) && l->text().contains("href"))
-            return l;
-    return nullptr;
 }
 
 // One kind of answer to a version file, and what the status then says after the address.
@@ -153,13 +144,7 @@ TEST_F(PeerAnswers, TheUiPackFetchEndsWithTheAnswerNamed)
         server_.Set(versionFile, a.route);
         auto window = OpenPc(/*offline=*/true, a.timeouts);
         TNewPCForm& form = window->form;
-        QLabel* label = UiPackLabel(&form);
-        ASSERT_NE(label, nullptr);
-        {
-            ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
-            QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
-            ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
         const QString failed =
             S(std::string(kStatusVersionFailed) + ListFetchFailureDetail(server_.Url(versionFile), a.cause));
         EXPECT_TRUE(WaitUntil([&] { return Status(form) == failed; })) << Status(form).toStdString();
@@ -175,13 +160,7 @@ TEST_F(PeerAnswers, ADownloadBelowTheSpeedFloorEndsWithTheFloorNamed)
     server_.Set(pack, Route(200, std::string(1000, 'p'), Delivery::Trickle, kOneByteASecond));
     auto window = OpenPc(/*offline=*/true, SlowDownloadFloor());
     TNewPCForm& form = window->form;
-    QLabel* label = UiPackLabel(&form);
-    ASSERT_NE(label, nullptr);
-    {
-        ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
-        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
-        ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
     ModalWatch report;
     ASSERT_TRUE(WaitUntil([&] { return report.Seen(); })) << Status(form).toStdString();
     EXPECT_EQ(report.Result().text.toStdString(), DownloadFailedText(server_.Url(pack), LowSpeedWords(100, 3)));
@@ -261,15 +240,7 @@ TEST_F(PeerAnswers, TheCocosModuleListSaysWhatCameBack)
 {
     const std::string modList = server_.Url("/sdk/modlist.json");
     server_.Set("/sdk/modlist.json", Route(200, kHtmlPage));
-    ASSERT_TRUE(common::WriteOptJson(dir_ / "Opt.txt", {{"channel", 6},
-                                                        {"signkey", "k"},
-                                                        {"gamename", "测试服"},
-                                                        {"cpgameid", "88"},
-                                                        {"sdkAppid", "id"},
-                                                        {"sdkAppkey", "key"},
-                                                        {"modlist", modList},
-                                                        {"modlistPlanB", "x"},
-                                                        {"extraParams", nlohmann::ordered_json::object()}}));
+    ASSERT_TRUE(testsupport::WriteSdkParams(dir_, modList));
     testsupport::CocosWindow window(dir_);
     TNewCocosPCForm& form = window.form;
     form.show();

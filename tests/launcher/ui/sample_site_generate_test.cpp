@@ -33,15 +33,6 @@ namespace {
 
 using namespace clicks;
 
-// The settings-page label that downloads the UI pack: a link, clicked on its text.
-QLabel* UiPackLabel(QWidget* root)
-{
-    for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->text().contains(S("必备补丁名称：")) && l->text().contains("href"))
-            return l;
-    return nullptr;
-}
-
 TEST(SampleSiteGenerate, AFreshProgramFolderGeneratesALauncherThroughTheWindow)
 {
     testsupport::FakeUpdateServer server;
@@ -231,13 +222,7 @@ TEST(SampleSiteGenerate, TheCocosEditionGeneratesInAFreshFolderWithLaunchSmithsF
             Pump(20);
             ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
         }
-        QLabel* packLabel = UiPackLabel(&form);
-        ASSERT_NE(packLabel, nullptr);
-        {
-            ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
-            QTest::mouseClick(packLabel, Qt::LeftButton, {}, QPoint(6, packLabel->height() / 2));
-            ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
         // The SDK editions' pack.
         const std::string pack = FileText(site / "tools" / "GUI" / "TwinPC" / "NewopUI-sample.Jpk");
         ASSERT_FALSE(pack.empty());

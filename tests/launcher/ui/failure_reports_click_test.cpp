@@ -19,6 +19,7 @@
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
+#include "tests/launcher/ui/sample_site_windows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -103,26 +104,16 @@ void SavePlainSettings(TNewPCForm& form, const std::string& listUrl)
     ASSERT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
 }
 
-class FailureReports : public ::testing::Test {
+class FailureReports : public testsupport::SampleSiteWindows {
 protected:
-    void SetUp() override
-    {
-        site_ = fixtures::FreshTempDir("failure_reports_site");
-        fixtures::WriteSampleUpdateSite(site_, server_.Url(""));
-        server_.ServeFolder(site_);
-        dir_ = fixtures::FreshTempDir("failure_reports");
-    }
+    void SetUp() override { StartSite("failure_reports"); }
     // The window on this folder, its update server the sample site.
     std::unique_ptr<testsupport::PcWindow> Open(bool offline, const std::string& configExtra = {})
     {
         if (!fs::exists(dir_ / "Config.ini"))
             fixtures::WriteBytes(dir_ / "Config.ini",
                                  "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n" + configExtra);
-        auto window = std::make_unique<testsupport::PcWindow>(
-            dir_, nullptr, offline, [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
-        window->form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window->form));
-        return window;
+        return ShowPc(offline);
     }
     // "生成登录器", then "生成独立包登陆器[Q]" once the kernel is listed: the box the generator
     // answers with (the dialog is closed after it).
@@ -145,9 +136,6 @@ protected:
         Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
         ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
     }
-
-    testsupport::FakeUpdateServer server_;
-    fs::path site_, dir_;
 };
 
 // "必备补丁名称：" → 是 in a program folder that cannot be written: the pack arrives but is not

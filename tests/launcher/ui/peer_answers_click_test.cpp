@@ -16,6 +16,7 @@
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
+#include "tests/launcher/ui/sample_site_windows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -79,23 +80,16 @@ std::vector<Answer> VersionAnswers()
     };
 }
 
-class PeerAnswers : public ::testing::Test {
+class PeerAnswers : public testsupport::SampleSiteWindows {
 protected:
     void SetUp() override
     {
-        site_ = fixtures::FreshTempDir("peer_answers_site");
-        fixtures::WriteSampleUpdateSite(site_, server_.Url(""));
-        server_.ServeFolder(site_);
-        dir_ = fixtures::FreshTempDir("peer_answers");
+        StartSite("peer_answers");
         fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
     }
     std::unique_ptr<testsupport::PcWindow> OpenPc(bool offline, const THttpTimeouts& timeouts = {})
     {
-        auto window = std::make_unique<testsupport::PcWindow>(
-            dir_, nullptr, offline, [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); }, timeouts);
-        window->form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window->form));
-        return window;
+        return ShowPc(offline, timeouts);
     }
     // A designer in the program folder that notes its arguments when it runs.
     void PlaceDesigner()
@@ -105,9 +99,6 @@ protected:
         fs::permissions(program, fs::perms::owner_all);
     }
     static QString Status(TNewPCForm& form) { return Find<QLabel>(form, "StatusPane")->text(); }
-
-    testsupport::FakeUpdateServer server_;
-    fs::path site_, dir_;
 };
 
 // "客户端GUI编辑": the version answer is no version file. The status names the version file's

@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 TOP=$(pwd)
 BUILD=build/release
+source scripts/sample-client.bash
 
 usage() {
   cat <<'TEXT'
@@ -18,12 +19,14 @@ usage: ./run.sh [PROGRAM [ARGS...]]
 Builds the suite (Release, in build/release) after installing what is missing, then starts
 PROGRAM (default: MicroDepot) with ARGS, in its own working folder:
   MicroDepot        sample-client/ (a sample game-client folder, written once)
-  UiForge           run/UiForge/, on the sample client's designer library set
+  UiForge           run/UiForge/, on the sample client's designer library set (renewed
+                    when make-sample-client is newer; MicroDepot's settings and lists are kept)
   other programs    run/PROGRAM/
 Programs: LaunchSmith, LaunchSmithCocos, MicroDepot, UiForge (those that are built).
 Tools (build/release/tools/): make-sample-client, make-sample-update-site,
-make-sample-sdk-params, microdepot-serve, microdepot-bench-set, wclient-url, encoding-rates;
-each takes --help.
+make-sample-sdk-params, microdepot-serve, microdepot-bench-set, wclient-url, encoding-rates,
+processor-backing (how many processors really run at once: the HTTP benchmark's check of the
+machine); each takes --help.
 
 Commands of the README:
   ./run.sh                      build and start MicroDepot on the sample client
@@ -64,16 +67,14 @@ shift || true
 if [[ "$want" == MicroDepot ]]; then
   # MicroDepot works from its working folder (Config.ini and the resource lists): give it the
   # sample client folder, written once. Without a display it runs offscreen and prints its log.
-  [[ -f sample-client/Config.ini ]] || "$BUILD/tools/make-sample-client" sample-client
+  sample_client_for_microdepot "$BUILD/tools/make-sample-client" sample-client
   workdir=sample-client
 elif [[ "$want" == UiForge ]]; then
   # UiForge reads GUI_Config.ini and JpkList.txt from its working folder: those of the sample
-  # client's designer library set, copied once (the settings window saves into the copy). The
-  # sample client is written again when the tool is newer (new screens name new pictures).
+  # client's designer library set, copied once (the settings window saves into the copy). A newer
+  # tool renews the designer's part of the sample client and keeps what the operator saved there.
   # Without a display the designer window opens by itself, offscreen.
-  if [[ ! -f sample-client/UiForge/GUI_Config.ini || "$BUILD/tools/make-sample-client" -nt sample-client/UiForge/GUI_Config.ini ]]; then
-    "$BUILD/tools/make-sample-client" sample-client
-  fi
+  sample_client_for_designer "$BUILD/tools/make-sample-client" sample-client
   workdir=run/UiForge
   mkdir -p "$workdir"
   for f in GUI_Config.ini JpkList.txt; do

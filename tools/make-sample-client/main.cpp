@@ -3,9 +3,16 @@
 // the designer's library set with its working folder UiForge/.
 //
 //   make-sample-client DIR [--password TEXT]
+//   make-sample-client DIR --designer-only
 //
 // The lists name the files by their full paths and Config.ini's SearchDir is DIR, so MicroDepot
 // started in DIR serves everything under the keys \data\..., \map\..., \wav\....
+// --designer-only writes again only what the designer draws from (the screens' pictures in
+// Prguse.wzl and the designer's library set) and leaves MicroDepot's settings, its lists and every
+// other file as they are: a newer tool draws the pictures of new screens, while the operator may
+// have saved settings in the folder. Every file is written beside its name and renamed into place,
+// so a MicroDepot serving the folder keeps reading whole libraries.
+#include "common/atomic_file.h"
 #include "common/byte_io.h"
 #include "common/cipher_keys.h"
 #include "common/text_lines.h"
@@ -16,7 +23,6 @@
 #include "designer/screens/all_screens.h"
 #include "designer/screens/scenes/scene_screens.h"
 #include "designer/widgets/d_control.h"
-#include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/picture_rows.h"
 #include "tests/fixtures/wzl_writer.h"
@@ -56,6 +62,39 @@ Rgba Mix(Rgba a, Rgba b, double t)
 {
     auto m = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+// --- Files -------------------------------------------------------------------------------
+
+void CreateParent(const fs::path& path)
+{
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
+}
+
+void SaveFile(const fs::path& path, std::string_view bytes)
+{
+    CreateParent(path);
+    std::string error;
+    if (!common::SaveFileAtomic(path, bytes, common::FileAccess::Normal, &error))
+        throw std::runtime_error("cannot write " + path.string() + ": " + error);
+}
+
+void SaveJpk(const fs::path& path, const fixtures::JpkPackage& package)
+{
+    SaveFile(path, fixtures::BuildJpk(package).Bytes);
+}
+
+// The library and its index beside it (".wzx"), renamed into place together.
+void SaveWzl(const fs::path& path, const fixtures::WzlLibrary& library)
+{
+    const fixtures::WzlBuilt built = fixtures::BuildWzl(library);
+    fs::path wzx = path;
+    wzx.replace_extension(".wzx");
+    CreateParent(path);
+    std::string error;
+    if (!common::SaveFilesAtomic({{path, built.Wzl}, {wzx, built.Wzx}}, common::FileAccess::Normal, &error))
+        throw std::runtime_error("cannot write " + path.string() + ": " + error);
 }
 
 // --- Pictures ----------------------------------------------------------------------------
@@ -361,7 +400,7 @@ void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data, const ui
             return JpkBits(32, p, res + "screen" + std::to_string(index) + ".png", false, true);
         });
         const fs::path file = data / (std::string(packages[slot]) + ".jpk");
-        fixtures::WriteJpk(file, pkg);
+        SaveJpk(file, pkg);
         jpkList.push_back(file.string() + "|" + pkg.Password);
     }
 
@@ -382,7 +421,7 @@ void WriteDesignerLibrarySet(const fs::path& dir, const fs::path& data, const ui
         };
         // Library values: 8 is Prguse2, the first of these files.
         PlaceNeeds(lib.Images, needs, int32_t(n) + 8, [](const Picture& p, int32_t) { return Wzl16(p, true, 0, 0); });
-        fixtures::WriteWzl(data / (std::string(name) + ".wzl"), lib);
+        SaveWzl(data / (std::string(name) + ".wzl"), lib);
     }
 
     const fs::path ui = dir / "UiForge";
@@ -453,6 +492,90 @@ std::string WavFile(const std::vector<double>& notes, int noteMs)
     return w.ToString();
 }
 
+// Prguse.wzl: a few pictures of every kind MicroDepot answers (16-bit raw, packed, with an alpha
+// plane, an empty slot), and the designer's library value 7, so also the screens' pictures of it.
+void WritePrguse(const fs::path& data, const uiforge::TPictureNeeds& needs)
+{
+    fixtures::WzlLibrary prguse;
+    prguse.Title = "Sample WZL library";
+    fixtures::WzlImage empty;
+    empty.Empty = true;
+    prguse.Images = {
+        Wzl16(Button(60, 24, "OK", kGrey), false, 0, 0),
+        empty,
+        Wzl16(Heart(32, 28, kBlack), true, -16, -14),
+        Wzl16(Banner(90, 30, "START"), true, 0, 0),
+        WzlAlpha(Smiley(40), -20, -20),
+        Wzl16(Sword(23, 48), false, -11, -44),
+    };
+    PlaceNeeds(prguse.Images, needs, 7, [](const Picture& p, int32_t) { return Wzl16(p, true, 0, 0); });
+    SaveWzl(data / "Prguse.wzl", prguse);
+}
+
+// What only MicroDepot reads: the other libraries, maps and sounds, the four resource lists and
+// Config.ini.
+void WriteMicroDepotPart(const fs::path& dir, const std::string& password)
+{
+    const fs::path data = dir / "Data", maps = dir / "Map", wavs = dir / "Wav";
+
+    // 8-bit palette pictures.
+    fixtures::WzlLibrary items;
+    items.Title = "Sample WZL items";
+    items.Images = {Wzl8(Coin(24), true), Wzl8(Potion(21, 28), false), Wzl8(Tree(32, 40), true)};
+    SaveWzl(data / "Items.wzl", items);
+
+    // JPK packages: version 2 named by resource paths, version 1 with its own password.
+    fixtures::JpkPackage newUi;
+    newUi.Version = 2;
+    newUi.Password = std::string(common::kDefaultJpkPassword);
+    newUi.Images = {
+        Jpk32(Shield(128, 48, "SAMPLE"), "\\res\\ui\\logo.png", true, true),
+        Jpk32(Button(64, 24, "OK", kBlue), "\\res\\ui\\btn_ok.png", true, true),
+        Jpk24(Heart(32, 28, kBlack), "\\res\\ui\\heart.png"),
+        Jpk32(Star(32), "\\res\\ui\\star.png", false, false),
+    };
+    SaveJpk(data / "NewUI.jpk", newUi);
+
+    fixtures::JpkPackage icons;
+    icons.Version = 1;
+    icons.Password = std::string(kIconsPassword);
+    icons.Images = {Jpk32(Sun(32), "", true, true), Jpk32(Moon(32), "", true, true), Jpk32(Coin(24), "", true, false)};
+    SaveJpk(data / "Icons.jpk", icons);
+
+    SaveFile(maps / "0.map", MapFile(40, 30, 0));
+    SaveFile(maps / "3.map", MapFile(20, 20, 7));
+    SaveFile(wavs / "click.wav", WavFile({1200}, 60));
+    SaveFile(wavs / "chime.wav", WavFile({523.25, 659.25, 783.99}, 180));
+
+    auto full = [](const fs::path& p) { return p.string(); };
+    // GBK lines, each followed by CR LF.
+    auto writeLines = [&](const char* name, const std::vector<std::string>& lines, common::FileAccess access) {
+        std::string error;
+        if (!common::WriteTextLines(dir / name, lines, common::TextEncoding::Gbk, access, &error))
+            throw std::runtime_error(std::string("cannot write ") + name + ": " + error);
+    };
+    // Private to its owner, like Config.ini: it holds the package passwords.
+    writeLines("JpkList.txt",
+               {full(data / "NewUI.jpk") + "|" + newUi.Password, full(data / "Icons.jpk") + "|" + icons.Password},
+               common::FileAccess::Private);
+    writeLines("WzlList.txt", {full(data / "Prguse.wzl"), full(data / "Items.wzl")}, common::FileAccess::Normal);
+    writeLines("MapList.txt", {full(maps / "0.map"), full(maps / "3.map")}, common::FileAccess::Normal);
+    writeLines("WavList.txt", {full(wavs / "click.wav"), full(wavs / "chime.wav")}, common::FileAccess::Normal);
+    // Private to its owner: it holds the micro-client password.
+    writeLines("Config.ini",
+               {
+                   "[" + std::string(microdepot::kSetupSection) + "]",
+                   "Title=" + std::string(microdepot::kDefaultTitle),
+                   "Port=" + std::to_string(microdepot::kDefaultPort),
+                   "Count=" + std::to_string(microdepot::kDefaultCount),
+                   "MaxBandwidth=" + std::to_string(microdepot::kDefaultMaxBandwidth),
+                   "SearchDir=" + dir.string(),
+                   "WClientDir=" + std::string(microdepot::kDefaultWClientDir),
+                   "WClientPass=" + password,
+               },
+               common::FileAccess::Private);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -461,9 +584,15 @@ int main(int argc, char** argv)
                   "make-sample-client"};
     std::string dirArg;
     std::string password(kDefaultSamplePassword);
+    bool designerOnly = false;
     app.add_option("DIR", dirArg, "folder to write (created when missing)")->required();
-    app.add_option("--password", password, "micro-client password written into Config.ini")
-        ->check([](const std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); });
+    CLI::Option* passwordOption =
+        app.add_option("--password", password, "micro-client password written into Config.ini")
+            ->check([](const std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); });
+    app.add_flag("--designer-only", designerOnly,
+                 "write only what the designer draws from (Data/Prguse.wzl, the designer's library set, "
+                 "UiForge/); Config.ini, the resource lists and the other files stay as they are")
+        ->excludes(passwordOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -473,85 +602,20 @@ int main(int argc, char** argv)
     try {
         fs::create_directories(dirArg);
         const fs::path dir = fs::canonical(dirArg);
-        const fs::path data = dir / "Data", maps = dir / "Map", wavs = dir / "Wav";
-
-        // WZL libraries: 16-bit pictures (raw, packed, with an alpha plane, an empty slot) and
-        // 8-bit palette pictures.
-        fixtures::WzlLibrary prguse;
-        prguse.Title = "Sample WZL library";
-        fixtures::WzlImage empty;
-        empty.Empty = true;
-        prguse.Images = {
-            Wzl16(Button(60, 24, "OK", kGrey), false, 0, 0),
-            empty,
-            Wzl16(Heart(32, 28, kBlack), true, -16, -14),
-            Wzl16(Banner(90, 30, "START"), true, 0, 0),
-            WzlAlpha(Smiley(40), -20, -20),
-            Wzl16(Sword(23, 48), false, -11, -44),
-        };
-        // Prguse.wzl is also the designer's library value 7.
+        const fs::path data = dir / "Data";
         const uiforge::TPictureNeeds needs = ScreenPictureNeeds();
-        PlaceNeeds(prguse.Images, needs, 7, [](const Picture& p, int32_t) { return Wzl16(p, true, 0, 0); });
-        fixtures::WriteWzl(data / "Prguse.wzl", prguse);
-
-        fixtures::WzlLibrary items;
-        items.Title = "Sample WZL items";
-        items.Images = {Wzl8(Coin(24), true), Wzl8(Potion(21, 28), false), Wzl8(Tree(32, 40), true)};
-        fixtures::WriteWzl(data / "Items.wzl", items);
-
-        // JPK packages: version 2 named by resource paths, version 1 with its own password.
-        fixtures::JpkPackage newUi;
-        newUi.Version = 2;
-        newUi.Password = std::string(common::kDefaultJpkPassword);
-        newUi.Images = {
-            Jpk32(Shield(128, 48, "SAMPLE"), "\\res\\ui\\logo.png", true, true),
-            Jpk32(Button(64, 24, "OK", kBlue), "\\res\\ui\\btn_ok.png", true, true),
-            Jpk24(Heart(32, 28, kBlack), "\\res\\ui\\heart.png"),
-            Jpk32(Star(32), "\\res\\ui\\star.png", false, false),
-        };
-        fixtures::WriteJpk(data / "NewUI.jpk", newUi);
-
-        fixtures::JpkPackage icons;
-        icons.Version = 1;
-        icons.Password = std::string(kIconsPassword);
-        icons.Images = {Jpk32(Sun(32), "", true, true), Jpk32(Moon(32), "", true, true),
-                        Jpk32(Coin(24), "", true, false)};
-        fixtures::WriteJpk(data / "Icons.jpk", icons);
-
+        WritePrguse(data, needs);
         WriteDesignerLibrarySet(dir, data, needs);
-
-        fixtures::WriteBytes(maps / "0.map", MapFile(40, 30, 0));
-        fixtures::WriteBytes(maps / "3.map", MapFile(20, 20, 7));
-        fixtures::WriteBytes(wavs / "click.wav", WavFile({1200}, 60));
-        fixtures::WriteBytes(wavs / "chime.wav", WavFile({523.25, 659.25, 783.99}, 180));
-
-        auto full = [](const fs::path& p) { return p.string(); };
-        // GBK lines, each followed by CR LF.
-        auto writeLines = [&](const char* name, const std::vector<std::string>& lines, common::FileAccess access) {
-            std::string error;
-            if (!common::WriteTextLines(dir / name, lines, common::TextEncoding::Gbk, access, &error))
-                throw std::runtime_error(std::string("cannot write ") + name + ": " + error);
-        };
-        // Private to its owner, like Config.ini: it holds the package passwords.
-        writeLines("JpkList.txt",
-                   {full(data / "NewUI.jpk") + "|" + newUi.Password, full(data / "Icons.jpk") + "|" + icons.Password},
-                   common::FileAccess::Private);
-        writeLines("WzlList.txt", {full(data / "Prguse.wzl"), full(data / "Items.wzl")}, common::FileAccess::Normal);
-        writeLines("MapList.txt", {full(maps / "0.map"), full(maps / "3.map")}, common::FileAccess::Normal);
-        writeLines("WavList.txt", {full(wavs / "click.wav"), full(wavs / "chime.wav")}, common::FileAccess::Normal);
-        // Private to its owner: it holds the micro-client password.
-        writeLines("Config.ini",
-                   {
-                       "[" + std::string(microdepot::kSetupSection) + "]",
-                       "Title=" + std::string(microdepot::kDefaultTitle),
-                       "Port=" + std::to_string(microdepot::kDefaultPort),
-                       "Count=" + std::to_string(microdepot::kDefaultCount),
-                       "MaxBandwidth=" + std::to_string(microdepot::kDefaultMaxBandwidth),
-                       "SearchDir=" + dir.string(),
-                       "WClientDir=" + std::string(microdepot::kDefaultWClientDir),
-                       "WClientPass=" + password,
-                   },
-                   common::FileAccess::Private);
+        if (designerOnly) {
+            std::printf(
+                "Designer's part of the sample client written again in %s\n"
+                "  Data/Prguse.wzl, Data/NewopUI.jpk, NewUI1..5.jpk, ten WZL slot files, UiForge/GUI_Config.ini\n"
+                "    and UiForge/JpkList.txt (the other files, Config.ini and the lists among them, are kept)\n"
+                "  %zu pictures named by the registered screens, each at its library and index\n",
+                dir.c_str(), needs.size());
+            return 0;
+        }
+        WriteMicroDepotPart(dir, password);
 
         std::printf("Sample client written to %s\n"
                     "  Data: Prguse.wzl (6 images), Items.wzl (3), NewUI.jpk (v2, 4), Icons.jpk (v1, 3)\n"

@@ -6,7 +6,9 @@
 //
 // Without a display it runs on Qt's offscreen platform: message boxes become lines on standard
 // error (questions are answered No), and the designer window opens by itself once the layout is
-// ready. It stays up until closed (Ctrl-C or a termination request).
+// ready. It stays up until closed (Ctrl-C or a termination request). "--help" says how it is
+// started; an option it does not know ends it with status 2 before anything is written.
+#include "common/ui/program_options.h"
 #include "common/ui/program_start.h"
 #include "designer/editor/designer_settings.h"
 #include "designer/editor/gui_config_controller.h"
@@ -45,7 +47,19 @@ uiforge::TDesignerPrompter PrintingPrompter()
 
 int main(int argc, char** argv)
 {
+    CLI::App options {"UiForge: the designer of the game client's interface, with its windows. It works in the\n"
+                      "current folder: GUI_Config.ini, JpkList.txt and the layout files in NewUI/. LaunchSmith\n"
+                      "starts it with both arguments. Without a display it runs offscreen until Ctrl-C.",
+                      "UiForge"};
+    std::string resourcesDir, brand; // read below from what Qt leaves of the arguments
+    options.add_option("RESOURCES_DIR", resourcesDir,
+                       "the client's resources folder (a ResourcesDir in GUI_Config.ini replaces it)");
+    options.add_option("BRAND", brand, "/583V2 or /RhoV2: the default pass phrase of the layout files and packages");
+    if (const std::optional<int> end = common::HelpAsked(options, argc, argv))
+        return *end;
     common::TProgramStart start(argc, argv);
+    if (const std::optional<int> end = common::UnknownOption("UiForge"))
+        return *end;
     // Ctrl-C and a termination request close the windows, also while a box of the start is open.
     start.QuitOnSignals();
     const bool headless = start.Headless();

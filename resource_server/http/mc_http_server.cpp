@@ -103,9 +103,6 @@ bool TMcHttpServer::Open(std::uint16_t port, std::uint16_t count, std::uint16_t 
             ports.push_back(static_cast<std::uint16_t>(port + i));
         bindings_ = transport_->Start(ports);
 
-        Log(std::string(kServiceStarted));
-        Log(std::string(kKeyLoaded) + "0");
-
         std::vector<std::string> lines;
         std::string missing;
         for (const auto& binding : bindings_) {
@@ -117,6 +114,9 @@ bool TMcHttpServer::Open(std::uint16_t port, std::uint16_t count, std::uint16_t 
             }
         }
         if (!lines.empty()) {
+            // The service has started only once it holds a port: without one it says so alone.
+            Log(std::string(kServiceStarted));
+            Log(std::string(kKeyLoaded) + "0");
             std::string text(kDeployedAt);
             if (lines.size() >= 2) {
                 for (const auto& line : lines)

@@ -58,7 +58,8 @@ public:
     bool SetStore(TResourceSnapshot store);
 
     // Serves ports port .. port + count - 1 with the bandwidth limit in MB/s (0: none). Logs
-    // what was deployed; true (running) when at least one port was bound.
+    // what was deployed; true (running) when at least one port was bound. The start is logged only
+    // then: with no port bound only the busy ports are named.
     bool Open(std::uint16_t port, std::uint16_t count, std::uint16_t maxBandwidthMB);
     // Stops taking requests: listeners and connections are closed.
     void Stop();

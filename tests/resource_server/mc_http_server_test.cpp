@@ -107,11 +107,12 @@ TEST_F(ServerTest, OpenLogsTheDeployedPortsAndTheBusyOne)
     EXPECT_EQ(answer->Status, 404);
     server->Stop();
 
-    // With every port busy the service does not count as running.
+    // With every port busy the service does not count as running, and the log never says it started.
     log.clear();
     EXPECT_FALSE(server->Open(static_cast<std::uint16_t>(*port + 1), 1, 100));
     EXPECT_FALSE(server->Running());
-    EXPECT_EQ(log.back(), "微端部署失败或部分失败！端口可能存在占用情况： " + std::to_string(*port + 1));
+    EXPECT_EQ(log,
+              std::vector<std::string> {"微端部署失败或部分失败！端口可能存在占用情况： " + std::to_string(*port + 1)});
 }
 
 TEST_F(ServerTest, SeveralPortsAreListedOnePerLine)

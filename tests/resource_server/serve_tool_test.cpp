@@ -1,5 +1,7 @@
 // The microdepot-serve program as an operator runs it: its exit status for bad options, a missing
-// folder and a port that is taken; it and the MicroDepot window program stopped by a signal.
+// folder and a port that is taken; it and the MicroDepot window program stopped by a signal; the
+// window program with its port taken.
+#include "resource_server/app/headless_service.h"
 #include "resource_server/window_texts.h"
 #include "tests/fixtures/child_environment.h"
 #include "tests/fixtures/file_util.h"
@@ -200,4 +202,26 @@ TEST(ServeTool, AStopSignalEndsTheProgramWhileItStartsAndWhileItServes)
         }
         fs::remove_all(dir);
     }
+}
+
+// MicroDepot whose port another program holds: it says that no port is free, never that the
+// service started, and ends with its status (nobody is there to change the port).
+TEST(ServeTool, MicroDepotWithItsPortTakenNeverSaysItStarted)
+{
+    const std::string window = std::string(SUITE_BINARY_DIR) + "/MicroDepot";
+    ASSERT_TRUE(fs::exists(window));
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::address_v4::any(), 0});
+    const std::string taken = std::to_string(holder.local_endpoint().port());
+    const fs::path dir = fixtures::FreshTempDir("microdepot-port-taken");
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=" + taken + "\r\nSearchDir=" + dir.string() + "\r\n");
+    for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
+        fixtures::WriteBytes(dir / list, "");
+
+    // Nothing to stop: it ends by itself.
+    const TStopRun run = StartThenStop({window}, dir, "no line says this");
+    EXPECT_EQ(run.status, microdepot::kExitNoPort) << run.output;
+    EXPECT_NE(run.output.find("没有可用端口，微端服务未启动（端口 " + taken + "）"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(std::string(microdepot::texts::kServiceStarted)), std::string::npos) << run.output;
+    fs::remove_all(dir);
 }

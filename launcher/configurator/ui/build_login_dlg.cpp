@@ -44,6 +44,7 @@ void TFormBuildLogin::Build()
     RzComboBox1 = new QComboBox(group);
     RzComboBox1->setObjectName("RzComboBox1");
     grid->addWidget(RzComboBox1, 1, 1);
+    grid->setColumnStretch(1, 1); // the kernel list takes the room there is, so its names show whole
     ButtonRefClient = new QPushButton(Q("刷新"), group);
     ButtonRefClient->setObjectName("ButtonRefClient");
     grid->addWidget(ButtonRefClient, 1, 2);
@@ -91,6 +92,7 @@ void TFormBuildLogin::Build()
     connect(ButtonBuildLogin, &QPushButton::clicked, this, [this] { generation_.Generate(false); });
     connect(ButtonMakeUpdate, &QPushButton::clicked, this, [this] { generation_.Generate(true); });
     connect(RzComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        ShowKernelTip();
         if (!filling_)
             generation_.SelectKernel(i);
     });
@@ -147,16 +149,24 @@ void TFormBuildLogin::FillKernels()
 {
     const std::vector<std::string>& entries = generation_.KernelEntries();
     filling_ = true;
-    if (RzComboBox1->count() == static_cast<int>(entries.size())) {
-        for (int i = 0; i < RzComboBox1->count(); ++i)
-            RzComboBox1->setItemText(i, Q(entries[static_cast<std::size_t>(i)]));
-    } else {
+    if (RzComboBox1->count() != static_cast<int>(entries.size())) {
         RzComboBox1->clear();
-        for (const std::string& e : entries)
-            RzComboBox1->addItem(Q(e));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            RzComboBox1->addItem(QString());
+    }
+    for (int i = 0; i < RzComboBox1->count(); ++i) {
+        const QString entry = Q(entries[static_cast<std::size_t>(i)]);
+        RzComboBox1->setItemText(i, entry);
+        RzComboBox1->setItemData(i, entry, Qt::ToolTipRole); // a name longer than the list is wide
     }
     RzComboBox1->setCurrentIndex(generation_.SelectedKernel());
     filling_ = false;
+    ShowKernelTip();
+}
+
+void TFormBuildLogin::ShowKernelTip()
+{
+    RzComboBox1->setToolTip(RzComboBox1->currentText());
 }
 
 void TFormBuildLogin::Prepare()

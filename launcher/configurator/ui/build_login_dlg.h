@@ -37,6 +37,8 @@ private:
     void Attach();
     void Redraw();
     void FillKernels();
+    // The chosen kernel's whole entry as the list's tooltip.
+    void ShowKernelTip();
     // What the generation tells.
     void StateChanged(TGenerationState state) override;
     void KernelsChanged() override;

@@ -1,6 +1,8 @@
 // UiForge started as a user starts it, offscreen in a working folder: what it says about a folder
 // it cannot make and about a settings file it cannot use. Without a display its message boxes are
 // lines on standard error, "[caption] text".
+#include "designer/editor/designer_constants.h"
+#include "designer/editor/layout_file.h"
 #include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,9 +37,13 @@ struct TRun {
 
 // Starts UiForge in `dir` and reads what it prints until the start-up has ended (or a deadline far
 // beyond a start under the sanitizers), then ends it. `unprivileged`: as a user without rights to
-// the folders of others, where this process has them all.
-TRun RunUiForge(const fs::path& dir, bool unprivileged = false)
+// the folders of others, where this process has them all. `args` follow the program's name.
+TRun RunUiForge(const fs::path& dir, bool unprivileged = false, std::vector<std::string> args = {})
 {
+    std::vector<char*> argv {const_cast<char*>(kProgram.c_str())};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     TRun run;
     int out[2];
     if (pipe(out) != 0)
@@ -54,7 +61,7 @@ TRun RunUiForge(const fs::path& dir, bool unprivileged = false)
             _exit(126);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-        execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         const char failed[] = "exec failed\n";
         [[maybe_unused]] ssize_t n = write(2, failed, sizeof failed - 1);
         _exit(127);
@@ -136,6 +143,19 @@ TEST_F(UiForgeStartTest, AFolderWithoutWriteRightsIsNamedWithTheReason)
                               (dir / "NewUI" / "周年新界面.JUI").string() + " 未能生成\n"),
               std::string::npos)
         << run.output;
+}
+
+// Started as the launcher maker starts it, with a resources folder and a brand switch: the layout
+// it writes into a fresh folder is sealed with that brand's pass phrase.
+TEST_F(UiForgeStartTest, TheLauncherMakersArgumentsAreTaken)
+{
+    const TRun run = RunUiForge(dir, false, {"Res9", "/RhoV2"});
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_NE(run.output.find(kOpened), std::string::npos) << run.output;
+    const fs::path layout = dir / "NewUI" / "周年新界面.JUI";
+    EXPECT_EQ(uiforge::ReadLayoutFile(layout, uiforge::kRhoGuiPassword).status, uiforge::LayoutReadStatus::Loaded);
+    EXPECT_EQ(uiforge::ReadLayoutFile(layout, uiforge::kDefaultGuiPassword).status,
+              uiforge::LayoutReadStatus::WrongMagicOrPassword);
 }
 
 // A damaged GUI_Config.ini is named; the designer still starts, on the defaults or on what the

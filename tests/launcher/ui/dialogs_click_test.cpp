@@ -17,6 +17,7 @@
 #include "resource_server/game_lib.h"
 #include "resource_server/game_lib_loader.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/update_site_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/session_doubles.h"
 #include "tests/launcher/support/record_edits.h"
@@ -27,12 +28,16 @@
 #include <QCompleter>
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -448,6 +453,60 @@ TEST(GeneratorClicks, ALongStatusKeepsTheDialogSize)
     EXPECT_EQ(dlg.size(), shown);
     EXPECT_LE(dlg.minimumSizeHint().width(), shown.width());
     EXPECT_EQ(w.status->toolTip(), failed);
+    dlg.close();
+}
+
+// The sample site's kernel entry shows whole in the kernel list at the dialog's own size, and a
+// pointer resting on the list shows it whole too (a server may name a kernel longer than the list).
+TEST(GeneratorClicks, TheKernelListShowsTheWholeEntry)
+{
+    GeneratorSite site("generator_kernel_entry");
+    const std::string name(fixtures::kSampleKernelName);
+    site.server.Set("/client/BuildLogin/version.dat",
+                    {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" +
+                              site.server.Url("/k") + R"(","suffix-sole-pc":[")" + name + R"("]})"});
+    site.server.Set("/k" + name + "/version.dat",
+                    {200, R"({"version":")" + std::string(fixtures::kSampleVersion) + R"(","make":"kmake"})"});
+    site.server.Set("/k/" + name + "/kmake", {200, "KERNEL"});
+    TFormBuildLogin dlg(*site.generation);
+    const GeneratorWidgets w(dlg);
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 1 && w.build->isEnabled(); }));
+    // The kernel's build joins its entry once the generation has learnt it.
+    {
+        std::unique_ptr<ModalWatch> done;
+        ModalWatch save([&](QWidget* fileDialog) {
+            done = std::make_unique<ModalWatch>(); // the box that confirms the files
+            ChoosePath(site.dir / "launcher.exe")(fileDialog);
+        });
+        Click(w.build);
+        ASSERT_TRUE(WaitUntil([&] { return save.Seen() && done && done->Seen(); }));
+    }
+    const QString entry = S(name + " (build: " + std::string(fixtures::kSampleVersion) + ")");
+    ASSERT_EQ(w.kernels->currentText(), entry);
+    Pump(50); // the layout has settled
+
+    // The field the closed list draws its text in holds the whole entry.
+    QStyleOptionComboBox option;
+    option.initFrom(w.kernels);
+    option.editable = false;
+    option.frame = true;
+    option.currentText = entry;
+    const QRect field =
+        w.kernels->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w.kernels);
+    EXPECT_GE(field.width(), w.kernels->fontMetrics().horizontalAdvance(entry) + 2)
+        << "list " << w.kernels->width() << " px in a dialog of " << dlg.width() << " px";
+
+    // The tooltip, as the pointer asks for it.
+    const QPoint centre = w.kernels->rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, w.kernels->mapToGlobal(centre));
+    QApplication::sendEvent(w.kernels, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), entry);
+    EXPECT_EQ(w.kernels->itemData(0, Qt::ToolTipRole).toString(), entry); // the open list's item
+    QToolTip::hideText();
     dlg.close();
 }
 

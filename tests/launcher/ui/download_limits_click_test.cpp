@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -172,8 +174,9 @@ TEST_F(DownloadLimits, AWebPageInThePlaceOfThePackIsNotSaved)
     EXPECT_TRUE(FilesStartingWith(dir_, "NewopUI").empty());
 }
 
-// While the pack downloads, "生成登录器" and "客户端GUI编辑" open nothing and say why in the
-// status, which keeps saying it as the download goes on.
+// While the pack downloads, "生成登录器", "客户端GUI编辑" and the UI pack label open nothing (no
+// generator, no designer, no question) and say why in the status, which keeps saying it as the
+// download goes on.
 TEST_F(DownloadLimits, TheCommandsThatWaitForTheDownloadSaySo)
 {
     server_.Set(kPackPath,
@@ -182,10 +185,17 @@ TEST_F(DownloadLimits, TheCommandsThatWaitForTheDownloadSaySo)
     TNewPCForm& form = window->form;
     ASSERT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
     ASSERT_NO_FATAL_FAILURE(StartPackDownload(form));
-    for (const char* button : {"ButtonLaunchSmith", "ButtonGUIEditor"}) {
-        SCOPED_TRACE(button);
+    QLabel* label = UiPackLabel(&form);
+    ASSERT_NE(label, nullptr);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"生成登录器", [&] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); }},
+        {"客户端GUI编辑", [&] { Click(Find<QPushButton>(form, "ButtonGUIEditor")); }},
+        {"必备补丁名称：", [&] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2)); }},
+    };
+    for (const auto& [command, click] : commands) {
+        SCOPED_TRACE(command);
         ModalWatch none;
-        Click(Find<QPushButton>(form, button));
+        click();
         Pump(100);
         EXPECT_TRUE(Status(form).startsWith(S(kStatusDownloadBusy))) << Status(form).toStdString();
         EXPECT_FALSE(none.Seen()) << none.Result().title.toStdString();

@@ -352,6 +352,73 @@ void RemoveStaleSaveTemps(const fs::path& path)
     }
 }
 
+AtomicFileWriter::AtomicFileWriter(fs::path path, FileAccess access) : path_(std::move(path))
+{
+    std::error_code ec;
+    if (fs::is_directory(path_, ec)) {
+        errno = EISDIR;
+        Fail(&error_, "无法保存 " + path_.string());
+        return;
+    }
+    RemoveStaleSaveTemps(path_);
+    const fs::path dir = FolderOf(path_);
+    std::string tmpl;
+    fd_ = CreateLockedTemp(dir, path_, tmpl);
+    if (fd_ < 0) {
+        Fail(&error_, "无法在 " + dir.string() + " 中创建临时文件");
+        return;
+    }
+    temp_ = tmpl;
+    mode_t mode = 0600;
+    if (access == FileAccess::Executable) {
+        mode = 0777 & ~CurrentUmask();
+    } else if (access == FileAccess::Normal) {
+        struct stat st {};
+        mode = (stat(path_.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    }
+    if (fchmod(fd_, mode) != 0)
+        Fail(&error_, "无法保存 " + path_.string());
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (fd_ < 0)
+        return;
+    if (!committed_)
+        unlink(temp_.c_str());
+    close(fd_);
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes)
+{
+    if (!Ok())
+        return false;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = write(fd_, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail(&error_, "无法保存 " + path_.string());
+        p += n;
+        left -= static_cast<std::size_t>(n);
+        size_ += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (!Ok() || committed_)
+        return false;
+    if (fsync(fd_) != 0 || rename(temp_.c_str(), path_.c_str()) != 0)
+        return Fail(&error_, "无法保存 " + path_.string());
+    committed_ = true;
+    SyncFolder(FolderOf(path_));
+    return true;
+}
+
 void SetSaveStepHookForTest(void (*hook)(SaveStep step, std::size_t renamed))
 {
     g_stepHook = hook;

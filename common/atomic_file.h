@@ -1,5 +1,6 @@
 #pragma once
 // Saving a file so that readers see either the old or the new contents, never a half-written one.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,6 +35,37 @@ bool SaveFilesAtomic(const std::vector<std::pair<std::filesystem::path, std::str
 // (".<name>.save-XXXXXX") that no running save holds are removed. Every save does this first;
 // call it at start-up for a file that is read before it is saved.
 void RemoveStaleSaveTemps(const std::filesystem::path& path);
+
+// A file written piece by piece (a download as it arrives) into a temporary file beside its final
+// name, which takes that name only at Commit(): a writer that is dropped, or a process that dies
+// on the way, leaves the old file as it was and no partial one under its name. The temporary file
+// is removed when the writer goes, or by the next save of that name.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter(std::filesystem::path path, FileAccess access = FileAccess::Normal);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once a step failed; Error() says why, naming the file.
+    bool Ok() const { return fd_ >= 0 && error_.empty(); }
+    const std::string& Error() const { return error_; }
+    const std::filesystem::path& Path() const { return path_; }
+    // Where the bytes are until Commit() (readable for checks of the whole).
+    const std::filesystem::path& TempPath() const { return temp_; }
+    std::uint64_t Size() const { return size_; }
+    bool Write(std::string_view bytes);
+    // Flushes the bytes and renames them over the final name.
+    bool Commit();
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    bool committed_ = false;
+    std::string error_;
+};
 
 // Test seam: called at each step of a save of several files (a test kills its process there).
 enum class SaveStep { TempsWritten, JournalWritten, Renamed };

@@ -46,6 +46,14 @@ inline constexpr std::string_view kMsgGuiPasswordTooLong =
 // "生成独立包登陆器" with no kernel to choose (the update server gave no version list).
 inline constexpr std::string_view kMsgNoKernelList =
     "没有可选的客户端内核：未能从更新服务器获取版本信息（请检查网络后点“刷新”），因此无法生成登录器！";
+// The generator's version file arrived but lists no kernel that can be used (followed by its address
+// and why); "生成独立包登陆器" then says the same instead of blaming the network.
+inline constexpr std::string_view kStatusNoUsableKernel = "版本信息中没有可用的客户端内核";
+inline std::string NoUsableKernelText(std::string_view detail)
+{
+    return "没有可选的客户端内核：更新服务器的版本信息没有列出可用的客户端内核" + std::string(detail) +
+           "，因此无法生成登录器！";
+}
 // The update server's address on the settings page, and the texts that name it when it cannot be
 // reached.
 inline constexpr std::string_view kUpdateUrlLabel = "更新服务器：";
@@ -314,6 +322,14 @@ inline std::string ListFetchFailureDetail(std::string_view url, std::string_view
 inline constexpr std::string_view kListAnswerNotAList = "答复中没有一行是区服列表";
 // The cause when a list-cache server answered a fetch with a status.
 inline constexpr std::string_view kListCacheStatusWords = "列表服务器答复状态 ";
+// The causes of list-cache answers that are no list: a status that is no number (followed by it),
+// a frame that cannot be deciphered, a connection cut in the middle of a frame, a frame that does
+// not end (followed by the limit).
+inline constexpr std::string_view kListCacheOddStatus = "列表服务器答复了无法识别的状态";
+inline constexpr std::string_view kListCacheUndecipherable = "列表服务器的答复不是可解密的密文";
+inline constexpr std::string_view kListCacheNoKey = "没有授权密钥，无法解密列表服务器的答复";
+inline constexpr std::string_view kListCacheAnswerCut = "列表服务器在答复途中断开了连接";
+inline constexpr std::string_view kListCacheAnswerTooLong = "列表服务器的答复超过";
 inline constexpr std::string_view kStatusServerListFetched = "区服列表缓存拉取成功...";
 inline constexpr std::string_view kStatusModListFailed = "拉取583SDK区服列表缓存异常！code=10088";
 inline constexpr std::string_view kStatusModListFetched = "583SDK区服列表缓存拉取成功...";

@@ -3,6 +3,8 @@
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
 #include "common/digests.h"
+#include "common/jpk_lib.h"
+#include "common/read_only_file.h"
 #include "common/outside_json.h"
 #include "common/paths.h"
 #include "common/text_helpers.h"
@@ -37,6 +39,21 @@ std::string Last32(const std::string& s)
 
 } // namespace
 
+std::string UiPackRefusal(const std::filesystem::path& file, const std::vector<std::string>& passwords)
+{
+    common::ReadOnlyFile in;
+    std::string head;
+    if (!in.Open(file) ||
+        !in.ReadAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(in.Size(), common::TJpkHeader::kSize)), head))
+        return AnswerNotWords(kAnswerUiPack, "");
+    if (head.size() == common::TJpkHeader::kSize)
+        for (const std::string& password : passwords)
+            if (common::TJpkLib::DecipherHeader(head, password).Title.Text().find(common::kJpkTitleV1) !=
+                std::string::npos)
+                return {};
+    return AnswerNotWords(kAnswerUiPack, common::PrintableHead(head, kAnswerHeadChars));
+}
+
 std::string DesignerEditionFolder(const TLauncherConfigRec& rec)
 {
     if (rec.nChannel <= 0)
@@ -52,8 +69,57 @@ TDesignerUpdate::TDesignerUpdate(TDesignerUpdateDeps deps) : deps_(std::move(dep
 
 TDesignerUpdate::~TDesignerUpdate()
 {
-    if (following_)
+    if (following_) {
         deps_.Downloads.Stop();
+        deps_.Downloads.DropDesigner();
+    }
+}
+
+void TDesignerUpdate::TellBusy()
+{
+    if (!Busy())
+        busySaid_ = false;
+    if (Busy() != busyTold_) {
+        busyTold_ = Busy();
+        if (deps_.BusyChanged)
+            deps_.BusyChanged();
+    }
+}
+
+void TDesignerUpdate::ShowDownloadStatus(const std::string& progress)
+{
+    progressText_ = progress;
+    if (!busySaid_)
+        deps_.ShowStatus(progress);
+    else if (progress.empty())
+        deps_.ShowStatus(kStatusDownloadBusy);
+    else
+        deps_.ShowStatus(std::string(kStatusDownloadBusy) + "：" + progress);
+}
+
+void TDesignerUpdate::SayBusy()
+{
+    busySaid_ = true;
+    ShowDownloadStatus(following_ ? progressText_ : std::string());
+}
+
+bool TDesignerUpdate::StopDownload()
+{
+    if (!Busy())
+        return false;
+    versionCall_ = {};
+    versionPending_ = false;
+    if (following_) {
+        deps_.Downloads.Stop(); // the file that was arriving goes with its run
+        deps_.Downloads.DropDesigner();
+        following_ = false;
+    }
+    progressText_.clear();
+    busySaid_ = false;
+    deps_.ShowStatus(kStatusDownloadStopped);
+    deps_.ShowProgress(0, 100);
+    TellBusy();
+    return true;
 }
 
 std::filesystem::path TDesignerUpdate::ProgramDir() const
@@ -70,10 +136,14 @@ void TDesignerUpdate::RequestVersion(TVersionAnswer answer)
                       "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
         versionCall_ =
             deps_.Requests.Send({versionUrl_, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
+                                     versionPending_ = false;
                                      (this->*answer)(got.Body, got.Code, got.Reason);
+                                     TellBusy();
                                  }});
+        versionPending_ = true;
     }
     deps_.ShowStatus(kStatusGettingVersion);
+    TellBusy();
 }
 
 std::optional<Json> TDesignerUpdate::ReadVersionAnswer(const std::string& sMsg, std::int32_t nErrorCode,
@@ -90,15 +160,20 @@ std::optional<Json> TDesignerUpdate::ReadVersionAnswer(const std::string& sMsg, 
 
 void TDesignerUpdate::ButtonGUIEditorClick()
 {
-    if (deps_.Downloads.Running())
+    if (deps_.Downloads.Running()) {
+        SayBusy();
         return;
+    }
     RequestVersion(&TDesignerUpdate::GetUiForgesVersionCallBack);
 }
 
 void TDesignerUpdate::LabelUIPackDownloadClick(bool byOperator)
 {
-    if (deps_.Downloads.Running())
+    if (deps_.Downloads.Running()) {
+        if (byOperator)
+            SayBusy();
         return;
+    }
     if (byOperator && !deps_.Prompter.Ask(kAskPackDownload, kAskCaption))
         return;
     const std::string& pack = deps_.State.Inputs.Record().sGameUIPack;
@@ -155,7 +230,12 @@ void TDesignerUpdate::GetGUIResVersionCallBack(const std::string& sMsg, std::int
         return;
     m_sUiForgesVersion = TextMember(*answer, "version");
     m_sUiForgesBuild = TextMember(*answer, "resUI") + TextMember(*answer, "resVer");
-    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild});
+    // Only a package is saved: the passwords this program keeps for packages open its header.
+    std::vector<std::string> passwords {deps_.State.Settings.DefaultPackagePassword};
+    for (const auto& entry : deps_.State.Lists.PackageList().Entries())
+        passwords.push_back(entry.second);
+    deps_.Downloads.Queue({m_sUIPackVersion, deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + m_sUiForgesBuild,
+                           [passwords](const std::filesystem::path& file) { return UiPackRefusal(file, passwords); }});
     deps_.ShowStatus(kStatusPreparingPack);
     StartDownloads(m_sUIPackVersion);
     SaveVersionFile(answer->dump());
@@ -176,23 +256,23 @@ TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner(const TDownloadEnd& e
     if (!FailureOf(end, kItemDesigner).empty())
         return TInstall::Failed;
     // The download must be the program the version file names: not empty, and its digest the last
-    // 32 characters of the build text.
-    const std::string& body = deps_.Downloads.DesignerBody();
-    if (body.empty() ||
-        common::ToUpperAscii(common::MD5DigestToHex(common::MD5OfString(body))) != Last32(m_sUiForgesBuild))
+    // 32 characters of the build text. It waits in a temporary file beside the program's name.
+    const std::filesystem::path* file = deps_.Downloads.DesignerFile();
+    if (!file || common::FileMD5Hex(*file) != Last32(m_sUiForgesBuild))
         return TInstall::Rejected;
     // That digest came from the same server as the program: it proves nothing about who made it.
     const std::string& pinned = deps_.State.Settings.PinnedDesignerSha256;
-    switch (ProveDownload(deps_.Downloads.BufferVerifiedTls(kItemDesigner), body, pinned)) {
+    const std::string sha256 = Sha256HexOfFile(*file);
+    switch (ProveDigest(deps_.Downloads.BufferVerifiedTls(kItemDesigner), sha256, pinned)) {
     case TDownloadProof::Unproven: return TInstall::Unproven;
     case TDownloadProof::PinMismatch:
-        installError_ = PinMismatchText(kDesignerPartName, kPinnedDesignerKey, pinned, Sha256Hex(body));
+        installError_ = PinMismatchText(kDesignerPartName, kPinnedDesignerKey, pinned, sha256);
         return TInstall::PinMismatch;
     default: break;
     }
     const std::filesystem::path target = ProgramDir() / std::string(kDesignerProgramName);
     std::string error;
-    if (!common::SaveFileAtomic(target, body, common::FileAccess::Executable, &error)) {
+    if (!deps_.Downloads.InstallDesigner(&error)) {
         installError_ = DownloadSaveFailedText(target.string(), error);
         return TInstall::NotSaved;
     }
@@ -206,23 +286,27 @@ void TDesignerUpdate::StartDownloads(std::string_view item)
     observer.Progress = [this](const TDownloadProgress& p) { DownloadProgress(p); };
     observer.Ended = [this](const TDownloadEnd& end) { DownloadEnded(end); };
     following_ = deps_.Downloads.Start(std::move(observer));
+    progressText_.clear();
+    busySaid_ = false;
+    TellBusy();
 }
 
 void TDesignerUpdate::DownloadProgress(const TDownloadProgress& p)
 {
     if (p.Downloading) {
         const std::string name = p.Item == kItemDesigner ? m_sUiForgesVersion : p.Item;
-        deps_.ShowStatus("(" + name + "): " + common::FormatByteSize(p.Done) + "/" + common::FormatByteSize(p.Total));
+        ShowDownloadStatus("(" + name + "): " + common::FormatByteSize(p.Done) + "/" + common::FormatByteSize(p.Total));
         deps_.ShowProgress(p.Done, p.Total);
         return;
     }
     if (!p.Status.empty())
-        deps_.ShowStatus(p.Status);
+        ShowDownloadStatus(p.Status);
 }
 
 void TDesignerUpdate::DownloadEnded(const TDownloadEnd& end)
 {
     following_ = false;
+    TellBusy();
     const std::string& item = followedItem_;
     if (!end.Status.empty())
         deps_.ShowStatus(end.Status);
@@ -243,7 +327,9 @@ void TDesignerUpdate::DownloadEnded(const TDownloadEnd& end)
             deps_.Prompter.Message(failure, kInfoCaption, TMessageIcon::Warning);
         return;
     }
-    switch (InstallDesigner(end)) {
+    const TInstall install = InstallDesigner(end);
+    deps_.Downloads.DropDesigner(); // a download that was not installed is removed
+    switch (install) {
     case TInstall::Installed: StartUiForge(); break;
     case TInstall::Failed:
         deps_.ShowStatus(std::string(kStatusDesignerDownloadFailed) + FailureOf(end, kItemDesigner));

@@ -36,6 +36,13 @@ inline constexpr std::string_view kStatusDesignerRejected = "设计器下载校�
 // The designer did not arrive (followed by the address and the server's answer).
 inline constexpr std::string_view kStatusDesignerDownloadFailed = "设计器未更新，";
 inline constexpr std::string_view kDesignerPartName = "客户端GUI编辑器";
+// While a download of the main window runs, the commands that wait for it say so (followed by the
+// download's progress when it has begun), and the operator may stop it.
+inline constexpr std::string_view kStatusDownloadBusy = "正在下载……，请稍候";
+inline constexpr std::string_view kStopDownloadCaption = "停止下载";
+inline constexpr std::string_view kStatusDownloadStopped = "下载已停止，未保存任何文件";
+// What a UI pack must be: the status names it with the first characters of what came instead.
+inline constexpr std::string_view kAnswerUiPack = "必备补丁包（JPK文件）";
 inline constexpr std::string_view kMsgDesignerSuiteInstead = "未替换原程序，改为启动本程序自带的 UiForge。";
 inline constexpr std::string_view kAskPackDownload = "确认下载最新补丁包 ?";
 inline constexpr std::string_view kAskCaption = "确认信息";
@@ -63,7 +70,13 @@ struct TDesignerUpdateDeps {
     // The suite's own designer, built beside this program; started when the program folder has
     // none (nothing could be downloaded). Empty: none.
     std::filesystem::path SuiteDesigner {};
+    // Busy() changed.
+    std::function<void()> BusyChanged {};
 };
+
+// Why a downloaded UI pack is not kept: "" when its header deciphers to a package title under one
+// of `passwords`, else what came instead (its first characters).
+std::string UiPackRefusal(const std::filesystem::path& file, const std::vector<std::string>& passwords);
 
 class TDesignerUpdate {
 public:
@@ -85,6 +98,14 @@ public:
     // program folder's own, else the suite's (the suite's first with `suiteFirst`). False, with a
     // message saying why, when neither runs.
     bool StartUiForge(bool suiteFirst = false);
+
+    // A version request or a download of a command here is under way.
+    bool Busy() const { return versionPending_ || following_; }
+    // A command that waits for the download says so in the status, until the download ends.
+    void SayBusy();
+    // The operator's stop: the version request is dropped, the download abandoned, nothing is
+    // saved and nothing is started. False when nothing was under way.
+    bool StopDownload();
 
     const std::string& UiForgesVersion() const { return m_sUiForgesVersion; }
     const std::string& UiForgesBuild() const { return m_sUiForgesBuild; }
@@ -109,9 +130,15 @@ private:
     // The failure text of the run's item of that name, or "" when it arrived and was kept.
     std::string FailureOf(const TDownloadEnd& end, std::string_view item) const;
     std::filesystem::path ProgramDir() const;
+    void ShowDownloadStatus(const std::string& progress);
+    void TellBusy();
 
     TDesignerUpdateDeps deps_;
     bool following_ = false; // a run this update started has not been finished yet
+    bool versionPending_ = false; // a version request was sent and has not been answered
+    bool busySaid_ = false; // a refused command said so; the progress keeps saying it
+    bool busyTold_ = false; // Busy() as last told
+    std::string progressText_; // the download's last progress line
     std::string followedItem_; // what that run fetches
     std::string m_sUiForgesVersion;
     std::string m_sUiForgesBuild;

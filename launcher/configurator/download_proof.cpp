@@ -1,8 +1,11 @@
 #include "launcher/configurator/download_proof.h"
 
 #include "common/ascii_case.h"
+#include "common/read_only_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <cryptopp/sha.h>
 
@@ -11,12 +14,9 @@ namespace {
 constexpr std::string_view kSeparators = " \t,;"; // between pinned digests
 } // namespace
 
-std::string Sha256Hex(std::string_view bytes)
+namespace {
+std::string Hex(const std::string& digest)
 {
-    CryptoPP::SHA256 sha;
-    std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
-    sha.CalculateDigest(reinterpret_cast<CryptoPP::byte*>(digest.data()),
-                        reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size());
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(digest.size() * 2);
@@ -25,6 +25,35 @@ std::string Sha256Hex(std::string_view bytes)
         hex += kHex[c & 15];
     }
     return hex;
+}
+} // namespace
+
+std::string Sha256Hex(std::string_view bytes)
+{
+    CryptoPP::SHA256 sha;
+    std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
+    sha.CalculateDigest(reinterpret_cast<CryptoPP::byte*>(digest.data()),
+                        reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size());
+    return Hex(digest);
+}
+
+std::string Sha256HexOfFile(const std::filesystem::path& file)
+{
+    common::ReadOnlyFile in;
+    if (!in.Open(file))
+        return {};
+    CryptoPP::SHA256 sha;
+    std::vector<char> chunk(1 << 16);
+    for (std::uint64_t at = 0; at < in.Size();) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), in.Size() - at));
+        if (!in.ReadAt(at, count, chunk.data()))
+            return {};
+        sha.Update(reinterpret_cast<const CryptoPP::byte*>(chunk.data()), count);
+        at += count;
+    }
+    std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
+    sha.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
+    return Hex(digest);
 }
 
 bool IsPinnedDigest(std::string_view pinned, std::string_view digestHex)
@@ -49,10 +78,15 @@ bool HasPinnedDigest(std::string_view pinned)
 
 TDownloadProof ProveDownload(bool verifiedTls, std::string_view body, std::string_view pinned)
 {
-    if (body.empty())
+    return ProveDigest(verifiedTls, body.empty() ? std::string() : Sha256Hex(body), pinned);
+}
+
+TDownloadProof ProveDigest(bool verifiedTls, std::string_view sha256Hex, std::string_view pinned)
+{
+    if (sha256Hex.empty())
         return TDownloadProof::Unproven;
     if (HasPinnedDigest(pinned))
-        return IsPinnedDigest(pinned, Sha256Hex(body)) ? TDownloadProof::PinnedDigest : TDownloadProof::PinMismatch;
+        return IsPinnedDigest(pinned, sha256Hex) ? TDownloadProof::PinnedDigest : TDownloadProof::PinMismatch;
     return verifiedTls ? TDownloadProof::VerifiedTls : TDownloadProof::Unproven;
 }
 

@@ -3,6 +3,7 @@
 // can change the program on the way can change the digest with it); a download is proven only when
 // it came over HTTPS with the server's certificate verified, or when its SHA-256 is one the operator
 // pinned in Config.ini.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ enum class TDownloadProof {
 // Lower-case hex of the SHA-256 of the bytes.
 std::string Sha256Hex(std::string_view bytes);
 
+// Lower-case hex of the SHA-256 of a whole file; "" when it cannot be read.
+std::string Sha256HexOfFile(const std::filesystem::path& file);
+
 // True when `pinned` lists the digest (lower-case hex, as Sha256Hex gives it).
 bool IsPinnedDigest(std::string_view pinned, std::string_view digestHex);
 
@@ -34,6 +38,8 @@ bool HasPinnedDigest(std::string_view pinned);
 // verified; `pinned` the operator's digests for it. A pin that does not match outweighs HTTPS: the
 // operator pinned another program.
 TDownloadProof ProveDownload(bool verifiedTls, std::string_view body, std::string_view pinned);
+// The same for a body known by its SHA-256 (lower-case hex; "" for no body).
+TDownloadProof ProveDigest(bool verifiedTls, std::string_view sha256Hex, std::string_view pinned);
 
 // The refusal of a download whose digest is not the pinned one: the part, the Config.ini key, the
 // pinned text and the download's SHA-256.

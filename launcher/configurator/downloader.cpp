@@ -48,8 +48,6 @@ void TDownloader::StopThread()
 
 TDownloader::TBuffered* TDownloader::BufferOf(std::string_view name)
 {
-    if (name == kItemDesigner)
-        return &designer_;
     if (name == kItemKernel)
         return &kernel_;
     if (name == kItemTemplate)
@@ -65,6 +63,10 @@ bool TDownloader::Queue(TDownloadItem item)
     if (TBuffered* buffer = BufferOf(item.name)) {
         std::string().swap(buffer->body); // hands the memory back
         buffer->verifiedTls = false;
+    }
+    if (item.name == kItemDesigner) {
+        designerFile_.reset();
+        designerVerifiedTls_ = false;
     }
     std::lock_guard lock(queueLock_);
     queue_.push_back(std::move(item));
@@ -162,8 +164,37 @@ void TDownloader::Finish(std::uint64_t run, const TDownloadEnd& end)
 
 bool TDownloader::BufferVerifiedTls(std::string_view name) const
 {
+    if (name == kItemDesigner)
+        return designerFile_ && designerVerifiedTls_;
     const TBuffered* buffer = const_cast<TDownloader*>(this)->BufferOf(name);
     return buffer && buffer->verifiedTls;
+}
+
+const std::filesystem::path* TDownloader::DesignerFile() const
+{
+    return designerFile_ && !running_ ? &designerFile_->TempPath() : nullptr;
+}
+
+bool TDownloader::InstallDesigner(std::string* error)
+{
+    if (!designerFile_ || running_)
+        return false;
+    const bool ok = designerFile_->Commit();
+    if (!ok && error)
+        *error = designerFile_->Error();
+    designerFile_.reset();
+    return ok;
+}
+
+std::uint64_t TDownloader::CapOf(std::string_view name) const
+{
+    if (name == kItemTemplate)
+        return timeouts_.nMaxTemplateBytes;
+    if (name == kItemKernel)
+        return timeouts_.nMaxKernelBytes;
+    if (name == kItemDesigner)
+        return timeouts_.nMaxDesignerBytes;
+    return timeouts_.nMaxUiPackBytes; // every other item is a UI pack
 }
 
 void TDownloader::SetStatusText(std::string_view text)
@@ -285,18 +316,31 @@ TDownloadResult TDownloader::Download(const TDownloadItem& item)
     total_.store(0);
     Notify();
     TBuffered* buffer = BufferOf(item.name);
-    if (!buffer && !IsPlainItemFileName(item.name)) {
+    const bool designer = item.name == kItemDesigner;
+    if (!buffer && !designer && !IsPlainItemFileName(item.name)) {
         result.Error = "下载项的名称不是单纯的文件名";
         return result;
     }
 
+    // A body that ends in a file is written as it arrives, beside the file's name, and never held
+    // whole in memory; the file is made with the first byte, so a refused answer leaves nothing.
     std::string body;
+    std::unique_ptr<common::AtomicFileWriter> file;
     THttpGetOptions options;
     options.UserAgent = std::string(kUserAgent);
     options.NoCache = true;
     options.RequireContentLength = true;
     options.Timeouts = timeouts_;
+    options.MaxBodyBytes = CapOf(item.name);
+    options.DownloadDeadline = true;
     options.Cancel = &terminate_;
+    if (!buffer)
+        options.Sink = [&](std::string_view piece) {
+            if (!file)
+                file = std::make_unique<common::AtomicFileWriter>(
+                    programDir_ / item.name, designer ? common::FileAccess::Executable : common::FileAccess::Normal);
+            return file->Write(piece);
+        };
     options.OnBegin = [this](std::int64_t total) {
         total_.store(total);
         Notify();
@@ -312,22 +356,36 @@ TDownloadResult TDownloader::Download(const TDownloadItem& item)
     }
 
     result.Status = got.Status;
+    if (file && !file->Ok()) {
+        result.SaveFailed = true;
+        result.Error = file->Error();
+        return result;
+    }
     if (!got.Ok) {
         result.Error = got.Error;
         return result;
     }
-    if (body.empty()) {
+    if (buffer ? body.empty() : !file) {
         result.Error = kEmptyBodyWords;
         return result;
     }
     if (buffer) {
         buffer->body = std::move(body);
         buffer->verifiedTls = got.VerifiedTls;
+    } else if (designer) {
+        // Installed by the window once it has checked it.
+        designerFile_ = std::move(file);
+        designerVerifiedTls_ = got.VerifiedTls;
     } else {
-        std::string error;
-        if (!common::SaveFileAtomic(programDir_ / item.name, body, common::FileAccess::Normal, &error)) {
+        if (item.Check) {
+            if (std::string refusal = item.Check(file->TempPath()); !refusal.empty()) {
+                result.Error = std::move(refusal);
+                return result;
+            }
+        }
+        if (!file->Commit()) {
             result.SaveFailed = true;
-            result.Error = error;
+            result.Error = file->Error();
             return result;
         }
     }

@@ -2,8 +2,11 @@
 // The downloader: the windows queue named files of the update server and start a run, which fetches
 // them one after another on a thread of its own and tells its observer, on the user-interface
 // thread, of its progress and then of its end, as values. The body of each item goes where its name
-// says: the launcher template and the client kernel stay in memory for the generator, the designer
-// program for the main window, anything else is saved in the program folder under its name.
+// says: the launcher template and the client kernel stay in memory for the generator; the designer
+// program is written to a temporary file that the main window installs or drops; anything else (the
+// UI pack) is written to a temporary file as it arrives and takes its name in the program folder
+// only once it is whole and accepted. Each item has a size cap and a deadline (THttpTimeouts).
+#include "common/atomic_file.h"
 #include "launcher/configurator/http_get.h"
 #include "launcher/launcher_texts.h"
 
@@ -24,6 +27,9 @@ namespace launchsmith {
 struct TDownloadItem {
     std::string name; // chooses where the body goes
     std::string URL;
+    // An item saved under its name: judges the whole file (at its temporary path) before it takes
+    // that name. "" accepts it; anything else is why it is not kept. Runs on the download thread.
+    std::function<std::string(const std::filesystem::path& file)> Check {};
 };
 
 // Item names with a buffer of their own.
@@ -106,7 +112,8 @@ public:
     std::size_t QueuedCount() const;
     // Starts a run on what is queued. Refused (false) while a run goes on.
     bool Start(TDownloadObserver observer = {});
-    // Abandons the run: no news follows; the buffers keep what had fully arrived.
+    // Abandons the run: no news follows; the buffers keep what had fully arrived, and a file that
+    // was arriving is removed.
     void Stop();
     // From Start() until the end has been told (or Stop()).
     bool Running() const { return running_; }
@@ -115,8 +122,14 @@ public:
     // verified.
     const std::string& TemplateBody() const { return template_.body; }
     const std::string& KernelBody() const { return kernel_.body; }
-    const std::string& DesignerBody() const { return designer_.body; }
     bool BufferVerifiedTls(std::string_view name) const;
+    // The designer the last run fetched, whole, in a temporary file beside its name (null: none).
+    // InstallDesigner renames it into place; DropDesigner (or the next queued designer) removes it.
+    const std::filesystem::path* DesignerFile() const;
+    bool InstallDesigner(std::string* error);
+    void DropDesigner() { designerFile_.reset(); }
+    // The size cap of an item, by its name.
+    std::uint64_t CapOf(std::string_view name) const;
 
 private:
     enum class TPhase : std::uint8_t { TakeQueue, Downloading, NothingQueued, Finished };
@@ -169,7 +182,8 @@ private:
 
     TBuffered template_;
     TBuffered kernel_;
-    TBuffered designer_;
+    std::unique_ptr<common::AtomicFileWriter> designerFile_;
+    bool designerVerifiedTls_ = false;
 
     std::thread thread_;
 };

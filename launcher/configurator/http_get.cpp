@@ -4,7 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +36,11 @@ struct Transfer {
     bool refusedNoLength = false;
     bool refusedStatus = false;
     bool refusedTooLarge = false;
+    bool sinkFailed = false;
+    bool cancelled = false;
+    bool pastDeadline = false; // a download ran past the time its length allows
+    long allowedMs = 0;
+    std::uint64_t received = 0; // body bytes taken
     std::int64_t contentLength = -1;
     long status = 0;
 };
@@ -61,9 +68,16 @@ bool Begin(Transfer& t)
         t.refusedTooLarge = true;
         return false;
     }
+    if (t.options->DownloadDeadline)
+        t.allowedMs = DownloadAllowedMs(t.options->Timeouts, length);
     if (t.options->OnBegin)
         t.options->OnBegin(length);
     return true;
+}
+
+bool Cancelled(const Transfer& t)
+{
+    return t.options->Cancel && t.options->Cancel->load();
 }
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
@@ -72,21 +86,44 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     const std::size_t n = size * count;
     if (!Begin(t))
         return 0;
-    const std::uint64_t received = t.body->size() - t.startSize;
-    if (received + n > t.options->MaxBodyBytes) {
+    if (Cancelled(t)) {
+        t.cancelled = true;
+        return 0;
+    }
+    if (t.received + n > t.options->MaxBodyBytes) {
         t.refusedTooLarge = true;
         return 0;
     }
-    t.body->append(data, n);
+    if (t.options->Sink) {
+        if (!t.options->Sink(std::string_view(data, n))) {
+            t.sinkFailed = true;
+            return 0;
+        }
+    } else {
+        t.body->append(data, n);
+    }
+    t.received += n;
     if (t.options->OnProgress)
-        t.options->OnProgress(static_cast<std::int64_t>(received + n));
+        t.options->OnProgress(static_cast<std::int64_t>(t.received));
     return n;
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto& t = *static_cast<Transfer*>(user);
-    return (t.options->Cancel && t.options->Cancel->load()) ? 1 : 0;
+    if (Cancelled(t)) {
+        t.cancelled = true;
+        return 1;
+    }
+    if (t.begun && t.allowedMs > 0) {
+        curl_off_t totalUs = 0;
+        curl_easy_getinfo(t.curl, CURLINFO_TOTAL_TIME_T, &totalUs);
+        if (totalUs / 1000 > t.allowedMs) {
+            t.pastDeadline = true;
+            return 1;
+        }
+    }
+    return 0;
 }
 
 struct CurlWords {
@@ -158,6 +195,38 @@ std::string DeadlineWords(long totalMs)
 std::string LowSpeedWords(long bytesPerSecond, long seconds)
 {
     return "下载速度连续" + Duration(seconds * 1000) + "低于每秒" + std::to_string(bytesPerSecond) + "字节（超时）";
+}
+
+std::string DownloadDeadlineWords(long allowedMs, long averageBytes)
+{
+    return "下载未在此文件大小所允许的" + Duration(allowedMs) + "内完成（平均速度低于每秒" +
+           std::to_string(averageBytes) + "字节，超时）";
+}
+
+std::string ByteLimitText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t KB = 1024, MB = KB * 1024, GB = MB * 1024;
+    if (bytes >= GB && bytes % GB == 0)
+        return std::to_string(bytes / GB) + "GB";
+    if (bytes >= MB && bytes % MB == 0)
+        return std::to_string(bytes / MB) + "MB";
+    if (bytes >= KB && bytes % KB == 0)
+        return std::to_string(bytes / KB) + "KB";
+    return std::to_string(bytes) + "字节";
+}
+
+std::string TooLargeWords(std::uint64_t capBytes)
+{
+    return TransferErrorWords(CURLE_FILESIZE_EXCEEDED) + "（上限" + ByteLimitText(capBytes) + "）";
+}
+
+long DownloadAllowedMs(const THttpTimeouts& limits, std::int64_t length)
+{
+    // Whole seconds, so that the words name a plain time.
+    const std::int64_t average = std::max<long>(limits.nDownloadAverageBytes, 1);
+    const std::int64_t ms = limits.nDownloadGraceMs + std::max<std::int64_t>(length, 0) * 1000 / average;
+    const std::int64_t rounded = (ms + 999) / 1000 * 1000;
+    return static_cast<long>(std::min<std::int64_t>(rounded, std::numeric_limits<long>::max()));
 }
 
 std::string TRequestTarget::ToUrl() const
@@ -303,6 +372,20 @@ std::string THttpTransfer::TimeoutWords(void* handle) const
     return LowSpeedWords(limits.nLowSpeedBytes, limits.nLowSpeedSeconds);
 }
 
+std::string THttpTransfer::UnresolvedWords(void* handle) const
+{
+    // After a redirect the host that failed is another than the address the user reads beside it.
+    CURL* c = static_cast<CURL*>(handle);
+    long redirects = 0;
+    char* effective = nullptr;
+    curl_easy_getinfo(c, CURLINFO_REDIRECT_COUNT, &redirects);
+    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
+    if (redirects > 0 && effective)
+        if (auto target = SplitRequestUrl(effective))
+            return "无法解析转向后的服务器地址“" + target->Host + "”（域名不存在或网络未连接）";
+    return TransferErrorWords(CURLE_COULDNT_RESOLVE_HOST);
+}
+
 THttpGetResult THttpTransfer::Finish(int curlCode)
 {
     THttpGetResult result;
@@ -318,16 +401,24 @@ THttpGetResult THttpTransfer::Finish(int curlCode)
         Begin(t); // an empty body calls no write callback
     result.Status = t.status;
     result.ContentLength = t.contentLength;
-    const std::uint64_t received = body.size() - t.startSize;
+    const std::uint64_t received = t.received;
 
     if (t.refusedStatus)
         result.Error = HttpStatusWords(t.status);
     else if (t.refusedNoLength)
         result.Error = std::string(kNoLengthWords);
     else if (t.refusedTooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        result.Error = TransferErrorWords(CURLE_FILESIZE_EXCEEDED);
+        result.Error = TooLargeWords(state_->options.MaxBodyBytes);
+    else if (t.pastDeadline)
+        result.Error = DownloadDeadlineWords(t.allowedMs, state_->options.Timeouts.nDownloadAverageBytes);
+    else if (t.cancelled)
+        result.Error = TransferErrorWords(CURLE_ABORTED_BY_CALLBACK);
+    else if (t.sinkFailed)
+        result.Error = TransferErrorWords(CURLE_WRITE_ERROR);
     else if (code == CURLE_OPERATION_TIMEDOUT)
         result.Error = TimeoutWords(c);
+    else if (code == CURLE_COULDNT_RESOLVE_HOST)
+        result.Error = UnresolvedWords(c);
     else if (code != CURLE_OK)
         result.Error = TransferErrorWords(code);
     else if (t.contentLength >= 0 && received != static_cast<std::uint64_t>(t.contentLength))
@@ -342,7 +433,7 @@ THttpGetResult THttpTransfer::Finish(int curlCode)
         curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verify);
         result.VerifiedTls = effective && common::StartsWithNoCase(effective, "https://") && verify == 0;
     }
-    if (!result.Ok)
+    if (!result.Ok && !state_->options.Sink)
         body.resize(t.startSize);
     return result;
 }

@@ -32,14 +32,26 @@ std::string PercentEncodeUrl(std::string_view url);
 
 // The limits of every transfer, in one place. A peer that sends one byte a second passes any
 // speed floor a small file could be held to, so version files and lists also get a deadline for
-// the whole answer; downloads (templates, kernels, the designer) are large and get only the floor.
-// The words of a transfer that ran into one of them name it (DeadlineWords, LowSpeedWords).
+// the whole answer; downloads (templates, kernels, the UI pack, the designer) get a deadline that
+// grows with the length they announce: a trickle just above the floor cannot hold one for hours.
+// Each download has a size cap that fits what it is. The words of a transfer that ran into one of
+// them name it (DeadlineWords, LowSpeedWords, DownloadDeadlineWords, TooLargeWords).
 struct THttpTimeouts {
     long nConnectMs = 1000; // connect time-out
     long nTotalMs = 30000; // version files and lists: the whole answer within this time
     long nLowSpeedBytes = 1024; // a transfer slower than this many bytes per second...
     long nLowSpeedSeconds = 30; // ...for this long is abandoned
     long nMaxRedirects = 5;
+    // A download ends within nDownloadGraceMs plus its announced length at nDownloadAverageBytes
+    // a second: 4 MiB get 3 min 8 s, 256 MiB about 2 h 17 min.
+    long nDownloadGraceMs = 60000;
+    long nDownloadAverageBytes = 32768;
+    // Size caps of the downloads: the launcher template and the client kernel are held in memory
+    // for the generator; the UI pack and the designer are written to files as they arrive.
+    std::uint64_t nMaxTemplateBytes = std::uint64_t(64) << 20;
+    std::uint64_t nMaxKernelBytes = std::uint64_t(256) << 20;
+    std::uint64_t nMaxUiPackBytes = std::uint64_t(512) << 20;
+    std::uint64_t nMaxDesignerBytes = std::uint64_t(256) << 20;
 };
 
 struct THttpGetOptions {
@@ -49,6 +61,11 @@ struct THttpGetOptions {
     std::uint64_t MaxBodyBytes = std::uint64_t(1) << 31;
     THttpTimeouts Timeouts;
     bool WholeAnswerDeadline = false; // Timeouts.nTotalMs applies (version files and lists)
+    // Timeouts.nDownloadGraceMs and nDownloadAverageBytes apply to the announced length (downloads).
+    bool DownloadDeadline = false;
+    // Where the body goes instead of the string given to the transfer (a file being written);
+    // false stops the transfer as a body that could not be saved.
+    std::function<bool(std::string_view piece)> Sink;
     const std::atomic<bool>* Cancel = nullptr; // set from another thread to abandon the transfer
     // Called once the response headers are in, with the announced length (-1 when none).
     std::function<void(std::int64_t total)> OnBegin;
@@ -73,9 +90,16 @@ inline constexpr std::string_view kUnusableUrlWords = "地址无法识别";
 // The words the user reads for a transfer libcurl ended with this result code (a CURLcode); codes
 // without words of their own give "网络错误（错误码 N）".
 std::string TransferErrorWords(int curlCode);
-// The words for a transfer that ran into the whole-answer deadline or the speed floor.
+// The words for a transfer that ran into the whole-answer deadline, the speed floor, a download's
+// deadline (the time its announced length allows) or a size cap.
 std::string DeadlineWords(long totalMs);
 std::string LowSpeedWords(long bytesPerSecond, long seconds);
+std::string DownloadDeadlineWords(long allowedMs, long averageBytes);
+std::string TooLargeWords(std::uint64_t capBytes);
+// The time a download of `length` bytes is given under `limits`, in milliseconds.
+long DownloadAllowedMs(const THttpTimeouts& limits, std::int64_t length);
+// A size as a limit reads: "16MB", "512MB", "2GB", or bytes when not a whole unit.
+std::string ByteLimitText(std::uint64_t bytes);
 
 // libcurl's process-wide set-up, done once before the first handle.
 void InitCurlOnce();
@@ -84,7 +108,8 @@ void InitCurlOnce();
 // the request loop (THttpRequests) adds its handle to a multi handle. Finish() judges the outcome.
 class THttpTransfer {
 public:
-    // `body` receives the bytes and must outlive the transfer; `options` are copied.
+    // `body` receives the bytes (unless the options name a sink) and must outlive the transfer;
+    // `options` are copied.
     THttpTransfer(const std::string& url, std::string& body, THttpGetOptions options);
     ~THttpTransfer();
     THttpTransfer(const THttpTransfer&) = delete;
@@ -101,6 +126,8 @@ public:
 private:
     // Which time limit ended the transfer, in the user's words.
     std::string TimeoutWords(void* handle) const;
+    // The words for a host that could not be resolved, naming it when a redirect led there.
+    std::string UnresolvedWords(void* handle) const;
     void* curl_ = nullptr;
     void* headers_ = nullptr;
     std::unique_ptr<TState> state_;

@@ -41,8 +41,10 @@ void TLaunchSmithApp::Start()
 
 bool TLaunchSmithApp::MayGenerate()
 {
-    if (Session().DownloadRunning())
+    if (Session().DownloadRunning()) {
+        SayDownloadBusy();
         return false;
+    }
     if (auto refusal = model_.GenerateRefusal(false)) {
         Inform(*refusal);
         return false;

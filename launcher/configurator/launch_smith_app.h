@@ -26,11 +26,15 @@ public:
     void EditGui();
     // The UI pack label: asks, then downloads the latest pack.
     void DownloadUiPack();
+    // "停止下载": offered while the designer update's request or download is under way.
+    bool DownloadBusy() { return Session().Designer()->Busy(); }
+    void StopDownload() { Session().Designer()->StopDownload(); }
     // "加密列表" on the chosen file.
     void CryptGameList(const std::filesystem::path& file);
 
 private:
     bool InfoModified() const override { return model_.InfoModified(); }
+    void SayDownloadBusy() override { Session().Designer()->SayBusy(); }
     void ListArrived() override { model_.EnableGenerate(); }
 
     TNewPCModel model_;

@@ -56,7 +56,14 @@ TSyncStart TLauncherApp::StartSync()
     const TSyncStart r = session_->StartSync(InfoModified());
     if (r == TSyncStart::SaveFirst)
         Inform(kMsgSaveSettingsFirst);
+    else if (r == TSyncStart::Ignored)
+        SayDownloadBusy();
     return r;
+}
+
+void TLauncherApp::SayDownloadBusy()
+{
+    Status(kStatusDownloadBusy);
 }
 
 void TLauncherApp::TSessionNotices::ShowStatus(std::string_view text)

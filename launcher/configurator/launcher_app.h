@@ -71,7 +71,8 @@ public:
     // The window that shows this application; null detaches it.
     void Attach(ILauncherView* view) { view_ = view; }
 
-    // "通知缓存服务器同步列表"; with unsaved launcher settings the box asks to save first.
+    // "通知缓存服务器同步列表"; with unsaved launcher settings the box asks to save first; while a
+    // download runs the status says so.
     TSyncStart StartSync();
     // --- the generator ---
     // "生成登录器": true when the generator may open; otherwise nothing happens (a download runs) or
@@ -86,6 +87,8 @@ protected:
 
     // The edition's unsaved launcher settings.
     virtual bool InfoModified() const = 0;
+    // A command was refused because a download runs: the status says so.
+    virtual void SayDownloadBusy();
     // A list or module list arrived: the model enables "生成登录器".
     virtual void ListArrived() = 0;
 
@@ -123,6 +126,7 @@ private:
         void ShowProgress(std::int64_t position, std::int64_t total) override;
         bool SyncBoxTicked() const override;
         void ListArrived() override;
+        void DownloadBusyChanged() override { app_.CommandsChanged(); }
 
     private:
         TLauncherApp& app_;

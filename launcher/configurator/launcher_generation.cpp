@@ -242,14 +242,33 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
         suffixKey = o_.Module.NewEngine ? "suffix-lua-pc" : "suffix-pc";
     }
     if (suffixKey) {
-        if (const Json* suffixes = ArrayMember(doc, suffixKey)) {
-            o_.ClientCdn = Text(doc, baseKey);
+        // Keys with values of another kind (a text for the list, a number for the address) give no
+        // kernel: the status says so, rather than "ready" with an empty list.
+        const auto base = doc.find(baseKey);
+        const Json* suffixes = ArrayMember(doc, suffixKey);
+        std::string why;
+        if (!suffixes)
+            why = "“" + std::string(suffixKey) + "”不是内核名称的数组";
+        else if (base == doc.end() || !base->is_string())
+            why = "“" + std::string(baseKey) + "”不是内核的下载地址";
+        if (why.empty()) {
+            o_.ClientCdn = base->get<std::string>();
             for (const Json& e : *suffixes) {
                 const std::string name = e.is_string() ? e.get<std::string>() : std::string();
                 if (name.empty() || name.front() == ';')
                     continue;
                 o_.Versions.Kernels.push_back({name, o_.ClientCdn + name + "/version.dat"});
             }
+            if (o_.Versions.Kernels.empty())
+                why = "“" + std::string(suffixKey) + "”中没有可用的内核名称";
+        }
+        if (!why.empty()) {
+            o_.Versions.NoKernel =
+                ListFetchFailureDetail(address.empty() ? UpdateBaseUrl() : ShownAddress(address), why);
+            ShowStatus(std::string(kStatusNoUsableKernel) + o_.Versions.NoKernel);
+            FillKernelEntries();
+            Enter(TGenerationState::Ready);
+            return;
         }
     }
     ShowStatus(kStatusReady);
@@ -288,7 +307,8 @@ void TLauncherGeneration::Generate(bool makeUpdate)
             return;
         }
     if (o_.SelectedKernel < 0 || o_.SelectedKernel >= static_cast<int>(o_.Versions.Kernels.size())) {
-        Message(WithUpdateServer(kMsgNoKernelList, UpdateBaseUrl()));
+        Message(o_.Versions.NoKernel.empty() ? WithUpdateServer(kMsgNoKernelList, UpdateBaseUrl())
+                                             : NoUsableKernelText(o_.Versions.NoKernel));
         return;
     }
     o_.MakeUpdate = makeUpdate;

@@ -183,6 +183,8 @@ private:
     struct TVersions {
         std::string Version, Build, ResVer, Update;
         std::vector<TClientVersionItem> Kernels;
+        // The version file came but lists no kernel that can be used: its address and why.
+        std::string NoKernel;
     };
     // What one opening learns; Open() starts it afresh.
     struct TOpening {

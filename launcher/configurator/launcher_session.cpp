@@ -93,6 +93,10 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
                 notices->ShowProgress(position, total);
         };
         d.SuiteDesigner = deps_.SuiteDesigner;
+        d.BusyChanged = [notices] {
+            if (notices)
+                notices->DownloadBusyChanged();
+        };
         designer_ = std::make_unique<TDesignerUpdate>(std::move(d));
     }
 }

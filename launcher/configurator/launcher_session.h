@@ -64,6 +64,8 @@ public:
     virtual bool SyncBoxTicked() const = 0;
     // A list or module list arrived: "生成登录器" may be used from now on.
     virtual void ListArrived() = 0;
+    // The designer update's download began or ended (its stop is offered while it runs).
+    virtual void DownloadBusyChanged() {}
 };
 
 struct TLauncherSessionDeps {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -296,7 +297,7 @@ void TListCacheClient::OnRead(std::string_view bytes)
     if (recvBuffer_.size() + (frameBuffer_.size() - frameStart_) + bytes.size() > kMaxCrossBufferBytes) {
         // A peer that never closes its frame: give up on this answer and go on to the next server.
         DropConnection();
-        FailRequest();
+        FailRequest(std::string(kListCacheAnswerTooLong) + ByteLimitText(kMaxCrossBufferBytes) + "仍未结束");
         Arm(reconnect_, kReconnectDelayMs);
         return;
     }
@@ -318,7 +319,7 @@ void TListCacheClient::OnDisconnect()
     Show(std::string(kStatusDisconnected));
     if (unfinished) {
         // The answer was cut off: fail it and try the next server.
-        FailRequest();
+        FailRequest(std::string(kListCacheAnswerCut));
         Arm(reconnect_, kReconnectDelayMs);
     }
 }
@@ -340,9 +341,9 @@ void TListCacheClient::DropConnection()
     ClearBuffers();
 }
 
-void TListCacheClient::FailRequest()
+void TListCacheClient::FailRequest(const std::string& reason)
 {
-    Deliver({}, kHttpFailed);
+    Deliver({}, kHttpFailed, reason);
 }
 
 void TListCacheClient::WorkTimer()
@@ -405,7 +406,12 @@ void TListCacheClient::ProcessFrames()
             continue;
         }
         if (payload.size() == 3) {
-            Deliver({}, common::TextToInt64DefLow32(payload, 0));
+            // A status; one that is no number (status 0) is named as it came.
+            const bool number =
+                std::all_of(payload.begin(), payload.end(), [](char c) { return c >= '0' && c <= '9'; });
+            Deliver({}, common::TextToInt64DefLow32(payload, 0),
+                    number ? std::string()
+                           : std::string(kListCacheOddStatus) + "“" + common::PrintableHead(payload, 3) + "”");
         } else if (!AwaitsList(TListKind::ModList) && !AwaitsList(TListKind::ServerList)) {
             // No fetch waits for a list (a synchronisation ignores texts): not deciphered.
             continue;
@@ -422,8 +428,10 @@ void TListCacheClient::ProcessFrames()
                 plain = decipher->DecryptText(payload, &ok);
             }
             // A list that cannot be deciphered is a failed answer, never an empty list.
-            if (!ok || plain.empty())
-                Deliver({}, kHttpFailed);
+            if (!ok)
+                Deliver({}, kHttpFailed, std::string(decipher ? kListCacheUndecipherable : kListCacheNoKey));
+            else if (plain.empty())
+                Deliver({}, kHttpFailed, std::string(kEmptyBodyWords));
             else
                 Deliver(plain, kHttpBodyArrived);
         }
@@ -446,7 +454,7 @@ bool TListCacheClient::AwaitsList(TListKind kind) const
     return r && r->OnAnswer && !listArrived_[SlotIndex(kind)] && r->Params != kParamListUpdate;
 }
 
-void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code)
+void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code, const std::string& reason)
 {
     for (const TListKind kind : {TListKind::ModList, TListKind::ServerList}) {
         const std::optional<THttpRequest>& slot = Slot(kind);
@@ -457,6 +465,7 @@ void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code)
             listArrived_[SlotIndex(kind)] = true;
         THttpAnswer answer;
         answer.Code = code;
+        answer.Reason = reason;
         answer.FromListCache = true;
         answer.Body = slot->RawBody ? bytes : common::GbkToUtf8(bytes);
         // A copy: the handler may replace the slot.

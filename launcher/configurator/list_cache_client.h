@@ -153,10 +153,11 @@ private:
     void ConnectWaitTimer();
     void ProcessFrames();
     void ClearBuffers();
-    void Deliver(const std::string& text, std::int32_t code);
+    // `reason`: what came instead of a list, in the user's words ("" with a list).
+    void Deliver(const std::string& text, std::int32_t code, const std::string& reason = {});
     // A fetch (no "ListUpdate") that has not had its list text yet.
     bool AwaitsList(TListKind kind) const;
-    void FailRequest();
+    void FailRequest(const std::string& reason);
     void DropConnection();
     void Show(const std::string& text) const;
     std::optional<THttpRequest>& Slot(TListKind kind) { return kind == TListKind::ModList ? modList_ : serverList_; }

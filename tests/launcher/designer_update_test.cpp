@@ -4,7 +4,11 @@
 
 #include "common/digests.h"
 #include "common/paths.h"
+#include "common/text_helpers.h"
+#include "launcher/constants.h"
+#include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/jpk_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/posted_tasks.h"
 #include "tests/launcher/support/record_edits.h"
@@ -272,6 +276,8 @@ TEST_F(DesignerUpdateTest, ADownloadThatDoesNotMatchTheVersionFileNeverReplacesT
         EXPECT_EQ(common::ReadWholeFile(dir / "UiForge"), "old program");
         EXPECT_NE(std::find(status.begin(), status.end(), c.shown), status.end());
         EXPECT_EQ(runs, std::vector<std::string> {"UiForge Res1 /583V2"}); // the old program still runs
+        for (const auto& e : fs::directory_iterator(dir)) // the refused download is gone
+            EXPECT_NE(e.path().filename().string().rfind(".UiForge", 0), 0u) << e.path();
     }
 }
 
@@ -339,10 +345,19 @@ TEST_F(DesignerUpdateTest, AVersionAnswerNestedTooDeepStartsNothingAndKeepsTheLo
     EXPECT_TRUE(runs.empty());
 }
 
+// A package under the default package password, as the UI pack comes.
+std::string PackBytes()
+{
+    fixtures::JpkPackage pkg;
+    pkg.Password = std::string(kDefaultPackagePassword);
+    return fixtures::BuildJpk(pkg).Bytes;
+}
+
 TEST_F(DesignerUpdateTest, TheUiPackGoesUnderAStampedNameWhenTheFileExists)
 {
     ServeVersion("1.0", "b/", "v9");
-    server.Set("/tools/GUI/ui/v9", {200, "pack bytes"});
+    const std::string pack = PackBytes();
+    server.Set("/tools/GUI/ui/v9", {200, pack});
     prompter.answer = false;
     Make().LabelUIPackDownloadClick(true);
     EXPECT_EQ(prompter.asked, 1);
@@ -353,7 +368,7 @@ TEST_F(DesignerUpdateTest, TheUiPackGoesUnderAStampedNameWhenTheFileExists)
     update->LabelUIPackDownloadClick(true);
     EXPECT_EQ(update->UIPackVersion(), "NewopUI-20261213120000.Jpk");
     Pump();
-    EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI-20261213120000.Jpk"), "pack bytes");
+    EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI-20261213120000.Jpk"), pack);
     EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI.Jpk"), "existing pack");
     EXPECT_EQ(state.Inputs.Record().sGameUIPack, "NewopUI.Jpk");
     EXPECT_TRUE(runs.empty());
@@ -363,7 +378,33 @@ TEST_F(DesignerUpdateTest, TheUiPackGoesUnderAStampedNameWhenTheFileExists)
     update->LabelUIPackDownloadClick(false);
     Pump();
     EXPECT_EQ(prompter.asked, 2);
-    EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI.Jpk"), "pack bytes");
+    EXPECT_EQ(common::ReadWholeFile(dir / "NewopUI.Jpk"), pack);
+}
+
+// Only a package is kept as the UI pack: its header must open under a password this program keeps
+// for packages (GUI_Config.ini's, else the default). A package under another password, a web page
+// or a short text is refused with what came; nothing is written.
+TEST(UiPackRefusal, OnlyAPackageUnderAKnownPasswordIsKept)
+{
+    const fs::path dir = fixtures::FreshTempDir("ui-pack-refusal");
+    fixtures::JpkPackage other;
+    other.Password = "other-pass";
+    const std::string html = "<html><body>parked</body></html>" + std::string(100, ' ');
+    const struct {
+        std::string name, bytes, refusal;
+    } cases[] {
+        {"default password", PackBytes(), ""},
+        {"GUI_Config.ini's password", fixtures::BuildJpk(other).Bytes, ""},
+        {"a web page", html, AnswerNotWords(kAnswerUiPack, common::PrintableHead(html, kAnswerHeadChars))},
+        {"short", "GameLib", AnswerNotWords(kAnswerUiPack, "GameLib")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WriteBytes(dir / "pack", c.bytes);
+        EXPECT_EQ(UiPackRefusal(dir / "pack", {std::string(kDefaultPackagePassword), "other-pass"}), c.refusal);
+    }
+    fixtures::WriteBytes(dir / "pack", fixtures::BuildJpk(other).Bytes);
+    EXPECT_NE(UiPackRefusal(dir / "pack", {std::string(kDefaultPackagePassword)}), "");
 }
 
 } // namespace

@@ -51,6 +51,9 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
     server.Set("/chunked", {200, "no length", Delivery::Chunked});
     server.Set("/cut", {200, std::string(5000, 'z'), Delivery::Truncated});
     server.Set("/slow", {200, "late", Delivery::Delayed, std::chrono::milliseconds(2500)});
+    // A redirect to a host that no resolver knows: the words name that host, not the address asked.
+    server.Set("/away", {302, "", Delivery::ContentLength, {}, "http://nowhere.invalid/x"});
+    server.Set("/trickle", {200, std::string(100, 't'), Delivery::Trickle, std::chrono::milliseconds(100)});
     const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/x";
     const std::string tlsToPlain = "https://127.0.0.1:" + std::to_string(server.Port()) + "/big";
 
@@ -68,6 +71,11 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
     // The TLS handshake counts against the connect time-out: a loaded machine gets its time.
     THttpGetOptions patientConnect;
     patientConnect.Timeouts.nConnectMs = 30000;
+    // Downloads: 100 bytes are given 0.5 s plus 1 s at 100 bytes a second, in whole seconds.
+    THttpGetOptions download;
+    download.DownloadDeadline = true;
+    download.Timeouts.nDownloadGraceMs = 500;
+    download.Timeouts.nDownloadAverageBytes = 100;
     struct Case {
         std::string url;
         const THttpGetOptions& options;
@@ -75,8 +83,10 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
     } cases[] = {
         {closed, plain, "无法连接服务器（服务器未开启或端口被拒绝）"},
         {server.Url("/missing"), plain, "服务器答复错误（HTTP状态 404）"},
-        {server.Url("/big"), capped, "服务器答复内容过大"},
-        {server.Url("/grows"), capped, "服务器答复内容过大"},
+        {server.Url("/big"), capped, "服务器答复内容过大（上限10字节）"},
+        {server.Url("/grows"), capped, "服务器答复内容过大（上限10字节）"},
+        {server.Url("/away"), patientConnect, "无法解析转向后的服务器地址“nowhere.invalid”（域名不存在或网络未连接）"},
+        {server.Url("/trickle"), download, DownloadDeadlineWords(2000, 100)},
         {server.Url("/chunked"), needLength, "服务器的答复没有注明文件大小（Content-Length）"},
         {server.Url("/cut"), plain, "下载内容不完整"},
         {server.Url("/slow"), impatient, LowSpeedWords(1024, 1)},

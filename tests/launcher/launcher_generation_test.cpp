@@ -257,6 +257,39 @@ TEST_F(LauncherGenerationTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     EXPECT_FALSE(downloads->Running());
 }
 
+// A version file whose kernel keys hold values of another kind lists no kernel: the status says so
+// with its address instead of "准备就绪……", and "生成" says the same rather than blaming the network.
+TEST_F(LauncherGenerationTest, AVersionFileWithoutAUsableKernelSaysSo)
+{
+    const std::string url = server.Url("/client/BuildLogin/version.dat");
+    const struct {
+        const char* name;
+        std::string members, why;
+    } cases[] {
+        {"the list is a text", R"("resURL-sole-pc":"http://k/","suffix-sole-pc":"24.08.07.0")",
+         "“suffix-sole-pc”不是内核名称的数组"},
+        {"the address is a number", R"("resURL-sole-pc":5,"suffix-sole-pc":["24.08.07.0"])",
+         "“resURL-sole-pc”不是内核的下载地址"},
+        {"no name in the list", R"("resURL-sole-pc":"http://k/","suffix-sole-pc":[1,";old",{}])",
+         "“suffix-sole-pc”中没有可用的内核名称"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Set("/client/BuildLogin/version.dat",
+                   {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2",)" + c.members + "}"});
+        messages.clear();
+        TLauncherGeneration& g = Make();
+        g.Open();
+        ASSERT_TRUE(PumpUntil([&] { return g.State() == S::Ready; }));
+        const std::string detail = ListFetchFailureDetail(url, c.why);
+        EXPECT_EQ(status.back(), std::string(kStatusNoUsableKernel) + detail);
+        EXPECT_TRUE(g.KernelEntries().empty());
+        g.Generate(false);
+        EXPECT_EQ(messages, std::vector<std::string> {NoUsableKernelText(detail)});
+        EXPECT_FALSE(downloads->Running());
+    }
+}
+
 TEST_F(LauncherGenerationTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTryAgain)
 {
     ServeVersionList();

@@ -139,6 +139,12 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
     statusBar()->addWidget(StatusPane);
     statusBar()->addWidget(LatencyPane, 1);
     statusBar()->setSizeGripEnabled(false);
+    // The download of the UI pack or the designer can be stopped while it runs: the button shows
+    // only then, beside the panes that tell how it goes.
+    StopDownloadButton = MakeNamed<QPushButton>("StopDownloadButton", Q(kStopDownloadCaption));
+    StopDownloadButton->setVisible(false);
+    connect(StopDownloadButton, &QPushButton::clicked, this, [this] { app_.StopDownload(); });
+    statusBar()->addPermanentWidget(StopDownloadButton);
 
     SetPanes({StatusPane, LatencyPane, ProgressBar, RzGroupBoxOpenCross});
 
@@ -817,6 +823,8 @@ void TNewPCForm::SyncButtons()
     ButtonSaveUpgradeSettings->setEnabled(Model().ListModified());
     ButtonLaunchSmith->setEnabled(Model().LaunchSmithEnabled);
     ButtonIncludeEnvirData->setVisible(Model().IncludeEnvirVisible);
+    if (StopDownloadButton)
+        StopDownloadButton->setVisible(app_.DownloadBusy());
 }
 
 void TNewPCForm::Inform(std::string_view text)

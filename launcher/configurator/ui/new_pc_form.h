@@ -171,6 +171,7 @@ private:
     QProgressBar* ProgressBar = nullptr;
     QLabel* StatusPane = nullptr;
     QLabel* LatencyPane = nullptr;
+    QPushButton* StopDownloadButton = nullptr; // "停止下载", while a download runs
 };
 
 } // namespace launchsmith

@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -58,6 +59,8 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
         std::string reply;
         std::string trickle; // the body of a Trickle route
         std::chrono::milliseconds pace {};
+        std::uint64_t padLeft = 0; // filler still to send (Padded)
+        std::string filler;
         asio::steady_timer timer;
 
         Session(Impl& s, tcp::socket socket) : server(s), stream(std::move(socket)), timer(stream.get_executor()) {}
@@ -99,6 +102,13 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
                 pace = route.delay;
                 SendHeadThenTrickle();
                 return;
+            case Delivery::Padded:
+                head += "Content-Length: " + std::to_string(route.size) + "\r\n";
+                reply = head + "\r\n" + route.body;
+                padLeft = route.size > route.body.size() ? route.size - route.body.size() : 0;
+                filler.assign(std::size_t(1) << 20, 'x');
+                SendPadded();
+                return;
             case Delivery::ContentLength:
             case Delivery::Delayed:
                 head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
@@ -127,6 +137,32 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
             } else {
                 Send();
             }
+        }
+
+        // The head and body, then the filler a piece at a time; a client that gave up ends it.
+        void SendPadded()
+        {
+            stream.expires_never();
+            asio::async_write(stream, asio::buffer(reply),
+                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                  if (!ec)
+                                      self->PadNext();
+                              });
+        }
+        void PadNext()
+        {
+            if (padLeft == 0) {
+                beast::error_code ignored;
+                stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                return;
+            }
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(padLeft, filler.size()));
+            padLeft -= n;
+            asio::async_write(stream, asio::buffer(filler.data(), n),
+                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                  if (!ec)
+                                      self->PadNext();
+                              });
         }
 
         void SendHeadThenTrickle()

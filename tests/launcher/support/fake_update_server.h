@@ -18,6 +18,7 @@ enum class Delivery {
     Truncated, // announces the body's length but sends only its first half, then closes
     Delayed, // like ContentLength, after `delay`
     Trickle, // announces the body's length, then sends one byte every `delay`
+    Padded, // announces `size` bytes: the body, then filler made as it is sent (never held whole)
 };
 
 struct Route {
@@ -30,6 +31,7 @@ struct Route {
     Delivery delivery;
     std::chrono::milliseconds delay;
     std::string location; // sent as Location when not empty (redirects)
+    std::uint64_t size = 0; // Padded: the whole length
 };
 
 class FakeUpdateServer {

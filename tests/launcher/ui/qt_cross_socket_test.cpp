@@ -323,3 +323,57 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
         fs::remove_all(dir);
     }
 }
+
+// A list-cache answer that is no list says what came: a status that is no number, a frame that does
+// not decipher, a connection cut in the middle of a frame. None of them was an empty answer.
+TEST(QtSessionLoop, AnAnswerThatIsNoListSaysWhatCame)
+{
+    struct Case {
+        const char* name;
+        ListCacheReply reply;
+        std::string cause;
+    } cases[] = {
+        {"a status that is no number", {{"#abc!"}}, std::string(kListCacheOddStatus) + "“abc”"},
+        {"a frame that is no cipher text", {{"#@@@@@!"}}, std::string(kListCacheUndecipherable)},
+        {"cut in the middle of a frame",
+         {{"#" + ListPayload().substr(0, 10)}, std::chrono::milliseconds(0), true},
+         std::string(kListCacheAnswerCut)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeListCacheServer peer;
+        peer.SetHandler([&](const std::string&) { return c.reply; });
+        const auto dir = fixtures::FreshTempDir("qt_session_no_list");
+        TMakerState state;
+        state.SetProgramDir(dir);
+        UseListCache(state, peer.Address());
+
+        TQtSessionLoop loop;
+        testsupport::SilentPrompter prompter;
+        testsupport::RecordingNotices notices;
+        const std::vector<std::string>& status = notices.status;
+        TLauncherSessionDeps deps {state, loop, prompter, &notices};
+        deps.Edition = PcListCacheEdition();
+        TLauncherSession session(std::move(deps));
+        loop.Drive(&session);
+        session.ListCache().StartFetch();
+        const auto failed = [&] {
+            return std::any_of(status.begin(), status.end(),
+                               [](const std::string& s) { return s.rfind(kStatusServerListFailed, 0) == 0; });
+        };
+        QElapsedTimer exchange;
+        exchange.start();
+        while (!failed() && exchange.elapsed() < 60000) {
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        loop.Drive(nullptr);
+        ASSERT_TRUE(failed());
+        const auto said = std::find_if(status.begin(), status.end(),
+                                       [](const std::string& s) { return s.rfind(kStatusServerListFailed, 0) == 0; });
+        EXPECT_EQ(*said,
+                  std::string(kStatusServerListFailed) + ListFetchFailureDetail("http://h/GameList.txt", c.cause));
+        fs::remove_all(dir);
+    }
+}

@@ -1,0 +1,255 @@
+// The main window's downloads against a local update server, reached by the operator's clicks: a
+// UI pack that trickles just above the speed floor ends at the time its size allows, one past its
+// cap ends at the cap, one under it is written as it arrives (the window's memory does not grow
+// with it), a web page in its place is not saved, the commands that wait for the download say so,
+// and "停止下载" ends it with nothing written.
+#include "common/text_helpers.h"
+#include "launcher/constants.h"
+#include "launcher/configurator/designer_update.h"
+#include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/launcher_texts.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/fixtures/jpk_writer.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/ui/click_harness.h"
+#include "tests/launcher/ui/sample_site_windows.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+using namespace clicks;
+using testsupport::Delivery;
+using testsupport::Route;
+
+const std::string kPackPath = "/tools/GUI/SolePC/NewopUI-sample.Jpk";
+const std::string kHtmlPage = "<!DOCTYPE html>\n<html><head><title>Site not found</title></head>"
+                              "<body><h1>This domain is parked</h1></body></html>\n";
+
+// A package header under the default package password, as a real UI pack begins.
+std::string PackHead()
+{
+    fixtures::JpkPackage pkg;
+    pkg.Password = std::string(kDefaultPackagePassword);
+    fixtures::JpkImage image;
+    image.Width = 2;
+    image.Height = 2;
+    image.Pixels.assign(2 * 2 * 4, '\x7F');
+    image.Path = "ui\\0.png";
+    pkg.Images.push_back(image);
+    return fixtures::BuildJpk(pkg).Bytes;
+}
+
+// The files of the program folder whose names begin with `prefix` (temporary files included).
+std::vector<std::string> FilesStartingWith(const fs::path& dir, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 || name.rfind("." + prefix, 0) == 0)
+            out.push_back(name);
+    }
+    return out;
+}
+
+// Resident and peak resident memory of this process, in bytes, and the reset of the peak.
+std::uint64_t StatusBytes(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(std::string(key).size())) * 1024;
+    return 0;
+}
+bool ResetPeakResident()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+class DownloadLimits : public testsupport::SampleSiteWindows {
+protected:
+    void SetUp() override
+    {
+        StartSite("download_limits");
+        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+    }
+    static QString Status(TNewPCForm& form) { return Find<QLabel>(form, "StatusPane")->text(); }
+    // The UI pack's download, started by the label; waits until the pack itself is arriving.
+    void StartPackDownload(TNewPCForm& form)
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
+        ASSERT_TRUE(WaitUntil([&] { return Status(form).contains("(NewopUI.Jpk)"); })) << Status(form).toStdString();
+    }
+    // The box that reports the pack that was not kept.
+    std::string ReportOfTheRun(TNewPCForm& form)
+    {
+        ModalWatch report;
+        EXPECT_TRUE(WaitUntil([&] { return report.Seen(); })) << Status(form).toStdString();
+        return report.Result().text.toStdString();
+    }
+};
+
+// A pack trickled at about 100 bytes a second passes a floor of 20 bytes a second, but its 3,000
+// bytes are allowed 1 s plus 3 s at 1,000 bytes a second: the download ends there, named so.
+TEST_F(DownloadLimits, APackTrickledJustAboveTheFloorEndsAtTheTimeItsSizeAllows)
+{
+    THttpTimeouts t;
+    t.nConnectMs = 10000;
+    t.nLowSpeedBytes = 20;
+    t.nLowSpeedSeconds = 3;
+    t.nDownloadGraceMs = 1000;
+    t.nDownloadAverageBytes = 1000;
+    server_.Set(kPackPath,
+                Route(200, PackHead() + std::string(3000, 'p'), Delivery::Trickle, std::chrono::milliseconds(10)));
+    const std::size_t size = PackHead().size() + 3000;
+    auto window = ShowPc(/*offline=*/true, t);
+    ASSERT_NO_FATAL_FAILURE(StartPackDownload(window->form));
+    EXPECT_EQ(ReportOfTheRun(window->form),
+              DownloadFailedText(server_.Url(kPackPath), DownloadDeadlineWords(DownloadAllowedMs(t, size), 1000)));
+    EXPECT_TRUE(FilesStartingWith(dir_, "NewopUI").empty());
+}
+
+// A pack announced one byte past its cap ends with the cap named and leaves nothing; one of 64 MiB
+// under it is written to its file as it arrives: the window's peak memory grows by far less than the
+// pack (held in memory, it would grow by the whole).
+TEST_F(DownloadLimits, APackPastItsCapEndsThereAndOneUnderItNeverSitsInMemory)
+{
+    THttpTimeouts t;
+    t.nConnectMs = 10000;
+    t.nMaxUiPackBytes = std::uint64_t(8) << 20;
+    Route tooLarge(200, PackHead(), Delivery::Padded);
+    tooLarge.size = t.nMaxUiPackBytes + 1;
+    server_.Set(kPackPath, tooLarge);
+    {
+        auto window = ShowPc(/*offline=*/true, t);
+        ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&window->form));
+        EXPECT_EQ(ReportOfTheRun(window->form),
+                  DownloadFailedText(server_.Url(kPackPath), TooLargeWords(t.nMaxUiPackBytes)));
+        EXPECT_TRUE(FilesStartingWith(dir_, "NewopUI").empty());
+    }
+
+    const std::uint64_t packBytes = std::uint64_t(64) << 20;
+    Route large(200, PackHead(), Delivery::Padded);
+    large.size = packBytes;
+    server_.Set(kPackPath, large);
+    auto window = ShowPc(/*offline=*/true);
+    TNewPCForm& form = window->form;
+    Pump(50);
+    // The kernel's peak is reset where it allows that; the resident size is sampled as well.
+    const bool peakReset = ResetPeakResident();
+    const std::uint64_t before = StatusBytes("VmRSS:");
+    ASSERT_GT(before, 0u);
+    ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
+    ModalWatch none;
+    std::uint64_t peak = before;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            peak = std::max(peak, StatusBytes("VmRSS:"));
+            return Status(form) == S(kStatusFinished);
+        },
+        60000))
+        << Status(form).toStdString();
+    if (peakReset)
+        peak = std::max(peak, StatusBytes("VmHWM:"));
+    EXPECT_EQ(fs::file_size(dir_ / "NewopUI.Jpk"), packBytes);
+    EXPECT_LT(peak - before, packBytes / 4) << "peak " << peak << " before " << before;
+    EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
+    EXPECT_EQ(FilesStartingWith(dir_, "NewopUI"), std::vector<std::string> {"NewopUI.Jpk"});
+}
+
+// A web host's page where the pack should be: not saved, and the report says what came.
+TEST_F(DownloadLimits, AWebPageInThePlaceOfThePackIsNotSaved)
+{
+    server_.Set(kPackPath, Route(200, kHtmlPage));
+    auto window = ShowPc(/*offline=*/true);
+    ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&window->form));
+    EXPECT_EQ(ReportOfTheRun(window->form),
+              DownloadFailedText(server_.Url(kPackPath),
+                                 AnswerNotWords(kAnswerUiPack, common::PrintableHead(kHtmlPage, kAnswerHeadChars))));
+    EXPECT_TRUE(FilesStartingWith(dir_, "NewopUI").empty());
+}
+
+// While the pack downloads, "生成登录器", "客户端GUI编辑" and the UI pack label open nothing (no
+// generator, no designer, no question) and say why in the status, which keeps saying it as the
+// download goes on.
+TEST_F(DownloadLimits, TheCommandsThatWaitForTheDownloadSaySo)
+{
+    server_.Set(kPackPath,
+                Route(200, PackHead() + std::string(2000, 'p'), Delivery::Trickle, std::chrono::milliseconds(20)));
+    auto window = ShowPc(/*offline=*/true);
+    TNewPCForm& form = window->form;
+    ASSERT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(StartPackDownload(form));
+    QLabel* label = UiPackLabel(&form);
+    ASSERT_NE(label, nullptr);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"生成登录器", [&] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); }},
+        {"客户端GUI编辑", [&] { Click(Find<QPushButton>(form, "ButtonGUIEditor")); }},
+        {"必备补丁名称：", [&] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2)); }},
+    };
+    for (const auto& [command, click] : commands) {
+        SCOPED_TRACE(command);
+        ModalWatch none;
+        click();
+        Pump(100);
+        EXPECT_TRUE(Status(form).startsWith(S(kStatusDownloadBusy))) << Status(form).toStdString();
+        EXPECT_FALSE(none.Seen()) << none.Result().title.toStdString();
+    }
+    const QString first = Status(form);
+    ASSERT_TRUE(WaitUntil([&] { return Status(form) != first; })); // the download goes on
+    EXPECT_TRUE(Status(form).startsWith(S(kStatusDownloadBusy))) << Status(form).toStdString();
+    EXPECT_TRUE(Status(form).contains("(NewopUI.Jpk)")) << Status(form).toStdString();
+}
+
+// "停止下载" shows while the pack downloads; a click ends the download, writes nothing and hides it.
+TEST_F(DownloadLimits, TheStopEndsTheDownloadAndWritesNothing)
+{
+    server_.Set(kPackPath,
+                Route(200, PackHead() + std::string(2000, 'p'), Delivery::Trickle, std::chrono::milliseconds(20)));
+    auto window = ShowPc(/*offline=*/true);
+    TNewPCForm& form = window->form;
+    auto* stop = Find<QPushButton>(form, "StopDownloadButton");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isVisible());
+    ASSERT_NO_FATAL_FAILURE(StartPackDownload(form));
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_EQ(stop->text(), S(kStopDownloadCaption));
+    // The pack arrives in a temporary file beside its name.
+    ASSERT_TRUE(WaitUntil([&] { return !FilesStartingWith(dir_, "NewopUI").empty(); }));
+    EXPECT_FALSE(fs::exists(dir_ / "NewopUI.Jpk"));
+
+    {
+        ModalWatch none;
+        Click(stop);
+        EXPECT_EQ(Status(form), S(kStatusDownloadStopped));
+        EXPECT_FALSE(stop->isVisible());
+        Pump(500);
+        EXPECT_EQ(Status(form), S(kStatusDownloadStopped)); // no news of the stopped run follows
+        EXPECT_TRUE(FilesStartingWith(dir_, "NewopUI").empty());
+        EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
+    }
+
+    // The commands work again at once: the label asks and fetches anew.
+    server_.Set(kPackPath, Route(200, PackHead()));
+    ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
+    EXPECT_TRUE(WaitUntil([&] { return Status(form) == S(kStatusFinished); })) << Status(form).toStdString();
+    EXPECT_EQ(FilesStartingWith(dir_, "NewopUI"), std::vector<std::string> {"NewopUI.Jpk"});
+}
+
+} // namespace
+} // namespace launchsmith

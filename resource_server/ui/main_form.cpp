@@ -1,5 +1,6 @@
 #include "resource_server/ui/main_form.h"
 
+#include "common/ui/elided_label.h"
 #include "resource_server/ui/config_form.h"
 #include "resource_server/ui/file_rules_dlg.h"
 #include "resource_server/ui/packet_rule_form.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -60,7 +60,7 @@ TMainForm::TMainForm(TServerDeps deps, TIPAddrFilter* filter, std::shared_ptr<IP
 
     const int widths[kPanelCount] = {50, 80, 110, 110, 50};
     for (int i = 0; i < kPanelCount; ++i) {
-        auto* label = new QLabel(this);
+        auto* label = new common::TElidedLabel(this);
         label->setObjectName(QString("Panel%1").arg(i));
         label->setMinimumWidth(widths[i]);
         if (i == kPanelPort)
@@ -144,7 +144,7 @@ void TMainForm::SetTitle(const std::string& title)
 void TMainForm::SetPanel(int index, const std::string& text)
 {
     if (index >= 0 && index < kPanelCount)
-        Panels[index]->setText(Q(text));
+        Panels[index]->SetStatus(Q(text));
 }
 
 void TMainForm::AppendLog(const std::vector<std::string>& lines)

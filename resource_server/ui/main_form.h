@@ -12,9 +12,12 @@
 
 class QAction;
 class QDialog;
-class QLabel;
 class QPlainTextEdit;
 class QTimer;
+
+namespace common {
+class TElidedLabel;
+}
 
 namespace microdepot {
 
@@ -53,7 +56,8 @@ public:
     QAction* N13 = nullptr; // 查看资源(&V)
     QAction* N12 = nullptr; // 关于
     QPlainTextEdit* MemoLog = nullptr;
-    std::array<QLabel*, kPanelCount> Panels {};
+    // Each cuts a text too long for it with "…" and keeps the whole in its tooltip.
+    std::array<common::TElidedLabel*, kPanelCount> Panels {};
     QTimer* Timer1 = nullptr; // single shot, armed for the controller's next due update
 
 protected:

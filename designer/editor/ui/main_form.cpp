@@ -1,6 +1,7 @@
 #include "designer/editor/ui/main_form.h"
 
 #include "common/text_codec.h"
+#include "common/ui/elided_label.h"
 #include "common/ui/qt_text.h"
 #include "designer/editor/ui/inspector_view.h"
 #include "designer/editor/ui/window_fit.h"
@@ -125,8 +126,9 @@ TMainForm::TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* par
     inspectorLayout->addWidget(ComponentInspector);
     columns->addWidget(inspectorGroup);
 
+    // The panes cut what does not fit, so that no status widens the window past the screen.
     auto* status = new QStatusBar(this);
-    TipLabel = new QLabel(status);
+    TipLabel = new common::TElidedLabel(status);
     TipLabel->setMinimumWidth(300);
     TipLabel->setStyleSheet("color: red;");
     TipLabel->installEventFilter(this);
@@ -134,8 +136,9 @@ TMainForm::TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* par
     auto* second = new QLabel(status);
     second->setFixedWidth(50);
     status->addWidget(second);
-    LibraryLabel = new QLabel(status);
+    LibraryLabel = new common::TElidedLabel(status);
     LibraryLabel->setStyleSheet("color: red;");
+    LibraryLabel->hide();
     status->addWidget(LibraryLabel, 1);
     outer->addWidget(status);
 
@@ -155,7 +158,7 @@ TMainForm::TMainForm(TDesignerApp& app, TDesignerPrompter prompter, QWidget* par
     }
 
     // 4. Tips.
-    TipLabel->setText(common::Q(Controller().TipAt(app_.Tick()())));
+    TipLabel->SetStatus(common::Q(Controller().TipAt(app_.Tick()())));
 
     // 5-6. The render panel and its engine.
     Panel1 = new TRenderPanel(app_.Router(), middle_);
@@ -320,7 +323,7 @@ void TMainForm::TimerRunTimer()
         ReportMissingLibraries();
     const QString tip = common::Q(Controller().TipAt(now));
     if (TipLabel->text() != tip)
-        TipLabel->setText(tip);
+        TipLabel->SetStatus(tip);
 }
 
 void TMainForm::DrawFrameNow()
@@ -333,8 +336,8 @@ void TMainForm::ReportMissingLibraries()
 {
     for (const std::string& line : app_.Sources().TakeMissingLibraryReports()) {
         WidgetLog(line);
-        LibraryLabel->setText(common::Q(line));
-        LibraryLabel->setToolTip(common::Q(line));
+        LibraryLabel->SetStatus(common::Q(line));
+        LibraryLabel->show();
     }
 }
 

@@ -11,11 +11,14 @@
 #include <vector>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace common {
+class TElidedLabel;
+}
 
 namespace uiforge {
 
@@ -50,15 +53,16 @@ public:
     QTreeWidget* TreeView = nullptr;
     TInspectorView* ComponentInspector = nullptr;
     TRenderPanel* Panel1 = nullptr;
-    QLabel* TipLabel = nullptr;
+    common::TElidedLabel* TipLabel = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr; // 预览模式
     QAction* UI1 = nullptr; // 还原选中UI的所有修改
     QAction* UI2 = nullptr; // 初始化选中UI
     QAction* UI3 = nullptr; // 初始化选中UI及其子节点
     QTimer* TimerRun = nullptr;
-    // Which image library could not be read, said once per library.
-    QLabel* LibraryLabel = nullptr;
+    // Which image library could not be read, said once per library; hidden until one is, so that
+    // the tips have the bar to themselves.
+    common::TElidedLabel* LibraryLabel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,8 +1,11 @@
 #include "designer/editor/ui/window_fit.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "common/ui/screen_fit.h"
+
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -10,9 +13,57 @@ namespace uiforge {
 
 namespace {
 
-// What the window manager adds around the client area before the window is shown (a title bar
-// and thin borders); the real frame is known only once the window is mapped.
-constexpr QMargins kFrameAllowance(4, 30, 4, 4);
+void Fit(QWidget& window, QSize client, const QMargins& frame)
+{
+    window.setGeometry(FitClientRect(client, common::AvailableArea(&window), frame));
+}
+
+// After each time the program shows the window: once the window manager has framed it, a frame
+// that reaches past the area (taller or wider than the one allowed for) fits the window again
+// around the real frame. The window is placed by its client area, which the window manager leaves
+// where it is, so no move tells when the frame comes: it is looked for every 50 ms.
+class TRefitOnRealFrame : public QObject {
+public:
+    TRefitOnRealFrame(QWidget& window, QSize client) : QObject(&window), window_(window), client_(client)
+    {
+        timer_.setInterval(kLookMs);
+        connect(&timer_, &QTimer::timeout, this, [this] { Look(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+            looks_ = 0;
+            timer_.start();
+        } else if (watched == &window_ && event->type() == QEvent::Hide) {
+            timer_.stop();
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kLookMs = 50;
+    static constexpr int kLooks = 100; // a window manager that has not framed it by then draws no frame
+
+    void Look()
+    {
+        const QWindow* handle = window_.windowHandle();
+        const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+        if (frame.isNull()) {
+            if (++looks_ >= kLooks)
+                timer_.stop();
+            return;
+        }
+        timer_.stop();
+        if (!common::AvailableArea(&window_).contains(window_.geometry().marginsAdded(frame)))
+            Fit(window_, client_, frame);
+    }
+
+    QWidget& window_;
+    QSize client_;
+    QTimer timer_;
+    int looks_ = 0;
+};
 
 } // namespace
 
@@ -29,18 +80,8 @@ QRect FitClientRect(QSize client, const QRect& available, const QMargins& frame)
 
 void FitWindowToScreen(QWidget& window, QSize client)
 {
-    QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        window.resize(client);
-        return;
-    }
-    // A window shown before knows its real frame.
-    const QMargins shownFrame(window.geometry().left() - window.frameGeometry().left(),
-                              window.geometry().top() - window.frameGeometry().top(),
-                              window.frameGeometry().right() - window.geometry().right(),
-                              window.frameGeometry().bottom() - window.geometry().bottom());
-    const QMargins frame = window.isVisible() ? shownFrame : kFrameAllowance;
-    window.setGeometry(FitClientRect(client, screen->availableGeometry(), frame));
+    Fit(window, client, common::FrameMargins(&window));
+    window.installEventFilter(new TRefitOnRealFrame(window, client));
 }
 
 } // namespace uiforge

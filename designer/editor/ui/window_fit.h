@@ -14,7 +14,8 @@ namespace uiforge {
 QRect FitClientRect(QSize client, const QRect& available, const QMargins& frame);
 
 // Sizes and places a top-level window that wants a client area of `client` on its screen's
-// available area.
+// available area, allowing for a frame until the window manager has drawn the real one; once it
+// has, a frame that reaches past the area fits the window again around the real frame.
 void FitWindowToScreen(QWidget& window, QSize client);
 
 } // namespace uiforge

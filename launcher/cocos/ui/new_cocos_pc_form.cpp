@@ -4,10 +4,10 @@
 
 #include "launcher/configurator/launcher_generation.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/configurator/ui/named_widget.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
+#include "common/ui/elided_label.h"
 #include "common/ui/screen_fit.h"
 
 #include <QCheckBox>
@@ -81,7 +81,7 @@ TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
     RzProgressStatus1->setValue(0);
     RzProgressStatus1->setMaximumWidth(120);
     statusBar()->addWidget(RzProgressStatus1);
-    RzStatusPane1 = MakeNamed<TElidedLabel>("RzStatusPane1", Q(kCocosStatusReady), this);
+    RzStatusPane1 = MakeNamed<common::TElidedLabel>("RzStatusPane1", Q(kCocosStatusReady), this);
     statusBar()->addWidget(RzStatusPane1, 1);
     RzStatusPane3 = MakeNamed<QLabel>("RzStatusPane3", this);
     statusBar()->addPermanentWidget(RzStatusPane3);

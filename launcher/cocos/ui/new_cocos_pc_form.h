@@ -102,7 +102,7 @@ private:
     QPlainTextEdit* Memo1 = nullptr;
 
     QProgressBar* RzProgressStatus1 = nullptr;
-    QLabel* RzStatusPane1 = nullptr;
+    common::TElidedLabel* RzStatusPane1 = nullptr;
     QLabel* RzStatusPane3 = nullptr;
 };
 

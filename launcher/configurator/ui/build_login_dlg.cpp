@@ -1,7 +1,7 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 
+#include "common/ui/elided_label.h"
 #include "common/ui/screen_fit.h"
-#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -82,7 +82,7 @@ void TFormBuildLogin::Build()
     RzProgressStatus1->setObjectName("RzProgressStatus1");
     RzProgressStatus1->setRange(0, 1000);
     status->addWidget(RzProgressStatus1);
-    RzStatusPane1 = new TElidedLabel(Q("准备就绪..."), status); // a long status never widens the dialog
+    RzStatusPane1 = new common::TElidedLabel(Q("准备就绪..."), status); // a long status never widens the dialog
     RzStatusPane1->setObjectName("RzStatusPane1");
     status->addWidget(RzStatusPane1, 1);
     layout->addWidget(status);
@@ -127,8 +127,7 @@ void TFormBuildLogin::Message(std::string_view text, std::string_view caption)
 
 void TFormBuildLogin::ShowStatus(std::string_view text)
 {
-    RzStatusPane1->setText(Q(text));
-    RzStatusPane1->setToolTip(Q(text)); // the pane cuts a long text (an address, a warning)
+    RzStatusPane1->SetStatus(Q(text));
 }
 
 void TFormBuildLogin::Redraw()

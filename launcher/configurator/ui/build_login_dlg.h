@@ -14,6 +14,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace common {
+class TElidedLabel;
+}
+
 namespace launchsmith {
 
 class TFormBuildLogin : public QDialog, private IGenerationView {
@@ -56,7 +60,7 @@ private:
     QPushButton* ButtonBuildLogin = nullptr;
     QPushButton* ButtonMakeUpdate = nullptr;
     std::array<QCheckBox*, 6> RzCheckGroupConfig {};
-    QLabel* RzStatusPane1 = nullptr;
+    common::TElidedLabel* RzStatusPane1 = nullptr;
     QProgressBar* RzProgressStatus1 = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "launcher/configurator/ui/launcher_window_view.h"
 
+#include "common/ui/elided_label.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/output_file_chooser.h"
 #include "launcher/configurator/ui/qt_text.h"
@@ -14,8 +15,7 @@ void TLauncherWindowView::ShowStatus(std::string_view text)
 {
     if (!panes_.Status)
         return;
-    panes_.Status->setText(Q(text));
-    panes_.Status->setToolTip(Q(text));
+    panes_.Status->SetStatus(Q(text));
 }
 
 void TLauncherWindowView::ShowLatency(std::string_view text)

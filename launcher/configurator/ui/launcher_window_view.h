@@ -10,13 +10,16 @@ class QLabel;
 class QProgressBar;
 class QWidget;
 
+namespace common {
+class TElidedLabel;
+}
+
 namespace launchsmith {
 
 class TLauncherWindowView : public ILauncherView {
 public:
     struct TPanes {
-        // Cuts a long text (an address) with "…"; its tooltip shows the whole.
-        QLabel* Status = nullptr;
+        common::TElidedLabel* Status = nullptr;
         QLabel* Latency = nullptr;
         QProgressBar* Progress = nullptr;
         QGroupBox* SyncBox = nullptr;

@@ -2,10 +2,10 @@
 
 #include "common/atomic_file.h"
 #include "common/paths.h"
+#include "common/ui/elided_label.h"
 #include "common/ui/screen_fit.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/game_config_dlg.h"
 #include "launcher/configurator/ui/named_widget.h"
@@ -131,13 +131,13 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->setFixedWidth(150);
-    StatusPane = MakeNamed<TElidedLabel>("StatusPane", Q(kPaneReady));
-    StatusPane->setFixedWidth(300);
+    StatusPane = MakeNamed<common::TElidedLabel>("StatusPane", Q(kPaneReady));
     LatencyPane = MakeNamed<QLabel>("LatencyPane");
     statusBar()->addWidget(StatusPaneProgress);
     statusBar()->addWidget(ProgressBar);
-    statusBar()->addWidget(StatusPane);
-    statusBar()->addWidget(LatencyPane, 1);
+    // The status takes the room the latency leaves, so that an address shows whole where it fits.
+    statusBar()->addWidget(StatusPane, 1);
+    statusBar()->addWidget(LatencyPane);
     statusBar()->setSizeGripEnabled(false);
     // The download of the UI pack or the designer can be stopped while it runs: the button shows
     // only then, beside the panes that tell how it goes.

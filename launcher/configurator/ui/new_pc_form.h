@@ -169,7 +169,7 @@ private:
     // Status bar.
     QLabel* StatusPaneProgress = nullptr;
     QProgressBar* ProgressBar = nullptr;
-    QLabel* StatusPane = nullptr;
+    common::TElidedLabel* StatusPane = nullptr;
     QLabel* LatencyPane = nullptr;
     QPushButton* StopDownloadButton = nullptr; // "停止下载", while a download runs
 };

@@ -3,11 +3,11 @@
 // 404, a synchronisation with the list cache off, a kernel that is not the one pinned, and an icon
 // or skin whose name is taken by a folder. None of them may look like a success or say nothing.
 #include "common/paths.h"
+#include "common/ui/elided_label.h"
 #include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
-#include "launcher/configurator/ui/elided_label.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/launcher_texts.h"
@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -159,26 +160,23 @@ TEST_F(FailureReports, AUiPackThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_FALSE(StatusText(form).contains(S(kStatusFinished)));
 }
 
-// "客户端GUI编辑" on a site that serves no designer program: the 300-pixel status pane cuts the text
-// out of the middle, so that what failed, the start of the address and the HTTP status all show;
-// the tooltip keeps the whole text.
-TEST_F(FailureReports, TheStatusPaneShowsTheStartOfTheAddressAndTheCause)
+// "客户端GUI编辑" on a site that serves no designer program: the status pane takes the room the bar
+// has beside the progress, so that what failed, the whole address and the HTTP status show as they
+// are; the tooltip keeps the text too.
+TEST_F(FailureReports, TheStatusPaneShowsTheWholeAddressWhereTheBarHasRoom)
 {
     auto window = Open(/*offline=*/true);
     TNewPCForm& form = window->form;
     fixtures::WriteBytes(dir_ / "UiForge", "#!/bin/sh\n"); // the designer at hand, started after the failure
     fs::permissions(dir_ / "UiForge", fs::perms::owner_all);
     Click(Find<QPushButton>(form, "ButtonGUIEditor"));
-    auto* pane = Find<TElidedLabel>(form, "StatusPane");
+    auto* pane = Find<common::TElidedLabel>(form, "StatusPane");
     ASSERT_TRUE(WaitUntil([&] { return pane->text().startsWith(S(kStatusDesignerDownloadFailed)); }))
         << pane->text().toStdString();
     EXPECT_TRUE(pane->text().endsWith(S("（服务器答复错误（HTTP状态 404））"))) << pane->text().toStdString();
     EXPECT_EQ(pane->toolTip(), pane->text());
-    const QString shown = pane->ShownText();
-    EXPECT_NE(shown, pane->text());
-    EXPECT_TRUE(shown.startsWith(S("设计器未更新，下载失败：http://"))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(S("HTTP状态 404））"))) << shown.toStdString();
-    EXPECT_LE(pane->fontMetrics().horizontalAdvance(shown), pane->contentsRect().width());
+    EXPECT_EQ(pane->ShownText(), pane->text());
+    EXPECT_LE(pane->geometry().right(), form.statusBar()->width());
 }
 
 // A list address that answers 404: the start-up fetch says which address and what it answered, in

@@ -3,6 +3,7 @@
 // at its designed size where that fits, and its buttons and inspector are in view; red notes show
 // their whole text.
 #include "common/opt_info.h"
+#include "common/ui/elided_label.h"
 #include "common/ui/program_font.h"
 #include "common/ui/screen_fit.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
@@ -194,15 +195,17 @@ TEST_F(WindowFit, LaunchSmithCocosMainWindow)
               "LaunchSmithCocos SDK page");
 }
 
-// A status far wider than the window keeps the window's size: the status pane cuts it and its
-// tooltip holds the whole text (the window cannot widen, and its pane shows "…" where it cuts). LaunchSmith: an unreachable update server with a long address;
-// LaunchSmithCocos: an Opt.txt that cannot be read, in a folder with a long name.
+// A status far wider than the window keeps the window's size: the status pane cuts it out of the
+// middle, keeping what failed and the start of the address before the "…" and the innermost cause
+// after it, and its tooltip holds the whole text. LaunchSmith: an unreachable update server with a
+// long address; LaunchSmithCocos: an Opt.txt that cannot be read, in a folder with a long name.
 TEST_F(WindowFit, ALongStatusKeepsEitherMainWindowsSize)
 {
-    auto check = [](QMainWindow& window, const char* paneName, const QString& expected) {
+    auto check = [](QMainWindow& window, const char* paneName, const QString& expected, const QString& head,
+                    const QString& tail) {
         SCOPED_TRACE(paneName);
         window.show();
-        auto* pane = Find<QLabel>(window, paneName);
+        auto* pane = Find<common::TElidedLabel>(window, paneName);
         ASSERT_TRUE(QTest::qWaitFor([&] { return pane->text() == expected; }, 10000)) << pane->text().toStdString();
         const QSize shown = window.size();
         QTest::qWait(50); // the layout has settled
@@ -211,6 +214,11 @@ TEST_F(WindowFit, ALongStatusKeepsEitherMainWindowsSize)
         EXPECT_LE(pane->geometry().right(), window.width());
         EXPECT_LE(pane->minimumSizeHint().width(), pane->width()) << "the pane asks for the whole text's width";
         EXPECT_EQ(pane->toolTip(), expected);
+        const QString drawn = pane->ShownText();
+        EXPECT_TRUE(drawn.startsWith(head)) << drawn.toStdString();
+        EXPECT_TRUE(drawn.contains(QChar(0x2026))) << drawn.toStdString();
+        EXPECT_TRUE(drawn.endsWith(tail)) << drawn.toStdString();
+        EXPECT_LE(pane->fontMetrics().horizontalAdvance(drawn), pane->contentsRect().width());
     };
 
     const std::string url =
@@ -219,14 +227,18 @@ TEST_F(WindowFit, ALongStatusKeepsEitherMainWindowsSize)
     testsupport::PcWindow pc(dir_, &prompter_, /*offline=*/false);
     check(pc.form, "StatusPane",
           QString::fromStdString(std::string(kStatusVersionFailed) + "（" + url +
-                                 "/tools/GUI/SolePC/version.dat：无法连接服务器（服务器未开启或端口被拒绝））"));
+                                 "/tools/GUI/SolePC/version.dat：无法连接服务器（服务器未开启或端口被拒绝））"),
+          QString::fromStdString(std::string(kStatusVersionFailed) + "（http://127.0.0.1:"),
+          QString::fromUtf8("服务器未开启或端口被拒绝））"));
 
     const fs::path cocosDir = dir_ / std::string(200, 'c');
     fs::create_directories(cocosDir / "Opt.txt");
     testsupport::CocosWindow cocos(cocosDir, &prompter_);
     check(cocos.form, "RzStatusPane1",
           QString::fromStdString(std::string(kCocosStatusOptInvalid) + "无法读取 " + (cocosDir / "Opt.txt").string() +
-                                 "：该位置是一个文件夹"));
+                                 "：该位置是一个文件夹"),
+          QString::fromStdString(std::string(kCocosStatusOptInvalid) + "无法读取 /"),
+          QString::fromUtf8("：该位置是一个文件夹"));
 }
 
 TEST_F(WindowFit, SkinEditorKeepsTheInspectorInViewAndScrollsTheSurface)

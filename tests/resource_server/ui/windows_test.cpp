@@ -7,6 +7,7 @@
 #include "resource_server/ui/qt_text.h"
 
 #include "common/paths.h"
+#include "common/ui/elided_label.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/resource_server/controller_fakes.h"
@@ -120,6 +121,32 @@ TEST_F(MainFormTest, MenuCommandsDriveTheService)
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.MemoLog->viewport(), &dbl);
     EXPECT_TRUE(Memo(form).isEmpty());
+}
+
+// The unload notice is longer than the last pane of the status bar is wide: the pane cuts it with
+// "…" in the window, which keeps its size, and its tooltip holds the whole notice.
+TEST_F(MainFormTest, AStatusLongerThanItsPaneIsCutAndItsTooltipHoldsTheWhole)
+{
+    TMainForm form(Deps(), nullptr, prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Start();
+    loader.FinishLoad(100);
+    Tick(form);
+    const QSize size = form.size();
+    form.N8->trigger();
+    Tick(form);
+
+    common::TElidedLabel* pane = form.Panels[kPanelLabel];
+    const QString whole = Q("微端服务器停止，卸载资源完毕....");
+    ASSERT_EQ(pane->text(), whole);
+    EXPECT_EQ(pane->toolTip(), whole);
+    ASSERT_GT(pane->fontMetrics().horizontalAdvance(whole), pane->contentsRect().width()) << "the pane fits it";
+    const QString shown = pane->ShownText();
+    EXPECT_TRUE(shown.startsWith(Q("微端服务器"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(pane->fontMetrics().horizontalAdvance(shown), pane->contentsRect().width());
+    EXPECT_EQ(form.size(), size);
 }
 
 TEST_F(MainFormTest, ExitClosesTheWindowAndShutsDown)

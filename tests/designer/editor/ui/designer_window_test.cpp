@@ -2,6 +2,7 @@
 // layout and opens the designer; in the designer a tree click selects a control, a value typed
 // into the inspector changes it, and the preview shows the change.
 #include "common/text_codec.h"
+#include "common/ui/elided_label.h"
 #include "designer/editor/gui_manager.h"
 #include "designer/editor/inspector_model.h"
 #include "designer/editor/layout_file.h"
@@ -15,6 +16,7 @@
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/ui/render_panel.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/support/frame_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +102,16 @@ protected:
 
     static uint32_t Tick() { return 1000; }
 
+    // The sample client's designer libraries, written into `client`, as the settings.
+    void UseSampleClient(const fs::path& client)
+    {
+        const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
+        ASSERT_TRUE(fs::exists(tool)) << tool;
+        ASSERT_EQ(std::system((tool.string() + " '" + client.string() + "' > /dev/null").c_str()), 0);
+        LoadDesignerConfig(settings, client / "UiForge", nullptr);
+        passwords.Load(client / "UiForge");
+    }
+
     TScreenRegistry registry;
     TDesignerPrompter prompter;
     std::vector<std::string> messages;
@@ -110,12 +122,7 @@ protected:
 
 TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
 {
-    // The sample client's designer libraries.
-    const fs::path tool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
-    ASSERT_TRUE(fs::exists(tool)) << tool;
-    ASSERT_EQ(std::system((tool.string() + " " + dir.string() + " > /dev/null").c_str()), 0);
-    LoadDesignerConfig(settings, dir / "UiForge", nullptr);
-    passwords.Load(dir / "UiForge");
+    ASSERT_NO_FATAL_FAILURE(UseSampleClient(dir));
 
     TDesignerApp app(settings, passwords, registry, &Tick);
     TMainForm form(app, prompter);
@@ -255,6 +262,48 @@ TEST_F(DesignerWindowsTest, WindowFitsTheScreenDrawsWhileShownAndEditsOnlyWhatLa
     EXPECT_EQ(win->Left, (1024 - win->Width) / 2);
 
     form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "designer_window_fit.png").string()));
+}
+
+// CTest runs these on offscreen screens of 800x600, 1366x768 and 1280x1024.
+class WindowFit : public DesignerWindowsTest {};
+
+// A library missing from a client folder with a long name: the frames drawn after the window shows
+// name it in the status bar, and the window, its frame counted, still lies within the screen's
+// available area with the tree and the inspector on it; the pane's tooltip holds the whole report.
+TEST_F(WindowFit, AMissingLibraryInALongFolderLeavesTheDesignerWithinTheScreen)
+{
+    const fs::path client = dir / ("client-folder-" + std::string(120, 'x'));
+    ASSERT_NO_FATAL_FAILURE(UseSampleClient(client));
+    fs::remove(client / "Data" / "UI_Common.wzl");
+
+    TDesignerApp app(settings, passwords, registry); // the real clock: the window's timer draws
+    TMainForm form(app, prompter);
+    form.Manager().SetupBackground();
+    form.Manager().BuildAllScreens();
+    form.RebuildTree();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(form.Render().Started());
+    // The window that shows the library's picture.
+    form.SelectNode(form.Manager().Tree().FindByControl(form.Manager().Screen("TWindowScreen")->Control("DTestWin")));
+
+    const QString named =
+        QString::fromStdString("图片库缺失或无法读取：" + (client / "Data" / "UI_Common.wzl").string() + "（");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.LibraryLabel->text().startsWith(named); }, 30000))
+        << form.LibraryLabel->text().toStdString();
+    QTest::qWait(50); // the layout has followed the status
+    const QRect area = form.screen()->availableGeometry();
+    const QRect frame = testsupport::FrameCounted(form);
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                      << " on " << area.width() << "x" << area.height();
+    for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
+        const QRect on(group->mapTo(&form, QPoint(0, 0)), group->size());
+        EXPECT_TRUE(form.rect().contains(on)) << group->title().toStdString();
+    }
+    const QRect pane(form.LibraryLabel->mapTo(&form, QPoint(0, 0)), form.LibraryLabel->size());
+    EXPECT_TRUE(form.LibraryLabel->isVisible());
+    EXPECT_TRUE(form.rect().contains(pane));
+    EXPECT_EQ(form.LibraryLabel->toolTip(), form.LibraryLabel->text());
 }
 
 TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)

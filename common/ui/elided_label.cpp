@@ -1,4 +1,4 @@
-#include "launcher/configurator/ui/elided_label.h"
+#include "common/ui/elided_label.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -6,7 +6,13 @@
 
 #include <algorithm>
 
-namespace launchsmith {
+namespace common {
+
+void TElidedLabel::SetStatus(const QString& text)
+{
+    setText(text);
+    setToolTip(text);
+}
 
 QSize TElidedLabel::minimumSizeHint() const
 {
@@ -75,4 +81,4 @@ void TElidedLabel::paintEvent(QPaintEvent*)
                           isEnabled(), ShownText(), foregroundRole());
 }
 
-} // namespace launchsmith
+} // namespace common

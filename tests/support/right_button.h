@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -38,8 +39,13 @@ inline void HandOver(const std::shared_ptr<TGesture>& g, QMenu& menu)
 {
     g->over = true;
     g->handed = true;
-    if (g->onMenu)
-        g->onMenu(menu);
+    if (!g->onMenu)
+        return;
+    QPointer<QMenu> open(&menu);
+    g->onMenu(menu);
+    // An answer that failed (a click on a disabled item) must not leave the test in the menu's loop.
+    if (open && open->isVisible())
+        open->close();
 }
 
 inline void RunStep(const std::shared_ptr<TGesture>& g)
@@ -72,8 +78,9 @@ inline void WatchMenu(const std::shared_ptr<TGesture>& g)
 
 // Presses the right button at `from` (the window's coordinates), moves it in ten steps to `to` and
 // releases it there. Then the events that the gesture caused are handled; a popup menu open by
-// then goes to `onMenu`, which ends it when it runs its own loop (closes it or clicks an item).
-// Returns whether a menu was handed over: a menu that took the release and closed is not.
+// then goes to `onMenu` (to close it or click an item; it is closed after `onMenu` in any case).
+// Without `onMenu` the menu stays open: only for a menu that runs no loop of its own. Returns
+// whether a menu was handed over: a menu that took the release and closed is not.
 inline bool RightDrag(QWindow* window, QPoint from, QPoint to, std::function<void(QMenu&)> onMenu = {})
 {
     auto g = std::make_shared<detail::TGesture>();

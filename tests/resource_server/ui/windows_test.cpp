@@ -302,10 +302,10 @@ TEST_F(MainFormTest, ARightButtonDragOverTheFilterListsDeletesNothing)
             open.close();
         });
         EXPECT_TRUE(opened);
-        EXPECT_EQ(rules.ListBoxBlockList->count(), 2);
-        EXPECT_EQ(rules.ListBoxIPAreaFilter->count(), 2);
         EXPECT_EQ(file(kBlockIPListFile), blockFile);
         EXPECT_EQ(file(kBlockIPAreaListFile), areaFile);
+        ASSERT_EQ(rules.ListBoxBlockList->count(), 2);
+        ASSERT_EQ(rules.ListBoxIPAreaFilter->count(), 2);
     }
 
     const auto choose = [&](QListWidget* box, const char* name) {

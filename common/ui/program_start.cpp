@@ -3,6 +3,7 @@
 #include "common/program_start.h"
 #include "common/ui/program_font.h"
 #include "common/ui/chinese_file_dialogs.h"
+#include "common/ui/context_menu_on_release.h"
 #include "common/ui/qt_translations.h"
 
 #include <QDialog>
@@ -155,6 +156,7 @@ TProgramStart::TProgramStart(int& argc, char** argv)
     LoadQtTranslations(app_);
     UseChineseFileDialogs(app_);
     UseProgramFont();
+    OpenContextMenusOnRelease(app_);
 }
 
 TProgramStart::~TProgramStart() = default;

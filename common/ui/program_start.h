@@ -1,7 +1,8 @@
 #pragma once
 // The start of every program's main: its own file, the platform (offscreen without a display), the
-// application object with Qt's Chinese texts and file dialogs, and the quit signals. The main then
-// builds its program's app object and hands it to its windows.
+// application object with Qt's Chinese texts, file dialogs and context menus opened on the right
+// button's release, and the quit signals. The main then builds its program's app object and hands
+// it to its windows.
 #include <QApplication>
 #include <QSocketNotifier>
 

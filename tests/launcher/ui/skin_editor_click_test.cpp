@@ -7,8 +7,8 @@
 #include "common/paths.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/ui/click_harness.h"
+#include "tests/support/right_button.h"
 
-#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,16 +40,21 @@ void MenuClick(TMainForm& form, std::string_view item)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
 }
 
-// Right-clicks the design panel and clicks the pop-up menu's item.
+// A point of the design panel, in the window's coordinates.
+QPoint OnPanel(TMainForm& form)
+{
+    return form.Panel1->mapTo(&form, QPoint(5, 5));
+}
+
+// Right-clicks the design panel through the window and clicks the pop-up menu's item.
 void PopupClick(TMainForm& form, std::string_view item)
 {
-    const QPoint at(5, 5);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, at, form.Panel1->mapToGlobal(at));
-    QApplication::sendEvent(form.Panel1, &e);
-    ASSERT_TRUE(WaitUntil([&] { return form.PopupMenu1->isVisible(); }, 2000));
     QAction* target = Action(form.PopupMenu1, S(item));
     ASSERT_NE(target, nullptr);
-    QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(target).center());
+    EXPECT_TRUE(testsupport::RightClick(form.windowHandle(), OnPanel(form), [&](QMenu& menu) {
+        EXPECT_EQ(&menu, form.PopupMenu1);
+        testsupport::ClickItem(menu, target);
+    }));
 }
 
 TEST(SkinEditorClicks, EveryCommandOfTheEditor)
@@ -169,6 +174,36 @@ TEST(SkinEditorClicks, EveryCommandOfTheEditor)
          [&](const Modal&) { EXPECT_FALSE(form.isVisible()); }},
     };
     RunRows(rows);
+}
+
+// A right-button drag over the panel onto where an item of its menu lies runs none of them: no
+// design mode, no file dialog, no close.
+TEST(SkinEditorClicks, ARightButtonDragRunsNoPanelMenuItem)
+{
+    const fs::path dir = fixtures::FreshTempDir("skin_editor_drag");
+    std::vector<std::string> props;
+    InitInspectorPropNames(props);
+    TMainForm form(DefaultSkinEditorDeps(dir, "Default.JSkin", props, nullptr));
+    ASSERT_TRUE(form.Prepare());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QPoint at = OnPanel(form);
+    for (std::string_view caption : {kPopupEnterDesign, kPopupOpen, kPopupSave, kMenuExit}) {
+        SCOPED_TRACE(std::string(caption));
+        QAction* item = Action(form.PopupMenu1, S(caption));
+        ASSERT_NE(item, nullptr);
+        const QPoint onItem = at + form.PopupMenu1->actionGeometry(item).center();
+        ASSERT_TRUE(form.rect().contains(onItem));
+        ModalWatch none; // a dialog that opens anyway is noted and closed
+        const bool opened = testsupport::RightDrag(form.windowHandle(), at, onItem, [&](QMenu& menu) {
+            EXPECT_EQ(&menu, form.PopupMenu1);
+            menu.close();
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(none.Seen()) << none.Result().className.toStdString();
+        EXPECT_EQ(form.Designer(), nullptr);
+        EXPECT_TRUE(form.isVisible());
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/resource_server/controller_fakes.h"
+#include "tests/support/right_button.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -279,6 +281,73 @@ TEST_F(MainFormTest, SecurityWindowCommandWithAScriptedInput)
     EXPECT_TRUE(filter.IsBlockedIP("10.1.2.3"));
     EXPECT_TRUE(filter.IsBlockedIP("5.5.5.5"));
     EXPECT_NE(common::ReadWholeFile(dir / "BlockIPAreaList.txt")->find("5.5.5.1-5.5.5.9"), std::string::npos);
+}
+
+// In "安全过滤设置" a right-button drag over a list onto where a delete item of its menu lies
+// deletes nothing, in the list or in its file; a right-click and then a click on the item deletes.
+TEST_F(MainFormTest, ARightButtonDragOverTheFilterListsDeletesNothing)
+{
+    TIPAddrFilter filter(dir);
+    for (const char* address : {"10.1.2.3", "10.1.2.4"})
+        ASSERT_EQ(filter.Add(TBlockList::Permanent, address), TFilterEdit::Done);
+    for (const char* range : {"5.5.5.1-5.5.5.9", "6.6.6.1-6.6.6.9"})
+        ASSERT_EQ(filter.AddRange(range), TFilterEdit::Done);
+    const auto file = [this](std::string_view name) { return common::ReadWholeFile(dir / name).value_or(""); };
+    const std::string blockFile = file(kBlockIPListFile), areaFile = file(kBlockIPAreaListFile);
+    ASSERT_NE(blockFile.find("10.1.2.3"), std::string::npos);
+    ASSERT_NE(areaFile.find("5.5.5.1-5.5.5.9"), std::string::npos);
+
+    TfrmPacketRule rules(filter, *prompter);
+    rules.Open();
+    rules.resize(1000, 560); // room for the menus below the lists' first rows
+    rules.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rules));
+    // Where the first row of `box` lies in the window.
+    const auto firstRow = [&rules](QListWidget* box) {
+        return box->viewport()->mapTo(&rules, box->visualItemRect(box->item(0)).center());
+    };
+    const struct {
+        QListWidget* box;
+        const char* item;
+    } drags[] = {
+        {rules.ListBoxBlockList, "BPOPMENU_DELETE"},
+        {rules.ListBoxBlockList, "BPOPMENU_DELETE_ALL"},
+        {rules.ListBoxIPAreaFilter, "MenuItem_IPAreaDel"},
+        {rules.ListBoxIPAreaFilter, "MenuItem_IPAreaDelAll"},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.item);
+        QAction* item = rules.Action(drag.item);
+        ASSERT_NE(item, nullptr);
+        auto* menu = qobject_cast<QMenu*>(item->parent());
+        ASSERT_NE(menu, nullptr);
+        const QPoint from = firstRow(drag.box), onItem = from + menu->actionGeometry(item).center();
+        ASSERT_TRUE(rules.rect().contains(onItem));
+        const bool opened = testsupport::RightDrag(rules.windowHandle(), from, onItem, [&](QMenu& open) {
+            EXPECT_EQ(&open, menu);
+            EXPECT_TRUE(item->isEnabled()); // the first row is chosen
+            open.close();
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(file(kBlockIPListFile), blockFile);
+        EXPECT_EQ(file(kBlockIPAreaListFile), areaFile);
+        ASSERT_EQ(rules.ListBoxBlockList->count(), 2);
+        ASSERT_EQ(rules.ListBoxIPAreaFilter->count(), 2);
+    }
+
+    const auto choose = [&](QListWidget* box, const char* name) {
+        EXPECT_TRUE(testsupport::RightClick(rules.windowHandle(), firstRow(box),
+                                            [&](QMenu& open) { testsupport::ClickItem(open, rules.Action(name)); }));
+    };
+    choose(rules.ListBoxBlockList, "BPOPMENU_DELETE");
+    ASSERT_EQ(rules.ListBoxBlockList->count(), 1);
+    EXPECT_EQ(rules.ListBoxBlockList->item(0)->text(), "10.1.2.4");
+    EXPECT_EQ(file(kBlockIPListFile).find("10.1.2.3"), std::string::npos);
+    EXPECT_NE(file(kBlockIPListFile).find("10.1.2.4"), std::string::npos);
+    choose(rules.ListBoxIPAreaFilter, "MenuItem_IPAreaDelAll");
+    EXPECT_EQ(rules.ListBoxIPAreaFilter->count(), 0);
+    EXPECT_EQ(file(kBlockIPAreaListFile).find("5.5.5.1"), std::string::npos);
+    EXPECT_TRUE(prompter->messages.empty());
 }
 
 // Counts the timer events that reach a window or any object inside it.

@@ -17,6 +17,7 @@
 #include "designer/widgets/ui/render_panel.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/support/frame_fit.h"
+#include "tests/support/right_button.h"
 
 #include <QAction>
 #include <QApplication>
@@ -475,13 +476,11 @@ protected:
         QTest::mouseRelease(form.windowHandle(), b, {}, OnWindow(form, at));
     }
     static void Move(TMainForm& form, QPoint at) { QTest::mouseMove(form.windowHandle(), OnWindow(form, at)); }
-    // A right press on the preview: the menu opens on the press and takes the release.
-    static void RightPress(TMainForm& form, QPoint at)
+    // A right-click on the preview: the menu opens once the button is up, and stays open.
+    static void RightClick(TMainForm& form, QPoint at)
     {
-        Press(form, Qt::RightButton, at);
+        EXPECT_TRUE(testsupport::RightClick(form.windowHandle(), OnWindow(form, at)));
         ASSERT_TRUE(form.PopupMenu1->isVisible());
-        QTest::mouseRelease(form.PopupMenu1->windowHandle(), Qt::RightButton, {},
-                            form.PopupMenu1->mapFromGlobal(form.Panel1->mapToGlobal(at)));
     }
     static void Choose(TMainForm& form, QAction* action)
     {
@@ -503,7 +502,7 @@ protected:
         form.TreeView->scrollToItem(item);
         QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(item).center());
         ASSERT_EQ(form.App().Selected(), chosenInTree);
-        RightPress(form, QPoint(5, 5));
+        RightClick(form, QPoint(5, 5));
         Choose(form, form.N1);
         ASSERT_TRUE(form.N1->isChecked());
 
@@ -520,7 +519,7 @@ protected:
     std::unique_ptr<TfrmGUIConfig> config;
 };
 
-// After a right press whose release the menu took, after a menu command, after the window lost the
+// After a right-click, after a menu command, after the window lost the
 // focus and after it was hidden or closed, plain moves of the pointer drag nothing and no control
 // holds the capture or the pointer.
 TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
@@ -532,7 +531,7 @@ TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
     const int32_t left = win->Left, top = win->Top;
     ASSERT_EQ(left, 100);
 
-    RightPress(form, Inside(win));
+    RightClick(form, Inside(win));
     EXPECT_EQ(form.App().Selected(), win);
     EXPECT_EQ(windows.Capture(), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
@@ -548,7 +547,7 @@ TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
     Release(form, Qt::LeftButton, Inside(win));
     ASSERT_EQ(win->Left, left + 30);
     ASSERT_EQ(win->Top, top + 20);
-    RightPress(form, Inside(win));
+    RightClick(form, Inside(win));
     Choose(form, form.UI1);
     EXPECT_FALSE(form.PopupMenu1->isVisible());
     EXPECT_EQ(win->Left, left);
@@ -589,6 +588,57 @@ TEST_F(DesignerInputTest, APressEndsWhereverItsReleaseGoes)
         EXPECT_EQ(win->Top, top);
         Release(form, Qt::LeftButton, Inside(win) + QPoint(60, 45));
     }
+}
+
+// A right-button drag from the preview's background onto where an item of its menu lies runs no
+// item: the menu opens where the button comes up. A right-click and then a click on an item runs it.
+TEST_F(DesignerInputTest, ARightButtonDragRunsNoMenuItem)
+{
+    TMainForm& form = Open();
+    TDControl* win = Control(form, "TWindowScreen", "DTestWin");
+    TDControl* ok = Control(form, "TWindowScreen", "DTestOk");
+    auto* node = form.Manager().Tree().FindByControl(win);
+    form.SelectNode(node);
+    // The window dragged and its child moved, so that every item but the preview would change the
+    // layout back.
+    const QPoint grip = Inside(win);
+    Press(form, Qt::LeftButton, grip);
+    Move(form, grip + QPoint(30, 20));
+    Release(form, Qt::LeftButton, grip + QPoint(30, 20));
+    ok->SetLeft(ok->Left + 7);
+    ASSERT_EQ(win->Left, 130);
+    ASSERT_EQ(win->Top, 120);
+    const int32_t okLeft = ok->Left;
+
+    const QPoint at(5, 5); // the background: no control takes the press
+    for (QAction* item : {form.N1, form.UI1, form.UI2, form.UI3}) {
+        SCOPED_TRACE(item->text().toStdString());
+        form.SelectNode(node);
+        ASSERT_EQ(form.App().Selected(), win);
+        const QPoint onItem = OnWindow(form, at) + form.PopupMenu1->actionGeometry(item).center();
+        bool closed = false;
+        const bool opened = testsupport::RightDrag(form.windowHandle(), OnWindow(form, at), onItem, [&](QMenu& menu) {
+            EXPECT_EQ(&menu, form.PopupMenu1);
+            EXPECT_EQ(menu.pos(), form.mapToGlobal(onItem)); // where the button came up
+            menu.close();
+            closed = true;
+        });
+        EXPECT_TRUE(opened && closed);
+        EXPECT_FALSE(form.N1->isChecked());
+        EXPECT_FALSE(form.Controller().PreviewOn());
+        EXPECT_EQ(win->Left, 130);
+        EXPECT_EQ(win->Top, 120);
+        EXPECT_EQ(ok->Left, okLeft);
+    }
+
+    form.SelectNode(node);
+    EXPECT_TRUE(testsupport::RightClick(form.windowHandle(), OnWindow(form, at),
+                                        [&](QMenu& menu) { testsupport::ClickItem(menu, form.UI3); }));
+    EXPECT_FALSE(form.PopupMenu1->isVisible());
+    EXPECT_EQ(win->Left, 100);
+    EXPECT_EQ(win->Top, 100);
+    EXPECT_EQ(ok->Left, 20);
+    EXPECT_FALSE(form.Controller().PreviewOn());
 }
 
 TEST_F(DesignerInputTest, KeysTypedAfterOneClickOnTheEditChosenInTheTreeReachIt)

@@ -1,0 +1,79 @@
+#include "common/ui/context_menu_on_release.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace common {
+namespace {
+
+// The toolkit asks a widget for its menu right after the right press, while the button is down.
+// That request is held back; the release (inside the same window) asks the same widget again, at
+// the release point, through the event queue: by then the release has been delivered, so the menu
+// that opens never sees it and no button is down to drag-select an item.
+class TContextMenuOnRelease final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ContextMenu: return HoldPressRequest(watched, static_cast<QContextMenuEvent*>(event));
+        case QEvent::MouseButtonPress:
+            // A request held from a press whose release never came is forgotten.
+            if (static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton)
+                target_.clear();
+            return false;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton)
+                AskOnRelease(mouse->globalPosition().toPoint(), mouse->modifiers());
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    bool HoldPressRequest(QObject* watched, QContextMenuEvent* request)
+    {
+        // Only the window system's request made by a press: keyboard requests, a release's and
+        // requests sent by code go through as they are.
+        if (!request->spontaneous() || request->reason() != QContextMenuEvent::Mouse ||
+            !(QGuiApplication::mouseButtons() & Qt::RightButton) || !watched->isWidgetType())
+            return false;
+        target_ = static_cast<QWidget*>(watched);
+        request->accept(); // held here: no parent is asked either
+        return true;
+    }
+
+    void AskOnRelease(QPoint global, Qt::KeyboardModifiers modifiers)
+    {
+        QPointer<QWidget> target = target_;
+        target_.clear(); // the release reaches this filter once per receiver
+        if (!target)
+            return;
+        const QWidget* window = target->window();
+        if (!window->rect().contains(window->mapFromGlobal(global)))
+            return; // released outside the window: no menu
+        QCoreApplication::postEvent(
+            target, new QContextMenuEvent(QContextMenuEvent::Mouse, target->mapFromGlobal(global), global, modifiers));
+    }
+
+    QPointer<QWidget> target_; // asked for its menu by a right press whose release is still to come
+};
+
+} // namespace
+
+void OpenContextMenusOnRelease(QApplication& app)
+{
+    static const QString name = QStringLiteral("ContextMenuOnRelease");
+    if (app.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new TContextMenuOnRelease(&app);
+    filter->setObjectName(name);
+    app.installEventFilter(filter);
+}
+
+} // namespace common

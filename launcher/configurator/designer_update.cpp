@@ -370,7 +370,11 @@ bool TDesignerUpdate::StartUiForge(bool suiteFirst)
     }
     const std::filesystem::path program = haveSuite && (suiteFirst || !haveOwn) ? deps_.SuiteDesigner : own;
     // It runs in this program's working folder, so it reads and writes the program folder's settings.
-    if (!deps_.RunAndWait(program, {deps_.State.Inputs.Record().sResourcesDir, std::string(kDesignerBrandSwitch)})) {
+    // A relative folder that begins with "-" would read as an option: it is named from here.
+    std::string resources = deps_.State.Inputs.Record().sResourcesDir;
+    if (resources.starts_with('-'))
+        resources.insert(0, "./");
+    if (!deps_.RunAndWait(program, {resources, std::string(kDesignerBrandSwitch)})) {
         deps_.Prompter.Message(std::string(kMsgDesignerNotStarted) + program.string(), kInfoCaption,
                                TMessageIcon::Information);
         return false;

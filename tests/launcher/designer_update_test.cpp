@@ -140,6 +140,12 @@ TEST_F(DesignerUpdateTest, UnchangedVersionAndProgramStartTheDesignerWithoutDown
     EXPECT_NE(std::find(status.begin(), status.end(), "更新完毕"), status.end());
     EXPECT_EQ(server.LastTarget(), "/tools/GUI/SolePC/version.dat?v=1700000000");
     EXPECT_EQ(progress, (std::pair<std::int64_t, std::int64_t> {100, 100}));
+    // A resources folder that begins with "-" reaches the designer as a folder, not as an option.
+    testsupport::EditSettings(state.Inputs, [](auto& s) { s.sResourcesDir = "-Res1"; });
+    runs.clear();
+    update->ButtonGUIEditorClick();
+    Pump();
+    EXPECT_EQ(runs, (std::vector<std::string> {"UiForge ./-Res1 /583V2"}));
 }
 
 TEST_F(DesignerUpdateTest, TheUpdateServerIsTheOneTheSettingsNameWhenTheCommandRuns)

@@ -112,7 +112,7 @@ void TDElementView::ReportSelection()
     // What a press reports: status text, group caption, inspector and the node in the tree.
     const TCompInfo& rec = Element().Rec;
     if (context_.EditorStatusBar) {
-        context_.EditorStatusBar->setText(
+        context_.EditorStatusBar->SetStatus(
             Q(kStatusSelected).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
     }
     if (context_.EditorGroupBox)
@@ -148,7 +148,7 @@ void TDElementView::ReportPlace()
     if (!context_.EditorStatusBar)
         return;
     const TCompInfo& rec = Element().Rec;
-    context_.EditorStatusBar->setText(
+    context_.EditorStatusBar->SetStatus(
         Q(kStatusDragged).arg(Q(rec.sName), QString::number(rec.Left), QString::number(rec.Top)));
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // What the design controls share with the editor window: the document they show, the views of its
 // elements, and the places that show the selection.
+#include "common/ui/elided_label.h"
+
 #include <QWidget>
 
 #include <unordered_map>
 #include <vector>
 
 class QGroupBox;
-class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -24,7 +25,7 @@ class TSkinInspector;
 
 struct TEditorContext {
     TSkinDocument* Document = nullptr;
-    QLabel* EditorStatusBar = nullptr; // panel 0 of the status bar; may be absent
+    common::TElidedLabel* EditorStatusBar = nullptr; // panel 0 of the status bar; may be absent
     QGroupBox* EditorGroupBox = nullptr; // may be absent
     TSkinInspector* EditorInspector = nullptr;
     QTreeWidget* Tree = nullptr; // the element list

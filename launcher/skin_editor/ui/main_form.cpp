@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -209,9 +208,9 @@ void TMainForm::BuildWindow()
     layout->addWidget(splitter, 1);
 
     auto* statusBar = new QStatusBar(this);
-    StatusPanel0 = new QLabel(statusBar);
+    StatusPanel0 = new common::TElidedLabel(statusBar);
     StatusPanel0->setFixedWidth(kStatusPanel0Width);
-    StatusPanel1 = new QLabel(statusBar);
+    StatusPanel1 = new common::TElidedLabel(statusBar);
     StatusPanel1->setMinimumWidth(kStatusPanel1Width);
     statusBar->addWidget(StatusPanel0);
     statusBar->addWidget(StatusPanel1, 1);
@@ -248,7 +247,7 @@ void TMainForm::BuildWindow()
     context_.EditorGroupBox = GroupBox2;
     context_.EditorInspector = ComponentInspector1;
     context_.Tree = TreeView1;
-    StatusPanel1->setText(Q(kHotKeyHint));
+    StatusPanel1->SetStatus(Q(kHotKeyHint));
 
     ComponentInspector1->Filter = [this](std::string_view name) { return IsInspectorPropName(deps_.PropNames, name); };
     ComponentInspector1->OnChange = [this] {

@@ -22,7 +22,6 @@
 
 class QAction;
 class QGroupBox;
-class QLabel;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -101,8 +100,8 @@ public:
     TSkinInspector* ComponentInspector1 = nullptr;
     QWidget* Panel1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
-    QLabel* StatusPanel0 = nullptr;
-    QLabel* StatusPanel1 = nullptr;
+    common::TElidedLabel* StatusPanel0 = nullptr;
+    common::TElidedLabel* StatusPanel1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N3 = nullptr; // "打开皮肤"
     QAction* N4 = nullptr; // "保存皮肤"

@@ -207,6 +207,25 @@ TEST_F(SkinEditorTest, PlainPressSelectsAndDragStopsAtMinusTen)
     EXPECT_TRUE(f.Context().SkinCanvas->Element().boSelect);
 }
 
+TEST_F(SkinEditorTest, ASelectionLongerThanItsPaneIsCutAndItsTooltipHoldsTheWhole)
+{
+    TMainForm& f = MakeForm();
+    ASSERT_TRUE(f.Prepare());
+    f.show();
+    TDControl* login = ControlOf(lcButLogin);
+    Tick(login);
+    // The longest name a skin record holds, in wide letters: more than the 300-pixel pane.
+    login->Element().Rec.sName = std::string(TCompInfo::kNameCapacity, 'W');
+    Mouse(login, QEvent::MouseButtonPress, login->mapToGlobal(QPoint(5, 5)));
+    const QString whole = QString("当前选中 [%1] [X:723 - Y:510]").arg(QString(TCompInfo::kNameCapacity, 'W'));
+    EXPECT_EQ(f.StatusPanel0->toolTip(), whole);
+    EXPECT_EQ(f.StatusPanel0->text(), whole);
+    EXPECT_TRUE(f.StatusPanel0->ShownText().contains(QChar(0x2026))) << f.StatusPanel0->ShownText().toStdString();
+    EXPECT_TRUE(f.StatusPanel0->ShownText().endsWith("[X:723 - Y:510]")) << f.StatusPanel0->ShownText().toStdString();
+    EXPECT_EQ(f.StatusPanel1->toolTip().toStdString(), kHotKeyHint);
+    Mouse(login, QEvent::MouseButtonRelease, login->mapToGlobal(QPoint(5, 5)));
+}
+
 TEST_F(SkinEditorTest, AdvancedDesignDragMovesEverySelectedControlOnce)
 {
     TMainForm& f = MakeForm();

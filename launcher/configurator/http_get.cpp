@@ -68,7 +68,7 @@ bool Begin(Transfer& t)
         t.refusedTooLarge = true;
         return false;
     }
-    if (t.options->DownloadDeadline)
+    if (t.options->DownloadDeadline && length >= 0)
         t.allowedMs = DownloadAllowedMs(t.options->Timeouts, length);
     if (t.options->OnBegin)
         t.options->OnBegin(length);
@@ -115,10 +115,16 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         t.cancelled = true;
         return 1;
     }
-    if (t.begun && t.allowedMs > 0) {
+    if (t.begun && t.options->DownloadDeadline) {
+        // A body of unannounced length is given the time of what has arrived so far: it ends once
+        // its average falls below the download average, and never while it keeps above it.
+        const long allowedMs =
+            t.contentLength >= 0 ? t.allowedMs
+                                 : DownloadAllowedMs(t.options->Timeouts, static_cast<std::int64_t>(t.received));
         curl_off_t totalUs = 0;
         curl_easy_getinfo(t.curl, CURLINFO_TOTAL_TIME_T, &totalUs);
-        if (totalUs / 1000 > t.allowedMs) {
+        if (totalUs / 1000 > allowedMs) {
+            t.allowedMs = allowedMs;
             t.pastDeadline = true;
             return 1;
         }

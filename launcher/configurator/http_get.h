@@ -43,7 +43,8 @@ struct THttpTimeouts {
     long nLowSpeedSeconds = 30; // ...for this long is abandoned
     long nMaxRedirects = 5;
     // A download ends within nDownloadGraceMs plus its announced length at nDownloadAverageBytes
-    // a second: 4 MiB get 3 min 8 s, 256 MiB about 2 h 17 min.
+    // a second: 4 MiB get 3 min 8 s, 256 MiB about 2 h 17 min. A body of unannounced length gets
+    // the time of what has arrived so far, so it ends once its average falls below that speed.
     long nDownloadGraceMs = 60000;
     long nDownloadAverageBytes = 32768;
     // Size caps of the downloads: the launcher template and the client kernel are held in memory

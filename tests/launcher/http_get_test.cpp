@@ -104,5 +104,31 @@ TEST(HttpGet, FailedTransfersSayWhyInChinese)
     }
 }
 
+// A download whose length is not announced is held to the average speed of what has arrived: a
+// trickle ends, a body that keeps above the average runs past the grace time to its end.
+TEST(HttpGet, ADownloadOfUnannouncedLengthIsHeldToTheAverageOfWhatArrived)
+{
+    FakeUpdateServer server;
+    server.Set("/trickle", {200, std::string(100, 't'), Delivery::TrickleUnannounced, std::chrono::milliseconds(100)});
+    server.Set("/steady", {200, std::string(300, 's'), Delivery::TrickleUnannounced, std::chrono::milliseconds(5)});
+    THttpGetOptions download;
+    download.DownloadDeadline = true;
+    download.Timeouts.nDownloadGraceMs = 500;
+    download.Timeouts.nDownloadAverageBytes = 20;
+
+    std::string body;
+    // 10 bytes a second against 20: ends within the first few seconds, long before its 100 bytes.
+    THttpGetResult got = HttpGet(server.Url("/trickle"), body, download);
+    EXPECT_FALSE(got.Ok);
+    EXPECT_TRUE(got.Error.starts_with("下载未在此文件大小所允许的")) << got.Error;
+    EXPECT_LT(body.size(), 100u);
+
+    // About 200 bytes a second for 1.5 s: past the grace time, never below the average.
+    body.clear();
+    got = HttpGet(server.Url("/steady"), body, download);
+    EXPECT_TRUE(got.Ok) << got.Error;
+    EXPECT_EQ(body, std::string(300, 's'));
+}
+
 } // namespace
 } // namespace launchsmith

@@ -96,7 +96,9 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
             std::string body;
             switch (route.delivery) {
             case Delivery::Trickle:
-                head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+            case Delivery::TrickleUnannounced:
+                if (route.delivery == Delivery::Trickle)
+                    head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
                 reply = head + "\r\n";
                 trickle = route.body;
                 pace = route.delay;

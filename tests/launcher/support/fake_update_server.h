@@ -18,6 +18,7 @@ enum class Delivery {
     Truncated, // announces the body's length but sends only its first half, then closes
     Delayed, // like ContentLength, after `delay`
     Trickle, // announces the body's length, then sends one byte every `delay`
+    TrickleUnannounced, // like Trickle without a length: the body ends when the connection closes
     Padded, // announces `size` bytes: the body, then filler made as it is sent (never held whole)
 };
 

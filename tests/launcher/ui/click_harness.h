@@ -32,6 +32,11 @@
 
 namespace clicks {
 
+// What a web host answers for a file it does not have: a page, in the place of a version file or
+// a package.
+inline const std::string kHtmlPage = "<!DOCTYPE html>\n<html><head><title>Site not found</title></head>"
+                                     "<body><h1>This domain is parked</h1></body></html>\n";
+
 inline QString Plain(QString caption)
 {
     caption.remove('&');

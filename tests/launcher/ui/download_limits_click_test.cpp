@@ -34,8 +34,6 @@ using testsupport::Delivery;
 using testsupport::Route;
 
 const std::string kPackPath = "/tools/GUI/SolePC/NewopUI-sample.Jpk";
-const std::string kHtmlPage = "<!DOCTYPE html>\n<html><head><title>Site not found</title></head>"
-                              "<body><h1>This domain is parked</h1></body></html>\n";
 
 // A package header under the default package password, as a real UI pack begins.
 std::string PackHead()

@@ -33,8 +33,6 @@ using namespace clicks;
 using testsupport::Delivery;
 using testsupport::Route;
 
-const std::string kHtmlPage = "<!DOCTYPE html>\n<html><head><title>Site not found</title></head>"
-                              "<body><h1>This domain is parked</h1></body></html>\n";
 const std::string kCutVersion = R"({"version":"2.0","build":"UiForge-","resVer":"0123456789AB)";
 constexpr auto kOneByteASecond = std::chrono::milliseconds(1000);
 

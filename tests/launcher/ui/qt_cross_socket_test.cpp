@@ -34,6 +34,20 @@ const std::string kList = "[Server]\r\n1=组|标题|名|127.0.0.1|7000|1|";
 const std::string kFetch = "\\GameList\\77\\GameList.txt";
 const std::string kUpdate = kFetch + "\\ListUpdate";
 
+// Runs the event loop in turns of 20 ms until `done` holds or `limitMs` have passed.
+template <class Done>
+bool RunLoopUntil(const Done& done, qint64 limitMs)
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (!done() && spent.elapsed() < limitMs) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return done();
+}
+
 std::string ListPayload()
 {
     return common::Cast256EncryptText(common::Utf8ToGbk(kList), kListKey);
@@ -298,15 +312,9 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
                 return s == kStatusServerListFetched || s.rfind(kStatusServerListFailed, 0) == 0;
             });
         };
-        QElapsedTimer exchange;
-        exchange.start();
-        while (!answered() && exchange.elapsed() < 60000) {
-            QEventLoop wait;
-            QTimer::singleShot(20, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
+        const bool done = RunLoopUntil(answered, 60000);
         loop.Drive(nullptr);
-        ASSERT_TRUE(answered());
+        ASSERT_TRUE(done);
         EXPECT_EQ(peer.Requests(), std::vector<std::string> {kFetch});
         const std::string now = common::ReadWholeFile(dir / "GameList.txt").value_or("");
         if (c.taken) {
@@ -361,15 +369,9 @@ TEST(QtSessionLoop, AnAnswerThatIsNoListSaysWhatCame)
             return std::any_of(status.begin(), status.end(),
                                [](const std::string& s) { return s.rfind(kStatusServerListFailed, 0) == 0; });
         };
-        QElapsedTimer exchange;
-        exchange.start();
-        while (!failed() && exchange.elapsed() < 60000) {
-            QEventLoop wait;
-            QTimer::singleShot(20, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
+        const bool done = RunLoopUntil(failed, 60000);
         loop.Drive(nullptr);
-        ASSERT_TRUE(failed());
+        ASSERT_TRUE(done);
         const auto said = std::find_if(status.begin(), status.end(),
                                        [](const std::string& s) { return s.rfind(kStatusServerListFailed, 0) == 0; });
         EXPECT_EQ(*said,

@@ -118,9 +118,9 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     if (t.begun && t.options->DownloadDeadline) {
         // A body of unannounced length is given the time of what has arrived so far: it ends once
         // its average falls below the download average, and never while it keeps above it.
-        const long allowedMs =
-            t.contentLength >= 0 ? t.allowedMs
-                                 : DownloadAllowedMs(t.options->Timeouts, static_cast<std::int64_t>(t.received));
+        const long allowedMs = t.contentLength >= 0
+                                   ? t.allowedMs
+                                   : DownloadAllowedMs(t.options->Timeouts, static_cast<std::int64_t>(t.received));
         curl_off_t totalUs = 0;
         curl_easy_getinfo(t.curl, CURLINFO_TOTAL_TIME_T, &totalUs);
         if (totalUs / 1000 > allowedMs) {

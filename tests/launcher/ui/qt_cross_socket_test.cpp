@@ -35,8 +35,7 @@ const std::string kFetch = "\\GameList\\77\\GameList.txt";
 const std::string kUpdate = kFetch + "\\ListUpdate";
 
 // Runs the event loop in turns of 20 ms until `done` holds or `limitMs` have passed.
-template <class Done>
-bool RunLoopUntil(const Done& done, qint64 limitMs)
+template<class Done> bool RunLoopUntil(const Done& done, qint64 limitMs)
 {
     QElapsedTimer spent;
     spent.start();

@@ -103,6 +103,36 @@ mode_t CurrentUmask()
     return m;
 }
 
+// The permissions a saved file gets: owner-only, executable as the umask allows, or those of the
+// file it replaces (new files as the umask allows).
+mode_t ModeFor(const fs::path& path, FileAccess access)
+{
+    if (access == FileAccess::Executable)
+        return 0777 & ~CurrentUmask();
+    if (access == FileAccess::Normal) {
+        struct stat st {};
+        return (stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    }
+    return 0600;
+}
+
+// Writes all of `bytes` to `fd`, taking interrupted and short writes in its stride.
+bool WriteAll(int fd, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // Creates a temporary file beside `path` and locks it. A clear-up that removed it between the two
 // steps (it was not locked yet) is noticed by its link count, and another name is tried. Where the
 // file system has no locks the file stays unlocked, and a clear-up never takes it for stale.
@@ -136,28 +166,7 @@ std::optional<Temp> WriteBeside(const fs::path& path, std::string_view bytes, Fi
         return std::nullopt;
     }
 
-    mode_t mode = 0600;
-    if (access == FileAccess::Executable) {
-        mode = 0777 & ~CurrentUmask();
-    } else if (access == FileAccess::Normal) {
-        struct stat st {};
-        mode = (stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    }
-    bool ok = fchmod(fd, mode) == 0;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (ok && left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
+    const bool ok = fchmod(fd, ModeFor(path, access)) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (ok)
         return Temp {std::move(tmpl), fd};
     Fail(error, "无法保存 " + path.string());
@@ -369,14 +378,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, FileAccess access) : path_(std
         return;
     }
     temp_ = tmpl;
-    mode_t mode = 0600;
-    if (access == FileAccess::Executable) {
-        mode = 0777 & ~CurrentUmask();
-    } else if (access == FileAccess::Normal) {
-        struct stat st {};
-        mode = (stat(path_.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    }
-    if (fchmod(fd_, mode) != 0)
+    if (fchmod(fd_, ModeFor(path_, access)) != 0)
         Fail(&error_, "无法保存 " + path_.string());
 }
 
@@ -393,18 +395,8 @@ bool AtomicFileWriter::Write(std::string_view bytes)
 {
     if (!Ok())
         return false;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = write(fd_, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return Fail(&error_, "无法保存 " + path_.string());
-        p += n;
-        left -= static_cast<std::size_t>(n);
-        size_ += static_cast<std::uint64_t>(n);
-    }
+    if (!WriteAll(fd_, bytes))
+        return Fail(&error_, "无法保存 " + path_.string());
     return true;
 }
 

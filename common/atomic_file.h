@@ -1,6 +1,5 @@
 #pragma once
 // Saving a file so that readers see either the old or the new contents, never a half-written one.
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -53,7 +52,6 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // Where the bytes are until Commit() (readable for checks of the whole).
     const std::filesystem::path& TempPath() const { return temp_; }
-    std::uint64_t Size() const { return size_; }
     bool Write(std::string_view bytes);
     // Flushes the bytes and renames them over the final name.
     bool Commit();
@@ -62,7 +60,6 @@ private:
     std::filesystem::path path_;
     std::filesystem::path temp_;
     int fd_ = -1;
-    std::uint64_t size_ = 0;
     bool committed_ = false;
     std::string error_;
 };

@@ -89,13 +89,15 @@ std::string BufferMD5Hex(std::string_view bytes)
     return MD5DigestToHex(MD5OfString(bytes));
 }
 
-std::string FileMD5Hex(const std::filesystem::path& fileName)
+namespace {
+
+// Hex of the digest `hash` makes of the whole file; empty when it cannot be read. Only a regular
+// file has a digest: a pipe dropped on the window is refused without waiting.
+std::string FileDigestHex(const std::filesystem::path& fileName, CryptoPP::HashTransformation& hash, bool upperCase)
 {
-    // Only a regular file has a digest; a pipe dropped on the window is refused without waiting.
     ReadOnlyFile file;
     if (!file.Open(fileName))
         return {};
-    CryptoPP::Weak::MD5 hash;
     std::vector<char> chunk(1 << 16);
     for (uint64_t at = 0; at < file.Size();) {
         const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(chunk.size(), file.Size() - at));
@@ -104,9 +106,23 @@ std::string FileMD5Hex(const std::filesystem::path& fileName)
         hash.Update(reinterpret_cast<const CryptoPP::byte*>(chunk.data()), count);
         at += count;
     }
-    MD5Digest digest {};
+    std::vector<CryptoPP::byte> digest(hash.DigestSize());
     hash.Final(digest.data());
-    return BytesToHex(digest.data(), digest.size(), true);
+    return BytesToHex(digest.data(), digest.size(), upperCase);
+}
+
+} // namespace
+
+std::string FileMD5Hex(const std::filesystem::path& fileName)
+{
+    CryptoPP::Weak::MD5 hash;
+    return FileDigestHex(fileName, hash, true);
+}
+
+std::string FileSha256Hex(const std::filesystem::path& fileName)
+{
+    CryptoPP::SHA256 hash;
+    return FileDigestHex(fileName, hash, false);
 }
 
 Sha1Digest Sha1OfBytes(std::string_view bytes)

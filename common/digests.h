@@ -43,6 +43,8 @@ std::string BufferMD5Hex(std::string_view bytes);
 
 // 32 upper-case hex digits of the MD5 of the whole file; empty when it cannot be read.
 std::string FileMD5Hex(const std::filesystem::path& fileName);
+// 64 lower-case hex digits of the SHA-256 of the whole file; empty when it cannot be read.
+std::string FileSha256Hex(const std::filesystem::path& fileName);
 
 Sha1Digest Sha1OfBytes(std::string_view bytes);
 

@@ -262,7 +262,7 @@ TDesignerUpdate::TInstall TDesignerUpdate::InstallDesigner(const TDownloadEnd& e
         return TInstall::Rejected;
     // That digest came from the same server as the program: it proves nothing about who made it.
     const std::string& pinned = deps_.State.Settings.PinnedDesignerSha256;
-    const std::string sha256 = Sha256HexOfFile(*file);
+    const std::string sha256 = common::FileSha256Hex(*file);
     switch (ProveDigest(deps_.Downloads.BufferVerifiedTls(kItemDesigner), sha256, pinned)) {
     case TDownloadProof::Unproven: return TInstall::Unproven;
     case TDownloadProof::PinMismatch:

@@ -1,11 +1,9 @@
 #include "launcher/configurator/download_proof.h"
 
 #include "common/ascii_case.h"
-#include "common/read_only_file.h"
+#include "common/digests.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 #include <cryptopp/sha.h>
 
@@ -14,46 +12,13 @@ namespace {
 constexpr std::string_view kSeparators = " \t,;"; // between pinned digests
 } // namespace
 
-namespace {
-std::string Hex(const std::string& digest)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(digest.size() * 2);
-    for (unsigned char c : digest) {
-        hex += kHex[c >> 4];
-        hex += kHex[c & 15];
-    }
-    return hex;
-}
-} // namespace
-
 std::string Sha256Hex(std::string_view bytes)
 {
     CryptoPP::SHA256 sha;
     std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
     sha.CalculateDigest(reinterpret_cast<CryptoPP::byte*>(digest.data()),
                         reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size());
-    return Hex(digest);
-}
-
-std::string Sha256HexOfFile(const std::filesystem::path& file)
-{
-    common::ReadOnlyFile in;
-    if (!in.Open(file))
-        return {};
-    CryptoPP::SHA256 sha;
-    std::vector<char> chunk(1 << 16);
-    for (std::uint64_t at = 0; at < in.Size();) {
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), in.Size() - at));
-        if (!in.ReadAt(at, count, chunk.data()))
-            return {};
-        sha.Update(reinterpret_cast<const CryptoPP::byte*>(chunk.data()), count);
-        at += count;
-    }
-    std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
-    sha.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
-    return Hex(digest);
+    return common::BytesToHex(digest.data(), digest.size(), false);
 }
 
 bool IsPinnedDigest(std::string_view pinned, std::string_view digestHex)

@@ -3,7 +3,6 @@
 // can change the program on the way can change the digest with it); a download is proven only when
 // it came over HTTPS with the server's certificate verified, or when its SHA-256 is one the operator
 // pinned in Config.ini.
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,9 +23,6 @@ enum class TDownloadProof {
 
 // Lower-case hex of the SHA-256 of the bytes.
 std::string Sha256Hex(std::string_view bytes);
-
-// Lower-case hex of the SHA-256 of a whole file; "" when it cannot be read.
-std::string Sha256HexOfFile(const std::filesystem::path& file);
 
 // True when `pinned` lists the digest (lower-case hex, as Sha256Hex gives it).
 bool IsPinnedDigest(std::string_view pinned, std::string_view digestHex);

@@ -56,10 +56,7 @@ public:
     ProgramRun(const std::string& program, const fs::path& dir, bool display) : dir_(dir)
     {
         std::vector<std::string> envText = fixtures::OffscreenEnvironment(display);
-        std::vector<char*> env;
-        for (std::string& e : envText)
-            env.push_back(e.data());
-        env.push_back(nullptr);
+        const std::vector<char*> env = fixtures::ExecArray(envText);
         std::string path = std::string(SUITE_BINARY_DIR) + "/" + program;
         char* argv[] = {path.data(), nullptr};
         const std::string out = (dir / "out.txt").string();

@@ -106,10 +106,7 @@ TStopRun StartThenStop(const std::vector<std::string>& argv, const fs::path& dir
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     std::vector<std::string> envText = fixtures::OffscreenEnvironment();
-    std::vector<char*> env;
-    for (std::string& e : envText)
-        env.push_back(e.data());
-    env.push_back(nullptr);
+    const std::vector<char*> env = fixtures::ExecArray(envText);
 
     const pid_t child = fork();
     if (child == 0) {

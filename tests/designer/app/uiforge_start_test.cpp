@@ -158,6 +158,15 @@ TEST_F(UiForgeStartTest, TheLauncherMakersArgumentsAreTaken)
               uiforge::LayoutReadStatus::WrongMagicOrPassword);
 }
 
+// A resources folder whose name begins with "-", as the launcher maker passes it ("./" before it),
+// is a folder and not an option: the designer starts.
+TEST_F(UiForgeStartTest, AResourcesFolderBeginningWithADashIsTakenFromTheLauncherMaker)
+{
+    const TRun run = RunUiForge(dir, false, {"./-Res9", "/583V2"});
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_NE(run.output.find(kOpened), std::string::npos) << run.output;
+}
+
 // A damaged GUI_Config.ini is named; the designer still starts, on the defaults or on what the
 // file held that could be read.
 TEST_F(UiForgeStartTest, ADamagedSettingsFileIsNamed)

@@ -393,8 +393,6 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
 
 bool TCocosWindow::MayGenerate()
 {
-    if (deps_.DownloadRunning && deps_.DownloadRunning())
-        return false;
     if (infoModified_) {
         Message(kMsgSaveSettingsFirst);
         return false;

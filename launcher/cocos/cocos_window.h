@@ -69,8 +69,6 @@ struct TCocosWindowDeps {
     std::function<void()> StartFetch {};
     // Opt.txt as taken, for the list-cache client's creation request.
     std::function<void(const std::string&)> OptFileTaken {};
-    // A download of the generator is running.
-    std::function<bool()> DownloadRunning {};
 };
 
 class TCocosWindow {
@@ -109,8 +107,9 @@ public:
     // operator's own edits stay). False when the file is as it was.
     bool ReloadOpt();
 
-    // "生成登录器" may open the generator: no download running and no unsaved launcher changes;
-    // otherwise the message for the latter has been shown.
+    // "生成登录器" may open the generator as far as the window's pages go: no unsaved launcher
+    // changes; otherwise the message has been shown. (What the window waits for, its application
+    // object asks first.)
     bool MayGenerate();
 
     std::filesystem::path ProgramFile(std::string_view name) const;

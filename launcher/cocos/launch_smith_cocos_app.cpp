@@ -17,7 +17,6 @@ TLaunchSmithCocosApp::TLaunchSmithCocosApp(TLauncherAppDeps deps)
               },
           .StartFetch = [this] { Session().ListCache().StartFetch(); },
           .OptFileTaken = [this](const std::string& text) { Session().ListCache().SetOptFileText(text); },
-          .DownloadRunning = [this] { return Session().DownloadRunning(); },
       })
 {
     Generation().SetMakeNewLogin(true); // kernel, patch and skin only

@@ -16,10 +16,10 @@ public:
 
     // Start-up in the program folder: the default icon and skin when missing, then the model's.
     void Start();
-    bool MayGenerate() override { return model_.MayGenerate(); }
 
 private:
     bool InfoModified() const override { return model_.InfoModified(); }
+    bool MayOpenGenerator() override { return model_.MayGenerate(); }
     void ListArrived() override { model_.EnableGenerate(); }
 
     TCocosWindow model_;

@@ -97,10 +97,23 @@ void TDesignerUpdate::ShowDownloadStatus(const std::string& progress)
         deps_.ShowStatus(std::string(kStatusDownloadBusy) + "：" + progress);
 }
 
-void TDesignerUpdate::SayBusy()
+void TDesignerUpdate::SayBusy(TWindowBusy why)
 {
-    busySaid_ = true;
-    ShowDownloadStatus(following_ ? progressText_ : std::string());
+    if (why == TWindowBusy::Downloading && following_) {
+        busySaid_ = true;
+        ShowDownloadStatus(progressText_);
+        return;
+    }
+    deps_.ShowStatus(BusyWords(why));
+}
+
+TWindowBusy TDesignerUpdate::WindowBusy() const
+{
+    if (deps_.WindowBusy)
+        return deps_.WindowBusy();
+    if (Busy())
+        return Phase();
+    return deps_.Downloads.Running() ? TWindowBusy::Downloading : TWindowBusy::Idle;
 }
 
 bool TDesignerUpdate::StopDownload()
@@ -160,8 +173,9 @@ std::optional<Json> TDesignerUpdate::ReadVersionAnswer(const std::string& sMsg, 
 
 void TDesignerUpdate::ButtonGUIEditorClick()
 {
-    if (deps_.Downloads.Running()) {
-        SayBusy();
+    // A second request would take the place of the first one's answer: the first command goes on.
+    if (const TWindowBusy why = WindowBusy(); why != TWindowBusy::Idle) {
+        SayBusy(why);
         return;
     }
     RequestVersion(&TDesignerUpdate::GetUiForgesVersionCallBack);
@@ -169,9 +183,9 @@ void TDesignerUpdate::ButtonGUIEditorClick()
 
 void TDesignerUpdate::LabelUIPackDownloadClick(bool byOperator)
 {
-    if (deps_.Downloads.Running()) {
+    if (const TWindowBusy why = WindowBusy(); why != TWindowBusy::Idle) {
         if (byOperator)
-            SayBusy();
+            SayBusy(why);
         return;
     }
     if (byOperator && !deps_.Prompter.Ask(kAskPackDownload, kAskCaption))

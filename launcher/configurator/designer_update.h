@@ -9,6 +9,7 @@
 #include "launcher/configurator/prompter.h"
 #include "launcher/configurator/http_request.h"
 #include "launcher/configurator/downloader.h"
+#include "launcher/configurator/window_busy.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -36,9 +37,7 @@ inline constexpr std::string_view kStatusDesignerRejected = "设计器下载校�
 // The designer did not arrive (followed by the address and the server's answer).
 inline constexpr std::string_view kStatusDesignerDownloadFailed = "设计器未更新，";
 inline constexpr std::string_view kDesignerPartName = "客户端GUI编辑器";
-// While a download of the main window runs, the commands that wait for it say so (followed by the
-// download's progress when it has begun), and the operator may stop it.
-inline constexpr std::string_view kStatusDownloadBusy = "正在下载……，请稍候";
+// While a version request or a download of the main window is under way the operator may stop it.
 inline constexpr std::string_view kStopDownloadCaption = "停止下载";
 inline constexpr std::string_view kStatusDownloadStopped = "下载已停止，未保存任何文件";
 // What a UI pack must be: the status names it with the first characters of what came instead.
@@ -72,6 +71,9 @@ struct TDesignerUpdateDeps {
     std::filesystem::path SuiteDesigner {};
     // Busy() changed.
     std::function<void()> BusyChanged {};
+    // What keeps the window's commands waiting, this update's own request and run among them (the
+    // session's answer); empty: this update's phase, else the downloader's run.
+    std::function<TWindowBusy()> WindowBusy {};
 };
 
 // Why a downloaded UI pack is not kept: "" when its header deciphers to a package title under one
@@ -100,9 +102,16 @@ public:
     bool StartUiForge(bool suiteFirst = false);
 
     // A version request or a download of a command here is under way.
-    bool Busy() const { return versionPending_ || following_; }
-    // A command that waits for the download says so in the status, until the download ends.
-    void SayBusy();
+    bool Busy() const { return Phase() != TWindowBusy::Idle; }
+    TWindowBusy Phase() const
+    {
+        return versionPending_ ? TWindowBusy::GettingVersion
+               : following_    ? TWindowBusy::Downloading
+                               : TWindowBusy::Idle;
+    }
+    // A command that waits for `why` says so in the status; while it waits for this update's own
+    // download, the download's progress keeps saying it until the download ends.
+    void SayBusy(TWindowBusy why);
     // The operator's stop: the version request is dropped, the download abandoned, nothing is
     // saved and nothing is started. False when nothing was under way.
     bool StopDownload();
@@ -132,6 +141,7 @@ private:
     std::filesystem::path ProgramDir() const;
     void ShowDownloadStatus(const std::string& progress);
     void TellBusy();
+    TWindowBusy WindowBusy() const;
 
     TDesignerUpdateDeps deps_;
     bool following_ = false; // a run this update started has not been finished yet

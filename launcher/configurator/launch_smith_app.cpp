@@ -39,12 +39,8 @@ void TLaunchSmithApp::Start()
     Session().ListCache().SetOptFileText(std::move(optText));
 }
 
-bool TLaunchSmithApp::MayGenerate()
+bool TLaunchSmithApp::MayOpenGenerator()
 {
-    if (Session().DownloadRunning()) {
-        SayDownloadBusy();
-        return false;
-    }
     if (auto refusal = model_.GenerateRefusal(false)) {
         Inform(*refusal);
         return false;

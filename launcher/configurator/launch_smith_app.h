@@ -21,7 +21,6 @@ public:
     // Start-up in the program folder: settings, set-up, lists, and the first fetch.
     void Start();
 
-    bool MayGenerate() override;
     // "客户端GUI编辑".
     void EditGui();
     // The UI pack label: asks, then downloads the latest pack.
@@ -34,7 +33,8 @@ public:
 
 private:
     bool InfoModified() const override { return model_.InfoModified(); }
-    void SayDownloadBusy() override { Session().Designer()->SayBusy(); }
+    bool MayOpenGenerator() override;
+    void SayBusy(TWindowBusy why) override { Session().Designer()->SayBusy(why); }
     void ListArrived() override { model_.EnableGenerate(); }
 
     TNewPCModel model_;

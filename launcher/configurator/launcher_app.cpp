@@ -51,19 +51,33 @@ void TLauncherApp::EndSession()
     session_.reset();
 }
 
+bool TLauncherApp::SaidBusy()
+{
+    const TWindowBusy why = session_->Busy();
+    if (why == TWindowBusy::Idle)
+        return false;
+    SayBusy(why);
+    return true;
+}
+
+void TLauncherApp::SayBusy(TWindowBusy why)
+{
+    Status(BusyWords(why));
+}
+
 TSyncStart TLauncherApp::StartSync()
 {
+    if (SaidBusy())
+        return TSyncStart::Ignored;
     const TSyncStart r = session_->StartSync(InfoModified());
     if (r == TSyncStart::SaveFirst)
         Inform(kMsgSaveSettingsFirst);
-    else if (r == TSyncStart::Ignored)
-        SayDownloadBusy();
     return r;
 }
 
-void TLauncherApp::SayDownloadBusy()
+bool TLauncherApp::MayGenerate()
 {
-    Status(kStatusDownloadBusy);
+    return !SaidBusy() && MayOpenGenerator();
 }
 
 void TLauncherApp::TSessionNotices::ShowStatus(std::string_view text)

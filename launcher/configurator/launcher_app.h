@@ -71,13 +71,13 @@ public:
     // The window that shows this application; null detaches it.
     void Attach(ILauncherView* view) { view_ = view; }
 
-    // "通知缓存服务器同步列表"; with unsaved launcher settings the box asks to save first; while a
-    // download runs the status says so.
+    // "通知缓存服务器同步列表"; while the window waits (TLauncherSession::Busy) the status says so; with
+    // unsaved launcher settings the box asks to save first.
     TSyncStart StartSync();
     // --- the generator ---
-    // "生成登录器": true when the generator may open; otherwise nothing happens (a download runs) or
-    // a box has said why.
-    virtual bool MayGenerate() = 0;
+    // "生成登录器": true when the generator may open; otherwise the status (the window waits) or a
+    // box has said why.
+    bool MayGenerate();
     // The program's one generation, on the session's workers; "生成登录器" opens the generator
     // dialog on it, and each opening starts it afresh. Its output chooser is the attached view's.
     TLauncherGeneration& Generation() { return *generation_; }
@@ -87,8 +87,13 @@ protected:
 
     // The edition's unsaved launcher settings.
     virtual bool InfoModified() const = 0;
-    // A command was refused because a download runs: the status says so.
-    virtual void SayDownloadBusy();
+    // The edition's own reasons not to open the generator: false after a box has said one.
+    virtual bool MayOpenGenerator() = 0;
+    // A command was refused because the window waits for `why`: the status says so.
+    virtual void SayBusy(TWindowBusy why);
+    // True, after the status has said why, while the window waits for a version request or a
+    // download: the command starts nothing.
+    bool SaidBusy();
     // A list or module list arrived: the model enables "生成登录器".
     virtual void ListArrived() = 0;
 

@@ -97,6 +97,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
             if (notices)
                 notices->DownloadBusyChanged();
         };
+        d.WindowBusy = [this] { return Busy(); };
         designer_ = std::make_unique<TDesignerUpdate>(std::move(d));
     }
 }
@@ -105,6 +106,14 @@ TLauncherSession::~TLauncherSession()
 {
     requests_->SetListCacheHook({});
     requests_.reset(); // abandons the requests still running: they call back into the client
+}
+
+TWindowBusy TLauncherSession::Busy() const
+{
+    if (designer_)
+        if (const TWindowBusy phase = designer_->Phase(); phase != TWindowBusy::Idle)
+            return phase;
+    return downloads_->Running() ? TWindowBusy::Downloading : TWindowBusy::Idle;
 }
 
 TGenerationDeps TLauncherSession::GenerationDeps()

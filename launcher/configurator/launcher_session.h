@@ -13,6 +13,7 @@
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/modinfo.h"
 #include "launcher/configurator/prompter.h"
+#include "launcher/configurator/window_busy.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -100,8 +101,14 @@ public:
     const TSessionClocks& Clocks() const { return deps_.Clocks; }
 
     bool DownloadRunning() const { return downloads_->Running(); }
-    // "通知缓存服务器同步列表". SaveFirst: the window shows kMsgSaveSettingsFirst.
-    TSyncStart StartSync(bool settingsModified) { return client_->StartSync(DownloadRunning(), settingsModified); }
+    // What keeps the main window's commands waiting: the designer update's version request, or a
+    // download run (the designer update's or the generator's). Every command reads this.
+    TWindowBusy Busy() const;
+    // "通知缓存服务器同步列表". SaveFirst: the window shows kMsgSaveSettingsFirst; Ignored: Busy().
+    TSyncStart StartSync(bool settingsModified)
+    {
+        return client_->StartSync(Busy() != TWindowBusy::Idle, settingsModified);
+    }
     // The generation's dependencies: this session's requests, downloader, module and clocks; the
     // output chooser is left to the owner.
     TGenerationDeps GenerationDeps();

@@ -102,9 +102,9 @@ void TListCacheClient::StartFetch()
     Arm(reconnect_, kReconnectDelayMs);
 }
 
-TSyncStart TListCacheClient::StartSync(bool downloadRunning, bool settingsModified)
+TSyncStart TListCacheClient::StartSync(bool windowBusy, bool settingsModified)
 {
-    if (downloadRunning)
+    if (windowBusy)
         return TSyncStart::Ignored;
     if (settingsModified)
         return TSyncStart::SaveFirst;

@@ -103,8 +103,9 @@ public:
 
     // The fetch at start-up: the reconnect timer with the fetch step.
     void StartFetch();
-    // "通知缓存服务器同步列表". SaveFirst: the window shows kMsgSaveSettingsFirst.
-    TSyncStart StartSync(bool downloadRunning, bool settingsModified);
+    // "通知缓存服务器同步列表". Ignored while the window waits for a version request or a download;
+    // SaveFirst: the window shows kMsgSaveSettingsFirst.
+    TSyncStart StartSync(bool windowBusy, bool settingsModified);
     // The list-cache path of THttpRequests::Start: keeps the request and connects.
     void AcceptRequest(THttpRequest request);
     // Server-list and module-list result callbacks (also for results that came over HTTP).

@@ -1,8 +1,8 @@
 // The main window's downloads against a local update server, reached by the operator's clicks: a
 // UI pack that trickles just above the speed floor ends at the time its size allows, one past its
 // cap ends at the cap, one under it is written as it arrives (the window's memory does not grow
-// with it), a web page in its place is not saved, the commands that wait for the download say so,
-// and "停止下载" ends it with nothing written.
+// with it), a web page in its place is not saved, the commands that wait for the version file or
+// the download say so, and "停止下载" ends it with nothing written.
 #include "common/text_helpers.h"
 #include "launcher/constants.h"
 #include "launcher/configurator/designer_update.h"
@@ -87,6 +87,14 @@ protected:
         fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
     }
     static QString Status(TNewPCForm& form) { return Find<QLabel>(form, "StatusPane")->text(); }
+    // The list-cache servers on (where nothing listens), saved: "通知缓存服务器同步列表" may start.
+    void SaveListCacheOn()
+    {
+        const std::string server = "127.0.0.1:" + std::to_string(testsupport::ClosedPort());
+        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\nFun5=1\r\n" +
+                                                      "GameListCross1=" + server + "\r\nGameListCross2=" + server +
+                                                      "\r\n");
+    }
     // The UI pack's download, started by the label; waits until the pack itself is arriving.
     void StartPackDownload(TNewPCForm& form)
     {
@@ -182,11 +190,55 @@ TEST_F(DownloadLimits, AWebPageInThePlaceOfThePackIsNotSaved)
     EXPECT_TRUE(FilesStartingWith(dir_, "NewopUI").empty());
 }
 
-// While the pack downloads, "生成登录器", "客户端GUI编辑" and the UI pack label open nothing (no
-// generator, no designer, no question) and say why in the status, which keeps saying it as the
-// download goes on.
+// While the version file of the UI pack is still on its way, every command of the window waits:
+// "客户端GUI编辑", "生成登录器", "通知缓存服务器同步列表" and the label itself send nothing and
+// open nothing (no designer, no generator, no question) and say why; the version file asked for
+// first is not replaced, and the pack the operator agreed to arrives whole.
+TEST_F(DownloadLimits, TheCommandsWaitForTheVersionFileAndThePackStillArrives)
+{
+    SaveListCacheOn();
+    const std::string versionPath = "/tools/GUI/SolePC/version.dat";
+    server_.Set(versionPath, Route(200, FileText(site_ / "tools/GUI/SolePC/version.dat"), Delivery::Delayed,
+                                   std::chrono::seconds(4)));
+    auto window = ShowPc(/*offline=*/true);
+    TNewPCForm& form = window->form;
+    ASSERT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+    ASSERT_TRUE(Find<QPushButton>(form, "ButtonCrossSync")->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
+    ASSERT_TRUE(WaitUntil([&] { return server_.Hits(versionPath) == 1; }));
+    EXPECT_EQ(Status(form), S(kStatusGettingVersion));
+    QLabel* label = UiPackLabel(&form);
+    ASSERT_NE(label, nullptr);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"客户端GUI编辑", [&] { Click(Find<QPushButton>(form, "ButtonGUIEditor")); }},
+        {"生成登录器", [&] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); }},
+        {"通知缓存服务器同步列表", [&] { Click(Find<QPushButton>(form, "ButtonCrossSync")); }},
+        {"必备补丁名称：", [&] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2)); }},
+    };
+    for (const auto& [command, click] : commands) {
+        SCOPED_TRACE(command);
+        ModalWatch none;
+        click();
+        Pump(100);
+        EXPECT_EQ(Status(form), S(kStatusVersionBusy));
+        EXPECT_FALSE(none.Seen()) << none.Result().title.toStdString() << " " << none.Result().text.toStdString();
+    }
+    EXPECT_EQ(server_.Hits(versionPath), 1);
+
+    ModalWatch none;
+    ASSERT_TRUE(WaitUntil([&] { return Status(form) == S(kStatusFinished); })) << Status(form).toStdString();
+    Pump(100);
+    EXPECT_FALSE(none.Seen()) << none.Result().title.toStdString() << " " << none.Result().text.toStdString();
+    EXPECT_EQ(FileText(dir_ / "NewopUI.Jpk"), FileText(site_ / "tools/GUI/SolePC/NewopUI-sample.Jpk"));
+    EXPECT_EQ(server_.Hits(versionPath), 1);
+}
+
+// While the pack downloads, "生成登录器", "客户端GUI编辑", "通知缓存服务器同步列表" and the UI pack
+// label open nothing (no generator, no designer, no question) and say why in the status, which
+// keeps saying it as the download goes on.
 TEST_F(DownloadLimits, TheCommandsThatWaitForTheDownloadSaySo)
 {
+    SaveListCacheOn();
     server_.Set(kPackPath,
                 Route(200, PackHead() + std::string(2000, 'p'), Delivery::Trickle, std::chrono::milliseconds(20)));
     auto window = ShowPc(/*offline=*/true);
@@ -198,6 +250,7 @@ TEST_F(DownloadLimits, TheCommandsThatWaitForTheDownloadSaySo)
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"生成登录器", [&] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); }},
         {"客户端GUI编辑", [&] { Click(Find<QPushButton>(form, "ButtonGUIEditor")); }},
+        {"通知缓存服务器同步列表", [&] { Click(Find<QPushButton>(form, "ButtonCrossSync")); }},
         {"必备补丁名称：", [&] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2)); }},
     };
     for (const auto& [command, click] : commands) {

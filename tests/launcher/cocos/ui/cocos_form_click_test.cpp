@@ -4,11 +4,13 @@
 #include "common/paths.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/launcher_generation.h"
+#include "launcher/configurator/window_busy.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/sample_sdk_params.h"
+#include "tests/fixtures/update_site_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
@@ -251,6 +253,54 @@ TEST(CocosFormClicks, AnEmptyReadOnlyTextSaysWhereItsValueComesFrom)
          }},
     };
     RunRows(rows);
+}
+
+// While a download of the window runs (the generator's template, which a slow update server holds
+// back), "生成登录器" and "通知缓存服务器同步列表" open nothing and start nothing, and say why; the
+// run goes on.
+TEST(CocosFormClicks, TheCommandsThatWaitForADownloadSaySo)
+{
+    testsupport::FakeUpdateServer server;
+    const fs::path site = fixtures::FreshTempDir("cocos_form_busy_site");
+    fixtures::WriteSampleUpdateSite(site, server.Url(""));
+    server.ServeFolder(site);
+    const std::string templatePath = "/client/BuildLogin/sample-launcher-template-1.0.0.bin";
+    ASSERT_FALSE(FileText(site / templatePath.substr(1)).empty());
+    server.Set(templatePath,
+               {200, FileText(site / templatePath.substr(1)), testsupport::Delivery::Delayed, std::chrono::seconds(4)});
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_busy");
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server.Url("") + "\r\n");
+    ASSERT_TRUE(fixtures::WriteSampleSdkParams(dir / "Opt.txt"));
+    testsupport::CocosWindow window(dir);
+    TNewCocosPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+
+    // The generator's run, as its "生成登录器" starts it.
+    TLauncherGeneration& generation = window.app.Generation();
+    generation.Open();
+    ASSERT_TRUE(WaitUntil([&] { return generation.State() == TGenerationState::Ready; }));
+    generation.Generate(false);
+    ASSERT_TRUE(WaitUntil([&] { return server.Hits(templatePath) == 1; }));
+    ASSERT_EQ(generation.State(), TGenerationState::Downloading);
+
+    const std::pair<const char*, const char*> commands[] = {
+        {"生成登录器", "ButtonLaunchSmith"},
+        {"通知缓存服务器同步列表", "BitBtn1"},
+    };
+    for (const auto& [command, name] : commands) {
+        SCOPED_TRACE(command);
+        Find<QLabel>(form, "RzStatusPane1")->setText(QString());
+        ModalWatch none;
+        Click(Find<QPushButton>(form, name));
+        Pump(100);
+        EXPECT_EQ(Find<QLabel>(form, "RzStatusPane1")->text(), S(kStatusDownloadBusy));
+        EXPECT_FALSE(none.Seen()) << none.Result().title.toStdString() << " " << none.Result().text.toStdString();
+    }
+    EXPECT_EQ(generation.State(), TGenerationState::Downloading);
+    EXPECT_FALSE(window.app.Session().ListCache().ReconnectTimerActive());
+    generation.Cancel();
 }
 
 } // namespace

@@ -301,43 +301,73 @@ TEST_F(DesignerWindowsTest, WindowFitsTheScreenDrawsWhileShownAndEditsOnlyWhatLa
 // CTest runs these on offscreen screens of 800x600, 1366x768 and 1280x1024.
 class WindowFit : public DesignerWindowsTest {};
 
-// A library missing from a client folder with a long name: the frames drawn after the window shows
-// name it in the status bar, and the window, its frame counted, still lies within the screen's
-// available area with the tree and the inspector on it; the pane's tooltip holds the whole report.
-TEST_F(WindowFit, AMissingLibraryInALongFolderLeavesTheDesignerWithinTheScreen)
+// Libraries missing from a client folder with a long name: the frames drawn after the window shows
+// name them in the status bar, and the window, its frame counted, still lies within the screen's
+// available area with the tree and the inspector on it. One library shows its file name whatever
+// the folder; several, reported at once by one frame, show their count, and the tooltip holds
+// every whole report.
+TEST_F(WindowFit, MissingLibrariesInALongFolderAreAllNamedAndTheDesignerStaysWithinTheScreen)
 {
-    const fs::path client = dir / ("client-folder-" + std::string(120, 'x'));
-    ASSERT_NO_FATAL_FAILURE(UseSampleClient(client));
-    fs::remove(client / "Data" / "UI_Common.wzl");
+    registry.Add({"TLibraryScreen", "", test::TableScreen(LibraryRows)});
+    struct TCase {
+        std::vector<std::string> removed;
+        const char* shows; // the window whose pictures are asked for
+        const char* shown; // in the pane, whatever its width
+    };
+    const TCase cases[] = {
+        {{"UI_Common.wzl"}, "DTestWin", "UI_Common.wzl"},
+        {{"UI_n.wzl", "ChrSel.wzl", "nselect.wzl"}, "DLibWin", "（3 个）"},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const fs::path client = dir / ("client-folder-" + std::to_string(++n) + "-" + std::string(120, 'x'));
+        ASSERT_NO_FATAL_FAILURE(UseSampleClient(client));
+        for (const std::string& file : c.removed)
+            ASSERT_TRUE(fs::remove(client / "Data" / file)) << file;
 
-    TDesignerApp app(settings, passwords, registry); // the real clock: the window's timer draws
-    TMainForm form(app, prompter);
-    form.Manager().SetupBackground();
-    form.Manager().BuildAllScreens();
-    form.RebuildTree();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_TRUE(form.Render().Started());
-    // The window that shows the library's picture.
-    form.SelectNode(form.Manager().Tree().FindByControl(form.Manager().Screen("TWindowScreen")->Control("DTestWin")));
+        TDesignerApp app(settings, passwords, registry); // the real clock: the window's timer draws
+        TMainForm form(app, prompter);
+        form.Manager().SetupBackground();
+        form.Manager().BuildAllScreens();
+        form.RebuildTree();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(form.Render().Started());
+        form.SelectNode(form.Manager().Tree().FindByName(c.shows));
 
-    const QString named =
-        QString::fromStdString("图片库缺失或无法读取：" + (client / "Data" / "UI_Common.wzl").string() + "（");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.LibraryLabel->text().startsWith(named); }, 30000))
-        << form.LibraryLabel->text().toStdString();
-    QTest::qWait(50); // the layout has followed the status
-    const QRect area = form.screen()->availableGeometry();
-    const QRect frame = testsupport::FrameCounted(form);
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
-                                      << " on " << area.width() << "x" << area.height();
-    for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
-        const QRect on(group->mapTo(&form, QPoint(0, 0)), group->size());
-        EXPECT_TRUE(form.rect().contains(on)) << group->title().toStdString();
+        // Every library, each with its whole path and the pictures it could not give.
+        const auto allNamed = [&] {
+            const QStringList lines = form.LibraryLabel->toolTip().split('\n');
+            if (lines.size() != qsizetype(c.removed.size()))
+                return false;
+            for (const std::string& file : c.removed) {
+                const QString named = QString::fromStdString("图片库缺失或无法读取：" +
+                                                             (client / "Data" / file).string() + "（当前界面有 ");
+                if (std::none_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(named); }))
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(allNamed, 30000)) << form.LibraryLabel->toolTip().toStdString();
+        QTest::qWait(50); // the layout has followed the status
+        EXPECT_TRUE(form.LibraryLabel->isVisible());
+        EXPECT_TRUE(form.LibraryLabel->ShownText().contains(QString::fromUtf8(c.shown)))
+            << form.LibraryLabel->ShownText().toStdString() << " at " << form.LibraryLabel->width();
+        for (const std::string& file : c.removed)
+            EXPECT_TRUE(form.LibraryLabel->text().contains(QString::fromStdString(file))) << file;
+
+        const QRect area = form.screen()->availableGeometry();
+        const QRect frame = testsupport::FrameCounted(form);
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " on " << area.width() << "x" << area.height();
+        for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
+            const QRect on(group->mapTo(&form, QPoint(0, 0)), group->size());
+            EXPECT_TRUE(form.rect().contains(on)) << group->title().toStdString();
+        }
+        const QRect pane(form.LibraryLabel->mapTo(&form, QPoint(0, 0)), form.LibraryLabel->size());
+        EXPECT_TRUE(form.rect().contains(pane));
     }
-    const QRect pane(form.LibraryLabel->mapTo(&form, QPoint(0, 0)), form.LibraryLabel->size());
-    EXPECT_TRUE(form.LibraryLabel->isVisible());
-    EXPECT_TRUE(form.rect().contains(pane));
-    EXPECT_EQ(form.LibraryLabel->toolTip(), form.LibraryLabel->text());
 }
 
 // The inspector reads as the label dictionary has it: a value object's type and an enumerated

@@ -168,9 +168,9 @@ int32_t TImageLibrarySet::PasswordIndex(int slot) const
     return slot < 0 || slot >= kImageLibraryCount ? -1 : passwordIndex_[std::size_t(slot)];
 }
 
-std::vector<std::string> TLibraryImageSources::TakeMissingLibraryReports()
+std::vector<TMissingLibraryReport> TLibraryImageSources::TakeMissingLibraryReports()
 {
-    std::vector<std::string> out;
+    std::vector<TMissingLibraryReport> out;
     for (int slot = 0; slot < kImageLibraryCount; ++slot) {
         const std::set<int32_t>& indexes = missing_.Indexes[std::size_t(slot)];
         if (missing_.Reported[std::size_t(slot)] || indexes.empty())
@@ -188,8 +188,11 @@ std::vector<std::string> TLibraryImageSources::TakeMissingLibraryReports()
             list += (list.empty() ? "" : ", ") + std::to_string(index);
         }
         // The stored name keeps its Windows separators; the user reads this platform's.
-        out.push_back("图片库缺失或无法读取：" + common::NormaliseSeparators(set_.LibraryFileName(slot)) +
-                      "（当前界面有 " + std::to_string(indexes.size()) + " 张图片无法绘制：" + list + "）");
+        const std::string path = common::NormaliseSeparators(set_.LibraryFileName(slot));
+        const std::size_t slash = path.rfind('/');
+        out.push_back({slash == std::string::npos ? path : path.substr(slash + 1),
+                       "图片库缺失或无法读取：" + path + "（当前界面有 " + std::to_string(indexes.size()) +
+                           " 张图片无法绘制：" + list + "）"});
     }
     return out;
 }

@@ -69,6 +69,25 @@ TNameColour ColourOf(const TPropertyDescriptor& d)
     }
 }
 
+// What the inspector shows for each value of an enumeration, by ordinal: the value's label in the
+// dictionary, or its own name where it has none or where the label would not tell it from another
+// value of the same type.
+std::vector<std::string> ValueLabels(const TEnumNames& names)
+{
+    std::vector<std::string> labels;
+    for (uint8_t i = 0; i < names.Count; ++i)
+        labels.push_back(InspectorCaption(names.Names[i]));
+    std::vector<bool> ambiguous(labels.size(), false);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = 0; j < labels.size(); ++j)
+            if (i != j && (labels[i] == labels[j] || SameNameIgnoringAsciiCase(labels[i], names.Names[j])))
+                ambiguous[i] = true;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (ambiguous[i])
+            labels[i] = std::string(names.Names[i]);
+    return labels;
+}
+
 std::string ValueText(const TPropertyDescriptor& d, const TPropValue& v)
 {
     if (const auto* s = std::get_if<std::string>(&v))
@@ -88,7 +107,7 @@ std::string ValueText(const TPropertyDescriptor& d, const TPropValue& v)
     }
     case TPropKind::Enum:
         if (d.Enum != nullptr && n >= 0 && n < d.Enum->Count)
-            return std::string(d.Enum->Names[n]);
+            return ValueLabels(*d.Enum)[std::size_t(n)];
         return std::to_string(n);
     default: return std::to_string(n);
     }
@@ -135,8 +154,7 @@ void AddRows(TDControl& control, TPropertyHost& host, const std::string& prefix,
         if (IsModelWindow(control) && row.Name == "GUI9001")
             row.Caption = "隐藏头发";
         if (d->Enum != nullptr)
-            for (uint8_t i = 0; i < d->Enum->Count; ++i)
-                row.Choices.emplace_back(d->Enum->Names[i]);
+            row.Choices = ValueLabels(*d->Enum);
         // A Boolean is chosen as an enumeration is, never typed.
         if (d->Kind == TPropKind::Boolean)
             row.Choices = {"False", "True"};
@@ -145,7 +163,7 @@ void AddRows(TDControl& control, TPropertyHost& host, const std::string& prefix,
                 row.Choices.emplace_back(c.Name);
         if (d->Kind == TPropKind::Object) {
             TPropertyHost* object = d->Object != nullptr ? d->Object(host) : nullptr;
-            row.Value = "(" + std::string(d->TypeName) + ")";
+            row.Value = InspectorCaption("(" + std::string(d->TypeName) + ")");
             const std::size_t at = rows.size();
             rows.push_back(std::move(row));
             if (object != nullptr)
@@ -214,10 +232,13 @@ bool SetValue(TDControl& control, std::string_view path, std::string_view text)
             return d->Set(*owner, int64_t(0));
         return false;
     case TPropKind::Enum:
-        if (d->Enum != nullptr)
+        // A value is offered by its label; its own name is taken as well.
+        if (d->Enum != nullptr) {
+            const std::vector<std::string> labels = ValueLabels(*d->Enum);
             for (uint8_t i = 0; i < d->Enum->Count; ++i)
-                if (d->Enum->Names[i] == text)
+                if (labels[i] == text || d->Enum->Names[i] == text)
                     return d->Set(*owner, int64_t(i));
+        }
         if (std::optional<int64_t> n = ParseInteger(text))
             return d->Set(*owner, *n);
         return false;

@@ -18,9 +18,9 @@ struct TInspectorRow {
     std::string Path; // "GUI0100.CWidth"
     std::string Name; // the property's own name
     std::string Caption; // UTF-8: the dictionary's label, or the name
-    std::string Value; // UTF-8
+    std::string Value; // UTF-8; an object's type and an enumerated value by their labels
     TPropKind Kind = TPropKind::Integer;
-    // Enumerated properties: the value names by ordinal (chosen, never typed); colour properties:
+    // Enumerated properties: the value labels by ordinal (chosen, never typed); colour properties:
     // the colour names offered beside a typed number.
     std::vector<std::string> Choices;
     int Depth = 0;
@@ -40,9 +40,9 @@ std::string InspectorCaption(std::string_view name);
 
 // Applies a typed value (UTF-8) to a property of the control. Integers take any number; a width
 // or height that is not a number or is negative becomes 0; texts are stored as GBK; enumerated
-// values are taken by name or ordinal; colours by number or by one of the offered colour names.
-// False when the value is refused (also for a read-only row). A centred window stays centred
-// after its size changed.
+// values are taken by label, name or ordinal; colours by number or by one of the offered colour
+// names. False when the value is refused (also for a read-only row). A centred window stays
+// centred after its size changed.
 bool SetInspectorValue(TDControl& control, std::string_view path, std::string_view textUtf8);
 
 } // namespace uiforge

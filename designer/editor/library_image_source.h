@@ -43,6 +43,12 @@ private:
     TMissingPictures* missing_;
 };
 
+// A library that could not give the pictures asked of it (UTF-8).
+struct TMissingLibraryReport {
+    std::string FileName; // without its folder
+    std::string Line; // the whole file path and the pictures that could not be drawn
+};
+
 // One source per slot, for the layout manager's image-library hook.
 class TLibraryImageSources {
 public:
@@ -58,9 +64,9 @@ public:
         return n >= 1 && n <= kImageLibraryCount ? &sources_[std::size_t(n - 1)] : nullptr;
     }
 
-    // One line (UTF-8) for each library that was asked for pictures while it is not open, once
-    // per library: its file and the pictures that could not be drawn. Empty when nothing is new.
-    std::vector<std::string> TakeMissingLibraryReports();
+    // One report for each library that was asked for pictures while it is not open, once per
+    // library. Empty when nothing is new.
+    std::vector<TMissingLibraryReport> TakeMissingLibraryReports();
 
 private:
     template<std::size_t... I>

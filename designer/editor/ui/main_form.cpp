@@ -334,11 +334,27 @@ void TMainForm::DrawFrameNow()
 
 void TMainForm::ReportMissingLibraries()
 {
-    for (const std::string& line : app_.Sources().TakeMissingLibraryReports()) {
-        WidgetLog(line);
-        LibraryLabel->SetStatus(common::Q(line));
-        LibraryLabel->show();
+    std::vector<TMissingLibraryReport> reports = app_.Sources().TakeMissingLibraryReports();
+    if (reports.empty())
+        return;
+    for (TMissingLibraryReport& report : reports) {
+        WidgetLog(report.Line);
+        missingLibraries_.push_back(std::move(report));
     }
+    // The pane names the files, which a long client folder would push out of sight; the folder
+    // and the pictures that could not be drawn are in the tooltip, one library a line.
+    std::string names;
+    std::string lines;
+    for (const TMissingLibraryReport& report : missingLibraries_) {
+        names += (names.empty() ? "" : "、") + report.FileName;
+        lines += (lines.empty() ? "" : "\n") + report.Line;
+    }
+    const std::size_t count = missingLibraries_.size();
+    const std::string shown = count == 1 ? "图片库缺失或无法读取：" + names
+                                         : "图片库缺失或无法读取（" + std::to_string(count) + " 个）：" + names;
+    LibraryLabel->SetStatus(common::Q(shown));
+    LibraryLabel->setToolTip(common::Q(lines));
+    LibraryLabel->show();
 }
 
 void TMainForm::RebuildTree()

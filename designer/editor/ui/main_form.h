@@ -60,8 +60,9 @@ public:
     QAction* UI2 = nullptr; // 初始化选中UI
     QAction* UI3 = nullptr; // 初始化选中UI及其子节点
     QTimer* TimerRun = nullptr;
-    // Which image library could not be read, said once per library; hidden until one is, so that
-    // the tips have the bar to themselves.
+    // Which image libraries could not be read: their file names (and how many when there are
+    // several), the whole reports in the tooltip. Hidden until one is, so that the tips have the
+    // bar to themselves.
     common::TElidedLabel* LibraryLabel = nullptr;
 
 protected:
@@ -86,6 +87,8 @@ private:
     std::unique_ptr<TQtMouseCapture> capture_;
     QWidget* middle_ = nullptr;
     bool firstActivation_ = true;
+    // Every library reported in this run, in the order reported.
+    std::vector<TMissingLibraryReport> missingLibraries_;
 };
 
 } // namespace uiforge

@@ -91,6 +91,10 @@ TEST_F(InspectorModelTest, TypedValuesFollowTheInspectorsRules)
         {"GUI0400", "wzl_ui_common", true, [](const TDButton& b) { return b.ImageLib == TImageLib::wzl_ui_common; }},
         {"GUI0400", "no such library", false, [](const TDButton& b) { return b.ImageLib == TImageLib::wzl_ui_common; }},
         {"GUI0500", "确定", true, [](const TDButton& b) { return b.Caption == common::Utf8ToGbk("确定"); }},
+        // An enumerated value by the label it is offered under, or by its own name.
+        {"GUI0530", "宋体9粗", true, [](const TDButton& b) { return b.FontType == TFontType::ftSize9b; }},
+        {"GUI0530", "ftSize12b", true, [](const TDButton& b) { return b.FontType == TFontType::ftSize12b; }},
+        {"GUI3014", "物品名", true, [](const TDButton& b) { return b.ItemTipSection == TGuiItemTip::tipName; }},
         {"GUI3020", "False", true, [](const TDButton& b) { return !b.GameVisible; }},
         {"GUI3020", "maybe", false, [](const TDButton& b) { return !b.GameVisible; }},
         {"NoSuchProperty", "1", false, [](const TDButton&) { return true; }},

@@ -82,13 +82,14 @@ TEST(SampleLibrarySet, AMissingLibraryIsReportedOnceWithThePicturesItCouldNotDra
         for (int32_t index : {7, 3, 7})
             EXPECT_EQ(sources.Source(newopUi)->GetImage(index), nullptr);
         EXPECT_NE(sources.Source(uiCommon)->GetImage(0), nullptr);
-        const std::vector<std::string> reports = sources.TakeMissingLibraryReports();
+        const std::vector<TMissingLibraryReport> reports = sources.TakeMissingLibraryReports();
         ASSERT_EQ(reports.size(), 1u);
+        const std::string& line = reports[0].Line;
         // The path as this platform writes it, one separator throughout.
-        EXPECT_NE(reports[0].find((fs::canonical(dir) / "Data" / "NewopUI.jpk").string()), std::string::npos)
-            << reports[0];
-        EXPECT_EQ(reports[0].find('\\'), std::string::npos) << reports[0];
-        EXPECT_NE(reports[0].find("2 张图片无法绘制：3, 7"), std::string::npos) << reports[0];
+        EXPECT_NE(line.find((fs::canonical(dir) / "Data" / "NewopUI.jpk").string()), std::string::npos) << line;
+        EXPECT_EQ(line.find('\\'), std::string::npos) << line;
+        EXPECT_NE(line.find("2 张图片无法绘制：3, 7"), std::string::npos) << line;
+        EXPECT_EQ(reports[0].FileName, "NewopUI.jpk");
         sources.Source(newopUi)->GetImage(9);
         EXPECT_TRUE(sources.TakeMissingLibraryReports().empty()); // said once
     }

@@ -13,6 +13,7 @@
 #include "designer/editor/ui/main_form.h"
 #include "designer/editor/ui/window_fit.h"
 #include "designer/render/soft_engine.h"
+#include "designer/widgets/d_button.h"
 #include "designer/widgets/d_edit.h"
 #include "designer/widgets/ui/render_panel.h"
 #include "tests/fixtures/file_util.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +89,36 @@ std::vector<TScreenRow> EditRows()
     rows[1].T = TCoord::Val(30);
     rows[1].W = TCoord::Val(120);
     rows[1].H = TCoord::Val(20);
+    return rows;
+}
+
+// A window and two buttons whose pictures come from three libraries other than the test window's.
+std::vector<TScreenRow> LibraryRows()
+{
+    std::vector<TScreenRow> rows(3);
+    const auto place = [](TScreenRow& row, TImageLib lib, int32_t l, int32_t t, int32_t w, int32_t h) {
+        row.SetImage = true;
+        row.ImageLib = lib;
+        row.Face = 0;
+        row.L = TCoord::Val(l);
+        row.T = TCoord::Val(t);
+        row.W = TCoord::Val(w);
+        row.H = TCoord::Val(h);
+    };
+    rows[0].Name = "DLibWin";
+    rows[0].Class = "TDWindow";
+    rows[0].ShowName = "图片窗口";
+    place(rows[0], TImageLib::wzl_ui_n, 450, 100, 300, 200);
+    rows[1].Name = "DLibOk";
+    rows[1].Class = "TDButton";
+    rows[1].Parent = "DLibWin";
+    rows[1].ShowName = "图片按钮";
+    place(rows[1], TImageLib::Wzl_ChrSel, 20, 40, 61, 24);
+    rows[2].Name = "DLibGo";
+    rows[2].Class = "TDButton";
+    rows[2].Parent = "DLibWin";
+    rows[2].ShowName = "选择按钮";
+    place(rows[2], TImageLib::wzl_nselect, 20, 100, 61, 24);
     return rows;
 }
 
@@ -268,43 +301,156 @@ TEST_F(DesignerWindowsTest, WindowFitsTheScreenDrawsWhileShownAndEditsOnlyWhatLa
 // CTest runs these on offscreen screens of 800x600, 1366x768 and 1280x1024.
 class WindowFit : public DesignerWindowsTest {};
 
-// A library missing from a client folder with a long name: the frames drawn after the window shows
-// name it in the status bar, and the window, its frame counted, still lies within the screen's
-// available area with the tree and the inspector on it; the pane's tooltip holds the whole report.
-TEST_F(WindowFit, AMissingLibraryInALongFolderLeavesTheDesignerWithinTheScreen)
+// Libraries missing from a client folder with a long name: the frames drawn after the window shows
+// name them in the status bar, and the window, its frame counted, still lies within the screen's
+// available area with the tree and the inspector on it. One library shows its file name whatever
+// the folder; several, reported at once by one frame, show their count, and the tooltip holds
+// every whole report.
+TEST_F(WindowFit, MissingLibrariesInALongFolderAreAllNamedAndTheDesignerStaysWithinTheScreen)
 {
-    const fs::path client = dir / ("client-folder-" + std::string(120, 'x'));
-    ASSERT_NO_FATAL_FAILURE(UseSampleClient(client));
-    fs::remove(client / "Data" / "UI_Common.wzl");
+    registry.Add({"TLibraryScreen", "", test::TableScreen(LibraryRows)});
+    struct TCase {
+        std::vector<std::string> removed;
+        const char* shows; // the window whose pictures are asked for
+        const char* shown; // in the pane, whatever its width
+    };
+    const TCase cases[] = {
+        {{"UI_Common.wzl"}, "DTestWin", "UI_Common.wzl"},
+        {{"UI_n.wzl", "ChrSel.wzl", "nselect.wzl"}, "DLibWin", "（3 个）"},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const fs::path client = dir / ("client-folder-" + std::to_string(++n) + "-" + std::string(120, 'x'));
+        ASSERT_NO_FATAL_FAILURE(UseSampleClient(client));
+        for (const std::string& file : c.removed)
+            ASSERT_TRUE(fs::remove(client / "Data" / file)) << file;
 
-    TDesignerApp app(settings, passwords, registry); // the real clock: the window's timer draws
-    TMainForm form(app, prompter);
-    form.Manager().SetupBackground();
-    form.Manager().BuildAllScreens();
-    form.RebuildTree();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_TRUE(form.Render().Started());
-    // The window that shows the library's picture.
-    form.SelectNode(form.Manager().Tree().FindByControl(form.Manager().Screen("TWindowScreen")->Control("DTestWin")));
+        TDesignerApp app(settings, passwords, registry); // the real clock: the window's timer draws
+        TMainForm form(app, prompter);
+        form.Manager().SetupBackground();
+        form.Manager().BuildAllScreens();
+        form.RebuildTree();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(form.Render().Started());
+        form.SelectNode(form.Manager().Tree().FindByName(c.shows));
 
-    const QString named =
-        QString::fromStdString("图片库缺失或无法读取：" + (client / "Data" / "UI_Common.wzl").string() + "（");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.LibraryLabel->text().startsWith(named); }, 30000))
-        << form.LibraryLabel->text().toStdString();
-    QTest::qWait(50); // the layout has followed the status
-    const QRect area = form.screen()->availableGeometry();
-    const QRect frame = testsupport::FrameCounted(form);
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
-                                      << " on " << area.width() << "x" << area.height();
-    for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
-        const QRect on(group->mapTo(&form, QPoint(0, 0)), group->size());
-        EXPECT_TRUE(form.rect().contains(on)) << group->title().toStdString();
+        // Every library, each with its whole path and the pictures it could not give.
+        const auto allNamed = [&] {
+            const QStringList lines = form.LibraryLabel->toolTip().split('\n');
+            if (lines.size() != qsizetype(c.removed.size()))
+                return false;
+            for (const std::string& file : c.removed) {
+                const QString named = QString::fromStdString("图片库缺失或无法读取：" +
+                                                             (client / "Data" / file).string() + "（当前界面有 ");
+                if (std::none_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(named); }))
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(allNamed, 30000)) << form.LibraryLabel->toolTip().toStdString();
+        QTest::qWait(50); // the layout has followed the status
+        EXPECT_TRUE(form.LibraryLabel->isVisible());
+        EXPECT_TRUE(form.LibraryLabel->ShownText().contains(QString::fromUtf8(c.shown)))
+            << form.LibraryLabel->ShownText().toStdString() << " at " << form.LibraryLabel->width();
+        for (const std::string& file : c.removed)
+            EXPECT_TRUE(form.LibraryLabel->text().contains(QString::fromStdString(file))) << file;
+
+        const QRect area = form.screen()->availableGeometry();
+        const QRect frame = testsupport::FrameCounted(form);
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " on " << area.width() << "x" << area.height();
+        for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
+            const QRect on(group->mapTo(&form, QPoint(0, 0)), group->size());
+            EXPECT_TRUE(form.rect().contains(on)) << group->title().toStdString();
+        }
+        const QRect pane(form.LibraryLabel->mapTo(&form, QPoint(0, 0)), form.LibraryLabel->size());
+        EXPECT_TRUE(form.rect().contains(pane));
     }
-    const QRect pane(form.LibraryLabel->mapTo(&form, QPoint(0, 0)), form.LibraryLabel->size());
-    EXPECT_TRUE(form.LibraryLabel->isVisible());
-    EXPECT_TRUE(form.rect().contains(pane));
-    EXPECT_EQ(form.LibraryLabel->toolTip(), form.LibraryLabel->text());
+}
+
+// The inspector reads as the label dictionary has it: a value object's type and an enumerated
+// value by their labels, the drop-down offers the labels, and a label chosen there is stored in
+// the layout file as the value it stands for.
+TEST_F(DesignerWindowsTest, InspectorShowsLabelsForTypesAndValuesAndTheLayoutKeepsTheValues)
+{
+    registry.Add({"TLibraryScreen", "", test::TableScreen(LibraryRows)});
+    TDesignerApp app(settings, passwords, registry, &Tick);
+    TMainForm designer(app, prompter);
+    TfrmGUIConfig form(app, designer, settings, dir, dir, prompter);
+    form.ShowDesigner = [](TMainForm&) {};
+    form.show();
+    form.Timer1Timer();
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+
+    TDControl* button = designer.Manager().Screen("TLibraryScreen")->Control("DLibOk");
+    QTreeWidgetItem* node = designer.ItemOf(designer.Manager().Tree().FindByControl(button));
+    ASSERT_NE(node, nullptr);
+    designer.TreeView->scrollToItem(node);
+    QTest::mouseClick(designer.TreeView->viewport(), Qt::LeftButton, {},
+                      designer.TreeView->visualItemRect(node).center());
+    TInspectorView& inspector = *designer.ComponentInspector;
+    ASSERT_EQ(inspector.Instance(), button);
+
+    const auto shown = [&](const char* path) {
+        QTreeWidgetItem* item = inspector.ItemOf(path);
+        return item != nullptr ? item->text(1).toStdString() : std::string("(no row)");
+    };
+    EXPECT_EQ(shown("GUI0100"), "基本属性");
+    EXPECT_EQ(shown("GUI0200"), "动画属性");
+    EXPECT_EQ(shown("GUI0200.ImageVal"), "动画设置");
+    EXPECT_EQ(shown("GUI0530"), "宋体9");
+    EXPECT_EQ(shown("GUI3014"), "无");
+    // A value with no label keeps its name.
+    EXPECT_EQ(shown("GUI0400"), "Wzl_ChrSel");
+
+    // Opens the value's drop-down with the mouse, picks `label` and commits it; the offered texts.
+    const auto choose = [&](const char* path, const char* label) {
+        QTreeWidgetItem* item = inspector.ItemOf(path);
+        EXPECT_NE(item, nullptr) << path;
+        if (item == nullptr)
+            return QStringList();
+        inspector.scrollToItem(item);
+        QCoreApplication::processEvents(); // the view lays its rows out
+        const QPoint value(inspector.columnViewportPosition(1) + 4, inspector.visualItemRect(item).center().y());
+        QTest::mouseClick(inspector.viewport(), Qt::LeftButton, {}, value);
+        QTest::mouseDClick(inspector.viewport(), Qt::LeftButton, {}, value);
+        auto* box = inspector.viewport()->findChild<QComboBox*>();
+        EXPECT_NE(box, nullptr) << path;
+        if (box == nullptr)
+            return QStringList();
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        box->setCurrentIndex(box->findText(QString::fromUtf8(label)));
+        QTest::keyClick(box, Qt::Key_Return); // commits the choice and closes the list
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return offered;
+    };
+    EXPECT_EQ(choose("GUI0530", "宋体12粗").join('|').toStdString(), "宋体9|宋体9粗|宋体12粗");
+    EXPECT_EQ(shown("GUI0530"), "宋体12粗");
+    EXPECT_EQ(static_cast<TDButton*>(button)->FontType, TFontType::ftSize12b);
+    const QStringList tips = choose("GUI3014", "物品名");
+    ASSERT_EQ(tips.size(), 17);
+    EXPECT_EQ(tips.front().toStdString(), "无");
+    EXPECT_EQ(tips.back().toStdString(), "底部备注");
+    EXPECT_EQ(shown("GUI3014"), "物品名");
+    EXPECT_EQ(button->ItemTipSection, TGuiItemTip::tipName);
+
+    // "保存界面文件": the record holds the values the labels stand for.
+    messages.clear();
+    QTest::mouseClick(form.btnSaveGuiToFile, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    const LayoutReadResult saved =
+        ReadLayoutFile(dir / "NewUI" / "周年新界面.JUI", common::Utf8ToGbk(settings.GUIPassword));
+    const auto record = std::find_if(saved.records.begin(), saved.records.end(),
+                                     [](const TLayoutRecord& r) { return r.Name() == "DLibOk"; });
+    ASSERT_NE(record, saved.records.end()) << messages.front();
+    EXPECT_EQ(record->FontType(), uint8_t(TFontType::ftSize12b));
+    EXPECT_EQ(record->ItemTipSection(), int32_t(TGuiItemTip::tipName));
 }
 
 TEST_F(DesignerWindowsTest, SettingsWindowStartsTheLayoutAndOpensTheDesigner)

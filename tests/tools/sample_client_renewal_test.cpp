@@ -112,7 +112,7 @@ TEST(SampleClientForDesigner, ANewerToolRenewsThePicturesAndKeepsWhatTheOperator
 
 // A folder without Config.ini is a set-up MicroDepot runs with (its defaults, a log line), not a
 // missing folder: neither start writes the folder again, and lines the operator added stay.
-TEST(SampleClientForDesigner, AFolderWithoutConfigIniKeepsTheOperatorsLists)
+TEST(SampleClient, AFolderWithoutConfigIniKeepsTheOperatorsLists)
 {
     ASSERT_TRUE(fs::exists(kTool)) << kTool;
     const struct {

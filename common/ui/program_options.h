@@ -2,6 +2,8 @@
 // The command line of a program with a window, read around the application object, which takes
 // Qt's own options (-platform, -style ...): "--help" before anything is built, and what Qt left
 // once it has taken its own. Both run before the program creates a file or shows a window.
+#include "common/program_options.h"
+
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,12 +19,7 @@ namespace common {
 inline std::optional<int> HelpAsked(CLI::App& options, int argc, char** argv)
 {
     options.allow_extras();
-    try {
-        options.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return options.exit(e) == 0 ? 0 : 2;
-    }
-    return std::nullopt;
+    return ParseOptions(options, argc, argv);
 }
 
 // Once the application object has taken Qt's options: an argument left that begins with "-" is an

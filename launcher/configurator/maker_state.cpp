@@ -158,7 +158,7 @@ std::optional<std::string> LoadConfig(TMakerState& state)
     return ConfigProblem(file, ini, loaded, error);
 }
 
-bool SaveConfig(const TMakerState& state, std::string* error)
+bool SaveConfig(const TMakerState& state, std::string* error, const std::function<void(common::IniFile&)>& alsoWrite)
 {
     const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
     common::IniFile ini;
@@ -211,6 +211,8 @@ bool SaveConfig(const TMakerState& state, std::string* error)
     integer("DownColor", static_cast<std::int32_t>(rec.nListDownColor));
     integer("HotColor", static_cast<std::int32_t>(rec.nListHotColor));
     text("UpdateBaseUrl", settings.UpdateBaseUrl);
+    if (alsoWrite)
+        alsoWrite(ini);
     return ini.Save(path, common::FileAccess::Private, error);
 }
 

@@ -9,9 +9,14 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace common {
+class IniFile;
+}
 
 namespace launchsmith {
 
@@ -57,7 +62,10 @@ std::string DefaultEnvirDir(const TMakerState& state);
 inline constexpr std::string_view kConfigBadSuffix = ".bad";
 // Writes every key of [Setup] in its fixed order, keeping whatever else the file holds. The file
 // holds passwords and secrets: it is created owner-only. False with `error` when it cannot be saved.
-bool SaveConfig(const TMakerState& state, std::string* error = nullptr);
+// `alsoWrite` adds the caller's other sections to the same save, so that the file on disk is the
+// old one or the new one with all of them, never a mix.
+bool SaveConfig(const TMakerState& state, std::string* error = nullptr,
+                const std::function<void(common::IniFile&)>& alsoWrite = {});
 // Reads what the launcher maker needs of the designer's GUI_Config.ini (never writes it).
 void LoadUiForgeConfig(TMakerState& state);
 

@@ -391,7 +391,11 @@ bool TNewPCModel::ButtonSaveInfoClick()
     Page.Fun[kFunRealName] = RealnameChecked;
     StoreSettings(state_, Page);
     std::string error;
-    if (!SaveConfig(state_, &error) || (plain_ && !SavePlainSetup(state_, Plain, &error))) {
+    // The plain set-up's own section goes into the same save as [Setup]: one replacement of the file.
+    std::function<void(common::IniFile&)> plainSection;
+    if (plain_)
+        plainSection = [this](common::IniFile& ini) { WritePlainSetup(ini, Plain); };
+    if (!SaveConfig(state_, &error, plainSection)) {
         Inform(std::string(kMsgConfigNotSaved) + error);
         return false;
     }

@@ -294,12 +294,8 @@ void ApplyPlainSetup(TMakerState& state, TPlainSetup& s)
         state.Lists.SetListFileName(name);
 }
 
-bool SavePlainSetup(const TMakerState& state, const TPlainSetup& s, std::string* error)
+void WritePlainSetup(common::IniFile& ini, const TPlainSetup& s)
 {
-    const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
-    common::IniFile ini;
-    if (!ini.Load(path, error))
-        return false;
     ini.WriteString(kPlainSection, "GameName", s.GameName);
     ini.WriteString(kPlainSection, "HomeHost", s.HomeHost);
     ini.WriteString(kPlainSection, "GameListUrl1", s.GameListUrl1);
@@ -307,7 +303,6 @@ bool SavePlainSetup(const TMakerState& state, const TPlainSetup& s, std::string*
     ini.WriteString(kPlainSection, "ListKey", s.ListKeyCipher);
     ini.WriteString(kPlainSection, "GameId", s.GameId);
     ini.WriteString(kPlainSection, "StartDate", s.StartDate);
-    return ini.Save(path, common::FileAccess::Private, error);
 }
 
 } // namespace launchsmith

@@ -106,8 +106,8 @@ std::optional<std::string> CheckPlainSetup(const TPlainSetup& setup);
 // Fills the record's plain fields (mode 0, brand word, salted key) and the list file name. A key
 // that differs from the kept cipher text gets a new cipher text.
 void ApplyPlainSetup(TMakerState& state, TPlainSetup& setup);
-// Writes [PlainSetup], keeping the rest of Config.ini (owner-only). False with `error` on failure.
-bool SavePlainSetup(const TMakerState& state, const TPlainSetup& setup, std::string* error = nullptr);
+// Puts [PlainSetup] into Config.ini's contents; SaveConfig saves it with [Setup] in one go.
+void WritePlainSetup(common::IniFile& ini, const TPlainSetup& setup);
 // "yyyy-MM-dd" to Unix seconds at 00:00 UTC; nothing when not such a date. Empty gives 0.
 std::optional<std::int64_t> ParseStartDate(std::string_view text);
 

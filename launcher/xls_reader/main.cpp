@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,15 +52,27 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+void Usage(std::FILE* to)
+{
+    std::fprintf(to, "usage: launchsmith-xls-reader MEMORY_MB CPU_SECONDS FILE\n"
+                     "Reads the first sheet of the .xls workbook FILE and writes it to standard output as\n"
+                     "sheet frames, with at most MEMORY_MB megabytes of memory and CPU_SECONDS seconds of\n"
+                     "processor time (both above 0). The table tool runs it for every workbook.\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        Usage(stdout);
+        return 0;
+    }
     unsigned long long memoryMb = 0;
     unsigned long long cpuSeconds = 0;
     if (argc != 4 || !ParseCount(argv[1], memoryMb) || !ParseCount(argv[2], cpuSeconds) || memoryMb == 0 ||
         cpuSeconds == 0) {
-        std::fprintf(stderr, "usage: %s MEMORY_MB CPU_SECONDS FILE\n", argc > 0 ? argv[0] : "launchsmith-xls-reader");
+        Usage(stderr);
         return 2;
     }
 #ifndef XLS_READER_SANITIZED

@@ -1,6 +1,7 @@
 #include "launcher/configurator/settings_page.h"
 #include "launcher/launcher_texts.h"
 
+#include "common/ini_file.h"
 #include "common/paths.h"
 #include "common/salted_text.h"
 #include "tests/fixtures/file_util.h"
@@ -143,6 +144,7 @@ TEST(PlainSetup, KeptInConfigIniAndAppliedToTheRecord)
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nJSkin=Blue.JSkin\r\n");
     TMakerState state;
     state.SetProgramDir(dir);
+    ASSERT_FALSE(LoadConfig(state));
     TPlainSetup s;
     s.GameName = "热血传奇";
     s.HomeHost = "www.example.org";
@@ -153,7 +155,7 @@ TEST(PlainSetup, KeptInConfigIniAndAppliedToTheRecord)
     s.StartDate = "2024-09-20";
     EXPECT_FALSE(CheckPlainSetup(s));
     ApplyPlainSetup(state, s);
-    ASSERT_TRUE(SavePlainSetup(state, s));
+    ASSERT_TRUE(SaveConfig(state, nullptr, [&](common::IniFile& ini) { WritePlainSetup(ini, s); }));
 
     const TLauncherConfigRec& rec = state.Inputs.Record();
     EXPECT_EQ(rec.nChannel, 0);

@@ -1,6 +1,7 @@
-// The sample client folder as ./run.sh UiForge prepares it (the same shell function run.sh calls):
-// a make-sample-client newer than the folder renews the designer's pictures and keeps what the
-// operator saved there through MicroDepot's window.
+// The sample client folder as ./run.sh and ./run.sh UiForge prepare it (the same shell functions
+// run.sh calls): written whole only where there is no folder yet; a make-sample-client newer than
+// the folder renews the designer's pictures and keeps what the operator saved there through
+// MicroDepot's window.
 #include "common/paths.h"
 #include "tests/fixtures/file_util.h"
 
@@ -22,15 +23,21 @@ namespace fs = std::filesystem;
 
 const fs::path kTool = fs::path(SUITE_BINARY_DIR) / "tools" / "make-sample-client";
 
-// Runs run.sh's preparation of the sample folder for UiForge on `dir`; its exit status.
-int PrepareForDesigner(const fs::path& dir)
+// Runs one of run.sh's preparations of the sample folder (`function` of scripts/sample-client.bash)
+// on `dir`; its exit status.
+int Prepare(const char* function, const fs::path& dir)
 {
-    const std::string command = "bash -c 'source \"$1/scripts/sample-client.bash\" && sample_client_for_designer "
-                                "\"$2\" \"$3\"' _ '" +
-                                std::string(SUITE_SOURCE_DIR) + "' '" + kTool.string() + "' '" + dir.string() +
-                                "' >/dev/null";
+    const std::string command = "bash -c 'set -euo pipefail; source \"$1/scripts/sample-client.bash\" && " +
+                                std::string(function) + " \"$2\" \"$3\"' _ '" + std::string(SUITE_SOURCE_DIR) + "' '" +
+                                kTool.string() + "' '" + dir.string() + "' >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The preparation for ./run.sh UiForge.
+int PrepareForDesigner(const fs::path& dir)
+{
+    return Prepare("sample_client_for_designer", dir);
 }
 
 std::string Bytes(const fs::path& file)
@@ -101,6 +108,42 @@ TEST(SampleClientForDesigner, ANewerToolRenewsThePicturesAndKeepsWhatTheOperator
 
     fs::remove_all(dir);
     fs::remove_all(reference);
+}
+
+// A folder without Config.ini is a set-up MicroDepot runs with (its defaults, a log line), not a
+// missing folder: neither start writes the folder again, and lines the operator added stay.
+TEST(SampleClient, AFolderWithoutConfigIniKeepsTheOperatorsLists)
+{
+    ASSERT_TRUE(fs::exists(kTool)) << kTool;
+    const struct {
+        const char* function;
+        bool emptyFolder; // else no folder at all
+    } starts[] = {{"sample_client_for_microdepot", false}, {"sample_client_for_designer", true}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.function);
+        const fs::path top = fixtures::FreshTempDir("sample-no-config");
+        const fs::path dir = top / "sample-client";
+        if (start.emptyFolder)
+            fs::create_directory(dir);
+        // The whole folder where there is none yet.
+        ASSERT_EQ(Prepare(start.function, dir), 0);
+        for (const char* file : {"Config.ini", "WzlList.txt", "MapList.txt", "UiForge/GUI_Config.ini"})
+            EXPECT_TRUE(fs::is_regular_file(dir / file)) << file;
+
+        fs::remove(dir / "Config.ini");
+        const std::map<std::string, std::string> edited = {
+            {"WzlList.txt", Bytes(dir / "WzlList.txt") + "D:\\Client\\Data\\Added.wzl\r\n"},
+            {"MapList.txt", Bytes(dir / "MapList.txt") + "D:\\Client\\Map\\9.map\r\n"},
+        };
+        for (const auto& [file, bytes] : edited)
+            fixtures::WriteBytes(dir / file, bytes);
+
+        ASSERT_EQ(Prepare(start.function, dir), 0);
+        for (const auto& [file, bytes] : edited)
+            EXPECT_EQ(Bytes(dir / file), bytes) << file << " was written again";
+        EXPECT_FALSE(fs::exists(dir / "Config.ini")) << "the folder was written again";
+        fs::remove_all(top);
+    }
 }
 
 } // namespace

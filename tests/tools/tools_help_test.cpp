@@ -1,6 +1,6 @@
-// Every program of the build's tools folder, as an operator meets it: "--help" prints its usage
-// to stdout and ends with 0; an option it does not know is refused, and no file or folder is ever
-// made under the option's name.
+// Every program of the build's tools folder and the other programs an operator may start by hand, as
+// the operator meets them: "--help" prints its usage to stdout and ends with 0; an option it does not
+// know is refused with 2, and no file or folder is ever made under the option's name.
 #include "common/paths.h"
 #include "tests/fixtures/file_util.h"
 
@@ -51,6 +51,9 @@ TEST(Tools, EveryProgramTakesHelpAndRefusesAnUnknownOption)
         if (entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
             programs.push_back(entry.path());
     std::sort(programs.begin(), programs.end());
+    // The sample server data script and the table tool's workbook reader answer the same way.
+    programs.push_back(fs::path(SUITE_SOURCE_DIR) / "scripts" / "make-sample-server-data");
+    programs.push_back(fs::path(SUITE_BINARY_DIR) / "launchsmith-xls-reader");
     // The two the build itself runs are among them.
     for (const char* name : {"make-default-skin", "make-glyph-sheet"})
         EXPECT_NE(std::find(programs.begin(), programs.end(), fs::path(SUITE_BINARY_DIR) / "tools" / name),
@@ -66,7 +69,7 @@ TEST(Tools, EveryProgramTakesHelpAndRefusesAnUnknownOption)
         EXPECT_TRUE(fs::is_empty(dir)); // nothing made, least of all "--help"
 
         const Ran unknown = RunIn(dir, program, "--no-such-option");
-        EXPECT_NE(unknown.exitCode, 0);
+        EXPECT_EQ(unknown.exitCode, 2);
         EXPECT_FALSE(unknown.err.empty());
         EXPECT_TRUE(fs::is_empty(dir));
     }

@@ -10,6 +10,7 @@
 //
 //   encoding-rates [--samples N] [--seed S]
 #include "common/ini_file.h"
+#include "common/program_options.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 #include "tests/fixtures/gb2312_texts.h"
@@ -175,7 +176,8 @@ int main(int argc, char** argv)
     unsigned seed = 44;
     app.add_option("--samples", samples, "random texts for each length and each sign")->capture_default_str();
     app.add_option("--seed", seed, "seed of the random texts")->capture_default_str();
-    CLI11_PARSE(app, argc, argv);
+    if (std::optional<int> status = common::ParseOptions(app, argc, argv))
+        return *status;
 
     std::mt19937 random(seed);
     const std::vector<std::string> gb2312 = fixtures::Gb2312Characters();

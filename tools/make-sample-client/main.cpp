@@ -15,14 +15,15 @@
 #include "common/atomic_file.h"
 #include "common/byte_io.h"
 #include "common/cipher_keys.h"
+#include "common/program_options.h"
 #include "common/text_lines.h"
-#include "resource_server/server_constants.h"
 #include "designer/editor/gui_manager.h"
 #include "designer/editor/picture_needs.h"
 #include "designer/render/default_palette.h"
 #include "designer/screens/all_screens.h"
 #include "designer/screens/scenes/scene_screens.h"
 #include "designer/widgets/d_control.h"
+#include "resource_server/server_constants.h"
 #include "tests/fixtures/jpk_writer.h"
 #include "tests/fixtures/picture_rows.h"
 #include "tests/fixtures/wzl_writer.h"
@@ -593,11 +594,8 @@ int main(int argc, char** argv)
                  "write only what the designer draws from (Data/Prguse.wzl, the designer's library set, "
                  "UiForge/); Config.ini, the resource lists and the other files stay as they are")
         ->excludes(passwordOption);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
-    }
+    if (std::optional<int> status = common::ParseOptions(app, argc, argv))
+        return *status;
 
     try {
         fs::create_directories(dirArg);

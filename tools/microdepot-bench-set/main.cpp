@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_options.h"
 #include "common/resource_lists.h"
 #include "resource_server/game_lib.h"
 #include "resource_server/http/http_counters.h"
@@ -102,11 +103,8 @@ int main(int argc, char** argv)
     app.add_option("EXPORT_DIR", exportArg, "folder of the answers as files, for a static file server")->required();
     app.add_option("URLS_FILE", urlsArg, "file of the request URLs")->required();
     app.add_option("SMALL_URLS_FILE", smallUrlsArg, "file of the small-answer mix's URLs (optional)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
-    }
+    if (std::optional<int> status = common::ParseOptions(app, argc, argv))
+        return *status;
     try {
         const fs::path setDir = fs::absolute(setArg);
         const fs::path exportDir = fs::absolute(exportArg);

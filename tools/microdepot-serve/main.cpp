@@ -3,6 +3,7 @@
 // micro-client HTTP service until SIGINT or SIGTERM. The micro-client password is the folder's
 // Config.ini "WClientPass" (the default one when the file has none), never a command-line
 // argument, which any user could read from the process list.
+#include "common/program_options.h"
 #include "resource_server/app/headless_service.h"
 #include "resource_server/server_constants.h"
 
@@ -111,12 +112,8 @@ int main(int argc, char** argv)
         ->capture_default_str();
     app.add_option("--bind", options.BindAddress, "address to listen on")->capture_default_str();
     app.add_flag("--quiet", quiet, "print nothing but errors");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // --help prints and ends with 0; a bad option says why and ends with 2.
-        return app.exit(e) == 0 ? 0 : 2;
-    }
+    if (std::optional<int> status = common::ParseOptions(app, argc, argv))
+        return *status;
     options.Folder = folder;
     if (*portOption)
         options.Port = static_cast<std::uint16_t>(port);

@@ -20,6 +20,7 @@
 #include <CLI/CLI.hpp>
 
 #include "common/processors.h"
+#include "common/program_options.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv)
     app.add_option("--ms", ms, "milliseconds of spinning per count")->check(CLI::Range(50, 10000));
     app.add_option("--limit", limitPercent, "largest share of time lost, in percent, for a count to pass")
         ->check(CLI::Range(0.0, 100.0));
-    CLI11_PARSE(app, argc, argv);
+    if (std::optional<int> status = common::ParseOptions(app, argc, argv))
+        return *status;
 
     const std::vector<int> cpus = common::AllowedProcessors();
     if (cpus.empty()) {

@@ -8,6 +8,7 @@
 // or "Header"; 3: the map FOLDER\FILE; 4 or 5: the sound FOLDER\FILE. Names are as the store
 // keys them: lower case, relative to the game client root (e.g. 1 data prguse.wzl 0,1,Header);
 // they travel in GBK.
+#include "common/program_options.h"
 #include "common/text_codec.h"
 #include "resource_server/request_token.h"
 #include "resource_server/server_config.h"
@@ -33,11 +34,8 @@ int main(int argc, char** argv)
     app.add_option("FOLDER", folder, "folder as the store keys it (e.g. data)")->required();
     app.add_option("FILE", file, "file as the store keys it (e.g. prguse.wzl)")->required();
     app.add_option("IMAGES", images, "kinds 1 and 2: image numbers or Header, comma-separated");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
-    }
+    if (std::optional<int> status = common::ParseOptions(app, argc, argv))
+        return *status;
     const bool withImages = kind == "1" || kind == "2";
     if (withImages == images.empty()) {
         std::cerr << "wclient-url: IMAGES is " << (withImages ? "needed" : "only taken") << " for kinds 1 and 2\n";

@@ -1,6 +1,7 @@
 // The main window's commands, each clicked through the real widget with the real message boxes and
 // dialogs (answered from a timer), checked by what the user then sees: the window that opens, the
 // file that changes, the status text, the button that becomes enabled.
+#include "common/ini_file.h"
 #include "common/opt_info.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
@@ -32,6 +33,10 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -745,6 +750,74 @@ TEST(NewPCFormClicks, AnEmptyReadOnlyTextSaysWhereItsValueComesFrom)
          }},
     };
     RunRows(rows);
+}
+
+// Watches what happens to the files of a folder: a file renamed into place (a whole new file) and
+// writes into a file under its own name (a file changed in place).
+class FolderWatch {
+public:
+    explicit FolderWatch(const fs::path& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO | IN_MODIFY), 0);
+    }
+    ~FolderWatch() { ::close(fd_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    struct Changes {
+        int replaced = 0; // renamed into place
+        int written = 0; // writes in place
+    };
+    // What happened to `name` since the last call.
+    Changes Of(const std::string& name)
+    {
+        Changes c;
+        alignas(inotify_event) std::array<char, 4096> buffer {};
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+            if (n <= 0)
+                return c;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+                if (e->len > 0 && name == e->name)
+                    ++((e->mask & IN_MOVED_TO) ? c.replaced : c.written);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// One click of "保存配置" in the plain set-up replaces Config.ini once, with [Setup] and
+// [PlainSetup] both new: a kill at any moment leaves the old file or the new one.
+TEST(NewPCFormClicks, OneSaveOfThePlainSetUpReplacesConfigIniOnce)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_one_save");
+    auto window = OpenWindow(dir);
+    TNewPCForm& form = window->form;
+    FillPlainSettings(form);
+    TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), "http://updates.example/new");
+    Pump(20);
+    FolderWatch watch(dir);
+    ASSERT_EQ(watch.Of("Config.ini").replaced, 0);
+
+    ModalWatch refusal;
+    Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+    Pump(20);
+    ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+
+    const FolderWatch::Changes changes = watch.Of("Config.ini");
+    EXPECT_EQ(changes.replaced, 1);
+    EXPECT_EQ(changes.written, 0);
+    common::IniFile ini;
+    ASSERT_TRUE(ini.Load(dir / "Config.ini"));
+    EXPECT_EQ(ini.ReadString("Setup", "UpdateBaseUrl", ""), "http://updates.example/new");
+    EXPECT_EQ(ini.ReadString("PlainSetup", "GameName", ""), "窗口游戏");
+    EXPECT_EQ(ini.ReadString("PlainSetup", "GameListUrl1", ""), "http://h.example/lists/L1.txt");
 }
 
 TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)

@@ -1,6 +1,7 @@
 #include "common/ui/context_menu_on_release.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -31,11 +32,53 @@ public:
                 AskOnRelease(mouse->globalPosition().toPoint(), mouse->modifiers());
             return false;
         }
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: return Key(watched, event->type(), static_cast<QKeyEvent*>(event));
         default: return false;
         }
     }
 
 private:
+    bool Key(QObject* watched, QEvent::Type type, QKeyEvent* key)
+    {
+        if (!watched->isWidgetType())
+            return false; // seen again at the widget it goes to
+        const bool menuKeys =
+            key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+        const bool cancel = key->key() == Qt::Key_Escape && PressPending();
+        if (!menuKeys && !cancel)
+            return false;
+        // Claimed before any shortcut of the window can take the keys; the press acts.
+        key->accept();
+        if (type == QEvent::ShortcutOverride)
+            return true;
+        if (cancel)
+            target_.clear(); // the release that follows opens nothing
+        else if (!key->isAutoRepeat())
+            AskFromKeyboard(static_cast<QWidget*>(watched), key->modifiers());
+        return true;
+    }
+
+    // A right press asked for a menu and its button is still down.
+    bool PressPending() const { return target_ && (QGuiApplication::mouseButtons() & Qt::RightButton); }
+
+    // The widget that has the keyboard is asked for its menu, at its cursor, as the Menu key asks.
+    static void AskFromKeyboard(QWidget* receiver, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* target = QWidget::keyboardGrabber();
+        if (!target) {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                target = popup->focusWidget() ? popup->focusWidget() : popup;
+            else
+                target = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
+        }
+        if (!target->isEnabled())
+            return;
+        const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), modifiers);
+        QCoreApplication::sendEvent(target, &request);
+    }
+
     bool HoldPressRequest(QObject* watched, QContextMenuEvent* request)
     {
         // Only the window system's request made by a press: keyboard requests, a release's and

@@ -1,5 +1,7 @@
 #include "common/ui/elided_label.h"
 
+#include "common/ui/plain_tip.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -8,10 +10,20 @@
 
 namespace common {
 
+TElidedLabel::TElidedLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+TElidedLabel::TElidedLabel(const QString& text, QWidget* parent) : TElidedLabel(parent)
+{
+    setText(text);
+}
+
 void TElidedLabel::SetStatus(const QString& text)
 {
     setText(text);
-    setToolTip(text);
+    setToolTip(PlainTip(text));
 }
 
 QSize TElidedLabel::minimumSizeHint() const

@@ -27,7 +27,8 @@ inline QMessageBox::Icon QtIcon(TMessageIcon icon)
 
 // Boxes that would start once a stop signal ends the program return at once, as if cancelled.
 
-// A box with `buttons`; the button pressed (NoButton when the box was ended without one).
+// A box with `buttons`; the button pressed (NoButton when the box was ended without one). Its text
+// is shown as the characters it holds: a box often reports what a peer or a file said.
 inline QMessageBox::StandardButton ButtonBox(QWidget* parent, TMessageIcon icon, std::string_view caption,
                                              std::string_view text, QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
@@ -35,6 +36,7 @@ inline QMessageBox::StandardButton ButtonBox(QWidget* parent, TMessageIcon icon,
     if (QuitWithoutAsking())
         return QMessageBox::NoButton;
     QMessageBox box(QtIcon(icon), Q(caption), Q(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

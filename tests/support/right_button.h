@@ -74,14 +74,36 @@ inline void WatchMenu(const std::shared_ptr<TGesture>& g)
     });
 }
 
+// Runs the steps of `g` one by one from the event loop and hands over the menu they opened.
+inline bool Play(const std::shared_ptr<TGesture>& g)
+{
+    WatchMenu(g);
+    RunStep(g);
+
+    QElapsedTimer bound; // only against a hang: the outcome never depends on time
+    bound.start();
+    while (!g->done && bound.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    // What the last step posted (a menu request) runs now.
+    for (int i = 0; i < 3 && !g->over; ++i)
+        QApplication::processEvents();
+    if (!g->over)
+        if (QMenu* menu = g->done ? OpenMenu() : nullptr)
+            HandOver(g, *menu);
+    g->over = true;
+    return g->handed;
+}
+
 } // namespace detail
 
-// Presses the right button at `from` (the window's coordinates), moves it in ten steps to `to` and
-// releases it there. Then the events that the gesture caused are handled; a popup menu open by
-// then goes to `onMenu` (to close it or click an item; it is closed after `onMenu` in any case).
-// Without `onMenu` the menu stays open: only for a menu that runs no loop of its own. Returns
-// whether a menu was handed over: a menu that took the release and closed is not.
-inline bool RightDrag(QWindow* window, QPoint from, QPoint to, std::function<void(QMenu&)> onMenu = {})
+// Presses the right button at `from` (the window's coordinates), moves it in ten steps to `to`,
+// runs `whileDown` (keys pressed meanwhile; may be empty) and releases it there. Then the events
+// that the gesture caused are handled; a popup menu open by then goes to `onMenu` (to close it or
+// click an item; it is closed after `onMenu` in any case). Without `onMenu` the menu stays open:
+// only for a menu that runs no loop of its own. Returns whether a menu was handed over: a menu
+// that took the release and closed is not.
+inline bool RightGesture(QWindow* window, QPoint from, QPoint to, std::function<void()> whileDown,
+                         std::function<void(QMenu&)> onMenu = {})
 {
     auto g = std::make_shared<detail::TGesture>();
     g->onMenu = std::move(onMenu);
@@ -92,22 +114,25 @@ inline bool RightDrag(QWindow* window, QPoint from, QPoint to, std::function<voi
             const QPoint at = from + (to - from) * i / kMoves;
             g->steps.push_back([window, at] { QTest::mouseMove(window, at); });
         }
+    if (whileDown)
+        g->steps.push_back(std::move(whileDown));
     g->steps.push_back([window, to] { QTest::mouseRelease(window, Qt::RightButton, {}, to); });
-    detail::WatchMenu(g);
-    detail::RunStep(g);
+    return detail::Play(g);
+}
 
-    QElapsedTimer bound; // only against a hang: the outcome never depends on time
-    bound.start();
-    while (!g->done && bound.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    // What the release posted (a menu request) runs now.
-    for (int i = 0; i < 3 && !g->over; ++i)
-        QApplication::processEvents();
-    if (!g->over)
-        if (QMenu* menu = g->done ? detail::OpenMenu() : nullptr)
-            detail::HandOver(g, *menu);
-    g->over = true;
-    return g->handed;
+// A right-button drag from `from` to `to`, as above with nothing in between.
+inline bool RightDrag(QWindow* window, QPoint from, QPoint to, std::function<void(QMenu&)> onMenu = {})
+{
+    return RightGesture(window, from, to, {}, std::move(onMenu));
+}
+
+// Keys (or any input) that may ask for a menu; the menu they opened goes to `onMenu` as above.
+inline bool MenuFrom(std::function<void()> input, std::function<void(QMenu&)> onMenu = {})
+{
+    auto g = std::make_shared<detail::TGesture>();
+    g->onMenu = std::move(onMenu);
+    g->steps.push_back(std::move(input));
+    return detail::Play(g);
 }
 
 // A plain right-click at `at`.

@@ -84,6 +84,7 @@ TNewCocosPCForm::TNewCocosPCForm(TLaunchSmithCocosApp& app, QWidget* parent)
     RzStatusPane1 = MakeNamed<common::TElidedLabel>("RzStatusPane1", Q(kCocosStatusReady), this);
     statusBar()->addWidget(RzStatusPane1, 1);
     RzStatusPane3 = MakeNamed<QLabel>("RzStatusPane3", this);
+    RzStatusPane3->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(RzStatusPane3);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

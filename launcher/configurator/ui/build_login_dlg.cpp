@@ -1,6 +1,7 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 
 #include "common/ui/elided_label.h"
+#include "common/ui/plain_tip.h"
 #include "common/ui/screen_fit.h"
 #include "launcher/configurator/ui/qt_text.h"
 
@@ -39,6 +40,7 @@ void TFormBuildLogin::Build()
     grid->addWidget(new QLabel(Q("登陆器内核版本："), group), 0, 0);
     LabelBuildLoginVersion = new QLabel(QStringLiteral("1.0.0.0"), group);
     LabelBuildLoginVersion->setObjectName("LabelBuildLoginVersion");
+    LabelBuildLoginVersion->setTextFormat(Qt::PlainText); // the update server's words
     grid->addWidget(LabelBuildLoginVersion, 0, 1);
     grid->addWidget(new QLabel(Q("客户端内核版本："), group), 1, 0);
     RzComboBox1 = new QComboBox(group);
@@ -50,6 +52,7 @@ void TFormBuildLogin::Build()
     grid->addWidget(ButtonRefClient, 1, 2);
     LabelBuildClientBuild = new QLabel(QStringLiteral("version.dat"), group);
     LabelBuildClientBuild->setObjectName("LabelBuildClientBuild");
+    LabelBuildClientBuild->setTextFormat(Qt::PlainText);
     grid->addWidget(LabelBuildClientBuild, 2, 1);
     layout->addWidget(group);
 
@@ -122,6 +125,7 @@ void TFormBuildLogin::ShowProgress(std::int64_t position, std::int64_t total)
 void TFormBuildLogin::Message(std::string_view text, std::string_view caption)
 {
     QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -156,7 +160,7 @@ void TFormBuildLogin::FillKernels()
     for (int i = 0; i < RzComboBox1->count(); ++i) {
         const QString entry = Q(entries[static_cast<std::size_t>(i)]);
         RzComboBox1->setItemText(i, entry);
-        RzComboBox1->setItemData(i, entry, Qt::ToolTipRole); // a name longer than the list is wide
+        RzComboBox1->setItemData(i, common::PlainTip(entry), Qt::ToolTipRole); // a name longer than the list is wide
     }
     RzComboBox1->setCurrentIndex(generation_.SelectedKernel());
     filling_ = false;
@@ -165,7 +169,7 @@ void TFormBuildLogin::FillKernels()
 
 void TFormBuildLogin::ShowKernelTip()
 {
-    RzComboBox1->setToolTip(RzComboBox1->currentText());
+    RzComboBox1->setToolTip(common::PlainTip(RzComboBox1->currentText()));
 }
 
 void TFormBuildLogin::Prepare()

@@ -133,6 +133,7 @@ TNewPCForm::TNewPCForm(TLaunchSmithApp& app, QWidget* parent)
     ProgressBar->setFixedWidth(150);
     StatusPane = MakeNamed<common::TElidedLabel>("StatusPane", Q(kPaneReady));
     LatencyPane = MakeNamed<QLabel>("LatencyPane");
+    LatencyPane->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(StatusPaneProgress);
     statusBar()->addWidget(ProgressBar);
     // The status takes the room the latency leaves, so that an address shows whole where it fits.
@@ -197,6 +198,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     EditGateLoginKey->installEventFilter(this);
     // The UI pack label downloads the latest pack.
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(EditGameUIPack))) {
+        label->setTextFormat(Qt::RichText); // a link
         label->setText("<a href=\"#\">" + Q("必备补丁名称：") + "</a>");
         connect(label, &QLabel::linkActivated, this, [this] { app_.DownloadUiPack(); });
     }

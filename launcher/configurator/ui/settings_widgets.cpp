@@ -1,5 +1,6 @@
 #include "launcher/configurator/ui/settings_widgets.h"
 
+#include "common/ui/plain_tip.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -79,8 +80,9 @@ void ShowSdkTextSources(const TGameTextWidgets& w, const TLauncherConfigRec* rec
                                                      {w.GameList2, TSdkText::GameList2},
                                                      {w.GateLoginKey, TSdkText::GateLoginKey}};
     for (const auto& [edit, text] : texts) {
-        edit->setToolTip(rec ? Q(SdkTextSource(text, *rec)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                             : QString());
+        edit->setToolTip(
+            rec ? common::PlainTip(Q(SdkTextSource(text, *rec)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+                : QString());
         edit->setPlaceholderText(rec ? Q(SdkTextPlaceholder(text, *rec)) : QString());
     }
 }

@@ -134,10 +134,8 @@ TMainForm::TMainForm(TSkinEditorDeps deps, QWidget* owner)
     }
     if (!deps_.Message) {
         deps_.Message = [this](const std::string& text, const std::string& caption, bool error) {
-            if (error)
-                QMessageBox::critical(this, Q(caption), Q(text));
-            else
-                QMessageBox::information(this, Q(caption), Q(text));
+            common::ButtonBox(this, error ? common::TMessageIcon::Error : common::TMessageIcon::Information, caption,
+                              text, QMessageBox::Ok);
         };
     }
     if (!deps_.AskSave) {

@@ -66,7 +66,7 @@ TCfgToolDlg::TCfgToolDlg(TMakerState& state, QWidget* parent)
         return common::ChooseFolderBox(this, title, start);
     };
     Message = [this](const std::string& text, std::string_view caption) {
-        QMessageBox::information(this, Q(caption), Q(text));
+        common::ButtonBox(this, common::TMessageIcon::Information, caption, text, QMessageBox::Ok);
     };
     OpenClientFiles = [](TFrmWriteClientFiles& dialog) { dialog.Open(); };
 

@@ -3,6 +3,7 @@
 #include "launcher/tables/cfg_tool.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/tables/ui/table_qt.h"
+#include "common/ui/qt_boxes.h"
 #include "common/ui/screen_fit.h"
 
 #include <QFileDialog>
@@ -71,7 +72,7 @@ TFrmWriteClientFiles::TFrmWriteClientFiles(TMakerState& state, QWidget* parent) 
     };
     ShowModal = [](QDialog& dialog) { dialog.exec(); };
     Message = [this](const std::string& text, std::string_view caption) {
-        QMessageBox::warning(this, Q(caption), Q(text));
+        common::ButtonBox(this, common::TMessageIcon::Warning, caption, text, QMessageBox::Ok);
     };
 }
 

@@ -350,6 +350,44 @@ TEST_F(MainFormTest, ARightButtonDragOverTheFilterListsDeletesNothing)
     EXPECT_TRUE(prompter->messages.empty());
 }
 
+// A right press on a filter list that Escape cancels opens no menu at the release, and the Escape
+// closes nothing else; from the keyboard, Shift+F10 opens the list's menu.
+TEST_F(MainFormTest, EscapeCancelsAPressedMenuAndShiftF10OpensOne)
+{
+    TIPAddrFilter filter(dir);
+    ASSERT_EQ(filter.Add(TBlockList::Permanent, "10.1.2.3"), TFilterEdit::Done);
+    TfrmPacketRule rules(filter, *prompter);
+    rules.Open();
+    rules.resize(1000, 560);
+    rules.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rules));
+    QListWidget* box = rules.ListBoxBlockList;
+    auto* menu = qobject_cast<QMenu*>(rules.Action("BPOPMENU_DELETE")->parent());
+    ASSERT_NE(menu, nullptr);
+    const QPoint row = box->viewport()->mapTo(&rules, box->visualItemRect(box->item(0)).center());
+    QWindow* window = rules.windowHandle();
+
+    EXPECT_FALSE(testsupport::RightGesture(
+        window, row, row, [window] { QTest::keyClick(window, Qt::Key_Escape); }, [](QMenu&) {}));
+    EXPECT_TRUE(rules.isVisible());
+    EXPECT_EQ(box->count(), 1);
+
+    box->setFocus();
+    box->setCurrentRow(0);
+    QMenu* opened = nullptr;
+    QPoint at;
+    EXPECT_TRUE(testsupport::MenuFrom([window] { QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier); },
+                                      [&](QMenu& open) {
+                                          opened = &open;
+                                          at = open.pos();
+                                      }));
+    EXPECT_EQ(opened, menu);
+    EXPECT_TRUE(box->rect().contains(box->mapFromGlobal(at))) << at.x() << "," << at.y(); // at the list
+    // A press that Escape did not cancel still opens its menu at the release.
+    EXPECT_TRUE(testsupport::RightClick(window, row, [](QMenu&) {}));
+    EXPECT_TRUE(rules.isVisible());
+}
+
 // Counts the timer events that reach a window or any object inside it.
 class TimerEventCounter : public QObject {
 public:

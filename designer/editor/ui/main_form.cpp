@@ -2,6 +2,7 @@
 
 #include "common/text_codec.h"
 #include "common/ui/elided_label.h"
+#include "common/ui/plain_tip.h"
 #include "common/ui/qt_text.h"
 #include "designer/editor/ui/inspector_view.h"
 #include "designer/editor/ui/window_fit.h"
@@ -353,7 +354,7 @@ void TMainForm::ReportMissingLibraries()
     const std::string shown = count == 1 ? "图片库缺失或无法读取：" + names
                                          : "图片库缺失或无法读取（" + std::to_string(count) + " 个）：" + names;
     LibraryLabel->SetStatus(common::Q(shown));
-    LibraryLabel->setToolTip(common::Q(lines));
+    LibraryLabel->setToolTip(common::PlainTip(common::Q(lines)));
     LibraryLabel->show();
 }
 

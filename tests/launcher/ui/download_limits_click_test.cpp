@@ -216,8 +216,8 @@ TEST_F(DownloadLimits, APackAtASteadyRateBelow32KiBASecondArrivesWhole)
     server_.Set(kPackPath, paced);
     auto window = ShowPc(/*offline=*/true, t);
     TNewPCForm& form = window->form;
-    ModalWatch none;
     ASSERT_NO_FATAL_FAILURE(StartPackDownload(form));
+    ModalWatch none;
     ASSERT_TRUE(WaitUntil([&] { return !window->app.Session().DownloadRunning(); }, 60000))
         << Status(form).toStdString();
     EXPECT_EQ(Status(form), S(kStatusFinished));

@@ -203,14 +203,14 @@ TEST_F(DownloadLimits, AWebPageOrAPartInThePlaceOfThePackIsNotSaved)
 }
 
 // A sound link slower than 32 KiB a second: a pack at a steady 20 KiB a second arrives whole. Its
-// 100 KiB need 5 s; the grace time is cut to 1 s so that the rate alone decides (the average the
-// deadline is held to is the shipped one).
+// 120 KiB need 6 s; the grace time is cut to 1 s so that the rate alone decides (the average the
+// deadline is held to is the shipped one; at 32 KiB a second the pack would get 5 s).
 TEST_F(DownloadLimits, APackAtASteadyRateBelow32KiBASecondArrivesWhole)
 {
     THttpTimeouts t;
     t.nConnectMs = 10000;
     t.nDownloadGraceMs = 1000;
-    const std::string pack = PackHead() + std::string(100 * 1024 - PackHead().size(), 'p');
+    const std::string pack = PackHead() + std::string(120 * 1024 - PackHead().size(), 'p');
     Route paced(200, pack, Delivery::Paced);
     paced.rate = 20 * 1024;
     server_.Set(kPackPath, paced);

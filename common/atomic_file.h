@@ -34,6 +34,9 @@ bool SaveFilesAtomic(const std::vector<std::pair<std::filesystem::path, std::str
 // (".<name>.save-XXXXXX") that no running save holds are removed. Every save does this first;
 // call it at start-up for a file that is read before it is saved.
 void RemoveStaleSaveTemps(const std::filesystem::path& path);
+// The same for every file of `dir` that has such temporary files: what killed downloads and saves
+// left there (a download's name may be new each time, so no later save of it clears them up).
+void RemoveStaleSaveTempsIn(const std::filesystem::path& dir);
 
 // A file written piece by piece (a download as it arrives) into a temporary file beside its final
 // name, which takes that name only at Commit(): a writer that is dropped, or a process that dies

@@ -70,6 +70,9 @@ inline std::string WithUpdateServer(std::string_view text, std::string_view url)
 inline constexpr std::size_t kAnswerHeadChars = 40;
 inline constexpr std::string_view kAnswerVersionInfo = "版本信息（JSON对象）";
 inline constexpr std::string_view kAnswerModuleList = "模块列表（含modData的JSON对象）";
+// The downloads the generator packs: the template is a Windows program, the kernel is never a web page.
+inline constexpr std::string_view kAnswerTemplate = "登录器模板（以“MZ”开头的Windows程序）";
+inline constexpr std::string_view kAnswerKernel = "客户端内核（而是网页）";
 inline std::string AnswerNotWords(std::string_view what, std::string_view head)
 {
     return "答复不是" + std::string(what) + "，开头为“" + std::string(head) + "”";

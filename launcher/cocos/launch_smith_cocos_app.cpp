@@ -26,6 +26,8 @@ void TLaunchSmithCocosApp::Start()
 {
     namespace fs = std::filesystem;
     const fs::path& dir = ProgramDir();
+    // What downloads and saves killed on the way left behind (hidden, up to a UI pack each).
+    common::RemoveStaleSaveTempsIn(dir);
     // The default icon and skin, written out when missing (before Config.ini names another skin).
     std::error_code ec;
     if (!fs::exists(dir / kLauncherIconName, ec))

@@ -1,6 +1,8 @@
 #include "launcher/configurator/downloader.h"
 
+#include "common/ascii_case.h"
 #include "common/atomic_file.h"
+#include "common/text_helpers.h"
 
 namespace launchsmith {
 
@@ -14,6 +16,23 @@ bool IsPlainItemFileName(std::string_view name)
             return false;
     }
     return true;
+}
+
+std::string BodyRefusal(std::string_view name, std::string_view body, std::string_view contentType)
+{
+    auto refuse = [&](std::string_view what) {
+        return AnswerNotWords(what, common::PrintableHead(body, kAnswerHeadChars));
+    };
+    if (name == kItemTemplate && body.substr(0, 2) != "MZ")
+        return refuse(kAnswerTemplate);
+    if (name == kItemKernel) {
+        const std::string_view type = contentType.substr(0, contentType.find(';'));
+        const std::size_t start = type.find_first_not_of(" \t");
+        const bool html = start != std::string_view::npos && common::StartsWithNoCase(type.substr(start), "text/html");
+        if (html || body.substr(0, 1) == "<")
+            return refuse(kAnswerKernel);
+    }
+    return {};
 }
 
 std::string DownloadFailureText(const TDownloadResult& result, const std::filesystem::path& programDir)
@@ -300,8 +319,13 @@ void TDownloader::DownloadAll()
         if (terminate_.load())
             break;
         TDownloadResult result = Download(item);
-        std::lock_guard lock(statusLock_);
-        results_.push_back(std::move(result));
+        const bool endsRun = !result.Success && item.RestNeedsIt;
+        {
+            std::lock_guard lock(statusLock_);
+            results_.push_back(std::move(result));
+        }
+        if (endsRun)
+            break;
     }
     list_.clear();
 }
@@ -330,6 +354,7 @@ TDownloadResult TDownloader::Download(const TDownloadItem& item)
     options.UserAgent = std::string(kUserAgent);
     options.NoCache = true;
     options.RequireContentLength = true;
+    options.RequireStatus200 = true;
     options.Timeouts = timeouts_;
     options.MaxBodyBytes = CapOf(item.name);
     options.DownloadDeadline = true;
@@ -370,6 +395,10 @@ TDownloadResult TDownloader::Download(const TDownloadItem& item)
         return result;
     }
     if (buffer) {
+        if (std::string refusal = BodyRefusal(item.name, body, got.ContentType); !refusal.empty()) {
+            result.Error = std::move(refusal);
+            return result;
+        }
         buffer->body = std::move(body);
         buffer->verifiedTls = got.VerifiedTls;
     } else if (designer) {

@@ -5,7 +5,8 @@
 // says: the launcher template and the client kernel stay in memory for the generator; the designer
 // program is written to a temporary file that the main window installs or drops; anything else (the
 // UI pack) is written to a temporary file as it arrives and takes its name in the program folder
-// only once it is whole and accepted. Each item has a size cap and a deadline (THttpTimeouts).
+// only once it is whole and accepted. Each item has a size cap and a deadline (THttpTimeouts), and
+// counts only as a "200 OK" answer with the whole length it announced.
 #include "common/atomic_file.h"
 #include "launcher/configurator/http_get.h"
 #include "launcher/launcher_texts.h"
@@ -30,6 +31,8 @@ struct TDownloadItem {
     // An item saved under its name: judges the whole file (at its temporary path) before it takes
     // that name. "" accepts it; anything else is why it is not kept. Runs on the download thread.
     std::function<std::string(const std::filesystem::path& file)> Check {};
+    // When this item fails, the items queued after it are not fetched (they are of no use without it).
+    bool RestNeedsIt = false;
 };
 
 // Item names with a buffer of their own.
@@ -55,6 +58,11 @@ struct TDownloadTiming {
     std::chrono::milliseconds StartDelay {250};
     std::chrono::milliseconds PollInterval {80};
 };
+
+// Why a body that arrived whole is not the item it was asked for ("" when it may be): a launcher
+// template that does not begin as a Windows program, a kernel that is a web page. The other items
+// are judged where they are kept.
+std::string BodyRefusal(std::string_view name, std::string_view body, std::string_view contentType);
 
 // True when an item name may be saved as a file of the program folder: a plain file name, without
 // separators, drive colon or control characters, and not "." or "..".

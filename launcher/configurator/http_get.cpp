@@ -42,6 +42,7 @@ struct Transfer {
     long allowedMs = 0;
     std::uint64_t received = 0; // body bytes taken
     std::int64_t contentLength = -1;
+    std::string contentType;
     long status = 0;
 };
 
@@ -56,7 +57,10 @@ bool Begin(Transfer& t)
     if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         length = -1;
     t.contentLength = length;
-    if (t.status < 200 || t.status > 299) {
+    const char* type = nullptr;
+    if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        t.contentType = std::string(type).substr(0, 200);
+    if (t.status < 200 || t.status > 299 || (t.options->RequireStatus200 && t.status != 200)) {
         t.refusedStatus = true;
         return false;
     }
@@ -365,13 +369,16 @@ THttpTransfer::~THttpTransfer()
 std::string THttpTransfer::TimeoutWords(void* handle) const
 {
     // libcurl gives one code for its three time limits. Without a connection it was the connect
-    // time-out; after it, the deadline when the transfer ran that long, else the speed floor.
+    // time-out; after it, the deadline when the transfer ran that long, else the speed floor. A
+    // reused connection has no connect time of its own, but its request went out.
     CURL* c = static_cast<CURL*>(handle);
     const THttpTimeouts& limits = state_->options.Timeouts;
     curl_off_t connectUs = 0, totalUs = 0;
+    long requestBytes = 0;
     curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectUs);
     curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &totalUs);
-    if (connectUs <= 0)
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+    if (connectUs <= 0 && requestBytes <= 0)
         return TransferErrorWords(CURLE_OPERATION_TIMEDOUT);
     if (state_->options.WholeAnswerDeadline && totalUs / 1000 >= limits.nTotalMs - 50)
         return DeadlineWords(limits.nTotalMs);
@@ -407,6 +414,7 @@ THttpGetResult THttpTransfer::Finish(int curlCode)
         Begin(t); // an empty body calls no write callback
     result.Status = t.status;
     result.ContentLength = t.contentLength;
+    result.ContentType = t.contentType;
     const std::uint64_t received = t.received;
 
     if (t.refusedStatus)

@@ -33,9 +33,10 @@ std::string PercentEncodeUrl(std::string_view url);
 // The limits of every transfer, in one place. A peer that sends one byte a second passes any
 // speed floor a small file could be held to, so version files and lists also get a deadline for
 // the whole answer; downloads (templates, kernels, the UI pack, the designer) get a deadline that
-// grows with the length they announce: a trickle just above the floor cannot hold one for hours.
-// Each download has a size cap that fits what it is. The words of a transfer that ran into one of
-// them name it (DeadlineWords, LowSpeedWords, DownloadDeadlineWords, TooLargeWords).
+// grows with the length they announce: a trickle just above the floor cannot hold one for hours,
+// while a sound slow link still gets its file. Each download has a size cap that fits what it is.
+// The words of a transfer that ran into one of them name it (DeadlineWords, LowSpeedWords,
+// DownloadDeadlineWords, TooLargeWords).
 struct THttpTimeouts {
     long nConnectMs = 1000; // connect time-out
     long nTotalMs = 30000; // version files and lists: the whole answer within this time
@@ -43,10 +44,13 @@ struct THttpTimeouts {
     long nLowSpeedSeconds = 30; // ...for this long is abandoned
     long nMaxRedirects = 5;
     // A download ends within nDownloadGraceMs plus its announced length at nDownloadAverageBytes
-    // a second: 4 MiB get 3 min 8 s, 256 MiB about 2 h 17 min. A body of unannounced length gets
-    // the time of what has arrived so far, so it ends once its average falls below that speed.
+    // a second. Any link that keeps 4 KiB a second gets every file the caps allow (a steady
+    // 16 KiB a second has four times the time it needs), and the operator can stop a download at
+    // any time; the deadline only ends a trickle nobody watches: 4 MiB get 18 min 4 s (a trickle
+    // of 1,200 bytes a second would need 58 min), 64 MiB 4 h 34 min. A body of unannounced length
+    // gets the time of what has arrived so far, so it ends once its average falls below that speed.
     long nDownloadGraceMs = 60000;
-    long nDownloadAverageBytes = 32768;
+    long nDownloadAverageBytes = 4096;
     // Size caps of the downloads: the launcher template and the client kernel are held in memory
     // for the generator; the UI pack and the designer are written to files as they arrive.
     std::uint64_t nMaxTemplateBytes = std::uint64_t(64) << 20;
@@ -59,6 +63,8 @@ struct THttpGetOptions {
     std::string UserAgent;
     bool NoCache = false; // asks caches on the way not to answer
     bool RequireContentLength = false; // a response without Content-Length fails at once
+    // Only "200 OK" counts: a download is the whole file, never a part of it or another answer.
+    bool RequireStatus200 = false;
     std::uint64_t MaxBodyBytes = std::uint64_t(1) << 31;
     THttpTimeouts Timeouts;
     bool WholeAnswerDeadline = false; // Timeouts.nTotalMs applies (version files and lists)
@@ -75,12 +81,13 @@ struct THttpGetOptions {
 };
 
 struct THttpGetResult {
-    bool Ok = false; // a 2xx answer whose body arrived whole
+    bool Ok = false; // a 2xx answer (200 when asked) whose body arrived whole
     // The body came over HTTPS from a server whose certificate was verified, on every hop (an
     // HTTPS request follows redirects only to HTTPS).
     bool VerifiedTls = false;
     long Status = 0; // HTTP status, 0 when none arrived
     std::int64_t ContentLength = -1;
+    std::string ContentType; // as the answer named it, "" when it did not
     std::string Error; // why it failed, in the words the user reads
 };
 

@@ -335,8 +335,11 @@ void TLauncherGeneration::KernelVersionAnswered(const std::string& body, const s
     const TLauncherConfigRec& rec = deps_.State.Inputs.Record();
     o_.ClientVersion = Text(doc, "version");
     const std::string& templateBuild = o_.Versions.Update.empty() ? o_.Versions.Build : o_.Versions.Update;
-    deps_.Downloads.Queue(
-        {std::string(kItemTemplate), UpdateBaseUrl() + "/client/BuildLogin/" + templateBuild + o_.Versions.ResVer});
+    // Without a template no launcher is built: the kernel is then not fetched.
+    TDownloadItem templateItem {std::string(kItemTemplate),
+                                UpdateBaseUrl() + "/client/BuildLogin/" + templateBuild + o_.Versions.ResVer};
+    templateItem.RestNeedsIt = true;
+    deps_.Downloads.Queue(std::move(templateItem));
     if (PlainMode()) {
         if (!o_.ClientCdn.empty() && o_.ClientCdn.back() == '\\')
             o_.ClientCdn.pop_back();
@@ -392,6 +395,10 @@ void TLauncherGeneration::DownloadEnded(const TDownloadEnd& end)
         return;
     if (!end.Status.empty())
         ShowStatus(end.Status);
+    o_.DownloadFailures.clear();
+    for (const TDownloadResult& r : end.Results)
+        if (!r.Success && (r.Name == kItemTemplate || r.Name == kItemKernel))
+            o_.DownloadFailures += "\r\n" + DownloadFailureText(r, deps_.State.ProgramDir());
     if (end.Outcome == TDownloadOutcome::NothingQueued) {
         ShowStatus("更新完毕");
         ShowProgress(100, 100);
@@ -460,6 +467,10 @@ void TLauncherGeneration::BuildLauncher()
             }
         }
     }
+    // A part that is missing because its download failed: the box says what came instead.
+    if (o_.LastBuild.Status == TBuildStatus::InputMissing &&
+        (o_.LastBuild.Message == kMsgNoTemplate || o_.LastBuild.Message == kMsgNoKernel))
+        o_.LastBuild.Message += o_.DownloadFailures;
     switch (o_.LastBuild.Status) {
     case TBuildStatus::Built: Enter(TGenerationState::Done); break;
     case TBuildStatus::Cancelled: Enter(TGenerationState::Cancelled); break;

@@ -198,6 +198,8 @@ private:
         TVersions Versions;
         std::string ClientVersion, ClientBuild, ClientCdn;
         std::vector<std::string> KernelEntries;
+        // Why the last download of the template or the kernel failed, for the box of the build.
+        std::string DownloadFailures;
         int SelectedKernel = -1;
         TBuildResult LastBuild;
     };

@@ -130,5 +130,43 @@ TEST(HttpGet, ADownloadOfUnannouncedLengthIsHeldToTheAverageOfWhatArrived)
     EXPECT_EQ(body, std::string(300, 's'));
 }
 
+// The download deadline of the shipped limits, against a link that delivers the announced size at
+// a steady rate: a sound slow link gets every item the caps allow, a trickle just above the speed
+// floor still ends by itself, within the hour, with the limit in the words.
+TEST(HttpGet, TheDownloadDeadlineLetsASoundSlowLinkFinishAndEndsATrickle)
+{
+    const THttpTimeouts limits;
+    constexpr std::int64_t KiB = 1024, MiB = 1024 * KiB;
+    constexpr long kHourMs = 3600 * 1000;
+    const struct {
+        std::int64_t size;
+        std::int64_t bytesPerSecond;
+        bool completes;
+    } cases[] = {
+        {64 * MiB, 16 * KiB, true}, // template cap, UI pack, designer: 68 min of transfer
+        {static_cast<std::int64_t>(limits.nMaxKernelBytes), 16 * KiB, true},
+        {static_cast<std::int64_t>(limits.nMaxUiPackBytes), 16 * KiB, true},
+        {8 * MiB, 20 * KiB, true},
+        {8 * MiB, 10 * KiB, true},
+        {100 * KiB, 20 * KiB, true},
+        {4 * MiB, 1200, false}, // just above the 1024 bytes a second floor
+        {1 * MiB, 1200, false},
+        {64 * MiB, 1200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes at " + std::to_string(c.bytesPerSecond) + " a second");
+        ASSERT_GT(c.bytesPerSecond, limits.nLowSpeedBytes); // the speed floor alone never ends it
+        const long allowedMs = DownloadAllowedMs(limits, c.size);
+        const std::int64_t neededMs = c.size * 1000 / c.bytesPerSecond;
+        EXPECT_EQ(neededMs <= allowedMs, c.completes) << "allowed " << allowedMs << " ms, needed " << neededMs;
+    }
+    // The trickle of a 4 MiB item ends within the hour, and the words name the limit.
+    const long trickleMs = DownloadAllowedMs(limits, 4 * MiB);
+    EXPECT_LT(trickleMs, kHourMs);
+    EXPECT_EQ(DownloadDeadlineWords(trickleMs, limits.nDownloadAverageBytes),
+              "下载未在此文件大小所允许的" + std::to_string(trickleMs / 1000) + "秒内完成（平均速度低于每秒" +
+                  std::to_string(limits.nDownloadAverageBytes) + "字节，超时）");
+}
+
 } // namespace
 } // namespace launchsmith

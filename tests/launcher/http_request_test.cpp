@@ -177,6 +177,33 @@ TEST(HttpRequest, StalledServerRunsIntoTheLowSpeedLimit)
     EXPECT_EQ(answer->code, kHttpFailed);
 }
 
+// The second request on a connection kept open from the first has no connect time of its own: when
+// its answer runs past the whole-answer limit, the words name that limit, not a connect time-out.
+TEST(HttpRequest, ALateAnswerOnAReusedConnectionNamesTheLimitThatFired)
+{
+    FakeUpdateServer server;
+    Route first(200, "first");
+    first.keepAlive = true;
+    server.Set("/first", first);
+    server.Set("/late", {200, "late", Delivery::Delayed, std::chrono::milliseconds(20000)});
+    THttpTimeouts quick;
+    quick.nTotalMs = 1500;
+    THttpRequests requests(quick);
+    std::vector<Answer> got;
+    auto fetch = [&](const std::string& path) {
+        THttpCall call = requests.Send({server.Url(path), "", false, [&](const THttpRequest&, const THttpAnswer& a) {
+                                            got.push_back(Answer {a.Body, {}, a.Reason, a.Code, a.Status, {}});
+                                        }});
+        EXPECT_TRUE(requests.RunUntilIdle(std::chrono::seconds(60)));
+    };
+    fetch("/first");
+    fetch("/late");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].msg, "first");
+    EXPECT_EQ(got[1].code, kHttpFailed);
+    EXPECT_EQ(got[1].reason, DeadlineWords(quick.nTotalMs));
+}
+
 TEST(HttpRequest, ListRequestsGoToTheListCacheWhenItIsOn)
 {
     EXPECT_TRUE(UsesListCache(1, "http://sdk.example.com/modlist"));

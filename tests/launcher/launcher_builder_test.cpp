@@ -468,7 +468,8 @@ TEST(LauncherBuilder, DownloadedTemplateAndKernelAreBuiltAndAFailedDownloadStops
 {
     BuildFixture f("download");
     testsupport::FakeUpdateServer server;
-    server.Set("/client/BuildLogin/v31", {200, f.tmpl});
+    const std::string tmpl = "MZ" + f.tmpl; // a template begins as a Windows program
+    server.Set("/client/BuildLogin/v31", {200, tmpl});
     server.Set("/pc/24.08.07.0/k", {200, f.kernel});
     testsupport::PostedTasks posted;
     TDownloader thread(f.program, posted.Dispatcher(), {std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
@@ -485,7 +486,7 @@ TEST(LauncherBuilder, DownloadedTemplateAndKernelAreBuiltAndAFailedDownloadStops
     std::string error;
     auto parts = testsupport::TakeApartFile(Read(f.out / "MyGame.exe"), common::kDefaultLauncherRecordPass, &error);
     ASSERT_TRUE(parts) << error;
-    EXPECT_EQ(parts->parts[0], f.tmpl);
+    EXPECT_EQ(parts->parts[0], tmpl);
     EXPECT_EQ(parts->parts[1], f.kernel);
 
     server.Set("/client/BuildLogin/v31", {404, "<html>no such template</html>"});

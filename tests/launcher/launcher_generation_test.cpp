@@ -138,7 +138,7 @@ using S = TGenerationState;
 TEST_F(LauncherGenerationTest, AFullRunBuildsALauncherThatReadsBack)
 {
     ServeVersionList();
-    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+    server.Set("/client/BuildLogin/plain/r2", {200, "MZTEMPLATE"});
     server.Set("/k/24.08.07.0/kmake", {200, "KERNEL"});
 
     TLauncherGeneration& c = Make();
@@ -178,7 +178,7 @@ TEST_F(LauncherGenerationTest, AFullRunBuildsALauncherThatReadsBack)
     auto parts = testsupport::TakeApartFile(*common::ReadWholeFile(root / "out" / "launcher.exe"),
                                             state.Inputs.RecordPassPhrase(), &error);
     ASSERT_TRUE(parts) << error;
-    EXPECT_EQ(parts->parts[0], "TEMPLATE");
+    EXPECT_EQ(parts->parts[0], "MZTEMPLATE");
     EXPECT_EQ(parts->parts[1], "KERNEL");
     EXPECT_EQ(parts->parts[3], "skin bytes");
     EXPECT_EQ(parts->random, 12345);
@@ -222,7 +222,7 @@ TEST_F(LauncherGenerationTest, AKernelBaseAddressEndingInASlashIsJoinedWithOne)
                {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k/") +
                          R"(","suffix-sole-pc":["24.08.07.0"]})"});
     server.Set("/k/24.08.07.0/version.dat", {200, R"({"version":"k9","make":"kmake"})"});
-    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+    server.Set("/client/BuildLogin/plain/r2", {200, "MZTEMPLATE"});
     server.Set("/k/24.08.07.0/kmake", {200, "KERNEL"});
     TLauncherGeneration& c = Make();
     c.Open();
@@ -316,7 +316,7 @@ TEST_F(LauncherGenerationTest, EachStepThatFailsEndsInFailedAndTheOperatorMayTry
     EXPECT_FALSE(fs::exists(root / "out" / "launcher.exe"));
 
     // Everything there, but the operator chooses no file: Cancelled, and no message.
-    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+    server.Set("/client/BuildLogin/plain/r2", {200, "MZTEMPLATE"});
     server.Set("/k/24.08.07.0/kmake", {200, "KERNEL"});
     chooseFile = false;
     messages.clear();
@@ -345,7 +345,7 @@ TEST_F(LauncherGenerationTest, CancelDropsTheAnswersAndStopsTheDownload)
     ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Ready; }));
     // While the kernel downloads (the server holds its answer back): the thread is stopped, the
     // download no longer counts as running, and nothing is built.
-    server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+    server.Set("/client/BuildLogin/plain/r2", {200, "MZTEMPLATE"});
     server.Set("/k/24.08.07.0/kmake", {200, "KERNEL", testsupport::Delivery::Delayed, std::chrono::seconds(2)});
     c.Generate(false);
     ASSERT_TRUE(PumpUntil([&] { return c.State() == S::Downloading && server.Hits("/k/24.08.07.0/kmake") == 1; }));

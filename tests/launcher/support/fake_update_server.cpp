@@ -59,6 +59,8 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
         std::string reply;
         std::string trickle; // the body of a Trickle route
         std::chrono::milliseconds pace {};
+        std::size_t step = 1; // bytes sent at each pace
+        bool keepAlive = false;
         std::uint64_t padLeft = 0; // filler still to send (Padded)
         std::string filler;
         asio::steady_timer timer;
@@ -90,18 +92,26 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
                 else if (auto bytes = server.FolderFile(path))
                     route = Route {200, std::move(*bytes)};
             }
-            std::string head = "HTTP/1.1 " + std::to_string(route.status) + " Status\r\nConnection: close\r\n";
+            keepAlive = route.keepAlive;
+            std::string head = "HTTP/1.1 " + std::to_string(route.status) +
+                               " Status\r\nConnection: " + (keepAlive ? "keep-alive" : "close") + "\r\n" +
+                               route.headers;
             if (!route.location.empty())
                 head += "Location: " + route.location + "\r\n";
             std::string body;
             switch (route.delivery) {
             case Delivery::Trickle:
             case Delivery::TrickleUnannounced:
-                if (route.delivery == Delivery::Trickle)
+            case Delivery::Paced:
+                if (route.delivery != Delivery::TrickleUnannounced)
                     head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
                 reply = head + "\r\n";
                 trickle = route.body;
                 pace = route.delay;
+                if (route.delivery == Delivery::Paced) {
+                    pace = std::chrono::milliseconds(50);
+                    step = static_cast<std::size_t>(std::max<std::uint64_t>(route.rate / 20, 1));
+                }
                 SendHeadThenTrickle();
                 return;
             case Delivery::Padded:
@@ -177,7 +187,7 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
                               });
         }
 
-        // One byte, then a pause; a client that gave up ends the trickle with a failed write.
+        // A step of bytes, then a pause; a client that gave up ends the trickle with a failed write.
         void TrickleNext(std::size_t at)
         {
             if (at >= trickle.size()) {
@@ -189,10 +199,11 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
             timer.async_wait([self = shared_from_this(), at](beast::error_code ec) {
                 if (ec)
                     return;
-                asio::async_write(self->stream, asio::buffer(self->trickle.data() + at, 1),
-                                  [self, at](beast::error_code ec2, std::size_t) {
+                const std::size_t n = std::min(self->step, self->trickle.size() - at);
+                asio::async_write(self->stream, asio::buffer(self->trickle.data() + at, n),
+                                  [self, at, n](beast::error_code ec2, std::size_t) {
                                       if (!ec2)
-                                          self->TrickleNext(at + 1);
+                                          self->TrickleNext(at + n);
                                   });
             });
         }
@@ -200,11 +211,17 @@ struct FakeUpdateServer::Impl : LoopbackServerCore {
         void Send()
         {
             stream.expires_after(std::chrono::seconds(10));
-            asio::async_write(stream, asio::buffer(reply), [self = shared_from_this()](beast::error_code, std::size_t) {
-                beast::error_code ignored;
-                self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-                self->stream.socket().close(ignored);
-            });
+            asio::async_write(stream, asio::buffer(reply),
+                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                  if (!ec && self->keepAlive) {
+                                      self->request = {};
+                                      self->Run(); // the next request on this connection
+                                      return;
+                                  }
+                                  beast::error_code ignored;
+                                  self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                                  self->stream.socket().close(ignored);
+                              });
         }
     };
 

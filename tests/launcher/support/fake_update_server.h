@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 (ephemeral port) standing in for the update server: each path
 // answers with a fixed status and body, delivered in one of several ways, and every request is
-// counted. One connection per request; the server closes it after the answer.
+// counted. One connection per request; the server closes it after the answer, unless the route
+// keeps it open.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,7 @@ enum class Delivery {
     Trickle, // announces the body's length, then sends one byte every `delay`
     TrickleUnannounced, // like Trickle without a length: the body ends when the connection closes
     Padded, // announces `size` bytes: the body, then filler made as it is sent (never held whole)
+    Paced, // announces the body's length, then sends it at `rate` bytes a second, a piece every 50 ms
 };
 
 struct Route {
@@ -33,6 +35,9 @@ struct Route {
     std::chrono::milliseconds delay;
     std::string location; // sent as Location when not empty (redirects)
     std::uint64_t size = 0; // Padded: the whole length
+    std::uint64_t rate = 0; // Paced: bytes a second
+    std::string headers; // further header lines, each ending in CR LF
+    bool keepAlive = false; // the connection stays open for the next request after the answer
 };
 
 class FakeUpdateServer {

@@ -60,7 +60,7 @@ struct GeneratorSite {
                    {200, R"({"version2":"2.0","build2":"plain/","resVer2":"r2","resURL-sole-pc":")" + server.Url("/k") +
                              R"(","suffix-sole-pc":["24.08.06.0","24.08.07.0"]})"});
         server.Set("/k24.08.06.0/version.dat", {200, R"({"version":"k8","make":"kmake"})"});
-        server.Set("/client/BuildLogin/plain/r2", {200, "TEMPLATE"});
+        server.Set("/client/BuildLogin/plain/r2", {200, "MZTEMPLATE"});
         server.Set("/k/24.08.06.0/kmake", {200, "KERNEL"});
         fixtures::WriteBytes(dir / "Default.JSkin", "skin bytes");
         fixtures::WriteBytes(dir / "NewopUI.Jpk", "ui pack");
@@ -295,7 +295,7 @@ TEST(GeneratorClicks, AnExistingLauncherIsReplacedOnlyWhenTheOperatorSaysSo)
              ASSERT_EQ(seen.questions.size(), 1u);
              EXPECT_FALSE(seen.dialogStayed);
              EXPECT_EQ(built(), TBuildStatus::Built) << site.generation->LastBuild().Message;
-             EXPECT_EQ(FileText(exe).substr(0, 8), "TEMPLATE");
+             EXPECT_EQ(FileText(exe).substr(0, 10), "MZTEMPLATE");
              EXPECT_TRUE(seen.after->Seen());
          }},
         {"a name typed without .exe is the .exe, and Qt asks about it", [&] { only({dir / "新名.exe"}); },
@@ -331,7 +331,7 @@ TEST(GeneratorClicks, AnExistingLauncherIsReplacedOnlyWhenTheOperatorSaysSo)
              ASSERT_EQ(seen.questions.size(), 1u);
              EXPECT_EQ(seen.questions[0].text, ownQuestion.arg(S("热血.exe\n热血.dat")));
              EXPECT_EQ(built(), TBuildStatus::Built) << site.generation->LastBuild().Message;
-             EXPECT_EQ(FileText(exe), "TEMPLATE");
+             EXPECT_EQ(FileText(exe), "MZTEMPLATE");
              EXPECT_NE(FileText(dat), old);
              ASSERT_TRUE(seen.after->Seen());
              EXPECT_TRUE(seen.after->Result().text.startsWith(S(kMsgBuiltExeAndDat)));

@@ -1,8 +1,9 @@
 // The main window's downloads against a local update server, reached by the operator's clicks: a
 // UI pack that trickles just above the speed floor ends at the time its size allows, one past its
 // cap ends at the cap, one under it is written as it arrives (the window's memory does not grow
-// with it), a web page in its place is not saved, the commands that wait for the version file or
-// the download say so, and "停止下载" ends it with nothing written.
+// with it), a web page or a part of the file in its place is not saved, the commands that wait for
+// the version file or the download say so, "停止下载" ends it with nothing written, a sound link
+// below 32 KiB a second gets its pack, and what killed downloads left goes at start.
 #include "common/text_helpers.h"
 #include "launcher/constants.h"
 #include "launcher/configurator/designer_update.h"
@@ -18,6 +19,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -178,16 +183,91 @@ TEST_F(DownloadLimits, APackPastItsCapEndsThereAndOneUnderItNeverSitsInMemory)
     EXPECT_EQ(FilesStartingWith(dir_, "NewopUI"), std::vector<std::string> {"NewopUI.Jpk"});
 }
 
-// A web host's page where the pack should be: not saved, and the report says what came.
-TEST_F(DownloadLimits, AWebPageInThePlaceOfThePackIsNotSaved)
+// A web host's page where the pack should be, or a part of the pack (206 to a request that asked
+// for no range): not saved, and the report says what came.
+TEST_F(DownloadLimits, AWebPageOrAPartInThePlaceOfThePackIsNotSaved)
 {
-    server_.Set(kPackPath, Route(200, kHtmlPage));
+    const std::string pack = PackHead() + std::string(4000, 'p');
+    Route part(206, pack.substr(0, 2000));
+    part.headers = "Content-Range: bytes 0-1999/" + std::to_string(pack.size()) + "\r\n";
+    const struct {
+        const char* what;
+        Route route;
+        std::string reason;
+    } cases[] = {
+        {"web page", Route(200, kHtmlPage),
+         AnswerNotWords(kAnswerUiPack, common::PrintableHead(kHtmlPage, kAnswerHeadChars))},
+        {"206 part", part, "服务器答复错误（HTTP状态 206）"},
+    };
     auto window = ShowPc(/*offline=*/true);
-    ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&window->form));
-    EXPECT_EQ(ReportOfTheRun(window->form),
-              DownloadFailedText(server_.Url(kPackPath),
-                                 AnswerNotWords(kAnswerUiPack, common::PrintableHead(kHtmlPage, kAnswerHeadChars))));
-    EXPECT_TRUE(FilesStartingWith(dir_, "NewopUI").empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Set(kPackPath, c.route);
+        ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&window->form));
+        EXPECT_EQ(ReportOfTheRun(window->form), DownloadFailedText(server_.Url(kPackPath), c.reason));
+        EXPECT_TRUE(FilesStartingWith(dir_, "NewopUI").empty());
+        ASSERT_TRUE(WaitUntil([&] { return !window->app.Session().DownloadRunning(); }));
+    }
+}
+
+// A sound link slower than 32 KiB a second: a pack at a steady 20 KiB a second arrives whole. Its
+// 120 KiB need 6 s; the grace time is cut to 1 s so that the rate alone decides (the average the
+// deadline is held to is the shipped one; at 32 KiB a second the pack would get 5 s).
+TEST_F(DownloadLimits, APackAtASteadyRateBelow32KiBASecondArrivesWhole)
+{
+    THttpTimeouts t;
+    t.nConnectMs = 10000;
+    t.nDownloadGraceMs = 1000;
+    const std::string pack = PackHead() + std::string(120 * 1024 - PackHead().size(), 'p');
+    Route paced(200, pack, Delivery::Paced);
+    paced.rate = 20 * 1024;
+    server_.Set(kPackPath, paced);
+    auto window = ShowPc(/*offline=*/true, t);
+    TNewPCForm& form = window->form;
+    ASSERT_NO_FATAL_FAILURE(StartPackDownload(form));
+    ModalWatch none;
+    ASSERT_TRUE(WaitUntil([&] { return !window->app.Session().DownloadRunning(); }, 60000))
+        << Status(form).toStdString();
+    EXPECT_EQ(Status(form), S(kStatusFinished));
+    EXPECT_EQ(clicks::FileText(dir_ / "NewopUI.Jpk"), pack);
+    EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
+}
+
+// What killed downloads left in the program folder (hidden temporary files beside a name that is
+// new each time) goes when either edition starts; a temporary file that a running save holds (its
+// lock taken), and other files, stay.
+TEST_F(DownloadLimits, StaleDownloadTempsGoAtStart)
+{
+    const fs::path cocosDir = fixtures::FreshTempDir("download_limits_cocos");
+    for (const fs::path& dir : {dir_, cocosDir}) {
+        SCOPED_TRACE(dir.string());
+        const std::vector<std::string> stale {".NewopUI-20261201101010.Jpk.save-a1B2c3",
+                                              ".NewopUI-20261202111111.Jpk.save-Zz9y8X", ".NewopUI.Jpk.save-000000",
+                                              ".UiForge.exe.save-qwerty"};
+        for (const std::string& name : stale)
+            fixtures::WriteBytes(dir / name, std::string(1000, 'x'));
+        const std::vector<std::string> kept {".NewopUI-20261203121212.Jpk.save-HeLd00", ".hidden-note",
+                                             "NewopUI-20261201101010.Jpk", ".x.save-toolong7"};
+        for (const std::string& name : kept)
+            fixtures::WriteBytes(dir / name, "kept");
+        const int held = ::open((dir / kept[0]).c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        if (dir == dir_) {
+            auto window = ShowPc(/*offline=*/true);
+            Pump(50);
+        } else {
+            testsupport::CocosWindow window(dir);
+            window.form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.form));
+            Pump(50);
+        }
+        ::close(held);
+        for (const std::string& name : stale)
+            EXPECT_FALSE(fs::exists(dir / name)) << name;
+        for (const std::string& name : kept)
+            EXPECT_EQ(clicks::FileText(dir / name), "kept") << name;
+    }
 }
 
 // While the version file of the UI pack is still on its way, every command of the window waits:

@@ -14,7 +14,9 @@
 #include "launcher/skin_editor/editor_texts.h"
 #include "launcher/skin_editor/jskin.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
+#include "common/text_helpers.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/sample_sdk_params.h"
 #include "tests/fixtures/update_site_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
@@ -39,6 +41,7 @@ namespace launchsmith {
 namespace {
 
 using namespace clicks;
+using testsupport::Route;
 
 // A folder nothing can be written into, also for root, whom the mode does not stop: read-only mode
 // and, where the file system has it, the immutable flag. Undone when it goes.
@@ -118,7 +121,7 @@ protected:
     }
     // "生成登录器", then "生成独立包登陆器[Q]" once the kernel is listed: the box the generator
     // answers with (the dialog is closed after it).
-    static void GeneratorAnswer(TNewPCForm& form, Modal& answer)
+    static void GeneratorAnswer(QWidget& form, Modal& answer)
     {
         ModalWatch generator([&](QWidget* w) {
             auto* dlg = qobject_cast<TFormBuildLogin*>(w);
@@ -239,6 +242,99 @@ TEST_F(FailureReports, AKernelThatIsNotThePinnedOneIsRefusedWithBothDigests)
     EXPECT_EQ(refusal, PinMismatchText(kUnprovenKernelName, kPinnedKernelKey, pinned, Sha256Hex(kernel)));
     EXPECT_NE(refusal.find(pinned), std::string::npos);
     EXPECT_NE(refusal.find(Sha256Hex(kernel)), std::string::npos);
+}
+
+// A part of the template (206 to a request that asked for no range), a web page in its place, or a
+// kernel that is a web page (by its type or its first character): the generator of either edition
+// builds nothing and asks for no file; its box names the download and what came; the launcher
+// written before stays as it was; after a failed template the kernel is not fetched.
+TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
+{
+    const std::string templatePath = "/client/BuildLogin/sample-launcher-template-1.0.0.bin";
+    std::vector<std::string> kernelPaths;
+    for (const char* edition : {"sole-pc", "sole-pcv2", "pc", "lua-pc", "twin176-pc"})
+        kernelPaths.push_back("/client/kernel/" + std::string(edition) + "/" +
+                              std::string(fixtures::kSampleKernelName) + "/sample-client-kernel.bin");
+    auto kernelHits = [&] {
+        int n = 0;
+        for (const std::string& path : kernelPaths)
+            n += server_.Hits(path);
+        return n;
+    };
+    const std::string sample = fixtures::SampleTemplateBytes();
+    Route part(206, sample.substr(0, sample.size() / 2));
+    part.headers = "Content-Range: bytes 0-" + std::to_string(sample.size() / 2 - 1) + "/" +
+                   std::to_string(sample.size()) + "\r\n";
+    Route typedPage(200, "KERNEL");
+    typedPage.headers = "Content-Type: text/html\r\n";
+    const std::string htmlHead = common::PrintableHead(kHtmlPage, kAnswerHeadChars);
+    const struct {
+        const char* what;
+        bool ofTemplate; // else of the kernel
+        Route route;
+        std::string reason;
+    } cases[] = {
+        {"a part of the template", true, part, "服务器答复错误（HTTP状态 206）"},
+        {"a web page as the template", true, Route(200, kHtmlPage), AnswerNotWords(kAnswerTemplate, htmlHead)},
+        {"a kernel served as text/html", false, typedPage, AnswerNotWords(kAnswerKernel, "KERNEL")},
+        {"a web page as the kernel", false, Route(200, kHtmlPage), AnswerNotWords(kAnswerKernel, htmlHead)},
+    };
+    // Every other input is there: without the fault each run would go on to the save dialog.
+    const std::string launcher = "MZ the launcher the operator built before";
+    auto prepare = [&](const fs::path& dir, const char* pack) {
+        fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout written by the designer");
+        fixtures::WriteBytes(dir / "NewopUI.Jpk", FileText(site_ / "tools" / "GUI" / pack / "NewopUI-sample.Jpk"));
+        fixtures::WriteBytes(dir / "样例游戏.exe", launcher);
+    };
+    auto runCases = [&](QWidget& form, const fs::path& dir) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            server_.Set(c.ofTemplate ? templatePath : std::string("/none"), c.route);
+            for (const std::string& path : kernelPaths)
+                server_.Set(path, c.ofTemplate ? Route(200, fixtures::SampleKernelBytes()) : c.route);
+            const int kernelsBefore = kernelHits();
+            Modal answer;
+            ASSERT_NO_FATAL_FAILURE(GeneratorAnswer(form, answer));
+            const std::string text = answer.text.toStdString();
+            EXPECT_EQ(answer.className.toStdString(), "QMessageBox");
+            const std::string head = std::string(c.ofTemplate ? kMsgNoTemplate : kMsgNoKernel) + "\r\n下载失败：" +
+                                     server_.Url(c.ofTemplate ? templatePath : "/client/kernel/");
+            EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+            EXPECT_TRUE(text.ends_with("（" + c.reason + "）")) << text;
+            EXPECT_EQ(text.find("生成完毕"), std::string::npos) << text;
+            if (c.ofTemplate)
+                EXPECT_EQ(kernelHits(), kernelsBefore);
+            EXPECT_EQ(FileText(dir / "样例游戏.exe"), launcher);
+            EXPECT_FALSE(fs::exists(dir / "样例游戏.dat"));
+            server_.Set(templatePath, Route(200, sample));
+        }
+    };
+
+    {
+        prepare(dir_, "SolePC");
+        auto window = Open(/*offline=*/true);
+        ASSERT_NO_FATAL_FAILURE(SavePlainSettings(window->form, "http://127.0.0.1:1/GameList.txt"));
+        SCOPED_TRACE("LaunchSmith");
+        runCases(window->form, dir_);
+    }
+
+    const fs::path cocosDir = fixtures::FreshTempDir("failure_reports_cocos");
+    ASSERT_TRUE(fixtures::WriteSampleSdkParams(cocosDir / "Opt.txt"));
+    prepare(cocosDir, "TwinPC");
+    testsupport::CocosWindow window(cocosDir, nullptr,
+                                    [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
+    TNewCocosPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), QString::fromStdString(server_.Url("")));
+    {
+        ModalWatch refusal;
+        Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+        Pump(20);
+        ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+    }
+    SCOPED_TRACE("LaunchSmithCocos");
+    runCases(form, cocosDir);
 }
 
 // "NewopUI.Jpk" taken by a folder: start-up fetches nothing and says why, and the generator's

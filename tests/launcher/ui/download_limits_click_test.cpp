@@ -106,6 +106,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
         ASSERT_TRUE(WaitUntil([&] { return Status(form).contains("(NewopUI.Jpk)"); })) << Status(form).toStdString();
     }
+    // Each command of the window that has to wait while it is busy, as the operator gives it.
+    static std::vector<std::pair<const char*, std::function<void()>>> WindowCommands(TNewPCForm& form)
+    {
+        QLabel* label = UiPackLabel(&form);
+        EXPECT_NE(label, nullptr);
+        return {
+            {"生成登录器", [&form] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); }},
+            {"客户端GUI编辑", [&form] { Click(Find<QPushButton>(form, "ButtonGUIEditor")); }},
+            {"通知缓存服务器同步列表", [&form] { Click(Find<QPushButton>(form, "ButtonCrossSync")); }},
+            {"必备补丁名称：",
+             [label] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2)); }},
+        };
+    }
     // The box that reports the pack that was not kept.
     std::string ReportOfTheRun(TNewPCForm& form)
     {
@@ -287,15 +300,7 @@ TEST_F(DownloadLimits, TheCommandsWaitForTheVersionFileAndThePackStillArrives)
     ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
     ASSERT_TRUE(WaitUntil([&] { return server_.Hits(versionPath) == 1; }));
     EXPECT_EQ(Status(form), S(kStatusGettingVersion));
-    QLabel* label = UiPackLabel(&form);
-    ASSERT_NE(label, nullptr);
-    const std::pair<const char*, std::function<void()>> commands[] = {
-        {"客户端GUI编辑", [&] { Click(Find<QPushButton>(form, "ButtonGUIEditor")); }},
-        {"生成登录器", [&] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); }},
-        {"通知缓存服务器同步列表", [&] { Click(Find<QPushButton>(form, "ButtonCrossSync")); }},
-        {"必备补丁名称：", [&] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2)); }},
-    };
-    for (const auto& [command, click] : commands) {
+    for (const auto& [command, click] : WindowCommands(form)) {
         SCOPED_TRACE(command);
         ModalWatch none;
         click();
@@ -325,15 +330,7 @@ TEST_F(DownloadLimits, TheCommandsThatWaitForTheDownloadSaySo)
     TNewPCForm& form = window->form;
     ASSERT_TRUE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
     ASSERT_NO_FATAL_FAILURE(StartPackDownload(form));
-    QLabel* label = UiPackLabel(&form);
-    ASSERT_NE(label, nullptr);
-    const std::pair<const char*, std::function<void()>> commands[] = {
-        {"生成登录器", [&] { Click(Find<QPushButton>(form, "ButtonLaunchSmith")); }},
-        {"客户端GUI编辑", [&] { Click(Find<QPushButton>(form, "ButtonGUIEditor")); }},
-        {"通知缓存服务器同步列表", [&] { Click(Find<QPushButton>(form, "ButtonCrossSync")); }},
-        {"必备补丁名称：", [&] { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2)); }},
-    };
-    for (const auto& [command, click] : commands) {
+    for (const auto& [command, click] : WindowCommands(form)) {
         SCOPED_TRACE(command);
         ModalWatch none;
         click();

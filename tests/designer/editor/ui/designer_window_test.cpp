@@ -46,6 +46,17 @@
 namespace uiforge {
 namespace {
 
+// The designer window on every screen of the layout, shown, its drawing started.
+void ShowEveryScreen(TMainForm& form)
+{
+    form.Manager().SetupBackground();
+    form.Manager().BuildAllScreens();
+    form.RebuildTree();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(form.Render().Started());
+}
+
 namespace fs = std::filesystem;
 
 std::vector<TScreenRow> WindowRows()
@@ -246,12 +257,7 @@ TEST_F(DesignerWindowsTest, WindowFitsTheScreenDrawsWhileShownAndEditsOnlyWhatLa
 
     TDesignerApp app(settings, passwords, registry, &Tick);
     TMainForm form(app, prompter);
-    form.Manager().SetupBackground();
-    form.Manager().BuildAllScreens();
-    form.RebuildTree();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_TRUE(form.Render().Started());
+    ASSERT_NO_FATAL_FAILURE(ShowEveryScreen(form));
     const QRect available = form.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(form.frameGeometry())) << available.width() << "x" << available.height();
     for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
@@ -328,12 +334,7 @@ TEST_F(WindowFit, MissingLibrariesInALongFolderAreAllNamedAndTheDesignerStaysWit
 
         TDesignerApp app(settings, passwords, registry); // the real clock: the window's timer draws
         TMainForm form(app, prompter);
-        form.Manager().SetupBackground();
-        form.Manager().BuildAllScreens();
-        form.RebuildTree();
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        ASSERT_TRUE(form.Render().Started());
+        ASSERT_NO_FATAL_FAILURE(ShowEveryScreen(form));
         form.SelectNode(form.Manager().Tree().FindByName(c.shows));
 
         // Every library, each with its whole path and the pictures it could not give.

@@ -369,12 +369,11 @@ void RemoveStaleSaveTempsIn(const fs::path& dir)
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const std::size_t mark = name.rfind(".save-");
-        if (name.size() > 1 && name.front() == '.' && mark != std::string::npos && mark > 1 &&
-            name.size() == mark + 6 + kTempSuffixLength) {
-            std::string target = name.substr(1, mark - 1);
-            if (IsTempOf(name, target) && std::ranges::find(targets, target) == targets.end())
-                targets.push_back(std::move(target));
-        }
+        if (name.front() != '.' || mark == std::string::npos || mark < 2)
+            continue;
+        std::string target = name.substr(1, mark - 1);
+        if (IsTempOf(name, target) && std::ranges::find(targets, target) == targets.end())
+            targets.push_back(std::move(target));
     }
     for (const std::string& target : targets)
         RemoveStaleSaveTemps(dir / target);

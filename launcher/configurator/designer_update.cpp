@@ -109,8 +109,6 @@ void TDesignerUpdate::SayBusy(TWindowBusy why)
 
 TWindowBusy TDesignerUpdate::WindowBusy() const
 {
-    if (deps_.WindowBusy)
-        return deps_.WindowBusy();
     if (Busy())
         return Phase();
     return deps_.Downloads.Running() ? TWindowBusy::Downloading : TWindowBusy::Idle;

@@ -71,9 +71,6 @@ struct TDesignerUpdateDeps {
     std::filesystem::path SuiteDesigner {};
     // Busy() changed.
     std::function<void()> BusyChanged {};
-    // What keeps the window's commands waiting, this update's own request and run among them (the
-    // session's answer); empty: this update's phase, else the downloader's run.
-    std::function<TWindowBusy()> WindowBusy {};
 };
 
 // Why a downloaded UI pack is not kept: "" when its header deciphers to a package title under one
@@ -112,6 +109,9 @@ public:
     // A command that waits for `why` says so in the status; while it waits for this update's own
     // download, the download's progress keeps saying it until the download ends.
     void SayBusy(TWindowBusy why);
+    // What keeps the main window's commands waiting: this update's version request or run, else
+    // any run of the downloader it shares with the generator.
+    TWindowBusy WindowBusy() const;
     // The operator's stop: the version request is dropped, the download abandoned, nothing is
     // saved and nothing is started. False when nothing was under way.
     bool StopDownload();
@@ -141,7 +141,6 @@ private:
     std::filesystem::path ProgramDir() const;
     void ShowDownloadStatus(const std::string& progress);
     void TellBusy();
-    TWindowBusy WindowBusy() const;
 
     TDesignerUpdateDeps deps_;
     bool following_ = false; // a run this update started has not been finished yet

@@ -97,7 +97,6 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
             if (notices)
                 notices->DownloadBusyChanged();
         };
-        d.WindowBusy = [this] { return Busy(); };
         designer_ = std::make_unique<TDesignerUpdate>(std::move(d));
     }
 }
@@ -111,8 +110,7 @@ TLauncherSession::~TLauncherSession()
 TWindowBusy TLauncherSession::Busy() const
 {
     if (designer_)
-        if (const TWindowBusy phase = designer_->Phase(); phase != TWindowBusy::Idle)
-            return phase;
+        return designer_->WindowBusy();
     return downloads_->Running() ? TWindowBusy::Downloading : TWindowBusy::Idle;
 }
 

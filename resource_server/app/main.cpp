@@ -2,6 +2,7 @@
 // (Config.ini, the resource lists, the block lists, Logs). Without a display it runs on Qt's
 // offscreen platform, also prints the window's log lines on standard output, and ends with a
 // non-zero status when no port can be bound (nobody is there to change the settings).
+#include "common/ui/program_options.h"
 #include "common/ui/program_start.h"
 #include "resource_server/app/headless_service.h"
 #include "resource_server/game_lib_loader.h"
@@ -20,12 +21,9 @@ int main(int argc, char** argv)
                       "folder: Config.ini, JpkList.txt, WzlList.txt, MapList.txt, WavList.txt, BlockIPList.txt,\n"
                       "BlockIPAreaList.txt and Logs/. Without a display it runs offscreen and prints its log.",
                       "MicroDepot"};
-    options.allow_extras(); // Qt's own options (-platform, -style ...)
-    try {
-        options.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return options.exit(e) == 0 ? 0 : 2;
-    }
+    // Qt's own options (-platform, -style ...) are left to the application object.
+    if (const std::optional<int> end = common::HelpAsked(options, argc, argv))
+        return *end;
 
     common::TProgramStart start(argc, argv);
     // Qt has taken its own options out of the arguments: anything left is nobody's.

@@ -2,6 +2,7 @@
 
 #include "common/ui/elided_label.h"
 #include "common/ui/plain_tip.h"
+#include "common/ui/qt_boxes.h"
 #include "common/ui/screen_fit.h"
 #include "launcher/configurator/ui/qt_text.h"
 
@@ -124,9 +125,7 @@ void TFormBuildLogin::ShowProgress(std::int64_t position, std::int64_t total)
 
 void TFormBuildLogin::Message(std::string_view text, std::string_view caption)
 {
-    QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    common::ButtonBox(this, common::TMessageIcon::Information, caption, text, QMessageBox::Ok);
 }
 
 void TFormBuildLogin::ShowStatus(std::string_view text)

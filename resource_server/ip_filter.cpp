@@ -6,9 +6,11 @@
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 #include "common/token_split.h"
+#include "resource_server/window_texts.h"
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -16,34 +18,35 @@ namespace fs = std::filesystem;
 namespace microdepot {
 namespace {
 
-// The lines of a list file. A missing file is created empty (`created` false when that fails);
-// no value when the file is there but cannot be read.
-std::optional<std::vector<std::string>> ReadListFile(const fs::path& path, bool& created)
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The lines of a list file and its encoding. A missing file is created empty (`created` false when
+// that fails); no value when the file is there but cannot be read.
+std::optional<common::TextLines> ReadListFile(const fs::path& path, bool& created)
 {
     created = true;
     std::error_code ec;
     if (!fs::exists(path, ec) && !ec) {
         created = common::SaveFileAtomic(path, "");
-        return std::vector<std::string> {};
+        return common::TextLines {};
     }
     std::optional<std::string> bytes = common::ReadWholeFile(path);
     if (!bytes)
         return std::nullopt;
-    return common::SplitLines(common::DecodeTextBytes(*bytes));
-}
-
-// The non-empty lines, in GBK.
-bool WriteLines(const fs::path& path, const std::vector<std::string>& lines)
-{
-    std::vector<std::string> kept;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept), [](const std::string& l) { return !l.empty(); });
-    return common::WriteTextLines(path, kept, common::TextEncoding::Gbk);
+    return common::DecodeTextLines(*bytes);
 }
 
 } // namespace
 
 std::optional<uint32_t> ParseIPv4(std::string_view text)
 {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
     uint32_t value = 0;
     std::size_t i = 0;
     for (int part = 0; part < 4; ++part) {
@@ -155,49 +158,99 @@ void TIPAddrFilter::RemoveLeftSaves(const fs::path& listFile)
     common::RemoveStaleSaveTemps(listFile);
 }
 
-bool TIPAddrFilter::LoadBlockIPList()
+void TIPAddrFilter::TFileLines::Erased(std::size_t entry)
 {
-    RemoveLeftSaves(folder_ / kBlockIPListFile);
-    bool ok = true;
-    std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPListFile, ok);
-    std::vector<TAddressEntry> list;
-    for (std::string& line : lines.value_or(std::vector<std::string> {})) {
-        if (line.empty())
-            continue;
-        if (std::optional<uint32_t> a = ParseIPv4(line))
-            list.push_back({std::move(line), *a});
+    for (TKept& k : Kept)
+        if (k.After > entry)
+            --k.After;
+}
+
+void TIPAddrFilter::TFileLines::Cleared()
+{
+    for (TKept& k : Kept)
+        k.After = 0;
+}
+
+std::vector<std::string> TIPAddrFilter::TFileLines::Join(const std::vector<std::string>& entries) const
+{
+    std::vector<std::string> lines;
+    lines.reserve(entries.size() + Kept.size());
+    auto kept = Kept.begin();
+    for (std::size_t i = 0; i <= entries.size(); ++i) {
+        for (; kept != Kept.end() && (kept->After <= i || i == entries.size()); ++kept)
+            lines.push_back(kept->Text);
+        if (i < entries.size())
+            lines.push_back(entries[i]);
     }
-    std::lock_guard g(mutex_);
-    // A file that is there but cannot be read keeps the list as held, and is not written over
-    // until it has been read again.
-    permanentUnread_ = !lines;
-    if (!lines)
-        return false;
-    permanent_ = std::move(list);
-    PublishLocked();
+    return lines;
+}
+
+template<class Entry, class Parse>
+bool TIPAddrFilter::LoadListFile(std::string_view name, std::vector<Entry>& list, TFileLines& file, Parse parse,
+                                 const TLog& log)
+{
+    const fs::path path = folder_ / name;
+    RemoveLeftSaves(path);
+    bool ok = true;
+    std::optional<common::TextLines> read = ReadListFile(path, ok);
+    std::vector<Entry> entries;
+    std::vector<TFileLines::TKept> kept;
+    std::vector<std::pair<int, std::pair<std::string, int>>> unreadable; // line number, text and occurrence
+    std::map<std::string, int> seen;
+    for (std::size_t i = 0; read && i < read->lines.size(); ++i) {
+        std::string& line = read->lines[i];
+        if (std::optional<Entry> entry = parse(line)) {
+            entries.push_back(std::move(*entry));
+            continue;
+        }
+        if (!std::all_of(line.begin(), line.end(), IsBlank))
+            unreadable.push_back({static_cast<int>(i + 1), {line, seen[line]++}});
+        kept.push_back({entries.size(), std::move(line)});
+    }
+    std::vector<int> named;
+    {
+        std::lock_guard g(mutex_);
+        // A file that is there but cannot be read keeps the list as held, and is not written over
+        // until it has been read again.
+        file.Unread = !read;
+        if (!read)
+            return false;
+        list = std::move(entries);
+        file.Kept = std::move(kept);
+        file.Encoding = read->encoding;
+        // Loads come at start-up and at every start of the service: each line is named once, also
+        // when edits of the entries around it have moved it.
+        for (auto& [number, line] : unreadable)
+            if (file.Named.insert(std::move(line)).second)
+                named.push_back(number);
+        PublishLocked();
+    }
+    if (!named.empty() && log)
+        log(texts::NameLines(texts::kLogFilterUnreadLines, path.lexically_normal().string(), named));
     return ok;
 }
 
-bool TIPAddrFilter::LoadBlockIPAreaList()
+bool TIPAddrFilter::LoadBlockIPList(const TLog& log)
 {
-    RemoveLeftSaves(folder_ / kBlockIPAreaListFile);
-    bool ok = true;
-    std::optional<std::vector<std::string>> lines = ReadListFile(folder_ / kBlockIPAreaListFile, ok);
-    std::vector<TRangeEntry> list;
-    for (std::string& line : lines.value_or(std::vector<std::string> {})) {
-        if (line.empty())
-            continue;
-        TRangeParse p = ParseIPRange(line);
-        if (p.error == TRangeTextError::None)
-            list.push_back({std::move(line), p.range});
-    }
-    std::lock_guard g(mutex_);
-    rangesUnread_ = !lines;
-    if (!lines)
-        return false;
-    ranges_ = std::move(list);
-    PublishLocked();
-    return ok;
+    return LoadListFile(
+        kBlockIPListFile, permanent_, permanentFile_,
+        [](const std::string& line) {
+            std::optional<uint32_t> a = ParseIPv4(line);
+            return a ? std::optional<TAddressEntry>(TAddressEntry {line, *a}) : std::nullopt;
+        },
+        log);
+}
+
+bool TIPAddrFilter::LoadBlockIPAreaList(const TLog& log)
+{
+    return LoadListFile(
+        kBlockIPAreaListFile, ranges_, rangesFile_,
+        [](const std::string& line) {
+            TRangeParse p = ParseIPRange(line);
+            return p.error == TRangeTextError::None ? std::optional<TRangeEntry>(TRangeEntry {line, p.range})
+                                                    : std::nullopt;
+        },
+        log);
 }
 
 bool TIPAddrFilter::SaveBlockIPList()
@@ -214,22 +267,22 @@ bool TIPAddrFilter::SaveBlockIPAreaList()
 
 bool TIPAddrFilter::SaveAddressesLocked()
 {
-    if (permanentUnread_)
+    if (permanentFile_.Unread)
         return false;
-    std::vector<std::string> lines;
+    std::vector<std::string> texts;
     for (const auto& e : permanent_)
-        lines.push_back(e.Text);
-    return WriteLines(folder_ / kBlockIPListFile, lines);
+        texts.push_back(e.Text);
+    return common::WriteTextLines(folder_ / kBlockIPListFile, permanentFile_.Join(texts), permanentFile_.Encoding);
 }
 
 bool TIPAddrFilter::SaveRangesLocked()
 {
-    if (rangesUnread_)
+    if (rangesFile_.Unread)
         return false;
-    std::vector<std::string> lines;
+    std::vector<std::string> texts;
     for (const auto& e : ranges_)
-        lines.push_back(e.Text);
-    return WriteLines(folder_ / kBlockIPAreaListFile, lines);
+        texts.push_back(e.Text);
+    return common::WriteTextLines(folder_ / kBlockIPAreaListFile, rangesFile_.Join(texts), rangesFile_.Encoding);
 }
 
 std::vector<TAddressEntry>& TIPAddrFilter::ListOf(TBlockList list)
@@ -275,6 +328,8 @@ TFilterEdit TIPAddrFilter::Remove(TBlockList list, std::string_view text, std::s
     if (at >= v.size())
         return TFilterEdit::NotFound;
     v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
+    if (list == TBlockList::Permanent)
+        permanentFile_.Erased(at);
     PublishLocked();
     if (list == TBlockList::Permanent && !SaveAddressesLocked())
         return TFilterEdit::SaveFailed;
@@ -285,6 +340,8 @@ TFilterEdit TIPAddrFilter::Clear(TBlockList list)
 {
     std::lock_guard g(mutex_);
     ListOf(list).clear();
+    if (list == TBlockList::Permanent)
+        permanentFile_.Cleared();
     PublishLocked();
     if (list == TBlockList::Permanent && !SaveAddressesLocked())
         return TFilterEdit::SaveFailed;
@@ -341,6 +398,7 @@ TFilterEdit TIPAddrFilter::DeleteRange(std::size_t position, const TIPRange& ran
     if (!at)
         return TFilterEdit::NotFound;
     ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(*at));
+    rangesFile_.Erased(*at);
     PublishLocked();
     return SaveRangesLocked() ? TFilterEdit::Done : TFilterEdit::SaveFailed;
 }
@@ -349,6 +407,7 @@ TFilterEdit TIPAddrFilter::ClearRanges()
 {
     std::lock_guard g(mutex_);
     ranges_.clear();
+    rangesFile_.Cleared();
     PublishLocked();
     return SaveRangesLocked() ? TFilterEdit::Done : TFilterEdit::SaveFailed;
 }

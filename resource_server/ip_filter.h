@@ -5,14 +5,17 @@
 // snapshot and never waits for an edit, a load or a save.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "common/text_codec.h"
 #include "resource_server/snapshot_cell.h"
 
 namespace microdepot {
@@ -21,7 +24,8 @@ inline constexpr std::string_view kBlockIPListFile = "BlockIPList.txt";
 inline constexpr std::string_view kBlockIPAreaListFile = "BlockIPAreaList.txt";
 
 // An IPv4 address in dotted form, four decimal parts of 0..255 (leading zeros allowed, so
-// "010.0.0.1" is 10.0.0.1), as a number in address order (first part highest).
+// "010.0.0.1" is 10.0.0.1), as a number in address order (first part highest). Blanks (spaces,
+// tabs) before and after it are allowed, as hand-edited list files have them.
 // 255.255.255.255 is refused, as is anything else.
 std::optional<uint32_t> ParseIPv4(std::string_view text);
 // The peer text the transport gives: dotted IPv4, or IPv6 "::ffff:" + dotted IPv4.
@@ -79,12 +83,15 @@ public:
     bool IsBlockedIP(std::string_view peer) const;
     bool IsBlockedAddress(uint32_t address) const;
 
-    // Files. A missing file is created empty; lines that do not parse are dropped. A file that
-    // is there but cannot be read gives false and leaves its list as held; that file is then not
-    // written (saves give false) until a later load reads it.
-    bool LoadBlockIPList();
+    // Files. A missing file is created empty. A line that is no entry (a comment, a host name, an
+    // empty line) blocks nothing but is an operator's line: every save writes it back unchanged,
+    // after the entries that came before it in the file; a non-empty one is named to `log` the
+    // first time a load finds it. A file that is there but cannot be read gives false and leaves
+    // its list as held; that file is then not written (saves give false) until a later load reads it.
+    using TLog = std::function<void(const std::string& line)>;
+    bool LoadBlockIPList(const TLog& log = {});
     bool SaveBlockIPList();
-    bool LoadBlockIPAreaList();
+    bool LoadBlockIPAreaList(const TLog& log = {});
     bool SaveBlockIPAreaList();
 
     // The lists in list order.
@@ -110,6 +117,23 @@ private:
         std::unordered_set<uint32_t> addresses; // permanent and temporary
         std::vector<TIPRange> ranges; // merged, sorted by low
     };
+    // What a list file holds besides its entries.
+    struct TFileLines {
+        struct TKept {
+            std::size_t After = 0; // the number of entries before it
+            std::string Text;
+        };
+        std::vector<TKept> Kept; // in file order
+        common::TextEncoding Encoding = common::TextEncoding::Gbk;
+        bool Unread = false; // the last load could not read the file
+        std::set<std::pair<std::string, int>> Named; // lines already logged: text and occurrence
+
+        void Erased(std::size_t entry); // the entry at this position is gone
+        void Cleared();
+        std::vector<std::string> Join(const std::vector<std::string>& entries) const;
+    };
+    template<class Entry, class Parse>
+    bool LoadListFile(std::string_view name, std::vector<Entry>& list, TFileLines& file, Parse parse, const TLog& log);
 
     std::vector<TAddressEntry>& ListOf(TBlockList list);
     void PublishLocked();
@@ -124,8 +148,8 @@ private:
     std::vector<TAddressEntry> permanent_;
     std::vector<TAddressEntry> temporary_;
     std::vector<TRangeEntry> ranges_;
-    bool permanentUnread_ = false; // the last load could not read the file
-    bool rangesUnread_ = false;
+    TFileLines permanentFile_;
+    TFileLines rangesFile_;
     TSnapshotCell<TSnapshot> snapshot_;
 };
 

@@ -96,16 +96,8 @@ std::vector<std::string> ConfigFileProblems(const std::filesystem::path& file)
         return problems; // LoadServerConfig says so
     if (!ini.SectionExists(kSetupSection))
         problems.push_back(texts::Fill(texts::kLogConfigNoSetup, "%s", file.string()));
-    if (const std::vector<int>& lines = ini.UnreadLines(); !lines.empty()) {
-        std::string numbers;
-        for (std::size_t i = 0; i < lines.size() && i < texts::kMaxNamedLines; ++i)
-            numbers += (i ? "、" : "") + std::to_string(lines[i]);
-        if (lines.size() > texts::kMaxNamedLines)
-            numbers += "…";
-        std::string line = texts::Fill(texts::kLogConfigUnreadLines, "%s", file.string());
-        line = texts::Fill(line, "%s", numbers);
-        problems.push_back(texts::Fill(line, "%d", std::to_string(lines.size())));
-    }
+    if (const std::vector<int>& lines = ini.UnreadLines(); !lines.empty())
+        problems.push_back(texts::NameLines(texts::kLogConfigUnreadLines, file.string(), lines));
     return problems;
 }
 

@@ -77,7 +77,7 @@ void TServerController::Start()
     if (deps_.ReadLists)
         lists_ = deps_.ReadLists(deps_.WorkDir, log_);
     if (deps_.LoadBlockLists)
-        deps_.LoadBlockLists();
+        deps_.LoadBlockLists(log_);
     if (deps_.MakeService)
         service_ = deps_.MakeService(config_, log_);
     if (service_)
@@ -149,7 +149,7 @@ void TServerController::StartService()
     view_.SetPanel(kPanelPort, opened ? std::to_string(config_.Port) : std::string(texts::kPanelStopped));
     view_.SetPanel(kPanelLoaded, SizeText(loader_ ? loader_->LoadedBytes() : 0));
     if (deps_.LoadBlockLists)
-        deps_.LoadBlockLists();
+        deps_.LoadBlockLists(log_);
     if (!opened) {
         std::string ports = std::to_string(config_.Port);
         if (config_.Count > 1)

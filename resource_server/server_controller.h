@@ -84,7 +84,8 @@ struct TServerDeps {
     std::function<std::string()> NowText; // date-time of log lines; empty: local time
     // The resource lists of the working folder, read at start-up; messages go to the log.
     std::function<TResourceLists(const std::filesystem::path& workDir, TMainLog& log)> ReadLists;
-    std::function<void()> LoadBlockLists;
+    // Reads the block lists; lines they cannot use are named to the log.
+    std::function<void(TMainLog& log)> LoadBlockLists;
     std::function<void()> SaveBlockLists;
     std::function<std::unique_ptr<IMcService>(const TServerConfig& config, TMainLog& log)> MakeService;
     // Creates the loader with its thread running (idle until asked).

@@ -2,6 +2,7 @@
 // Captions, log lines and messages of the server window and its dialogs.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace microdepot::texts {
 
@@ -73,7 +74,28 @@ inline constexpr std::string_view kLoaderException = "[Exception] TGameLib::Exec
 inline constexpr std::string_view kLogConfigMissing = "%s 不存在，使用默认设置";
 inline constexpr std::string_view kLogConfigNoSetup = "%s 中没有 [Setup] 节，使用默认设置";
 inline constexpr std::string_view kLogConfigUnreadLines = "%s 第 %s 行无法识别，已忽略（共 %d 行）";
+inline constexpr std::string_view kLogFilterUnreadLines = "%s 第 %s 行无法识别，未用于过滤，保存时原样保留（共 %d 行）";
 inline constexpr std::size_t kMaxNamedLines = 10;
+// `pattern` ("%s" the file, "%s" the line numbers, "%d" how many) naming the first kMaxNamedLines
+// of `lines` (1-based numbers).
+inline std::string NameLines(std::string_view pattern, std::string_view file, const std::vector<int>& lines)
+{
+    std::string numbers;
+    for (std::size_t i = 0; i < lines.size() && i < kMaxNamedLines; ++i)
+        numbers += (i ? "、" : "") + std::to_string(lines[i]);
+    if (lines.size() > kMaxNamedLines)
+        numbers += "…";
+    // Filled left to right, so that a "%s" inside the file name stays text.
+    std::string text = Fill(pattern, "%d", std::to_string(lines.size()));
+    std::size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    text.replace(at, 2, file);
+    at = text.find("%s", at + file.size());
+    if (at != std::string::npos)
+        text.replace(at, 2, numbers);
+    return text;
+}
 inline constexpr std::string_view kLogSearchDirEmpty = "岚岐目录(SearchDir)未设置，资源无法按请求找到";
 inline constexpr std::string_view kLogSearchDirMissing = "岚岐目录(SearchDir)不存在：%s";
 inline constexpr std::string_view kLogListMissing = "%s 不存在，列表为空";

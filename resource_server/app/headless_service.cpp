@@ -46,8 +46,8 @@ int RunHeadlessService(const THeadlessOptions& options, const std::function<void
     serverOptions.Threads = options.Threads;
     serverOptions.LogDir = folder / "Logs";
     TIPAddrFilter filter(folder);
-    filter.LoadBlockIPList();
-    filter.LoadBlockIPAreaList();
+    filter.LoadBlockIPList(log);
+    filter.LoadBlockIPAreaList(log);
     TMcHttpServer server(RequestKeyFromPassword(config.WClientPass), log, &filter, serverOptions);
     server.SetStore(store);
     if (!server.Open(port, count, options.MaxBandwidth)) {

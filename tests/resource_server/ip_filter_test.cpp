@@ -47,8 +47,16 @@ TEST(IPAddress, ParseTable)
         {"256.0.0.1", std::nullopt},
         {"1.2.3", std::nullopt},
         {"1.2.3.4.5", std::nullopt},
-        {"1.2.3.4 ", std::nullopt},
-        {" 1.2.3.4", std::nullopt},
+        // Blanks around the address, as hand-edited files have them; nothing else beside it.
+        {"1.2.3.4 ", A(1, 2, 3, 4)},
+        {" 1.2.3.4", A(1, 2, 3, 4)},
+        {"\t 1.2.3.4 \t", A(1, 2, 3, 4)},
+        {" 255.255.255.255 ", std::nullopt},
+        {"1.2.3.4 x", std::nullopt},
+        {"1.2.3.4 # office", std::nullopt},
+        {"1.2. 3.4", std::nullopt},
+        {"1.2.3.4\r", std::nullopt},
+        {" \t ", std::nullopt},
         {"1..3.4", std::nullopt},
         {"0010.0.0.1", std::nullopt},
         {"abc", std::nullopt},
@@ -76,6 +84,8 @@ TEST(IPAddress, RangeTexts)
         {"192.168.1.255-192.168.1.1", TRangeTextError::None, {A(192, 168, 1, 1), A(192, 168, 1, 255)}},
         {"128.0.0.1-127.0.0.1", TRangeTextError::None, {A(127, 0, 0, 1), A(128, 0, 0, 1)}}, // bit 31 set
         {"--1.1.1.1-1.1.1.9", TRangeTextError::None, {A(1, 1, 1, 1), A(1, 1, 1, 9)}}, // leading "-" skipped
+        {" 1.1.1.9 -\t1.1.1.1 ", TRangeTextError::None, {A(1, 1, 1, 1), A(1, 1, 1, 9)}},
+        {"1.1.1.1 x-1.1.1.9", TRangeTextError::BadLow, {}},
         {"1.1.1.1", TRangeTextError::NoDash, {}},
         {"1.1.1-1.1.1.9", TRangeTextError::BadLow, {}},
         {"1.1.1.1-", TRangeTextError::BadHigh, {}},
@@ -229,6 +239,61 @@ TEST_F(IPFilterTest, EveryEditIsSavedAtOnce)
     EXPECT_TRUE(again.IsBlockedIP("2.0.0.200"));
     EXPECT_EQ(f.ClearRanges(), TFilterEdit::Done);
     EXPECT_EQ(File("BlockIPAreaList.txt"), "");
+}
+
+// Lines that are no entry stay in the file through every save, in their places among the entries
+// that remain, in the file's own encoding; each is named once, with its file and line number.
+TEST_F(IPFilterTest, LinesThatAreNoEntryStayInTheirPlaces)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    fixtures::WriteBytes(dir / kBlockIPListFile,
+                         bom + "# 办公室\r\n10.0.0.1\r\n\r\nhost.example\r\n 10.0.0.2\t\r\n# 末尾\r\n");
+    fixtures::WriteBytes(dir / kBlockIPAreaListFile, "; a\r\n1.1.1.1 - 1.1.1.9\r\n; b\r\n2.0.0.0-2.0.0.9\r\n");
+    std::vector<std::string> log;
+    const auto toLog = [&log](const std::string& line) { log.push_back(line); };
+    TIPAddrFilter f(dir);
+    ASSERT_TRUE(f.LoadBlockIPList(toLog));
+    ASSERT_TRUE(f.LoadBlockIPAreaList(toLog));
+    ASSERT_EQ(f.Entries(TBlockList::Permanent).size(), 2u);
+    EXPECT_EQ(f.Entries(TBlockList::Permanent)[1].Text, " 10.0.0.2\t"); // as written
+    EXPECT_TRUE(f.IsBlockedIP("10.0.0.2"));
+    EXPECT_TRUE(f.IsBlockedIP("1.1.1.5"));
+    EXPECT_EQ(log,
+              (std::vector<std::string> {
+                  (dir / kBlockIPListFile).string() + " 第 1、4、6 行无法识别，未用于过滤，保存时原样保留（共 3 行）",
+                  (dir / kBlockIPAreaListFile).string() + " 第 1、3 行无法识别，未用于过滤，保存时原样保留（共 2 行）",
+              }));
+    // The service's start reads the files again: nothing is named twice.
+    ASSERT_TRUE(f.LoadBlockIPList(toLog));
+    ASSERT_TRUE(f.LoadBlockIPAreaList(toLog));
+    EXPECT_EQ(log.size(), 2u);
+
+    EXPECT_TRUE(f.SaveBlockIPList());
+    EXPECT_EQ(File(kBlockIPListFile), bom + "# 办公室\r\n10.0.0.1\r\n\r\nhost.example\r\n 10.0.0.2\t\r\n# 末尾\r\n");
+    EXPECT_EQ(f.Remove(TBlockList::Permanent, "10.0.0.1", 0), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), bom + "# 办公室\r\n\r\nhost.example\r\n 10.0.0.2\t\r\n# 末尾\r\n");
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.3"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), bom + "# 办公室\r\n\r\nhost.example\r\n 10.0.0.2\t\r\n# 末尾\r\n10.0.0.3\r\n");
+    EXPECT_EQ(f.Clear(TBlockList::Permanent), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), bom + "# 办公室\r\n\r\nhost.example\r\n# 末尾\r\n");
+    EXPECT_FALSE(f.IsBlockedIP("10.0.0.2"));
+
+    EXPECT_EQ(f.DeleteRange(0, {A(1, 1, 1, 1), A(1, 1, 1, 9)}), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "; a\r\n; b\r\n2.0.0.0-2.0.0.9\r\n");
+    EXPECT_EQ(f.ModifyRange(0, {A(2, 0, 0, 0), A(2, 0, 0, 9)}, "3.0.0.0-3.0.0.9"), TFilterEdit::Done);
+    EXPECT_EQ(f.AddRange("4.0.0.0-4.0.0.9"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "; a\r\n; b\r\n3.0.0.0-3.0.0.9\r\n4.0.0.0-4.0.0.9\r\n");
+    EXPECT_EQ(f.ClearRanges(), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "; a\r\n; b\r\n");
+
+    // Lines moved by those edits are not named again; a line new in the file is, when it appears.
+    ASSERT_TRUE(f.LoadBlockIPAreaList(toLog));
+    EXPECT_EQ(log.size(), 2u);
+    fixtures::WriteBytes(dir / kBlockIPAreaListFile, "; a\r\n; b\r\n; a\r\n");
+    ASSERT_TRUE(f.LoadBlockIPAreaList(toLog));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2],
+              (dir / kBlockIPAreaListFile).string() + " 第 3 行无法识别，未用于过滤，保存时原样保留（共 1 行）");
 }
 
 TEST_F(IPFilterTest, AFileThatCannotBeReadIsNeitherEmptiedNorWrittenOver)

@@ -1,10 +1,12 @@
 // The microdepot-serve program as an operator runs it: its exit status for bad options, a missing
 // folder and a port that is taken; it and the MicroDepot window program stopped by a signal; the
-// window program with its port taken.
+// window program with its port taken; both with hand-edited block lists.
+#include "common/paths.h"
 #include "resource_server/app/headless_service.h"
 #include "resource_server/window_texts.h"
 #include "tests/fixtures/child_environment.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/resource_server/http_test_client.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -87,15 +90,30 @@ std::uint16_t FreePort()
     return probe.local_endpoint().port();
 }
 
+const std::string kServe = std::string(SUITE_BINARY_DIR) + "/tools/microdepot-serve";
+const std::string kWindow = std::string(SUITE_BINARY_DIR) + "/MicroDepot";
+
+// A client folder that starts at once: settings with the port and empty resource lists.
+fs::path QuickStartFolder(const std::string& name, const std::string& port)
+{
+    const fs::path dir = fixtures::FreshTempDir(name);
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=" + port + "\r\nSearchDir=" + dir.string() + "\r\n");
+    for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
+        fixtures::WriteBytes(dir / list, "");
+    return dir;
+}
+
 struct TStopRun {
     bool exited = false; // ended by itself (not left running, not killed by the signal)
     int status = -1;
     std::string output;
 };
 
-// Starts `argv` in `dir` without a display, sends SIGTERM once its output shows `sendAt`, and
-// reports how it ended. Every wait is bounded far beyond what the program needs.
-TStopRun StartThenStop(const std::vector<std::string>& argv, const fs::path& dir, std::string_view sendAt)
+// Starts `argv` in `dir` without a display, sends SIGTERM once its output shows `sendAt` (after
+// `beforeStop` has run), and reports how it ended. Every wait is bounded far beyond what the
+// program needs.
+TStopRun StartThenStop(const std::vector<std::string>& argv, const fs::path& dir, std::string_view sendAt,
+                       const std::function<void()>& beforeStop = {})
 {
     TStopRun run;
     int out[2];
@@ -137,6 +155,8 @@ TStopRun StartThenStop(const std::vector<std::string>& argv, const fs::path& dir
                 return; // the program has ended
             run.output.append(buffer, std::size_t(got));
             if (!sent && run.output.find(sendAt) != std::string::npos) {
+                if (beforeStop)
+                    beforeStop();
                 kill(child, SIGTERM);
                 sent = true;
             }
@@ -164,10 +184,8 @@ TStopRun StartThenStop(const std::vector<std::string>& argv, const fs::path& dir
 // any port is open) and while serving.
 TEST(ServeTool, AStopSignalEndsTheProgramWhileItStartsAndWhileItServes)
 {
-    const std::string serve = std::string(SUITE_BINARY_DIR) + "/tools/microdepot-serve";
-    const std::string window = std::string(SUITE_BINARY_DIR) + "/MicroDepot";
-    ASSERT_TRUE(fs::exists(serve));
-    ASSERT_TRUE(fs::exists(window));
+    ASSERT_TRUE(fs::exists(kServe));
+    ASSERT_TRUE(fs::exists(kWindow));
     const std::string loading(microdepot::texts::kLoadJpk.substr(0, microdepot::texts::kLoadJpk.find('[')));
     const std::string started(microdepot::texts::kServiceStarted);
 
@@ -186,9 +204,9 @@ TEST(ServeTool, AStopSignalEndsTheProgramWhileItStartsAndWhileItServes)
         const fs::path dir = SlowStartFolder(port);
         if (c.emptyList)
             fixtures::WriteBytes(dir / "JpkList.txt", "");
-        std::vector<std::string> argv {serve, "--folder", dir.string(), "--bind", "127.0.0.1"};
+        std::vector<std::string> argv {kServe, "--folder", dir.string(), "--bind", "127.0.0.1"};
         if (c.windowProgram)
-            argv = {window};
+            argv = {kWindow};
         const TStopRun run = StartThenStop(argv, dir, c.emptyList ? microdepot::texts::kDeployedAt : loading);
         EXPECT_TRUE(run.exited) << run.output;
         EXPECT_EQ(run.status, 0) << run.output;
@@ -205,20 +223,81 @@ TEST(ServeTool, AStopSignalEndsTheProgramWhileItStartsAndWhileItServes)
 // service started, and ends with its status (nobody is there to change the port).
 TEST(ServeTool, MicroDepotWithItsPortTakenNeverSaysItStarted)
 {
-    const std::string window = std::string(SUITE_BINARY_DIR) + "/MicroDepot";
-    ASSERT_TRUE(fs::exists(window));
+    ASSERT_TRUE(fs::exists(kWindow));
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::address_v4::any(), 0});
     const std::string taken = std::to_string(holder.local_endpoint().port());
-    const fs::path dir = fixtures::FreshTempDir("microdepot-port-taken");
-    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=" + taken + "\r\nSearchDir=" + dir.string() + "\r\n");
-    for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
-        fixtures::WriteBytes(dir / list, "");
+    const fs::path dir = QuickStartFolder("microdepot-port-taken", taken);
 
     // Nothing to stop: it ends by itself.
-    const TStopRun run = StartThenStop({window}, dir, "no line says this");
+    const TStopRun run = StartThenStop({kWindow}, dir, "no line says this");
     EXPECT_EQ(run.status, microdepot::kExitNoPort) << run.output;
     EXPECT_NE(run.output.find("没有可用端口，微端服务未启动（端口 " + taken + "）"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(std::string(microdepot::texts::kServiceStarted)), std::string::npos) << run.output;
     fs::remove_all(dir);
+}
+
+namespace {
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// Hand-edited block lists: an address or range with blanks around it refuses its peers; the lines
+// that block nothing (comments, a host name, an empty line) are named once in the log and, when a
+// stop saves the lists, written back in their places, so both files keep every byte.
+TEST(ServeTool, BlockListsRefuseAddressesWithBlanksAndKeepEveryLine)
+{
+    ASSERT_TRUE(fs::exists(kServe));
+    ASSERT_TRUE(fs::exists(kWindow));
+    // "# 办公室" in GBK, as a Windows editor saves it.
+    const std::string blockFile = "# \xB0\xEC\xB9\xAB\xCA\xD2\r\n127.0.0.3 \r\n\r\n\t127.0.0.4\r\nhost.example\r\n"
+                                  "127.0.0.5 # office\r\n";
+    const std::string areaFile = "; ranges\r\n127.0.0.10 - 127.0.0.20\r\n\t127.0.1.1-127.0.1.9 \r\nnot a range\r\n";
+
+    struct Case {
+        std::string name;
+        bool windowProgram;
+    } cases[] = {{"microdepot-serve", false}, {"MicroDepot", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint16_t port = FreePort();
+        const fs::path dir = QuickStartFolder("serve-block-lines", std::to_string(port));
+        fixtures::WriteBytes(dir / "BlockIPList.txt", blockFile);
+        fixtures::WriteBytes(dir / "BlockIPAreaList.txt", areaFile);
+
+        std::vector<std::pair<std::string, int>> answers;
+        const auto ask = [&] {
+            for (const char* peer : {"127.0.0.3", "127.0.0.4", "127.0.0.15", "127.0.1.5", "127.0.0.5", "127.0.0.2"}) {
+                const auto answer =
+                    microdepot::testing::FetchOnce(port, microdepot::testing::GetRequest("/wclientdat"), peer);
+                answers.emplace_back(peer, answer ? answer->Status : 0);
+            }
+        };
+        std::vector<std::string> argv {kServe, "--folder", dir.string(), "--bind", "127.0.0.1"};
+        if (c.windowProgram)
+            argv = {kWindow};
+        const TStopRun run = StartThenStop(argv, dir, microdepot::texts::kDeployedAt, ask);
+        EXPECT_TRUE(run.exited) << run.output;
+
+        // Refused: the three addresses and ranges with blanks; the line with a comment after its
+        // address is no address, and an address on no list gets the root's not-found page.
+        const std::vector<std::pair<std::string, int>> expected {{"127.0.0.3", 403},  {"127.0.0.4", 403},
+                                                                 {"127.0.0.15", 403}, {"127.0.1.5", 403},
+                                                                 {"127.0.0.5", 404},  {"127.0.0.2", 404}};
+        EXPECT_EQ(answers, expected);
+        const std::string blockLine = (dir / "BlockIPList.txt").string() + " 第 1、5、6 行无法识别";
+        const std::string areaLine = (dir / "BlockIPAreaList.txt").string() + " 第 1、4 行无法识别";
+        EXPECT_EQ(Occurrences(run.output, blockLine), 1u) << run.output;
+        EXPECT_EQ(Occurrences(run.output, areaLine), 1u) << run.output;
+        EXPECT_EQ(common::ReadWholeFile(dir / "BlockIPList.txt"), blockFile);
+        EXPECT_EQ(common::ReadWholeFile(dir / "BlockIPAreaList.txt"), areaFile);
+        fs::remove_all(dir);
+    }
 }

@@ -31,7 +31,7 @@ protected:
         d.TickMs = [this] { return now; };
         d.NowText = [] { return std::string("2026-01-02 03:04:05"); };
         d.ReadLists = [this](const std::filesystem::path&, TMainLog&) { return lists; };
-        d.LoadBlockLists = [this] { ++blockLoads; };
+        d.LoadBlockLists = [this](TMainLog&) { ++blockLoads; };
         d.SaveBlockLists = [this] { ++blockSaves; };
         d.MakeService = [this](const TServerConfig& c, TMainLog&) {
             serviceConfig = c;

@@ -283,6 +283,42 @@ TEST_F(MainFormTest, SecurityWindowCommandWithAScriptedInput)
     EXPECT_NE(common::ReadWholeFile(dir / "BlockIPAreaList.txt")->find("5.5.5.1-5.5.5.9"), std::string::npos);
 }
 
+// "保存(&S)" in "安全过滤设置" writes both lists back with the lines that block nothing (comments, a
+// host name, an empty line) where they were; the lists show the readable lines as written.
+TEST_F(MainFormTest, SaveInTheSecurityWindowKeepsEveryLineOfTheFiles)
+{
+    const std::string blockFile = "# office\r\n127.0.0.3 \r\n\r\nhost.example\r\n\t127.0.0.4\r\n";
+    const std::string areaFile = "; ranges\r\n127.0.0.10 - 127.0.0.20\r\nnot a range\r\n";
+    fixtures::WriteBytes(dir / kBlockIPListFile, blockFile);
+    fixtures::WriteBytes(dir / kBlockIPAreaListFile, areaFile);
+    TIPAddrFilter filter(dir);
+    ASSERT_TRUE(filter.LoadBlockIPList());
+    ASSERT_TRUE(filter.LoadBlockIPAreaList());
+    TfrmPacketRule rules(filter, *prompter);
+    rules.Open();
+    rules.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rules));
+    const auto texts = [](QListWidget* box) {
+        QStringList t;
+        for (int i = 0; i < box->count(); ++i)
+            t << box->item(i)->text();
+        return t;
+    };
+    EXPECT_EQ(texts(rules.ListBoxBlockList), (QStringList {"\t127.0.0.4", "127.0.0.3 "}));
+    EXPECT_EQ(texts(rules.ListBoxIPAreaFilter), QStringList {"127.0.0.10 - 127.0.0.20"});
+
+    prompter->inputs = {std::string("5.5.5.1-5.5.5.9")};
+    rules.Action("MenuItem_IPAreaAdd")->trigger();
+    ASSERT_TRUE(rules.btnSave->isEnabled());
+    QTest::mouseClick(rules.btnSave, Qt::LeftButton);
+    EXPECT_FALSE(rules.btnSave->isEnabled());
+    EXPECT_TRUE(prompter->messages.empty());
+    EXPECT_EQ(common::ReadWholeFile(dir / kBlockIPListFile), blockFile);
+    EXPECT_EQ(common::ReadWholeFile(dir / kBlockIPAreaListFile), areaFile + "5.5.5.1-5.5.5.9\r\n");
+    EXPECT_TRUE(filter.IsBlockedIP("127.0.0.3"));
+    EXPECT_TRUE(filter.IsBlockedIP("127.0.0.15"));
+}
+
 // In "安全过滤设置" a right-button drag over a list onto where a delete item of its menu lies
 // deletes nothing, in the list or in its file; a right-click and then a click on the item deletes.
 TEST_F(MainFormTest, ARightButtonDragOverTheFilterListsDeletesNothing)

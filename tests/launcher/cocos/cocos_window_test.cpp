@@ -320,6 +320,39 @@ TEST(CocosWindow, AListSaveKilledBetweenItsTwoFilesIsCompletedAtTheNextStart)
     fs::remove_all(dir);
 }
 
+// The list save writes Config.ini with its two list files, as one save: a kill once both list
+// files are in place and Config.ini is not yet leaves a save that the next start completes.
+TEST(CocosWindow, AListSaveKilledBeforeConfigIniIsCompletedAtTheNextStart)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_list_kill_config");
+    Rig rig(dir);
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nOperatorNote=kept\r\n");
+    TCocosListPage page = rig.window->ListPage();
+    page.Home = "http://after-the-kill";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        common::SetSaveStepHookForTest([](common::SaveStep step, std::size_t renamed) {
+            if (step == common::SaveStep::Renamed && renamed == 2)
+                raise(SIGKILL);
+        });
+        rig.window->SaveListPage(page);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    rig.Restart();
+    EXPECT_NE(ReadAll(dir / "GameList.txt").find("http://after-the-kill"), std::string::npos);
+    const std::string config = ReadAll(dir / "Config.ini");
+    EXPECT_NE(config.find("OperatorNote=kept"), std::string::npos);
+    EXPECT_NE(config.find("Checked0="), std::string::npos) << config; // the save's, completed
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+    fs::remove_all(dir);
+}
+
 TEST(CocosWindow, RequiredListFieldsAndAFailedListSave)
 {
     const fs::path dir = fixtures::FreshTempDir("cocos_list_fail");

@@ -665,21 +665,20 @@ TEST(FileRulesClicks, OneSaveWritesTheFourListsAndConfigIniAsOneSave)
     state.SetProgramDir(work);
     TQtPrompter prompter;
     TFrmFileRulesDlg dlg(state, prompter);
-    dlg.Rules().ResourcesDir = "Resources";
-    dlg.Prepare();
     dlg.show();
     dlg.MemoWzl->setPlainText("Data\\Prguse.wzl");
     fixtures::FolderWatch watch(work);
     Click(dlg.ButtonSave);
     Pump(20);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    const std::vector<std::string> expected {".JpkList.txt.save.journal", "JpkList.txt", "WzlList.txt",
-                                             "MapList.txt",               "WavList.txt", "Config.ini"};
+    const std::vector<std::string> expected {
+        ".JpkList.txt.save.journal", "JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt", "Config.ini"};
     EXPECT_EQ(watch.Replaced(), expected);
     EXPECT_NE(FileText(work / "WzlList.txt").find("Data\\Prguse.wzl"), std::string::npos);
     EXPECT_NE(FileText(work / "Config.ini").find("Checked0="), std::string::npos);
     for (const char* secret : {"JpkList.txt", "Config.ini"})
-        EXPECT_EQ(fs::status(work / secret).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        EXPECT_EQ(fs::status(work / secret).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
             << secret;
     fs::remove_all(work);
 }

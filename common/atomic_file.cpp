@@ -255,24 +255,23 @@ bool SaveFileAtomic(const fs::path& path, std::string_view bytes, FileAccess acc
     return SaveFilesAtomic({{path, bytes}}, access, error);
 }
 
-bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& files, FileAccess access,
-                     std::string* error)
+bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error)
 {
     // A folder in the place of a file would stop the renames half-way.
     for (const auto& file : files) {
         std::error_code ec;
-        if (fs::is_directory(file.first, ec)) {
+        if (fs::is_directory(file.path, ec)) {
             errno = EISDIR;
-            return Fail(error, "无法保存 " + file.first.string());
+            return Fail(error, "无法保存 " + file.path.string());
         }
         // The journal that keeps several files together lives in one folder.
-        if (FolderOf(file.first).lexically_normal() != FolderOf(files.front().first).lexically_normal()) {
+        if (FolderOf(file.path).lexically_normal() != FolderOf(files.front().path).lexically_normal()) {
             errno = EXDEV;
-            return Fail(error, "无法保存 " + file.first.string());
+            return Fail(error, "无法保存 " + file.path.string());
         }
     }
     for (const auto& file : files)
-        RemoveStaleSaveTemps(file.first);
+        RemoveStaleSaveTemps(file.path);
 
     std::vector<Temp> written;
     auto removeFrom = [&written](std::size_t first) {
@@ -280,8 +279,8 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
             unlink(written[k].name.c_str());
         CloseAll(written);
     };
-    for (const auto& [path, bytes] : files) {
-        auto temporary = WriteBeside(path, bytes, access, error);
+    for (const FileToSave& file : files) {
+        auto temporary = WriteBeside(file.path, file.bytes, file.access, error);
         if (!temporary) {
             removeFrom(0);
             return false;
@@ -291,13 +290,13 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
     Step(SaveStep::TempsWritten);
 
     // Several files: the journal makes the set one step, before any of them is renamed.
-    const fs::path dir = FolderOf(files.front().first);
+    const fs::path dir = FolderOf(files.front().path);
     fs::path journal;
     if (files.size() > 1) {
         std::string lines;
         for (std::size_t i = 0; i < files.size(); ++i)
-            lines += fs::path(written[i].name).filename().string() + "\t" + files[i].first.filename().string() + "\n";
-        journal = JournalOf(files.front().first);
+            lines += fs::path(written[i].name).filename().string() + "\t" + files[i].path.filename().string() + "\n";
+        journal = JournalOf(files.front().path);
         RemoveStaleSaveTemps(journal);
         auto temporary = WriteBeside(journal, lines, FileAccess::Private, error);
         if (!temporary || rename(temporary->name.c_str(), journal.c_str()) != 0) {
@@ -315,8 +314,8 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
     }
 
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (rename(written[i].name.c_str(), files[i].first.c_str()) != 0) {
-            Fail(error, "无法保存 " + files[i].first.string());
+        if (rename(written[i].name.c_str(), files[i].path.c_str()) != 0) {
+            Fail(error, "无法保存 " + files[i].path.string());
             removeFrom(i);
             if (!journal.empty())
                 unlink(journal.c_str());
@@ -427,6 +426,16 @@ bool AtomicFileWriter::Commit()
     committed_ = true;
     SyncFolder(FolderOf(path_));
     return true;
+}
+
+bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& files, FileAccess access,
+                     std::string* error)
+{
+    std::vector<FileToSave> each;
+    each.reserve(files.size());
+    for (const auto& [path, bytes] : files)
+        each.push_back({path, bytes, access});
+    return SaveFilesAtomic(each, error);
 }
 
 void SetSaveStepHookForTest(void (*hook)(SaveStep step, std::size_t renamed))

@@ -29,6 +29,14 @@ bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes, F
 bool SaveFilesAtomic(const std::vector<std::pair<std::filesystem::path, std::string_view>>& files,
                      FileAccess access = FileAccess::Normal, std::string* error = nullptr);
 
+// One file of such a save, with its own access (a settings file with secrets beside a public list).
+struct FileToSave {
+    std::filesystem::path path;
+    std::string_view bytes;
+    FileAccess access = FileAccess::Normal;
+};
+bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error);
+
 // What a save killed in the middle leaves beside `path` is cleared up: a journal of a save of
 // several files that names `path` is completed, and temporary files of `path`
 // (".<name>.save-XXXXXX") that no running save holds are removed. Every save does this first;

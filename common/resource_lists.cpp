@@ -36,13 +36,18 @@ bool ResourceLists::LoadJpkListFile(std::string* error)
     return true;
 }
 
-bool ResourceLists::SaveJpkListFile(std::string* error)
+std::vector<std::string> ResourceLists::JpkListLines() const
 {
     std::vector<std::string> lines;
     lines.reserve(JpkPassList.Count());
     for (const auto& [path, password] : JpkPassList.Entries())
         lines.push_back(path + "|" + password);
-    return WriteTextLines(folder_ / kJpkListFileName, lines, jpkEncoding_, FileAccess::Private, error);
+    return lines;
+}
+
+bool ResourceLists::SaveJpkListFile(std::string* error)
+{
+    return WriteTextLines(folder_ / kJpkListFileName, JpkListLines(), jpkEncoding_, FileAccess::Private, error);
 }
 
 std::vector<std::string>* ResourceLists::ResList(int kind)
@@ -98,10 +103,18 @@ bool ResourceLists::LoadAll(std::string* error)
            LoadResListFile(kResListWav, error);
 }
 
-bool ResourceLists::SaveAll(std::string* error)
+bool ResourceLists::SaveAll(std::string* error, std::vector<FileToSave> alsoSave)
 {
-    return SaveJpkListFile(error) && SaveResListFile(kResListWzl, error) && SaveResListFile(kResListMap, error) &&
-           SaveResListFile(kResListWav, error);
+    const std::string jpk = JoinLines(JpkListLines(), jpkEncoding_);
+    std::array<std::string, 3> res;
+    std::vector<FileToSave> files {{folder_ / kJpkListFileName, jpk, FileAccess::Private}};
+    for (int kind : {kResListWzl, kResListMap, kResListWav}) {
+        const auto k = static_cast<std::size_t>(kind);
+        res[k] = JoinLines(*ResList(kind), resEncodings_[k]);
+        files.push_back({folder_ / ResListFileName(kind), res[k], FileAccess::Normal});
+    }
+    files.insert(files.end(), alsoSave.begin(), alsoSave.end());
+    return SaveFilesAtomic(files, error);
 }
 
 } // namespace common

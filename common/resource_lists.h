@@ -4,6 +4,7 @@
 //   JpkList.txt  lines "package path|password" (or a TAB in place of '|'); ';' starts a comment
 //   WzlList.txt, MapList.txt, WavList.txt  one path per line
 // Each file is read and written in the encoding it was found in (GBK unless a byte-order mark).
+#include "common/atomic_file.h"
 #include "common/name_value_list.h"
 #include "common/text_codec.h"
 
@@ -56,12 +57,15 @@ public:
 
     // All four files (JpkList.txt first, then WZL, map and sound lists); stops at the first failure.
     bool LoadAll(std::string* error = nullptr);
-    bool SaveAll(std::string* error = nullptr);
+    // The four files, and `alsoSave` of the same folder, as one save: all new or all old.
+    bool SaveAll(std::string* error = nullptr, std::vector<FileToSave> alsoSave = {});
 
     std::vector<std::string>* ResList(int kind);
     static std::string_view ResListFileName(int kind);
 
 private:
+    std::vector<std::string> JpkListLines() const;
+
     std::filesystem::path folder_;
     TextEncoding jpkEncoding_ = TextEncoding::Gbk;
     std::array<TextEncoding, 3> resEncodings_ {TextEncoding::Gbk, TextEncoding::Gbk, TextEncoding::Gbk};

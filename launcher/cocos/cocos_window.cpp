@@ -374,17 +374,12 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     const std::string listBytes = common::JoinLines(BuildCocosListLines(s), common::TextEncoding::Gbk);
     const std::string settingsBytes =
         common::JoinLines(ReplaceSetupSection(settingsLines, s, listKey), settingsEncoding);
-    // Both files or neither: the next start must read what this save wrote.
-    if (!common::SaveFilesAtomic({{listFile, listBytes}, {settingsFile, settingsBytes}}, common::FileAccess::Normal,
-                                 &error)) {
+    // The two list files and Config.ini or none: the next start must read what this save wrote.
+    if (!SaveWithConfig(deps_.State, {{listFile, listBytes}, {settingsFile, settingsBytes}}, &error)) {
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
     deps_.State.Lists.SetGameListSettings(s);
-    if (!SaveConfig(deps_.State, &error)) {
-        Message(std::string(kCocosMsgSaveFailed) + error);
-        return false;
-    }
     ShowListSettings();
     listModified_ = false;
     Message(std::string(kCocosMsgListSettingsSaved) + "\r\n" + listFile.string());

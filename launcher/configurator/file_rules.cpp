@@ -163,7 +163,9 @@ bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> map
     lists.MapFileList = std::move(maps);
     lists.WavFileList = std::move(wavs);
     StoreJpkList();
-    return lists.SaveAll(error) && SaveConfig(state_, error);
+    // The lists and the client folder in Config.ini are one save.
+    const std::optional<std::string> config = ConfigBytes(state_, error);
+    return config && lists.SaveAll(error, {ConfigFileToSave(state_, *config)});
 }
 
 } // namespace launchsmith

@@ -467,14 +467,18 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
     const std::vector<std::string> lines =
         BuildGameListLines(TreeGroups(), Settings.Memo3, state.Lists.GameListSettings(), PatchInfos());
     const std::filesystem::path file = state.ProgramDir() / state.Lists.ListFileName();
+    const std::string bytes = common::JoinLines(lines, list_.Encoding);
     std::string error;
-    if (!common::WriteTextLines(file, lines, list_.Encoding, common::FileAccess::Normal, &error) ||
-        !SaveConfig(state, &error)) {
+    // The list and the app secret in Config.ini belong together: one save of both.
+    if (!SaveWithConfig(state, {{file, bytes, common::FileAccess::Normal}}, &error)) {
         Message(std::string(kMsgListSaveFailed) + "\r\n" + error);
         return false;
     }
-    Message(std::string(kMsgListSaved) + "\r\n" + (state.ProgramDir() / state.Lists.ListFileName()).string());
+    // Saved before the box says so: a close while it is up has nothing left to ask about.
     ClearListModified();
+    if (OnListSaved)
+        OnListSaved();
+    Message(std::string(kMsgListSaved) + "\r\n" + file.string());
     return true;
 }
 

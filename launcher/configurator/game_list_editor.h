@@ -78,6 +78,8 @@ public:
     std::function<void(std::string_view text)> Inform;
     // Every change of the list (SetListModified).
     std::function<void()> OnListModified;
+    // The list was saved; called before the confirmation is shown.
+    std::function<void()> OnListSaved;
 
     TListSettingsForm Settings;
     TServerForm Server;
@@ -129,7 +131,7 @@ public:
     bool SettingsPageShown = true;
 
     // "保存列表" / "保存配置 ": checks page 1 (when shown), takes the app secret, writes the list file into the
-    // program folder and Config.ini, and confirms. False (with its message shown) when refused or
+    // program folder and Config.ini as one save, marks the list saved and confirms. False (with its message shown) when refused or
     // when a file could not be written; the list stays marked changed then.
     bool ButtonSaveGameListClick(TMakerState& state);
 

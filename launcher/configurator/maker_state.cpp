@@ -94,6 +94,8 @@ std::optional<std::string> LoadConfig(TMakerState& state)
 {
     common::IniFile ini;
     const std::filesystem::path file = state.ProgramDir() / kConfigFileName;
+    // A save of several files that a kill stopped half-way is completed before anything is read.
+    common::RemoveStaleSaveTemps(file);
     std::string error;
     const bool loaded = ini.Load(file, &error); // an unreadable file reads as a missing one
     TRecordSettings rec = state.Inputs.Settings();
@@ -158,13 +160,14 @@ std::optional<std::string> LoadConfig(TMakerState& state)
     return ConfigProblem(file, ini, loaded, error);
 }
 
-bool SaveConfig(const TMakerState& state, std::string* error, const std::function<void(common::IniFile&)>& alsoWrite)
+std::optional<std::string> ConfigBytes(const TMakerState& state, std::string* error,
+                                       const std::function<void(common::IniFile&)>& alsoWrite)
 {
     const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
     common::IniFile ini;
     // Keep what the file holds besides our keys; never replace a file that could not be read.
     if (!ini.Load(path, error))
-        return false;
+        return std::nullopt;
     const TMakerSettings& settings = state.Settings;
     const TLauncherConfigRec& rec = state.Inputs.Record();
     using R = TLauncherConfigRec;
@@ -213,7 +216,27 @@ bool SaveConfig(const TMakerState& state, std::string* error, const std::functio
     text("UpdateBaseUrl", settings.UpdateBaseUrl);
     if (alsoWrite)
         alsoWrite(ini);
-    return ini.Save(path, common::FileAccess::Private, error);
+    return ini.ToBytes();
+}
+
+common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view bytes)
+{
+    return {state.ProgramDir() / kConfigFileName, bytes, common::FileAccess::Private};
+}
+
+bool SaveConfig(const TMakerState& state, std::string* error, const std::function<void(common::IniFile&)>& alsoWrite)
+{
+    const std::optional<std::string> bytes = ConfigBytes(state, error, alsoWrite);
+    return bytes && common::SaveFilesAtomic({ConfigFileToSave(state, *bytes)}, error);
+}
+
+bool SaveWithConfig(const TMakerState& state, std::vector<common::FileToSave> files, std::string* error)
+{
+    const std::optional<std::string> bytes = ConfigBytes(state, error);
+    if (!bytes)
+        return false;
+    files.push_back(ConfigFileToSave(state, *bytes));
+    return common::SaveFilesAtomic(files, error);
 }
 
 void LoadUiForgeConfig(TMakerState& state)

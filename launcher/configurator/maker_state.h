@@ -3,6 +3,7 @@
 // and handed by reference to the windows and workers. It holds three parts, each the one owner of its values: the maker's
 // settings (Config.ini and GUI_Config.ini), the inputs of the launcher being made (the record and
 // the option values) and the lists.
+#include "common/atomic_file.h"
 #include "launcher/configurator/launcher_inputs.h"
 #include "launcher/configurator/maker_lists.h"
 #include "launcher/configurator/maker_settings.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 class IniFile;
@@ -66,6 +68,14 @@ inline constexpr std::string_view kConfigBadSuffix = ".bad";
 // old one or the new one with all of them, never a mix.
 bool SaveConfig(const TMakerState& state, std::string* error = nullptr,
                 const std::function<void(common::IniFile&)>& alsoWrite = {});
+// Config.ini's bytes as SaveConfig writes them; nothing (with `error`) when the file cannot be read.
+std::optional<std::string> ConfigBytes(const TMakerState& state, std::string* error = nullptr,
+                                       const std::function<void(common::IniFile&)>& alsoWrite = {});
+// Config.ini with those bytes, owner-only, as one file of a save of several.
+common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view bytes);
+// Saves `files` of the program folder and Config.ini as one save (a command that changes both):
+// a kill on the way leaves all of them old or all new, once a read of Config.ini has completed it.
+bool SaveWithConfig(const TMakerState& state, std::vector<common::FileToSave> files, std::string* error = nullptr);
 // Reads what the launcher maker needs of the designer's GUI_Config.ini (never writes it).
 void LoadUiForgeConfig(TMakerState& state);
 

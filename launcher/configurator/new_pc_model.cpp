@@ -200,6 +200,7 @@ TNewPCModel::TNewPCModel(TMakerState& state, TNewPCHooks hooks) : state_(state),
     Md5Memo.emplace_back(kMd5MemoHint);
     Editor.Inform = [this](std::string_view text) { Inform(text); };
     Editor.OnListModified = [this] { SetListModified(); };
+    Editor.OnListSaved = [this] { ClearListModified(); };
 }
 
 void TNewPCModel::Inform(std::string_view text) const
@@ -407,7 +408,6 @@ bool TNewPCModel::SaveGameList()
 {
     if (!Editor.ButtonSaveGameListClick(state_))
         return false;
-    ClearListModified();
     // The text the operator copies to the SDK back end must be the saved one: read back what was
     // written, as start-up reads it.
     const TLauncherConfigRec& rec = state_.Inputs.Record();

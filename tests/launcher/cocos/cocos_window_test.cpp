@@ -289,32 +289,61 @@ TEST(CocosWindow, ListSaveRoundTrip)
     EXPECT_EQ(kept.Patches[0].sFileName, "a.txt");
 }
 
-TEST(CocosWindow, AListSaveKilledBetweenItsTwoFilesIsCompletedAtTheNextStart)
+// Runs the list save in a child process that is killed once `renames` of its files are in place;
+// whether it died so.
+bool ListSaveKilledAfter(Rig& rig, const TCocosListPage& page, std::size_t renames)
 {
-    const fs::path dir = fixtures::FreshTempDir("cocos_list_kill");
-    Rig rig(dir);
-    TCocosListPage page = rig.window->ListPage();
-    page.Home = "http://after-the-kill";
-    // The save runs in a child process that is killed once the list file is in place and the
-    // settings file is not yet.
+    static std::size_t killAfter;
+    killAfter = renames;
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        return false;
     if (child == 0) {
         common::SetSaveStepHookForTest([](common::SaveStep step, std::size_t renamed) {
-            if (step == common::SaveStep::Renamed && renamed == 1)
+            if (step == common::SaveStep::Renamed && renamed == killAfter)
                 raise(SIGKILL);
         });
         rig.window->SaveListPage(page);
         _exit(0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST(CocosWindow, AListSaveKilledBetweenItsTwoFilesIsCompletedAtTheNextStart)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_list_kill");
+    Rig rig(dir);
+    TCocosListPage page = rig.window->ListPage();
+    page.Home = "http://after-the-kill";
+    // Killed once the list file is in place and the settings file is not yet.
+    ASSERT_TRUE(ListSaveKilledAfter(rig, page, 1));
     EXPECT_NE(ReadAll(dir / "GameSettings.txt").find("http://127.0.0.1"), std::string::npos);
 
     rig.Restart();
     EXPECT_EQ(rig.window->ListPage().Home, "http://after-the-kill");
     EXPECT_NE(ReadAll(dir / "GameList.txt").find("http://after-the-kill"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+    fs::remove_all(dir);
+}
+
+// The list save writes Config.ini with its two list files, as one save: a kill once both list
+// files are in place and Config.ini is not yet leaves a save that the next start completes.
+TEST(CocosWindow, AListSaveKilledBeforeConfigIniIsCompletedAtTheNextStart)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_list_kill_config");
+    Rig rig(dir);
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nOperatorNote=kept\r\n");
+    TCocosListPage page = rig.window->ListPage();
+    page.Home = "http://after-the-kill";
+    ASSERT_TRUE(ListSaveKilledAfter(rig, page, 2));
+
+    rig.Restart();
+    EXPECT_NE(ReadAll(dir / "GameList.txt").find("http://after-the-kill"), std::string::npos);
+    const std::string config = ReadAll(dir / "Config.ini");
+    EXPECT_NE(config.find("OperatorNote=kept"), std::string::npos);
+    EXPECT_NE(config.find("Checked0="), std::string::npos) << config; // the save's, completed
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
     fs::remove_all(dir);

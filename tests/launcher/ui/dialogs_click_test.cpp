@@ -17,6 +17,7 @@
 #include "resource_server/game_lib.h"
 #include "resource_server/game_lib_loader.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/folder_watch.h"
 #include "tests/fixtures/update_site_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/session_doubles.h"
@@ -652,6 +653,34 @@ TEST(FileRulesClicks, ScanThroughTheFolderDialogThenSave)
          }},
     };
     RunRows(rows);
+}
+
+// "保存" writes the four resource lists and Config.ini (the client folder) as one save: the journal
+// that binds them is in place before any of them is replaced, so a kill leaves all old or all new.
+// The package passwords and Config.ini stay the owner's alone.
+TEST(FileRulesClicks, OneSaveWritesTheFourListsAndConfigIniAsOneSave)
+{
+    const fs::path work = fixtures::FreshTempDir("file_rules_one_save");
+    TMakerState state;
+    state.SetProgramDir(work);
+    TQtPrompter prompter;
+    TFrmFileRulesDlg dlg(state, prompter);
+    dlg.show();
+    dlg.MemoWzl->setPlainText("Data\\Prguse.wzl");
+    fixtures::FolderWatch watch(work);
+    Click(dlg.ButtonSave);
+    Pump(20);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const std::vector<std::string> expected {
+        ".JpkList.txt.save.journal", "JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt", "Config.ini"};
+    EXPECT_EQ(watch.Replaced(), expected);
+    EXPECT_NE(FileText(work / "WzlList.txt").find("Data\\Prguse.wzl"), std::string::npos);
+    EXPECT_NE(FileText(work / "Config.ini").find("Checked0="), std::string::npos);
+    for (const char* secret : {"JpkList.txt", "Config.ini"})
+        EXPECT_EQ(fs::status(work / secret).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << secret;
+    fs::remove_all(work);
 }
 
 // The suite's sample client, two levels below the temporary folder as a client in a home folder

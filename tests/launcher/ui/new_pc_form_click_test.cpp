@@ -12,6 +12,7 @@
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/folder_watch.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
@@ -33,8 +34,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <array>
 
@@ -752,45 +751,6 @@ TEST(NewPCFormClicks, AnEmptyReadOnlyTextSaysWhereItsValueComesFrom)
     RunRows(rows);
 }
 
-// Watches what happens to the files of a folder: a file renamed into place (a whole new file) and
-// writes into a file under its own name (a file changed in place).
-class FolderWatch {
-public:
-    explicit FolderWatch(const fs::path& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        EXPECT_GE(fd_, 0);
-        EXPECT_GE(inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO | IN_MODIFY), 0);
-    }
-    ~FolderWatch() { ::close(fd_); }
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-
-    struct Changes {
-        int replaced = 0; // renamed into place
-        int written = 0; // writes in place
-    };
-    // What happened to `name` since the last call.
-    Changes Of(const std::string& name)
-    {
-        Changes c;
-        alignas(inotify_event) std::array<char, 4096> buffer {};
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
-            if (n <= 0)
-                return c;
-            for (ssize_t at = 0; at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-                if (e->len > 0 && name == e->name)
-                    ++((e->mask & IN_MOVED_TO) ? c.replaced : c.written);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            }
-        }
-    }
-
-private:
-    int fd_;
-};
-
 // One click of "保存配置" in the plain set-up replaces Config.ini once, with [Setup] and
 // [PlainSetup] both new: a kill at any moment leaves the old file or the new one.
 TEST(NewPCFormClicks, OneSaveOfThePlainSetUpReplacesConfigIniOnce)
@@ -801,7 +761,7 @@ TEST(NewPCFormClicks, OneSaveOfThePlainSetUpReplacesConfigIniOnce)
     FillPlainSettings(form);
     TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), "http://updates.example/new");
     Pump(20);
-    FolderWatch watch(dir);
+    fixtures::FolderWatch watch(dir);
     ASSERT_EQ(watch.Of("Config.ini").replaced, 0);
 
     ModalWatch refusal;
@@ -810,7 +770,7 @@ TEST(NewPCFormClicks, OneSaveOfThePlainSetUpReplacesConfigIniOnce)
     ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
     EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
 
-    const FolderWatch::Changes changes = watch.Of("Config.ini");
+    const fixtures::FolderWatch::Changes changes = watch.Of("Config.ini");
     EXPECT_EQ(changes.replaced, 1);
     EXPECT_EQ(changes.written, 0);
     common::IniFile ini;
@@ -818,6 +778,62 @@ TEST(NewPCFormClicks, OneSaveOfThePlainSetUpReplacesConfigIniOnce)
     EXPECT_EQ(ini.ReadString("Setup", "UpdateBaseUrl", ""), "http://updates.example/new");
     EXPECT_EQ(ini.ReadString("PlainSetup", "GameName", ""), "窗口游戏");
     EXPECT_EQ(ini.ReadString("PlainSetup", "GameListUrl1", ""), "http://h.example/lists/L1.txt");
+}
+
+// One click of the list's save, in either set-up, is one save of the list file and Config.ini (the
+// app secret, the list settings): the journal that binds them is in place before either is
+// replaced, so a kill at any moment leaves both old or, once the next start completed it, both new.
+TEST(NewPCFormClicks, OneListSaveWritesTheListAndConfigIniAsOneSave)
+{
+    struct Case {
+        const char* name;
+        bool sdk;
+        const char* button;
+    } cases[] = {
+        {"plain set-up, 保存列表", false, "ButtonSaveGameList"},
+        {"SDK set-up, 保存配置 ", true, "ButtonSaveUpgradeSettings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = OfflineFolder("newpc_clicks_one_list_save");
+        if (c.sdk) {
+            ASSERT_TRUE(testsupport::WriteSdkParams(dir, "http://127.0.0.1:1/list-new-dev"));
+        }
+        auto window = OpenWindow(dir);
+        TNewPCForm& form = window->form;
+        const std::string listFile = window->State().Lists.ListFileName();
+        if (c.sdk) {
+            Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageSdk);
+            TypeInto(Find<QLineEdit>(form, "EditHome"), "http://home.example/new");
+        } else {
+            Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageList);
+            Find<QPlainTextEdit>(form, "Memo4")->setFocus();
+            QTest::keyClicks(Find<QPlainTextEdit>(form, "Memo4"), "eyJhcHBJZCI6MX0=");
+        }
+        Pump(20);
+        fixtures::FolderWatch watch(dir);
+
+        ModalWatch saved;
+        Click(Find<QPushButton>(form, c.button));
+        ASSERT_TRUE(WaitUntil([&] { return saved.Seen(); }));
+        EXPECT_TRUE(saved.Result().text.startsWith(S(kMsgListSaved))) << saved.Result().text.toStdString();
+
+        const std::vector<std::string> expected {"." + listFile + ".save.journal", listFile, "Config.ini"};
+        EXPECT_EQ(watch.Replaced(), expected);
+        EXPECT_FALSE(fs::exists(dir / expected[0]));
+        common::IniFile ini;
+        ASSERT_TRUE(ini.Load(dir / "Config.ini"));
+        const std::string list = FileText(dir / listFile);
+        if (c.sdk) {
+            EXPECT_NE(list.find("http://home.example/new"), std::string::npos);
+            EXPECT_EQ(ini.ReadString("Setup", "Checked0", ""), "1"); // written by the save
+        } else {
+            EXPECT_EQ(ini.ReadString("Setup", "ExchangeAppSecret", ""), "eyJhcHBJZCI6MX0=");
+            EXPECT_NE(list.find("[Server]"), std::string::npos);
+        }
+        window.reset();
+        fs::remove_all(dir);
+    }
 }
 
 TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)

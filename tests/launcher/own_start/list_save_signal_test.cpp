@@ -1,0 +1,82 @@
+// A stop signal while the list's "saved" box is up, through the program's own start and its quit
+// handling, as LaunchSmith's main sets them up (with a display, so the close may ask). Each test
+// runs in a process of its own: the start owns the application object and the stop signals.
+#include "common/ui/program_start.h"
+#include "launcher/launcher_texts.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace launchsmith {
+namespace {
+
+using namespace clicks;
+
+TEST(ListSaveStopSignal, WhileTheSavedBoxIsUpEndsTheProgramAskingNothing)
+{
+    const fs::path dir = fixtures::FreshTempDir("list_save_stop_signal");
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=http://127.0.0.1:" +
+                                                 std::to_string(testsupport::ClosedPort()) + "\r\n");
+    // A person at a display could answer the close's question; it draws offscreen all the same.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("DISPLAY", ":0", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    int argc = 1;
+    char name[] = "LaunchSmith";
+    char* argv[] = {name, nullptr};
+    common::TProgramStart start(argc, argv);
+    ASSERT_FALSE(start.Headless());
+    start.QuitOnSignals();
+    std::optional<testsupport::PcWindow> window(std::in_place, dir);
+    TNewPCForm& form = window->form;
+    form.show();
+
+    // Every box that opens, in order. The first (the confirmation) gets the stop signal; any box
+    // after it gets a second signal, which ends the program whatever is open.
+    std::vector<QString> boxes;
+    QPointer<QWidget> last;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == last || !box->isVisible())
+            return;
+        last = box;
+        boxes.push_back(box->text());
+        std::raise(boxes.size() == 1 ? SIGTERM : SIGINT);
+    });
+    watch.start();
+    // Bounded: a program still up long after the signal has failed the test.
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(0, [&] {
+        Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageList);
+        Find<QPlainTextEdit>(form, "Memo4")->setFocus();
+        QTest::keyClicks(Find<QPlainTextEdit>(form, "Memo4"), "eyJhcHBJZCI6MX0=");
+        Click(Find<QPushButton>(form, "ButtonSaveGameList"));
+    });
+
+    EXPECT_EQ(start.Exec(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes.front().startsWith(S(kMsgListSaved))) << boxes.front().toStdString();
+    EXPECT_EQ(boxes.size(), 1u) << "asked after the save: " << boxes.back().toStdString();
+    EXPECT_FALSE(form.isVisible());
+    window.reset();
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace launchsmith

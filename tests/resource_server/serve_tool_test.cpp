@@ -1,6 +1,7 @@
 // The microdepot-serve program as an operator runs it: its exit status for bad options, a missing
 // folder and a port that is taken; it and the MicroDepot window program stopped by a signal; the
-// window program with its port taken.
+// window program with its port taken, and on a settings file whose "[Setup" header lacks its "]".
+#include "common/paths.h"
 #include "resource_server/app/headless_service.h"
 #include "resource_server/window_texts.h"
 #include "tests/fixtures/child_environment.h"
@@ -220,5 +221,30 @@ TEST(ServeTool, MicroDepotWithItsPortTakenNeverSaysItStarted)
     EXPECT_EQ(run.status, microdepot::kExitNoPort) << run.output;
     EXPECT_NE(run.output.find("没有可用端口，微端服务未启动（端口 " + taken + "）"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(std::string(microdepot::texts::kServiceStarted)), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+
+// A Config.ini whose "[Setup" header lacks its "]" is read under that section: the window program
+// takes the port the file names (here one that is taken, so it ends by itself) and names no line
+// of the file as ignored.
+TEST(ServeTool, MicroDepotReadsASetupHeaderWithoutItsBracket)
+{
+    const std::string window = std::string(SUITE_BINARY_DIR) + "/MicroDepot";
+    ASSERT_TRUE(fs::exists(window));
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::address_v4::any(), 0});
+    const std::string taken = std::to_string(holder.local_endpoint().port());
+    const fs::path dir = fixtures::FreshTempDir("microdepot-header-without-bracket");
+    const std::string config = "[Setup \t\r\nPort=" + taken + "\r\nSearchDir=" + dir.string() + "\r\n";
+    fixtures::WriteBytes(dir / "Config.ini", config);
+    for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
+        fixtures::WriteBytes(dir / list, "");
+
+    const TStopRun run = StartThenStop({window}, dir, "no line says this");
+    EXPECT_EQ(run.status, microdepot::kExitNoPort) << run.output;
+    EXPECT_NE(run.output.find("（端口 " + taken + "）"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("无法识别"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Setup]"), std::string::npos) << run.output; // no "section missing" line
+    EXPECT_EQ(common::ReadWholeFile(dir / "Config.ini"), config);
     fs::remove_all(dir);
 }

@@ -204,6 +204,21 @@ TEST(ServeTool, AStopSignalEndsTheProgramWhileItStartsAndWhileItServes)
 
 // MicroDepot whose port another program holds: it says that no port is free, never that the
 // service started, and ends with its status (nobody is there to change the port).
+namespace {
+
+// A set-up of empty lists whose Config.ini, under `header`, names `port` and the folder itself;
+// the file's bytes.
+std::string WriteSetUp(const fs::path& dir, std::string_view header, const std::string& port)
+{
+    const std::string config = std::string(header) + "\r\nPort=" + port + "\r\nSearchDir=" + dir.string() + "\r\n";
+    fixtures::WriteBytes(dir / "Config.ini", config);
+    for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
+        fixtures::WriteBytes(dir / list, "");
+    return config;
+}
+
+} // namespace
+
 TEST(ServeTool, MicroDepotWithItsPortTakenNeverSaysItStarted)
 {
     const std::string window = std::string(SUITE_BINARY_DIR) + "/MicroDepot";
@@ -212,9 +227,7 @@ TEST(ServeTool, MicroDepotWithItsPortTakenNeverSaysItStarted)
     boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::address_v4::any(), 0});
     const std::string taken = std::to_string(holder.local_endpoint().port());
     const fs::path dir = fixtures::FreshTempDir("microdepot-port-taken");
-    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=" + taken + "\r\nSearchDir=" + dir.string() + "\r\n");
-    for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
-        fixtures::WriteBytes(dir / list, "");
+    WriteSetUp(dir, "[Setup]", taken);
 
     // Nothing to stop: it ends by itself.
     const TStopRun run = StartThenStop({window}, dir, "no line says this");
@@ -235,10 +248,7 @@ TEST(ServeTool, MicroDepotReadsASetupHeaderWithoutItsBracket)
     boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::address_v4::any(), 0});
     const std::string taken = std::to_string(holder.local_endpoint().port());
     const fs::path dir = fixtures::FreshTempDir("microdepot-header-without-bracket");
-    const std::string config = "[Setup \t\r\nPort=" + taken + "\r\nSearchDir=" + dir.string() + "\r\n";
-    fixtures::WriteBytes(dir / "Config.ini", config);
-    for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
-        fixtures::WriteBytes(dir / list, "");
+    const std::string config = WriteSetUp(dir, "[Setup \t", taken);
 
     const TStopRun run = StartThenStop({window}, dir, "no line says this");
     EXPECT_EQ(run.status, microdepot::kExitNoPort) << run.output;

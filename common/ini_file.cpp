@@ -133,13 +133,12 @@ IniFile IniFile::FromBytes(std::string_view bytes)
         ++number;
         std::string text = DecodeText(raw, ini.encoding_);
         std::string_view t = Trim(text);
-        bool header = false;
-        if (!t.empty() && t.front() == '[') {
+        // A header that lacks its "]" still starts the section named by the rest of the line: the
+        // keys below it are read there, so it is no line that is ignored.
+        const bool header = !t.empty() && t.front() == '[';
+        if (header) {
             std::string_view inner = t.substr(1);
-            std::size_t close = inner.find(']');
-            header = close != std::string_view::npos;
-            if (header)
-                inner = inner.substr(0, close);
+            inner = inner.substr(0, inner.find(']'));
             Section sec;
             sec.name = std::string(Trim(inner));
             ini.sections_.push_back(std::move(sec));

@@ -1,6 +1,7 @@
 #pragma once
 // Settings files with the semantics of Windows profile files (".ini"):
-//  - sections "[Name]" and lines "Key=Value"; names compared without regard to ASCII case;
+//  - sections "[Name]" and lines "Key=Value"; names compared without regard to ASCII case; a line
+//    that begins with "[" is a header, its name running to the first "]" or to the line's end;
 //  - the first section of a name and the first key of a name in it win; later duplicates are
 //    kept in the file but never read or written;
 //  - values are trimmed of blanks and tabs, and one pair of enclosing quotes (" or ') is dropped;

@@ -8,6 +8,7 @@
 #include "designer/widgets/property_codes.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <cstdio>
 #include <unordered_map>
@@ -223,6 +224,10 @@ bool SetValue(TDControl& control, std::string_view path, std::string_view text)
                 n = *named;
         if (SameNameIgnoringAsciiCase(name, "CWidth") || SameNameIgnoringAsciiCase(name, "DHeight"))
             n = n && *n >= 0 ? *n : 0;
+        // A colour is 32 bits whichever way it is written: -1 is $FFFFFFFF.
+        if (n && d->Kind == TPropKind::Color && *n < 0 && *n >= INT32_MIN)
+            *n += int64_t(1) << 32;
+        // The setter refuses a number its field cannot hold, so the old value stays.
         return n && d->Set(*owner, *n);
     }
     case TPropKind::Boolean:

@@ -38,9 +38,10 @@ std::vector<TInspectorRow> InspectorRows(TDControl& control);
 // The caption of a name in the label dictionary, or the name itself (UTF-8).
 std::string InspectorCaption(std::string_view name);
 
-// Applies a typed value (UTF-8) to a property of the control. Integers take any number; a width
-// or height that is not a number or is negative becomes 0; texts are stored as GBK; enumerated
-// values are taken by label, name or ordinal; colours by number or by one of the offered colour
+// Applies a typed value (UTF-8) to a property of the control. Integers take any number their
+// field can hold, and a number beyond that range is refused; a width or height that is not a
+// number or is negative becomes 0; texts are stored as GBK; enumerated values are taken by label,
+// name or ordinal; colours by a 32-bit number (signed or not) or by one of the offered colour
 // names. False when the value is refused (also for a read-only row). A centred window stays
 // centred after its size changed.
 bool SetInspectorValue(TDControl& control, std::string_view path, std::string_view textUtf8);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -120,7 +121,7 @@ template<class T> TPropValue ToValue(const T& v)
         return int64_t(v);
 }
 
-// Converts a value for a field of type T; false when it does not fit.
+// Converts a value for a field of type T; false when it does not fit (a number out of T's range too).
 template<class T> bool FromValue(const TPropValue& value, T& out)
 {
     if constexpr (std::is_same_v<T, std::string>) {
@@ -150,7 +151,13 @@ template<class T> bool FromValue(const TPropValue& value, T& out)
                 return false;
             out = static_cast<T>(*i);
         } else {
-            // Integers keep the low bits the field holds, as a store into it would.
+            // A number the field cannot hold is refused: a store would keep other bits, another number.
+            using Limits = std::numeric_limits<T>;
+            const bool fits = std::is_signed_v<T>
+                                  ? *i >= int64_t(Limits::min()) && *i <= int64_t(Limits::max())
+                                  : *i >= 0 && uint64_t(*i) <= uint64_t(Limits::max());
+            if (!fits)
+                return false;
             out = static_cast<T>(*i);
         }
         return true;

@@ -238,9 +238,10 @@ template<int Bit> TPropertyDescriptor ItemFlag(std::string_view name)
                                 {},   &FlagGet<Bit>,      &FlagSet<Bit>, nullptr};
 }
 
-// An integer read and written through a getter and a setter of the image widget.
+// A character size read and written through a getter and a setter of the image widget: it lives in
+// one unsigned 16-bit half of the Tag, so a number beyond that half is refused.
 template<int32_t (TDImage::*Getter)() const, void (TDImage::*Setter)(int32_t)>
-TPropertyDescriptor ImgAccessor(std::string_view name, std::string_view field, std::string_view sideEffect)
+TPropertyDescriptor ArtCharSize(std::string_view name, std::string_view field, std::string_view sideEffect)
 {
     return TPropertyDescriptor {name,
                                 TPropKind::Integer,
@@ -250,7 +251,7 @@ TPropertyDescriptor ImgAccessor(std::string_view name, std::string_view field, s
                                 sideEffect,
                                 [](const TPropertyHost& h) -> TPropValue { return int64_t((ImageOf(h).*Getter)()); },
                                 [](TPropertyHost& h, const TPropValue& v) {
-                                    int32_t x = 0;
+                                    uint16_t x = 0;
                                     if (!FromValue(v, x))
                                         return false;
                                     (ImageOf(h).*Setter)(x);
@@ -318,11 +319,11 @@ namespace TImgArtTextTable {
 constexpr auto kFields = std::tuple(
     Row(TDImageFields::ArtText).As("ASValue").EditedThrough(&TDImage::SetArtText, "Width := BWidth x length"),
     Special([] {
-        return ImgAccessor<&TDImage::ArtCharWidth, &TDImage::SetArtCharWidth>(
+        return ArtCharSize<&TDImage::ArtCharWidth, &TDImage::SetArtCharWidth>(
             "BWidth", "Tag", "low 16 bits of Tag; Width := value x length of the art text");
     }),
     Special([] {
-        return ImgAccessor<&TDImage::ArtCharHeight, &TDImage::SetArtCharHeight>("CHeight", "Tag",
+        return ArtCharSize<&TDImage::ArtCharHeight, &TDImage::SetArtCharHeight>("CHeight", "Tag",
                                                                                 "high 16 bits of Tag; Height := value");
     }),
     // One character, kept as 48 - its code.

@@ -200,9 +200,60 @@ TEST(IniFile, FilesWithoutMarkStayInTheEncodingTheyWereReadIn)
 
 TEST(IniFile, UnreadLinesAreNumberedForTheLog)
 {
-    IniFile ini = IniFile::FromBytes("; note\r\n\r\n[Setup\r\nPort=1\r\ngarbage\r\n=novalue\r\n  [Other]  \r\nK=v");
-    EXPECT_EQ(ini.UnreadLines(), (std::vector<int> {3, 5, 6}));
+    IniFile ini = IniFile::FromBytes("; note\r\n\r\n[Setup]\r\nPort=1\r\ngarbage\r\n=novalue\r\n  [Other]  \r\nK=v");
+    EXPECT_EQ(ini.UnreadLines(), (std::vector<int> {5, 6}));
     EXPECT_TRUE(IniFile::FromBytes("[S]\r\nA=1\r\n").UnreadLines().empty());
+}
+
+// A line that begins with "[" starts a section even without its "]": the keys below it are read
+// there, so the line is never reported as ignored, and writing keeps it byte for byte.
+TEST(IniFile, AHeaderWithoutItsBracketStillStartsTheSection)
+{
+    const struct {
+        std::string header;
+        std::string name;
+    } cases[] = {
+        {"[Setup", "Setup"},
+        {"[Setup   ", "Setup"},
+        {"[Setup\t \t", "Setup"},
+        {"  \t[ Setup ", "Setup"},
+        {"[Setup;comment", "Setup;comment"},
+        {"[Setup;comment]", "Setup;comment"},
+        {"[Setup] after", "Setup"},
+        {"[Setup]]", "Setup"},
+        {"[", ""},
+        {"[  ", ""},
+        {"[]", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        // The section before it ends there: its keys are not read into that one.
+        const std::string bytes = "[Other]\r\nA=0\r\n" + c.header + "\r\nPort=7000\r\n; note\r\n";
+        IniFile ini = IniFile::FromBytes(bytes);
+        EXPECT_TRUE(ini.UnreadLines().empty()) << ini.UnreadLines().front();
+        EXPECT_TRUE(ini.SectionExists(c.name));
+        EXPECT_EQ(ini.ReadInteger(c.name, "Port", 0), 7000);
+        EXPECT_FALSE(ini.ValueExists("Other", "Port"));
+        EXPECT_EQ(ini.ToBytes(), bytes);
+        // A value written as it reads changes nothing; a new key goes below the last key of that
+        // section, and every other line keeps its bytes.
+        ini.WriteInteger(c.name, "Port", 7000);
+        EXPECT_EQ(ini.ToBytes(), bytes);
+        ini.WriteString(c.name, "Title", "x");
+        EXPECT_EQ(ini.ToBytes(), "[Other]\r\nA=0\r\n" + c.header + "\r\nPort=7000\r\nTitle=x\r\n; note\r\n");
+    }
+    // Lines that only look like a header are still what a reader ignores.
+    const IniFile near = IniFile::FromBytes("[Setup]\r\nx[Other\r\nSetup]\r\nPort=1\r\n");
+    EXPECT_EQ(near.UnreadLines(), (std::vector<int> {2, 3}));
+    EXPECT_EQ(near.ReadInteger("Setup", "Port", 0), 1);
+
+    // The same in a UTF-16 file, under a Chinese section name.
+    const std::string wide = common::EncodeText("[设置\r\nPort=5\r\n", common::TextEncoding::Utf16LeBom);
+    const std::string file = std::string(common::ByteOrderMark(common::TextEncoding::Utf16LeBom)) + wide;
+    IniFile utf16 = IniFile::FromBytes(file);
+    EXPECT_TRUE(utf16.UnreadLines().empty());
+    EXPECT_EQ(utf16.ReadInteger("设置", "Port", 0), 5);
+    EXPECT_EQ(utf16.ToBytes(), file);
 }
 
 TEST(IniFile, LoadAndSaveFiles)

@@ -2,6 +2,7 @@
 // open: a box of the start (before the main loop runs), a box that opened by itself in the running
 // window, the close's "save?" question. Each program runs in a folder of its own on the offscreen
 // platform; "with a display" it is told there is one (DISPLAY set), so it asks as it would there.
+// Also the start on a Config.ini whose header lacks its "]".
 #include "tests/fixtures/child_environment.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
@@ -222,4 +223,29 @@ TEST(StopSignal, WithADisplayTheCloseAsksAndASecondSignalEndsIt)
     EXPECT_TRUE(run.Ended()) << run.Output();
     EXPECT_EQ(run.Status(), "exit 0") << run.Output();
     EXPECT_TRUE(window.ConfigUnchanged());
+}
+
+// A Config.ini whose "[Setup" header lacks its "]" is read under that section: the start names no
+// line of it as ignored (that box would hold the start before it asks anything), keeps no copy
+// aside, asks the update server the file names, and the file stays as it was.
+TEST(LaunchSmithStart, AHeaderWithoutItsBracketIsReadAndNotReported)
+{
+    for (const char* header : {"[Setup", "  [Setup \t "}) {
+        SCOPED_TRACE(header);
+        testsupport::FakeUpdateServer server;
+        const fs::path dir = fixtures::FreshTempDir("start_header_without_bracket");
+        const std::string config = std::string(header) + "\r\nUpdateBaseUrl=" + server.Url("") + "\r\n";
+        fixtures::WriteBytes(dir / "Config.ini", config);
+        {
+            ProgramRun run("LaunchSmith", dir, false);
+            ASSERT_TRUE(run.Started());
+            EXPECT_TRUE(WaitFor([&] { return server.Hits("/tools/GUI/SolePC/version.dat") > 0; })) << run.Output();
+            run.Signal(SIGTERM);
+            EXPECT_TRUE(run.Ended()) << run.Output();
+            EXPECT_EQ(run.Status(), "exit 0") << run.Output();
+        }
+        EXPECT_FALSE(fs::exists(dir / "Config.ini.bad"));
+        EXPECT_EQ(ReadAll(dir / "Config.ini"), config);
+        fs::remove_all(dir);
+    }
 }

@@ -1,6 +1,7 @@
 // The microdepot-serve program as an operator runs it: its exit status for bad options, a missing
 // folder and a port that is taken; it and the MicroDepot window program stopped by a signal; the
-// window program with its port taken; both with hand-edited block lists.
+// window program with its port taken, and on a settings file whose "[Setup" header lacks its "]";
+// both with hand-edited block lists.
 #include "common/paths.h"
 #include "resource_server/app/headless_service.h"
 #include "resource_server/window_texts.h"
@@ -94,10 +95,11 @@ const std::string kServe = std::string(SUITE_BINARY_DIR) + "/tools/microdepot-se
 const std::string kWindow = std::string(SUITE_BINARY_DIR) + "/MicroDepot";
 
 // A client folder that starts at once: settings with the port and empty resource lists.
-fs::path QuickStartFolder(const std::string& name, const std::string& port)
+fs::path QuickStartFolder(const std::string& name, const std::string& port, std::string_view header = "[Setup]")
 {
     const fs::path dir = fixtures::FreshTempDir(name);
-    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=" + port + "\r\nSearchDir=" + dir.string() + "\r\n");
+    fixtures::WriteBytes(dir / "Config.ini",
+                         std::string(header) + "\r\nPort=" + port + "\r\nSearchDir=" + dir.string() + "\r\n");
     for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
         fixtures::WriteBytes(dir / list, "");
     return dir;
@@ -300,4 +302,25 @@ TEST(ServeTool, BlockListsRefuseAddressesWithBlanksAndKeepEveryLine)
         EXPECT_EQ(common::ReadWholeFile(dir / "BlockIPAreaList.txt"), areaFile);
         fs::remove_all(dir);
     }
+}
+
+// A Config.ini whose "[Setup" header lacks its "]" is read under that section: the window program
+// takes the port the file names (here one that is taken, so it ends by itself) and names no line
+// of the file as ignored.
+TEST(ServeTool, MicroDepotReadsASetupHeaderWithoutItsBracket)
+{
+    ASSERT_TRUE(fs::exists(kWindow));
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::address_v4::any(), 0});
+    const std::string taken = std::to_string(holder.local_endpoint().port());
+    const fs::path dir = QuickStartFolder("microdepot-header-without-bracket", taken, "[Setup \t");
+    const std::string config = common::ReadWholeFile(dir / "Config.ini");
+
+    const TStopRun run = StartThenStop({kWindow}, dir, "no line says this");
+    EXPECT_EQ(run.status, microdepot::kExitNoPort) << run.output;
+    EXPECT_NE(run.output.find("（端口 " + taken + "）"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("无法识别"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Setup]"), std::string::npos) << run.output; // no "section missing" line
+    EXPECT_EQ(common::ReadWholeFile(dir / "Config.ini"), config);
+    fs::remove_all(dir);
 }

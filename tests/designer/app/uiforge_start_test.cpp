@@ -167,6 +167,21 @@ TEST_F(UiForgeStartTest, AResourcesFolderBeginningWithADashIsTakenFromTheLaunche
     EXPECT_NE(run.output.find(kOpened), std::string::npos) << run.output;
 }
 
+// A GUI_Config.ini whose "[Setup" header lacks its "]" is read under that section: nothing is
+// named as ignored, and the layout written into the fresh folder is sealed with the pass phrase
+// the file gives.
+TEST_F(UiForgeStartTest, AHeaderWithoutItsBracketIsReadAndNotReported)
+{
+    const std::string settings = "[Setup \r\nGUIPassword=Mine.QWX\r\n";
+    fixtures::WriteBytes(dir / "GUI_Config.ini", settings);
+    const TRun run = RunUiForge(dir);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_NE(run.output.find(kOpened), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("无法识别"), std::string::npos) << run.output;
+    const fs::path layout = dir / "NewUI" / "周年新界面.JUI";
+    EXPECT_EQ(uiforge::ReadLayoutFile(layout, "Mine.QWX").status, uiforge::LayoutReadStatus::Loaded);
+}
+
 // A damaged GUI_Config.ini is named; the designer still starts, on the defaults or on what the
 // file held that could be read.
 TEST_F(UiForgeStartTest, ADamagedSettingsFileIsNamed)

@@ -266,7 +266,12 @@ TEST_F(ImageTest, PublishedPropertiesAndSettingGroups)
     ASSERT_TRUE(SetProperty(*image, "FArtText.CHeight", int64_t(20)));
     EXPECT_EQ(image->Height, 20);
     EXPECT_EQ(image->Tag, (20 << 16) | 12);
-    ASSERT_TRUE(SetProperty(*image, "FArtText.BWidth", int64_t(0x1FFFF)));
+    // A size beyond its 16-bit half is refused rather than kept as its low bits.
+    EXPECT_FALSE(SetProperty(*image, "FArtText.BWidth", int64_t(0x1FFFF)));
+    EXPECT_FALSE(SetProperty(*image, "FArtText.CHeight", int64_t(-1)));
+    EXPECT_EQ(image->Tag, (20 << 16) | 12);
+    EXPECT_EQ(image->Width, 36);
+    ASSERT_TRUE(SetProperty(*image, "FArtText.BWidth", int64_t(0xFFFF)));
     EXPECT_EQ(GetProperty(*image, "FArtText.BWidth"), TPropValue(int64_t(0xFFFF)));
     EXPECT_EQ(GetProperty(*image, "FArtText.CHeight"), TPropValue(int64_t(20)));
     ASSERT_TRUE(SetProperty(*image, "FArtText.BWidth", int64_t(12)));

@@ -133,6 +133,20 @@ std::vector<TScreenRow> LibraryRows()
     return rows;
 }
 
+// A nine-slice window: a colour, a byte and signed-byte insets among its properties.
+std::vector<TScreenRow> SliceRows()
+{
+    std::vector<TScreenRow> rows(1);
+    rows[0].Name = "DRangeSlice";
+    rows[0].Class = "TDWindowSlice";
+    rows[0].ShowName = "范围窗口";
+    rows[0].L = TCoord::Val(600);
+    rows[0].T = TCoord::Val(400);
+    rows[0].W = TCoord::Val(200);
+    rows[0].H = TCoord::Val(100);
+    return rows;
+}
+
 class DesignerWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -233,6 +247,88 @@ TEST_F(DesignerWindowsTest, TreeClickThenInspectorEditChangesThePreview)
 
     // What a user sees: the whole window, kept in the build folder.
     form.grab().save(QString::fromStdString((fs::path(SUITE_BINARY_DIR) / "designer_window.png").string()));
+}
+
+// A number typed into the inspector's editor that the property cannot hold is refused and the old
+// value stays, as for text that is no number; the limits themselves are taken. Each kind with the
+// range it has: whole numbers, a width, a colour (32 bits, signed or not), a byte, a signed byte.
+TEST_F(DesignerWindowsTest, ANumberBeyondThePropertysRangeTypedIntoTheInspectorIsRefused)
+{
+    registry.Add({"TSliceScreen", "", test::TableScreen(SliceRows)});
+    TDesignerApp app(settings, passwords, registry, &Tick);
+    TMainForm form(app, prompter);
+    ASSERT_NO_FATAL_FAILURE(ShowEveryScreen(form));
+    TDControl* win = form.Manager().Screen("TSliceScreen")->Control("DRangeSlice");
+    QTreeWidgetItem* node = form.ItemOf(form.Manager().Tree().FindByControl(win));
+    ASSERT_NE(node, nullptr);
+    form.TreeView->scrollToItem(node);
+    QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, form.TreeView->visualItemRect(node).center());
+    TInspectorView& inspector = *form.ComponentInspector;
+    ASSERT_EQ(inspector.Instance(), win);
+
+    // Opens the row's editor with the mouse, types over what it shows and presses Enter.
+    const auto type = [&](const std::string& path, const QString& text) {
+        QTreeWidgetItem* item = inspector.ItemOf(path);
+        ASSERT_NE(item, nullptr) << path;
+        inspector.scrollToItem(item);
+        QCoreApplication::processEvents(); // the view lays its rows out
+        const QPoint value(inspector.columnViewportPosition(1) + 4, inspector.visualItemRect(item).center().y());
+        QTest::mouseClick(inspector.viewport(), Qt::LeftButton, {}, value);
+        QTest::mouseDClick(inspector.viewport(), Qt::LeftButton, {}, value);
+        auto* line = inspector.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr) << path << ": no editor";
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto shown = [&](const std::string& path) { return inspector.ItemOf(path)->text(1).toStdString(); };
+
+    const struct {
+        std::string path;
+        const char* typed;
+        const char* after; // nullptr: refused, the old value still shown
+    } cases[] = {
+        {"GUI0100.ALeft", "4294967297", nullptr},
+        {"GUI0100.ALeft", "99999999999", nullptr},
+        {"GUI0100.ALeft", "2147483648", nullptr},
+        {"GUI0100.ALeft", "-2147483649", nullptr},
+        {"GUI0100.ALeft", "$FFFFFFFF", nullptr},
+        {"GUI0100.ALeft", "-2147483648", "-2147483648"},
+        {"GUI0100.ALeft", "2147483647", "2147483647"},
+        {"GUI0100.ALeft", "left", nullptr},
+        {"GUI0100.ALeft", "100", "100"},
+        {"GUI0100.CWidth", "4294967297", nullptr},
+        {"GUI0100.CWidth", "4294967596", nullptr}, // 300 in its low 32 bits
+        {"GUI0100.CWidth", "300", "300"},
+        {"GUI0100.CWidth", "-5", "0"}, // a negative width is 0, as before
+        {"GUI0609", "4294967296", nullptr},
+        {"GUI0609", "-2147483649", nullptr},
+        {"GUI0609", "4294967295", "$FFFFFFFF"},
+        {"GUI0609", "$00FF00", "$0000FF00"},
+        {"GUI0609", "-1", "$FFFFFFFF"},
+        {"GUI0620", "256", nullptr},
+        {"GUI0620", "-1", nullptr},
+        {"GUI0620", "0", "0"},
+        {"GUI0620", "255", "255"},
+        {"GUI0475", "128", nullptr},
+        {"GUI0475", "-129", nullptr},
+        {"GUI0475", "255", nullptr},
+        {"GUI0475", "-128", "-128"},
+        {"GUI0475", "127", "127"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " <- " + c.typed);
+        ASSERT_NE(inspector.ItemOf(c.path), nullptr);
+        const std::string before = shown(c.path);
+        ASSERT_NO_FATAL_FAILURE(type(c.path, QString::fromUtf8(c.typed)));
+        EXPECT_EQ(inspector.LastAccepted(), c.after != nullptr);
+        // The row shows what the control holds now.
+        EXPECT_EQ(shown(c.path), c.after != nullptr ? std::string(c.after) : before);
+    }
+    EXPECT_EQ(win->Width, 0);
+    EXPECT_EQ(win->DFBackColor.Get(), 0xFFFFFFFFu);
 }
 
 // The designer window opens within the screen's available area whatever the screen, with the

@@ -314,7 +314,8 @@ TEST(ServeTool, MicroDepotReadsASetupHeaderWithoutItsBracket)
     boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::address_v4::any(), 0});
     const std::string taken = std::to_string(holder.local_endpoint().port());
     const fs::path dir = QuickStartFolder("microdepot-header-without-bracket", taken, "[Setup \t");
-    const std::string config = common::ReadWholeFile(dir / "Config.ini");
+    const auto config = common::ReadWholeFile(dir / "Config.ini");
+    ASSERT_TRUE(config);
 
     const TStopRun run = StartThenStop({kWindow}, dir, "no line says this");
     EXPECT_EQ(run.status, microdepot::kExitNoPort) << run.output;

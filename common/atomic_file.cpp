@@ -431,7 +431,8 @@ bool SaveFilesAtomic(const std::vector<std::pair<fs::path, std::string_view>>& f
 void RemoveStaleSaveTemps(const fs::path& path)
 {
     const std::string target = path.filename().string();
-    ClearUp(FolderOf(path), [&target](const std::string& name) { return name == target; }, false);
+    ClearUp(
+        FolderOf(path), [&target](const std::string& name) { return name == target; }, false);
 }
 
 void RemoveStaleSaveTempsIn(const fs::path& dir, const OwnFileNames& own)
@@ -449,7 +450,8 @@ void RemoveStaleSaveTempsIn(const fs::path& dir, const OwnFileNames& own)
 
 void FinishPendingSavesIn(const fs::path& dir)
 {
-    ClearUp(dir, [](const std::string&) { return false; }, true);
+    ClearUp(
+        dir, [](const std::string&) { return false; }, true);
 }
 
 std::filesystem::path LeaveSaveTempForTest(const fs::path& path, std::string_view bytes)

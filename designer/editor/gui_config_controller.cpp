@@ -44,12 +44,11 @@ std::filesystem::path ClientVersionPath(const std::filesystem::path& programFold
 void RemoveStaleDesignerSaves(const std::filesystem::path& programFolder, const std::filesystem::path& workDir)
 {
     common::RemoveStaleSaveTempsIn(workDir, [](const std::string& name) { return name == kDesignerConfigFileName; });
-    common::RemoveStaleSaveTempsIn(ClientVersionPath(programFolder, kStartVersion).parent_path(),
-                                   [](const std::string& name) {
-                                       return std::ranges::any_of(kClientVersionFiles, [&name](std::string_view f) {
-                                           return LocalPath(f).filename() == name;
-                                       });
-                                   });
+    common::RemoveStaleSaveTempsIn(
+        ClientVersionPath(programFolder, kStartVersion).parent_path(), [](const std::string& name) {
+            return std::ranges::any_of(kClientVersionFiles,
+                                       [&name](std::string_view f) { return LocalPath(f).filename() == name; });
+        });
 }
 
 void ApplyCommandLine(TDesignerSettings& settings, const std::vector<std::string>& args)

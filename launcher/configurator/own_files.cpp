@@ -49,9 +49,9 @@ common::OwnFileNames LaunchSmithOwnFiles(const TMakerState& state)
 {
     return [&state](const std::string& name) {
         return IsLauncherMakerFile(state, name) ||
-               IsOneOf(name, {state.Lists.ListFileName(), common::kJpkListFileName, common::kWzlListFileName,
-                              common::kMapListFileName, common::kWavListFileName, kDesignerProgramName,
-                              kVersionFileName}) ||
+               IsOneOf(name,
+                       {state.Lists.ListFileName(), common::kJpkListFileName, common::kWzlListFileName,
+                        common::kMapListFileName, common::kWavListFileName, kDesignerProgramName, kVersionFileName}) ||
                IsUiPackFile(state, name);
     };
 }

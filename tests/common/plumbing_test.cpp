@@ -294,9 +294,9 @@ TEST(AtomicFile, StaleTempFilesGoAtTheNextSaveOrStart)
     // Names that only look alike are not a save's, even in the same form (an operator's copies), nor
     // is the temporary file of a save of another file.
     const fs::path another = LeaveSaveTempForTest(d / "other", "x");
-    std::set<std::string> others = {".周年新界面.JUI.backup", ".周年新界面.JUI.save-toolong",
+    std::set<std::string> others = {".周年新界面.JUI.backup",      ".周年新界面.JUI.save-toolong",
                                     ".周年新界面.JUI.save-backup", ".周年新界面.JUI.save-123456",
-                                    "周年新界面.JUI.save-a1B2c3", another.filename().string()};
+                                    "周年新界面.JUI.save-a1B2c3",  another.filename().string()};
     for (const std::string& name : others)
         fixtures::WriteBytes(d / name, "x");
 

@@ -129,8 +129,8 @@ TEST_F(IPFilterTest, LoadingRemovesTheTemporaryFilesOfKilledSaves)
                                          common::LeaveSaveTempForTest(dir / "BlockIPAreaList.txt", "1.2.3.4\r\n")};
     // Not a save's temporary file of these lists: kept.
     const std::vector<std::string> kept = {".BlockIPList.txt.save-toolong7", ".BlockIPList.txt.save-",
-                                           "BlockIPList.txt.save-a1B2c3", ".Other.txt.save-a1B2c3",
-                                           ".BlockIPList.txt.backup", ".BlockIPList.txt.save-backup"};
+                                           "BlockIPList.txt.save-a1B2c3",    ".Other.txt.save-a1B2c3",
+                                           ".BlockIPList.txt.backup",        ".BlockIPList.txt.save-backup"};
     for (const auto& name : kept)
         fixtures::WriteBytes(dir / name, "x");
     TIPAddrFilter f(dir);

@@ -254,8 +254,8 @@ TEST_F(DownloadLimits, APackAtASteadyRateBelow32KiBASecondArrivesWhole)
 TEST_F(DownloadLimits, StaleDownloadTempsGoAtStart)
 {
     const fs::path cocosDir = fixtures::FreshTempDir("download_limits_cocos");
-    const std::vector<std::string> downloads {"NewopUI-20261201101010.Jpk", "NewopUI-20261202111111.Jpk",
-                                              "NewopUI.Jpk", "UiForge"};
+    const std::vector<std::string> downloads {"NewopUI-20261201101010.Jpk", "NewopUI-20261202111111.Jpk", "NewopUI.Jpk",
+                                              "UiForge"};
     for (const fs::path& dir : {dir_, cocosDir}) {
         SCOPED_TRACE(dir.string());
         std::vector<fs::path> stale, kept;

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <random>
+#include <sys/random.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,21 +27,62 @@ bool Fail(std::string* error, const std::string& what)
     return false;
 }
 
-// Temporary files of a save are this prefix and six characters chosen by mkstemp. A save holds
-// an exclusive lock on its temporary files until they are renamed, so one that nobody holds is
-// left over from a save that was killed.
+// Temporary files of a save are this prefix and six characters: four drawn at random and two that
+// check them against the file's name, so that a file an operator named alike (".Config.ini.save-backup")
+// is never taken for one. A save holds an exclusive lock on its temporary files until they are
+// renamed, so one that nobody holds is left over from a save that was killed.
 std::string TempPrefix(const fs::path& path)
 {
     std::string prefix = ".";
     return prefix.append(path.filename().string()).append(".save-");
 }
-constexpr std::size_t kTempSuffixLength = 6;
+constexpr std::string_view kTempAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempRandomLength = 4, kTempCheckLength = 2;
+constexpr std::size_t kTempSuffixLength = kTempRandomLength + kTempCheckLength;
+
+// The two check characters of a temporary file of `target` whose random part is `random`.
+std::string TempCheck(std::string_view target, std::string_view random)
+{
+    std::uint32_t h = 2166136261u; // FNV-1a
+    auto mix = [&h](char c) {
+        h ^= static_cast<std::uint8_t>(c);
+        h *= 16777619u;
+    };
+    for (char c : target)
+        mix(c);
+    mix('\0');
+    for (char c : random)
+        mix(c);
+    const std::size_t n = kTempAlphabet.size();
+    return {kTempAlphabet[h % n], kTempAlphabet[(h / n) % n]};
+}
 
 bool IsTempOf(const std::string& name, const std::string& target)
 {
     const std::string prefix = TempPrefix(target);
-    return name.size() == prefix.size() + kTempSuffixLength && name.compare(0, prefix.size(), prefix) == 0 &&
-           name.find('/') == std::string::npos;
+    if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0 ||
+        target.find('/') != std::string::npos)
+        return false;
+    const std::string_view suffix = std::string_view(name).substr(prefix.size());
+    if (suffix.find_first_not_of(kTempAlphabet) != std::string_view::npos)
+        return false;
+    return suffix.substr(kTempRandomLength) == TempCheck(target, suffix.substr(0, kTempRandomLength));
+}
+
+// A new name for a temporary file of `path` in `dir`.
+std::string NewTempName(const fs::path& dir, const fs::path& path)
+{
+    unsigned char bytes[kTempRandomLength] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        std::random_device source;
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(source());
+    }
+    std::string random;
+    for (unsigned char b : bytes)
+        random.push_back(kTempAlphabet[b % kTempAlphabet.size()]);
+    const std::string target = path.filename().string();
+    return (dir / (TempPrefix(path) + random + TempCheck(target, random))).string();
 }
 
 // The journal of a save of several files, named after the first; one line per file: the name of
@@ -136,11 +181,13 @@ bool WriteAll(int fd, std::string_view bytes)
 // Creates a temporary file beside `path` and locks it. A clear-up that removed it between the two
 // steps (it was not locked yet) is noticed by its link count, and another name is tried. Where the
 // file system has no locks the file stays unlocked, and a clear-up never takes it for stale.
-int CreateLockedTemp(const fs::path& dir, const fs::path& path, std::string& tmpl)
+int CreateLockedTemp(const fs::path& dir, const fs::path& path, std::string& name)
 {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        tmpl = (dir / (TempPrefix(path) + "XXXXXX")).string();
-        const int fd = mkstemp(tmpl.data());
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        name = NewTempName(dir, path);
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
         if (fd < 0)
             return -1;
         int locked;
@@ -150,7 +197,7 @@ int CreateLockedTemp(const fs::path& dir, const fs::path& path, std::string& tmp
             return fd;
         close(fd);
     }
-    errno = EAGAIN;
+    errno = EEXIST;
     return -1;
 }
 
@@ -248,6 +295,55 @@ void FinishJournal(const fs::path& journal, const std::vector<std::pair<std::str
     CloseAll(held);
 }
 
+// The file a temporary file of a save belongs to, by its name; empty when it is none.
+std::string TempTarget(const std::string& name)
+{
+    constexpr std::string_view kMark = ".save-";
+    if (name.size() < 2 + kMark.size() + kTempSuffixLength || name.front() != '.')
+        return {};
+    const std::size_t mark = name.size() - kTempSuffixLength - kMark.size();
+    std::string target = name.substr(1, mark - 1);
+    if (name.compare(mark, kMark.size(), kMark) != 0 || !IsTempOf(name, target))
+        return {};
+    return target;
+}
+
+bool IsJournalName(const std::string& name)
+{
+    return name.size() > kJournalSuffix.size() + 1 && name.front() == '.' && name.ends_with(kJournalSuffix);
+}
+
+// Clears up in `dir` what killed saves left of the files `mine` names: the journals that name one of
+// them (every journal with `allJournals`) are completed, and their temporary files that no running
+// save holds are removed. Nothing else of the folder is touched.
+void ClearUp(const fs::path& dir, const std::function<bool(const std::string&)>& mine, bool allJournals)
+{
+    std::vector<fs::path> temps, journals;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsJournalName(name)) {
+            journals.push_back(it->path());
+        } else if (const std::string target = TempTarget(name); !target.empty() && mine(target)) {
+            temps.push_back(it->path());
+        }
+    }
+    // First the saves of several files: their temporary files are kept. A journal is renamed into
+    // place whole, so one that does not read is not ours.
+    for (const fs::path& journal : journals) {
+        const auto entries = ReadJournal(journal);
+        if (entries && (allJournals || std::ranges::any_of(*entries, [&](const auto& e) { return mine(e.second); })))
+            FinishJournal(journal, *entries);
+    }
+    for (const fs::path& temp : temps) {
+        const int fd = LockIfFree(temp);
+        if (fd < 0)
+            continue; // a save in progress, or gone
+        unlink(temp.c_str());
+        close(fd);
+    }
+}
+
 } // namespace
 
 bool SaveFileAtomic(const fs::path& path, std::string_view bytes, FileAccess access, std::string* error)
@@ -333,49 +429,37 @@ bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error)
 
 void RemoveStaleSaveTemps(const fs::path& path)
 {
-    const fs::path dir = FolderOf(path);
     const std::string target = path.filename().string();
-    std::vector<fs::path> temps, journals;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (IsTempOf(name, target))
-            temps.push_back(it->path());
-        else if (name.size() > kJournalSuffix.size() + 1 && name.front() == '.' && name.ends_with(kJournalSuffix))
-            journals.push_back(it->path());
-    }
-    // First the saves of several files that name this one: their temporary files are kept.
-    // A journal is renamed into place whole, so one that does not read is not ours.
-    for (const fs::path& journal : journals) {
-        const auto entries = ReadJournal(journal);
-        if (entries && std::ranges::any_of(*entries, [&](const auto& entry) { return entry.second == target; }))
-            FinishJournal(journal, *entries);
-    }
-    for (const fs::path& temp : temps) {
-        const int fd = LockIfFree(temp);
-        if (fd < 0)
-            continue; // a save in progress, or gone
-        unlink(temp.c_str());
-        close(fd);
-    }
+    ClearUp(
+        FolderOf(path), [&target](const std::string& name) { return name == target; }, false);
 }
 
-void RemoveStaleSaveTempsIn(const fs::path& dir)
+void RemoveStaleSaveTempsIn(const fs::path& dir, const OwnFileNames& own)
 {
-    // The targets first: clearing up one changes the folder under the iteration.
-    std::vector<std::string> targets;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const std::size_t mark = name.rfind(".save-");
-        if (name.front() != '.' || mark == std::string::npos || mark < 2)
-            continue;
-        std::string target = name.substr(1, mark - 1);
-        if (IsTempOf(name, target) && std::ranges::find(targets, target) == targets.end())
-            targets.push_back(std::move(target));
-    }
-    for (const std::string& target : targets)
-        RemoveStaleSaveTemps(dir / target);
+    // The journal of a save of several own files is the program's own file too.
+    ClearUp(
+        dir,
+        [&own](const std::string& name) {
+            if (own(name))
+                return true;
+            return IsJournalName(name) && own(name.substr(1, name.size() - 1 - kJournalSuffix.size()));
+        },
+        false);
+}
+
+void FinishPendingSavesIn(const fs::path& dir)
+{
+    ClearUp(
+        dir, [](const std::string&) { return false; }, true);
+}
+
+std::filesystem::path LeaveSaveTempForTest(const fs::path& path, std::string_view bytes)
+{
+    auto temporary = WriteBeside(path, bytes, FileAccess::Normal, nullptr);
+    if (!temporary)
+        return {};
+    close(temporary->fd); // as a save killed before its rename leaves it: nobody holds it
+    return temporary->name;
 }
 
 AtomicFileWriter::AtomicFileWriter(fs::path path, FileAccess access) : path_(std::move(path))

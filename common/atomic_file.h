@@ -1,6 +1,7 @@
 #pragma once
 // Saving a file so that readers see either the old or the new contents, never a half-written one.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,12 +40,20 @@ bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error);
 
 // What a save killed in the middle leaves beside `path` is cleared up: a journal of a save of
 // several files that names `path` is completed, and temporary files of `path`
-// (".<name>.save-XXXXXX") that no running save holds are removed. Every save does this first;
-// call it at start-up for a file that is read before it is saved.
+// (".<name>.save-" and six characters that only a save makes) that no running save holds are
+// removed. Every save does this first; call it at start-up for a file that is read before it is saved.
 void RemoveStaleSaveTemps(const std::filesystem::path& path);
-// The same for every file of `dir` that has such temporary files: what killed downloads and saves
-// left there (a download's name may be new each time, so no later save of it clears them up).
-void RemoveStaleSaveTempsIn(const std::filesystem::path& dir);
+
+// The names of the files a program writes in a folder (its own): the only ones whose leftovers it
+// clears up there.
+using OwnFileNames = std::function<bool(const std::string& fileName)>;
+// RemoveStaleSaveTemps for every file of `dir` that `own` names, the journals of its saves of
+// several files included; nothing else of the folder is touched (an operator's look-alike files,
+// folders, symbolic links).
+void RemoveStaleSaveTempsIn(const std::filesystem::path& dir, const OwnFileNames& own);
+// Completes every save of several files in `dir` that was killed between its renames (its journal
+// is left), whatever files it wrote; a save still running is left to finish.
+void FinishPendingSavesIn(const std::filesystem::path& dir);
 
 // A file written piece by piece (a download as it arrives) into a temporary file beside its final
 // name, which takes that name only at Commit(): a writer that is dropped, or a process that dies
@@ -78,5 +87,8 @@ private:
 // Test seam: called at each step of a save of several files (a test kills its process there).
 enum class SaveStep { TempsWritten, JournalWritten, Renamed };
 void SetSaveStepHookForTest(void (*hook)(SaveStep step, std::size_t renamed));
+// Test seam: writes the temporary file a save of `path` makes and leaves it as a save killed
+// before its rename does (nobody holds it); returns its path (empty when it could not be written).
+std::filesystem::path LeaveSaveTempForTest(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace common

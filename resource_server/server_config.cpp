@@ -1,7 +1,10 @@
 #include "resource_server/server_config.h"
 
+#include "common/ascii_case.h"
+#include "common/atomic_file.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "resource_server/ip_filter.h"
 #include "resource_server/window_texts.h"
 
 #include <optional>
@@ -115,6 +118,14 @@ std::optional<std::string> SearchDirProblem(std::string_view searchDir, const st
 bool UsesDefaultPassword(const TServerConfig& config)
 {
     return config.WClientPass == kDefaultWClientPass;
+}
+
+void RemoveStaleServerSaves(const std::filesystem::path& folder)
+{
+    common::RemoveStaleSaveTempsIn(folder, [](const std::string& name) {
+        return common::EqualsNoCase(name, kConfigFileName) || common::EqualsNoCase(name, kBlockIPListFile) ||
+               common::EqualsNoCase(name, kBlockIPAreaListFile);
+    });
 }
 
 } // namespace microdepot

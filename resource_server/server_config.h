@@ -35,6 +35,10 @@ bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& co
 
 bool UsesDefaultPassword(const TServerConfig& config);
 
+// What killed saves left in `folder` of the files the server writes there (the settings and the two
+// block lists): cleared up at its start; nothing else of the folder is touched.
+void RemoveStaleServerSaves(const std::filesystem::path& folder);
+
 // What is wrong with the settings file, one log line each: missing (defaults used), no [Setup]
 // section, lines a reader ignores. A file that cannot be read is LoadServerConfig's warning.
 std::vector<std::string> ConfigFileProblems(const std::filesystem::path& file);

@@ -73,6 +73,7 @@ void TServerController::Start()
     if (started_)
         return;
     started_ = true;
+    RemoveStaleServerSaves(deps_.WorkDir);
     std::vector<std::string> warnings = LoadServerConfig(ConfigFile(), config_);
     if (deps_.ReadLists)
         lists_ = deps_.ReadLists(deps_.WorkDir, log_);

@@ -76,6 +76,7 @@ int main(int argc, char** argv)
     for (const QString& a : QCoreApplication::arguments())
         args.push_back(a.toStdString());
 
+    RemoveStaleDesignerSaves(programFolder, workDir);
     TDesignerSettings settings;
     ApplyCommandLine(settings, args);
     TDesignerPrompter prompter = headless ? PrintingPrompter() : TDesignerPrompter::QtBoxes(nullptr);

@@ -1,8 +1,10 @@
 #include "designer/editor/gui_config_controller.h"
 
+#include "common/atomic_file.h"
 #include "common/system_error_words.h"
 #include "common/text_codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -37,6 +39,16 @@ std::vector<std::string> ClientVersionCaptions()
 std::filesystem::path ClientVersionPath(const std::filesystem::path& programFolder, int version)
 {
     return programFolder / LocalPath(kClientVersionFiles.at(std::size_t(version)));
+}
+
+void RemoveStaleDesignerSaves(const std::filesystem::path& programFolder, const std::filesystem::path& workDir)
+{
+    common::RemoveStaleSaveTempsIn(workDir, [](const std::string& name) { return name == kDesignerConfigFileName; });
+    common::RemoveStaleSaveTempsIn(
+        ClientVersionPath(programFolder, kStartVersion).parent_path(), [](const std::string& name) {
+            return std::ranges::any_of(kClientVersionFiles,
+                                       [&name](std::string_view f) { return LocalPath(f).filename() == name; });
+        });
 }
 
 void ApplyCommandLine(TDesignerSettings& settings, const std::vector<std::string>& args)

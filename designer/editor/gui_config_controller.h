@@ -38,6 +38,11 @@ std::vector<std::string> ClientVersionCaptions();
 // The layout file of a version, as a path on this system.
 std::filesystem::path ClientVersionPath(const std::filesystem::path& programFolder, int version);
 
+// What killed saves left of the files the designer writes: GUI_Config.ini in `workDir` and the
+// versions' layout files in the layout folder of `programFolder`. Cleared up at its start; nothing
+// else of either folder is touched.
+void RemoveStaleDesignerSaves(const std::filesystem::path& programFolder, const std::filesystem::path& workDir);
+
 // Argument 1 the resources folder, argument 2 the brand switch (an unknown switch keeps the
 // built-in defaults).
 void ApplyCommandLine(TDesignerSettings& settings, const std::vector<std::string>& args);

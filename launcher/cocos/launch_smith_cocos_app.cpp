@@ -1,10 +1,26 @@
 #include "launcher/cocos/launch_smith_cocos_app.h"
 
+#include "common/ascii_case.h"
 #include "common/atomic_file.h"
+#include "launcher/cocos/cocos_window.h"
+#include "launcher/configurator/own_files.h"
 #include "launcher/configurator/new_pc_model.h"
 #include "launcher/launcher_texts.h"
 
 namespace launchsmith {
+namespace {
+
+// The files this edition writes in its program folder: its start clears up what killed saves of
+// these left there, and nothing else. The names are read from `state` at each call.
+common::OwnFileNames CocosOwnFiles(const TMakerState& state)
+{
+    return [&state](const std::string& name) {
+        return IsLauncherMakerFile(state, name) || common::EqualsNoCase(name, kDefaultListFileName) ||
+               common::EqualsNoCase(name, kCocosSettingsFileName);
+    };
+}
+
+} // namespace
 
 TLaunchSmithCocosApp::TLaunchSmithCocosApp(TLauncherAppDeps deps)
     : TLauncherApp(std::move(deps), CocosListCacheEdition(), /*withDesigner=*/false),
@@ -26,8 +42,9 @@ void TLaunchSmithCocosApp::Start()
 {
     namespace fs = std::filesystem;
     const fs::path& dir = ProgramDir();
-    // What downloads and saves killed on the way left behind (hidden, up to a UI pack each).
-    common::RemoveStaleSaveTempsIn(dir);
+    // What saves killed on the way left of the program's files, before they are read; the skin
+    // that Config.ini names is known after the start.
+    common::RemoveStaleSaveTempsIn(dir, CocosOwnFiles(State()));
     // The default icon and skin, written out when missing (before Config.ini names another skin).
     std::error_code ec;
     if (!fs::exists(dir / kLauncherIconName, ec))
@@ -35,6 +52,7 @@ void TLaunchSmithCocosApp::Start()
     if (Deps().WriteDefaultSkin)
         Deps().WriteDefaultSkin(dir / kDefaultSkinFileName);
     model_.Start();
+    common::RemoveStaleSaveTempsIn(dir, CocosOwnFiles(State()));
 }
 
 } // namespace launchsmith

@@ -1,6 +1,5 @@
 #include "launcher/configurator/launch_smith_app.h"
 
-#include "common/atomic_file.h"
 #include "launcher/launcher_texts.h"
 
 namespace launchsmith {
@@ -33,8 +32,6 @@ TLaunchSmithApp::TLaunchSmithApp(TLauncherAppDeps deps)
 
 void TLaunchSmithApp::Start()
 {
-    // What downloads and saves killed on the way left behind (hidden, up to a UI pack each).
-    common::RemoveStaleSaveTempsIn(ProgramDir());
     model_.Startup(ProgramDir());
     std::string optText;
     for (const auto& line : model_.OptFile)

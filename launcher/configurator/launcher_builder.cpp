@@ -11,6 +11,7 @@
 #include "launcher/configurator/zip_folder.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <system_error>
 
@@ -20,6 +21,16 @@ namespace launchsmith {
 namespace {
 
 constexpr std::string_view kVelCacheFolder = "VelCache";
+// What the output names add to the chosen name's stem, by form.
+constexpr std::string_view kExeSuffix = ".exe", kDatSuffix = ".dat", kHeaderSuffix = "_LauncherHeader.txt",
+                           kCoreSuffix = "_LauncherCore.dat";
+
+// A name a generation gives one of its output files.
+bool IsLauncherOutputName(const std::string& name)
+{
+    return std::ranges::any_of(std::initializer_list<std::string_view> {kExeSuffix, kDatSuffix, kHeaderSuffix},
+                               [&name](std::string_view suffix) { return name.ends_with(suffix); });
+}
 constexpr std::string_view kVelCacheSuffix = "_VelCache";
 
 std::optional<fs::path> ExistingFile(const fs::path& base, std::string_view stored)
@@ -144,9 +155,9 @@ std::vector<fs::path> OutputFiles(const fs::path& chosen, TOutputForm form)
 {
     const std::string base = fs::path(chosen).replace_extension().string();
     switch (form) {
-    case TOutputForm::Exe: return {base + ".exe"};
-    case TOutputForm::ExeAndDat: return {base + ".exe", base + ".dat"};
-    case TOutputForm::UpdateFiles: return {base + "_LauncherHeader.txt", base + "_LauncherCore.dat"};
+    case TOutputForm::Exe: return {base + std::string(kExeSuffix)};
+    case TOutputForm::ExeAndDat: return {base + std::string(kExeSuffix), base + std::string(kDatSuffix)};
+    case TOutputForm::UpdateFiles: return {base + std::string(kHeaderSuffix), base + std::string(kCoreSuffix)};
     }
     return {};
 }
@@ -293,6 +304,11 @@ TBuildResult BuildLauncher(const TBuildInputs& in, const common::ResourceLists& 
         result.Message = std::string(kMsgBuiltUpdate) + "\r\n" + names[0].string() + "\r\n" + names[1].string();
         break;
     }
+    // A generation killed between its renames in this folder, under whatever name, is completed
+    // before anything is written here, and what killed generations left of their outputs goes.
+    const fs::path outputDir = names[0].has_parent_path() ? names[0].parent_path() : fs::path(".");
+    common::FinishPendingSavesIn(outputDir);
+    common::RemoveStaleSaveTempsIn(outputDir, IsLauncherOutputName);
     if (!common::SaveFilesAtomic(outputs, common::FileAccess::Normal, &error))
         return Fail(TBuildStatus::Failed, error);
     result.Status = TBuildStatus::Built;

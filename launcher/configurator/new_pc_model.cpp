@@ -11,6 +11,7 @@
 #include "launcher/configurator/game_list.h"
 #include "launcher/configurator/launcher_builder.h"
 #include "launcher/configurator/module_flags.h"
+#include "launcher/configurator/own_files.h"
 #include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
@@ -231,6 +232,9 @@ void TNewPCModel::Startup(const fs::path& programDir)
     programDir_ = programDir;
     // Where the program lives: its folder, path and name, and the working folder.
     state_.SetProgramDir(programDir);
+    // What saves and downloads killed on the way left of the program's files, before they are read;
+    // the names that Config.ini and the setup choose are known further down.
+    common::RemoveStaleSaveTempsIn(programDir, LaunchSmithOwnFiles(state_));
 
     // Write the icon and the default skin when missing; the configuration is not read yet, so the
     // skin name is still the default one.
@@ -258,6 +262,7 @@ void TNewPCModel::Startup(const fs::path& programDir)
         Plain = LoadPlainSetup(state_);
         ApplyPlainSetup(state_, Plain);
     }
+    common::RemoveStaleSaveTempsIn(programDir, LaunchSmithOwnFiles(state_));
     // The app id and key from the app secret; a text that cannot be read leaves the fields empty.
     if (!state_.Settings.ExchangeAppSecret.empty()) {
         std::string why;

@@ -23,6 +23,7 @@ int RunHeadlessService(const THeadlessOptions& options, const std::function<void
     }
     const fs::path folder = fs::absolute(options.Folder, ec);
     const fs::path configFile = folder / std::string(kConfigFileName);
+    RemoveStaleServerSaves(folder);
 
     TServerConfig config;
     std::vector<std::string> warnings = LoadServerConfig(configFile, config);

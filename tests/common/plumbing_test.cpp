@@ -6,6 +6,7 @@
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/killed_save.h"
 
 #include <array>
 #include <atomic>
@@ -284,29 +285,31 @@ TEST(AtomicFile, StaleTempFilesGoAtTheNextSaveOrStart)
 {
     fs::path d = fixtures::FreshTempDir("atomic-stale");
     const fs::path f = d / "周年新界面.JUI";
-    const std::string stale = ".周年新界面.JUI.save-a1B2c3";
-    fixtures::WriteBytes(d / stale, "left by a killed save");
     // A save of another process still running holds its file locked.
-    const std::string running = ".周年新界面.JUI.save-x9Y8z7";
-    fixtures::WriteBytes(d / running, "being written");
-    const int held = open((d / running).c_str(), O_RDONLY);
+    const fs::path running = LeaveSaveTempForTest(f, "being written");
+    ASSERT_FALSE(running.empty());
+    const int held = open(running.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    // Names that only look alike are not ours.
-    const std::set<std::string> others = {".周年新界面.JUI.backup", ".周年新界面.JUI.save-toolong",
-                                          ".other.save-a1B2c3", "周年新界面.JUI.save-a1B2c3"};
+    // Names that only look alike are not a save's, even in the same form (an operator's copies), nor
+    // is the temporary file of a save of another file.
+    const fs::path another = LeaveSaveTempForTest(d / "other", "x");
+    std::set<std::string> others = {".周年新界面.JUI.backup",      ".周年新界面.JUI.save-toolong",
+                                    ".周年新界面.JUI.save-backup", ".周年新界面.JUI.save-123456",
+                                    "周年新界面.JUI.save-a1B2c3",  another.filename().string()};
     for (const std::string& name : others)
         fixtures::WriteBytes(d / name, "x");
 
     for (const bool atStart : {true, false}) {
         SCOPED_TRACE(atStart);
-        fixtures::WriteBytes(d / stale, "left by a killed save");
+        const fs::path stale = LeaveSaveTempForTest(f, "left by a killed save");
+        ASSERT_TRUE(fs::exists(stale));
         if (atStart)
             RemoveStaleSaveTemps(f);
         else
             ASSERT_TRUE(SaveFileAtomic(f, "layout"));
         std::set<std::string> expected = others;
-        expected.insert(running);
+        expected.insert(running.filename().string());
         if (!atStart)
             expected.insert(f.filename().string());
         EXPECT_EQ(Names(d), expected);
@@ -318,8 +321,6 @@ TEST(AtomicFile, StaleTempFilesGoAtTheNextSaveOrStart)
 // A save of two files killed at each step, in a child process; then the reader's start-up.
 TEST(AtomicFile, APairKilledBetweenItsRenamesIsCompletedOrUndoneWhole)
 {
-    static SaveStep killAt;
-    static std::size_t killAfterRenames;
     const struct {
         SaveStep step;
         std::size_t renamed;
@@ -334,22 +335,7 @@ TEST(AtomicFile, APairKilledBetweenItsRenamesIsCompletedOrUndoneWhole)
         fs::path d = fixtures::FreshTempDir("atomic-pair-kill");
         const fs::path list = d / "GameList.txt", settings = d / "GameSettings.txt";
         ASSERT_TRUE(SaveFilesAtomic({{list, "old list"}, {settings, "old settings"}}));
-
-        killAt = c.step;
-        killAfterRenames = c.renamed;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SetSaveStepHookForTest([](SaveStep step, std::size_t renamed) {
-                if (step == killAt && renamed == killAfterRenames)
-                    raise(SIGKILL);
-            });
-            SaveFilesAtomic({{list, "new list"}, {settings, "new settings"}});
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(fixtures::KillSaveAt({{list, "new list"}, {settings, "new settings"}}, c.step, c.renamed));
         if (c.renamed == 1) {
             // What the kill left: one file new, the other old.
             EXPECT_EQ(ReadWholeFile(list), "new list");

@@ -1,5 +1,6 @@
 #include "resource_server/ip_filter.h"
 
+#include "common/atomic_file.h"
 #include "common/paths.h"
 #include "tests/fixtures/file_util.h"
 
@@ -134,20 +135,21 @@ TEST_F(IPFilterTest, BlockListLoadTable)
 
 TEST_F(IPFilterTest, LoadingRemovesTheTemporaryFilesOfKilledSaves)
 {
-    const std::vector<std::string> stale = {".BlockIPList.txt.save-a1B2c3", ".BlockIPAreaList.txt.save-zzzzzz"};
+    const std::vector<fs::path> stale = {common::LeaveSaveTempForTest(dir / "BlockIPList.txt", "1.2.3.4\r\n"),
+                                         common::LeaveSaveTempForTest(dir / "BlockIPAreaList.txt", "1.2.3.4\r\n")};
     // Not a save's temporary file of these lists: kept.
     const std::vector<std::string> kept = {".BlockIPList.txt.save-toolong7", ".BlockIPList.txt.save-",
-                                           "BlockIPList.txt.save-a1B2c3", ".Other.txt.save-a1B2c3",
-                                           ".BlockIPList.txt.backup"};
-    for (const auto& name : stale)
-        fixtures::WriteBytes(dir / name, "1.2.3.4\r\n");
+                                           "BlockIPList.txt.save-a1B2c3",    ".Other.txt.save-a1B2c3",
+                                           ".BlockIPList.txt.backup",        ".BlockIPList.txt.save-backup"};
     for (const auto& name : kept)
         fixtures::WriteBytes(dir / name, "x");
     TIPAddrFilter f(dir);
     EXPECT_TRUE(f.LoadBlockIPList());
     EXPECT_TRUE(f.LoadBlockIPAreaList());
-    for (const auto& name : stale)
-        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& path : stale) {
+        EXPECT_FALSE(path.empty());
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
     for (const auto& name : kept)
         EXPECT_TRUE(fs::exists(dir / name)) << name;
 }

@@ -1,6 +1,7 @@
 // The dialogs the main windows open, each command clicked through the real widget with the real
 // boxes and file dialogs: the generator, the SDK parameter editor, the game options and the file
 // rules.
+#include "common/atomic_file.h"
 #include "common/opt_info.h"
 #include "common/paths.h"
 #include "common/resource_lists.h"
@@ -18,6 +19,7 @@
 #include "resource_server/game_lib_loader.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/folder_watch.h"
+#include "tests/fixtures/killed_save.h"
 #include "tests/fixtures/update_site_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/support/session_doubles.h"
@@ -509,6 +511,63 @@ TEST(GeneratorClicks, TheKernelListShowsTheWholeEntry)
     EXPECT_EQ(w.kernels->itemData(0, Qt::ToolTipRole).toString(), entry); // the open list's item
     QToolTip::hideText();
     dlg.close();
+}
+
+// A generation killed between its two renames in an output folder of its own left a new ".exe"
+// beside the old ".dat", its journal and the hidden new ".dat"; one killed earlier left the hidden
+// copy of its ".exe". The next generation there, under another name, completes the first and
+// clears up the second before it writes, and leaves the operator's look-alike files alone.
+TEST(GeneratorClicks, AGenerationCompletesWhatAKilledOneLeftInItsOutputFolder)
+{
+    const fs::path out = fixtures::FreshTempDir("generator_killed_output");
+    ASSERT_TRUE(common::SaveFilesAtomic({{out / "Old.exe", "old exe"}, {out / "Old.dat", "old dat"}}));
+    // Before the site's server and the windows start threads of their own.
+    ASSERT_TRUE(fixtures::KillSaveAt({{out / "Old.exe", "new exe"}, {out / "Old.dat", "new dat"}},
+                                     common::SaveStep::Renamed, 1));
+    ASSERT_EQ(FileText(out / "Old.exe"), "new exe");
+    ASSERT_EQ(FileText(out / "Old.dat"), "old dat");
+    const fs::path journal = out / ".Old.exe.save.journal";
+    ASSERT_TRUE(fs::exists(journal));
+    const fs::path stale = common::LeaveSaveTempForTest(out / "Older.exe", "killed before its renames");
+    ASSERT_TRUE(fs::exists(stale));
+    const std::vector<fs::path> kept {out / ".Old.exe.save-backup", out / ".notes.save-123456",
+                                      common::LeaveSaveTempForTest(out / "notes.txt", "kept")};
+    for (const fs::path& p : kept)
+        if (!fs::exists(p))
+            fixtures::WriteBytes(p, "kept");
+
+    GeneratorSite site("generator_killed_program");
+    TFormBuildLogin dlg(*site.generation);
+    const GeneratorWidgets w(dlg);
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
+    w.kernels->setFocus();
+    QTest::keyClick(w.kernels, Qt::Key_Up); // the kernel the site serves
+    ASSERT_EQ(site.generation->SelectedKernel(), 0);
+    std::unique_ptr<ModalWatch> done;
+    ModalWatch save([&](QWidget* fileDialog) {
+        done = std::make_unique<ModalWatch>(); // the box that confirms the files
+        ChoosePath(out / "Fresh.exe")(fileDialog);
+    });
+    Click(w.build);
+    ASSERT_TRUE(WaitUntil([&] { return save.Seen() && done && done->Seen(); }));
+    EXPECT_EQ(done->Result().text.toStdString().rfind(std::string(kMsgBuiltExe), 0), 0u)
+        << done->Result().text.toStdString();
+    dlg.close();
+
+    EXPECT_TRUE(FileText(out / "Fresh.exe").starts_with("MZTEMPLATE"));
+    EXPECT_EQ(FileText(out / "Old.exe"), "new exe");
+    EXPECT_EQ(FileText(out / "Old.dat"), "new dat");
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_FALSE(fs::exists(stale)) << stale;
+    for (const fs::path& p : kept)
+        EXPECT_EQ(FileText(p), "kept") << p;
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(out))
+        ++files;
+    EXPECT_EQ(files, 3 + kept.size()); // Fresh.exe, Old.exe, Old.dat and the operator's
 }
 
 TEST(WriteJuheParamsClicks, BothWriteButtonsAndWhatTheNextStartUpReads)

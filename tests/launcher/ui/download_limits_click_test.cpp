@@ -4,6 +4,7 @@
 // with it), a web page or a part of the file in its place is not saved, the commands that wait for
 // the version file or the download say so, "停止下载" ends it with nothing written, a sound link
 // below 32 KiB a second gets its pack, and what killed downloads left goes at start.
+#include "common/atomic_file.h"
 #include "common/text_helpers.h"
 #include "launcher/constants.h"
 #include "launcher/configurator/designer_update.h"
@@ -247,25 +248,30 @@ TEST_F(DownloadLimits, APackAtASteadyRateBelow32KiBASecondArrivesWhole)
 }
 
 // What killed downloads left in the program folder (hidden temporary files beside a name that is
-// new each time) goes when either edition starts; a temporary file that a running save holds (its
-// lock taken), and other files, stay.
+// new each time) goes when LaunchSmith starts, and what killed saves left goes when either edition
+// starts; a temporary file that a running save holds (its lock taken), and other files, stay. The
+// Cocos edition downloads no UI pack and no designer: what looks like theirs is not its own.
 TEST_F(DownloadLimits, StaleDownloadTempsGoAtStart)
 {
     const fs::path cocosDir = fixtures::FreshTempDir("download_limits_cocos");
+    const std::vector<std::string> downloads {"NewopUI-20261201101010.Jpk", "NewopUI-20261202111111.Jpk", "NewopUI.Jpk",
+                                              "UiForge"};
     for (const fs::path& dir : {dir_, cocosDir}) {
         SCOPED_TRACE(dir.string());
-        const std::vector<std::string> stale {".NewopUI-20261201101010.Jpk.save-a1B2c3",
-                                              ".NewopUI-20261202111111.Jpk.save-Zz9y8X", ".NewopUI.Jpk.save-000000",
-                                              ".UiForge.exe.save-qwerty"};
-        for (const std::string& name : stale)
-            fixtures::WriteBytes(dir / name, std::string(1000, 'x'));
-        const std::vector<std::string> kept {".NewopUI-20261203121212.Jpk.save-HeLd00", ".hidden-note",
-                                             "NewopUI-20261201101010.Jpk", ".x.save-toolong7"};
-        for (const std::string& name : kept)
+        std::vector<fs::path> stale, kept;
+        for (const std::string& name : downloads)
+            (dir == dir_ ? stale : kept).push_back(common::LeaveSaveTempForTest(dir / name, std::string(1000, 'x')));
+        for (const char* name : {"Config.ini", "Default.JSkin", "Login.ico"})
+            stale.push_back(common::LeaveSaveTempForTest(dir / name, "x"));
+        const fs::path held = common::LeaveSaveTempForTest(dir / "NewopUI-20261203121212.Jpk", "kept");
+        kept.push_back(held);
+        for (const char* name : {".hidden-note", "NewopUI-20261201101010.Jpk", ".x.save-toolong7"}) {
             fixtures::WriteBytes(dir / name, "kept");
-        const int held = ::open((dir / kept[0]).c_str(), O_RDONLY);
-        ASSERT_GE(held, 0);
-        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+            kept.push_back(dir / name);
+        }
+        const int holder = ::open(held.c_str(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         if (dir == dir_) {
             auto window = ShowPc(/*offline=*/true);
             Pump(50);
@@ -275,11 +281,13 @@ TEST_F(DownloadLimits, StaleDownloadTempsGoAtStart)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.form));
             Pump(50);
         }
-        ::close(held);
-        for (const std::string& name : stale)
-            EXPECT_FALSE(fs::exists(dir / name)) << name;
-        for (const std::string& name : kept)
-            EXPECT_EQ(clicks::FileText(dir / name), "kept") << name;
+        ::close(holder);
+        for (const fs::path& path : stale) {
+            EXPECT_FALSE(path.empty());
+            EXPECT_FALSE(fs::exists(path)) << path;
+        }
+        for (const fs::path& path : kept)
+            EXPECT_TRUE(fs::is_regular_file(path)) << path;
     }
 }
 

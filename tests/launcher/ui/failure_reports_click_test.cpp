@@ -351,9 +351,10 @@ TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
             EXPECT_EQ(text.rfind(head, 0), 0u) << text;
             EXPECT_TRUE(text.ends_with("（" + c.reason + "）")) << text;
             EXPECT_EQ(text.find("生成完毕"), std::string::npos) << text;
-            EXPECT_EQ(bar, "0%");
-            if (c.ofTemplate)
+            EXPECT_EQ(bar.toStdString(), "0%");
+            if (c.ofTemplate) {
                 EXPECT_EQ(kernelHits(), kernelsBefore);
+            }
             EXPECT_EQ(FileText(dir / "样例游戏.exe"), kLauncherBefore);
             EXPECT_FALSE(fs::exists(dir / "样例游戏.dat"));
             server_.Set(templatePath, Route(200, sample));
@@ -403,11 +404,11 @@ TEST_F(FailureReports, TheProgressBarsShowWhatTheRunReallyDid)
                 EXPECT_EQ(save.Result().className.toStdString(), "QFileDialog");
             }
             ASSERT_TRUE(WaitUntil(ready));
-            EXPECT_EQ(bar->text(), "100%");
+            EXPECT_EQ(bar->text().toStdString(), "100%");
             for (const std::string& path : kernelVersions)
                 late(path);
             Click(generate);
-            EXPECT_EQ(bar->text(), "0%");
+            EXPECT_EQ(bar->text().toStdString(), "0%");
             ModalWatch::Close(dlg);
             for (const std::string& path : kernelVersions)
                 late(path, false);
@@ -425,17 +426,17 @@ TEST_F(FailureReports, TheProgressBarsShowWhatTheRunReallyDid)
         ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
         ASSERT_TRUE(WaitUntil([&] { return StatusText(form) == S(kStatusFinished); }))
             << StatusText(form).toStdString();
-        EXPECT_EQ(bar->text(), "100%");
+        EXPECT_EQ(bar->text().toStdString(), "100%");
 
         late("/tools/GUI/SolePC/version.dat");
         server_.Set("/tools/GUI/SolePC/NewopUI-sample.Jpk", Route(404, "not found"));
         ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
         EXPECT_EQ(StatusText(form), S(kStatusGettingVersion));
-        EXPECT_EQ(bar->text(), "0%");
+        EXPECT_EQ(bar->text().toStdString(), "0%");
         ModalWatch report(nullptr, 60000);
         ASSERT_TRUE(WaitUntil([&] { return report.Seen(); }, 60000)) << StatusText(form).toStdString();
         EXPECT_NE(report.Result().text.toStdString().find("404"), std::string::npos);
-        EXPECT_EQ(bar->text(), "0%");
+        EXPECT_EQ(bar->text().toStdString(), "0%");
         late("/tools/GUI/SolePC/version.dat", false);
 
         generateTwice(form);

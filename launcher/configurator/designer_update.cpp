@@ -128,9 +128,14 @@ bool TDesignerUpdate::StopDownload()
     progressText_.clear();
     busySaid_ = false;
     deps_.ShowStatus(kStatusDownloadStopped);
-    deps_.ShowProgress(0, 100);
+    ShowBar(kBarEmpty);
     TellBusy();
     return true;
+}
+
+void TDesignerUpdate::ShowBar(TBarShare share)
+{
+    deps_.ShowProgress(share.Position, share.Total);
 }
 
 std::filesystem::path TDesignerUpdate::ProgramDir() const
@@ -153,6 +158,7 @@ void TDesignerUpdate::RequestVersion(TVersionAnswer answer)
                                  }});
         versionPending_ = true;
     }
+    ShowBar(kBarEmpty); // the last run's bar is not this command's
     deps_.ShowStatus(kStatusGettingVersion);
     TellBusy();
 }
@@ -308,7 +314,7 @@ void TDesignerUpdate::DownloadProgress(const TDownloadProgress& p)
     if (p.Downloading) {
         const std::string name = p.Item == kItemDesigner ? m_sUiForgesVersion : p.Item;
         ShowDownloadStatus("(" + name + "): " + common::FormatByteSize(p.Done) + "/" + common::FormatByteSize(p.Total));
-        deps_.ShowProgress(p.Done, p.Total);
+        ShowBar({p.Done, p.Total});
         return;
     }
     if (!p.Status.empty())
@@ -324,13 +330,13 @@ void TDesignerUpdate::DownloadEnded(const TDownloadEnd& end)
         deps_.ShowStatus(end.Status);
     if (end.Outcome == TDownloadOutcome::NothingQueued) {
         deps_.ShowStatus(kStatusUpdated);
-        deps_.ShowProgress(100, 100);
+        ShowBar(BarAtEnd(end));
         if (item == kItemDesigner)
             StartUiForge();
         return;
     }
     deps_.ShowStatus(kStatusUpdatedAll);
-    deps_.ShowProgress(100, 100);
+    ShowBar(BarAtEnd(end));
     if (!end.Status.empty())
         deps_.ShowStatus(end.Status);
     if (item != kItemDesigner) {

@@ -127,6 +127,7 @@ private:
     std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& sMsg, std::int32_t nErrorCode,
                                                             const std::string& reason);
     void SaveVersionFile(const std::string& compactJson);
+    void ShowBar(TBarShare share);
     // Starts the downloader on what is queued, the designer or the UI pack named `item`, and
     // follows it.
     void StartDownloads(std::string_view item);

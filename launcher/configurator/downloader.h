@@ -59,9 +59,20 @@ struct TDownloadTiming {
     std::chrono::milliseconds PollInterval {80};
 };
 
+// What a progress bar beside downloads shows: `Position` of `Total`, empty when `Total` is 0. While a
+// run fetches an item, that item's bytes; otherwise how the command's run went, so that the bar never
+// tells of a download that did not happen or did not succeed.
+struct TBarShare {
+    std::int64_t Position = 0;
+    std::int64_t Total = 0;
+};
+// No run of the command yet (its version file is awaited) or the run was stopped.
+inline constexpr TBarShare kBarEmpty {};
+
 // Why a body that arrived whole is not the item it was asked for ("" when it may be): a launcher
-// template that does not begin as a Windows program, a kernel that is a web page. The other items
-// are judged where they are kept.
+// template that does not begin as a Windows program, a kernel that is a web page (served as one,
+// or "<" first after a byte-order mark and blanks). What came is named by its first characters as
+// text. The other items are judged where they are kept.
 std::string BodyRefusal(std::string_view name, std::string_view body, std::string_view contentType);
 
 // True when an item name may be saved as a file of the program folder: a plain file name, without
@@ -99,6 +110,10 @@ struct TDownloadObserver {
     std::function<void(const TDownloadProgress&)> Progress;
     std::function<void(const TDownloadEnd&)> Ended;
 };
+
+// The bar at a run's end: full when the run had nothing to fetch or every item arrived and was kept,
+// empty when any failed.
+TBarShare BarAtEnd(const TDownloadEnd& end);
 
 class TDownloader {
 public:

@@ -78,10 +78,10 @@ void TLauncherGeneration::ShowStatus(std::string_view text) const
         view_->ShowStatus(text);
 }
 
-void TLauncherGeneration::ShowProgress(std::int64_t position, std::int64_t total) const
+void TLauncherGeneration::ShowProgress(TBarShare share) const
 {
     if (view_)
-        view_->ShowProgress(position, total);
+        view_->ShowProgress(share.Position, share.Total);
 }
 
 void TLauncherGeneration::Message(std::string_view text) const
@@ -92,6 +92,7 @@ void TLauncherGeneration::Message(std::string_view text) const
 
 void TLauncherGeneration::Request(std::string url, std::string params, TAnswer answer)
 {
+    ShowProgress(kBarEmpty); // the last run's bar is not this one's
     // The handle replaces the one before: that request and its answer are dropped.
     call_ = deps_.Requests.Send(
         {std::move(url), std::move(params), false, [this, answer](const THttpRequest& request, const THttpAnswer& got) {
@@ -382,7 +383,7 @@ void TLauncherGeneration::DownloadProgress(const TDownloadProgress& p)
                                   : p.Item == kItemKernel ? o_.ClientVersion
                                                           : std::string("1.0.0");
         ShowStatus("(" + label + "): " + common::FormatByteSize(p.Done) + "/" + common::FormatByteSize(p.Total));
-        ShowProgress(p.Done, p.Total);
+        ShowProgress({p.Done, p.Total});
         return;
     }
     if (!p.Status.empty())
@@ -401,10 +402,10 @@ void TLauncherGeneration::DownloadEnded(const TDownloadEnd& end)
             o_.DownloadFailures += "\r\n" + DownloadFailureText(r, deps_.State.ProgramDir());
     if (end.Outcome == TDownloadOutcome::NothingQueued) {
         ShowStatus("更新完毕");
-        ShowProgress(100, 100);
+        ShowProgress(BarAtEnd(end));
     } else {
         ShowStatus("更新完毕！");
-        ShowProgress(100, 100);
+        ShowProgress(BarAtEnd(end));
         if (!end.Status.empty())
             ShowStatus(end.Status);
     }

@@ -169,7 +169,7 @@ private:
     void StopWork();
     void Enter(TGenerationState state);
     void ShowStatus(std::string_view text) const;
-    void ShowProgress(std::int64_t position, std::int64_t total) const;
+    void ShowProgress(TBarShare share) const;
     void Message(std::string_view text) const;
     bool PlainMode() const { return deps_.State.Inputs.Record().nChannel < 1; }
     std::string UpdateBaseUrl() const { return deps_.State.Settings.UpdateBaseUrl; }

@@ -406,11 +406,12 @@ void TListCacheClient::ProcessFrames()
             continue;
         }
         if (payload.size() == 3) {
-            // A status; one that is no number (status 0) is named as it came.
+            // A status, named as it came: its code may be that of a list or of a failed request
+            // (000, 099), and one that is no number reads as status 0.
             const bool number =
                 std::all_of(payload.begin(), payload.end(), [](char c) { return c >= '0' && c <= '9'; });
             Deliver({}, common::TextToInt64DefLow32(payload, 0),
-                    number ? std::string()
+                    number ? std::string(kListCacheStatusWords) + std::string(payload)
                            : std::string(kListCacheOddStatus) + "“" + common::PrintableHead(payload, 3) + "”");
         } else if (!AwaitsList(TListKind::ModList) && !AwaitsList(TListKind::ServerList)) {
             // No fetch waits for a list (a synchronisation ignores texts): not deciphered.
@@ -474,13 +475,9 @@ void TListCacheClient::Deliver(const std::string& bytes, std::int32_t code, cons
     }
 }
 
-std::string ListAnswerFailureCause(std::int32_t nErrorCode, const std::string& words)
+std::string ListAnswerFailureCause(const std::string& words)
 {
-    if (!words.empty())
-        return words;
-    if (nErrorCode != kHttpBodyArrived && nErrorCode != kHttpFailed)
-        return std::string(kListCacheStatusWords) + std::to_string(nErrorCode);
-    return std::string(kEmptyBodyWords);
+    return words.empty() ? std::string(kEmptyBodyWords) : words;
 }
 
 std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body, std::int32_t nErrorCode,
@@ -489,7 +486,7 @@ std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body,
 {
     std::optional<nlohmann::ordered_json> answer;
     if (nErrorCode == 88 || nErrorCode == kHttpFailed)
-        failure = ListFetchFailureDetail(shownAddress, ListAnswerFailureCause(nErrorCode, reason));
+        failure = ListFetchFailureDetail(shownAddress, ListAnswerFailureCause(reason));
     else if (!(answer = common::ParseOutsideObject<nlohmann::ordered_json>(body)))
         failure = ListFetchFailureDetail(
             shownAddress, AnswerNotWords(kAnswerVersionInfo, common::PrintableHead(body, kAnswerHeadChars)));
@@ -514,7 +511,7 @@ void TListCacheClient::ListCallBack(TListKind kind, const THttpRequest& sender, 
             text += kSyncListReachable;
         else
             text += std::string(kSyncListUnreachable) +
-                    ListFetchFailureDetail(sender.Url, ListAnswerFailureCause(nErrorCode, answer.Reason));
+                    ListFetchFailureDetail(sender.Url, ListAnswerFailureCause(answer.Reason));
         Show(text);
         return;
     }

@@ -83,9 +83,9 @@ inline constexpr std::size_t kMaxFramesPerPass = 256;
 
 enum class TSyncStart { Ignored, SaveFirst, Started };
 
-// Why a list request gave no list: the HTTP worker's words when it has some, else a list-cache
-// server's status, else an empty answer.
-std::string ListAnswerFailureCause(std::int32_t nErrorCode, const std::string& words);
+// Why a list request gave no list: the words of the HTTP worker or of the list-cache exchange (which
+// names every status), else an empty answer.
+std::string ListAnswerFailureCause(const std::string& words);
 
 // A version file's answer as a JSON object. Nothing when the request failed or the answer is not a
 // JSON object (a web host's page, a cut file); `failure` then holds what the failed status adds:

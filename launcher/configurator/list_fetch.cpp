@@ -87,7 +87,7 @@ bool TListFetch::Result(TListKind kind, const THttpRequest& sender, const THttpA
     // The fixed text alone names no cause: the address and what went wrong follow it.
     std::string failure;
     if (answer.Code != kHttpBodyArrived || answer.Body.empty())
-        failure = ListFetchFailureDetail(sender.Url, ListAnswerFailureCause(answer.Code, answer.Reason));
+        failure = ListFetchFailureDetail(sender.Url, ListAnswerFailureCause(answer.Reason));
     if (kind == TListKind::ModList)
         return ModListResult(sender.Url, answer.Body, answer.Code, failure);
     return ServerListResult(answer.Body, answer.Code, failure, sender.Url, !answer.FromListCache);

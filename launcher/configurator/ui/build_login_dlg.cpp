@@ -4,6 +4,7 @@
 #include "common/ui/plain_tip.h"
 #include "common/ui/qt_boxes.h"
 #include "common/ui/screen_fit.h"
+#include "launcher/configurator/ui/download_bar.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -119,8 +120,7 @@ void TFormBuildLogin::KernelsChanged()
 
 void TFormBuildLogin::ShowProgress(std::int64_t position, std::int64_t total)
 {
-    // The bar works in per mille so that totals beyond 2 GB still fit.
-    RzProgressStatus1->setValue(total > 0 ? static_cast<int>(position * 1000 / total) : 0);
+    ShowBarShare(*RzProgressStatus1, position, total);
 }
 
 void TFormBuildLogin::Message(std::string_view text, std::string_view caption)

@@ -2,12 +2,12 @@
 
 #include "common/ui/elided_label.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
+#include "launcher/configurator/ui/download_bar.h"
 #include "launcher/configurator/ui/output_file_chooser.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QProgressBar>
 
 namespace launchsmith {
 
@@ -27,7 +27,7 @@ void TLauncherWindowView::ShowLatency(std::string_view text)
 void TLauncherWindowView::ShowProgress(std::int64_t position, std::int64_t total)
 {
     if (panes_.Progress)
-        panes_.Progress->setValue(total > 0 ? static_cast<int>(position * 100 / total) : 0);
+        ShowBarShare(*panes_.Progress, position, total);
 }
 
 bool TLauncherWindowView::SyncBoxTicked() const

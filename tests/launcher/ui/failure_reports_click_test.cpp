@@ -18,6 +18,7 @@
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/sample_sdk_params.h"
 #include "tests/fixtures/update_site_writer.h"
+#include "tests/launcher/support/fake_list_cache_server.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <gtest/gtest.h>
@@ -120,8 +122,8 @@ protected:
         return ShowPc(offline);
     }
     // "生成登录器", then "生成独立包登陆器[Q]" once the kernel is listed: the box the generator
-    // answers with (the dialog is closed after it).
-    static void GeneratorAnswer(QWidget& form, Modal& answer)
+    // answers with and what its progress bar reads then (the dialog is closed after it).
+    static void GeneratorAnswer(QWidget& form, Modal& answer, QString* barText = nullptr)
     {
         ModalWatch generator([&](QWidget* w) {
             auto* dlg = qobject_cast<TFormBuildLogin*>(w);
@@ -134,12 +136,49 @@ protected:
             Click(Find<QPushButton>(*dlg, "ButtonBuildLogin"));
             ASSERT_TRUE(WaitUntil([&] { return box.Seen(); }));
             answer = box.Result();
+            if (barText)
+                *barText = Find<QProgressBar>(*dlg, "RzProgressStatus1")->text();
             ModalWatch::Close(dlg);
         });
         ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
         Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
         ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
     }
+    // Every input of a generation in `dir` but the two downloads (the UI pack of the edition's
+    // folder `pack`), and a launcher built there before.
+    void PrepareGeneration(const fs::path& dir, const char* pack)
+    {
+        fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout written by the designer");
+        fixtures::WriteBytes(dir / "NewopUI.Jpk", FileText(site_ / "tools" / "GUI" / pack / "NewopUI-sample.Jpk"));
+        fixtures::WriteBytes(dir / "样例游戏.exe", kLauncherBefore);
+    }
+    // LaunchSmith's window on the prepared program folder, its plain set-up saved.
+    std::unique_ptr<testsupport::PcWindow> OpenPcToGenerate()
+    {
+        PrepareGeneration(dir_, "SolePC");
+        auto window = Open(/*offline=*/true);
+        SavePlainSettings(window->form, "http://127.0.0.1:1/GameList.txt");
+        return window;
+    }
+    // LaunchSmithCocos on a prepared folder of its own with the sample SDK parameters, its update
+    // server the sample site, saved.
+    std::unique_ptr<testsupport::CocosWindow> OpenCocosToGenerate(const fs::path& dir)
+    {
+        EXPECT_TRUE(fixtures::WriteSampleSdkParams(dir / "Opt.txt"));
+        PrepareGeneration(dir, "TwinPC");
+        auto window = std::make_unique<testsupport::CocosWindow>(
+            dir, nullptr, [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
+        TNewCocosPCForm& form = window->form;
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), QString::fromStdString(server_.Url("")));
+        ModalWatch refusal;
+        Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+        Pump(20);
+        EXPECT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+        return window;
+    }
+    static constexpr const char* kLauncherBefore = "MZ the launcher the operator built before";
 };
 
 // "必备补丁名称：" → 是 in a program folder that cannot be written: the pack arrives but is not
@@ -245,9 +284,11 @@ TEST_F(FailureReports, AKernelThatIsNotThePinnedOneIsRefusedWithBothDigests)
 }
 
 // A part of the template (206 to a request that asked for no range), a web page in its place, or a
-// kernel that is a web page (by its type or its first character): the generator of either edition
-// builds nothing and asks for no file; its box names the download and what came; the launcher
-// written before stays as it was; after a failed template the kernel is not fetched.
+// kernel that is a web page (by its type, or by "<" first after blanks or a byte-order mark, as a
+// web host's error page or script warning comes): the generator of either edition builds nothing
+// and asks for no file; its box names the download and what came, and its bar does not read as
+// done; the launcher written before stays as it was; after a failed template the kernel is not
+// fetched.
 TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
 {
     const std::string templatePath = "/client/BuildLogin/sample-launcher-template-1.0.0.bin";
@@ -267,7 +308,13 @@ TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
                    std::to_string(sample.size()) + "\r\n";
     Route typedPage(200, "KERNEL");
     typedPage.headers = "Content-Type: text/html\r\n";
+    auto octets = [](std::string body) {
+        Route route(200, std::move(body));
+        route.headers = "Content-Type: application/octet-stream\r\n";
+        return route;
+    };
     const std::string htmlHead = common::PrintableHead(kHtmlPage, kAnswerHeadChars);
+    const std::string errorPage = "<html><body>error page</body></html>";
     const struct {
         const char* what;
         bool ofTemplate; // else of the kernel
@@ -278,13 +325,14 @@ TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
         {"a web page as the template", true, Route(200, kHtmlPage), AnswerNotWords(kAnswerTemplate, htmlHead)},
         {"a kernel served as text/html", false, typedPage, AnswerNotWords(kAnswerKernel, "KERNEL")},
         {"a web page as the kernel", false, Route(200, kHtmlPage), AnswerNotWords(kAnswerKernel, htmlHead)},
-    };
-    // Every other input is there: without the fault each run would go on to the save dialog.
-    const std::string launcher = "MZ the launcher the operator built before";
-    auto prepare = [&](const fs::path& dir, const char* pack) {
-        fixtures::WriteBytes(dir / "NewUI" / "周年新界面.JUI", "layout written by the designer");
-        fixtures::WriteBytes(dir / "NewopUI.Jpk", FileText(site_ / "tools" / "GUI" / pack / "NewopUI-sample.Jpk"));
-        fixtures::WriteBytes(dir / "样例游戏.exe", launcher);
+        {"blanks before a web page as the kernel", false, octets("\r\n  " + errorPage),
+         AnswerNotWords(kAnswerKernel, errorPage)},
+        {"a byte-order mark before a web page as the kernel", false, octets("\xEF\xBB\xBF" + errorPage),
+         AnswerNotWords(kAnswerKernel, errorPage)},
+        {"a script warning as the kernel", false,
+         octets("\n<br />\n<b>Warning</b>:  Cannot modify header information - headers already sent in "
+                "/var/www/get.php on line 12<br />\n"),
+         AnswerNotWords(kAnswerKernel, "<br /> <b>Warning</b>:  Cannot modify he…")},
     };
     auto runCases = [&](QWidget& form, const fs::path& dir) {
         for (const auto& c : cases) {
@@ -294,7 +342,8 @@ TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
                 server_.Set(path, c.ofTemplate ? Route(200, fixtures::SampleKernelBytes()) : c.route);
             const int kernelsBefore = kernelHits();
             Modal answer;
-            ASSERT_NO_FATAL_FAILURE(GeneratorAnswer(form, answer));
+            QString bar;
+            ASSERT_NO_FATAL_FAILURE(GeneratorAnswer(form, answer, &bar));
             const std::string text = answer.text.toStdString();
             EXPECT_EQ(answer.className.toStdString(), "QMessageBox");
             const std::string head = std::string(c.ofTemplate ? kMsgNoTemplate : kMsgNoKernel) + "\r\n下载失败：" +
@@ -302,39 +351,137 @@ TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
             EXPECT_EQ(text.rfind(head, 0), 0u) << text;
             EXPECT_TRUE(text.ends_with("（" + c.reason + "）")) << text;
             EXPECT_EQ(text.find("生成完毕"), std::string::npos) << text;
-            if (c.ofTemplate)
+            EXPECT_EQ(bar.toStdString(), "0%");
+            if (c.ofTemplate) {
                 EXPECT_EQ(kernelHits(), kernelsBefore);
-            EXPECT_EQ(FileText(dir / "样例游戏.exe"), launcher);
+            }
+            EXPECT_EQ(FileText(dir / "样例游戏.exe"), kLauncherBefore);
             EXPECT_FALSE(fs::exists(dir / "样例游戏.dat"));
             server_.Set(templatePath, Route(200, sample));
         }
     };
 
     {
-        prepare(dir_, "SolePC");
-        auto window = Open(/*offline=*/true);
-        ASSERT_NO_FATAL_FAILURE(SavePlainSettings(window->form, "http://127.0.0.1:1/GameList.txt"));
+        auto window = OpenPcToGenerate();
         SCOPED_TRACE("LaunchSmith");
         runCases(window->form, dir_);
     }
-
     const fs::path cocosDir = fixtures::FreshTempDir("failure_reports_cocos");
-    ASSERT_TRUE(fixtures::WriteSampleSdkParams(cocosDir / "Opt.txt"));
-    prepare(cocosDir, "TwinPC");
-    testsupport::CocosWindow window(cocosDir, nullptr,
-                                    [](const fs::path& p) { return skin::WriteDefaultSkinIfMissing(p); });
-    TNewCocosPCForm& form = window.form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), QString::fromStdString(server_.Url("")));
-    {
-        ModalWatch refusal;
-        Click(Find<QPushButton>(form, "ButtonSaveInfo"));
-        Pump(20);
-        ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
-    }
+    auto window = OpenCocosToGenerate(cocosDir);
     SCOPED_TRACE("LaunchSmithCocos");
-    runCases(form, cocosDir);
+    runCases(window->form, cocosDir);
+}
+
+// The progress bars beside downloads read what the command's own run did: empty while a command
+// waits for its version file (never the last run's full bar), full once a run has brought all it
+// asked for, empty beside a run that failed. The main window's UI pack label, and the generator of
+// both editions.
+TEST_F(FailureReports, TheProgressBarsShowWhatTheRunReallyDid)
+{
+    // The site's file at `path`, answered long after any check that follows the click.
+    auto late = [&](const std::string& path, bool isLate = true) {
+        server_.Set(path, Route(200, FileText(site_ / path.substr(1)), testsupport::Delivery::Delayed,
+                                std::chrono::milliseconds(isLate ? 8000 : 0)));
+    };
+    std::vector<std::string> kernelVersions;
+    for (const char* edition : {"sole-pc", "sole-pcv2", "pc", "lua-pc", "twin176-pc"})
+        kernelVersions.push_back("/client/kernel/" + std::string(edition) + "/" +
+                                 std::string(fixtures::kSampleKernelName) + "/version.dat");
+    // A run whose save dialog is cancelled (both downloads came whole), then the generate button
+    // again while the kernel's version file is awaited.
+    auto generateTwice = [&](QWidget& form) {
+        ModalWatch generator([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto* generate = Find<QPushButton>(*dlg, "ButtonBuildLogin");
+            auto* bar = Find<QProgressBar>(*dlg, "RzProgressStatus1");
+            auto ready = [&] { return generate->isEnabled() && Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1; };
+            ASSERT_TRUE(WaitUntil(ready));
+            {
+                ModalWatch save;
+                Click(generate);
+                ASSERT_TRUE(WaitUntil([&] { return save.Seen(); }));
+                EXPECT_EQ(save.Result().className.toStdString(), "QFileDialog");
+            }
+            ASSERT_TRUE(WaitUntil(ready));
+            EXPECT_EQ(bar->text().toStdString(), "100%");
+            for (const std::string& path : kernelVersions)
+                late(path);
+            Click(generate);
+            EXPECT_EQ(bar->text().toStdString(), "0%");
+            ModalWatch::Close(dlg);
+            for (const std::string& path : kernelVersions)
+                late(path, false);
+        });
+        ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
+        Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
+        ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    };
+
+    {
+        auto window = OpenPcToGenerate();
+        TNewPCForm& form = window->form;
+        auto* bar = Find<QProgressBar>(form, "ProgressBar");
+        SCOPED_TRACE("LaunchSmith");
+        ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
+        ASSERT_TRUE(WaitUntil([&] { return StatusText(form) == S(kStatusFinished); }))
+            << StatusText(form).toStdString();
+        EXPECT_EQ(bar->text().toStdString(), "100%");
+
+        late("/tools/GUI/SolePC/version.dat");
+        server_.Set("/tools/GUI/SolePC/NewopUI-sample.Jpk", Route(404, "not found"));
+        ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
+        EXPECT_EQ(StatusText(form), S(kStatusGettingVersion));
+        EXPECT_EQ(bar->text().toStdString(), "0%");
+        ModalWatch report(nullptr, 60000);
+        ASSERT_TRUE(WaitUntil([&] { return report.Seen(); }, 60000)) << StatusText(form).toStdString();
+        EXPECT_NE(report.Result().text.toStdString().find("404"), std::string::npos);
+        EXPECT_EQ(bar->text().toStdString(), "0%");
+        late("/tools/GUI/SolePC/version.dat", false);
+
+        generateTwice(form);
+    }
+    const fs::path cocosDir = fixtures::FreshTempDir("failure_reports_bar_cocos");
+    auto window = OpenCocosToGenerate(cocosDir);
+    SCOPED_TRACE("LaunchSmithCocos");
+    generateTwice(window->form);
+    // This window downloads nothing itself: its bar stays empty.
+    EXPECT_EQ(Find<QProgressBar>(window->form, "RzProgressStatus1")->value(), 0);
+}
+
+// A list-cache server that answers the start-up fetch with a status is named by that status, as it
+// came, in both editions: also 000 and 099, the codes of a list and of a failed request, are never
+// taken for an empty answer.
+TEST_F(FailureReports, AListCacheStatusIsNamedAsItCame)
+{
+    const std::string listUrl = "http://127.0.0.1:1/GameList.txt";
+    const std::string modList = "http://127.0.0.1:1/sdk/modlist.json";
+    for (const std::string status : {"000", "099", "404"}) {
+        SCOPED_TRACE(status);
+        testsupport::FakeListCacheServer cache;
+        cache.SetHandler([&](const std::string&) { return testsupport::ListCacheReply {{testsupport::Frame(status)}}; });
+        const std::string cause = std::string(kListCacheStatusWords) + status;
+        const std::string config = "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") +
+                                   "\r\nFun5=1\r\nGameListCross1=" + cache.Address() + "\r\n";
+        {
+            const fs::path dir = fixtures::FreshTempDir("failure_reports_cache_pc");
+            fixtures::WriteBytes(dir / "Config.ini", config + "[PlainSetup]\r\nGameListUrl1=" + listUrl + "\r\n");
+            fixtures::WriteBytes(dir / "NewopUI.Jpk", "pack"); // no UI pack download at start-up
+            testsupport::PcWindow window(dir, nullptr, /*offline=*/false);
+            window.form.show();
+            const QString failed = S(std::string(kStatusServerListFailed) + ListFetchFailureDetail(listUrl, cause));
+            EXPECT_TRUE(WaitUntil([&] { return StatusText(window.form) == failed; }, 60000))
+                << StatusText(window.form).toStdString();
+        }
+        const fs::path dir = fixtures::FreshTempDir("failure_reports_cache_cocos");
+        ASSERT_TRUE(testsupport::WriteSdkParams(dir, modList));
+        fixtures::WriteBytes(dir / "Config.ini", config);
+        testsupport::CocosWindow window(dir);
+        window.form.show();
+        auto shown = [&] { return Find<QLabel>(window.form, "RzStatusPane1")->text(); };
+        const QString failed = S(std::string(kStatusModListFailed) + ListFetchFailureDetail(modList, cause));
+        EXPECT_TRUE(WaitUntil([&] { return shown() == failed; }, 60000)) << shown().toStdString();
+    }
 }
 
 // "NewopUI.Jpk" taken by a folder: start-up fetches nothing and says why, and the generator's

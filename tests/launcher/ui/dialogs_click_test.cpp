@@ -117,6 +117,16 @@ struct GeneratorWidgets {
     QLabel* templateVersion;
 };
 
+// Shows the dialog once its two kernels are listed, and chooses the one the server has.
+void ShowWithTheServedKernel(TFormBuildLogin& dlg, const GeneratorWidgets& w)
+{
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
+    w.kernels->setFocus();
+    QTest::keyClick(w.kernels, Qt::Key_Up); // the kernel the server has
+}
+
 TEST(GeneratorClicks, EveryCommandOfTheGenerator)
 {
     GeneratorSite site("generator_clicks");
@@ -323,11 +333,7 @@ TEST(GeneratorClicks, TheReplaceQuestionShowsAMarkupNameAsItsCharacters)
     testsupport::EditIdentity(site.state.Inputs, [](auto& id) { id.sGameName = "<b>名<!--"; });
     TFormBuildLogin dlg(*site.generation);
     const GeneratorWidgets w(dlg);
-    dlg.Prepare();
-    dlg.show();
-    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
-    w.kernels->setFocus();
-    QTest::keyClick(w.kernels, Qt::Key_Up); // the kernel the server has
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheServedKernel(dlg, w));
     const fs::path exe = site.dir / "<b>名<!--.exe", typed = site.dir / "<i>x.exe";
     SaveAnswer seen;
     auto finished = [&] {
@@ -377,11 +383,7 @@ TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
     site.server.Set("/k/24.08.06.0/kmake", {200, "KERNEL", testsupport::Delivery::Delayed, std::chrono::seconds(2)});
     TFormBuildLogin dlg(*site.generation);
     const GeneratorWidgets w(dlg);
-    dlg.Prepare();
-    dlg.show();
-    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
-    w.kernels->setFocus();
-    QTest::keyClick(w.kernels, Qt::Key_Up); // the kernel the server has
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheServedKernel(dlg, w));
     Click(w.build);
     ASSERT_TRUE(WaitUntil([&] { return site.server.Hits("/k/24.08.06.0/kmake") == 1; }));
     EXPECT_EQ(site.generation->State(), TGenerationState::Downloading);

@@ -85,8 +85,11 @@ inline constexpr std::string_view kMsgBuiltExeAndDat = "登录器与登录器配
 inline constexpr std::string_view kMsgBuiltUpdate = "登录器头文件与内核文件生成完毕！";
 // The save dialog's filter.
 inline constexpr std::string_view kLauncherFileFilter = "游戏登录器 (*.exe)|*.exe";
-// The save dialog asks this before a build replaces files other than the one chosen (the file
-// names, one a line, between the two texts); Qt's own question names the chosen file alone.
+// The save dialogs ask this before a save replaces the chosen file (its name, then the two texts
+// on their lines)...
+inline constexpr std::string_view kAskReplaceOneExists = " 已存在。";
+inline constexpr std::string_view kAskReplaceOneTail = "您想要替换它吗？";
+// ...or files other than the one chosen (the file names, one a line, between the two texts).
 inline constexpr std::string_view kAskReplaceOutputsHead = "下列文件已存在：";
 inline constexpr std::string_view kAskReplaceOutputsTail = "您想要替换它们吗？";
 

@@ -34,6 +34,12 @@ public:
         }
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: return Key(watched, event->type(), static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
+                escapeHeld_ = false;
+            return false;
+        }
         default: return false;
         }
     }
@@ -45,17 +51,25 @@ private:
             return false; // seen again at the widget it goes to
         const bool menuKeys =
             key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
-        const bool cancel = key->key() == Qt::Key_Escape && PressPending();
-        if (!menuKeys && !cancel)
+        const bool escape = key->key() == Qt::Key_Escape;
+        const bool cancel = escape && PressPending();
+        // An Escape held down repeats: the repeats of the one that cancelled a menu are used up
+        // with it, so that they close nothing behind the menu either.
+        const bool repeat = escape && key->isAutoRepeat() && escapeHeld_;
+        if (escape && !key->isAutoRepeat() && !cancel && type == QEvent::KeyPress)
+            escapeHeld_ = false; // a new Escape: not one that cancelled
+        if (!menuKeys && !cancel && !repeat)
             return false;
         // Claimed before any shortcut of the window can take the keys; the press acts.
         key->accept();
         if (type == QEvent::ShortcutOverride)
             return true;
-        if (cancel)
+        if (cancel) {
             target_.clear(); // the release that follows opens nothing
-        else if (!key->isAutoRepeat())
+            escapeHeld_ = true;
+        } else if (menuKeys && !key->isAutoRepeat()) {
             AskFromKeyboard(static_cast<QWidget*>(watched), key->modifiers());
+        }
         return true;
     }
 
@@ -105,6 +119,7 @@ private:
     }
 
     QPointer<QWidget> target_; // asked for its menu by a right press whose release is still to come
+    bool escapeHeld_ = false; // an Escape that cancelled a menu is down: its repeats are used up
 };
 
 } // namespace

@@ -26,18 +26,61 @@ void TElidedLabel::SetStatus(const QString& text)
     setToolTip(PlainTip(text));
 }
 
+namespace {
+
+bool IsLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator);
+}
+
+bool HasLineBreak(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), IsLineBreak);
+}
+
+// The text on one line: each line break (CR LF counts as one) becomes a blank.
+QString OneLine(const QString& text)
+{
+    if (!HasLineBreak(text))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsLineBreak(text[i])) {
+            line += text[i];
+            continue;
+        }
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        line += u' ';
+    }
+    return line;
+}
+
+} // namespace
+
+int TElidedLabel::OneLineHeight(int labelHeight) const
+{
+    // A text of several lines is drawn on one: it never makes the pane taller.
+    if (!HasLineBreak(text()))
+        return labelHeight;
+    const QMargins m = contentsMargins();
+    return fontMetrics().height() + 2 * margin() + m.top() + m.bottom();
+}
+
 QSize TElidedLabel::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
     const QMargins m = contentsMargins();
     size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * margin() + m.left() + m.right());
+    size.setHeight(OneLineHeight(size.height()));
     return size;
 }
 
 QSize TElidedLabel::sizeHint() const
 {
     // The room the layout gives (a stretch factor) decides how much shows, not the text.
-    return QSize(minimumSizeHint().width(), QLabel::sizeHint().height());
+    return QSize(minimumSizeHint().width(), OneLineHeight(QLabel::sizeHint().height()));
 }
 
 namespace {
@@ -68,7 +111,7 @@ QString TElidedLabel::ShownText() const
 {
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const QFontMetrics fm = fontMetrics();
-    const QString whole = text();
+    const QString whole = OneLine(text());
     if (fm.horizontalAdvance(whole) <= area.width())
         return whole;
     const QString mark = QStringLiteral("…");

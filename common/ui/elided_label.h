@@ -2,7 +2,8 @@
 // A status pane: a one-line label that never asks for the width of its text, so that a long text
 // cannot widen its window. What does not fit is cut out of the middle ("…"), the start keeping the
 // larger part, so that a status shows what failed with the start of its address and, at the end,
-// its innermost cause; text() and the tooltip keep the whole. A status often carries a peer's or a
+// its innermost cause; text() and the tooltip keep the whole. Line breaks are drawn as blanks, so a
+// text of many lines keeps the pane one line tall. A status often carries a peer's or a
 // file's words: it is always shown as the characters it holds, never as markup.
 #include <QLabel>
 
@@ -23,6 +24,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int OneLineHeight(int labelHeight) const;
 };
 
 } // namespace common

@@ -40,9 +40,9 @@ void TFormBuildLogin::Build()
     auto* group = new QGroupBox(Q("内核选择"), this);
     auto* grid = new QGridLayout(group);
     grid->addWidget(new QLabel(Q("登陆器内核版本："), group), 0, 0);
-    LabelBuildLoginVersion = new QLabel(QStringLiteral("1.0.0.0"), group);
+    // The update server's words: cut to the room there is, never widening the dialog.
+    LabelBuildLoginVersion = new common::TElidedLabel(QStringLiteral("1.0.0.0"), group);
     LabelBuildLoginVersion->setObjectName("LabelBuildLoginVersion");
-    LabelBuildLoginVersion->setTextFormat(Qt::PlainText); // the update server's words
     grid->addWidget(LabelBuildLoginVersion, 0, 1);
     grid->addWidget(new QLabel(Q("客户端内核版本："), group), 1, 0);
     RzComboBox1 = new QComboBox(group);
@@ -52,9 +52,8 @@ void TFormBuildLogin::Build()
     ButtonRefClient = new QPushButton(Q("刷新"), group);
     ButtonRefClient->setObjectName("ButtonRefClient");
     grid->addWidget(ButtonRefClient, 1, 2);
-    LabelBuildClientBuild = new QLabel(QStringLiteral("version.dat"), group);
+    LabelBuildClientBuild = new common::TElidedLabel(QStringLiteral("version.dat"), group);
     LabelBuildClientBuild->setObjectName("LabelBuildClientBuild");
-    LabelBuildClientBuild->setTextFormat(Qt::PlainText);
     grid->addWidget(LabelBuildClientBuild, 2, 1);
     layout->addWidget(group);
 
@@ -137,8 +136,8 @@ void TFormBuildLogin::Redraw()
 {
     const TLauncherGeneration& g = generation_;
     setWindowTitle(Q(g.Caption()));
-    LabelBuildLoginVersion->setText(Q(g.BuildLoginVersion()));
-    LabelBuildClientBuild->setText(Q(g.BuildClientBuild()));
+    LabelBuildLoginVersion->SetStatus(Q(g.BuildLoginVersion()));
+    LabelBuildClientBuild->SetStatus(Q(g.BuildClientBuild()));
     for (std::size_t i = 0; i < RzCheckGroupConfig.size(); ++i)
         RzCheckGroupConfig[i]->setChecked(g.CheckedParts()[i]);
     const bool idle = g.GenerateEnabled();

@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -53,10 +52,10 @@ private:
     TLauncherGeneration& generation_;
     bool filling_ = false; // the combo is refilled from the generation, not chosen by the operator
 
-    QLabel* LabelBuildLoginVersion = nullptr;
+    common::TElidedLabel* LabelBuildLoginVersion = nullptr;
     QComboBox* RzComboBox1 = nullptr;
     QPushButton* ButtonRefClient = nullptr;
-    QLabel* LabelBuildClientBuild = nullptr;
+    common::TElidedLabel* LabelBuildClientBuild = nullptr;
     QPushButton* ButtonBuildLogin = nullptr;
     QPushButton* ButtonMakeUpdate = nullptr;
     std::array<QCheckBox*, 6> RzCheckGroupConfig {};

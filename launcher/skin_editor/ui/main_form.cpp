@@ -1,6 +1,7 @@
 #include "launcher/skin_editor/ui/main_form.h"
 
 #include "launcher/configurator/inspector_prop_names.h"
+#include "launcher/configurator/ui/replace_asking_save_dialog.h"
 #include "common/ui/qt_boxes.h"
 #include "launcher/skin_editor/default_skin_resource.h"
 #include "launcher/skin_editor/editor_texts.h"
@@ -36,12 +37,29 @@ constexpr int kStatusPanel1Width = 50;
 // clGradientActiveCaption.
 const QColor kPanelColour(0xA6, 0xCA, 0xF0);
 
+// The file a skin chosen under `chosen` is saved to.
+std::filesystem::path SkinSavePath(std::filesystem::path chosen)
+{
+    return chosen.replace_extension(".JSkin");
+}
+
 std::optional<std::filesystem::path> PickFile(QWidget* parent, bool save, const std::filesystem::path& start,
                                               std::string_view filter)
 {
     const QString startText = QString::fromStdString(start.string());
-    const QString chosen = save ? QFileDialog::getSaveFileName(parent, QString(), startText, Q(filter))
-                                : QFileDialog::getOpenFileName(parent, QString(), startText, Q(filter));
+    QString chosen;
+    if (save) {
+        // Asks before the file the skin goes to is replaced, whatever extension the name was given.
+        TReplaceAskingSaveDialog dialog(parent, startText, Q(filter), [](const std::filesystem::path& name) {
+            return std::vector<std::filesystem::path> {SkinSavePath(name)};
+        });
+        // A name typed without an extension is the skin file it goes to.
+        dialog.setDefaultSuffix(QStringLiteral("JSkin"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    } else {
+        chosen = QFileDialog::getOpenFileName(parent, QString(), startText, Q(filter));
+    }
     if (chosen.isEmpty())
         return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
@@ -193,6 +211,10 @@ void TMainForm::BuildWindow()
     panelPalette.setColor(QPalette::Window, kPanelColour);
     Panel1->setPalette(panelPalette);
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The panel, not the scroller around it, takes the focus, so that Shift+F10 and the Menu key
+    // reach its menu; the arrow keys it does not use still scroll.
+    Panel1->setFocusPolicy(Qt::StrongFocus);
+    panel->Scroller->setFocusPolicy(Qt::NoFocus);
 
     GroupBox2 = new QGroupBox(Q(kPropertyGroup), splitter);
     GroupBox2->setFixedWidth(kSideGroupWidth);
@@ -433,7 +455,7 @@ void TMainForm::N4Click()
     std::optional<std::filesystem::path> path = deps_.ChooseSaveFile(ConfiguredSkinPath());
     if (!path)
         return;
-    path->replace_extension(".JSkin");
+    *path = SkinSavePath(*path);
     const TSkinSaveResult result = document_.SaveJSkin(*path);
     switch (result.Status) {
     case TSkinSaveResult::TStatus::NothingShown: break;

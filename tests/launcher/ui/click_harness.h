@@ -6,7 +6,9 @@
 #include "tests/launcher/ui/find_widget.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -250,6 +252,65 @@ inline void ClickUiPackLabelAndAgree(QWidget* root)
     ModalWatch ask(ModalWatch::Press(QMessageBox::Yes));
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
     ASSERT_TRUE(WaitUntil([&] { return ask.Seen(); }));
+}
+
+// What the save dialog and the questions it raised showed, and the box that followed it.
+struct SaveAnswer {
+    std::vector<Modal> questions; // the message boxes while the save dialog was open
+    std::vector<Qt::TextFormat> formats; // how each of them took its text
+    bool dialogStayed = false; // the dialog was still open after the name was given
+    std::unique_ptr<ModalWatch> after; // the box after the dialog, closed when it comes
+};
+
+// Types `name` (empty: keeps the suggested one) into the open save dialog and presses Enter, as the
+// operator does; every question that comes meanwhile is answered with `reply`; a dialog still open
+// afterwards is left with Escape.
+inline ModalWatch::Answer SaveAs(QString name, QMessageBox::StandardButton reply, SaveAnswer& seen)
+{
+    return [name, reply, &seen](QWidget* w) {
+        seen = SaveAnswer();
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        // The operator types once the dialog shows the folder's files (and so its choice of the
+        // suggested one).
+        if (auto* list = dialog->findChild<QAbstractItemView*>("listView"))
+            (void)WaitUntil([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000);
+        Pump(50);
+        if (!name.isEmpty()) {
+            TypeInto(edit, name);
+            if (edit->completer() && edit->completer()->popup()->isVisible())
+                QTest::keyClick(edit->completer()->popup(), Qt::Key_Escape);
+        }
+        // The questions run in their own loops inside the key press: answered from a timer.
+        QTimer answerer;
+        answerer.setInterval(10);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            seen.questions.push_back({true, box->windowTitle(), box->text(), box->metaObject()->className()});
+            seen.formats.push_back(box->textFormat());
+            QAbstractButton* button = box->button(reply) ? box->button(reply) : box->escapeButton();
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        answerer.start();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        answerer.stop();
+        seen.dialogStayed = dialog->isVisible();
+        // Escape closes the name's completion list first, if it is open, then the dialog.
+        for (int i = 0; i < 3 && dialog->isVisible(); ++i) {
+            if (edit->completer() && edit->completer()->popup()->isVisible())
+                QTest::keyClick(edit->completer()->popup(), Qt::Key_Escape);
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+        seen.after = std::make_unique<ModalWatch>();
+    };
 }
 
 // One command of a window: how it is reached and what the user then sees.

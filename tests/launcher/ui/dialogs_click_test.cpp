@@ -120,6 +120,16 @@ struct GeneratorWidgets {
     QLabel* templateVersion;
 };
 
+// Shows the dialog once its two kernels are listed, and chooses the one the server has.
+void ShowWithTheServedKernel(TFormBuildLogin& dlg, const GeneratorWidgets& w)
+{
+    dlg.Prepare();
+    dlg.show();
+    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
+    w.kernels->setFocus();
+    QTest::keyClick(w.kernels, Qt::Key_Up); // the kernel the server has
+}
+
 TEST(GeneratorClicks, EveryCommandOfTheGenerator)
 {
     GeneratorSite site("generator_clicks");
@@ -179,53 +189,6 @@ TEST(GeneratorClicks, EveryCommandOfTheGenerator)
     dlg.close();
 }
 
-// What the save dialog and the questions it raised showed, and the box that followed it.
-struct SaveAnswer {
-    std::vector<Modal> questions; // the message boxes while the save dialog was open
-    bool dialogStayed = false; // the dialog was still open after the name was given
-    std::unique_ptr<ModalWatch> after; // the box after the dialog, closed when it comes
-};
-
-// Types `name` (empty: keeps the suggested one) into the open save dialog and presses Enter, as the
-// operator does; every question that comes meanwhile is answered with `reply`; a dialog still open
-// afterwards is left with Escape.
-ModalWatch::Answer SaveAs(QString name, QMessageBox::StandardButton reply, SaveAnswer& seen)
-{
-    return [name, reply, &seen](QWidget* w) {
-        seen = SaveAnswer();
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(edit, nullptr);
-        if (!name.isEmpty()) {
-            TypeInto(edit, name);
-            if (edit->completer() && edit->completer()->popup()->isVisible())
-                QTest::keyClick(edit->completer()->popup(), Qt::Key_Escape);
-        }
-        // The questions run in their own loops inside the key press: answered from a timer.
-        QTimer answerer;
-        answerer.setInterval(10);
-        QObject::connect(&answerer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box->property("answered").toBool())
-                return;
-            box->setProperty("answered", true);
-            seen.questions.push_back({true, box->windowTitle(), box->text(), box->metaObject()->className()});
-            QAbstractButton* button = box->button(reply) ? box->button(reply) : box->escapeButton();
-            ASSERT_NE(button, nullptr);
-            QTest::mouseClick(button, Qt::LeftButton);
-        });
-        answerer.start();
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Return);
-        answerer.stop();
-        seen.dialogStayed = dialog->isVisible();
-        if (seen.dialogStayed)
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        seen.after = std::make_unique<ModalWatch>();
-    };
-}
-
 // The save dialog asks before any file the build writes replaces one that exists, names just the
 // files that would be replaced, and on "否" writes nothing.
 TEST(GeneratorClicks, AnExistingLauncherIsReplacedOnlyWhenTheOperatorSaysSo)
@@ -276,7 +239,7 @@ TEST(GeneratorClicks, AnExistingLauncherIsReplacedOnlyWhenTheOperatorSaysSo)
         }));
     };
     const std::vector<Row> rows {
-        {"生成独立包登陆器 over 热血.exe: Qt's question, 否",
+        {"生成独立包登陆器 over 热血.exe: asked, 否",
          [&] {
              whiteList(false);
              only({exe});
@@ -301,7 +264,7 @@ TEST(GeneratorClicks, AnExistingLauncherIsReplacedOnlyWhenTheOperatorSaysSo)
              EXPECT_EQ(FileText(exe).substr(0, 10), "MZTEMPLATE");
              EXPECT_TRUE(seen.after->Seen());
          }},
-        {"a name typed without .exe is the .exe, and Qt asks about it", [&] { only({dir / "新名.exe"}); },
+        {"a name typed without .exe is the .exe, and it is asked about", [&] { only({dir / "新名.exe"}); },
          [&] { Click(w.build); }, save(S("新名"), QMessageBox::No),
          [&](const Modal&) {
              finished();
@@ -364,6 +327,57 @@ TEST(GeneratorClicks, AnExistingLauncherIsReplacedOnlyWhenTheOperatorSaysSo)
     dlg.close();
 }
 
+// A game name that looks like markup: the question before its launcher is replaced shows the file
+// name as its characters and the question itself, in the programs' own plain box; "否" keeps the
+// file, "是" replaces it.
+TEST(GeneratorClicks, TheReplaceQuestionShowsAMarkupNameAsItsCharacters)
+{
+    GeneratorSite site("generator_replace_markup");
+    testsupport::EditIdentity(site.state.Inputs, [](auto& id) { id.sGameName = "<b>名<!--"; });
+    TFormBuildLogin dlg(*site.generation);
+    const GeneratorWidgets w(dlg);
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheServedKernel(dlg, w));
+    const fs::path exe = site.dir / "<b>名<!--.exe", typed = site.dir / "<i>x.exe";
+    SaveAnswer seen;
+    auto finished = [&] {
+        EXPECT_TRUE(WaitUntil([&] {
+            const TGenerationState s = site.generation->State();
+            return s == TGenerationState::Done || s == TGenerationState::Cancelled || s == TGenerationState::Failed;
+        }));
+    };
+    auto asked = [&](const std::string& name) {
+        ASSERT_EQ(seen.questions.size(), 1u);
+        EXPECT_EQ(seen.questions[0].text, S(name + std::string(kAskReplaceOneExists) + "\n" +
+                                            std::string(kAskReplaceOneTail)));
+        EXPECT_EQ(seen.formats[0], Qt::PlainText);
+    };
+    const std::vector<Row> rows {
+        {"the suggested name, 否", [&] { fixtures::WriteBytes(exe, "old"); }, [&] { Click(w.build); },
+         SaveAs({}, QMessageBox::No, seen),
+         [&](const Modal&) {
+             finished();
+             asked("<b>名<!--.exe");
+             EXPECT_TRUE(seen.dialogStayed);
+             EXPECT_EQ(FileText(exe), "old");
+         }},
+        {"a typed name without its extension, 是",
+         [&] {
+             seen = SaveAnswer(); // nothing waits for a box of the row before
+             fixtures::WriteBytes(typed, "old");
+         },
+         [&] { Click(w.build); }, SaveAs(S("<i>x"), QMessageBox::Yes, seen),
+         [&](const Modal&) {
+             finished();
+             asked("<i>x.exe");
+             EXPECT_FALSE(seen.dialogStayed);
+             EXPECT_EQ(FileText(typed).substr(0, 10), "MZTEMPLATE");
+             EXPECT_EQ(FileText(exe), "old");
+         }},
+    };
+    RunRows(rows);
+    dlg.close();
+}
+
 // Escape while the kernel downloads: the download stops, the window closes, and the main window
 // may start another download at once.
 TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
@@ -372,11 +386,7 @@ TEST(GeneratorClicks, EscapeWhileDownloadingStopsTheDownload)
     site.server.Set("/k/24.08.06.0/kmake", {200, "KERNEL", testsupport::Delivery::Delayed, std::chrono::seconds(2)});
     TFormBuildLogin dlg(*site.generation);
     const GeneratorWidgets w(dlg);
-    dlg.Prepare();
-    dlg.show();
-    ASSERT_TRUE(WaitUntil([&] { return w.kernels->count() == 2 && w.build->isEnabled(); }));
-    w.kernels->setFocus();
-    QTest::keyClick(w.kernels, Qt::Key_Up); // the kernel the server has
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheServedKernel(dlg, w));
     Click(w.build);
     ASSERT_TRUE(WaitUntil([&] { return site.server.Hits("/k/24.08.06.0/kmake") == 1; }));
     EXPECT_EQ(site.generation->State(), TGenerationState::Downloading);

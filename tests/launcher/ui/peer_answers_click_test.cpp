@@ -11,12 +11,17 @@
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
+#include "common/ui/elided_label.h"
 #include "tests/fixtures/file_util.h"
+#include "tests/fixtures/sample_sdk_params.h"
 #include "tests/fixtures/update_site_writer.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
 #include "tests/launcher/ui/sample_site_windows.h"
+#include "tests/support/frame_fit.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QComboBox>
 #include <QLabel>
@@ -239,6 +244,100 @@ TEST_F(PeerAnswers, TheCocosModuleListSaysWhatCameBack)
         S(std::string(kStatusModListFailed) + ListFetchFailureDetail(modList, NotWords(kAnswerModuleList, kHtmlPage)));
     EXPECT_TRUE(WaitUntil([&] { return status() == failed; })) << status().toStdString();
     EXPECT_FALSE(Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled());
+}
+
+// Sets `keys` of every version file under `folder` that has them to `value`.
+void RewriteVersionFiles(const fs::path& folder, std::initializer_list<const char*> keys, const std::string& value)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() != "version.dat")
+            continue;
+        auto doc = nlohmann::ordered_json::parse(clicks::FileText(entry.path()));
+        for (const char* key : keys)
+            if (doc.contains(key))
+                doc[key] = value;
+        fixtures::WriteBytes(entry.path(), doc.dump());
+    }
+}
+
+// The update server names a template version and a kernel build of 5,000 characters (on one line,
+// or on many): in both editions the generator dialog stays within 800x600 with its commands in
+// view, and each version label holds the whole text in its tooltip.
+TEST_F(PeerAnswers, TheGeneratorDialogStaysWithinTheScreenWhateverTheVersionsSay)
+{
+    std::string oneLine;
+    while (oneLine.size() < 5000)
+        oneLine += "1.0." + std::to_string(oneLine.size()) + "-";
+    oneLine.resize(5000);
+    std::string manyLines = oneLine;
+    for (std::size_t i = 80; i < manyLines.size(); i += 81)
+        manyLines[i] = '\n';
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"one line", oneLine}, {"many lines", manyLines}};
+
+    // "生成登录器", then the generate button: the template version shows at once, the kernel build once
+    // its version file has come.
+    auto check = [&](QPushButton* openGenerator, TLauncherGeneration& generation, const std::string& text) {
+        ModalWatch generator([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto* loginVersion = Find<common::TElidedLabel>(*dlg, "LabelBuildLoginVersion");
+            auto* clientBuild = Find<common::TElidedLabel>(*dlg, "LabelBuildClientBuild");
+            auto* build = Find<QPushButton>(*dlg, "ButtonBuildLogin");
+            ASSERT_TRUE(WaitUntil([&] { return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1 && build->isEnabled(); }));
+            ModalWatch failure; // the kernel named by the long build is not there
+            Click(build);
+            EXPECT_TRUE(WaitUntil([&] { return clientBuild->text() == S(text); }));
+            Pump(50); // the layout has settled
+            const QRect frame = testsupport::FrameCounted(*dlg);
+            EXPECT_LE(frame.width(), 800) << frame.width() << "x" << frame.height();
+            EXPECT_LE(frame.height(), 600) << frame.width() << "x" << frame.height();
+            for (common::TElidedLabel* label : {loginVersion, clientBuild}) {
+                SCOPED_TRACE(label->objectName().toStdString());
+                EXPECT_EQ(label->text(), S(text));
+                EXPECT_EQ(label->toolTip(), S(text));
+                EXPECT_LE(label->mapTo(dlg, QPoint(label->width(), label->height())).x(), dlg->width());
+                EXPECT_LE(label->height(), 2 * label->fontMetrics().height());
+            }
+            for (const char* name : {"ButtonRefClient", "ButtonBuildLogin", "ButtonMakeUpdate", "RzStatusPane1"}) {
+                QWidget* key = Find<QWidget>(*dlg, name);
+                EXPECT_TRUE(dlg->rect().contains(QRect(key->mapTo(dlg, QPoint(0, 0)), key->size()))) << name;
+            }
+            EXPECT_TRUE(WaitUntil([&] {
+                const TGenerationState s = generation.State();
+                return s == TGenerationState::Done || s == TGenerationState::Failed || s == TGenerationState::Cancelled;
+            }));
+            ModalWatch::Close(dlg);
+        });
+        Click(openGenerator);
+        ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSite("long_versions");
+        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+        RewriteVersionFiles(site_ / "client", {"version", "version2", "build", "make"}, c.text);
+        {
+            SCOPED_TRACE("LaunchSmith");
+            auto window = OpenPc(/*offline=*/true);
+            QPushButton* open = Find<QPushButton>(window->form, "ButtonLaunchSmith");
+            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
+            check(open, window->app.Generation(), c.text);
+        }
+        {
+            SCOPED_TRACE("LaunchSmithCocos");
+            ASSERT_TRUE(fixtures::WriteSampleSdkParams(dir_ / "Opt.txt"));
+            testsupport::CocosWindow window(dir_);
+            window.form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.form));
+            QPushButton* open = Find<QPushButton>(window.form, "ButtonLaunchSmith");
+            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
+            check(open, window.app.Generation(), c.text);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The skin editor's commands through its real menus, pop-up menu, hot keys and tree, with Qt's
 // own file dialogs and boxes answered from a timer.
 #include "launcher/configurator/inspector_prop_names.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/skin_editor/editor_texts.h"
 #include "launcher/skin_editor/ui/main_form.h"
 
@@ -9,6 +10,7 @@
 #include "tests/launcher/ui/click_harness.h"
 #include "tests/support/right_button.h"
 
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -204,6 +206,124 @@ TEST(SkinEditorClicks, ARightButtonDragRunsNoPanelMenuItem)
         EXPECT_EQ(form.Designer(), nullptr);
         EXPECT_TRUE(form.isVisible());
     }
+}
+
+// The editor on a fresh program folder, shown.
+struct ShownEditor {
+    explicit ShownEditor(const char* name)
+        : dir(fixtures::FreshTempDir(name)), form(DefaultSkinEditorDeps(dir, "Default.JSkin", Props(), nullptr))
+    {
+        EXPECT_TRUE(form.Prepare());
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    static std::vector<std::string> Props()
+    {
+        std::vector<std::string> props;
+        InitInspectorPropNames(props);
+        return props;
+    }
+    fs::path dir;
+    TMainForm form;
+};
+
+// "保存皮肤" under a name that looks like markup, over a skin that exists: the question shows the
+// file the skin goes to as its characters, in the programs' own plain box, whether or not the name
+// was typed with its extension; "否" keeps the file and the dialog, "是" replaces it.
+TEST(SkinEditorClicks, TheReplaceQuestionNamesTheSkinFileAsItsCharacters)
+{
+    ShownEditor editor("skin_editor_replace");
+    TMainForm& form = editor.form;
+    const fs::path target = editor.dir / "<b>名<!--.JSkin";
+    SaveAnswer seen;
+    auto asked = [&] {
+        ASSERT_EQ(seen.questions.size(), 1u);
+        EXPECT_EQ(seen.questions[0].text,
+                  S("<b>名<!--.JSkin" + std::string(kAskReplaceOneExists) + "\n" + std::string(kAskReplaceOneTail)));
+        EXPECT_EQ(seen.formats[0], Qt::PlainText);
+    };
+    const std::vector<Row> rows {
+        {"typed without its extension, 否", [&] { fixtures::WriteBytes(target, "old"); },
+         [&] { MenuClick(form, kMenuSave); }, SaveAs(S("<b>名<!--"), QMessageBox::No, seen),
+         [&](const Modal&) {
+             asked();
+             EXPECT_TRUE(seen.dialogStayed);
+             EXPECT_EQ(FileText(target), "old");
+             EXPECT_FALSE(seen.after->Seen()) << seen.after->Result().text.toStdString();
+         }},
+        {"typed with its extension, 是", [&] { seen = SaveAnswer(); }, [&] { MenuClick(form, kMenuSave); },
+         SaveAs(S("<b>名<!--.JSkin"), QMessageBox::Yes, seen),
+         [&](const Modal&) {
+             asked();
+             EXPECT_FALSE(seen.dialogStayed);
+             EXPECT_TRUE(WaitUntil([&] { return seen.after->Seen(); }));
+             EXPECT_EQ(seen.after->Result().text, S(std::string(kMsgSaved) + "<b>名<!--.JSkin"));
+             EXPECT_NE(FileText(target), "old");
+         }},
+    };
+    RunRows(rows);
+}
+
+// After a click on the design panel, Shift+F10 and the Menu key (which the window system hands to
+// the window as a keyboard request for a menu) open the panel's menu, as a right-click does.
+TEST(SkinEditorClicks, TheKeyboardOpensThePanelMenu)
+{
+    ShownEditor editor("skin_editor_menu_keys");
+    TMainForm& form = editor.form;
+    QWindow* window = form.windowHandle();
+    const std::pair<const char*, std::function<void()>> keys[] = {
+        {"Shift+F10", [window] { QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"the Menu key",
+         [window] {
+             QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+             QCoreApplication::sendEvent(window, &request);
+         }},
+    };
+    for (const auto& [name, press] : keys) {
+        SCOPED_TRACE(name);
+        // The keys go to the window in front (a menu closed before may have left none in front).
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(window, Qt::LeftButton, {}, OnPanel(form));
+        QMenu* opened = nullptr;
+        EXPECT_TRUE(testsupport::MenuFrom(press, [&](QMenu& menu) { opened = &menu; }));
+        EXPECT_EQ(opened, form.PopupMenu1);
+    }
+}
+
+// Escape held down while the right button is down on the panel: its first press cancels the menu,
+// and neither its repeats then nor those after the button's release close the editor behind it.
+// Once it is let go, a new Escape closes the editor as ever.
+TEST(SkinEditorClicks, HoldingEscapeWithTheRightButtonDownClosesNothing)
+{
+    ShownEditor editor("skin_editor_escape_held");
+    TMainForm& form = editor.form;
+    QWindow* window = form.windowHandle();
+    auto escape = [window](bool press, bool repeat) {
+        QTest::simulateEvent(window, press, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+    };
+    // What the window system sends for a held key: repeated releases and presses, marked as repeats.
+    auto repeats = [escape] {
+        for (int i = 0; i < 3; ++i) {
+            escape(false, true);
+            escape(true, true);
+        }
+    };
+    const bool opened = testsupport::RightGesture(
+        window, OnPanel(form), OnPanel(form),
+        [&] {
+            escape(true, false);
+            repeats();
+        },
+        [](QMenu&) {});
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(form.isVisible());
+    repeats();
+    Pump(20);
+    EXPECT_TRUE(form.isVisible());
+    escape(false, false);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !form.isVisible(); }, 5000));
 }
 
 } // namespace

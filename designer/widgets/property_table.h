@@ -153,9 +153,8 @@ template<class T> bool FromValue(const TPropValue& value, T& out)
         } else {
             // A number the field cannot hold is refused: a store would keep other bits, another number.
             using Limits = std::numeric_limits<T>;
-            const bool fits = std::is_signed_v<T>
-                                  ? *i >= int64_t(Limits::min()) && *i <= int64_t(Limits::max())
-                                  : *i >= 0 && uint64_t(*i) <= uint64_t(Limits::max());
+            const bool fits = std::is_signed_v<T> ? *i >= int64_t(Limits::min()) && *i <= int64_t(Limits::max())
+                                                  : *i >= 0 && uint64_t(*i) <= uint64_t(Limits::max());
             if (!fits)
                 return false;
             out = static_cast<T>(*i);

@@ -30,7 +30,7 @@ public:
         : encoding_(common::DetectByteOrderMark(body)),
           bytes_(body.substr(common::ByteOrderMark(encoding_).size())),
           width_(encoding_ == common::TextEncoding::Utf16LeBom || encoding_ == common::TextEncoding::Utf16BeBom ? 2
-                                                                                                               : 1),
+                                                                                                                : 1),
           start_(FirstNonBlank())
     {}
     // True when its first character after blanks is "<": markup, whatever its encoding.

@@ -347,8 +347,8 @@ TEST(GeneratorClicks, TheReplaceQuestionShowsAMarkupNameAsItsCharacters)
     };
     auto asked = [&](const std::string& name) {
         ASSERT_EQ(seen.questions.size(), 1u);
-        EXPECT_EQ(seen.questions[0].text, S(name + std::string(kAskReplaceOneExists) + "\n" +
-                                            std::string(kAskReplaceOneTail)));
+        EXPECT_EQ(seen.questions[0].text,
+                  S(name + std::string(kAskReplaceOneExists) + "\n" + std::string(kAskReplaceOneTail)));
         EXPECT_EQ(seen.formats[0], Qt::PlainText);
     };
     const std::vector<Row> rows {

@@ -459,10 +459,11 @@ TEST_F(FailureReports, AListCacheStatusIsNamedAsItCame)
     for (const std::string status : {"000", "099", "404"}) {
         SCOPED_TRACE(status);
         testsupport::FakeListCacheServer cache;
-        cache.SetHandler([&](const std::string&) { return testsupport::ListCacheReply {{testsupport::Frame(status)}}; });
+        cache.SetHandler(
+            [&](const std::string&) { return testsupport::ListCacheReply {{testsupport::Frame(status)}}; });
         const std::string cause = std::string(kListCacheStatusWords) + status;
-        const std::string config = "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") +
-                                   "\r\nFun5=1\r\nGameListCross1=" + cache.Address() + "\r\n";
+        const std::string config =
+            "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\nFun5=1\r\nGameListCross1=" + cache.Address() + "\r\n";
         {
             const fs::path dir = fixtures::FreshTempDir("failure_reports_cache_pc");
             fixtures::WriteBytes(dir / "Config.ini", config + "[PlainSetup]\r\nGameListUrl1=" + listUrl + "\r\n");

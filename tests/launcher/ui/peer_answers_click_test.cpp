@@ -286,7 +286,8 @@ TEST_F(PeerAnswers, TheGeneratorDialogStaysWithinTheScreenWhateverTheVersionsSay
             auto* loginVersion = Find<common::TElidedLabel>(*dlg, "LabelBuildLoginVersion");
             auto* clientBuild = Find<common::TElidedLabel>(*dlg, "LabelBuildClientBuild");
             auto* build = Find<QPushButton>(*dlg, "ButtonBuildLogin");
-            ASSERT_TRUE(WaitUntil([&] { return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1 && build->isEnabled(); }));
+            ASSERT_TRUE(
+                WaitUntil([&] { return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1 && build->isEnabled(); }));
             ModalWatch failure; // the kernel named by the long build is not there
             Click(build);
             EXPECT_TRUE(WaitUntil([&] { return clientBuild->text() == S(text); }));

@@ -21,6 +21,7 @@ namespace launchsmith {
 namespace {
 
 constexpr std::string_view kVelCacheFolder = "VelCache";
+constexpr std::string_view kVelCacheSuffix = "_VelCache";
 // What the output names add to the chosen name's stem, by form.
 constexpr std::string_view kExeSuffix = ".exe", kDatSuffix = ".dat", kHeaderSuffix = "_LauncherHeader.txt",
                            kCoreSuffix = "_LauncherCore.dat";
@@ -28,10 +29,10 @@ constexpr std::string_view kExeSuffix = ".exe", kDatSuffix = ".dat", kHeaderSuff
 // A name a generation gives one of its output files.
 bool IsLauncherOutputName(const std::string& name)
 {
-    return std::ranges::any_of(std::initializer_list<std::string_view> {kExeSuffix, kDatSuffix, kHeaderSuffix},
-                               [&name](std::string_view suffix) { return name.ends_with(suffix); });
+    return std::ranges::any_of(
+        std::initializer_list<std::string_view> {kExeSuffix, kDatSuffix, kHeaderSuffix, kCoreSuffix},
+        [&name](std::string_view suffix) { return name.ends_with(suffix); });
 }
-constexpr std::string_view kVelCacheSuffix = "_VelCache";
 
 std::optional<fs::path> ExistingFile(const fs::path& base, std::string_view stored)
 {

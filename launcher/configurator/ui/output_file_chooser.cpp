@@ -17,8 +17,6 @@ TChooseOutputFile LauncherOutputChooser(QWidget* parent, fs::path programDir)
         TReplaceAskingSaveDialog dialog(parent, Q(programDir.string()),
                                         Q(kLauncherFileFilter.substr(0, kLauncherFileFilter.find('|'))),
                                         [form](const fs::path& chosen) { return OutputFiles(chosen, form); });
-        // The questions live in the dialog's accept: never a platform dialog.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         // A name typed without an extension is the ".exe" the build writes.
         dialog.setDefaultSuffix(QStringLiteral("exe"));
         if (!suggested.empty())

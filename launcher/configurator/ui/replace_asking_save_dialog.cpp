@@ -18,7 +18,8 @@ TReplaceAskingSaveDialog::TReplaceAskingSaveDialog(QWidget* parent, const QStrin
     : QFileDialog(parent, QString(), directory, filter), filesOf_(std::move(filesOf))
 {
     setAcceptMode(AcceptSave);
-    // The question is asked here, never by Qt.
+    // The question is asked in accept(), which a platform dialog would never call; never by Qt.
+    setOption(DontUseNativeDialog);
     setOption(DontConfirmOverwrite);
 }
 

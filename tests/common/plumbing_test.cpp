@@ -1,6 +1,7 @@
 #include "common/atomic_file.h"
 #include "common/byte_io.h"
 #include "common/digests.h"
+#include "common/disk_copy.h"
 #include "common/paths.h"
 #include "common/read_only_file.h"
 #include "common/text_codec.h"
@@ -243,6 +244,34 @@ TEST(AtomicFile, ReplacesContentsAndSetsPrivateMode)
     std::string err;
     EXPECT_FALSE(SaveFileAtomic(d / "no-such-folder" / "x", "y", FileAccess::Normal, &err));
     EXPECT_FALSE(err.empty());
+    fs::remove_all(d);
+}
+
+TEST(DiskCopy, TellsAFileChangedBySomeoneElseFromOneAsLastSeen)
+{
+    fs::path d = fixtures::FreshTempDir("diskcopy");
+    fs::path f = d / "BlockIPList.txt";
+    TDiskCopy copy;
+    EXPECT_FALSE(copy.ChangedOnDisk(f)) << "no file and nothing seen";
+    fixtures::WriteBytes(f, "10.0.0.1\r\n");
+    EXPECT_TRUE(copy.ChangedOnDisk(f)) << "a file appeared before anything was read";
+
+    copy.Seen("10.0.0.1\r\n");
+    EXPECT_FALSE(copy.ChangedOnDisk(f));
+    ASSERT_TRUE(SaveFileAtomic(f, "10.0.0.1\r\n")); // rewritten with the same bytes
+    EXPECT_FALSE(copy.ChangedOnDisk(f));
+    fixtures::WriteBytes(f, "10.0.0.1\r\n10.0.0.2\r\n"); // an editor's line added
+    EXPECT_TRUE(copy.ChangedOnDisk(f));
+    copy.Seen("10.0.0.1\r\n");
+    fixtures::WriteBytes(f, "10.0.0.2\r\n"); // same size, other bytes
+    EXPECT_TRUE(copy.ChangedOnDisk(f));
+
+    fs::remove(f);
+    EXPECT_TRUE(copy.ChangedOnDisk(f)) << "deleted since it was read";
+    copy.SeenMissing();
+    EXPECT_FALSE(copy.ChangedOnDisk(f));
+    fs::create_directory(f);
+    EXPECT_TRUE(copy.ChangedOnDisk(f)) << "a folder now stands at the name";
     fs::remove_all(d);
 }
 

@@ -137,6 +137,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
     controller_->Shutdown();
+    // Edits whose save failed are tried once more (every other edit is in its file already).
+    if (filter_)
+        filter_->SaveUnsavedEdits();
     event->accept();
 }
 

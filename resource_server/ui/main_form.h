@@ -29,7 +29,7 @@ class TMainForm : public QMainWindow, public IServerView {
 public:
     // `filter` backs the security window (none: the menu item does nothing) and is the service's
     // block lists: read at start-up and at each start of the service, edits left unwritten written
-    // at a stop, its log lines in the memo. `prompter` answers the dialogs' boxes (none: Qt's boxes).
+    // at a stop and at the close, its log lines in the memo. `prompter` answers the dialogs' boxes (none: Qt's boxes).
     TMainForm(TServerDeps deps, TIPAddrFilter* filter = nullptr, std::shared_ptr<IPrompter> prompter = nullptr,
               QWidget* parent = nullptr);
     ~TMainForm() override;

@@ -393,6 +393,42 @@ TEST_F(MainFormTest, HandEditsOfTheBlockListSurviveARestartAndAnAddFromTheWindow
     }
 }
 
+// An address added in "安全过滤设置" while the block list file holds no text cannot be saved (the
+// window says so) and the file stays as it is; once the operator has made it text again, closing
+// the window writes the address into what the file then holds.
+TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsThen)
+{
+    const fs::path file = dir / kBlockIPListFile;
+    const std::string noText("10.0.0.1\0\r\n", 11);
+    fixtures::WriteBytes(file, noText);
+    TIPAddrFilter filter(dir);
+    TMainForm form(Deps(), &filter, prompter);
+    form.ShowModal = [](QDialog& dialog) { dialog.show(); };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Start();
+    Tick(form);
+    EXPECT_EQ(Memo(form).count(Q(file.string() + " 不是可识别编码的文本文件，未用于过滤，也不会被改写")), 1);
+
+    MenuBarClick(form, form.S1);
+    auto* rules = form.findChild<TfrmPacketRule*>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rules));
+    prompter->inputs = {std::string("10.0.0.7")};
+    QListWidget* box = rules->ListBoxBlockList;
+    EXPECT_TRUE(
+        testsupport::RightClick(rules->windowHandle(), box->viewport()->mapTo(rules, QPoint(10, 10)),
+                                [&](QMenu& open) { testsupport::ClickItem(open, rules->Action("BPOPMENU_ADD")); }));
+    ASSERT_EQ(prompter->messages.size(), 1u);
+    EXPECT_EQ(prompter->messages[0].text, "IP过滤列表保存失败！");
+    EXPECT_EQ(common::ReadWholeFile(file), noText);
+    rules->close();
+
+    fixtures::WriteBytes(file, "10.0.0.9\r\n");
+    MenuBarClick(form, form.N11); // "退出"
+    EXPECT_EQ(common::ReadWholeFile(file), "10.0.0.9\r\n10.0.0.7\r\n");
+}
+
 // In "安全过滤设置" a right-button drag over a list onto where a delete item of its menu lies
 // deletes nothing, in the list or in its file; a right-click and then a click on the item deletes.
 TEST_F(MainFormTest, ARightButtonDragOverTheFilterListsDeletesNothing)

@@ -316,7 +316,7 @@ TEST_F(IPFilterTest, AFileThatCannotBeReadIsNeitherEmptiedNorWrittenOver)
     EXPECT_EQ(f.Ranges().size(), 1u);
     EXPECT_TRUE(f.IsBlockedIP("1.2.3.4"));
     EXPECT_TRUE(f.IsBlockedIP("1.1.1.5"));
-    // The service's stop saves both lists; an edit saves at once. Neither replaces the file.
+    // The window's save writes both lists; an edit saves at once. Neither replaces the file.
     EXPECT_FALSE(f.SaveBlockIPList());
     EXPECT_FALSE(f.SaveBlockIPAreaList());
     EXPECT_EQ(f.Add(TBlockList::Permanent, "5.6.7.8"), TFilterEdit::SaveFailed);

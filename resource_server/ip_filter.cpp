@@ -23,20 +23,100 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The lines of a list file and its encoding. A missing file is created empty (`created` false when
-// that fails); no value when the file is there but cannot be read.
-std::optional<common::TextLines> ReadListFile(const fs::path& path, bool& created)
+// A list file as text: its lines, its encoding and whether a UTF-16 file had no byte-order mark.
+struct TListText {
+    std::vector<std::string> Lines;
+    common::TextEncoding Encoding = common::TextEncoding::Gbk;
+    bool NoMark = false;
+};
+
+// Text as every text file is read (a byte-order mark, else GBK or UTF-8); and, without a mark,
+// UTF-16 when the file holds NUL bytes, little- or big-endian by which positions hold more of them
+// (the high byte of an ASCII character is NUL). No value when the bytes are no text: UTF-16 of an
+// odd length (a write would not give them back), or NUL bytes that are no UTF-16 text, a NUL or
+// another control character (but tab and line ends) among its characters.
+std::optional<TListText> DecodeListText(std::string_view bytes)
 {
-    created = true;
+    using common::TextEncoding;
+    const TextEncoding marked = common::DetectByteOrderMark(bytes);
+    const bool utf16 = marked == TextEncoding::Utf16LeBom || marked == TextEncoding::Utf16BeBom;
+    if (utf16 && bytes.size() % 2 != 0)
+        return std::nullopt;
+    if (marked != TextEncoding::Gbk || bytes.find('\0') == std::string_view::npos) {
+        common::TextLines t = common::DecodeTextLines(bytes);
+        return TListText {std::move(t.lines), t.encoding, false};
+    }
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::size_t evenNul = 0, oddNul = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++(i % 2 ? oddNul : evenNul);
+    if (evenNul == oddNul)
+        return std::nullopt;
+    const TextEncoding encoding = oddNul > evenNul ? TextEncoding::Utf16LeBom : TextEncoding::Utf16BeBom;
+    const std::string text = common::DecodeText(bytes, encoding);
+    for (unsigned char c : text)
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return std::nullopt;
+    return TListText {common::SplitLines(text), encoding, true};
+}
+
+// File bytes of the lines, each followed by CR LF, as the file was read.
+std::string EncodeListText(const std::vector<std::string>& lines, common::TextEncoding encoding, bool noMark)
+{
+    if (!noMark)
+        return common::JoinLines(lines, encoding);
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
+    return common::EncodeText(text, encoding);
+}
+
+struct TListRead {
+    enum TState { Read, Failed, NoText } State = Read;
+    std::string Bytes; // Read (empty for a file created now), NoText
+    bool Missing = false; // Read: there was no file, and creating it failed
+    TListText Text; // Read
+};
+
+// A list file; a missing one is created empty.
+TListRead ReadListFile(const fs::path& path)
+{
+    TListRead r;
     std::error_code ec;
     if (!fs::exists(path, ec) && !ec) {
-        created = common::SaveFileAtomic(path, "");
-        return common::TextLines {};
+        r.Missing = !common::SaveFileAtomic(path, "");
+        return r;
     }
     std::optional<std::string> bytes = common::ReadWholeFile(path);
-    if (!bytes)
-        return std::nullopt;
-    return common::DecodeTextLines(*bytes);
+    if (!bytes) {
+        r.State = TListRead::Failed;
+        return r;
+    }
+    r.Bytes = std::move(*bytes);
+    if (std::optional<TListText> text = DecodeListText(r.Bytes))
+        r.Text = std::move(*text);
+    else
+        r.State = TListRead::NoText;
+    return r;
+}
+
+std::string PathText(const fs::path& path)
+{
+    return path.lexically_normal().string();
+}
+
+std::optional<TAddressEntry> ParseAddressLine(const std::string& line)
+{
+    std::optional<uint32_t> a = ParseIPv4(line);
+    return a ? std::optional<TAddressEntry>(TAddressEntry {line, *a}) : std::nullopt;
+}
+
+std::optional<TRangeEntry> ParseRangeLine(const std::string& line)
+{
+    TRangeParse p = ParseIPRange(line);
+    return p.error == TRangeTextError::None ? std::optional<TRangeEntry>(TRangeEntry {line, p.range}) : std::nullopt;
 }
 
 } // namespace
@@ -150,14 +230,6 @@ void TIPAddrFilter::PublishLocked()
     snapshot_.Store(std::move(s));
 }
 
-// Saves of the lists take the same lock: a temporary file found now is one that a killed save
-// left behind.
-void TIPAddrFilter::RemoveLeftSaves(const fs::path& listFile)
-{
-    std::lock_guard g(mutex_);
-    common::RemoveStaleSaveTemps(listFile);
-}
-
 void TIPAddrFilter::TFileLines::Erased(std::size_t entry)
 {
     for (TKept& k : Kept)
@@ -186,103 +258,239 @@ std::vector<std::string> TIPAddrFilter::TFileLines::Join(const std::vector<std::
 }
 
 template<class Entry, class Parse>
-bool TIPAddrFilter::LoadListFile(std::string_view name, std::vector<Entry>& list, TFileLines& file, Parse parse,
-                                 const TLog& log)
+void TIPAddrFilter::TakeLines(std::vector<std::string>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
+                              std::vector<int>& named)
 {
-    const fs::path path = folder_ / name;
-    RemoveLeftSaves(path);
-    bool ok = true;
-    std::optional<common::TextLines> read = ReadListFile(path, ok);
-    std::vector<Entry> entries;
-    std::vector<TFileLines::TKept> kept;
-    std::vector<std::pair<int, std::pair<std::string, int>>> unreadable; // line number, text and occurrence
+    list.clear();
+    file.Kept.clear();
     std::map<std::string, int> seen;
-    for (std::size_t i = 0; read && i < read->lines.size(); ++i) {
-        std::string& line = read->lines[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
         if (std::optional<Entry> entry = parse(line)) {
-            entries.push_back(std::move(*entry));
+            list.push_back(std::move(*entry));
             continue;
         }
-        if (!std::all_of(line.begin(), line.end(), IsBlank))
-            unreadable.push_back({static_cast<int>(i + 1), {line, seen[line]++}});
-        kept.push_back({entries.size(), std::move(line)});
+        // Each line is named once, also when edits of the entries around it have moved it.
+        if (!std::all_of(line.begin(), line.end(), IsBlank) && file.Named.insert({line, seen[line]++}).second)
+            named.push_back(static_cast<int>(i + 1));
+        file.Kept.push_back({list.size(), std::move(line)});
     }
+}
+
+TIPAddrFilter::TFileLines& TIPAddrFilter::FileOf(TFileKind kind)
+{
+    return kind == TFileKind::Addresses ? permanentFile_ : rangesFile_;
+}
+
+fs::path TIPAddrFilter::PathOf(TFileKind kind) const
+{
+    return folder_ / (kind == TFileKind::Addresses ? kBlockIPListFile : kBlockIPAreaListFile);
+}
+
+bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, std::vector<std::string>& said)
+{
+    TFileLines& file = FileOf(kind);
+    const fs::path path = PathOf(kind);
+    // Saves take the same lock: a temporary file found now is one that a killed save left behind.
+    common::RemoveStaleSaveTemps(path);
+    const bool namedAlready = file.NoText && file.Disk.Known() && !file.Disk.ChangedOnDisk(path);
+    TListRead read = ReadListFile(path);
+    // A file that cannot be read, or is no text, keeps the list as held and is not written over
+    // until it has been read again.
+    file.Unread = read.State != TListRead::Read;
+    file.NoText = read.State == TListRead::NoText;
+    if (read.State == TListRead::Failed) {
+        file.Disk.Forget();
+        return false;
+    }
+    if (read.State == TListRead::NoText) {
+        file.Disk.Seen(read.Bytes);
+        if (!namedAlready)
+            said.push_back(texts::Fill(texts::kLogFilterNoText, "%s", PathText(path)));
+        return false;
+    }
+    if (read.Missing)
+        file.Disk.SeenMissing();
+    else
+        file.Disk.Seen(read.Bytes);
+    file.Encoding = read.Text.Encoding;
+    file.NoMark = read.Text.NoMark;
     std::vector<int> named;
+    if (kind == TFileKind::Addresses)
+        TakeLines(std::move(read.Text.Lines), ParseAddressLine, permanent_, file, named);
+    else
+        TakeLines(std::move(read.Text.Lines), ParseRangeLine, ranges_, file, named);
+    if (keepUnsaved) {
+        for (const TEdit& edit : file.Unsaved)
+            ApplyLocked(kind, edit);
+    } else {
+        file.Unsaved.clear();
+    }
+    PublishLocked();
+    if (!named.empty())
+        said.push_back(texts::NameLines(texts::kLogFilterUnreadLines, PathText(path), named));
+    return !read.Missing;
+}
+
+bool TIPAddrFilter::CatchUpLocked(TFileKind kind, std::vector<std::string>& said)
+{
+    TFileLines& file = FileOf(kind);
+    const fs::path path = PathOf(kind);
+    if (!file.Disk.ChangedOnDisk(path))
+        return false;
+    if (file.Disk.Known()) {
+        said.push_back(texts::Fill(texts::kLogFilterReread, "%s", PathText(path)));
+    } else {
+        // Never read, or its last read failed: a file that is there is read before it is written
+        // over; none is simply written.
+        std::error_code ec;
+        if (!fs::exists(path, ec) && !ec)
+            return false;
+    }
+    ReadLocked(kind, true, said);
+    ++rereads_;
+    return true;
+}
+
+bool TIPAddrFilter::WriteLocked(TFileKind kind)
+{
+    TFileLines& file = FileOf(kind);
+    if (file.Unread)
+        return false;
+    std::vector<std::string> texts;
+    if (kind == TFileKind::Addresses)
+        for (const auto& e : permanent_)
+            texts.push_back(e.Text);
+    else
+        for (const auto& e : ranges_)
+            texts.push_back(e.Text);
+    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark);
+    if (!common::SaveFileAtomic(PathOf(kind), bytes))
+        return false;
+    file.Disk.Seen(bytes);
+    file.Unsaved.clear();
+    return true;
+}
+
+TFilterEdit TIPAddrFilter::ApplyLocked(TFileKind kind, const TEdit& edit)
+{
+    return kind == TFileKind::Addresses ? ApplyAddressEdit(edit, permanent_, &permanentFile_)
+                                        : ApplyRangeEdit(edit, ranges_, rangesFile_);
+}
+
+TFilterEdit TIPAddrFilter::EditFileLocked(TFileKind kind, const TEdit& edit, std::vector<std::string>& said)
+{
+    CatchUpLocked(kind, said);
+    const TFilterEdit result = ApplyLocked(kind, edit);
+    if (result != TFilterEdit::Done)
+        return result;
+    PublishLocked();
+    FileOf(kind).Unsaved.push_back(edit);
+    return WriteLocked(kind) ? TFilterEdit::Done : TFilterEdit::SaveFailed;
+}
+
+void TIPAddrFilter::Say(const std::vector<std::string>& said, const TLog& log) const
+{
+    if (said.empty())
+        return;
+    TLog to = log;
+    if (!to) {
+        std::lock_guard g(mutex_);
+        to = log_;
+    }
+    if (to)
+        for (const std::string& line : said)
+            to(line);
+}
+
+void TIPAddrFilter::SetLog(TLog log)
+{
+    std::lock_guard g(mutex_);
+    log_ = std::move(log);
+}
+
+bool TIPAddrFilter::Load(TFileKind kind, const TLog& log)
+{
+    std::vector<std::string> said;
+    bool ok = false;
     {
         std::lock_guard g(mutex_);
-        // A file that is there but cannot be read keeps the list as held, and is not written over
-        // until it has been read again.
-        file.Unread = !read;
-        if (!read)
-            return false;
-        list = std::move(entries);
-        file.Kept = std::move(kept);
-        file.Encoding = read->encoding;
-        // Loads come at start-up and at every start of the service: each line is named once, also
-        // when edits of the entries around it have moved it.
-        for (auto& [number, line] : unreadable)
-            if (file.Named.insert(std::move(line)).second)
-                named.push_back(number);
-        PublishLocked();
+        ok = ReadLocked(kind, false, said);
     }
-    if (!named.empty() && log)
-        log(texts::NameLines(texts::kLogFilterUnreadLines, path.lexically_normal().string(), named));
+    Say(said, log);
     return ok;
 }
 
 bool TIPAddrFilter::LoadBlockIPList(const TLog& log)
 {
-    return LoadListFile(
-        kBlockIPListFile, permanent_, permanentFile_,
-        [](const std::string& line) {
-            std::optional<uint32_t> a = ParseIPv4(line);
-            return a ? std::optional<TAddressEntry>(TAddressEntry {line, *a}) : std::nullopt;
-        },
-        log);
+    return Load(TFileKind::Addresses, log);
 }
 
 bool TIPAddrFilter::LoadBlockIPAreaList(const TLog& log)
 {
-    return LoadListFile(
-        kBlockIPAreaListFile, ranges_, rangesFile_,
-        [](const std::string& line) {
-            TRangeParse p = ParseIPRange(line);
-            return p.error == TRangeTextError::None ? std::optional<TRangeEntry>(TRangeEntry {line, p.range})
-                                                    : std::nullopt;
-        },
-        log);
+    return Load(TFileKind::Ranges, log);
 }
 
 bool TIPAddrFilter::SaveBlockIPList()
 {
-    std::lock_guard g(mutex_);
-    return SaveAddressesLocked();
+    std::vector<std::string> said;
+    bool ok = false;
+    {
+        std::lock_guard g(mutex_);
+        CatchUpLocked(TFileKind::Addresses, said);
+        ok = WriteLocked(TFileKind::Addresses);
+    }
+    Say(said);
+    return ok;
 }
 
 bool TIPAddrFilter::SaveBlockIPAreaList()
 {
+    std::vector<std::string> said;
+    bool ok = false;
+    {
+        std::lock_guard g(mutex_);
+        CatchUpLocked(TFileKind::Ranges, said);
+        ok = WriteLocked(TFileKind::Ranges);
+    }
+    Say(said);
+    return ok;
+}
+
+bool TIPAddrFilter::SaveUnsavedEdits()
+{
+    std::vector<std::string> said;
+    bool ok = true;
+    {
+        std::lock_guard g(mutex_);
+        for (TFileKind kind : {TFileKind::Addresses, TFileKind::Ranges}) {
+            if (FileOf(kind).Unsaved.empty())
+                continue;
+            CatchUpLocked(kind, said);
+            ok = WriteLocked(kind) && ok;
+        }
+    }
+    Say(said);
+    return ok;
+}
+
+bool TIPAddrFilter::CatchUp()
+{
+    std::vector<std::string> said;
+    bool read = false;
+    {
+        std::lock_guard g(mutex_);
+        read = CatchUpLocked(TFileKind::Addresses, said);
+        read = CatchUpLocked(TFileKind::Ranges, said) || read;
+    }
+    Say(said);
+    return read;
+}
+
+unsigned TIPAddrFilter::Rereads() const
+{
     std::lock_guard g(mutex_);
-    return SaveRangesLocked();
-}
-
-bool TIPAddrFilter::SaveAddressesLocked()
-{
-    if (permanentFile_.Unread)
-        return false;
-    std::vector<std::string> texts;
-    for (const auto& e : permanent_)
-        texts.push_back(e.Text);
-    return common::WriteTextLines(folder_ / kBlockIPListFile, permanentFile_.Join(texts), permanentFile_.Encoding);
-}
-
-bool TIPAddrFilter::SaveRangesLocked()
-{
-    if (rangesFile_.Unread)
-        return false;
-    std::vector<std::string> texts;
-    for (const auto& e : ranges_)
-        texts.push_back(e.Text);
-    return common::WriteTextLines(folder_ / kBlockIPAreaListFile, rangesFile_.Join(texts), rangesFile_.Encoding);
+    return rereads_;
 }
 
 std::vector<TAddressEntry>& TIPAddrFilter::ListOf(TBlockList list)
@@ -302,52 +510,6 @@ std::vector<TRangeEntry> TIPAddrFilter::Ranges() const
     return ranges_;
 }
 
-TFilterEdit TIPAddrFilter::Add(TBlockList list, std::string_view text)
-{
-    std::optional<uint32_t> a = ParseIPv4(text);
-    if (!a)
-        return TFilterEdit::BadAddress;
-    std::lock_guard g(mutex_);
-    ListOf(list).push_back({std::string(text), *a});
-    PublishLocked();
-    if (list == TBlockList::Permanent && !SaveAddressesLocked())
-        return TFilterEdit::SaveFailed;
-    return TFilterEdit::Done;
-}
-
-TFilterEdit TIPAddrFilter::Remove(TBlockList list, std::string_view text, std::size_t position)
-{
-    std::lock_guard g(mutex_);
-    auto& v = ListOf(list);
-    std::size_t at = v.size();
-    if (position < v.size() && v[position].Text == text)
-        at = position;
-    else
-        at = static_cast<std::size_t>(
-            std::find_if(v.begin(), v.end(), [&](const TAddressEntry& e) { return e.Text == text; }) - v.begin());
-    if (at >= v.size())
-        return TFilterEdit::NotFound;
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
-    if (list == TBlockList::Permanent)
-        permanentFile_.Erased(at);
-    PublishLocked();
-    if (list == TBlockList::Permanent && !SaveAddressesLocked())
-        return TFilterEdit::SaveFailed;
-    return TFilterEdit::Done;
-}
-
-TFilterEdit TIPAddrFilter::Clear(TBlockList list)
-{
-    std::lock_guard g(mutex_);
-    ListOf(list).clear();
-    if (list == TBlockList::Permanent)
-        permanentFile_.Cleared();
-    PublishLocked();
-    if (list == TBlockList::Permanent && !SaveAddressesLocked())
-        return TFilterEdit::SaveFailed;
-    return TFilterEdit::Done;
-}
-
 std::optional<std::size_t> TIPAddrFilter::FindRange(const std::vector<TRangeEntry>& v, std::size_t position,
                                                     const TIPRange& range)
 {
@@ -359,6 +521,127 @@ std::optional<std::size_t> TIPAddrFilter::FindRange(const std::vector<TRangeEntr
     return std::nullopt;
 }
 
+TFilterEdit TIPAddrFilter::ApplyAddressEdit(const TEdit& edit, std::vector<TAddressEntry>& v, TFileLines* file)
+{
+    switch (edit.Kind) {
+    case TEdit::Add: {
+        std::optional<uint32_t> a = ParseIPv4(edit.Text);
+        if (!a)
+            return TFilterEdit::BadAddress;
+        v.push_back({edit.Text, *a});
+        return TFilterEdit::Done;
+    }
+    case TEdit::Remove: {
+        // The entry at the position when it has this text, else the first one that has it.
+        std::size_t at = edit.Position;
+        if (at >= v.size() || v[at].Text != edit.Text)
+            at = static_cast<std::size_t>(
+                std::find_if(v.begin(), v.end(), [&](const TAddressEntry& e) { return e.Text == edit.Text; }) -
+                v.begin());
+        if (at >= v.size())
+            return TFilterEdit::NotFound;
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
+        if (file)
+            file->Erased(at);
+        return TFilterEdit::Done;
+    }
+    case TEdit::Clear:
+        v.clear();
+        if (file)
+            file->Cleared();
+        return TFilterEdit::Done;
+    case TEdit::Modify: break;
+    }
+    return TFilterEdit::NotFound;
+}
+
+TFilterEdit TIPAddrFilter::ApplyRangeEdit(const TEdit& edit, std::vector<TRangeEntry>& v, TFileLines& file)
+{
+    if (edit.Kind == TEdit::Clear) {
+        v.clear();
+        file.Cleared();
+        return TFilterEdit::Done;
+    }
+    TRangeParse p;
+    if (edit.Kind == TEdit::Add || edit.Kind == TEdit::Modify) {
+        p = ParseIPRange(edit.Text);
+        if (p.error != TRangeTextError::None)
+            return TFilterEdit::BadRange;
+    }
+    if (edit.Kind == TEdit::Add) {
+        if (std::any_of(v.begin(), v.end(), [&](const TRangeEntry& e) { return e.Range == p.range; }))
+            return TFilterEdit::Duplicate;
+        v.push_back({edit.Text, p.range});
+        return TFilterEdit::Done;
+    }
+    std::optional<std::size_t> at = FindRange(v, edit.Position, edit.Range);
+    if (!at)
+        return TFilterEdit::NotFound;
+    if (edit.Kind == TEdit::Modify) {
+        v[*at] = {edit.Text, p.range};
+    } else {
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(*at));
+        file.Erased(*at);
+    }
+    return TFilterEdit::Done;
+}
+
+TFilterEdit TIPAddrFilter::EditAddresses(TBlockList list, const TEdit& edit)
+{
+    std::vector<std::string> said;
+    TFilterEdit result = TFilterEdit::Done;
+    {
+        std::lock_guard g(mutex_);
+        if (list == TBlockList::Permanent) {
+            result = EditFileLocked(TFileKind::Addresses, edit, said);
+        } else {
+            result = ApplyAddressEdit(edit, temporary_, nullptr);
+            if (result == TFilterEdit::Done)
+                PublishLocked();
+        }
+    }
+    Say(said);
+    return result;
+}
+
+TFilterEdit TIPAddrFilter::EditRanges(const TEdit& edit)
+{
+    std::vector<std::string> said;
+    TFilterEdit result = TFilterEdit::Done;
+    {
+        std::lock_guard g(mutex_);
+        result = EditFileLocked(TFileKind::Ranges, edit, said);
+    }
+    Say(said);
+    return result;
+}
+
+TFilterEdit TIPAddrFilter::Add(TBlockList list, std::string_view text)
+{
+    if (!ParseIPv4(text))
+        return TFilterEdit::BadAddress;
+    TEdit edit;
+    edit.Kind = TEdit::Add;
+    edit.Text = text;
+    return EditAddresses(list, edit);
+}
+
+TFilterEdit TIPAddrFilter::Remove(TBlockList list, std::string_view text, std::size_t position)
+{
+    TEdit edit;
+    edit.Kind = TEdit::Remove;
+    edit.Text = text;
+    edit.Position = position;
+    return EditAddresses(list, edit);
+}
+
+TFilterEdit TIPAddrFilter::Clear(TBlockList list)
+{
+    TEdit edit;
+    edit.Kind = TEdit::Clear;
+    return EditAddresses(list, edit);
+}
+
 TFilterEdit TIPAddrFilter::AddRange(std::string_view text, TRangeTextError* rangeError)
 {
     TRangeParse p = ParseIPRange(text);
@@ -366,12 +649,10 @@ TFilterEdit TIPAddrFilter::AddRange(std::string_view text, TRangeTextError* rang
         *rangeError = p.error;
     if (p.error != TRangeTextError::None)
         return TFilterEdit::BadRange;
-    std::lock_guard g(mutex_);
-    if (std::any_of(ranges_.begin(), ranges_.end(), [&](const TRangeEntry& e) { return e.Range == p.range; }))
-        return TFilterEdit::Duplicate;
-    ranges_.push_back({std::string(text), p.range});
-    PublishLocked();
-    return SaveRangesLocked() ? TFilterEdit::Done : TFilterEdit::SaveFailed;
+    TEdit edit;
+    edit.Kind = TEdit::Add;
+    edit.Text = text;
+    return EditRanges(edit);
 }
 
 TFilterEdit TIPAddrFilter::ModifyRange(std::size_t position, const TIPRange& old, std::string_view text,
@@ -382,34 +663,28 @@ TFilterEdit TIPAddrFilter::ModifyRange(std::size_t position, const TIPRange& old
         *rangeError = p.error;
     if (p.error != TRangeTextError::None)
         return TFilterEdit::BadRange;
-    std::lock_guard g(mutex_);
-    std::optional<std::size_t> at = FindRange(ranges_, position, old);
-    if (!at)
-        return TFilterEdit::NotFound;
-    ranges_[*at] = {std::string(text), p.range};
-    PublishLocked();
-    return SaveRangesLocked() ? TFilterEdit::Done : TFilterEdit::SaveFailed;
+    TEdit edit;
+    edit.Kind = TEdit::Modify;
+    edit.Text = text;
+    edit.Position = position;
+    edit.Range = old;
+    return EditRanges(edit);
 }
 
 TFilterEdit TIPAddrFilter::DeleteRange(std::size_t position, const TIPRange& range)
 {
-    std::lock_guard g(mutex_);
-    std::optional<std::size_t> at = FindRange(ranges_, position, range);
-    if (!at)
-        return TFilterEdit::NotFound;
-    ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(*at));
-    rangesFile_.Erased(*at);
-    PublishLocked();
-    return SaveRangesLocked() ? TFilterEdit::Done : TFilterEdit::SaveFailed;
+    TEdit edit;
+    edit.Kind = TEdit::Remove;
+    edit.Position = position;
+    edit.Range = range;
+    return EditRanges(edit);
 }
 
 TFilterEdit TIPAddrFilter::ClearRanges()
 {
-    std::lock_guard g(mutex_);
-    ranges_.clear();
-    rangesFile_.Cleared();
-    PublishLocked();
-    return SaveRangesLocked() ? TFilterEdit::Done : TFilterEdit::SaveFailed;
+    TEdit edit;
+    edit.Kind = TEdit::Clear;
+    return EditRanges(edit);
 }
 
 } // namespace microdepot

@@ -2,7 +2,10 @@
 // Refusing micro-clients by address: a permanent block list (kept in "BlockIPList.txt"), a
 // temporary one (memory only) and a list of address ranges (kept in "BlockIPAreaList.txt").
 // Edits come from the UI thread and are saved at once; the request path reads an immutable
-// snapshot and never waits for an edit, a load or a save.
+// snapshot and never waits for an edit, a load or a save. An operator may edit the files by hand
+// while the program runs: before any write, a file that changed on disk since it was last read or
+// written is read again and the edit is applied to what it now holds, so that no hand-written
+// line is ever written over.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/disk_copy.h"
 #include "common/text_codec.h"
 #include "resource_server/snapshot_cell.h"
 
@@ -86,13 +90,29 @@ public:
     // Files. A missing file is created empty. A line that is no entry (a comment, a host name, an
     // empty line) blocks nothing but is an operator's line: every save writes it back unchanged,
     // after the entries that came before it in the file; a non-empty one is named to `log` the
-    // first time a load finds it. A file that is there but cannot be read gives false and leaves
-    // its list as held; that file is then not written (saves give false) until a later load reads it.
+    // first time a load finds it. A file is read as text files are (byte-order mark, else GBK or
+    // UTF-8) and, without a mark, as UTF-16 when its NUL bytes say so; it is written back in the
+    // encoding it was read in. A file that is there but cannot be read, or whose bytes are no text
+    // (named to `log`), gives false and leaves its list as held; that file is then not written
+    // (saves give false) until it reads again. A load drops the edits not yet in the file: what the
+    // file holds is what is in force. Lines for the log that no load asks for (a file read again
+    // before a write) go to the log set here; without one (and without a load's `log`) to nobody.
     using TLog = std::function<void(const std::string& line)>;
+    void SetLog(TLog log);
     bool LoadBlockIPList(const TLog& log = {});
-    bool SaveBlockIPList();
     bool LoadBlockIPAreaList(const TLog& log = {});
+    // The operator's "save": writes the list held, with a file changed on disk read again first.
+    bool SaveBlockIPList();
     bool SaveBlockIPAreaList();
+    // What a stop or close writes: only a file with an edit that is not in it yet (its save failed),
+    // in the same way as an edit. True when nothing was left unwritten.
+    bool SaveUnsavedEdits();
+    // Reads again each file that changed on disk since it was last read or written (as an edit
+    // would); true when one was read. For a command that looks at the lists before it edits them.
+    bool CatchUp();
+    // How many times a file was read again before a write or by CatchUp: a viewer of the lists
+    // shows them again when this has changed.
+    unsigned Rereads() const;
 
     // The lists in list order.
     std::vector<TAddressEntry> Entries(TBlockList list) const;
@@ -113,6 +133,15 @@ public:
     TFilterEdit ClearRanges();
 
 private:
+    enum class TFileKind { Addresses, Ranges };
+    // One edit of a list, kept until it is in the file so that it can be applied again to what
+    // the file holds when the file has changed on disk meanwhile.
+    struct TEdit {
+        enum TKind { Add, Remove, Clear, Modify } Kind = Add;
+        std::string Text; // Add, Modify: the new entry; Remove of an address: its text
+        std::size_t Position = 0; // Remove, Modify: where the window saw the entry
+        TIPRange Range; // range list's Remove and Modify: the entry's range
+    };
     struct TSnapshot {
         std::unordered_set<uint32_t> addresses; // permanent and temporary
         std::vector<TIPRange> ranges; // merged, sorted by low
@@ -125,23 +154,41 @@ private:
         };
         std::vector<TKept> Kept; // in file order
         common::TextEncoding Encoding = common::TextEncoding::Gbk;
-        bool Unread = false; // the last load could not read the file
+        bool NoMark = false; // UTF-16 without its byte-order mark
+        bool Unread = false; // the last read could not read the file or found no text in it
+        bool NoText = false; // the last read found bytes that are no text
         std::set<std::pair<std::string, int>> Named; // lines already logged: text and occurrence
+        common::TDiskCopy Disk; // the file as last read or written
+        std::vector<TEdit> Unsaved; // edits not in the file yet, in order
 
         void Erased(std::size_t entry); // the entry at this position is gone
         void Cleared();
         std::vector<std::string> Join(const std::vector<std::string>& entries) const;
     };
     template<class Entry, class Parse>
-    bool LoadListFile(std::string_view name, std::vector<Entry>& list, TFileLines& file, Parse parse, const TLog& log);
-
-    std::vector<TAddressEntry>& ListOf(TBlockList list);
-    void PublishLocked();
-    void RemoveLeftSaves(const std::filesystem::path& listFile);
-    bool SaveAddressesLocked();
-    bool SaveRangesLocked();
+    static void TakeLines(std::vector<std::string>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
+                          std::vector<int>& named);
+    static TFilterEdit ApplyAddressEdit(const TEdit& edit, std::vector<TAddressEntry>& list, TFileLines* file);
+    static TFilterEdit ApplyRangeEdit(const TEdit& edit, std::vector<TRangeEntry>& list, TFileLines& file);
     static std::optional<std::size_t> FindRange(const std::vector<TRangeEntry>& v, std::size_t position,
                                                 const TIPRange& range);
+
+    std::vector<TAddressEntry>& ListOf(TBlockList list);
+    TFileLines& FileOf(TFileKind kind);
+    std::filesystem::path PathOf(TFileKind kind) const;
+    void PublishLocked();
+    // Reads the file into its list; `keepUnsaved` applies the edits not yet in it again. Lines for
+    // the log are added to `said`.
+    bool ReadLocked(TFileKind kind, bool keepUnsaved, std::vector<std::string>& said);
+    // Reads the file again when it changed on disk since it was last read or written.
+    bool CatchUpLocked(TFileKind kind, std::vector<std::string>& said);
+    bool WriteLocked(TFileKind kind);
+    TFilterEdit ApplyLocked(TFileKind kind, const TEdit& edit);
+    TFilterEdit EditFileLocked(TFileKind kind, const TEdit& edit, std::vector<std::string>& said);
+    TFilterEdit EditAddresses(TBlockList list, const TEdit& edit);
+    TFilterEdit EditRanges(const TEdit& edit);
+    bool Load(TFileKind kind, const TLog& log);
+    void Say(const std::vector<std::string>& said, const TLog& log = {}) const;
 
     std::filesystem::path folder_;
     mutable std::mutex mutex_; // edits and loads; never taken by the request path
@@ -150,6 +197,8 @@ private:
     std::vector<TRangeEntry> ranges_;
     TFileLines permanentFile_;
     TFileLines rangesFile_;
+    TLog log_;
+    unsigned rereads_ = 0;
     TSnapshotCell<TSnapshot> snapshot_;
 };
 

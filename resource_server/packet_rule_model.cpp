@@ -17,6 +17,7 @@ void TPacketRuleModel::Open()
     FillFromFilter(TRuleList::Temp);
     FillFromFilter(TRuleList::Block);
     FillFromFilter(TRuleList::Area);
+    rereadsShown_ = filter_.Rereads();
     m_ShowOpen = true;
     saveEnabled_ = false;
 }
@@ -84,6 +85,22 @@ void TPacketRuleModel::Report(TFilterEdit result)
         prompter_.Message(texts::kFilterSaveFailed, texts::kCaptionError, TMessageIcon::Error);
 }
 
+void TPacketRuleModel::ShowRereadFiles()
+{
+    const unsigned rereads = filter_.Rereads();
+    if (rereads == rereadsShown_)
+        return;
+    rereadsShown_ = rereads;
+    FillFromFilter(TRuleList::Block);
+    FillFromFilter(TRuleList::Area);
+}
+
+void TPacketRuleModel::CatchUp()
+{
+    filter_.CatchUp();
+    ShowRereadFiles();
+}
+
 void TPacketRuleModel::RefreshActive()
 {
     items_[Index(TRuleList::Active)].clear();
@@ -96,6 +113,7 @@ void TPacketRuleModel::RefreshActive()
 
 void TPacketRuleModel::ActiveAddTo(TBlockList target)
 {
+    const TAfterEdit after {*this};
     int sel = Selected(TRuleList::Active);
     if (sel < 0)
         return;
@@ -105,6 +123,8 @@ void TPacketRuleModel::ActiveAddTo(TBlockList target)
         std::string(target == TBlockList::Temporary ? texts::kConfirmAddTemp : texts::kConfirmAddBlock);
     if (!prompter_.Confirm(question, texts::kConfirmCaption))
         return;
+    if (target == TBlockList::Permanent)
+        CatchUp();
     TRuleList box = ListBoxOf(target);
     if (HasValue(box, item.Address))
         return;
@@ -116,12 +136,15 @@ void TPacketRuleModel::ActiveAddTo(TBlockList target)
 
 void TPacketRuleModel::ActiveAllTo(TBlockList target)
 {
+    const TAfterEdit after {*this};
     if (Selected(TRuleList::Active) < 0)
         return;
     // This question comes without an icon.
     if (!prompter_.Confirm(target == TBlockList::Temporary ? texts::kConfirmAllTemp : texts::kConfirmAllBlock,
                            texts::kConfirmCaption, TMessageIcon::None))
         return;
+    if (target == TBlockList::Permanent)
+        CatchUp();
     TRuleList box = ListBoxOf(target);
     const std::vector<TRuleItem> online = Items(TRuleList::Active);
     for (const TRuleItem& item : online) {
@@ -152,6 +175,7 @@ void TPacketRuleModel::Sort(TRuleList list)
 
 void TPacketRuleModel::Add(TRuleList list)
 {
+    const TAfterEdit after {*this};
     std::optional<std::string> text = prompter_.Input(texts::kInputIPCaption, texts::kInputIPPrompt, "");
     if (!text)
         return;
@@ -171,6 +195,7 @@ void TPacketRuleModel::Add(TRuleList list)
 
 void TPacketRuleModel::Delete(TRuleList list)
 {
+    const TAfterEdit after {*this};
     int sel = Selected(list);
     if (sel < 0)
         return;
@@ -185,6 +210,7 @@ void TPacketRuleModel::Delete(TRuleList list)
 
 void TPacketRuleModel::DeleteAll(TRuleList list)
 {
+    const TAfterEdit after {*this};
     items_[Index(list)].clear();
     selected_[Index(list)] = -1;
     Report(filter_.Clear(BlockListOf(list)));
@@ -192,6 +218,7 @@ void TPacketRuleModel::DeleteAll(TRuleList list)
 
 void TPacketRuleModel::MoveToOther(TRuleList list)
 {
+    const TAfterEdit after {*this};
     int sel = Selected(list);
     if (sel < 0)
         return;
@@ -207,8 +234,11 @@ void TPacketRuleModel::MoveToOther(TRuleList list)
 
 void TPacketRuleModel::AllToOther(TRuleList list)
 {
+    const TAfterEdit after {*this};
     if (Selected(list) < 0)
         return;
+    // Moves what the permanent list holds now, or into what it holds now.
+    CatchUp();
     TRuleList other = Other(list);
     const std::vector<TRuleItem> items = Items(list);
     for (const TRuleItem& item : items) {
@@ -240,6 +270,7 @@ bool TPacketRuleModel::CheckRangeText(const std::string& text, TIPRange& range)
 
 void TPacketRuleModel::AreaModify()
 {
+    const TAfterEdit after {*this};
     int sel = Selected(TRuleList::Area);
     if (sel < 0)
         return;
@@ -266,6 +297,7 @@ void TPacketRuleModel::AreaModify()
 
 void TPacketRuleModel::AreaAdd()
 {
+    const TAfterEdit after {*this};
     std::optional<std::string> text = prompter_.Input(texts::kAreaAddCaption, texts::kAreaAddPrompt, "");
     if (!text || text->empty())
         return;
@@ -291,6 +323,7 @@ void TPacketRuleModel::AreaAdd()
 
 void TPacketRuleModel::AreaDelete()
 {
+    const TAfterEdit after {*this};
     int sel = Selected(TRuleList::Area);
     if (sel < 0)
         return;
@@ -302,6 +335,7 @@ void TPacketRuleModel::AreaDelete()
 
 void TPacketRuleModel::AreaDeleteAll()
 {
+    const TAfterEdit after {*this};
     items_[Index(TRuleList::Area)].clear();
     selected_[Index(TRuleList::Area)] = -1;
     saveEnabled_ = true;
@@ -310,6 +344,7 @@ void TPacketRuleModel::AreaDeleteAll()
 
 void TPacketRuleModel::Save()
 {
+    const TAfterEdit after {*this};
     saveEnabled_ = false;
     bool ok = filter_.SaveBlockIPList();
     ok = filter_.SaveBlockIPAreaList() && ok;

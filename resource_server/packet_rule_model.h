@@ -83,6 +83,16 @@ private:
     bool HasText(TRuleList list, const std::string& text) const;
     bool CheckRangeText(const std::string& text, TIPRange& range);
     void Report(TFilterEdit result);
+    // The permanent and range lists are shown again from the filter when it has read a file again
+    // (changed on disk) since they were last filled.
+    void ShowRereadFiles();
+    // Before a command that decides by what the permanent list holds: the file as it is now.
+    void CatchUp();
+    // Runs ShowRereadFiles when an editing command ends, whichever way it returns.
+    struct TAfterEdit {
+        TPacketRuleModel& model;
+        ~TAfterEdit() { model.ShowRereadFiles(); }
+    };
 
     TIPAddrFilter& filter_;
     IPrompter& prompter_;
@@ -91,6 +101,7 @@ private:
     std::array<int, 4> selected_ {-1, -1, -1, -1};
     bool m_ShowOpen = false;
     bool saveEnabled_ = false;
+    unsigned rereadsShown_ = 0;
 };
 
 } // namespace microdepot

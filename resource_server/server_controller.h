@@ -86,6 +86,8 @@ struct TServerDeps {
     std::function<TResourceLists(const std::filesystem::path& workDir, TMainLog& log)> ReadLists;
     // Reads the block lists; lines they cannot use are named to the log.
     std::function<void(TMainLog& log)> LoadBlockLists;
+    // At a stop: writes the edits of the block lists that are not in their files yet (every edit
+    // is written at once, so normally nothing).
     std::function<void()> SaveBlockLists;
     std::function<std::unique_ptr<IMcService>(const TServerConfig& config, TMainLog& log)> MakeService;
     // Creates the loader with its thread running (idle until asked).

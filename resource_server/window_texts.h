@@ -75,6 +75,10 @@ inline constexpr std::string_view kLogConfigMissing = "%s 不存在，使用默�
 inline constexpr std::string_view kLogConfigNoSetup = "%s 中没有 [Setup] 节，使用默认设置";
 inline constexpr std::string_view kLogConfigUnreadLines = "%s 第 %s 行无法识别，已忽略（共 %d 行）";
 inline constexpr std::string_view kLogFilterUnreadLines = "%s 第 %s 行无法识别，未用于过滤，保存时原样保留（共 %d 行）";
+// A block list file changed by someone else since it was last read or written, read again before a write.
+inline constexpr std::string_view kLogFilterReread = "%s 已在磁盘上被修改，已重新读取";
+// A block list file whose bytes are no text the program can read: not used, not written over.
+inline constexpr std::string_view kLogFilterNoText = "%s 不是可识别编码的文本文件，未用于过滤，也不会被改写";
 inline constexpr std::size_t kMaxNamedLines = 10;
 // `pattern` ("%s" the file, "%s" the line numbers, "%d" how many) naming the first kMaxNamedLines
 // of `lines` (1-based numbers).

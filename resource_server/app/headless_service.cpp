@@ -62,8 +62,8 @@ int RunHeadlessService(const THeadlessOptions& options, const std::function<void
         waitForStop(server);
     server.Stop();
     server.Logger().Flush();
-    filter.SaveBlockIPList();
-    filter.SaveBlockIPAreaList();
+    // Nothing edits the block lists here: they are not written, so that lines an operator added
+    // by hand while serving stay.
     return kExitServed;
 }
 

@@ -30,8 +30,8 @@ enum THeadlessExit : int {
 };
 
 // Loads, serves, and calls `waitForStop` once serving (it returns when the service is to end:
-// a signal, or a test that is done). Then stops the service, flushes the error log and saves
-// the block lists. Log lines go to `log`. Never creates anything in a folder that is missing.
+// a signal, or a test that is done). Then stops the service and flushes the error log; the block
+// lists are read, never written. Log lines go to `log`. Never creates anything in a folder that is missing.
 int RunHeadlessService(const THeadlessOptions& options, const std::function<void(const std::string&)>& log,
                        const std::function<void(TMcHttpServer&)>& waitForStop);
 

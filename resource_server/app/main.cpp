@@ -44,15 +44,6 @@ int main(int argc, char** argv)
     deps.WorkDir = workDir;
     deps.ProgramDir = start.Executable().parent_path();
     deps.ReadLists = [](const fs::path& dir, TMainLog& log) { return ReadResourceLists(dir, log); };
-    deps.LoadBlockLists = [&filter](TMainLog& log) {
-        const auto toLog = [&log](const std::string& line) { log.AddMainLog(line); };
-        filter.LoadBlockIPList(toLog);
-        filter.LoadBlockIPAreaList(toLog);
-    };
-    deps.SaveBlockLists = [&filter] {
-        filter.SaveBlockIPList();
-        filter.SaveBlockIPAreaList();
-    };
     deps.MakeService = [&filter, workDir](const TServerConfig& config, TMainLog& log) {
         return MakeMcService(config, log, &filter, workDir / "Logs");
     };

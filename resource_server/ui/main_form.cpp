@@ -70,10 +70,21 @@ TMainForm::TMainForm(TServerDeps deps, TIPAddrFilter* filter, std::shared_ptr<IP
     }
     statusBar()->setSizeGripEnabled(false);
 
+    if (filter_) {
+        deps.LoadBlockLists = [filter](TMainLog& log) {
+            const auto toLog = [&log](const std::string& line) { log.AddMainLog(line); };
+            filter->LoadBlockIPList(toLog);
+            filter->LoadBlockIPAreaList(toLog);
+        };
+        deps.SaveBlockLists = [filter] { filter->SaveUnsavedEdits(); };
+    }
     // Posted, so that any thread may wake the window; a wake still queued when it goes is dropped.
     deps.Wake = [this] { QMetaObject::invokeMethod(this, &TMainForm::Work, Qt::QueuedConnection); };
     controller_ = std::make_unique<TServerController>(std::move(deps), *this);
     TServerController* c = controller_.get();
+    // A block list read again before a write says so in the memo.
+    if (filter_)
+        filter_->SetLog([c](const std::string& line) { c->Log().AddMainLog(line); });
     connect(N5, &QAction::triggered, this, [c] { c->StartService(); });
     connect(N6, &QAction::triggered, this, [c] { c->StopCommand(); });
     connect(N8, &QAction::triggered, this, [c] { c->UnloadCommand(); });
@@ -102,6 +113,8 @@ TMainForm::TMainForm(TServerDeps deps, TIPAddrFilter* filter, std::shared_ptr<IP
 TMainForm::~TMainForm()
 {
     Timer1->stop();
+    if (filter_)
+        filter_->SetLog({});
     controller_->Shutdown();
 }
 
@@ -124,6 +137,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
     controller_->Shutdown();
+    // Edits whose save failed are tried once more (every other edit is in its file already).
+    if (filter_)
+        filter_->SaveUnsavedEdits();
     event->accept();
 }
 

@@ -27,8 +27,9 @@ class TfrmPacketRule;
 class TMainForm : public QMainWindow, public IServerView {
     Q_OBJECT
 public:
-    // `filter` backs the security window (none: the menu item does nothing); `prompter` answers
-    // the dialogs' boxes (none: Qt's boxes).
+    // `filter` backs the security window (none: the menu item does nothing) and is the service's
+    // block lists: read at start-up and at each start of the service, edits left unwritten written
+    // at a stop and at the close, its log lines in the memo. `prompter` answers the dialogs' boxes (none: Qt's boxes).
     TMainForm(TServerDeps deps, TIPAddrFilter* filter = nullptr, std::shared_ptr<IPrompter> prompter = nullptr,
               QWidget* parent = nullptr);
     ~TMainForm() override;

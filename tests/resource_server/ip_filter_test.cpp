@@ -2,9 +2,11 @@
 
 #include "common/atomic_file.h"
 #include "common/paths.h"
+#include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -314,7 +316,7 @@ TEST_F(IPFilterTest, AFileThatCannotBeReadIsNeitherEmptiedNorWrittenOver)
     EXPECT_EQ(f.Ranges().size(), 1u);
     EXPECT_TRUE(f.IsBlockedIP("1.2.3.4"));
     EXPECT_TRUE(f.IsBlockedIP("1.1.1.5"));
-    // The service's stop saves both lists; an edit saves at once. Neither replaces the file.
+    // The window's save writes both lists; an edit saves at once. Neither replaces the file.
     EXPECT_FALSE(f.SaveBlockIPList());
     EXPECT_FALSE(f.SaveBlockIPAreaList());
     EXPECT_EQ(f.Add(TBlockList::Permanent, "5.6.7.8"), TFilterEdit::SaveFailed);
@@ -328,6 +330,138 @@ TEST_F(IPFilterTest, AFileThatCannotBeReadIsNeitherEmptiedNorWrittenOver)
     EXPECT_FALSE(f.IsBlockedIP("1.2.3.4"));
     EXPECT_EQ(f.Add(TBlockList::Permanent, "5.6.7.8"), TFilterEdit::Done);
     EXPECT_EQ(File(kBlockIPListFile), "9.9.9.9\r\n5.6.7.8\r\n");
+}
+
+// The operator edits both files by hand while the program runs. The next write of a list reads its
+// file again first (said once in the log) and applies the window's edit to what the file now
+// holds; a stop writes nothing, as every edit is in its file already.
+TEST_F(IPFilterTest, AnEditAfterAHandEditKeepsTheOperatorsLines)
+{
+    const std::string block = "10.0.0.1\r\n# note\r\n", handBlock = block + "10.0.0.2\n"; // a Linux editor's line end
+    const std::string areas = "1.1.1.1-1.1.1.9\r\n", handAreas = areas + "2.0.0.0-2.0.0.9\r\n";
+    const TIPRange first {A(1, 1, 1, 1), A(1, 1, 1, 9)};
+    using Edit = std::function<TFilterEdit(TIPAddrFilter&)>;
+    const auto saved = [](bool ok) { return ok ? TFilterEdit::Done : TFilterEdit::SaveFailed; };
+    struct Case {
+        const char* name;
+        Edit edit;
+        TFilterEdit result;
+        std::string block, areas; // the files afterwards
+        std::string_view reread; // the file said to be read again; empty: none
+    } cases[] = {
+        {"add", [](auto& f) { return f.Add(TBlockList::Permanent, "10.0.0.3"); }, TFilterEdit::Done,
+         "10.0.0.1\r\n# note\r\n10.0.0.2\r\n10.0.0.3\r\n", handAreas, kBlockIPListFile},
+        {"remove", [](auto& f) { return f.Remove(TBlockList::Permanent, "10.0.0.1", 0); }, TFilterEdit::Done,
+         "# note\r\n10.0.0.2\r\n", handAreas, kBlockIPListFile},
+        {"remove the hand-added entry", [](auto& f) { return f.Remove(TBlockList::Permanent, "10.0.0.2", 1); },
+         TFilterEdit::Done, block, handAreas, kBlockIPListFile},
+        {"clear", [](auto& f) { return f.Clear(TBlockList::Permanent); }, TFilterEdit::Done, "# note\r\n", handAreas,
+         kBlockIPListFile},
+        {"save", [&](auto& f) { return saved(f.SaveBlockIPList()); }, TFilterEdit::Done,
+         "10.0.0.1\r\n# note\r\n10.0.0.2\r\n", handAreas, kBlockIPListFile},
+        {"stop", [&](auto& f) { return saved(f.SaveUnsavedEdits()); }, TFilterEdit::Done, handBlock, handAreas, ""},
+        {"temporary list", [](auto& f) { return f.Add(TBlockList::Temporary, "10.0.0.3"); }, TFilterEdit::Done,
+         handBlock, handAreas, ""},
+        {"add range", [](auto& f) { return f.AddRange("3.0.0.0-3.0.0.9"); }, TFilterEdit::Done, handBlock,
+         handAreas + "3.0.0.0-3.0.0.9\r\n", kBlockIPAreaListFile},
+        {"modify range", [&](auto& f) { return f.ModifyRange(0, first, "1.1.1.1-1.1.1.5"); }, TFilterEdit::Done,
+         handBlock, "1.1.1.1-1.1.1.5\r\n2.0.0.0-2.0.0.9\r\n", kBlockIPAreaListFile},
+        {"delete range", [&](auto& f) { return f.DeleteRange(0, first); }, TFilterEdit::Done, handBlock,
+         "2.0.0.0-2.0.0.9\r\n", kBlockIPAreaListFile},
+        {"clear ranges", [](auto& f) { return f.ClearRanges(); }, TFilterEdit::Done, handBlock, "",
+         kBlockIPAreaListFile},
+        {"add the hand-added range", [](auto& f) { return f.AddRange("2.0.0.0-2.0.0.9"); }, TFilterEdit::Duplicate,
+         handBlock, handAreas, kBlockIPAreaListFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WriteBytes(dir / kBlockIPListFile, block);
+        fixtures::WriteBytes(dir / kBlockIPAreaListFile, areas);
+        std::vector<std::string> log;
+        TIPAddrFilter f(dir);
+        f.SetLog([&log](const std::string& line) { log.push_back(line); });
+        ASSERT_TRUE(f.LoadBlockIPList());
+        ASSERT_TRUE(f.LoadBlockIPAreaList());
+        log.clear(); // the load names "# note"
+        fixtures::WriteBytes(dir / kBlockIPListFile, handBlock);
+        fixtures::WriteBytes(dir / kBlockIPAreaListFile, handAreas);
+
+        EXPECT_EQ(c.edit(f), c.result);
+        EXPECT_EQ(File(kBlockIPListFile), c.block);
+        EXPECT_EQ(File(kBlockIPAreaListFile), c.areas);
+        std::vector<std::string> said;
+        if (!c.reread.empty())
+            said.push_back((dir / c.reread).string() + " 已在磁盘上被修改，已重新读取");
+        EXPECT_EQ(log, said);
+        // What the file holds is in force.
+        EXPECT_EQ(f.IsBlockedIP("10.0.0.2"),
+                  c.reread == kBlockIPListFile && c.block.find("10.0.0.2") != std::string::npos);
+        if (c.reread == kBlockIPAreaListFile) {
+            EXPECT_EQ(f.IsBlockedIP("2.0.0.5"), c.areas.find("2.0.0.0") != std::string::npos);
+        }
+    }
+}
+
+// A file saved as UTF-16 without its byte-order mark, little- or big-endian, is read as such (a
+// character with a NUL low byte, "最", in it too) and written back in the same form.
+TEST_F(IPFilterTest, Utf16WithoutAMarkIsReadAndWrittenInItsOwnForm)
+{
+    for (common::TextEncoding encoding : {common::TextEncoding::Utf16LeBom, common::TextEncoding::Utf16BeBom}) {
+        SCOPED_TRACE(encoding == common::TextEncoding::Utf16LeBom ? "LE" : "BE");
+        const std::string bytes = common::EncodeText("# 最新\r\n10.0.0.1\r\n", encoding); // no mark
+        fixtures::WriteBytes(dir / kBlockIPListFile, bytes);
+        std::vector<std::string> log;
+        TIPAddrFilter f(dir);
+        ASSERT_TRUE(f.LoadBlockIPList([&log](const std::string& line) { log.push_back(line); }));
+        ASSERT_EQ(f.Entries(TBlockList::Permanent).size(), 1u);
+        EXPECT_EQ(f.Entries(TBlockList::Permanent)[0].Text, "10.0.0.1");
+        EXPECT_TRUE(f.IsBlockedIP("10.0.0.1"));
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(" 第 1 行无法识别"), std::string::npos) << log[0];
+        EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.2"), TFilterEdit::Done);
+        EXPECT_EQ(File(kBlockIPListFile), bytes + common::EncodeText("10.0.0.2\r\n", encoding));
+    }
+}
+
+// Bytes that are no text in any encoding read: named once, used for nothing, never written over;
+// an edit is refused as a failed save and kept, and the stop writes it once the operator has made
+// the file text again, applied to what it then holds.
+TEST_F(IPFilterTest, AFileThatIsNoTextIsNamedAndNeverWrittenOver)
+{
+    const std::string le = common::EncodeText("10.0.0.1\r\n", common::TextEncoding::Utf16LeBom);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a NUL in a line", std::string("10.0.0.1\0\r\n", 11)},
+        {"UTF-16 holding a NUL character", le + std::string(2, '\0')},
+        {"UTF-16 with its mark, of an odd length", "\xFF\xFE" + le + "1"},
+        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WriteBytes(dir / kBlockIPListFile, c.bytes);
+        std::vector<std::string> log;
+        const auto toLog = [&log](const std::string& line) { log.push_back(line); };
+        TIPAddrFilter f(dir);
+        f.SetLog(toLog);
+        EXPECT_FALSE(f.LoadBlockIPList(toLog));
+        EXPECT_FALSE(f.LoadBlockIPList(toLog)); // the service's start: not named twice
+        EXPECT_EQ(log, std::vector<std::string> {(dir / kBlockIPListFile).string() +
+                                                 " 不是可识别编码的文本文件，未用于过滤，也不会被改写"});
+        EXPECT_TRUE(f.Entries(TBlockList::Permanent).empty());
+        EXPECT_FALSE(f.IsBlockedIP("10.0.0.1"));
+        EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.2"), TFilterEdit::SaveFailed);
+        EXPECT_FALSE(f.SaveUnsavedEdits());
+        EXPECT_FALSE(f.SaveBlockIPList());
+        EXPECT_EQ(File(kBlockIPListFile), c.bytes);
+
+        fixtures::WriteBytes(dir / kBlockIPListFile, "10.0.0.9\r\n");
+        EXPECT_TRUE(f.SaveUnsavedEdits());
+        EXPECT_EQ(File(kBlockIPListFile), "10.0.0.9\r\n10.0.0.2\r\n");
+        EXPECT_TRUE(f.IsBlockedIP("10.0.0.9"));
+        EXPECT_TRUE(f.SaveUnsavedEdits()); // nothing left to write
+    }
 }
 
 TEST_F(IPFilterTest, SaveFailureIsReported)

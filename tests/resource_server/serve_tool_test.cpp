@@ -3,6 +3,7 @@
 // window program with its port taken, and on a settings file whose "[Setup" header lacks its "]";
 // both with hand-edited block lists.
 #include "common/paths.h"
+#include "common/text_codec.h"
 #include "resource_server/app/headless_service.h"
 #include "resource_server/window_texts.h"
 #include "tests/fixtures/child_environment.h"
@@ -300,6 +301,51 @@ TEST(ServeTool, BlockListsRefuseAddressesWithBlanksAndKeepEveryLine)
         EXPECT_EQ(Occurrences(run.output, areaLine), 1u) << run.output;
         EXPECT_EQ(common::ReadWholeFile(dir / "BlockIPList.txt"), blockFile);
         EXPECT_EQ(common::ReadWholeFile(dir / "BlockIPAreaList.txt"), areaFile);
+        fs::remove_all(dir);
+    }
+}
+
+// An operator adds an address to BlockIPList.txt by hand while microdepot-serve serves, then
+// restarts it: the stop leaves the file as the operator wrote it, and the new start refuses the
+// address. The same for a file saved as UTF-16 without its byte-order mark, whose addresses block.
+TEST(ServeTool, AnAddressAddedByHandWhileServingIsKeptAndBlocksAfterARestart)
+{
+    ASSERT_TRUE(fs::exists(kServe));
+    struct Case {
+        std::string name;
+        std::string before, after; // the file at the start, and as the operator saves it while serving
+    } cases[] = {
+        {"GBK", "127.0.0.3\r\n", "127.0.0.3\r\n127.0.0.4\r\n# \xCA\xD6\xB9\xA4\xBC\xD3\xC8\xEB\n"},
+        {"UTF-16 without a mark", common::EncodeText("127.0.0.3\r\n", common::TextEncoding::Utf16LeBom),
+         common::EncodeText("127.0.0.3\r\n127.0.0.4\r\n", common::TextEncoding::Utf16LeBom)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint16_t port = FreePort();
+        const fs::path dir = QuickStartFolder("serve-hand-edit", std::to_string(port));
+        const fs::path file = dir / "BlockIPList.txt";
+        fixtures::WriteBytes(file, c.before);
+        const std::vector<std::string> argv {kServe, "--folder", dir.string(), "--bind", "127.0.0.1"};
+        std::vector<int> answers;
+        const auto ask = [&] {
+            for (const char* peer : {"127.0.0.3", "127.0.0.4"}) {
+                const auto answer =
+                    microdepot::testing::FetchOnce(port, microdepot::testing::GetRequest("/wclientdat"), peer);
+                answers.push_back(answer ? answer->Status : 0);
+            }
+        };
+
+        const TStopRun first = StartThenStop(argv, dir, microdepot::texts::kDeployedAt, [&] {
+            ask();
+            fixtures::WriteBytes(file, c.after);
+        });
+        EXPECT_TRUE(first.exited) << first.output;
+        EXPECT_EQ(common::ReadWholeFile(file), c.after);
+
+        const TStopRun second = StartThenStop(argv, dir, microdepot::texts::kDeployedAt, ask);
+        EXPECT_TRUE(second.exited) << second.output;
+        EXPECT_EQ(answers, (std::vector<int> {403, 404, 403, 403}));
+        EXPECT_EQ(common::ReadWholeFile(file), c.after);
         fs::remove_all(dir);
     }
 }

@@ -7,6 +7,7 @@
 #include "resource_server/ui/qt_text.h"
 
 #include "common/paths.h"
+#include "common/text_codec.h"
 #include "common/ui/elided_label.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/jpk_writer.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -317,6 +319,114 @@ TEST_F(MainFormTest, SaveInTheSecurityWindowKeepsEveryLineOfTheFiles)
     EXPECT_EQ(common::ReadWholeFile(dir / kBlockIPAreaListFile), areaFile + "5.5.5.1-5.5.5.9\r\n");
     EXPECT_TRUE(filter.IsBlockedIP("127.0.0.3"));
     EXPECT_TRUE(filter.IsBlockedIP("127.0.0.15"));
+}
+
+// Opens the menu of `item` in the window's menu bar with the mouse and clicks the item.
+void MenuBarClick(TMainForm& form, QAction* item)
+{
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    ASSERT_NE(menu, nullptr);
+    QMenuBar* bar = form.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+// The operator adds an address to BlockIPList.txt by hand while the service runs and restarts it
+// from the menu: the stop leaves the file as written and the start puts the address in force. A
+// second hand edit while "安全过滤设置" is open is read again before its "增加" writes the file:
+// the file and the list hold the operator's lines and the new one, in the file's own encoding (a
+// UTF-16 file without a mark too).
+TEST_F(MainFormTest, HandEditsOfTheBlockListSurviveARestartAndAnAddFromTheWindow)
+{
+    const std::string before = "10.0.0.3\r\n", after = before + "10.0.0.4\r\n# 手工\r\n",
+                      later = after + "10.0.0.5\r\n";
+    for (common::TextEncoding encoding : {common::TextEncoding::Gbk, common::TextEncoding::Utf16BeBom}) {
+        SCOPED_TRACE(encoding == common::TextEncoding::Gbk ? "GBK" : "UTF-16 without a mark");
+        const auto bytes = [encoding](const std::string& text) { return common::EncodeText(text, encoding); };
+        const fs::path file = dir / kBlockIPListFile;
+        fixtures::WriteBytes(file, bytes(before));
+        service = {};
+        loader = {};
+        TIPAddrFilter filter(dir);
+        TMainForm form(Deps(), &filter, prompter);
+        form.ShowModal = [](QDialog& dialog) { dialog.show(); };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Start();
+        loader.FinishLoad(100);
+        Tick(form);
+        ASSERT_TRUE(service.running);
+        EXPECT_TRUE(filter.IsBlockedIP("10.0.0.3"));
+
+        fixtures::WriteBytes(file, bytes(after));
+        MenuBarClick(form, form.N6); // "停止服务"
+        EXPECT_FALSE(service.running);
+        EXPECT_EQ(common::ReadWholeFile(file), bytes(after));
+        MenuBarClick(form, form.N5); // "启动服务"
+        EXPECT_TRUE(service.running);
+        EXPECT_TRUE(filter.IsBlockedIP("10.0.0.4"));
+
+        MenuBarClick(form, form.S1); // "安全过滤"
+        auto* rules = form.findChild<TfrmPacketRule*>();
+        ASSERT_NE(rules, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rules));
+        ASSERT_EQ(rules->ListBoxBlockList->count(), 2);
+
+        fixtures::WriteBytes(file, bytes(later));
+        prompter->inputs = {std::string("10.0.0.6")};
+        QListWidget* box = rules->ListBoxBlockList;
+        const QPoint at = box->viewport()->mapTo(rules, box->visualItemRect(box->item(0)).center());
+        EXPECT_TRUE(testsupport::RightClick(rules->windowHandle(), at, [&](QMenu& open) {
+            testsupport::ClickItem(open, rules->Action("BPOPMENU_ADD"));
+        }));
+        EXPECT_EQ(common::ReadWholeFile(file), bytes(later + "10.0.0.6\r\n"));
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->item(i)->text();
+        EXPECT_EQ(shown, (QStringList {"10.0.0.3", "10.0.0.4", "10.0.0.5", "10.0.0.6"}));
+        EXPECT_TRUE(filter.IsBlockedIP("10.0.0.5"));
+        EXPECT_TRUE(prompter->messages.empty());
+        Tick(form);
+        EXPECT_EQ(Memo(form).count(Q(file.string() + " 已在磁盘上被修改，已重新读取")), 1);
+        rules->close();
+    }
+}
+
+// An address added in "安全过滤设置" while the block list file holds no text cannot be saved (the
+// window says so) and the file stays as it is; once the operator has made it text again, closing
+// the window writes the address into what the file then holds.
+TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsThen)
+{
+    const fs::path file = dir / kBlockIPListFile;
+    const std::string noText("10.0.0.1\0\r\n", 11);
+    fixtures::WriteBytes(file, noText);
+    TIPAddrFilter filter(dir);
+    TMainForm form(Deps(), &filter, prompter);
+    form.ShowModal = [](QDialog& dialog) { dialog.show(); };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Start();
+    Tick(form);
+    EXPECT_EQ(Memo(form).count(Q(file.string() + " 不是可识别编码的文本文件，未用于过滤，也不会被改写")), 1);
+
+    MenuBarClick(form, form.S1);
+    auto* rules = form.findChild<TfrmPacketRule*>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rules));
+    prompter->inputs = {std::string("10.0.0.7")};
+    QListWidget* box = rules->ListBoxBlockList;
+    EXPECT_TRUE(
+        testsupport::RightClick(rules->windowHandle(), box->viewport()->mapTo(rules, QPoint(10, 10)),
+                                [&](QMenu& open) { testsupport::ClickItem(open, rules->Action("BPOPMENU_ADD")); }));
+    ASSERT_EQ(prompter->messages.size(), 1u);
+    EXPECT_EQ(prompter->messages[0].text, "IP过滤列表保存失败！");
+    EXPECT_EQ(common::ReadWholeFile(file), noText);
+    rules->close();
+
+    fixtures::WriteBytes(file, "10.0.0.9\r\n");
+    MenuBarClick(form, form.N11); // "退出"
+    EXPECT_EQ(common::ReadWholeFile(file), "10.0.0.9\r\n10.0.0.7\r\n");
 }
 
 // In "安全过滤设置" a right-button drag over a list onto where a delete item of its menu lies

@@ -6,7 +6,8 @@
 // program is written to a temporary file that the main window installs or drops; anything else (the
 // UI pack) is written to a temporary file as it arrives and takes its name in the program folder
 // only once it is whole and accepted. Each item has a size cap and a deadline (THttpTimeouts), and
-// counts only as a "200 OK" answer with the whole length it announced.
+// counts only as a "200 OK" answer with the whole length it announced, holding more than a
+// byte-order mark and blanks.
 #include "common/atomic_file.h"
 #include "launcher/configurator/http_get.h"
 #include "launcher/launcher_texts.h"

@@ -2,8 +2,7 @@
 
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
-#include "common/text_codec.h"
-#include "common/text_helpers.h"
+#include "launcher/configurator/answer_text.h"
 
 #include <algorithm>
 
@@ -21,64 +20,9 @@ bool IsPlainItemFileName(std::string_view name)
     return true;
 }
 
-namespace {
-
-// A body read as text: past its byte-order mark, UTF-16 by its units, anything else by bytes.
-class TBodyText {
-public:
-    explicit TBodyText(std::string_view body)
-        : encoding_(common::DetectByteOrderMark(body)),
-          bytes_(body.substr(common::ByteOrderMark(encoding_).size())),
-          width_(encoding_ == common::TextEncoding::Utf16LeBom || encoding_ == common::TextEncoding::Utf16BeBom ? 2
-                                                                                                                : 1),
-          start_(FirstNonBlank())
-    {}
-    // True when its first character after blanks is "<": markup, whatever its encoding.
-    bool BeginsWithMarkup() const { return start_ < bytes_.size() && Unit(start_) == '<'; }
-    // Its first characters from there (from the start when all is blank), readable in a status line.
-    std::string Head(std::size_t maxChars) const
-    {
-        const std::string_view from = bytes_.substr(start_ < bytes_.size() ? start_ : 0);
-        if (width_ == 1)
-            return common::PrintableHead(from, maxChars);
-        // Enough units for one character more than is shown, so that "…" tells of the rest.
-        const std::size_t take = std::min(from.size(), (maxChars + 1) * 2 * width_);
-        return common::PrintableHead(common::DecodeText(from.substr(0, take), encoding_), maxChars);
-    }
-
-private:
-    char32_t Unit(std::size_t at) const
-    {
-        const auto a = static_cast<unsigned char>(bytes_[at]);
-        if (width_ == 1)
-            return a;
-        const auto b = static_cast<unsigned char>(bytes_[at + 1]);
-        return encoding_ == common::TextEncoding::Utf16LeBom ? char32_t(a | b << 8) : char32_t(a << 8 | b);
-    }
-    // Byte offset of the first unit that is no blank (space, tab, CR, LF); past the end when none.
-    std::size_t FirstNonBlank() const
-    {
-        std::size_t at = 0;
-        for (; at + width_ <= bytes_.size(); at += width_) {
-            const char32_t c = Unit(at);
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                return at;
-        }
-        return bytes_.size();
-    }
-
-    common::TextEncoding encoding_;
-    std::string_view bytes_;
-    std::size_t width_;
-    std::size_t start_;
-};
-
-} // namespace
-
 std::string BodyRefusal(std::string_view name, std::string_view body, std::string_view contentType)
 {
-    const TBodyText text(body);
-    auto refuse = [&](std::string_view what) { return AnswerNotWords(what, text.Head(kAnswerHeadChars)); };
+    auto refuse = [&](std::string_view what) { return AnswerNotWords(what, AnswerHead(body, kAnswerHeadChars)); };
     if (name == kItemTemplate && body.substr(0, 2) != "MZ")
         return refuse(kAnswerTemplate);
     if (name == kItemKernel) {
@@ -86,7 +30,7 @@ std::string BodyRefusal(std::string_view name, std::string_view body, std::strin
         const std::size_t start = type.find_first_not_of(" \t");
         const bool html = start != std::string_view::npos && common::StartsWithNoCase(type.substr(start), "text/html");
         // A web host's error page or script warning may come after blanks or a byte-order mark.
-        if (html || text.BeginsWithMarkup())
+        if (html || BeginsWithMarkup(body))
             return refuse(kAnswerKernel);
     }
     return {};
@@ -415,6 +359,7 @@ TDownloadResult TDownloader::Download(const TDownloadItem& item)
     // whole in memory; the file is made with the first byte, so a refused answer leaves nothing.
     std::string body;
     std::unique_ptr<common::AtomicFileWriter> file;
+    TLeadingBlanks lead; // of a body that goes to a file, which is never held whole
     THttpGetOptions options;
     options.UserAgent = std::string(kUserAgent);
     options.NoCache = true;
@@ -429,6 +374,7 @@ TDownloadResult TDownloader::Download(const TDownloadItem& item)
             if (!file)
                 file = std::make_unique<common::AtomicFileWriter>(
                     programDir_ / item.name, designer ? common::FileAccess::Executable : common::FileAccess::Normal);
+            lead.Feed(piece);
             return file->Write(piece);
         };
     options.OnBegin = [this](std::int64_t total) {
@@ -455,7 +401,9 @@ TDownloadResult TDownloader::Download(const TDownloadItem& item)
         result.Error = got.Error;
         return result;
     }
-    if (buffer ? body.empty() : !file) {
+    // A failing download script may answer with a byte-order mark and blanks alone: no file either.
+    lead.End();
+    if (buffer ? IsMarkAndBlanks(body) : !file || !lead.ContentSeen()) {
         result.Error = kEmptyBodyWords;
         return result;
     }

@@ -6,7 +6,8 @@
 // program is written to a temporary file that the main window installs or drops; anything else (the
 // UI pack) is written to a temporary file as it arrives and takes its name in the program folder
 // only once it is whole and accepted. Each item has a size cap and a deadline (THttpTimeouts), and
-// counts only as a "200 OK" answer with the whole length it announced.
+// counts only as a "200 OK" answer with the whole length it announced, holding more than a
+// byte-order mark and blanks.
 #include "common/atomic_file.h"
 #include "launcher/configurator/http_get.h"
 #include "launcher/launcher_texts.h"
@@ -72,7 +73,8 @@ inline constexpr TBarShare kBarEmpty {};
 // Why a body that arrived whole is not the item it was asked for ("" when it may be): a launcher
 // template that does not begin as a Windows program, a kernel that is a web page (served as one,
 // or "<" first after a byte-order mark and blanks). What came is named by its first characters as
-// text. The other items are judged where they are kept.
+// text (AnswerHead). The other items are judged where they are kept. A body of nothing but a
+// byte-order mark and blanks is refused before this, for every item, as an empty one.
 std::string BodyRefusal(std::string_view name, std::string_view body, std::string_view contentType);
 
 // True when an item name may be saved as a file of the program folder: a plain file name, without

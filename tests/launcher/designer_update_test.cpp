@@ -270,6 +270,7 @@ TEST_F(DesignerUpdateTest, ADownloadThatDoesNotMatchTheVersionFileNeverReplacesT
     } cases[] {
         {200, "tampered program", "设计器下载校验失败，未替换原程序"},
         {200, "", "设计器未更新，下载失败：" + url + "（服务器答复的内容为空）"},
+        {200, "\xEF\xBB\xBF \r\n", "设计器未更新，下载失败：" + url + "（服务器答复的内容为空）"},
         {404, "not found", "设计器未更新，下载失败：" + url + "（服务器答复错误（HTTP状态 404））"},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include "launcher/configurator/launcher_generation.h"
 #include "launcher/configurator/designer_update.h"
 #include "launcher/configurator/download_proof.h"
+#include "launcher/configurator/http_get.h"
 #include "launcher/configurator/ui/build_login_dlg.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/ui/new_pc_form.h"
@@ -14,6 +15,7 @@
 #include "launcher/skin_editor/editor_texts.h"
 #include "launcher/skin_editor/jskin.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
+#include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/sample_sdk_params.h"
@@ -285,10 +287,11 @@ TEST_F(FailureReports, AKernelThatIsNotThePinnedOneIsRefusedWithBothDigests)
 
 // A part of the template (206 to a request that asked for no range), a web page in its place, or a
 // kernel that is a web page (by its type, or by "<" first after blanks or a byte-order mark, as a
-// web host's error page or script warning comes): the generator of either edition builds nothing
-// and asks for no file; its box names the download and what came, and its bar does not read as
-// done; the launcher written before stays as it was; after a failed template the kernel is not
-// fetched.
+// web host's error page or script warning comes), an answer of nothing but a byte-order mark and
+// blanks: the generator of either edition builds nothing and asks for no file; its box names the
+// download and what came (a GBK page readably), and its bar does not read as done; the launcher
+// written before stays as it was; after a failed template the kernel is not fetched. A binary
+// kernel that begins with blanks is no page: the generator goes on to ask where to save.
 TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
 {
     const std::string templatePath = "/client/BuildLogin/sample-launcher-template-1.0.0.bin";
@@ -333,6 +336,15 @@ TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
          octets("\n<br />\n<b>Warning</b>:  Cannot modify header information - headers already sent in "
                 "/var/www/get.php on line 12<br />\n"),
          AnswerNotWords(kAnswerKernel, "<br /> <b>Warning</b>:  Cannot modify he…")},
+        {"blanks as the kernel", false, octets("\r\n"), std::string(kEmptyBodyWords)},
+        {"a byte-order mark and blanks as the kernel", false, octets("\xEF\xBB\xBF  \r\n"),
+         std::string(kEmptyBodyWords)},
+        {"a UTF-16 mark and blanks as the kernel", false, octets("\xFF\xFE" + common::Utf8ToUtf16Le(" \t\r\n")),
+         std::string(kEmptyBodyWords)},
+        {"blanks as the template", true, Route(200, "\xEF\xBB\xBF\r\n"), std::string(kEmptyBodyWords)},
+        {"a GBK web page as the template", true, Route(200, common::Utf8ToGbk("404 页面不存在")),
+         AnswerNotWords(kAnswerTemplate, "404 页面不存在")},
+        {"blanks before a binary kernel", false, octets(" \r\n" + fixtures::SampleKernelBytes()), ""},
     };
     auto runCases = [&](QWidget& form, const fs::path& dir) {
         for (const auto& c : cases) {
@@ -344,6 +356,13 @@ TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
             Modal answer;
             QString bar;
             ASSERT_NO_FATAL_FAILURE(GeneratorAnswer(form, answer, &bar));
+            EXPECT_EQ(FileText(dir / "样例游戏.exe"), kLauncherBefore);
+            EXPECT_FALSE(fs::exists(dir / "样例游戏.dat"));
+            server_.Set(templatePath, Route(200, sample));
+            if (c.reason.empty()) {
+                EXPECT_EQ(answer.className.toStdString(), "QFileDialog"); // the save dialog, cancelled
+                continue;
+            }
             const std::string text = answer.text.toStdString();
             EXPECT_EQ(answer.className.toStdString(), "QMessageBox");
             const std::string head = std::string(c.ofTemplate ? kMsgNoTemplate : kMsgNoKernel) + "\r\n下载失败：" +
@@ -355,9 +374,6 @@ TEST_F(FailureReports, TheGeneratorBuildsNothingFromAPartOrAWebPage)
             if (c.ofTemplate) {
                 EXPECT_EQ(kernelHits(), kernelsBefore);
             }
-            EXPECT_EQ(FileText(dir / "样例游戏.exe"), kLauncherBefore);
-            EXPECT_FALSE(fs::exists(dir / "样例游戏.dat"));
-            server_.Set(templatePath, Route(200, sample));
         }
     };
 

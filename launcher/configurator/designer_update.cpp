@@ -8,6 +8,7 @@
 #include "common/outside_json.h"
 #include "common/paths.h"
 #include "common/text_helpers.h"
+#include "launcher/configurator/answer_text.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/configurator/list_cache_client.h"
 #include "launcher/launcher_texts.h"
@@ -41,17 +42,20 @@ std::string Last32(const std::string& s)
 
 std::string UiPackRefusal(const std::filesystem::path& file, const std::vector<std::string>& passwords)
 {
+    // The header, and enough after it to quote a page that came instead (its blanks skipped).
+    constexpr std::uint64_t kQuotedBytes = 4096;
     common::ReadOnlyFile in;
     std::string head;
     if (!in.Open(file) ||
-        !in.ReadAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(in.Size(), common::TJpkHeader::kSize)), head))
+        !in.ReadAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(in.Size(), kQuotedBytes)), head))
         return AnswerNotWords(kAnswerUiPack, "");
-    if (head.size() == common::TJpkHeader::kSize)
+    if (head.size() >= common::TJpkHeader::kSize)
         for (const std::string& password : passwords)
-            if (common::TJpkLib::DecipherHeader(head, password).Title.Text().find(common::kJpkTitleV1) !=
-                std::string::npos)
+            if (common::TJpkLib::DecipherHeader(std::string_view(head).substr(0, common::TJpkHeader::kSize), password)
+                    .Title.Text()
+                    .find(common::kJpkTitleV1) != std::string::npos)
                 return {};
-    return AnswerNotWords(kAnswerUiPack, common::PrintableHead(head, kAnswerHeadChars));
+    return AnswerNotWords(kAnswerUiPack, AnswerHead(head, kAnswerHeadChars));
 }
 
 std::string DesignerEditionFolder(const TLauncherConfigRec& rec)

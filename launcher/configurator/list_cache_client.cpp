@@ -5,6 +5,7 @@
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "common/token_split.h"
+#include "launcher/configurator/answer_text.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
 
@@ -488,8 +489,8 @@ std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body,
     if (nErrorCode == 88 || nErrorCode == kHttpFailed)
         failure = ListFetchFailureDetail(shownAddress, ListAnswerFailureCause(reason));
     else if (!(answer = common::ParseOutsideObject<nlohmann::ordered_json>(body)))
-        failure = ListFetchFailureDetail(
-            shownAddress, AnswerNotWords(kAnswerVersionInfo, common::PrintableHead(body, kAnswerHeadChars)));
+        failure = ListFetchFailureDetail(shownAddress,
+                                         AnswerNotWords(kAnswerVersionInfo, AnswerHead(body, kAnswerHeadChars)));
     return answer;
 }
 

@@ -404,6 +404,10 @@ TEST(UiPackRefusal, OnlyAPackageUnderAKnownPasswordIsKept)
         {"GUI_Config.ini's password", fixtures::BuildJpk(other).Bytes, ""},
         {"a web page", html, AnswerNotWords(kAnswerUiPack, common::PrintableHead(html, kAnswerHeadChars))},
         {"short", "GameLib", AnswerNotWords(kAnswerUiPack, "GameLib")},
+        // A page is quoted as the update server's texts are read, from its first character.
+        {"a GBK page", common::Utf8ToGbk("404 页面不存在"), AnswerNotWords(kAnswerUiPack, "404 页面不存在")},
+        {"a page after blank lines", std::string(200, '\n') + "<html>gone</html>",
+         AnswerNotWords(kAnswerUiPack, "<html>gone</html>")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

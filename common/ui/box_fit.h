@@ -9,7 +9,7 @@ namespace common {
 // text that fits stays as it is; otherwise the box shows it in lines within half the screen's
 // width (at most 500 pixels, as a wrapping box is wide), cut with "…" to the lines the screen's
 // height holds, and carries the whole text as its detailed text, a scrolling pane whose text can
-// be selected, behind the box's "显示细节..." button. The box keeps its frame on the screen also
+// be selected, behind the box's "显示详情..." button. The box keeps its frame on the screen also
 // when that pane opens.
 void FitBoxText(QMessageBox& box);
 

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -313,8 +314,9 @@ void ExpectOnScreen(QWidget* window)
 }
 
 // A failure box that carries a long text: on the screen with its buttons, its text shown as the
-// characters it holds and cut, and the whole of it in the pane "显示细节..." opens, which keeps
-// the box on the screen. `names`: what the whole text holds. Closed with "确定".
+// characters it holds and cut, and the whole of it in the pane "显示详情..." opens, which keeps
+// the box on the screen. `names`: what the whole text holds. Escape closes it, as it does a box
+// with "确定" alone.
 void CheckLongBox(QWidget* w, const QString& names)
 {
     auto* box = qobject_cast<QMessageBox*>(w);
@@ -338,7 +340,10 @@ void CheckLongBox(QWidget* w, const QString& names)
     EXPECT_EQ(pane->toPlainText(), whole);
     EXPECT_TRUE(pane->isReadOnly());
     ExpectOnScreen(box);
-    ModalWatch::Press(QMessageBox::Ok)(box);
+    QPointer<QMessageBox> open(box);
+    QTest::keyClick(box, Qt::Key_Escape); // as "确定" alone would be
+    Pump(20);
+    EXPECT_TRUE(!open || !open->isVisible());
 }
 
 // Hovers `widget` as the operator does: the tooltip that comes lies on the screen.

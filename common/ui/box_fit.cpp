@@ -14,8 +14,13 @@
 namespace common {
 namespace {
 
-// The widest a box's text may be before the box wraps it at that width.
+// How wide a box is: it wraps its text at half the screen's width, at most kWrapWidth; a word
+// wider than that widens it, up to the screen's width on a screen of at most kSmallScreenWidth,
+// else up to kWideMargin less than the screen's width and at most kWideLimit.
 constexpr int kWrapWidth = 500;
+constexpr int kSmallScreenWidth = 1024;
+constexpr int kWideMargin = 480;
+constexpr int kWideLimit = 1000;
 
 // Puts the box's frame back inside the available area whenever the box takes a new size (when it
 // is shown and when its detailed text opens or closes).
@@ -80,15 +85,25 @@ void FitBoxText(QMessageBox& box)
     const QSize around = AroundText(box, *label);
     const QSize frame(kFrameAllowance.left() + kFrameAllowance.right(),
                       kFrameAllowance.top() + kFrameAllowance.bottom());
-    const int width = std::min(area.width() / 2, kWrapWidth) - around.width();
     const int room = area.height() - frame.height() - around.height();
-    const int lineHeight = std::max(1, QFontMetrics(label->font()).lineSpacing());
     const QFont font = label->font();
+    const int lineHeight = std::max(1, QFontMetrics(font).lineSpacing());
 
-    if (!FitText(whole, font, width, room / lineHeight, true).Changed)
+    // A box wraps its text at half the screen's width (at most kWrapWidth) and widens to its widest
+    // word, up to the whole screen on a small one and to kWideLimit on another; beyond that it
+    // would cut the word at its edge. Those limits, less the frame, decide whether a text shows
+    // as it is.
+    const int wrapWidth = std::min(area.width() / 2, kWrapWidth) - around.width();
+    const int wideLimit =
+        area.width() <= kSmallScreenWidth ? area.width() : std::min(area.width() - kWideMargin, kWideLimit);
+    const int widest = std::max(wrapWidth, std::min(wideLimit, area.width() - frame.width()) - around.width());
+    const int asItIs = std::clamp(WidestWord(whole, font), wrapWidth, widest);
+    if (!FitText(whole, font, asItIs, room / lineHeight, true).Changed)
         return;
+
+    // Lines that the box does not wrap again, as many as fit with the detailed text's pane open.
     box.setDetailedText(whole);
-    const TFittedText fitted = FitText(whole, font, width, (room - DetailsHeight(box)) / lineHeight, true);
+    const TFittedText fitted = FitText(whole, font, wrapWidth, (room - DetailsHeight(box)) / lineHeight, true);
     box.setText(fitted.Shown);
     box.installEventFilter(new TKeepOnScreen(&box));
 }

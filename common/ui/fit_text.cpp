@@ -6,6 +6,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -132,6 +133,15 @@ QString OneLine(const QString& text)
         line += parts[i];
     }
     return line;
+}
+
+int WidestWord(const QString& text, const QFont& font)
+{
+    qreal widest = 0;
+    for (const QString& p : Paragraphs(text))
+        for (const TLine& l : Lines(p, font, 0, QTextOption::WordWrap))
+            widest = std::max(widest, l.width);
+    return static_cast<int>(std::ceil(widest));
 }
 
 TFittedText FitText(const QString& text, const QFont& font, int width, int maxLines, bool wraps)

@@ -14,6 +14,9 @@ bool HasLineBreak(const QString& text);
 // a blank.
 QString OneLine(const QString& text);
 
+// The width of the widest part of `text` that a wrapping label cannot break (a word, an address).
+int WidestWord(const QString& text, const QFont& font);
+
 // The mark put where a text is cut.
 inline const QString kCutMark = QStringLiteral("…");
 

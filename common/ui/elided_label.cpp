@@ -1,5 +1,6 @@
 #include "common/ui/elided_label.h"
 
+#include "common/ui/fit_text.h"
 #include "common/ui/plain_tip.h"
 
 #include <QFontMetrics>
@@ -23,41 +24,8 @@ TElidedLabel::TElidedLabel(const QString& text, QWidget* parent) : TElidedLabel(
 void TElidedLabel::SetStatus(const QString& text)
 {
     setText(text);
-    setToolTip(PlainTip(text));
+    setToolTip(PlainTip(text, this));
 }
-
-namespace {
-
-bool IsLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator);
-}
-
-bool HasLineBreak(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), IsLineBreak);
-}
-
-// The text on one line: each line break (CR LF counts as one) becomes a blank.
-QString OneLine(const QString& text)
-{
-    if (!HasLineBreak(text))
-        return text;
-    QString line;
-    line.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsLineBreak(text[i])) {
-            line += text[i];
-            continue;
-        }
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        line += u' ';
-    }
-    return line;
-}
-
-} // namespace
 
 int TElidedLabel::OneLineHeight(int labelHeight) const
 {

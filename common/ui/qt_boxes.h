@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/prompt_types.h"
+#include "common/ui/box_fit.h"
 #include "common/ui/program_start.h"
 #include "common/ui/qt_text.h"
 
@@ -28,7 +29,8 @@ inline QMessageBox::Icon QtIcon(TMessageIcon icon)
 // Boxes that would start once a stop signal ends the program return at once, as if cancelled.
 
 // A box with `buttons`; the button pressed (NoButton when the box was ended without one). Its text
-// is shown as the characters it holds: a box often reports what a peer or a file said.
+// is shown as the characters it holds, within the screen: a box often reports what a peer or a
+// file said (see FitBoxText).
 inline QMessageBox::StandardButton ButtonBox(QWidget* parent, TMessageIcon icon, std::string_view caption,
                                              std::string_view text, QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
@@ -37,6 +39,7 @@ inline QMessageBox::StandardButton ButtonBox(QWidget* parent, TMessageIcon icon,
         return QMessageBox::NoButton;
     QMessageBox box(QtIcon(icon), Q(caption), Q(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    FitBoxText(box);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -117,6 +117,24 @@ inline QPoint FittedPosition(const QRect& frame, const QRect& area)
     return {x, y};
 }
 
+// Moves `window`, its client area `size` large, so that its frame lies inside the available area
+// (see FittedPosition).
+inline void PlaceInArea(QWidget* window, QSize size)
+{
+    const QRect area = AvailableArea(window);
+    const QMargins frame = FrameMargins(window);
+    const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
+    // A window's position is its frame's top-left corner, except for a window that exists on the
+    // screen and has no frame yet: there it is the client area's, and the frame goes around it.
+    const bool clientPlaced = window->testAttribute(Qt::WA_WState_Created) && FrameAssumed(window);
+    const QPoint clientOffset(frame.left(), frame.top());
+    const QPoint frameAt = clientPlaced ? window->geometry().topLeft() - clientOffset : window->pos();
+    QPoint at = FittedPosition(QRect(frameAt, size + margins), area);
+    if (clientPlaced)
+        at += clientOffset;
+    window->move(at);
+}
+
 namespace fit_detail {
 
 inline void Relayout(QWidget* window)
@@ -172,15 +190,7 @@ inline void Fit(QWidget* window, QSize designed, bool fixed)
         window->setFixedSize(size);
     else
         window->resize(size);
-    // A window's position is its frame's top-left corner, except for a window that exists on the
-    // screen and has no frame yet: there it is the client area's, and the frame goes around it.
-    const bool clientPlaced = window->testAttribute(Qt::WA_WState_Created) && FrameAssumed(window);
-    const QPoint clientOffset(frame.left(), frame.top());
-    const QPoint frameAt = clientPlaced ? window->geometry().topLeft() - clientOffset : window->pos();
-    QPoint at = FittedPosition(QRect(frameAt, size + margins), area);
-    if (clientPlaced)
-        at += clientOffset;
-    window->move(at);
+    PlaceInArea(window, size);
 }
 
 // Fits its window again whenever the program shows it (the screen and the frame are known by then);

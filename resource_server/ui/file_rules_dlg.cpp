@@ -1,6 +1,7 @@
 #include "resource_server/ui/file_rules_dlg.h"
 
 #include "common/ui/screen_fit.h"
+#include "common/ui/plain_tip.h"
 #include "resource_server/ui/qt_text.h"
 #include "resource_server/window_texts.h"
 
@@ -40,7 +41,7 @@ TFrmFileRulesDlg::TFrmFileRulesDlg(TResourceLists lists, std::filesystem::path b
     StringGridPak->setObjectName("StringGridPak");
     StringGridPak->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridPak->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGridPak->setToolTip(Q(texts::kGridHint));
+    StringGridPak->setToolTip(common::PlainTip(Q(texts::kGridHint), StringGridPak));
     StringGridPak->verticalHeader()->hide();
     CheckShowPass = new QCheckBox(Q(texts::kShowPassword), jpkPage);
     CheckShowPass->setObjectName("CheckShowPass");

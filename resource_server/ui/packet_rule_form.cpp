@@ -1,5 +1,6 @@
 #include "resource_server/ui/packet_rule_form.h"
 
+#include "common/ui/plain_tip.h"
 #include "resource_server/ui/qt_text.h"
 #include "resource_server/window_texts.h"
 
@@ -43,7 +44,7 @@ TfrmPacketRule::TfrmPacketRule(TIPAddrFilter& filter, IPrompter& prompter, TPack
     for (const TBoxSpec& spec : specs) {
         auto* box = new QListWidget(page);
         box->setObjectName(spec.name);
-        box->setToolTip(Q(spec.hint));
+        box->setToolTip(common::PlainTip(Q(spec.hint), box));
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         auto* menu = new QMenu(box);
         menu->setObjectName(spec.menu);

@@ -1,5 +1,6 @@
 #include "designer/editor/ui/gui_config_form.h"
 
+#include "common/ui/plain_tip.h"
 #include "designer/editor/ui/main_form.h"
 #include "designer/widgets/widget_log.h"
 
@@ -102,8 +103,10 @@ TfrmGUIConfig::TfrmGUIConfig(TDesignerApp& app, TMainForm& designer, TDesignerSe
     auto* passRow = new QHBoxLayout();
     passRow->addWidget(new QLabel(QString::fromUtf8("客户端GUI密码："), this));
     edtGUIPassword = new QLineEdit(this);
-    edtGUIPassword->setToolTip(QString::fromUtf8("此处密码是指GUI界面布局配置文件密码， 并不是资源密码\r\nGUI界面布局"
-                                                 "配置文件：NewUI\\周年新界面.JUI "));
+    edtGUIPassword->setToolTip(
+        common::PlainTip(QString::fromUtf8("此处密码是指GUI界面布局配置文件密码， 并不是资源密码\r\nGUI界面布局"
+                                           "配置文件：NewUI\\周年新界面.JUI "),
+                         edtGUIPassword));
     passRow->addWidget(edtGUIPassword, 1);
     btnGUIPassword = new QPushButton(QString::fromUtf8("修改"), this);
     passRow->addWidget(btnGUIPassword);

@@ -1,5 +1,6 @@
 #include "designer/editor/ui/inspector_view.h"
 
+#include "common/ui/plain_tip.h"
 #include "designer/editor/inspector_model.h"
 #include "designer/widgets/d_control.h"
 #include "designer/widgets/widget_log.h"
@@ -74,8 +75,9 @@ void ShowValue(QTreeWidgetItem* item, const TInspectorRow& row)
     const bool editable = !row.ReadOnly && row.Kind != TPropKind::Object;
     item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
     item->setData(1, Qt::ForegroundRole, row.ReadOnly ? QVariant(QColor(128, 128, 128)) : QVariant());
-    item->setToolTip(0, QString::fromStdString(row.ReadOnly ? row.Name + "\n" + row.Note : row.Name));
-    item->setToolTip(1, QString::fromStdString(row.Note));
+    item->setToolTip(0, common::PlainTip(QString::fromStdString(row.ReadOnly ? row.Name + "\n" + row.Note : row.Name),
+                                         item->treeWidget()));
+    item->setToolTip(1, common::PlainTip(QString::fromStdString(row.Note), item->treeWidget()));
 }
 
 } // namespace

@@ -354,7 +354,7 @@ void TMainForm::ReportMissingLibraries()
     const std::string shown = count == 1 ? "图片库缺失或无法读取：" + names
                                          : "图片库缺失或无法读取（" + std::to_string(count) + " 个）：" + names;
     LibraryLabel->SetStatus(common::Q(shown));
-    LibraryLabel->setToolTip(common::PlainTip(common::Q(lines)));
+    LibraryLabel->setToolTip(common::PlainTip(common::Q(lines), LibraryLabel));
     LibraryLabel->show();
 }
 

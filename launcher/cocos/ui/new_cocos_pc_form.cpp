@@ -9,6 +9,7 @@
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "common/ui/elided_label.h"
 #include "common/ui/screen_fit.h"
+#include "common/ui/plain_tip.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -123,16 +124,18 @@ void TNewCocosPCForm::BuildLauncherTab(QWidget* page)
     form->addRow(Q("备用地址："), readOnly(EditGameList2, "EditGameList2"));
     form->addRow(Q("授权密钥："), readOnly(EditGateLoginKey, "EditGateLoginKey"));
     EditLoginJSkin = MakeNamed<QLineEdit>("EditLoginJSkin", basic);
-    EditLoginJSkin->setToolTip(Q("读取皮肤配置文件，放在登陆器配置器同目录下"));
+    EditLoginJSkin->setToolTip(common::PlainTip(Q("读取皮肤配置文件，放在登陆器配置器同目录下"), EditLoginJSkin));
     form->addRow(Q("皮肤配置文件："), EditLoginJSkin);
     EditUpdateUrl = MakeNamed<QLineEdit>("EditUpdateUrl", basic);
-    EditUpdateUrl->setToolTip(Q(kUpdateUrlHint));
+    EditUpdateUrl->setToolTip(common::PlainTip(Q(kUpdateUrlHint), EditUpdateUrl));
     form->addRow(Q(kUpdateUrlLabel), EditUpdateUrl);
     auto* checks = new QHBoxLayout;
     CheckBoxWhiteList = MakeNamed<QCheckBox>("CheckBoxWhiteList", Q("免杀登陆器"), basic);
-    CheckBoxWhiteList->setToolTip(Q("平台版免杀登陆器，登陆器与配置文件分离，登陆器过白。"));
+    CheckBoxWhiteList->setToolTip(
+        common::PlainTip(Q("平台版免杀登陆器，登陆器与配置文件分离，登陆器过白。"), CheckBoxWhiteList));
     CheckBoxRealnameAuth = MakeNamed<QCheckBox>("CheckBoxRealnameAuth", Q("实名认证客户端"), basic);
-    CheckBoxRealnameAuth->setToolTip(Q("上抖音快手等平台，客户端必须采用实名认证。"));
+    CheckBoxRealnameAuth->setToolTip(
+        common::PlainTip(Q("上抖音快手等平台，客户端必须采用实名认证。"), CheckBoxRealnameAuth));
     checks->addWidget(CheckBoxWhiteList);
     checks->addWidget(CheckBoxRealnameAuth);
     form->addRow(checks);

@@ -1,6 +1,7 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 
 #include "common/ui/elided_label.h"
+#include "common/ui/fit_text.h"
 #include "common/ui/plain_tip.h"
 #include "common/ui/qt_boxes.h"
 #include "common/ui/screen_fit.h"
@@ -157,8 +158,9 @@ void TFormBuildLogin::FillKernels()
     }
     for (int i = 0; i < RzComboBox1->count(); ++i) {
         const QString entry = Q(entries[static_cast<std::size_t>(i)]);
-        RzComboBox1->setItemText(i, entry);
-        RzComboBox1->setItemData(i, common::PlainTip(entry), Qt::ToolTipRole); // a name longer than the list is wide
+        RzComboBox1->setItemText(i, common::OneLine(entry)); // the list's words: one line each
+        RzComboBox1->setItemData(i, common::PlainTip(entry, RzComboBox1),
+                                 Qt::ToolTipRole); // a name longer than the list is wide
     }
     RzComboBox1->setCurrentIndex(generation_.SelectedKernel());
     filling_ = false;
@@ -167,7 +169,12 @@ void TFormBuildLogin::FillKernels()
 
 void TFormBuildLogin::ShowKernelTip()
 {
-    RzComboBox1->setToolTip(common::PlainTip(RzComboBox1->currentText()));
+    const int i = RzComboBox1->currentIndex();
+    const std::vector<std::string>& entries = generation_.KernelEntries();
+    const QString entry = i >= 0 && static_cast<std::size_t>(i) < entries.size()
+                              ? Q(entries[static_cast<std::size_t>(i)])
+                              : RzComboBox1->currentText();
+    RzComboBox1->setToolTip(common::PlainTip(entry, RzComboBox1));
 }
 
 void TFormBuildLogin::Prepare()

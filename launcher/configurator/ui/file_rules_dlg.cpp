@@ -2,6 +2,7 @@
 
 #include "launcher/configurator/ui/qt_text.h"
 #include "common/ui/screen_fit.h"
+#include "common/ui/plain_tip.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ TFrmFileRulesDlg::TFrmFileRulesDlg(TMakerState& state, IPrompter& prompter, QWid
     PageControl = new QTabWidget(this);
     MemoWzl = Memo(PageControl);
     StringGridPak = new QTableWidget(0, 4, PageControl);
-    StringGridPak->setToolTip(Q(kGridHint));
+    StringGridPak->setToolTip(common::PlainTip(Q(kGridHint), StringGridPak));
     StringGridPak->setHorizontalHeaderLabels({Q("序号"), Q("文件"), Q("密码"), Q("状态")});
     StringGridPak->verticalHeader()->setVisible(false);
     const int widths[] = {100, 500, 150, 150};

@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "common/ui/elided_label.h"
 #include "common/ui/screen_fit.h"
+#include "common/ui/plain_tip.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
@@ -172,7 +173,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     auto edit = [&](QLineEdit*& e, const char* name, std::string_view label, std::string_view hint = {}) {
         e = MakeNamed<QLineEdit>(name);
         if (!hint.empty())
-            e->setToolTip(Q(hint));
+            e->setToolTip(common::PlainTip(Q(hint), e));
         form->addRow(Q(label), e);
         connect(e, &QLineEdit::textEdited, this, [this] {
             if (!showing_) {
@@ -248,7 +249,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     };
     for (int tag = 0; tag < 4; ++tag) {
         auto* box = MakeNamed<QCheckBox>(startupChecks[tag].name, Q(startupChecks[tag].caption));
-        box->setToolTip(Q(startupChecks[tag].hint));
+        box->setToolTip(common::PlainTip(Q(startupChecks[tag].hint), box));
         connect(box, &QCheckBox::clicked, this, [this, tag](bool on) {
             Model().StartupCheckClick(tag, on);
             SyncButtons();
@@ -259,7 +260,7 @@ QWidget* TNewPCForm::BuildSettingsPage()
     auto check = [&](QCheckBox*& c, const char* name, std::string_view caption, std::string_view hint = {}) {
         c = MakeNamed<QCheckBox>(name, Q(caption));
         if (!hint.empty())
-            c->setToolTip(Q(hint));
+            c->setToolTip(common::PlainTip(Q(hint), c));
         connect(c, &QCheckBox::clicked, this, [this] {
             Model().SetInfoModified();
             SyncButtons();

@@ -81,7 +81,8 @@ void ShowSdkTextSources(const TGameTextWidgets& w, const TLauncherConfigRec* rec
                                                      {w.GateLoginKey, TSdkText::GateLoginKey}};
     for (const auto& [edit, text] : texts) {
         edit->setToolTip(
-            rec ? common::PlainTip(Q(SdkTextSource(text, *rec)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+            rec ? common::PlainTip(Q(SdkTextSource(text, *rec)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                   edit)
                 : QString());
         edit->setPlaceholderText(rec ? Q(SdkTextPlaceholder(text, *rec)) : QString());
     }

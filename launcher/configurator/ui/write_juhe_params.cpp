@@ -2,6 +2,7 @@
 
 #include "launcher/configurator/ui/qt_text.h"
 #include "common/ui/screen_fit.h"
+#include "common/ui/plain_tip.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -83,7 +84,7 @@ TFrmWriteJuheParams::TFrmWriteJuheParams(const std::filesystem::path& optFile, I
     const std::pair<QLineEdit*, std::string_view> keyHints[] = {
         {RzEdit2, kJuheHintSdkAppId}, {RzEdit3, kJuheHintSdkAppKey}, {RzEdit1, kJuheHintModList}};
     for (const auto& [edit, hint] : keyHints) {
-        edit->setToolTip(Q(hint));
+        edit->setToolTip(common::PlainTip(Q(hint), edit));
         edit->setPlaceholderText(Q(hint.substr(0, hint.find("："))));
     }
     switchGrid->addWidget(RzEdit2, 2, 1);

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -204,6 +205,13 @@ inline std::string FileText(const std::filesystem::path& p)
 inline QString S(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The characters of `text` without its blanks and line breaks: a tooltip wider than the screen
+// shows its text broken into lines.
+inline QString Unbroken(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 // Replaces the edit's text by typing; Chinese arrives through the input method, as from a real one.

@@ -446,7 +446,8 @@ TEST(GeneratorClicks, TheGenerationOutlivesItsDialogAndEachOpeningStartsAfresh)
 }
 
 // A status far longer than the pane (here an unreachable update server with a long address) keeps
-// the dialog's size: the pane shows what fits and the tooltip the whole text.
+// the dialog's size: the pane shows what fits and the tooltip the whole text (in lines within the
+// screen).
 TEST(GeneratorClicks, ALongStatusKeepsTheDialogSize)
 {
     GeneratorSite site("generator_long_status");
@@ -465,7 +466,7 @@ TEST(GeneratorClicks, ALongStatusKeepsTheDialogSize)
     Pump(50); // the layout has settled
     EXPECT_EQ(dlg.size(), shown);
     EXPECT_LE(dlg.minimumSizeHint().width(), shown.width());
-    EXPECT_EQ(w.status->toolTip(), failed);
+    EXPECT_EQ(Unbroken(w.status->toolTip()), Unbroken(failed));
     dlg.close();
 }
 

@@ -23,10 +23,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -260,23 +268,110 @@ void RewriteVersionFiles(const fs::path& folder, std::initializer_list<const cha
     }
 }
 
-// The update server names a template version and a kernel build of 5,000 characters (on one line,
-// or on many): in both editions the generator dialog stays within 800x600 with its commands in
-// view, and each version label holds the whole text in its tooltip.
+// What a peer may name a version, a build or a file with: 5,000 characters without blanks, in
+// lines of 80, in 834 lines, and of markup.
+struct LongText {
+    const char* name;
+    std::string text;
+};
+
+std::vector<LongText> LongTexts()
+{
+    std::string noBlanks;
+    while (noBlanks.size() < 5000)
+        noBlanks += "1.0." + std::to_string(noBlanks.size()) + "-";
+    noBlanks.resize(5000);
+    std::string linesOf80 = noBlanks;
+    for (std::size_t i = 80; i < linesOf80.size(); i += 81)
+        linesOf80[i] = '\n';
+    std::string manyLines;
+    for (int i = 0; i < 834; ++i)
+        manyLines += "1.0." + std::to_string(i % 10) + (i + 1 < 834 ? "\n" : "");
+    std::string markup;
+    while (markup.size() < 5000)
+        markup += "<b>1.0</b> <a href=\"#\">build</a> <br>";
+    markup.resize(5000);
+    return {{"5,000 characters without blanks", noBlanks},
+            {"lines of 80", linesOf80},
+            {"834 lines", manyLines},
+            {"5,000 characters of markup", markup}};
+}
+
+// The frame of `window` (with the window manager's frame allowed for) and each of its buttons lie
+// on the screen.
+void ExpectOnScreen(QWidget* window)
+{
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = testsupport::FrameCounted(*window);
+    EXPECT_TRUE(screen.contains(frame)) << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
+                                        << frame.y();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible())
+            continue;
+        const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+        EXPECT_TRUE(screen.contains(at)) << b->text().toStdString();
+    }
+}
+
+// A failure box that carries a long text: on the screen with its buttons, its text shown as the
+// characters it holds and cut, and the whole of it in the pane "显示详情..." opens, which keeps
+// the box on the screen. `names`: what the whole text holds. Escape closes it, as it does a box
+// with "确定" alone.
+void CheckLongBox(QWidget* w, const QString& names)
+{
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr) << w->metaObject()->className();
+    Pump(20);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    ExpectOnScreen(box);
+    const QString whole = box->detailedText();
+    EXPECT_TRUE(whole.contains(names)) << whole.left(200).toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("…"))) << box->text().left(200).toStdString();
+    QAbstractButton* details = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::ActionRole)
+            details = b;
+    ASSERT_NE(details, nullptr);
+    QTest::mouseClick(details, Qt::LeftButton);
+    Pump(20);
+    auto* pane = box->findChild<QTextEdit*>();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->toPlainText(), whole);
+    EXPECT_TRUE(pane->isReadOnly());
+    ExpectOnScreen(box);
+    QPointer<QMessageBox> open(box);
+    QTest::keyClick(box, Qt::Key_Escape); // as "确定" alone would be
+    Pump(20);
+    EXPECT_TRUE(!open || !open->isVisible());
+}
+
+// Hovers `widget` as the operator does: the tooltip that comes lies on the screen.
+void CheckLongTip(QWidget* widget)
+{
+    QHelpEvent hover(QEvent::ToolTip, widget->rect().center(), widget->mapToGlobal(widget->rect().center()));
+    QApplication::sendEvent(widget, &hover);
+    QWidget* tip = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->inherits("QTipLabel") && t->isVisible())
+                tip = t;
+        return tip != nullptr;
+    }));
+    if (tip) {
+        const QRect screen = widget->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(tip->geometry())) << tip->width() << "x" << tip->height();
+    }
+    QToolTip::hideText();
+    Pump(20);
+}
+
+// The update server names a template version and a kernel build that are long texts: in both
+// editions the generator dialog stays within 800x600 with its commands in view, each version label
+// holds the whole text and its tooltip stays on the screen, and the box that says the kernel named
+// by the build cannot be fetched stays on the screen with the whole address at hand.
 TEST_F(PeerAnswers, TheGeneratorDialogStaysWithinTheScreenWhateverTheVersionsSay)
 {
-    std::string oneLine;
-    while (oneLine.size() < 5000)
-        oneLine += "1.0." + std::to_string(oneLine.size()) + "-";
-    oneLine.resize(5000);
-    std::string manyLines = oneLine;
-    for (std::size_t i = 80; i < manyLines.size(); i += 81)
-        manyLines[i] = '\n';
-    const struct {
-        const char* name;
-        std::string text;
-    } cases[] = {{"one line", oneLine}, {"many lines", manyLines}};
-
     // "生成登录器", then the generate button: the template version shows at once, the kernel build once
     // its version file has come.
     auto check = [&](QPushButton* openGenerator, TLauncherGeneration& generation, const std::string& text) {
@@ -288,9 +383,15 @@ TEST_F(PeerAnswers, TheGeneratorDialogStaysWithinTheScreenWhateverTheVersionsSay
             auto* build = Find<QPushButton>(*dlg, "ButtonBuildLogin");
             ASSERT_TRUE(
                 WaitUntil([&] { return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1 && build->isEnabled(); }));
-            ModalWatch failure; // the kernel named by the long build is not there
+            bool boxChecked = false;
+            ModalWatch failure([&](QWidget* box) { // the kernel named by the long build is not there
+                CheckLongBox(box, S(text.substr(0, 40)));
+                boxChecked = true;
+            });
             Click(build);
             EXPECT_TRUE(WaitUntil([&] { return clientBuild->text() == S(text); }));
+            EXPECT_TRUE(WaitUntil([&] { return failure.Seen(); }));
+            EXPECT_TRUE(boxChecked);
             Pump(50); // the layout has settled
             const QRect frame = testsupport::FrameCounted(*dlg);
             EXPECT_LE(frame.width(), 800) << frame.width() << "x" << frame.height();
@@ -298,9 +399,9 @@ TEST_F(PeerAnswers, TheGeneratorDialogStaysWithinTheScreenWhateverTheVersionsSay
             for (common::TElidedLabel* label : {loginVersion, clientBuild}) {
                 SCOPED_TRACE(label->objectName().toStdString());
                 EXPECT_EQ(label->text(), S(text));
-                EXPECT_EQ(label->toolTip(), S(text));
                 EXPECT_LE(label->mapTo(dlg, QPoint(label->width(), label->height())).x(), dlg->width());
                 EXPECT_LE(label->height(), 2 * label->fontMetrics().height());
+                CheckLongTip(label);
             }
             for (const char* name : {"ButtonRefClient", "ButtonBuildLogin", "ButtonMakeUpdate", "RzStatusPane1"}) {
                 QWidget* key = Find<QWidget>(*dlg, name);
@@ -316,7 +417,7 @@ TEST_F(PeerAnswers, TheGeneratorDialogStaysWithinTheScreenWhateverTheVersionsSay
         ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
     };
 
-    for (const auto& c : cases) {
+    for (const LongText& c : LongTexts()) {
         SCOPED_TRACE(c.name);
         StartSite("long_versions");
         fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
@@ -339,6 +440,57 @@ TEST_F(PeerAnswers, TheGeneratorDialogStaysWithinTheScreenWhateverTheVersionsSay
             check(open, window.app.Generation(), c.text);
         }
     }
+}
+
+// "必备补丁名称：" → 是, the UI pack named by the update server with a long text: the box that
+// says its address cannot be fetched stays on the screen with the whole address at hand.
+TEST_F(PeerAnswers, TheUiPackFailureBoxStaysWithinTheScreenWhateverThePackIsCalled)
+{
+    for (const LongText& c : LongTexts()) {
+        SCOPED_TRACE(c.name);
+        StartSite("long_pack");
+        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+        RewriteVersionFiles(site_ / "tools", {"resVer"}, c.text);
+        auto window = OpenPc(/*offline=*/true);
+        ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&window->form));
+        bool boxChecked = false;
+        ModalWatch report([&](QWidget* box) {
+            CheckLongBox(box, S(c.text.substr(0, 40)));
+            boxChecked = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return report.Seen(); })) << Status(window->form).toStdString();
+        EXPECT_TRUE(boxChecked);
+        EXPECT_FALSE(fs::exists(dir_ / "NewopUI.Jpk"));
+    }
+}
+
+// A kernel list entry that holds a line break: the drop-down draws it on one line, as a blank, and
+// its tooltip keeps the whole name.
+TEST_F(PeerAnswers, TheKernelListDrawsALineBreakAsABlank)
+{
+    const std::string name = std::string(fixtures::kSampleKernelName) + "\r\nsecond line";
+    const fs::path list = site_ / "client" / "BuildLogin" / "version.dat";
+    auto doc = nlohmann::ordered_json::parse(clicks::FileText(list));
+    for (auto& [key, value] : doc.items())
+        if (key.rfind("suffix-", 0) == 0)
+            value = nlohmann::ordered_json::array({name});
+    fixtures::WriteBytes(list, doc.dump());
+    auto window = OpenPc(/*offline=*/true);
+    QPushButton* open = Find<QPushButton>(window->form, "ButtonLaunchSmith");
+    ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
+    ModalWatch generator([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+        ASSERT_NE(dlg, nullptr);
+        auto* kernels = Find<QComboBox>(*dlg, "RzComboBox1");
+        ASSERT_TRUE(WaitUntil([&] { return kernels->count() == 1; }));
+        EXPECT_EQ(kernels->itemText(0), S(std::string(fixtures::kSampleKernelName) + " second line"));
+        EXPECT_EQ(kernels->currentText(), kernels->itemText(0));
+        EXPECT_EQ(kernels->itemData(0, Qt::ToolTipRole).toString(), S(name));
+        EXPECT_EQ(kernels->toolTip(), S(name));
+        ModalWatch::Close(dlg);
+    });
+    Click(open);
+    ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(PlainText, AnAnswerWithMarkupIsReportedAsTheCharactersThatCame)
     EXPECT_EQ(Presented(pane), pane->text());
     Pump(100);
     EXPECT_EQ(form.statusBar()->height(), barHeight);
-    EXPECT_EQ(RestingTip(pane), pane->text());
+    EXPECT_EQ(Unbroken(RestingTip(pane)), Unbroken(pane->text())); // in lines where wider than the screen
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -213,7 +214,9 @@ TEST_F(WindowFit, ALongStatusKeepsEitherMainWindowsSize)
         EXPECT_LE(window.minimumSizeHint().width(), shown.width());
         EXPECT_LE(pane->geometry().right(), window.width());
         EXPECT_LE(pane->minimumSizeHint().width(), pane->width()) << "the pane asks for the whole text's width";
-        EXPECT_EQ(pane->toolTip(), expected);
+        // Every character of it: a tooltip wider than the screen is broken into lines.
+        EXPECT_EQ(QString(pane->toolTip()).remove(QRegularExpression("\\s")),
+                  QString(expected).remove(QRegularExpression("\\s")));
         const QString drawn = pane->ShownText();
         EXPECT_TRUE(drawn.startsWith(head)) << drawn.toStdString();
         EXPECT_TRUE(drawn.contains(QChar(0x2026))) << drawn.toStdString();

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -433,15 +434,16 @@ TEST_F(WindowFit, MissingLibrariesInALongFolderAreAllNamedAndTheDesignerStaysWit
         ASSERT_NO_FATAL_FAILURE(ShowEveryScreen(form));
         form.SelectNode(form.Manager().Tree().FindByName(c.shows));
 
-        // Every library, each with its whole path and the pictures it could not give.
+        // Every library, each with its whole path and the pictures it could not give (a report wider
+        // than the screen goes on in the tooltip's next line).
         const auto allNamed = [&] {
-            const QStringList lines = form.LibraryLabel->toolTip().split('\n');
-            if (lines.size() != qsizetype(c.removed.size()))
+            const QString tip = form.LibraryLabel->toolTip().remove(QRegularExpression("\\s"));
+            if (tip.count(QString::fromUtf8("图片库缺失或无法读取：")) != qsizetype(c.removed.size()))
                 return false;
             for (const std::string& file : c.removed) {
                 const QString named = QString::fromStdString("图片库缺失或无法读取：" +
-                                                             (client / "Data" / file).string() + "（当前界面有 ");
-                if (std::none_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(named); }))
+                                                             (client / "Data" / file).string() + "（当前界面有");
+                if (!tip.contains(named))
                     return false;
             }
             return true;

@@ -1,0 +1,183 @@
+#include "common/ui/fit_text.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace common {
+
+bool IsLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator);
+}
+
+bool HasLineBreak(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), IsLineBreak);
+}
+
+namespace {
+
+// The parts of `text` between its line breaks; CR LF is one break.
+std::vector<QString> Paragraphs(const QString& text)
+{
+    std::vector<QString> out(1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsLineBreak(text[i])) {
+            out.back() += text[i];
+            continue;
+        }
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        out.emplace_back();
+    }
+    return out;
+}
+
+struct TLine {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    qreal width = 0; // drawn width, blanks at its end not counted
+};
+
+// The lines `paragraph` breaks into at `width`. `enough` stops the work once that many are known.
+std::vector<TLine> Lines(const QString& paragraph, const QFont& font, int width, QTextOption::WrapMode mode,
+                         std::size_t enough = SIZE_MAX)
+{
+    if (paragraph.isEmpty())
+        return {TLine {}};
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(mode);
+    layout.setTextOption(option);
+    std::vector<TLine> lines;
+    layout.beginLayout();
+    while (lines.size() < enough) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth()});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The lines of `paragraph` as text, every one within `width`, blanks at their ends dropped.
+std::vector<QString> FittedLines(const QString& paragraph, const QFont& font, int width, std::size_t enough = SIZE_MAX)
+{
+    std::vector<QString> out;
+    for (const TLine& l : Lines(paragraph, font, width, QTextOption::WrapAtWordBoundaryOrAnywhere, enough)) {
+        QString s = paragraph.mid(l.start, l.length);
+        while (!s.isEmpty() && s.back().isSpace())
+            s.chop(1);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Whether the paragraphs show as they are: no word wider than `width`, no more than `maxLines`
+// lines (as wrapped by the control, or one per paragraph when it does not wrap).
+bool FitsAsItIs(const std::vector<QString>& paragraphs, const QFont& font, int width, int maxLines, bool wraps)
+{
+    if (static_cast<qsizetype>(paragraphs.size()) > maxLines)
+        return false;
+    qsizetype count = 0;
+    for (const QString& p : paragraphs) {
+        const std::vector<TLine> lines =
+            Lines(p, font, width, QTextOption::WordWrap, static_cast<std::size_t>(maxLines) + 1);
+        if (!wraps && lines.size() > 1)
+            return false;
+        for (const TLine& l : lines)
+            if (l.width > width)
+                return false;
+        count += static_cast<qsizetype>(lines.size());
+        if (count > maxLines)
+            return false;
+    }
+    return true;
+}
+
+// `line` shortened from its end until it and the mark take at most `width`; a surrogate pair is
+// never split.
+QString WithCutMark(QString line, const QFontMetrics& fm, int width)
+{
+    while (!line.isEmpty() && fm.horizontalAdvance(line + kCutMark) > width) {
+        line.chop(1);
+        if (!line.isEmpty() && line.back().isHighSurrogate())
+            line.chop(1);
+    }
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line + kCutMark;
+}
+
+} // namespace
+
+QString OneLine(const QString& text)
+{
+    if (!HasLineBreak(text))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    const std::vector<QString> parts = Paragraphs(text);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            line += u' ';
+        line += parts[i];
+    }
+    return line;
+}
+
+int WidestWord(const QString& text, const QFont& font)
+{
+    qreal widest = 0;
+    for (const QString& p : Paragraphs(text))
+        for (const TLine& l : Lines(p, font, 0, QTextOption::WordWrap))
+            widest = std::max(widest, l.width);
+    return static_cast<int>(std::ceil(widest));
+}
+
+TFittedText FitText(const QString& text, const QFont& font, int width, int maxLines, bool wraps)
+{
+    width = std::max(width, 1);
+    maxLines = std::max(maxLines, 1);
+    const std::vector<QString> paragraphs = Paragraphs(text);
+    if (FitsAsItIs(paragraphs, font, width, maxLines, wraps))
+        return {text, false};
+
+    // The first lines, one more than may show when there are that many.
+    const std::size_t limit = static_cast<std::size_t>(maxLines);
+    std::vector<QString> head;
+    for (const QString& p : paragraphs) {
+        for (QString& l : FittedLines(p, font, width, limit + 1 - head.size()))
+            head.push_back(std::move(l));
+        if (head.size() > limit)
+            break;
+    }
+    if (head.size() <= limit)
+        return {head.empty() ? QString() : QStringList(head.begin(), head.end()).join(u'\n'), true};
+
+    // Too many: the first lines, "…", and the last lines (where a failure names its cause and a
+    // question asks), taken from the end so that only they are laid out.
+    const std::size_t tailCount = limit >= 3 ? std::max<std::size_t>(1, limit / 4) : 0;
+    head.resize(limit - tailCount);
+    std::deque<QString> tail;
+    for (auto p = paragraphs.rbegin(); p != paragraphs.rend() && tail.size() < tailCount; ++p) {
+        const std::vector<QString> lines = FittedLines(*p, font, width);
+        for (auto l = lines.rbegin(); l != lines.rend() && tail.size() < tailCount; ++l)
+            tail.push_front(*l);
+    }
+    head.back() = WithCutMark(head.back(), QFontMetrics(font), width);
+    QStringList shown(head.begin(), head.end());
+    shown.append(QStringList(tail.begin(), tail.end()));
+    return {shown.join(u'\n'), true};
+}
+
+} // namespace common

@@ -1,0 +1,36 @@
+#pragma once
+// Texts that a peer or a file may make as long as it likes, held within the room a screen gives:
+// in lines no wider than a box or a tooltip may be, at most as many as its height holds. A text
+// that fits is left as it is, so that every usual box and tooltip looks as it always did.
+#include <QFont>
+#include <QString>
+
+namespace common {
+
+bool IsLineBreak(QChar c);
+bool HasLineBreak(const QString& text);
+
+// The text on one line, for a control that has one: each line break (CR LF counts as one) becomes
+// a blank.
+QString OneLine(const QString& text);
+
+// The width of the widest part of `text` that a wrapping label cannot break (a word, an address).
+int WidestWord(const QString& text, const QFont& font);
+
+// The mark put where a text is cut.
+inline const QString kCutMark = QStringLiteral("…");
+
+struct TFittedText {
+    QString Shown; // the text as it fits; the whole text when it fits as it is
+    bool Changed = false; // Shown is not the whole text: a word was broken or lines were left out
+};
+
+// `text` in lines of at most `width` pixels of `font`, broken where a label wraps it (between
+// words, and between CJK characters) and, where a word is wider than that, where the width ends.
+// When that makes more than `maxLines` lines, the first ones and the last ones stay, the last kept
+// line before the gap ending in "…". `wraps`: the control that shows the text wraps it itself (a
+// box's label); otherwise (a tooltip) every line of it must fit as it is. A text that fits comes
+// back unchanged; a changed one comes as lines joined by "\n", each fitting without wrapping.
+TFittedText FitText(const QString& text, const QFont& font, int width, int maxLines, bool wraps);
+
+} // namespace common

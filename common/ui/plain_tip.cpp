@@ -1,0 +1,40 @@
+#include "common/ui/plain_tip.h"
+
+#include "common/ui/fit_text.h"
+#include "common/ui/screen_fit.h"
+
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolTip>
+
+namespace common {
+
+namespace {
+
+// What a tooltip takes around its text: the tip's margin and frame, and the margins of the rich
+// text that an escaped tip becomes.
+QSize AroundTip(const QWidget* widget)
+{
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int frame = style ? style->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, widget) : 2;
+    const int margin = 2 * (1 + frame) + 2 * frame;
+    return {margin + 16, margin + 40};
+}
+
+} // namespace
+
+QString PlainTip(const QString& text, const QWidget* widget)
+{
+    const QRect area = AvailableArea(widget ? widget->window() : nullptr);
+    const QSize around = AroundTip(widget);
+    const QFont font = QToolTip::font();
+    const int lineHeight = std::max(1, QFontMetrics(font).lineSpacing());
+    const QString shown =
+        FitText(text, font, area.width() - around.width(), (area.height() - around.height()) / lineHeight, false).Shown;
+    if (!Qt::mightBeRichText(shown))
+        return shown;
+    return QStringLiteral("<p style=\"white-space:pre\">") + shown.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace common

@@ -1,0 +1,98 @@
+// The boxes every program's prompter shows, as the operator meets them: a usual text as it always
+// was, also a digest wider than half the screen; a text wider or taller than the screen
+// cut to what fits, the box and its buttons on the screen, the whole text in its detailed text.
+#include "common/ui/qt_boxes.h"
+#include "tests/support/frame_fit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace common {
+namespace {
+
+// What the box showed, read while it is open.
+struct TSeen {
+    bool shown = false;
+    QString text, details;
+    QRect frame, screen;
+    bool buttonsOnScreen = true;
+};
+
+// Runs ButtonBox with `text`; the box is read and answered "确定" through its button.
+TSeen ShowBox(const QString& text)
+{
+    TSeen seen;
+    QElapsedTimer clock;
+    clock.start();
+    std::function<void()> poll = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (clock.elapsed() < 10000)
+                QTimer::singleShot(10, poll);
+            return;
+        }
+        QTest::qWait(20);
+        seen.shown = true;
+        seen.text = box->text();
+        seen.details = box->detailedText();
+        seen.frame = testsupport::FrameCounted(*box);
+        seen.screen = box->screen()->availableGeometry();
+        for (QAbstractButton* b : box->buttons())
+            seen.buttonsOnScreen &= seen.screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    };
+    QTimer::singleShot(10, poll);
+    ButtonBox(nullptr, TMessageIcon::Information, "提示信息", text.toStdString(), QMessageBox::Ok);
+    return seen;
+}
+
+TEST(ButtonBox, ShowsAUsualTextAsItIsAndCutsOneTheScreenCannotHold)
+{
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QString digest; // one word, three fifths of the screen wide
+    while (QFontMetrics(QApplication::font()).horizontalAdvance(digest) < screenWidth * 3 / 5)
+        digest += QStringLiteral("0123456789abcdef");
+    QString lines;
+    for (int i = 0; i < 834; ++i)
+        lines += QStringLiteral("1.0.%1\n").arg(i % 10);
+    const struct {
+        const char* name;
+        QString text;
+        bool cut;
+    } cases[] = {
+        {"a short text", QString::fromUtf8("确认下载最新补丁包 ?"), false},
+        {"a long sentence the box wraps", QString::fromUtf8("图标文件不是普通文件（可能是文件夹），").repeated(6),
+         false},
+        {"a digest wider than half the screen", QString::fromUtf8("内核校验值：") + digest, false},
+        {"an address wider than the screen", QString::fromUtf8("下载失败：http://") + QString(5000, u'x'), true},
+        {"834 lines", lines, true},
+        {"markup", QStringLiteral("<b>1.0</b> <a href=\"#\">build</a> <br>").repeated(140), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TSeen seen = ShowBox(c.text);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.screen.contains(seen.frame))
+            << seen.frame.width() << "x" << seen.frame.height() << " at " << seen.frame.x() << "," << seen.frame.y();
+        EXPECT_TRUE(seen.buttonsOnScreen);
+        if (c.cut) {
+            EXPECT_NE(seen.text, c.text);
+            EXPECT_TRUE(seen.text.contains(QStringLiteral("…")));
+            EXPECT_EQ(seen.details, c.text);
+        } else {
+            EXPECT_EQ(seen.text, c.text);
+            EXPECT_TRUE(seen.details.isEmpty());
+        }
+    }
+}
+
+} // namespace
+} // namespace common

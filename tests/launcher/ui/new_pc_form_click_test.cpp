@@ -836,6 +836,48 @@ TEST(NewPCFormClicks, OneListSaveWritesTheListAndConfigIniAsOneSave)
     }
 }
 
+// Config.ini edited by hand while the window is open: the list's save, which also writes the app
+// secret there, and a save of the settings after it write what the window changed and leave the
+// operator's lines as they are.
+TEST(NewPCFormClicks, SavesKeepWhatTheOperatorWroteInConfigIniMeanwhile)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_outside_edit");
+    auto window = OpenWindow(dir);
+    TNewPCForm& form = window->form;
+    common::IniFile hand;
+    ASSERT_TRUE(hand.Load(dir / "Config.ini"));
+    hand.WriteString("Setup", "BaseDir", "/hand/client");
+    hand.WriteString("Setup", "MakeLibPrepare", "1");
+    ASSERT_TRUE(common::SaveFileAtomic(dir / "Config.ini", hand.ToBytes()));
+    auto setup = [&](const char* key) {
+        common::IniFile ini;
+        EXPECT_TRUE(ini.Load(dir / "Config.ini"));
+        return ini.ReadString("Setup", key, "");
+    };
+
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageList);
+    Find<QPlainTextEdit>(form, "Memo4")->setFocus();
+    QTest::keyClicks(Find<QPlainTextEdit>(form, "Memo4"), "eyJhcHBJZCI6MX0=");
+    ModalWatch saved;
+    Click(Find<QPushButton>(form, "ButtonSaveGameList"));
+    ASSERT_TRUE(WaitUntil([&] { return saved.Seen(); }));
+    EXPECT_TRUE(saved.Result().text.startsWith(S(kMsgListSaved))) << saved.Result().text.toStdString();
+    EXPECT_EQ(setup("ExchangeAppSecret"), "eyJhcHBJZCI6MX0=");
+    EXPECT_EQ(setup("BaseDir"), "/hand/client");
+    EXPECT_EQ(setup("MakeLibPrepare"), "1");
+
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageSettings);
+    FillPlainSettings(form);
+    TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), "http://updates.example/new");
+    ModalWatch refusal;
+    Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+    Pump(20);
+    ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+    EXPECT_EQ(setup("UpdateBaseUrl"), "http://updates.example/new");
+    EXPECT_EQ(setup("BaseDir"), "/hand/client");
+    EXPECT_EQ(setup("MakeLibPrepare"), "1");
+}
+
 TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
 {
     testsupport::FakeUpdateServer server;

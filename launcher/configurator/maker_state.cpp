@@ -181,7 +181,7 @@ std::optional<std::string> LoadConfig(TMakerState& state)
         // No file, or why it cannot be read; an unreadable file reads as a missing one.
         loaded = ini.Load(file, &error);
         std::error_code ec;
-        if (loaded && !std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && !ec)
+        if (loaded && std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
             seen.File.SeenMissing();
     }
     TRecordSettings rec = state.Inputs.Settings();
@@ -321,6 +321,22 @@ bool SaveWithConfig(TMakerState& state, std::vector<common::FileToSave> files, s
         return false;
     ConfigSaved(state, *save);
     return true;
+}
+
+void TListFileSeen::Seen(const std::filesystem::path& path, std::string_view bytes)
+{
+    Path = path;
+    File.Seen(bytes);
+}
+
+bool TListFileSeen::ChangedOnDisk(const std::filesystem::path& path) const
+{
+    if (File.Known() && Path == path)
+        return File.ChangedOnDisk(path);
+    // A file never read there: only no file at all may be replaced.
+    common::TDiskCopy none;
+    none.SeenMissing();
+    return none.ChangedOnDisk(path);
 }
 
 void LoadUiForgeConfig(TMakerState& state)

@@ -51,11 +51,25 @@ struct TConfigSeen {
     std::set<std::string> Kept; // keys whose lines the file holds from outside
 };
 
+// The server list file as this program last read or wrote it: a list fetched from a server
+// replaces it only while it still holds that, never over lines someone else wrote since.
+struct TListFileSeen {
+    std::filesystem::path Path;
+    common::TDiskCopy File;
+
+    // After a read or a write of `path` that found or left `bytes`.
+    void Seen(const std::filesystem::path& path, std::string_view bytes);
+    // True when a write to `path` would replace what this program has not seen: other bytes than
+    // it last read or wrote there, or any file at a path it never read.
+    bool ChangedOnDisk(const std::filesystem::path& path) const;
+};
+
 struct TMakerState {
     TMakerSettings Settings;
     TLauncherInputs Inputs;
     TMakerLists Lists;
     TConfigSeen ConfigSeen;
+    TListFileSeen ListFileSeen;
 
     // The program folder, set once at start-up: Config.ini, GUI_Config.ini, the resource lists, the
     // list file, Opt.txt, the icon, the skin file and the downloads live here. The resource lists

@@ -904,5 +904,42 @@ TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
     EXPECT_TRUE(Find<QPushButton>(*form, "ButtonLaunchSmith")->isEnabled());
 }
 
+// The list the program fetches by itself at start-up replaces the list file only while that holds
+// what the program read there; a file edited by hand meanwhile stays as it is, and the status
+// line says so.
+TEST(NewPCFormClicks, AFetchedListNeverReplacesAListFileEditedMeanwhile)
+{
+    testsupport::FakeUpdateServer server;
+    server.Set("/lists/L1.txt", {200, "[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"});
+    const fs::path dir = OfflineFolder("newpc_clicks_fetch_kept");
+    {
+        auto window = OpenWindow(dir);
+        FillPlainSettings(window->form, server.Url("/lists/L1.txt"));
+        Click(Find<QPushButton>(window->form, "ButtonSaveInfo"));
+        Pump(20);
+        ASSERT_FALSE(Find<QPushButton>(window->form, "ButtonSaveInfo")->isEnabled());
+    }
+    ModalWatch anyBox; // the offline UI pack download must not stop on a box either
+    testsupport::PcWindow window(dir, nullptr, /*offline=*/false); // its start reads the list file
+    ASSERT_TRUE(fs::exists(dir / "L1.txt"));
+    // The operator's editor saves the file before the fetch's answer is in.
+    const std::string hand = common::Utf8ToGbk("[Server]\r\n1=手写|手写|手写|127.0.0.1|7100|1|\r\n");
+    fixtures::WriteBytes(dir / "L1.txt", hand);
+    QStringList statuses;
+    QLabel* status = Find<QLabel>(window.form, "StatusPane");
+    window.form.show();
+    const QString kept = S(std::string(kStatusListFileKept) + (dir / "L1.txt").string());
+    // Until the answer was handled: the file replaced, or the status line saying why not.
+    ASSERT_TRUE(WaitUntil([&] {
+        if (statuses.isEmpty() || statuses.back() != status->text())
+            statuses.push_back(status->text());
+        return statuses.contains(kept) || FileText(dir / "L1.txt") != hand;
+    })) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(server.Hits("/lists/L1.txt"), 1);
+    EXPECT_EQ(FileText(dir / "L1.txt"), hand);
+    EXPECT_TRUE(Find<QPushButton>(window.form, "ButtonLaunchSmith")->isEnabled());
+    EXPECT_TRUE(statuses.contains(kept)) << statuses.join(" | ").toStdString();
+}
+
 } // namespace
 } // namespace launchsmith

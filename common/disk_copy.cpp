@@ -27,11 +27,11 @@ void TDiskCopy::Forget()
 bool TDiskCopy::ChangedOnDisk(const std::filesystem::path& path) const
 {
     std::error_code ec;
-    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return known_ && bytes_.has_value();
     if (ec)
         return true;
-    if (!there)
-        return !known_ || bytes_.has_value();
     if (!known_ || !bytes_)
         return true;
     const std::optional<std::string> now = ReadWholeFile(path, kMaxBytes);

@@ -26,7 +26,7 @@ public:
 
     // True when the file at `path` holds something else than what was last seen: other bytes, a
     // file where none was, none where one was, or a file that cannot be read. With nothing known
-    // yet, any file there counts as changed.
+    // yet, any file there counts as changed and no file as unchanged.
     bool ChangedOnDisk(const std::filesystem::path& path) const;
 
 private:

@@ -337,6 +337,9 @@ inline constexpr std::string_view kListCacheNoKey = "没有授权密钥，无法
 inline constexpr std::string_view kListCacheAnswerCut = "列表服务器在答复途中断开了连接";
 inline constexpr std::string_view kListCacheAnswerTooLong = "列表服务器的答复超过";
 inline constexpr std::string_view kStatusServerListFetched = "区服列表缓存拉取成功...";
+// A fetched list that is not written: the list file holds what the program did not read or write
+// there, as an edit by hand since (followed by the file).
+inline constexpr std::string_view kStatusListFileKept = "区服列表拉取成功，但列表文件已在本程序之外被修改，未覆盖：";
 inline constexpr std::string_view kStatusModListFailed = "拉取583SDK区服列表缓存异常！code=10088";
 inline constexpr std::string_view kStatusModListFetched = "583SDK区服列表缓存拉取成功...";
 

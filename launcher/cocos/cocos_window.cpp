@@ -379,6 +379,7 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
+    deps_.State.ListFileSeen.Seen(listFile, listBytes);
     deps_.State.Lists.SetGameListSettings(s);
     ShowListSettings();
     listModified_ = false;

@@ -164,8 +164,11 @@ bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> map
     lists.WavFileList = std::move(wavs);
     StoreJpkList();
     // The lists and the client folder in Config.ini are one save.
-    const std::optional<std::string> config = ConfigBytes(state_, error);
-    return config && lists.SaveAll(error, {ConfigFileToSave(state_, *config)});
+    const std::optional<TConfigSave> config = ConfigBytes(state_, error);
+    if (!config || !lists.SaveAll(error, {ConfigFileToSave(state_, config->Bytes)}))
+        return false;
+    ConfigSaved(state_, *config);
+    return true;
 }
 
 } // namespace launchsmith

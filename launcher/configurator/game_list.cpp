@@ -3,6 +3,7 @@
 #include "common/ascii_case.h"
 #include "common/block_ciphers.h"
 #include "common/cipher_keys.h"
+#include "common/paths.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
@@ -292,14 +293,22 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
 }
 
 std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std::string_view listKey,
-                                          std::string* error)
+                                          std::string* error, TListFileSeen* seen)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) &&
         !common::WriteTextLines(path, DefaultGameListLines(), common::TextEncoding::Gbk, common::FileAccess::Normal,
                                 error))
         return std::nullopt;
-    const std::optional<common::TextLines> text = common::ReadTextLines(path, error);
+    // The bytes are read once, so that what is noted is what the list was read from.
+    std::optional<common::TextLines> text;
+    if (std::optional<std::string> bytes = common::ReadWholeFile(path, common::kMaxListFileBytes)) {
+        text = common::DecodeTextLines(*bytes);
+        if (seen)
+            seen->Seen(path, *bytes);
+    } else {
+        text = common::ReadTextLines(path, error); // why it cannot be read
+    }
     if (!text)
         return std::nullopt;
     TGameList list = LoadGameList(text->lines, listKey, text->encoding);

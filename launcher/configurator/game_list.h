@@ -102,9 +102,10 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
                        common::TextEncoding readAs = common::TextEncoding::Utf8);
 
 // Reads the list file (in the encoding DetectEncoding finds), writing the default text there
-// first when the file does not exist. Nothing, with `error`, when it cannot be done.
+// first when the file does not exist. Nothing, with `error`, when it cannot be done. `seen`, when
+// given, notes what the file held.
 std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std::string_view listKey,
-                                          std::string* error = nullptr);
+                                          std::string* error = nullptr, TListFileSeen* seen = nullptr);
 
 // A group of the editor's tree, as the writer walks it.
 struct TListGroup {

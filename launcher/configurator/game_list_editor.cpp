@@ -474,6 +474,7 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
         Message(std::string(kMsgListSaveFailed) + "\r\n" + error);
         return false;
     }
+    state.ListFileSeen.Seen(file, bytes);
     // Saved before the box says so: a close while it is up has nothing left to ask about.
     ClearListModified();
     if (OnListSaved)

@@ -56,6 +56,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
             notices->ListArrived();
     };
     fetchHooks.ListKey = [this] { return ListKeyText(deps_.State.Inputs.Record().sGateLoginKey); };
+    fetchHooks.ListFileSeen = &deps_.State.ListFileSeen;
     fetch_ =
         std::make_unique<TListFetch>([this] { return deps_.State.ProgramDir() / deps_.State.Lists.ListFileName(); },
                                      modinfo_, std::move(fetchHooks));

@@ -4,12 +4,14 @@
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
 #include "launcher/configurator/game_list.h"
+#include "launcher/configurator/maker_state.h"
 #include "launcher/launcher_texts.h"
 
 namespace launchsmith {
 namespace {
 
 constexpr std::string_view kNotAServerList = "the answer holds no line of a server list";
+constexpr std::string_view kListFileChangedMeanwhile = "the list file was changed since it was read";
 
 } // namespace
 
@@ -47,12 +49,24 @@ bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCo
              (requestUrl.empty() ? std::string() : ListFetchFailureDetail(requestUrl, kListAnswerNotAList)));
         return false;
     }
+    const std::filesystem::path file = listFile_();
+    // Edited by someone else since the program read or wrote it: those lines stay, and the list
+    // that came still counts as fetched.
+    if (hooks_.ListFileSeen && hooks_.ListFileSeen->ChangedOnDisk(file)) {
+        lastError_ = kListFileChangedMeanwhile;
+        Show(std::string(kStatusListFileKept) + file.string());
+        if (hooks_.EnableGenerate)
+            hooks_.EnableGenerate();
+        return true;
+    }
     // Written beside the old copy and renamed over it, so a failed write keeps the operator's file.
-    if (!common::WriteTextLines(listFile_(), lines, common::TextEncoding::Gbk, common::FileAccess::Normal,
-                                &lastError_)) {
-        Show(std::string(failed) + ListFetchFailureDetail(listFile_().string(), lastError_));
+    const std::string bytes = common::JoinLines(lines, common::TextEncoding::Gbk);
+    if (!common::SaveFileAtomic(file, bytes, common::FileAccess::Normal, &lastError_)) {
+        Show(std::string(failed) + ListFetchFailureDetail(file.string(), lastError_));
         return false;
     }
+    if (hooks_.ListFileSeen)
+        hooks_.ListFileSeen->Seen(file, bytes);
     Show(kStatusServerListFetched);
     if (hooks_.EnableGenerate)
         hooks_.EnableGenerate();

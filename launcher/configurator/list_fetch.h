@@ -13,12 +13,17 @@
 
 namespace launchsmith {
 
+struct TListFileSeen;
+
 struct TListFetchHooks {
     std::function<void(const std::string&)> ShowStatus;
     std::function<void()> EnableGenerate;
     // The list key (ListKeyText of the record's sGateLoginKey) for the enciphered lines of a
     // fetched list; none: such lines count as unreadable.
     std::function<std::string()> ListKey;
+    // What the program last read or wrote of the list file: a fetched list is not written over
+    // lines someone else wrote there since (said instead). None: not checked.
+    TListFileSeen* ListFileSeen = nullptr;
 };
 
 class TListFetch {
@@ -42,7 +47,7 @@ public:
     // Either of the above by kind: the list-cache client's FetchResult hook.
     bool Result(TListKind kind, const THttpRequest& sender, const THttpAnswer& answer);
 
-    // Why the last server list could not be written (empty after a success).
+    // Why the last server list was not written (empty when it was).
     const std::string& LastError() const { return lastError_; }
 
 private:

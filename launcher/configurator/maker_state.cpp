@@ -2,12 +2,14 @@
 
 #include "common/ascii_case.h"
 #include "common/ini_file.h"
+#include "common/paths.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/constants.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace launchsmith {
 namespace {
@@ -44,6 +46,77 @@ std::string WithoutTrailingSeparator(std::string s)
     if (!s.empty() && (s.back() == '\\' || s.back() == '/'))
         s.pop_back();
     return s;
+}
+
+// One [Setup] key as SaveConfig writes it, with the program's value.
+struct TSetupItem {
+    enum class TKind { Text, RecordText, Integer, Flag };
+    std::string Key;
+    TKind Kind;
+    std::string Text; // the value as text: numbers in decimal, flags as 1 or 0
+    std::int64_t Number = 0;
+    std::size_t Capacity = 0; // of a record text
+};
+
+// Every key of [Setup] that SaveConfig writes, in its fixed order.
+std::vector<TSetupItem> SetupItems(const TMakerState& state)
+{
+    using K = TSetupItem::TKind;
+    std::vector<TSetupItem> items;
+    auto text = [&](std::string key, const std::string& v) { items.push_back({std::move(key), K::Text, v}); };
+    auto recordText = [&](std::string key, const std::string& v, std::size_t capacity) {
+        items.push_back({std::move(key), K::RecordText, v, 0, capacity});
+    };
+    auto integer = [&](std::string key, std::int64_t v) {
+        items.push_back({std::move(key), K::Integer, std::to_string(v), v});
+    };
+    auto flag = [&](std::string key, bool v) { items.push_back({std::move(key), K::Flag, v ? "1" : "0", v ? 1 : 0}); };
+
+    const TMakerSettings& settings = state.Settings;
+    const TLauncherConfigRec& rec = state.Inputs.Record();
+    using R = TLauncherConfigRec;
+    text("JSkin", settings.SkinFileName);
+    for (int i = 0; i < static_cast<int>(kCheckedCount); ++i)
+        integer(Numbered("Checked", i), state.Inputs.CheckedValues()[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(kExtraCheckedCount); ++i)
+        integer(Numbered("ExtraChecked", i), state.Inputs.ExtraCheckedValues()[static_cast<std::size_t>(i)]);
+    text("BaseDir", settings.ClientBaseDir);
+    text("EnvirDir", settings.EnvirDir);
+    text("EnvirDataDir", settings.EnvirDataDir);
+    text("UiForgeStab", settings.UiForgeEdition);
+    text("ExchangeAppSecret", settings.ExchangeAppSecret);
+    flag("MakeLibPrepare", settings.MakeLibPrepare);
+    integer("UIVersion", rec.nUIVersion);
+    recordText("GameUIPack", rec.sGameUIPack, R::kShortTextLen);
+    recordText("ResourcesDir", rec.sResourcesDir, R::kShortTextLen);
+    recordText("WClientPass", rec.sWClientPass, R::kShortTextLen);
+    recordText("GameListCross1", rec.sCrossServer1, R::kCrossServerLen);
+    recordText("GameListCross2", rec.sCrossServer2, R::kCrossServerLen);
+    flag("WCilentMode", rec.boWClientMode);
+    integer("ScreenMode", static_cast<std::int32_t>(rec.nScreenMode));
+    integer("ScreenMinWidth", rec.wScreenMinWidth);
+    integer("ScreenMaxWidth", rec.wScreenMaxWidth);
+    flag("WindowMode", rec.boWindowMode);
+    flag("OpenDoor", rec.boOpenDoor);
+    flag("SplashForm", rec.boSplashForm);
+    flag("DarkStartBtn", rec.boDarkStartBtn);
+    integer("ClientMaxCount", rec.btClientMaxCount);
+    recordText("ClientExtendFlag", rec.sClientExtendFlag, R::kShortTextLen);
+    for (int i = 0; i < kFunCount; ++i)
+        integer(Numbered("Fun", i), rec.Fun[static_cast<std::size_t>(i)]);
+    integer("GroupColor", static_cast<std::int32_t>(rec.nGroupColor));
+    integer("DownColor", static_cast<std::int32_t>(rec.nListDownColor));
+    integer("HotColor", static_cast<std::int32_t>(rec.nListHotColor));
+    text("UpdateBaseUrl", settings.UpdateBaseUrl);
+    return items;
+}
+
+std::map<std::string, std::string> SetupValues(const TMakerState& state)
+{
+    std::map<std::string, std::string> values;
+    for (TSetupItem& item : SetupItems(state))
+        values.emplace(std::move(item.Key), std::move(item.Text));
+    return values;
 }
 
 } // namespace
@@ -97,7 +170,20 @@ std::optional<std::string> LoadConfig(TMakerState& state)
     // A save of several files that a kill stopped half-way is completed before anything is read.
     common::RemoveStaleSaveTemps(file);
     std::string error;
-    const bool loaded = ini.Load(file, &error); // an unreadable file reads as a missing one
+    // What the file holds is noted, so that a save can tell an outside edit made after this read.
+    TConfigSeen& seen = state.ConfigSeen;
+    seen = {};
+    bool loaded = true;
+    if (std::optional<std::string> bytes = common::ReadWholeFile(file, common::TDiskCopy::kMaxBytes)) {
+        ini = common::IniFile::FromBytes(*bytes);
+        seen.File.Seen(*bytes);
+    } else {
+        // No file, or why it cannot be read; an unreadable file reads as a missing one.
+        loaded = ini.Load(file, &error);
+        std::error_code ec;
+        if (loaded && std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
+            seen.File.SeenMissing();
+    }
     TRecordSettings rec = state.Inputs.Settings();
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view def) { return ini.ReadString(kSetup, key, def); };
@@ -157,66 +243,58 @@ std::optional<std::string> LoadConfig(TMakerState& state)
     rec.nListDownColor = static_cast<std::uint32_t>(integer("DownColor", kDefaultDownColor));
     rec.nListHotColor = static_cast<std::uint32_t>(integer("HotColor", kDefaultHotColor));
     inputs.StoreSettings(rec);
+    seen.Setup = SetupValues(state);
     return ConfigProblem(file, ini, loaded, error);
 }
 
-std::optional<std::string> ConfigBytes(const TMakerState& state, std::string* error,
+std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* error,
                                        const std::function<void(common::IniFile&)>& alsoWrite)
 {
     const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
+    const TConfigSeen& seen = state.ConfigSeen;
+    std::error_code ec;
+    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    // Changed since this program last read or wrote it: someone else's lines are in it now.
+    const bool outsideEdit = there && seen.File.Known() && seen.File.ChangedOnDisk(path);
     common::IniFile ini;
     // Keep what the file holds besides our keys; never replace a file that could not be read.
     if (!ini.Load(path, error))
         return std::nullopt;
-    const TMakerSettings& settings = state.Settings;
-    const TLauncherConfigRec& rec = state.Inputs.Record();
-    using R = TLauncherConfigRec;
-    auto text = [&](std::string_view key, std::string_view v) { ini.WriteString(kSetup, key, v); };
-    // A record field holds what fits in GBK; when that is what the file's value gives, the value
-    // was not edited and keeps its bytes (a character GBK lacks, a longer text).
-    auto recordText = [&](std::string_view key, const std::string& v, std::size_t capacity) {
-        if (std::optional<std::string> old = ini.Value(kSetup, key); !old || FitRecordText(*old, capacity) != v)
-            text(key, v);
-    };
-    auto integer = [&](std::string_view key, std::int64_t v) { ini.WriteInteger(kSetup, key, v); };
-    auto flag = [&](std::string_view key, bool v) { ini.WriteBool(kSetup, key, v); };
-
-    text("JSkin", settings.SkinFileName);
-    for (int i = 0; i < static_cast<int>(kCheckedCount); ++i)
-        integer(Numbered("Checked", i), state.Inputs.CheckedValues()[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < static_cast<int>(kExtraCheckedCount); ++i)
-        integer(Numbered("ExtraChecked", i), state.Inputs.ExtraCheckedValues()[static_cast<std::size_t>(i)]);
-    text("BaseDir", settings.ClientBaseDir);
-    text("EnvirDir", settings.EnvirDir);
-    text("EnvirDataDir", settings.EnvirDataDir);
-    text("UiForgeStab", settings.UiForgeEdition);
-    text("ExchangeAppSecret", settings.ExchangeAppSecret);
-    flag("MakeLibPrepare", settings.MakeLibPrepare);
-    integer("UIVersion", rec.nUIVersion);
-    recordText("GameUIPack", rec.sGameUIPack, R::kShortTextLen);
-    recordText("ResourcesDir", rec.sResourcesDir, R::kShortTextLen);
-    recordText("WClientPass", rec.sWClientPass, R::kShortTextLen);
-    recordText("GameListCross1", rec.sCrossServer1, R::kCrossServerLen);
-    recordText("GameListCross2", rec.sCrossServer2, R::kCrossServerLen);
-    flag("WCilentMode", rec.boWClientMode);
-    integer("ScreenMode", static_cast<std::int32_t>(rec.nScreenMode));
-    integer("ScreenMinWidth", rec.wScreenMinWidth);
-    integer("ScreenMaxWidth", rec.wScreenMaxWidth);
-    flag("WindowMode", rec.boWindowMode);
-    flag("OpenDoor", rec.boOpenDoor);
-    flag("SplashForm", rec.boSplashForm);
-    flag("DarkStartBtn", rec.boDarkStartBtn);
-    integer("ClientMaxCount", rec.btClientMaxCount);
-    recordText("ClientExtendFlag", rec.sClientExtendFlag, R::kShortTextLen);
-    for (int i = 0; i < kFunCount; ++i)
-        integer(Numbered("Fun", i), rec.Fun[static_cast<std::size_t>(i)]);
-    integer("GroupColor", static_cast<std::int32_t>(rec.nGroupColor));
-    integer("DownColor", static_cast<std::int32_t>(rec.nListDownColor));
-    integer("HotColor", static_cast<std::int32_t>(rec.nListHotColor));
-    text("UpdateBaseUrl", settings.UpdateBaseUrl);
+    TConfigSave save;
+    for (const TSetupItem& item : SetupItems(state)) {
+        // A value the program has not changed since the file was last seen is left as the file
+        // holds it, when that may be someone else's.
+        const auto was = seen.Setup.find(item.Key);
+        const bool changed = !seen.File.Known() || was == seen.Setup.end() || was->second != item.Text;
+        if (!changed && (outsideEdit || (there && seen.Kept.count(item.Key) != 0))) {
+            save.Kept.insert(item.Key);
+            continue;
+        }
+        switch (item.Kind) {
+        case TSetupItem::TKind::Text: ini.WriteString(kSetup, item.Key, item.Text); break;
+        case TSetupItem::TKind::RecordText:
+            // A record field holds what fits in GBK; when that is what the file's value gives, the
+            // value was not edited and keeps its bytes (a character GBK lacks, a longer text).
+            if (std::optional<std::string> old = ini.Value(kSetup, item.Key);
+                !old || FitRecordText(*old, item.Capacity) != item.Text)
+                ini.WriteString(kSetup, item.Key, item.Text);
+            break;
+        case TSetupItem::TKind::Integer: ini.WriteInteger(kSetup, item.Key, item.Number); break;
+        case TSetupItem::TKind::Flag: ini.WriteBool(kSetup, item.Key, item.Number != 0); break;
+        }
+    }
     if (alsoWrite)
         alsoWrite(ini);
-    return ini.ToBytes();
+    save.Bytes = ini.ToBytes();
+    return save;
+}
+
+void ConfigSaved(TMakerState& state, const TConfigSave& save)
+{
+    TConfigSeen& seen = state.ConfigSeen;
+    seen.File.Seen(save.Bytes);
+    seen.Setup = SetupValues(state);
+    seen.Kept = save.Kept;
 }
 
 common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view bytes)
@@ -224,19 +302,41 @@ common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view b
     return {state.ProgramDir() / kConfigFileName, bytes, common::FileAccess::Private};
 }
 
-bool SaveConfig(const TMakerState& state, std::string* error, const std::function<void(common::IniFile&)>& alsoWrite)
+bool SaveConfig(TMakerState& state, std::string* error, const std::function<void(common::IniFile&)>& alsoWrite)
 {
-    const std::optional<std::string> bytes = ConfigBytes(state, error, alsoWrite);
-    return bytes && common::SaveFilesAtomic({ConfigFileToSave(state, *bytes)}, error);
+    const std::optional<TConfigSave> save = ConfigBytes(state, error, alsoWrite);
+    if (!save || !common::SaveFilesAtomic({ConfigFileToSave(state, save->Bytes)}, error))
+        return false;
+    ConfigSaved(state, *save);
+    return true;
 }
 
-bool SaveWithConfig(const TMakerState& state, std::vector<common::FileToSave> files, std::string* error)
+bool SaveWithConfig(TMakerState& state, std::vector<common::FileToSave> files, std::string* error)
 {
-    const std::optional<std::string> bytes = ConfigBytes(state, error);
-    if (!bytes)
+    const std::optional<TConfigSave> save = ConfigBytes(state, error);
+    if (!save)
         return false;
-    files.push_back(ConfigFileToSave(state, *bytes));
-    return common::SaveFilesAtomic(files, error);
+    files.push_back(ConfigFileToSave(state, save->Bytes));
+    if (!common::SaveFilesAtomic(files, error))
+        return false;
+    ConfigSaved(state, *save);
+    return true;
+}
+
+void TListFileSeen::Seen(const std::filesystem::path& path, std::string_view bytes)
+{
+    Path = path;
+    File.Seen(bytes);
+}
+
+bool TListFileSeen::ChangedOnDisk(const std::filesystem::path& path) const
+{
+    if (File.Known() && Path == path)
+        return File.ChangedOnDisk(path);
+    // A file never read there: only no file at all may be replaced.
+    common::TDiskCopy none;
+    none.SeenMissing();
+    return none.ChangedOnDisk(path);
 }
 
 void LoadUiForgeConfig(TMakerState& state)

@@ -4,6 +4,7 @@
 // settings (Config.ini and GUI_Config.ini), the inputs of the launcher being made (the record and
 // the option values) and the lists.
 #include "common/atomic_file.h"
+#include "common/disk_copy.h"
 #include "launcher/configurator/launcher_inputs.h"
 #include "launcher/configurator/maker_lists.h"
 #include "launcher/configurator/maker_settings.h"
@@ -11,7 +12,9 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +41,35 @@ inline constexpr std::array<TExportFile, 4> kExportFiles {{
     {"TzItemDescList", "TzItemDescList.txt"},
 }};
 
+// Config.ini as this program last read or wrote it. A save that finds the file changed since (an
+// operator's text editor) writes only the [Setup] values the program changed since then and keeps
+// the others as the file now holds them; such a kept key stays the file's until the program
+// changes its value, so that a later save does not write the program's old value over it.
+struct TConfigSeen {
+    common::TDiskCopy File;
+    std::map<std::string, std::string> Setup; // the program's [Setup] values then, as text
+    std::set<std::string> Kept; // keys whose lines the file holds from outside
+};
+
+// The server list file as this program last read or wrote it: a list fetched from a server
+// replaces it only while it still holds that, never over lines someone else wrote since.
+struct TListFileSeen {
+    std::filesystem::path Path;
+    common::TDiskCopy File;
+
+    // After a read or a write of `path` that found or left `bytes`.
+    void Seen(const std::filesystem::path& path, std::string_view bytes);
+    // True when a write to `path` would replace what this program has not seen: other bytes than
+    // it last read or wrote there, or any file at a path it never read.
+    bool ChangedOnDisk(const std::filesystem::path& path) const;
+};
+
 struct TMakerState {
     TMakerSettings Settings;
     TLauncherInputs Inputs;
     TMakerLists Lists;
+    TConfigSeen ConfigSeen;
+    TListFileSeen ListFileSeen;
 
     // The program folder, set once at start-up: Config.ini, GUI_Config.ini, the resource lists, the
     // list file, Opt.txt, the icon, the skin file and the downloads live here. The resource lists
@@ -62,20 +90,28 @@ std::string DefaultClientBaseDir(const TMakerState& state);
 std::string DefaultEnvirDataDir(const TMakerState& state);
 std::string DefaultEnvirDir(const TMakerState& state);
 inline constexpr std::string_view kConfigBadSuffix = ".bad";
-// Writes every key of [Setup] in its fixed order, keeping whatever else the file holds. The file
-// holds passwords and secrets: it is created owner-only. False with `error` when it cannot be saved.
+// Writes every key of [Setup] in its fixed order, keeping whatever else the file holds (and, after
+// an outside edit, what TConfigSeen keeps). The file holds passwords and secrets: it is created
+// owner-only. False with `error` when it cannot be saved.
 // `alsoWrite` adds the caller's other sections to the same save, so that the file on disk is the
 // old one or the new one with all of them, never a mix.
-bool SaveConfig(const TMakerState& state, std::string* error = nullptr,
+bool SaveConfig(TMakerState& state, std::string* error = nullptr,
                 const std::function<void(common::IniFile&)>& alsoWrite = {});
-// Config.ini's bytes as SaveConfig writes them; nothing (with `error`) when the file cannot be read.
-std::optional<std::string> ConfigBytes(const TMakerState& state, std::string* error = nullptr,
+// Config.ini as SaveConfig writes it: its bytes and the [Setup] keys left as the file holds them.
+struct TConfigSave {
+    std::string Bytes;
+    std::set<std::string> Kept;
+};
+// Nothing (with `error`) when the file cannot be read.
+std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* error = nullptr,
                                        const std::function<void(common::IniFile&)>& alsoWrite = {});
+// After `save` was written: what the file now holds.
+void ConfigSaved(TMakerState& state, const TConfigSave& save);
 // Config.ini with those bytes, owner-only, as one file of a save of several.
 common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view bytes);
 // Saves `files` of the program folder and Config.ini as one save (a command that changes both):
 // a kill on the way leaves all of them old or all new, once a read of Config.ini has completed it.
-bool SaveWithConfig(const TMakerState& state, std::vector<common::FileToSave> files, std::string* error = nullptr);
+bool SaveWithConfig(TMakerState& state, std::vector<common::FileToSave> files, std::string* error = nullptr);
 // Reads what the launcher maker needs of the designer's GUI_Config.ini (never writes it).
 void LoadUiForgeConfig(TMakerState& state);
 

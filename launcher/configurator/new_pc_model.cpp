@@ -291,7 +291,8 @@ void TNewPCModel::Startup(const fs::path& programDir)
 
     // Read the server list (an unreadable one is named and replaced by an empty list) and the SDK texts.
     std::string error;
-    auto list = LoadGameListFile(programDir / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey), &error);
+    auto list = LoadGameListFile(programDir / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey), &error,
+                                 &state_.ListFileSeen);
     if (!list) {
         Inform(std::string(kMsgListFileUnreadable) + error);
         list = TGameList {};
@@ -416,7 +417,8 @@ bool TNewPCModel::SaveGameList()
     // The text the operator copies to the SDK back end must be the saved one: read back what was
     // written, as start-up reads it.
     const TLauncherConfigRec& rec = state_.Inputs.Record();
-    if (auto list = LoadGameListFile(programDir_ / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey)))
+    if (auto list = LoadGameListFile(programDir_ / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey), nullptr,
+                                     &state_.ListFileSeen))
         SdkBackendText = BuildSdkBackendText(list->WClientRows, list->Settings, list->Patches);
     else
         SdkBackendText =

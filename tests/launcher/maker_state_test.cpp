@@ -324,6 +324,75 @@ TEST(TMakerState, SaveWritesEveryKeyInItsOrder)
     fs::remove_all(d);
 }
 
+// Config.ini edited by hand while the program runs: a save writes only what the program changed
+// since it last read or wrote the file; every other line stays the operator's, in later saves too,
+// until the program changes that value itself.
+TEST(TMakerState, ASaveAfterAnOutsideEditWritesOnlyTheProgramsChanges)
+{
+    fs::path d = fixtures::FreshTempDir("maker-outside-edit");
+    const fs::path file = d / "Config.ini";
+    ASSERT_TRUE(common::SaveFileAtomic(file, "[Setup]\r\nBaseDir=/old/client\r\nEnvirDir=/old/envir\r\n"
+                                             "UIVersion=2\r\n"));
+    TMakerState s;
+    s.SetProgramDir(d);
+    LoadConfig(s);
+    ASSERT_TRUE(SaveConfig(s)); // fills in every key, as any save of an unchanged file
+    auto setup = [&](const char* key) {
+        common::IniFile ini;
+        EXPECT_TRUE(ini.Load(file));
+        return ini.ReadString("Setup", key, "(missing)");
+    };
+    auto edit = [&](const char* key, const char* value) {
+        common::IniFile ini;
+        ASSERT_TRUE(ini.Load(file));
+        ini.WriteString("Setup", key, value);
+        ini.WriteString("Notes", "By", "hand");
+        ASSERT_TRUE(common::SaveFileAtomic(file, ini.ToBytes()));
+    };
+
+    // The operator's edits of two keys; the program changes one of them and another one.
+    edit("BaseDir", "/hand/client");
+    edit("EnvirDir", "/hand/envir");
+    s.Settings.EnvirDir = "/program/envir";
+    s.Settings.EnvirDataDir = "/program/envir/Data";
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(setup("BaseDir"), "/hand/client");
+    EXPECT_EQ(setup("EnvirDir"), "/program/envir"); // both changed it: the program's change goes in
+    EXPECT_EQ(setup("EnvirDataDir"), "/program/envir/Data");
+    EXPECT_EQ(setup("UIVersion"), "2");
+
+    // A later save of an unchanged file still leaves the operator's value alone ...
+    s.Settings.UiForgeEdition = "Cocos";
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(setup("BaseDir"), "/hand/client");
+    EXPECT_EQ(setup("UiForgeStab"), "Cocos");
+    // ... until the program changes that value.
+    s.Settings.ClientBaseDir = "/program/client";
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(setup("BaseDir"), "/program/client");
+
+    // An operator who deleted a key line gets no line back for a value the program left alone; a
+    // deleted file is written whole again.
+    {
+        common::IniFile ini;
+        ASSERT_TRUE(ini.Load(file));
+        std::string bytes = ini.ToBytes();
+        const std::string line = "UIVersion=2\r\n";
+        ASSERT_NE(bytes.find(line), std::string::npos);
+        bytes.erase(bytes.find(line), line.size());
+        ASSERT_TRUE(common::SaveFileAtomic(file, bytes));
+    }
+    s.Settings.UiForgeEdition = "TwinPC";
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(setup("UIVersion"), "(missing)");
+    EXPECT_EQ(setup("UiForgeStab"), "TwinPC");
+    fs::remove(file);
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(setup("UIVersion"), "2");
+    EXPECT_EQ(setup("BaseDir"), "/program/client");
+    fs::remove_all(d);
+}
+
 TEST(TMakerState, UiForgeConfig)
 {
     fs::path d = fixtures::FreshTempDir("maker-gui");

@@ -333,8 +333,8 @@ TEST(CocosWindow, AListSaveKilledBetweenItsTwoFilesIsCompletedAtTheNextStart)
 TEST(CocosWindow, AListSaveKilledBeforeConfigIniIsCompletedAtTheNextStart)
 {
     const fs::path dir = fixtures::FreshTempDir("cocos_list_kill_config");
-    Rig rig(dir);
     fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nOperatorNote=kept\r\n");
+    Rig rig(dir);
     TCocosListPage page = rig.window->ListPage();
     page.Home = "http://after-the-kill";
     ASSERT_TRUE(ListSaveKilledAfter(rig, page, 2));

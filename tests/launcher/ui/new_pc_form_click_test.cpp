@@ -836,6 +836,48 @@ TEST(NewPCFormClicks, OneListSaveWritesTheListAndConfigIniAsOneSave)
     }
 }
 
+// Config.ini edited by hand while the window is open: the list's save, which also writes the app
+// secret there, and a save of the settings after it write what the window changed and leave the
+// operator's lines as they are.
+TEST(NewPCFormClicks, SavesKeepWhatTheOperatorWroteInConfigIniMeanwhile)
+{
+    const fs::path dir = OfflineFolder("newpc_clicks_outside_edit");
+    auto window = OpenWindow(dir);
+    TNewPCForm& form = window->form;
+    common::IniFile hand;
+    ASSERT_TRUE(hand.Load(dir / "Config.ini"));
+    hand.WriteString("Setup", "BaseDir", "/hand/client");
+    hand.WriteString("Setup", "MakeLibPrepare", "1");
+    ASSERT_TRUE(common::SaveFileAtomic(dir / "Config.ini", hand.ToBytes()));
+    auto setup = [&](const char* key) {
+        common::IniFile ini;
+        EXPECT_TRUE(ini.Load(dir / "Config.ini"));
+        return ini.ReadString("Setup", key, "");
+    };
+
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageList);
+    Find<QPlainTextEdit>(form, "Memo4")->setFocus();
+    QTest::keyClicks(Find<QPlainTextEdit>(form, "Memo4"), "eyJhcHBJZCI6MX0=");
+    ModalWatch saved;
+    Click(Find<QPushButton>(form, "ButtonSaveGameList"));
+    ASSERT_TRUE(WaitUntil([&] { return saved.Seen(); }));
+    EXPECT_TRUE(saved.Result().text.startsWith(S(kMsgListSaved))) << saved.Result().text.toStdString();
+    EXPECT_EQ(setup("ExchangeAppSecret"), "eyJhcHBJZCI6MX0=");
+    EXPECT_EQ(setup("BaseDir"), "/hand/client");
+    EXPECT_EQ(setup("MakeLibPrepare"), "1");
+
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageSettings);
+    FillPlainSettings(form);
+    TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), "http://updates.example/new");
+    ModalWatch refusal;
+    Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+    Pump(20);
+    ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+    EXPECT_EQ(setup("UpdateBaseUrl"), "http://updates.example/new");
+    EXPECT_EQ(setup("BaseDir"), "/hand/client");
+    EXPECT_EQ(setup("MakeLibPrepare"), "1");
+}
+
 TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
 {
     testsupport::FakeUpdateServer server;
@@ -860,6 +902,43 @@ TEST(NewPCFormClicks, AFetchInThePlainSetUpWritesTheListFileInUse)
     EXPECT_TRUE(WaitUntil([&] { return FileText(dir / "L1.txt").find("甲|乙|丙") != std::string::npos; }));
     EXPECT_FALSE(fs::exists(dir / "GameList.txt"));
     EXPECT_TRUE(Find<QPushButton>(*form, "ButtonLaunchSmith")->isEnabled());
+}
+
+// The list the program fetches by itself at start-up replaces the list file only while that holds
+// what the program read there; a file edited by hand meanwhile stays as it is, and the status
+// line says so.
+TEST(NewPCFormClicks, AFetchedListNeverReplacesAListFileEditedMeanwhile)
+{
+    testsupport::FakeUpdateServer server;
+    server.Set("/lists/L1.txt", {200, "[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"});
+    const fs::path dir = OfflineFolder("newpc_clicks_fetch_kept");
+    {
+        auto window = OpenWindow(dir);
+        FillPlainSettings(window->form, server.Url("/lists/L1.txt"));
+        Click(Find<QPushButton>(window->form, "ButtonSaveInfo"));
+        Pump(20);
+        ASSERT_FALSE(Find<QPushButton>(window->form, "ButtonSaveInfo")->isEnabled());
+    }
+    ModalWatch anyBox; // the offline UI pack download must not stop on a box either
+    testsupport::PcWindow window(dir, nullptr, /*offline=*/false); // its start reads the list file
+    ASSERT_TRUE(fs::exists(dir / "L1.txt"));
+    // The operator's editor saves the file before the fetch's answer is in.
+    const std::string hand = common::Utf8ToGbk("[Server]\r\n1=手写|手写|手写|127.0.0.1|7100|1|\r\n");
+    fixtures::WriteBytes(dir / "L1.txt", hand);
+    QStringList statuses;
+    QLabel* status = Find<QLabel>(window.form, "StatusPane");
+    window.form.show();
+    const QString kept = S(std::string(kStatusListFileKept) + (dir / "L1.txt").string());
+    // Until the answer was handled: the file replaced, or the status line saying why not.
+    ASSERT_TRUE(WaitUntil([&] {
+        if (statuses.isEmpty() || statuses.back() != status->text())
+            statuses.push_back(status->text());
+        return statuses.contains(kept) || FileText(dir / "L1.txt") != hand;
+    })) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(server.Hits("/lists/L1.txt"), 1);
+    EXPECT_EQ(FileText(dir / "L1.txt"), hand);
+    EXPECT_TRUE(Find<QPushButton>(window.form, "ButtonLaunchSmith")->isEnabled());
+    EXPECT_TRUE(statuses.contains(kept)) << statuses.join(" | ").toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
+#include "launcher/configurator/game_list.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/session_doubles.h"
@@ -294,6 +295,8 @@ TEST(QtSessionLoop, AnAnswerThatIsNoServerListLeavesTheListFile)
         fixtures::WriteBytes(dir / "GameList.txt", oldList);
         TMakerState state;
         state.SetProgramDir(dir);
+        // Read, as the program's start reads it before any fetch.
+        ASSERT_TRUE(LoadGameListFile(dir / "GameList.txt", "", nullptr, &state.ListFileSeen));
         UseListCache(state, peer.Address());
 
         TQtSessionLoop loop;

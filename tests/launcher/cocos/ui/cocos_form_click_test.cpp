@@ -1,5 +1,6 @@
 // The Cocos main window's commands clicked through the real widgets with the real boxes and
 // dialogs, offline (the update server and the module list refuse connections).
+#include "common/ini_file.h"
 #include "common/opt_info.h"
 #include "common/paths.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
@@ -301,6 +302,39 @@ TEST(CocosFormClicks, TheCommandsThatWaitForADownloadSaySo)
     EXPECT_EQ(generation.State(), TGenerationState::Downloading);
     EXPECT_FALSE(window.app.Session().ListCache().ReconnectTimerActive());
     generation.Cancel();
+}
+
+// Config.ini edited by hand while the window is open: closing with unsaved list settings and
+// answering Save writes them (and Config.ini with them); the operator's lines there stay.
+TEST(CocosFormClicks, ASaveOnClosingKeepsWhatTheOperatorWroteInConfigIni)
+{
+    const fs::path dir = fixtures::FreshTempDir("cocos_form_outside_edit");
+    const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort());
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\n");
+    testsupport::CocosWindow window(dir);
+    TNewCocosPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    fixtures::WriteBytes(dir / "Config.ini",
+                         "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\nBaseDir=/hand/client\r\nMakeLibPrepare=1\r\n");
+
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(1);
+    TypeInto(Find<QLineEdit>(form, "EditHome"), "http://home.example");
+    std::unique_ptr<ModalWatch> saidSaved;
+    ModalWatch asked([&](QWidget* box) {
+        saidSaved = std::make_unique<ModalWatch>();
+        ModalWatch::Press(QMessageBox::Save)(box);
+    });
+    form.close();
+    ASSERT_TRUE(WaitUntil([&] { return asked.Seen() && saidSaved && saidSaved->Seen(); }));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_NE(common::ReadWholeFile(dir / "GameSettings.txt").value_or("").find("http://home.example"),
+              std::string::npos);
+    common::IniFile ini;
+    ASSERT_TRUE(ini.Load(dir / "Config.ini"));
+    EXPECT_EQ(ini.ReadString("Setup", "BaseDir", ""), "/hand/client");
+    EXPECT_EQ(ini.ReadString("Setup", "MakeLibPrepare", ""), "1");
+    EXPECT_EQ(ini.ReadString("Setup", "UpdateBaseUrl", ""), closed);
 }
 
 } // namespace

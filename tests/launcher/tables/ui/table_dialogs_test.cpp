@@ -161,3 +161,25 @@ TEST_F(TableDialogs, ClientFilesDialogPicksTheEnvirFolder)
     EXPECT_EQ(state_.Settings.EnvirDir, (root_ / "Envir").string());
     EXPECT_EQ(SavedEnvirDir(), (root_ / "Envir").string());
 }
+
+// A run ends by saving its folders into Config.ini, which the operator may have edited by hand
+// while the window was open: those lines stay, and the run's folders go in beside them.
+TEST_F(TableDialogs, ARunKeepsWhatTheOperatorWroteInConfigIniMeanwhile)
+{
+    fixtures::WriteBytes(root_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=http://old.example\r\n");
+    LoadConfig(state_); // as the program's start reads it
+    TCfgToolDlg dlg(state_);
+    dlg.Message = [](const std::string&, std::string_view) {};
+    fixtures::WriteBytes(root_ / "Config.ini",
+                         "[Setup]\r\nUpdateBaseUrl=http://hand.example\r\nBaseDir=/hand/client\r\n");
+
+    dlg.RzButtonEdit1->setText(QString::fromStdString((root_ / "Envir" / "Data").string()));
+    dlg.Button1->click();
+    ASSERT_TRUE(tables_test::WaitForRun(dlg));
+    common::IniFile ini;
+    ASSERT_TRUE(ini.Load(root_ / "Config.ini"));
+    EXPECT_EQ(ini.ReadString("Setup", "UpdateBaseUrl", ""), "http://hand.example");
+    EXPECT_EQ(ini.ReadString("Setup", "BaseDir", ""), "/hand/client");
+    EXPECT_EQ(ini.ReadString("Setup", "EnvirDataDir", ""), (root_ / "Envir" / "Data").string());
+    EXPECT_EQ(ini.ReadString("Setup", "EnvirDir", ""), (root_ / "Envir").string());
+}

@@ -3,6 +3,7 @@
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
+#include "launcher/configurator/answer_text.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/configurator/maker_state.h"
 #include "launcher/launcher_texts.h"
@@ -84,10 +85,8 @@ bool TListFetch::ModListResult(const std::string& requestUrl, const std::string&
         return false;
     if (!modinfo_.InitModinfo(sMsg)) {
         // Said, not swallowed: the window would otherwise wait for a list that has come.
-        const std::string shown = common::IsValidUtf8(sMsg) ? sMsg : common::GbkToUtf8(sMsg);
         Show(std::string(kStatusModListFailed) +
-             ListFetchFailureDetail(requestUrl,
-                                    AnswerNotWords(kAnswerModuleList, common::PrintableHead(shown, kAnswerHeadChars))));
+             ListFetchFailureDetail(requestUrl, AnswerNotWords(kAnswerModuleList, AnswerHead(sMsg, kAnswerHeadChars))));
         return false;
     }
     Show(std::string(kStatusModListFetched) + modinfo_.ResVer());

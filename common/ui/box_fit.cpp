@@ -73,6 +73,13 @@ int DetailsHeight(QMessageBox& box)
     return std::max(0, open - closed);
 }
 
+// The height a label draws `text` in when it wraps it at `width`; lines holding characters of
+// a fallback font (Chinese beside Latin) are taller than the font's own line spacing.
+int TextHeight(const QFont& font, int width, const QString& text)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), 1 << 24), Qt::TextWordWrap, text).height();
+}
+
 } // namespace
 
 void FitBoxText(QMessageBox& box)
@@ -98,12 +105,16 @@ void FitBoxText(QMessageBox& box)
         area.width() <= kSmallScreenWidth ? area.width() : std::min(area.width() - kWideMargin, kWideLimit);
     const int widest = std::max(wrapWidth, std::min(wideLimit, area.width() - frame.width()) - around.width());
     const int asItIs = std::clamp(WidestWord(whole, font), wrapWidth, widest);
-    if (!FitText(whole, font, asItIs, room / lineHeight, true).Changed)
+    if (!FitText(whole, font, asItIs, room / lineHeight, true).Changed && TextHeight(font, asItIs, whole) <= room)
         return;
 
     // Lines that the box does not wrap again, as many as fit with the detailed text's pane open.
     box.setDetailedText(whole);
-    const TFittedText fitted = FitText(whole, font, wrapWidth, (room - DetailsHeight(box)) / lineHeight, true);
+    const int textRoom = room - DetailsHeight(box);
+    int lines = std::max(1, textRoom / lineHeight);
+    TFittedText fitted = FitText(whole, font, wrapWidth, lines, true);
+    while (lines > 1 && TextHeight(font, wrapWidth, fitted.Shown) > textRoom)
+        fitted = FitText(whole, font, wrapWidth, --lines, true);
     box.setText(fitted.Shown);
     box.installEventFilter(new TKeepOnScreen(&box));
 }

@@ -23,6 +23,7 @@ struct TSeen {
     bool shown = false;
     QString text, details;
     QRect frame, screen;
+    QRect openFrame; // with the detailed text's pane opened by its button (a cut text only)
     bool buttonsOnScreen = true;
 };
 
@@ -47,6 +48,12 @@ TSeen ShowBox(const QString& text)
         seen.screen = box->screen()->availableGeometry();
         for (QAbstractButton* b : box->buttons())
             seen.buttonsOnScreen &= seen.screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::ActionRole) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                QTest::qWait(20);
+                seen.openFrame = testsupport::FrameCounted(*box);
+            }
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     };
     QTimer::singleShot(10, poll);
@@ -74,6 +81,8 @@ TEST(ButtonBox, ShowsAUsualTextAsItIsAndCutsOneTheScreenCannotHold)
         {"a digest wider than half the screen", QString::fromUtf8("内核校验值：") + digest, false},
         {"an address wider than the screen", QString::fromUtf8("下载失败：http://") + QString(5000, u'x'), true},
         {"834 lines", lines, true},
+        // Lines holding Chinese are taller than the font's own line spacing.
+        {"834 lines of Chinese beside Latin", QString::fromUtf8("下载失败 1.0.0 版本\n").repeated(834), true},
         {"markup", QStringLiteral("<b>1.0</b> <a href=\"#\">build</a> <br>").repeated(140), true},
     };
     for (const auto& c : cases) {
@@ -87,6 +96,9 @@ TEST(ButtonBox, ShowsAUsualTextAsItIsAndCutsOneTheScreenCannotHold)
             EXPECT_NE(seen.text, c.text);
             EXPECT_TRUE(seen.text.contains(QStringLiteral("…")));
             EXPECT_EQ(seen.details, c.text);
+            EXPECT_TRUE(seen.screen.contains(seen.openFrame))
+                << seen.openFrame.width() << "x" << seen.openFrame.height() << " at " << seen.openFrame.x() << ","
+                << seen.openFrame.y();
         } else {
             EXPECT_EQ(seen.text, c.text);
             EXPECT_TRUE(seen.details.isEmpty());

@@ -287,7 +287,7 @@ fs::path TIPAddrFilter::PathOf(TFileKind kind) const
     return folder_ / (kind == TFileKind::Addresses ? kBlockIPListFile : kBlockIPAreaListFile);
 }
 
-bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, std::vector<std::string>& said)
+bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
 {
     TFileLines& file = FileOf(kind);
     const fs::path path = PathOf(kind);
@@ -332,7 +332,7 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, std::vector<std
     return !read.Missing;
 }
 
-bool TIPAddrFilter::CatchUpLocked(TFileKind kind, std::vector<std::string>& said)
+bool TIPAddrFilter::CatchUpLocked(TFileKind kind, TSaid& said)
 {
     TFileLines& file = FileOf(kind);
     const fs::path path = PathOf(kind);
@@ -378,7 +378,7 @@ TFilterEdit TIPAddrFilter::ApplyLocked(TFileKind kind, const TEdit& edit)
                                         : ApplyRangeEdit(edit, ranges_, rangesFile_);
 }
 
-TFilterEdit TIPAddrFilter::EditFileLocked(TFileKind kind, const TEdit& edit, std::vector<std::string>& said)
+TFilterEdit TIPAddrFilter::EditFileLocked(TFileKind kind, const TEdit& edit, TSaid& said)
 {
     CatchUpLocked(kind, said);
     const TFilterEdit result = ApplyLocked(kind, edit);
@@ -389,7 +389,7 @@ TFilterEdit TIPAddrFilter::EditFileLocked(TFileKind kind, const TEdit& edit, std
     return WriteLocked(kind) ? TFilterEdit::Done : TFilterEdit::SaveFailed;
 }
 
-void TIPAddrFilter::Say(const std::vector<std::string>& said, const TLog& log) const
+void TIPAddrFilter::Say(const TSaid& said, const TLog& log) const
 {
     if (said.empty())
         return;
@@ -411,14 +411,15 @@ void TIPAddrFilter::SetLog(TLog log)
 
 bool TIPAddrFilter::Load(TFileKind kind, const TLog& log)
 {
-    std::vector<std::string> said;
-    bool ok = false;
-    {
-        std::lock_guard g(mutex_);
-        ok = ReadLocked(kind, false, said);
-    }
-    Say(said, log);
-    return ok;
+    return Locked([&](TSaid& said) { return ReadLocked(kind, false, said); }, log);
+}
+
+bool TIPAddrFilter::Save(TFileKind kind)
+{
+    return Locked([&](TSaid& said) {
+        CatchUpLocked(kind, said);
+        return WriteLocked(kind);
+    });
 }
 
 bool TIPAddrFilter::LoadBlockIPList(const TLog& log)
@@ -433,58 +434,34 @@ bool TIPAddrFilter::LoadBlockIPAreaList(const TLog& log)
 
 bool TIPAddrFilter::SaveBlockIPList()
 {
-    std::vector<std::string> said;
-    bool ok = false;
-    {
-        std::lock_guard g(mutex_);
-        CatchUpLocked(TFileKind::Addresses, said);
-        ok = WriteLocked(TFileKind::Addresses);
-    }
-    Say(said);
-    return ok;
+    return Save(TFileKind::Addresses);
 }
 
 bool TIPAddrFilter::SaveBlockIPAreaList()
 {
-    std::vector<std::string> said;
-    bool ok = false;
-    {
-        std::lock_guard g(mutex_);
-        CatchUpLocked(TFileKind::Ranges, said);
-        ok = WriteLocked(TFileKind::Ranges);
-    }
-    Say(said);
-    return ok;
+    return Save(TFileKind::Ranges);
 }
 
 bool TIPAddrFilter::SaveUnsavedEdits()
 {
-    std::vector<std::string> said;
-    bool ok = true;
-    {
-        std::lock_guard g(mutex_);
+    return Locked([&](TSaid& said) {
+        bool ok = true;
         for (TFileKind kind : {TFileKind::Addresses, TFileKind::Ranges}) {
             if (FileOf(kind).Unsaved.empty())
                 continue;
             CatchUpLocked(kind, said);
             ok = WriteLocked(kind) && ok;
         }
-    }
-    Say(said);
-    return ok;
+        return ok;
+    });
 }
 
 bool TIPAddrFilter::CatchUp()
 {
-    std::vector<std::string> said;
-    bool read = false;
-    {
-        std::lock_guard g(mutex_);
-        read = CatchUpLocked(TFileKind::Addresses, said);
-        read = CatchUpLocked(TFileKind::Ranges, said) || read;
-    }
-    Say(said);
-    return read;
+    return Locked([&](TSaid& said) {
+        const bool addresses = CatchUpLocked(TFileKind::Addresses, said);
+        return CatchUpLocked(TFileKind::Ranges, said) || addresses;
+    });
 }
 
 unsigned TIPAddrFilter::Rereads() const
@@ -588,32 +565,19 @@ TFilterEdit TIPAddrFilter::ApplyRangeEdit(const TEdit& edit, std::vector<TRangeE
 
 TFilterEdit TIPAddrFilter::EditAddresses(TBlockList list, const TEdit& edit)
 {
-    std::vector<std::string> said;
-    TFilterEdit result = TFilterEdit::Done;
-    {
-        std::lock_guard g(mutex_);
-        if (list == TBlockList::Permanent) {
-            result = EditFileLocked(TFileKind::Addresses, edit, said);
-        } else {
-            result = ApplyAddressEdit(edit, temporary_, nullptr);
-            if (result == TFilterEdit::Done)
-                PublishLocked();
-        }
-    }
-    Say(said);
-    return result;
+    return Locked([&](TSaid& said) {
+        if (list == TBlockList::Permanent)
+            return EditFileLocked(TFileKind::Addresses, edit, said);
+        const TFilterEdit result = ApplyAddressEdit(edit, temporary_, nullptr);
+        if (result == TFilterEdit::Done)
+            PublishLocked();
+        return result;
+    });
 }
 
 TFilterEdit TIPAddrFilter::EditRanges(const TEdit& edit)
 {
-    std::vector<std::string> said;
-    TFilterEdit result = TFilterEdit::Done;
-    {
-        std::lock_guard g(mutex_);
-        result = EditFileLocked(TFileKind::Ranges, edit, said);
-    }
-    Say(said);
-    return result;
+    return Locked([&](TSaid& said) { return EditFileLocked(TFileKind::Ranges, edit, said); });
 }
 
 TFilterEdit TIPAddrFilter::Add(TBlockList list, std::string_view text)

@@ -133,6 +133,8 @@ public:
     TFilterEdit ClearRanges();
 
 private:
+    // Lines for the log, gathered under the lock and said after it is left.
+    using TSaid = std::vector<std::string>;
     enum class TFileKind { Addresses, Ranges };
     // One edit of a list, kept until it is in the file so that it can be applied again to what
     // the file holds when the file has changed on disk meanwhile.
@@ -179,16 +181,27 @@ private:
     void PublishLocked();
     // Reads the file into its list; `keepUnsaved` applies the edits not yet in it again. Lines for
     // the log are added to `said`.
-    bool ReadLocked(TFileKind kind, bool keepUnsaved, std::vector<std::string>& said);
+    bool ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said);
     // Reads the file again when it changed on disk since it was last read or written.
-    bool CatchUpLocked(TFileKind kind, std::vector<std::string>& said);
+    bool CatchUpLocked(TFileKind kind, TSaid& said);
     bool WriteLocked(TFileKind kind);
     TFilterEdit ApplyLocked(TFileKind kind, const TEdit& edit);
-    TFilterEdit EditFileLocked(TFileKind kind, const TEdit& edit, std::vector<std::string>& said);
+    TFilterEdit EditFileLocked(TFileKind kind, const TEdit& edit, TSaid& said);
     TFilterEdit EditAddresses(TBlockList list, const TEdit& edit);
     TFilterEdit EditRanges(const TEdit& edit);
     bool Load(TFileKind kind, const TLog& log);
-    void Say(const std::vector<std::string>& said, const TLog& log = {}) const;
+    bool Save(TFileKind kind);
+    void Say(const TSaid& said, const TLog& log = {}) const;
+    template<class F> auto Locked(F f, const TLog& log = {})
+    {
+        TSaid said;
+        auto result = [&] {
+            std::lock_guard g(mutex_);
+            return f(said);
+        }();
+        Say(said, log);
+        return result;
+    }
 
     std::filesystem::path folder_;
     mutable std::mutex mutex_; // edits and loads; never taken by the request path

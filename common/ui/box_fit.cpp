@@ -4,7 +4,6 @@
 #include "common/ui/screen_fit.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QTextEdit>
@@ -73,13 +72,6 @@ int DetailsHeight(QMessageBox& box)
     return std::max(0, open - closed);
 }
 
-// The height a label draws `text` in when it wraps it at `width`; lines holding characters of
-// a fallback font (Chinese beside Latin) are taller than the font's own line spacing.
-int TextHeight(const QFont& font, int width, const QString& text)
-{
-    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), 1 << 24), Qt::TextWordWrap, text).height();
-}
-
 } // namespace
 
 void FitBoxText(QMessageBox& box)
@@ -94,7 +86,6 @@ void FitBoxText(QMessageBox& box)
                       kFrameAllowance.top() + kFrameAllowance.bottom());
     const int room = area.height() - frame.height() - around.height();
     const QFont font = label->font();
-    const int lineHeight = std::max(1, QFontMetrics(font).lineSpacing());
 
     // A box wraps its text at half the screen's width (at most kWrapWidth) and widens to its widest
     // word, up to the whole screen on a small one and to kWideLimit on another; beyond that it
@@ -105,17 +96,12 @@ void FitBoxText(QMessageBox& box)
         area.width() <= kSmallScreenWidth ? area.width() : std::min(area.width() - kWideMargin, kWideLimit);
     const int widest = std::max(wrapWidth, std::min(wideLimit, area.width() - frame.width()) - around.width());
     const int asItIs = std::clamp(WidestWord(whole, font), wrapWidth, widest);
-    if (!FitText(whole, font, asItIs, room / lineHeight, true).Changed && TextHeight(font, asItIs, whole) <= room)
+    if (!FitTextInHeight(whole, font, asItIs, room, true).Changed)
         return;
 
     // Lines that the box does not wrap again, as many as fit with the detailed text's pane open.
     box.setDetailedText(whole);
-    const int textRoom = room - DetailsHeight(box);
-    int lines = std::max(1, textRoom / lineHeight);
-    TFittedText fitted = FitText(whole, font, wrapWidth, lines, true);
-    while (lines > 1 && TextHeight(font, wrapWidth, fitted.Shown) > textRoom)
-        fitted = FitText(whole, font, wrapWidth, --lines, true);
-    box.setText(fitted.Shown);
+    box.setText(FitTextInHeight(whole, font, wrapWidth, room - DetailsHeight(box), true).Shown);
     box.installEventFilter(new TKeepOnScreen(&box));
 }
 

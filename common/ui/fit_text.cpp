@@ -180,4 +180,23 @@ TFittedText FitText(const QString& text, const QFont& font, int width, int maxLi
     return {shown.join(u'\n'), true};
 }
 
+int TextHeight(const QString& text, const QFont& font, int width, bool wraps)
+{
+    const QRect room(0, 0, std::max(1, width), 1 << 24);
+    return QFontMetrics(font).boundingRect(room, wraps ? Qt::TextWordWrap : 0, text).height();
+}
+
+TFittedText FitTextInHeight(const QString& text, const QFont& font, int width, int height, bool wraps)
+{
+    int lines = std::max(1, height / std::max(1, QFontMetrics(font).lineSpacing()));
+    TFittedText fitted = FitText(text, font, width, lines, wraps);
+    for (int measured = TextHeight(fitted.Shown, font, width, wraps); lines > 1 && measured > height;
+         measured = TextHeight(fitted.Shown, font, width, wraps)) {
+        // Fewer lines in the proportion of the overflow: lines of one text are of like heights.
+        lines = std::clamp(static_cast<int>(static_cast<long long>(lines) * height / measured), 1, lines - 1);
+        fitted = FitText(text, font, width, lines, wraps);
+    }
+    return fitted;
+}
+
 } // namespace common

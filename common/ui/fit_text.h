@@ -33,4 +33,12 @@ struct TFittedText {
 // back unchanged; a changed one comes as lines joined by "\n", each fitting without wrapping.
 TFittedText FitText(const QString& text, const QFont& font, int width, int maxLines, bool wraps);
 
+// The height `text` takes in `font` within `width` pixels (wrapped there when `wraps`). A line
+// holding characters of a fallback font (Chinese beside Latin) is taller than the font's own line
+// spacing.
+int TextHeight(const QString& text, const QFont& font, int width, bool wraps);
+
+// FitText with as many lines as `height` pixels hold, as measured by TextHeight.
+TFittedText FitTextInHeight(const QString& text, const QFont& font, int width, int height, bool wraps);
+
 } // namespace common

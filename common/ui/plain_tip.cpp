@@ -3,7 +3,6 @@
 #include "common/ui/fit_text.h"
 #include "common/ui/screen_fit.h"
 
-#include <QFontMetrics>
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolTip>
@@ -29,9 +28,8 @@ QString PlainTip(const QString& text, const QWidget* widget)
     const QRect area = AvailableArea(widget ? widget->window() : nullptr);
     const QSize around = AroundTip(widget);
     const QFont font = QToolTip::font();
-    const int lineHeight = std::max(1, QFontMetrics(font).lineSpacing());
     const QString shown =
-        FitText(text, font, area.width() - around.width(), (area.height() - around.height()) / lineHeight, false).Shown;
+        FitTextInHeight(text, font, area.width() - around.width(), area.height() - around.height(), false).Shown;
     if (!Qt::mightBeRichText(shown))
         return shown;
     return QStringLiteral("<p style=\"white-space:pre\">") + shown.toHtmlEscaped() + QStringLiteral("</p>");

@@ -331,12 +331,8 @@ void TListFileSeen::Seen(const std::filesystem::path& path, std::string_view byt
 
 bool TListFileSeen::ChangedOnDisk(const std::filesystem::path& path) const
 {
-    if (File.Known() && Path == path)
-        return File.ChangedOnDisk(path);
-    // A file never read there: only no file at all may be replaced.
-    common::TDiskCopy none;
-    none.SeenMissing();
-    return none.ChangedOnDisk(path);
+    // At a path never read, nothing is known: any file there counts as changed.
+    return Path == path ? File.ChangedOnDisk(path) : common::TDiskCopy {}.ChangedOnDisk(path);
 }
 
 void LoadUiForgeConfig(TMakerState& state)

@@ -1,0 +1,71 @@
+#include "common/form_merge.h"
+
+#include <optional>
+
+namespace common {
+
+namespace {
+
+std::optional<std::string> Find(const FormValues& values, const std::string& name)
+{
+    const auto it = values.find(name);
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+FormMerge MergeForm(const FormValues& filled, const FormValues& form, const FormValues& onDisk)
+{
+    FormMerge merge;
+    for (const auto& [name, value] : form) {
+        const std::optional<std::string> was = Find(filled, name);
+        if (was == value)
+            continue;
+        merge.Write.push_back(name);
+        const std::optional<std::string> disk = Find(onDisk, name);
+        if (disk != was && disk != value)
+            merge.Replaced.push_back(name);
+    }
+    return merge;
+}
+
+FormValues AfterSave(const FormValues& filled, const FormValues& form, const FormValues& onDisk,
+                     const FormMerge& merge)
+{
+    FormValues saved = onDisk;
+    for (const std::string& name : merge.Write)
+        saved[name] = form.at(name);
+    // A value the form shows but the file lacks stays as the form had it filled, so that leaving it
+    // untouched is no change at the next save either.
+    for (const auto& [name, value] : filled)
+        if (!saved.count(name))
+            saved[name] = value;
+    return saved;
+}
+
+std::string ReplacedValuesText(const std::filesystem::path& file, const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return {};
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i ? "、" : "") + names[i];
+    return file.string() + " 中以下值已在本程序之外被修改，已按窗口中的修改写入：" + list;
+}
+
+std::string OverwriteQuestion(const std::filesystem::path& file)
+{
+    return file.string() + " 已在本程序之外被修改。覆盖它吗？";
+}
+
+std::string UnreadableNotSavedText(const std::filesystem::path& file, std::string_view why)
+{
+    std::string text = "无法读取 " + file.string();
+    if (!why.empty())
+        text += "（" + std::string(why) + "）";
+    return text + "，未保存";
+}
+
+} // namespace common

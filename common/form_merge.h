@@ -1,0 +1,41 @@
+#pragma once
+// A form (a settings page or dialog) shows values of a file that an operator may also edit by hand
+// while the form is open. Its save writes only the values the operator changed in the form since it
+// was filled, into the file as it is now, and keeps every other value as the file holds it; where
+// the form and the file both changed a value, the operator's latest act (in the form) wins and the
+// value is named to them. The texts for the user about such saves live here too.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// A form's values by name (for example "Setup/GameId"), each as text the caller compares.
+using FormValues = std::map<std::string, std::string>;
+
+struct FormMerge {
+    // The values the operator changed in the form since it was filled: the save writes these.
+    std::vector<std::string> Write;
+    // Of those, the ones the file had changed too; the form's value replaces the file's.
+    std::vector<std::string> Replaced;
+};
+
+// `filled`: the form's values when it was filled; `form`: its values now; `onDisk`: the same values
+// as the file holds them now (a name missing from a map reads as a missing value, which differs
+// from an empty one). Names come in the order of the maps.
+FormMerge MergeForm(const FormValues& filled, const FormValues& form, const FormValues& onDisk);
+
+// After the save: what the form counts as filled from then on (the file as saved).
+FormValues AfterSave(const FormValues& filled, const FormValues& form, const FormValues& onDisk,
+                     const FormMerge& merge);
+
+// "<file> 中以下值已在本程序之外被修改，已按窗口中的修改写入：A、B"; empty when none was replaced.
+std::string ReplacedValuesText(const std::filesystem::path& file, const std::vector<std::string>& names);
+// A save that writes a whole file over one changed since the window read or wrote it asks first.
+std::string OverwriteQuestion(const std::filesystem::path& file);
+// A file that is there but could not be read is never written over: "无法读取 <file>（why），未保存".
+std::string UnreadableNotSavedText(const std::filesystem::path& file, std::string_view why);
+
+} // namespace common

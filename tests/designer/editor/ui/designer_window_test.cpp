@@ -671,7 +671,7 @@ TEST_F(DesignerWindowsTest, SettingsSaveWritesTheWindowsChangesIntoTheFileAsItIs
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Timer1Timer();
-    ASSERT_EQ(form.edtUIPW[0]->text(), "pa");
+    ASSERT_EQ(form.edtUIPW[0]->text().toStdString(), "pa");
 
     // By hand while the window runs: another resources folder, a note and NewUI1's password.
     fixtures::WriteBytes(ini, "[Setup]\r\nImageLibrary=/client\r\nResourcesDir=HandRes\r\n; by hand\r\n\r\n"
@@ -686,8 +686,8 @@ TEST_F(DesignerWindowsTest, SettingsSaveWritesTheWindowsChangesIntoTheFileAsItIs
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "客户端GUI配置保存成功！\n" + common::ReplacedValuesText(ini, {"JPK_NewUI1/Password"}));
     // The window shows the file as saved.
-    EXPECT_EQ(form.edtResourcesDir->text(), "HandRes");
-    EXPECT_EQ(form.edtVelDir->text(), "/other");
+    EXPECT_EQ(form.edtResourcesDir->text().toStdString(), "HandRes");
+    EXPECT_EQ(form.edtVelDir->text().toStdString(), "/other");
     EXPECT_EQ(settings.ResourcesDir, "HandRes");
 
     // Changed by hand once more and nothing in the window: the save leaves the file as it is.
@@ -695,7 +695,7 @@ TEST_F(DesignerWindowsTest, SettingsSaveWritesTheWindowsChangesIntoTheFileAsItIs
     fixtures::WriteBytes(ini, later);
     QTest::mouseClick(form.btnSaveGui, Qt::LeftButton);
     EXPECT_EQ(common::ReadWholeFile(ini), later);
-    EXPECT_EQ(form.edtVelDir->text(), "/later");
+    EXPECT_EQ(form.edtVelDir->text().toStdString(), "/later");
 }
 
 // A GUI_Config.ini that cannot be read (here: larger than a settings file is ever read) is left as
@@ -729,7 +729,7 @@ TEST_F(DesignerWindowsTest, SettingsSaveNeverWritesOverAFileItCannotRead)
     std::string start(head.size(), '\0');
     in.read(start.data(), std::streamsize(start.size()));
     EXPECT_EQ(start, head);
-    EXPECT_EQ(form.edtVelDir->text(), "/other");
+    EXPECT_EQ(form.edtVelDir->text().toStdString(), "/other");
 
     // Readable again, with values of its own, which the window never read.
     const std::string hand = "[Setup]\r\nGUIPassword=Hand.QWX\r\nExtra=1\r\n";
@@ -738,7 +738,7 @@ TEST_F(DesignerWindowsTest, SettingsSaveNeverWritesOverAFileItCannotRead)
     QTest::mouseClick(form.btnSaveGui, Qt::LeftButton);
     EXPECT_EQ(common::ReadWholeFile(ini), hand + "ImageLibrary=/other\r\n");
     EXPECT_EQ(messages, std::vector<std::string> {"客户端GUI配置保存成功！"});
-    EXPECT_EQ(form.edtGUIPassword->text(), "Hand.QWX");
+    EXPECT_EQ(form.edtGUIPassword->text().toStdString(), "Hand.QWX");
 }
 
 // The layout file changed outside since the designer read or wrote it: every command that writes
@@ -795,7 +795,7 @@ TEST_F(DesignerWindowsTest, LayoutWritesAskBeforeWritingOverAFileChangedOutside)
             c.run();
             EXPECT_EQ(asked, readable ? 1 : 0);
             if (readable) {
-                EXPECT_EQ(common::ReadWholeFile(file), outside);
+                EXPECT_TRUE(common::ReadWholeFile(file) == outside) << "the layout file was written";
                 EXPECT_TRUE(messages.empty()) << messages.front();
             } else {
                 EXPECT_EQ(fs::file_size(file), tooLarge);

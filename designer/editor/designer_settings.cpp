@@ -102,8 +102,7 @@ int LoadDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder
     return 0;
 }
 
-bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile& ini, bool& missing,
-                           std::string& why)
+bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile& ini, bool& missing, std::string& why)
 {
     const std::filesystem::path path = folder / kDesignerConfigFileName;
     ini = common::IniFile();
@@ -112,8 +111,7 @@ bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile&
     if (missing)
         return true;
     // The same bound as the read at the start.
-    const std::optional<std::string> bytes =
-        common::ReadWholeFileWithReason(path, common::TDiskCopy::kMaxBytes, &why);
+    const std::optional<std::string> bytes = common::ReadWholeFileWithReason(path, common::TDiskCopy::kMaxBytes, &why);
     if (!bytes)
         return false;
     ini = common::IniFile::FromBytes(*bytes);

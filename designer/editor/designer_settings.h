@@ -64,8 +64,7 @@ int SaveDesignerConfig(TDesignerSettings& settings, const std::filesystem::path&
 
 // GUI_Config.ini in `folder` as it is now, for a save. A missing file gives an empty document and
 // sets `missing`; a file that is there but cannot be read gives false with the reason in `why`.
-bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile& ini, bool& missing,
-                           std::string& why);
+bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile& ini, bool& missing, std::string& why);
 // The settings read from a GUI_Config.ini document over `settings`, as LoadDesignerConfig reads
 // them; `prompt` (may be empty) hears of a repeated package name, naming `file`.
 void ApplyDesignerConfig(const common::IniFile& ini, TDesignerSettings& settings, const std::filesystem::path& file,

@@ -331,9 +331,9 @@ TActionResult TGuiConfigController::ChangePassPhrase(const std::string& newPassP
         return {false, "客户端GUI界面文件打开失败！", "错误信息"};
     if (std::optional<TActionResult> stop = MayWriteLayout())
         return *stop;
-    TActionResult r = Wrote(
-        manager_.WriteLoadedRecords(layoutPath_, common::Utf8ToGbk(newPassPhrase), PackageListText(settings_)),
-        "密码修改成功！");
+    TActionResult r =
+        Wrote(manager_.WriteLoadedRecords(layoutPath_, common::Utf8ToGbk(newPassPhrase), PackageListText(settings_)),
+              "密码修改成功！");
     if (r.ok)
         settings_.GUIPassword = newPassPhrase;
     return r;

@@ -799,8 +799,8 @@ TEST_F(DesignerWindowsTest, LayoutWritesAskBeforeWritingOverAFileChangedOutside)
                 EXPECT_TRUE(messages.empty()) << messages.front();
             } else {
                 EXPECT_EQ(fs::file_size(file), tooLarge);
-                EXPECT_EQ(messages, std::vector<std::string> {common::UnreadableNotSavedText(
-                                        file, common::SystemErrorWords(EFBIG))});
+                EXPECT_EQ(messages, std::vector<std::string> {
+                                        common::UnreadableNotSavedText(file, common::SystemErrorWords(EFBIG))});
             }
             EXPECT_EQ(win->Left, 250);
             EXPECT_EQ(settings.GUIPassword, "Kq3Zt.QWX");

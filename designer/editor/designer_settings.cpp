@@ -4,7 +4,9 @@
 
 #include "common/ascii_case.h"
 #include "common/block_ciphers.h"
+#include "common/disk_copy.h"
 #include "common/ini_file.h"
+#include "common/read_only_file.h"
 #include "common/resource_lists.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
@@ -57,6 +59,33 @@ void TDesignerSettings::Normalise()
     ResourcesDataPrefix = ResourcesDir + "\\Data\\";
 }
 
+void ApplyDesignerConfig(const common::IniFile& ini, TDesignerSettings& s, const std::filesystem::path& file,
+                         const TInfoPrompter& prompt)
+{
+    s.ImageLibrary = ini.ReadString(kSetupSection, kKeyImageLibrary, s.ImageLibrary);
+    s.ResourcesDir = ini.ReadString(kSetupSection, kKeyResourcesDir, s.ResourcesDir);
+    s.GUIPassword = ini.ReadString(kSetupSection, kKeyGuiPassword, s.GUIPassword);
+    s.PackageList[0] = TPackageEntry {std::string(kNewopUiPackage),
+                                      ini.ReadString(kNewopUiSection, kKeyPassword, s.DefaultPackagePassword)};
+    for (int i = 1; i < kPackageSlotCount; ++i) {
+        const std::string section = SectionOf(i);
+        const std::string name = ini.ReadString(section, kKeyFileName, DefaultPackageName(i));
+        bool repeated = false;
+        for (int k = 0; k < i && !repeated; ++k)
+            repeated = SameNameNoCase(s.PackageList[std::size_t(k)].Name, name);
+        if (repeated) {
+            if (prompt)
+                prompt(DuplicateMessage(i) + "（" + file.string() + "）", kInfoCaption);
+            for (int k = i; k < kPackageSlotCount; ++k)
+                s.PackageList[std::size_t(k)] = TPackageEntry {DefaultPackageName(k), s.DefaultPackagePassword};
+            break;
+        }
+        s.PackageList[std::size_t(i)] =
+            TPackageEntry {name, ini.ReadString(section, kKeyPassword, s.DefaultPackagePassword)};
+    }
+    s.Normalise();
+}
+
 int LoadDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder, const TInfoPrompter& prompt)
 {
     const std::filesystem::path path = folder / kDesignerConfigFileName;
@@ -67,39 +96,30 @@ int LoadDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder
     if (prompt)
         if (const std::optional<std::string> problem = common::IniLoadProblem(path, ini, loaded, error))
             prompt(*problem, kInfoCaption);
-    if (loaded) {
-        s.ImageLibrary = ini.ReadString(kSetupSection, kKeyImageLibrary, s.ImageLibrary);
-        s.ResourcesDir = ini.ReadString(kSetupSection, kKeyResourcesDir, s.ResourcesDir);
-        s.GUIPassword = ini.ReadString(kSetupSection, kKeyGuiPassword, s.GUIPassword);
-        s.PackageList[0] = TPackageEntry {std::string(kNewopUiPackage),
-                                          ini.ReadString(kNewopUiSection, kKeyPassword, s.DefaultPackagePassword)};
-        for (int i = 1; i < kPackageSlotCount; ++i) {
-            const std::string section = SectionOf(i);
-            const std::string name = ini.ReadString(section, kKeyFileName, DefaultPackageName(i));
-            bool repeated = false;
-            for (int k = 0; k < i && !repeated; ++k)
-                repeated = SameNameNoCase(s.PackageList[std::size_t(k)].Name, name);
-            if (repeated) {
-                if (prompt)
-                    prompt(DuplicateMessage(i) + "（" + path.string() + "）", kInfoCaption);
-                for (int k = i; k < kPackageSlotCount; ++k)
-                    s.PackageList[std::size_t(k)] = TPackageEntry {DefaultPackageName(k), s.DefaultPackagePassword};
-                break;
-            }
-            s.PackageList[std::size_t(i)] =
-                TPackageEntry {name, ini.ReadString(section, kKeyPassword, s.DefaultPackagePassword)};
-        }
-    }
+    if (loaded)
+        ApplyDesignerConfig(ini, s, path, prompt);
     s.Normalise();
     return 0;
 }
 
-int SaveDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder, std::string* error)
+bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile& ini, bool& missing, std::string& why)
 {
-    s.Normalise();
     const std::filesystem::path path = folder / kDesignerConfigFileName;
-    common::IniFile ini;
-    ini.Load(path); // a missing file starts empty
+    ini = common::IniFile();
+    std::error_code ec;
+    missing = std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found;
+    if (missing)
+        return true;
+    // The same bound as the read at the start.
+    const std::optional<std::string> bytes = common::ReadWholeFileWithReason(path, common::TDiskCopy::kMaxBytes, &why);
+    if (!bytes)
+        return false;
+    ini = common::IniFile::FromBytes(*bytes);
+    return true;
+}
+
+void WriteDesignerConfig(common::IniFile& ini, const TDesignerSettings& s)
+{
     ini.WriteString(kSetupSection, kKeyImageLibrary, s.ImageLibrary);
     ini.WriteString(kSetupSection, kKeyResourcesDir, s.ResourcesDir);
     ini.WriteString(kSetupSection, kKeyGuiPassword, s.GUIPassword);
@@ -108,7 +128,75 @@ int SaveDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder
         ini.WriteString(SectionOf(i), kKeyFileName, e.Name);
         ini.WriteString(SectionOf(i), kKeyPassword, e.Password);
     }
+}
+
+int SaveDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder, std::string* error)
+{
+    s.Normalise();
+    const std::filesystem::path path = folder / kDesignerConfigFileName;
+    common::IniFile ini;
+    bool missing = false;
+    std::string why;
+    if (!ReadDesignerConfigNow(folder, ini, missing, why)) {
+        if (error)
+            *error = common::UnreadableNotSavedText(path, why);
+        return -1;
+    }
+    WriteDesignerConfig(ini, s);
     return ini.Save(path, common::FileAccess::Private, error) ? 0 : -1;
+}
+
+const std::vector<std::string>& DesignerConfigValueNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        const auto name = [](std::string_view section, std::string_view key) {
+            return std::string(section) + "/" + std::string(key);
+        };
+        for (std::string_view key : {kKeyImageLibrary, kKeyResourcesDir, kKeyGuiPassword})
+            out.push_back(name(kSetupSection, key));
+        out.push_back(name(kNewopUiSection, kKeyPassword));
+        for (int i = 1; i < kPackageSlotCount; ++i) {
+            out.push_back(name(SectionOf(i), kKeyFileName));
+            out.push_back(name(SectionOf(i), kKeyPassword));
+        }
+        return out;
+    }();
+    return names;
+}
+
+common::FormValues DesignerConfigValues(const TDesignerSettings& s)
+{
+    const std::vector<std::string>& names = DesignerConfigValueNames();
+    common::FormValues values;
+    values[names[0]] = s.ImageLibrary;
+    values[names[1]] = s.ResourcesDir;
+    values[names[2]] = s.GUIPassword;
+    values[names[3]] = s.PackageList[0].Password;
+    for (std::size_t i = 1; i < std::size_t(kPackageSlotCount); ++i) {
+        values[names[2 + 2 * i]] = s.PackageList[i].Name;
+        values[names[3 + 2 * i]] = s.PackageList[i].Password;
+    }
+    return values;
+}
+
+std::optional<std::string> ReadDesignerConfigValue(const common::IniFile& ini, const std::string& name)
+{
+    const std::size_t slash = name.find('/');
+    std::optional<std::string> value = ini.Value(name.substr(0, slash), name.substr(slash + 1));
+    if (value && name == DesignerConfigValueNames()[0]) {
+        TDesignerSettings s;
+        s.ImageLibrary = *value;
+        s.Normalise();
+        value = s.ImageLibrary;
+    }
+    return value;
+}
+
+void WriteDesignerConfigValue(common::IniFile& ini, const std::string& name, const std::string& value)
+{
+    const std::size_t slash = name.find('/');
+    ini.WriteString(name.substr(0, slash), name.substr(slash + 1), value);
 }
 
 std::string TJpkPasswordList::PackageKey(std::string_view packagePath)

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "common/form_merge.h"
+#include "common/ini_file.h"
 #include "designer/editor/designer_constants.h"
 
 namespace uiforge {
@@ -55,8 +58,31 @@ std::string DefaultPackageName(int slot);
 // stay) or has lines no reader understands is named in a message. Returns 0.
 int LoadDesignerConfig(TDesignerSettings& settings, const std::filesystem::path& folder, const TInfoPrompter& prompt);
 // Writes GUI_Config.ini (owner-only: it holds passwords), keeping the file's other lines.
-// Returns 0, or -1 with `error` set when the file cannot be written.
+// Returns 0, or -1 with `error` set when the file cannot be written or is there and cannot be read
+// (then nothing is written).
 int SaveDesignerConfig(TDesignerSettings& settings, const std::filesystem::path& folder, std::string* error = nullptr);
+
+// GUI_Config.ini in `folder` as it is now, for a save. A missing file gives an empty document and
+// sets `missing`; a file that is there but cannot be read gives false with the reason in `why`.
+bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile& ini, bool& missing, std::string& why);
+// The settings read from a GUI_Config.ini document over `settings`, as LoadDesignerConfig reads
+// them; `prompt` (may be empty) hears of a repeated package name, naming `file`.
+void ApplyDesignerConfig(const common::IniFile& ini, TDesignerSettings& settings, const std::filesystem::path& file,
+                         const TInfoPrompter& prompt);
+// Writes every key of GUI_Config.ini from the settings into the document.
+void WriteDesignerConfig(common::IniFile& ini, const TDesignerSettings& settings);
+
+// The values of GUI_Config.ini that the settings window shows, named "Section/Key"
+// ("Setup/ImageLibrary", "JPK_NewUI1/FileName", ...). The NewopUI package's name is fixed and not
+// among them.
+common::FormValues DesignerConfigValues(const TDesignerSettings& settings);
+// Those names in the order of the file.
+const std::vector<std::string>& DesignerConfigValueNames();
+// One of those values as the document holds it (ImageLibrary without a trailing delimiter), or
+// none when the document lacks the key.
+std::optional<std::string> ReadDesignerConfigValue(const common::IniFile& ini, const std::string& name);
+// Writes one of those values into the document.
+void WriteDesignerConfigValue(common::IniFile& ini, const std::string& name, const std::string& value);
 
 // Passwords of the packages listed in JpkList.txt by package key, enciphered under the key
 // text of each package's file name.

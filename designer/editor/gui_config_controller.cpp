@@ -1,6 +1,9 @@
 #include "designer/editor/gui_config_controller.h"
 
 #include "common/atomic_file.h"
+#include "common/form_merge.h"
+#include "common/ini_file.h"
+#include "common/read_only_file.h"
 #include "common/system_error_words.h"
 #include "common/text_codec.h"
 
@@ -80,34 +83,112 @@ std::optional<std::string> CheckLayoutPassPhrase(std::string_view utf8)
     return std::nullopt;
 }
 
-TActionResult SaveSettingsForm(const TSettingsForm& form, TDesignerSettings& settings,
+namespace {
+
+// The settings with the form's texts over them.
+TDesignerSettings SettingsFromForm(const TSettingsForm& form, TDesignerSettings s)
+{
+    s.ImageLibrary = form.VelDir;
+    s.ResourcesDir = form.ResourcesDir;
+    s.GUIPassword = form.GUIPassword;
+    s.PackageList[0] = {std::string(kNewopUiPackage), form.Packages[0].Password};
+    for (std::size_t i = 1; i < std::size_t(kPackageSlotCount); ++i)
+        s.PackageList[i] = form.Packages[i];
+    s.Normalise();
+    return s;
+}
+
+// The first package slot (1 to 5) whose name repeats an earlier entry's, among pairs one of whose
+// slots `written` holds; 0 for none. A name without a password never enters the package list, so
+// an earlier one of those is no duplicate.
+int RepeatedPackage(const common::FormValues& values, const std::function<bool(std::size_t)>& written)
+{
+    const std::vector<std::string>& names = DesignerConfigValueNames();
+    const auto name = [&](std::size_t slot) {
+        return slot == 0 ? std::string(kNewopUiPackage) : values.at(names[2 + 2 * slot]);
+    };
+    const auto password = [&](std::size_t slot) { return values.at(names[3 + 2 * slot]); };
+    for (std::size_t i = 1; i < std::size_t(kPackageSlotCount); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if ((written(i) || written(j)) && !password(j).empty() && SameName(name(i), name(j)))
+                return int(i);
+    return 0;
+}
+
+std::string DuplicateText(int slot)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, std::string(kDuplicatePackageFormat).c_str(), slot);
+    return text;
+}
+
+} // namespace
+
+TActionResult SaveSettingsForm(const TSettingsForm& filled, const TSettingsForm& form, TDesignerSettings& settings,
                                const std::filesystem::path& folder)
 {
-    if (auto refusal = CheckLayoutPassPhrase(form.GUIPassword))
-        return {false, *refusal};
-    TDesignerSettings next = settings;
-    next.ImageLibrary = form.VelDir;
-    next.ResourcesDir = form.ResourcesDir;
-    next.GUIPassword = form.GUIPassword;
-    next.PackageList[0] = {std::string(kNewopUiPackage), form.Packages[0].Password};
-    for (int i = 1; i < kPackageSlotCount; ++i) {
-        for (int j = 0; j < i; ++j) {
-            // A name without a password never entered the list, so it is no duplicate.
-            const TPackageEntry& earlier = next.PackageList[std::size_t(j)];
-            if (!earlier.Password.empty() && SameName(form.Packages[std::size_t(i)].Name, earlier.Name)) {
-                char text[96];
-                std::snprintf(text, sizeof text, std::string(kDuplicatePackageFormat).c_str(), i);
-                return {false, text};
-            }
-        }
-        next.PackageList[std::size_t(i)] = form.Packages[std::size_t(i)];
+    const std::filesystem::path path = folder / kDesignerConfigFileName;
+    const common::FormValues was = DesignerConfigValues(SettingsFromForm(filled, settings));
+    const TDesignerSettings shown = SettingsFromForm(form, settings);
+    const common::FormValues now = DesignerConfigValues(shown);
+    const std::vector<std::string>& names = DesignerConfigValueNames();
+
+    // The file as it is now; one that is there but cannot be read is never written over.
+    common::IniFile ini;
+    bool missing = false;
+    std::string why;
+    if (!ReadDesignerConfigNow(folder, ini, missing, why))
+        return {false, common::UnreadableNotSavedText(path, why)};
+    // Each value as the file holds it; a key the file lacks is no change made outside.
+    common::FormValues disk = was;
+    for (const std::string& name : names)
+        if (std::optional<std::string> value = ReadDesignerConfigValue(ini, name))
+            disk[name] = *value;
+
+    // Without a file every shown value is written; else only what the operator changed.
+    common::FormMerge merge;
+    if (missing)
+        merge.Write = names;
+    else
+        merge = common::MergeForm(was, now, disk);
+    const auto writes = [&](const std::string& name) {
+        return std::find(merge.Write.begin(), merge.Write.end(), name) != merge.Write.end();
+    };
+    if (writes(names[2]))
+        if (auto refusal = CheckLayoutPassPhrase(shown.GUIPassword))
+            return {false, *refusal};
+    const common::FormValues saved = missing ? now : common::AfterSave(was, now, disk, merge);
+    const int repeated = RepeatedPackage(saved, [&](std::size_t slot) {
+        return slot == 0 ? writes(names[3]) : writes(names[2 + 2 * slot]) || writes(names[3 + 2 * slot]);
+    });
+    if (repeated != 0)
+        return {false, DuplicateText(repeated)};
+
+    if (missing)
+        WriteDesignerConfig(ini, shown);
+    else
+        for (const std::string& name : names)
+            if (writes(name))
+                WriteDesignerConfigValue(ini, name, now.at(name));
+    // Nothing changed in the window: the file stays as it is, byte for byte.
+    if (!merge.Write.empty()) {
+        std::string error;
+        if (!ini.Save(path, common::FileAccess::Private, &error))
+            return {false, "客户端GUI配置保存失败：" + error};
     }
-    next.Normalise();
-    std::string error;
-    if (SaveDesignerConfig(next, folder, &error) != 0)
-        return {false, "客户端GUI配置保存失败：" + error};
+    // The settings are now what the file holds.
+    TDesignerSettings next = settings;
+    ApplyDesignerConfig(ini, next, path, nullptr);
     settings = std::move(next);
-    return {true, "客户端GUI配置保存成功！"};
+
+    std::vector<std::string> replaced;
+    for (const std::string& name : names)
+        if (std::find(merge.Replaced.begin(), merge.Replaced.end(), name) != merge.Replaced.end())
+            replaced.push_back(name);
+    std::string text = "客户端GUI配置保存成功！";
+    if (!replaced.empty())
+        text += "\n" + common::ReplacedValuesText(path, replaced);
+    return {true, text};
 }
 
 std::string PackageListText(const TDesignerSettings& settings)
@@ -149,15 +230,47 @@ std::string TGuiConfigController::ChooseVersion(int version)
     manager_.SetupBackground();
     if (std::filesystem::exists(layoutPath_, ec)) {
         LayoutReadResult read = manager_.LoadLayoutFile(layoutPath_, PassGbk());
+        if (read.fileBytes)
+            layoutDisk_.Seen(*read.fileBytes);
+        else if (read.status == LayoutReadStatus::Missing)
+            layoutDisk_.SeenMissing();
+        else
+            layoutDisk_.Forget(); // not read: whatever is there counts as unseen
         manager_.BuildAllScreens();
         return LayoutReadMessage(read.status);
     }
     manager_.BuildAllScreens();
     const TSaveOutcome saved = manager_.AdoptBuiltLayout(layoutPath_, PassGbk(), PackageListText(settings_));
     // Without its folder the file could not be written: the user reads why the folder is missing.
-    if (saved.status != LayoutSaveStatus::Saved)
+    if (saved.status != LayoutSaveStatus::Saved) {
+        layoutDisk_.SeenMissing();
         return folderProblem.empty() ? saved.message : folderProblem;
+    }
+    layoutDisk_.Seen(saved.written);
     return LayoutReadMessage(LayoutReadStatus::Loaded);
+}
+
+std::optional<TActionResult> TGuiConfigController::MayWriteLayout() const
+{
+    std::error_code ec;
+    // No file: nothing there to lose.
+    if (std::filesystem::status(layoutPath_, ec).type() == std::filesystem::file_type::not_found)
+        return std::nullopt;
+    std::string why;
+    if (!common::ReadWholeFileWithReason(layoutPath_, kMaxLayoutFileBytes, &why))
+        return TActionResult {false, common::UnreadableNotSavedText(layoutPath_, why)};
+    if (layoutDisk_.ChangedOnDisk(layoutPath_) &&
+        !(AskOverwrite && AskOverwrite(common::OverwriteQuestion(layoutPath_))))
+        return TActionResult {false, {}};
+    return std::nullopt;
+}
+
+TActionResult TGuiConfigController::Wrote(const TSaveOutcome& out, std::string success)
+{
+    if (out.status != LayoutSaveStatus::Saved)
+        return {false, out.message};
+    layoutDisk_.Seen(out.written);
+    return {true, std::move(success)};
 }
 
 TActionResult TGuiConfigController::OpenDesigner()
@@ -183,20 +296,22 @@ TActionResult TGuiConfigController::SaveLayout()
         return {false, "当前GUI界面文件未能打开！"};
     if (!manager_.Built())
         return {false, "当前GUI界面无需保存！"};
-    TSaveOutcome out = manager_.SaveLayoutFile(layoutPath_, PassGbk(), PackageListText(settings_));
-    if (out.status != LayoutSaveStatus::Saved)
-        return {false, out.message};
-    return {true, "客户端GUI界面文件保存成功！"};
+    if (std::optional<TActionResult> stop = MayWriteLayout())
+        return *stop;
+    return Wrote(manager_.SaveLayoutFile(layoutPath_, PassGbk(), PackageListText(settings_)),
+                 "客户端GUI界面文件保存成功！");
 }
 
 TActionResult TGuiConfigController::RecoverDefaults()
 {
     if (version_ < 0)
         return {false, {}};
+    // Asked before the reset, so that a refusal leaves the layout as the operator had it.
+    if (std::optional<TActionResult> stop = MayWriteLayout())
+        return *stop;
     firstOpenDone_ = false;
     manager_.RestoreDefaults(nullptr);
-    TSaveOutcome out = manager_.SaveLayoutFile(layoutPath_, PassGbk(), PackageListText(settings_));
-    return {out.status == LayoutSaveStatus::Saved, out.message};
+    return Wrote(manager_.SaveLayoutFile(layoutPath_, PassGbk(), PackageListText(settings_)), {});
 }
 
 std::string TGuiConfigController::PassPhraseChangeRefusal(const std::string& newPassPhrase) const
@@ -214,12 +329,14 @@ TActionResult TGuiConfigController::ChangePassPhrase(const std::string& newPassP
         return {false, refusal};
     if (!manager_.Loaded())
         return {false, "客户端GUI界面文件打开失败！", "错误信息"};
-    TSaveOutcome out =
-        manager_.WriteLoadedRecords(layoutPath_, common::Utf8ToGbk(newPassPhrase), PackageListText(settings_));
-    if (out.status != LayoutSaveStatus::Saved)
-        return {false, out.message};
-    settings_.GUIPassword = newPassPhrase;
-    return {true, "密码修改成功！"};
+    if (std::optional<TActionResult> stop = MayWriteLayout())
+        return *stop;
+    TActionResult r =
+        Wrote(manager_.WriteLoadedRecords(layoutPath_, common::Utf8ToGbk(newPassPhrase), PackageListText(settings_)),
+              "密码修改成功！");
+    if (r.ok)
+        settings_.GUIPassword = newPassPhrase;
+    return r;
 }
 
 } // namespace uiforge

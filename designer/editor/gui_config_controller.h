@@ -1,6 +1,7 @@
 #pragma once
 // What the settings window decides, without a display: the command line, the settings form,
 // the client version and the layout file actions. The Qt window only shows and forwards.
+#include "common/disk_copy.h"
 #include "designer/editor/designer_settings.h"
 #include "designer/editor/gui_manager.h"
 
@@ -62,9 +63,13 @@ struct TActionResult {
     std::string caption = std::string(kInfoCaption);
 };
 
-// Checks the form into a copy of the settings and writes GUI_Config.ini; the settings change only
-// when the form is valid, and success is reported only when the file was written.
-TActionResult SaveSettingsForm(const TSettingsForm& form, TDesignerSettings& settings,
+// The settings window's save. GUI_Config.ini is read as it is now, and only the values the
+// operator changed in the form since it was filled (`filled`: the form then) are written into it;
+// every other line stays as the file holds it. Where the file changed a value the operator changed
+// too, the form's wins and the message names it. A missing file is written whole; a file that is
+// there but cannot be read is left as it is and the message says why. A refused or failed save
+// changes nothing; a save made leaves the settings as the file now holds them.
+TActionResult SaveSettingsForm(const TSettingsForm& filled, const TSettingsForm& form, TDesignerSettings& settings,
                                const std::filesystem::path& folder);
 // The refusal message of a layout pass phrase the launchers cannot hold, or none.
 std::optional<std::string> CheckLayoutPassPhrase(std::string_view utf8);
@@ -82,11 +87,17 @@ public:
     std::string ChooseVersion(int version);
     // The check of "打开GUI主界面"; on success selects the login dialog the first time.
     TActionResult OpenDesigner();
+
+    // The saves below write the whole layout file. Over a file that is there and cannot be read
+    // they write nothing and say why; over one changed since this program read or wrote it they
+    // ask AskOverwrite first, and on its "no" change nothing (not ok, no message).
     TActionResult SaveLayout();
     // Called after the user confirmed the reset.
     TActionResult RecoverDefaults();
     // Called after the user confirmed; `newPassPhrase` UTF-8.
     TActionResult ChangePassPhrase(const std::string& newPassPhrase);
+    // The question whether to write over the layout file changed outside; true for yes. None: no.
+    std::function<bool(const std::string& question)> AskOverwrite;
     // Asked before ChangePassPhrase: "" when the change may go on to the question.
     std::string PassPhraseChangeRefusal(const std::string& newPassPhrase) const;
 
@@ -96,6 +107,11 @@ public:
 
 private:
     std::string PassGbk() const;
+    // Whether a whole-file write of the layout may go on: empty when it may; else the refusal
+    // (`ok` false, a message) or the operator's "no" (no message).
+    std::optional<TActionResult> MayWriteLayout() const;
+    // After a write: what the file now holds.
+    TActionResult Wrote(const TSaveOutcome& out, std::string success);
 
     TDesignerSettings& settings_;
     TGuiManager& manager_;
@@ -103,6 +119,8 @@ private:
     std::filesystem::path layoutPath_;
     int version_ = -1;
     bool firstOpenDone_ = false;
+    // The layout file as this program last read or wrote it.
+    common::TDiskCopy layoutDisk_;
 };
 
 } // namespace uiforge

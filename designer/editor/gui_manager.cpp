@@ -631,8 +631,8 @@ TSaveOutcome TGuiManager::SaveLayoutFile(const std::filesystem::path& path, std:
                                          std::string_view packageListGbk)
 {
     switch (CollectAllRecords()) {
-    case TCollectStatus::NotBuilt: return {LayoutSaveStatus::WriteFailed, "界面尚未生成，未保存"};
-    case TCollectStatus::Failed: return {LayoutSaveStatus::WriteFailed, "收集控件失败，未保存，原文件保持不变"};
+    case TCollectStatus::NotBuilt: return {LayoutSaveStatus::WriteFailed, "界面尚未生成，未保存", {}};
+    case TCollectStatus::Failed: return {LayoutSaveStatus::WriteFailed, "收集控件失败，未保存，原文件保持不变", {}};
     case TCollectStatus::Collected: break;
     }
     TSaveOutcome out = WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
@@ -645,8 +645,8 @@ TSaveOutcome TGuiManager::AdoptBuiltLayout(const std::filesystem::path& path, st
                                            std::string_view packageListGbk)
 {
     switch (CollectAllRecords()) {
-    case TCollectStatus::NotBuilt: return {LayoutSaveStatus::WriteFailed, "界面尚未生成，未保存"};
-    case TCollectStatus::Failed: return {LayoutSaveStatus::WriteFailed, "收集控件失败，未保存，原文件保持不变"};
+    case TCollectStatus::NotBuilt: return {LayoutSaveStatus::WriteFailed, "界面尚未生成，未保存", {}};
+    case TCollectStatus::Failed: return {LayoutSaveStatus::WriteFailed, "收集控件失败，未保存，原文件保持不变", {}};
     case TCollectStatus::Collected: break;
     }
     TSaveOutcome out = WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
@@ -661,7 +661,7 @@ TSaveOutcome TGuiManager::WriteLoadedRecords(const std::filesystem::path& path, 
                                              std::string_view packageListGbk)
 {
     if (!loaded_flag_)
-        return {LayoutSaveStatus::WriteFailed, "客户端GUI界面文件打开失败！"};
+        return {LayoutSaveStatus::WriteFailed, "客户端GUI界面文件打开失败！", {}};
     return WriteRecords(path, loaded_.Copy(), passPhraseGbk, packageListGbk);
 }
 
@@ -677,7 +677,7 @@ TSaveOutcome TGuiManager::WriteRecords(const std::filesystem::path& path, const 
                                        std::string_view passPhraseGbk, std::string_view packageListGbk)
 {
     LayoutSaveResult res = WriteLayoutFile(path, records, passPhraseGbk, packageListGbk);
-    TSaveOutcome out {res.status, {}};
+    TSaveOutcome out {res.status, {}, std::move(res.written)};
     if (res.status == LayoutSaveStatus::NoRecords)
         out.message = LayoutSaveMessage(res.status);
     else if (res.status == LayoutSaveStatus::NoPassPhrase)

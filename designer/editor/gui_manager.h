@@ -121,6 +121,7 @@ enum class TCollectStatus { Collected, NotBuilt, Failed };
 struct TSaveOutcome {
     LayoutSaveStatus status = LayoutSaveStatus::WriteFailed;
     std::string message; // UTF-8, empty when saved
+    std::string written; // the file's bytes now, when saved
 };
 
 class TGuiManager {

@@ -105,10 +105,12 @@ LayoutReadResult ReadLayoutFile(const std::filesystem::path& path, std::string_v
         return Status(LayoutReadStatus::Missing);
     if (ec || !std::filesystem::is_regular_file(state))
         return Status(LayoutReadStatus::Failed);
-    const std::optional<std::string> bytes = common::ReadWholeFile(path, kMaxLayoutFileBytes);
+    std::optional<std::string> bytes = common::ReadWholeFile(path, kMaxLayoutFileBytes);
     if (!bytes)
         return Status(LayoutReadStatus::Failed);
-    return DecodeLayoutFile(*bytes, passPhraseGbk);
+    LayoutReadResult result = DecodeLayoutFile(*bytes, passPhraseGbk);
+    result.fileBytes = std::move(bytes);
+    return result;
 }
 
 std::string LayoutSaveMessage(LayoutSaveStatus status)
@@ -147,14 +149,15 @@ LayoutSaveResult WriteLayoutFile(const std::filesystem::path& path, std::span<co
         result.status = LayoutSaveStatus::NoRecords;
         return result;
     }
-    const std::optional<std::string> bytes = EncodeLayoutFile(records, passPhraseGbk, packageListGbk, saveTime);
+    std::optional<std::string> bytes = EncodeLayoutFile(records, passPhraseGbk, packageListGbk, saveTime);
     if (!bytes) {
         result.status = LayoutSaveStatus::NoPassPhrase;
         return result;
     }
-    result.status = common::SaveFileAtomic(path, *bytes, common::FileAccess::Normal, &result.error)
-                        ? LayoutSaveStatus::Saved
-                        : LayoutSaveStatus::WriteFailed;
+    if (!common::SaveFileAtomic(path, *bytes, common::FileAccess::Normal, &result.error))
+        return result;
+    result.status = LayoutSaveStatus::Saved;
+    result.written = std::move(*bytes);
     return result;
 }
 

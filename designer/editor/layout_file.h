@@ -31,6 +31,8 @@ struct LayoutReadResult {
     TLayoutFileHeader header; // deciphered; past byte 104 zero in the older form
     bool oldHeader = false; // the 104-byte form
     std::vector<TLayoutRecord> records;
+    // The file's bytes whenever they could be read, whatever they decode to (ReadLayoutFile).
+    std::optional<std::string> fileBytes;
 };
 
 // The message a failed read shows the user (UTF-8), empty for Loaded and Missing.
@@ -53,6 +55,7 @@ enum class LayoutSaveStatus {
 struct LayoutSaveResult {
     LayoutSaveStatus status = LayoutSaveStatus::WriteFailed;
     std::string error;
+    std::string written; // the file's bytes now, when Saved
 };
 
 // The message for NoRecords (UTF-8); empty for the other results.

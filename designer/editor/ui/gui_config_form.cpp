@@ -151,6 +151,7 @@ void TfrmGUIConfig::showEvent(QShowEvent* event)
 void TfrmGUIConfig::FillEdits()
 {
     const TSettingsForm f = FormFromSettings(settings_);
+    filled_ = f;
     edtVelDir->setText(Qs(f.VelDir));
     edtResourcesDir->setText(Qs(f.ResourcesDir));
     edtGUIPassword->setText(Qs(f.GUIPassword));
@@ -176,7 +177,7 @@ TSettingsForm TfrmGUIConfig::FormTexts() const
 
 void TfrmGUIConfig::Info(const std::string& text, const std::string& caption)
 {
-    if (prompter_.Info)
+    if (prompter_.Info && !text.empty())
         prompter_.Info(text, caption);
 }
 
@@ -187,6 +188,9 @@ void TfrmGUIConfig::Timer1Timer()
         return;
     try {
         controller_ = std::make_unique<TGuiConfigController>(settings_, app_.Manager(), programFolder_);
+        controller_->AskOverwrite = [this](const std::string& question) {
+            return prompter_.Ask && prompter_.Ask(question, "提示信息");
+        };
         for (const std::string& caption : ClientVersionCaptions())
             cbbClientVersion->addItem(Qs(caption));
         cbbClientVersion->setCurrentIndex(kStartVersion);
@@ -228,7 +232,10 @@ void TfrmGUIConfig::btnGuiEditClick()
 
 void TfrmGUIConfig::btnSaveGuiClick()
 {
-    const TActionResult r = SaveSettingsForm(FormTexts(), settings_, configFolder_);
+    const TActionResult r = SaveSettingsForm(filled_, FormTexts(), settings_, configFolder_);
+    // Saved: the edits show what the file now holds, and count as filled from here.
+    if (r.ok)
+        FillEdits();
     Info(r.message, r.caption);
 }
 
@@ -241,7 +248,8 @@ void TfrmGUIConfig::closeEvent(QCloseEvent* event)
         case TSaveChoice::Save: {
             const TActionResult r = controller_->SaveLayout();
             if (!r.ok) {
-                // Not written: say why and stay open, so nothing is lost.
+                // Not written (refused, failed or not to be written over): say why, if there is
+                // anything to say, and stay open, so nothing is lost.
                 Info(r.message, r.caption);
                 event->ignore();
                 return;

@@ -87,6 +87,8 @@ private:
     std::filesystem::path configFolder_;
     TDesignerPrompter prompter_;
     std::unique_ptr<TGuiConfigController> controller_;
+    // The edits' texts when they were last filled: "保存配置" writes what changed since.
+    TSettingsForm filled_;
     bool shown_ = false;
 };
 

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/block_ciphers.h"
+#include "common/disk_copy.h"
+#include "common/form_merge.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "common/system_error_words.h"
 #include "designer/editor/designer_settings.h"
 #include "designer/editor/image_library_set.h"
 #include "designer/render/jpk_images.h"
@@ -107,6 +112,21 @@ TEST_F(DesignerSettingsTest, SaveIsOwnerOnlyAndKeepsOtherLines)
     ASSERT_TRUE(ini.Load(Dir / "GUI_Config.ini"));
     EXPECT_EQ(ini.ReadString("Setup", "Extra", ""), "keep me");
     EXPECT_EQ(ini.ReadString("JPK_NewopUI", "FileName", ""), "NewopUI.jpk");
+}
+
+// A file that is there but cannot be read (here: larger than a settings file is ever read) is never
+// written over.
+TEST_F(DesignerSettingsTest, SaveLeavesAFileItCannotReadAsItIs)
+{
+    const fs::path ini = Dir / "GUI_Config.ini";
+    WriteConfig("[Setup]\r\nImageLibrary=mine\r\n");
+    const std::uintmax_t size = common::TDiskCopy::kMaxBytes + 1;
+    fs::resize_file(ini, size); // sparse
+    TDesignerSettings s;
+    std::string error;
+    EXPECT_EQ(SaveDesignerConfig(s, Dir, &error), -1);
+    EXPECT_EQ(error, common::UnreadableNotSavedText(ini, common::SystemErrorWords(EFBIG)));
+    EXPECT_EQ(fs::file_size(ini), size);
 }
 
 TEST_F(DesignerSettingsTest, AnyBytesInTheSettingsSurviveLoadAndSave)

@@ -45,6 +45,13 @@ protected:
         manager.reset();
         std::filesystem::remove_all(dir);
     }
+    // "保存配置" with the window filled from the settings as they are, then edited into `form`.
+    TActionResult SaveEdited(const TSettingsForm& form, const std::filesystem::path& folder)
+    {
+        return SaveSettingsForm(FormFromSettings(settings), form, settings, folder);
+    }
+    TActionResult SaveEdited(const TSettingsForm& form) { return SaveEdited(form, dir); }
+
     TScreenRegistry registry;
     std::filesystem::path dir;
     TDesignerSettings settings;
@@ -86,14 +93,39 @@ TEST_F(GuiConfigTest, PackageNameWithoutPasswordIsNoDuplicate)
     TSettingsForm form = FormFromSettings(settings);
     form.Packages[1] = {"X.jpk", ""};
     form.Packages[2] = {"x.JPK", "p2"};
-    TActionResult r = SaveSettingsForm(form, settings, dir);
+    TActionResult r = SaveEdited(form);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(PackageListText(settings).find("X.jpk"), std::string::npos);
 
     form.Packages[3] = {"X.jpk", ""}; // after the one with a password: still refused
-    r = SaveSettingsForm(form, settings, dir);
+    r = SaveEdited(form);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "自定义NewUI3包名出现重复！");
+}
+
+// A package name repeated by hand in the file stops no save that writes neither package; a name the
+// operator types that repeats one written there by hand stops the save, and nothing is written.
+TEST_F(GuiConfigTest, ARepeatedPackageNameStopsOnlyTheSaveThatWritesIt)
+{
+    const std::filesystem::path ini = dir / "GUI_Config.ini";
+    const std::string hand = "[JPK_NewUI1]\r\nFileName=A.jpk\r\nPassword=p1\r\n\r\n"
+                             "[JPK_NewUI2]\r\nFileName=a.JPK\r\nPassword=p2\r\n";
+    fixtures::WriteBytes(ini, hand);
+    TSettingsForm form = FormFromSettings(settings);
+    form.VelDir = "/client";
+    TActionResult r = SaveEdited(form);
+    EXPECT_TRUE(r.ok) << r.message;
+    const std::optional<std::string> saved = common::ReadWholeFile(ini);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->substr(0, hand.size()), hand);
+    EXPECT_NE(saved->find("ImageLibrary=/client"), std::string::npos);
+
+    form = FormFromSettings(settings);
+    form.Packages[4] = {"a.jpk", "p4"};
+    r = SaveEdited(form);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "自定义NewUI4包名出现重复！");
+    EXPECT_EQ(common::ReadWholeFile(ini), saved);
 }
 
 TEST_F(GuiConfigTest, SettingsSaveValidatesIntoACopy)
@@ -103,7 +135,7 @@ TEST_F(GuiConfigTest, SettingsSaveValidatesIntoACopy)
     form.Packages[1] = {"A.jpk", "p1"};
     form.Packages[3] = {"a.JPK", "p3"}; // the same name in other letter case
     const TDesignerSettings before = settings;
-    TActionResult r = SaveSettingsForm(form, settings, dir);
+    TActionResult r = SaveEdited(form);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "自定义NewUI3包名出现重复！");
     EXPECT_EQ(settings.ImageLibrary, before.ImageLibrary);
@@ -113,13 +145,13 @@ TEST_F(GuiConfigTest, SettingsSaveValidatesIntoACopy)
     // A layout pass phrase over 20 GBK bytes: ten Chinese characters fit, eleven do not.
     form.Packages[3] = {"B.jpk", "p3"};
     form.GUIPassword = "一二三四五六七八九十甲";
-    r = SaveSettingsForm(form, settings, dir);
+    r = SaveEdited(form);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "GUI_Config.ini"));
 
     form.GUIPassword = "一二三四五六七八九十";
-    r = SaveSettingsForm(form, settings, dir);
+    r = SaveEdited(form);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.message, "客户端GUI配置保存成功！");
     EXPECT_EQ(settings.ImageLibrary, "/client");
@@ -128,7 +160,7 @@ TEST_F(GuiConfigTest, SettingsSaveValidatesIntoACopy)
 
     // An unwritable folder: no success message, settings unchanged.
     form.VelDir = "/elsewhere";
-    r = SaveSettingsForm(form, settings, dir / "GUI_Config.ini" / "sub");
+    r = SaveEdited(form, dir / "GUI_Config.ini" / "sub");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message, "客户端GUI配置保存成功！");
     EXPECT_EQ(settings.ImageLibrary, "/client");

@@ -1,6 +1,10 @@
 // The designer's two windows offscreen: the settings window's start-up writes and loads the
 // layout and opens the designer; in the designer a tree click selects a control, a value typed
 // into the inspector changes it, and the preview shows the change.
+#include "common/disk_copy.h"
+#include "common/form_merge.h"
+#include "common/paths.h"
+#include "common/system_error_words.h"
 #include "common/text_codec.h"
 #include "common/ui/elided_label.h"
 #include "designer/editor/gui_manager.h"
@@ -40,7 +44,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -641,6 +647,180 @@ TEST_F(DesignerWindowsTest, ClosingWithUnsavedEditsAsksToSave)
     EXPECT_TRUE(form.close());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(savedLeft(), 250);
+}
+
+// Replaces an edit's text as the operator does: all of it selected, then the new text typed.
+void TypeInto(QLineEdit* edit, const QString& text)
+{
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+// "保存配置" while GUI_Config.ini is edited by hand: the file keeps the operator's lines and takes
+// the window's changes; where both changed one value the window's wins and is named.
+TEST_F(DesignerWindowsTest, SettingsSaveWritesTheWindowsChangesIntoTheFileAsItIsNow)
+{
+    const fs::path ini = dir / "GUI_Config.ini";
+    fixtures::WriteBytes(ini, "[Setup]\r\nImageLibrary=/client\r\nResourcesDir=Res\r\n\r\n"
+                              "[JPK_NewUI1]\r\nFileName=A.jpk\r\nPassword=pa\r\n");
+    LoadDesignerConfig(settings, dir, nullptr);
+    TDesignerApp app(settings, passwords, registry);
+    TMainForm designer(app, prompter);
+    TfrmGUIConfig form(app, designer, settings, dir, dir, prompter);
+    form.ShowDesigner = [](TMainForm&) {};
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Timer1Timer();
+    ASSERT_EQ(form.edtUIPW[0]->text().toStdString(), "pa");
+
+    // By hand while the window runs: another resources folder, a note and NewUI1's password.
+    fixtures::WriteBytes(ini, "[Setup]\r\nImageLibrary=/client\r\nResourcesDir=HandRes\r\n; by hand\r\n\r\n"
+                              "[JPK_NewUI1]\r\nFileName=A.jpk\r\nPassword=hand\r\n");
+    // In the window: the client folder and NewUI1's password.
+    TypeInto(form.edtVelDir, "/other/");
+    TypeInto(form.edtUIPW[0], "mine");
+    messages.clear();
+    QTest::mouseClick(form.btnSaveGui, Qt::LeftButton);
+    EXPECT_EQ(common::ReadWholeFile(ini), "[Setup]\r\nImageLibrary=/other\r\nResourcesDir=HandRes\r\n; by hand\r\n\r\n"
+                                          "[JPK_NewUI1]\r\nFileName=A.jpk\r\nPassword=mine\r\n");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "客户端GUI配置保存成功！\n" + common::ReplacedValuesText(ini, {"JPK_NewUI1/Password"}));
+    // The window shows the file as saved.
+    EXPECT_EQ(form.edtResourcesDir->text().toStdString(), "HandRes");
+    EXPECT_EQ(form.edtVelDir->text().toStdString(), "/other");
+    EXPECT_EQ(settings.ResourcesDir, "HandRes");
+
+    // Changed by hand once more and nothing in the window: the save leaves the file as it is.
+    const std::string later = "[Setup]\nImageLibrary=/later\nResourcesDir=HandRes\n";
+    fixtures::WriteBytes(ini, later);
+    QTest::mouseClick(form.btnSaveGui, Qt::LeftButton);
+    EXPECT_EQ(common::ReadWholeFile(ini), later);
+    EXPECT_EQ(form.edtVelDir->text().toStdString(), "/later");
+}
+
+// A GUI_Config.ini that cannot be read (here: larger than a settings file is ever read) is left as
+// it is, and the message says why; once it can be read again, the save reads it first and keeps
+// what it holds.
+TEST_F(DesignerWindowsTest, SettingsSaveNeverWritesOverAFileItCannotRead)
+{
+    const fs::path ini = dir / "GUI_Config.ini";
+    const std::string head = "[Setup]\r\nGUIPassword=Big.QWX\r\n";
+    fixtures::WriteBytes(ini, head);
+    const std::uintmax_t size = common::TDiskCopy::kMaxBytes + 1;
+    fs::resize_file(ini, size); // sparse: it takes no room on the disk
+    std::vector<std::string> said;
+    LoadDesignerConfig(settings, dir, [&](std::string_view text, std::string_view) { said.emplace_back(text); });
+    ASSERT_EQ(said.size(), 1u);
+    TDesignerApp app(settings, passwords, registry);
+    TMainForm designer(app, prompter);
+    TfrmGUIConfig form(app, designer, settings, dir, dir, prompter);
+    form.ShowDesigner = [](TMainForm&) {};
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Timer1Timer();
+
+    TypeInto(form.edtVelDir, "/other");
+    messages.clear();
+    QTest::mouseClick(form.btnSaveGui, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], common::UnreadableNotSavedText(ini, common::SystemErrorWords(EFBIG)));
+    EXPECT_EQ(fs::file_size(ini), size);
+    std::ifstream in(ini, std::ios::binary);
+    std::string start(head.size(), '\0');
+    in.read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(start, head);
+    EXPECT_EQ(form.edtVelDir->text().toStdString(), "/other");
+
+    // Readable again, with values of its own, which the window never read.
+    const std::string hand = "[Setup]\r\nGUIPassword=Hand.QWX\r\nExtra=1\r\n";
+    fixtures::WriteBytes(ini, hand);
+    messages.clear();
+    QTest::mouseClick(form.btnSaveGui, Qt::LeftButton);
+    EXPECT_EQ(common::ReadWholeFile(ini), hand + "ImageLibrary=/other\r\n");
+    EXPECT_EQ(messages, std::vector<std::string> {"客户端GUI配置保存成功！"});
+    EXPECT_EQ(form.edtGUIPassword->text().toStdString(), "Hand.QWX");
+}
+
+// The layout file changed outside since the designer read or wrote it: every command that writes
+// it whole asks first, and "否" leaves the file byte for byte and the window's edits in place. A
+// layout file that cannot be read (larger than a layout is ever read) is written by none of them.
+TEST_F(DesignerWindowsTest, LayoutWritesAskBeforeWritingOverAFileChangedOutside)
+{
+    const fs::path file = dir / "NewUI" / "周年新界面.JUI";
+    bool overwrite = false;
+    int asked = 0;
+    prompter.Ask = [&](const std::string& text, const std::string&) {
+        if (text != common::OverwriteQuestion(file))
+            return true; // the commands' own questions
+        ++asked;
+        return overwrite;
+    };
+    prompter.AskSave = [](const std::string&, const std::string&) { return TSaveChoice::Save; };
+    TDesignerApp app(settings, passwords, registry);
+    TMainForm designerWindow(app, prompter);
+    TfrmGUIConfig form(app, designerWindow, settings, dir, dir, prompter);
+    form.ShowDesigner = [](TMainForm&) {};
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Timer1Timer();
+    const std::optional<std::string> first = common::ReadWholeFile(file);
+    ASSERT_TRUE(first.has_value());
+
+    TMainForm& designer = form.Designer();
+    TDControl* win = designer.Manager().Screen("TWindowScreen")->Control("DTestWin");
+    designer.SelectNode(designer.Manager().Tree().FindByControl(win));
+    ASSERT_TRUE(designer.ComponentInspector->EditValue("GUI0100.ALeft", "250"));
+    TypeInto(form.edtGUIPassword, "New.QWX");
+
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } commands[] = {
+        {"保存界面文件", [&] { QTest::mouseClick(form.btnSaveGuiToFile, Qt::LeftButton); }},
+        {"恢复默认", [&] { QTest::mouseClick(form.btnRecoverGui, Qt::LeftButton); }},
+        {"修改", [&] { QTest::mouseClick(form.btnGUIPassword, Qt::LeftButton); }},
+        {"close, 保存", [&] { form.close(); }},
+    };
+    std::string outside = *first;
+    outside.back() = char(outside.back() ^ 0x5A);
+    const std::uintmax_t tooLarge = kMaxLayoutFileBytes + 1;
+    for (const bool readable : {true, false}) {
+        fixtures::WriteBytes(file, outside);
+        if (!readable)
+            fs::resize_file(file, tooLarge);
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.what) + (readable ? ", changed outside, 否" : ", unreadable"));
+            messages.clear();
+            asked = 0;
+            c.run();
+            EXPECT_EQ(asked, readable ? 1 : 0);
+            if (readable) {
+                EXPECT_TRUE(common::ReadWholeFile(file) == outside) << "the layout file was written";
+                EXPECT_TRUE(messages.empty()) << messages.front();
+            } else {
+                EXPECT_EQ(fs::file_size(file), tooLarge);
+                EXPECT_EQ(messages, std::vector<std::string> {
+                                        common::UnreadableNotSavedText(file, common::SystemErrorWords(EFBIG))});
+            }
+            EXPECT_EQ(win->Left, 250);
+            EXPECT_EQ(settings.GUIPassword, "Kq3Zt.QWX");
+            EXPECT_TRUE(form.isVisible());
+        }
+    }
+
+    // "是": the window's layout is written, and the next save has nothing to ask.
+    fixtures::WriteBytes(file, outside);
+    overwrite = true;
+    asked = 0;
+    QTest::mouseClick(form.btnSaveGuiToFile, Qt::LeftButton);
+    QTest::mouseClick(form.btnSaveGuiToFile, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(messages.back(), "客户端GUI界面文件保存成功！");
+    int savedLeft = -1;
+    for (const TLayoutRecord& r : ReadLayoutFile(file, "Kq3Zt.QWX").records)
+        if (r.Name() == "DTestWin")
+            savedLeft = r.Left();
+    EXPECT_EQ(savedLeft, 250);
 }
 
 // The inspector's rows belong to the application: code that never made the designer window (a

@@ -3,6 +3,7 @@
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
 #include "common/paths.h"
+#include "common/read_only_file.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 #include "common/token_split.h"
@@ -23,65 +24,150 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// A list file as text: its lines, its encoding and whether a UTF-16 file had no byte-order mark.
+// A list file as text: its lines, its encoding, whether a UTF-16 file had no byte-order mark, the
+// line end it is written with, and whether writing its lines back gives the file's own bytes.
 struct TListText {
     std::vector<std::string> Lines;
     common::TextEncoding Encoding = common::TextEncoding::Gbk;
     bool NoMark = false;
+    std::string LineEnd = "\r\n";
+    bool Faithful = true;
 };
 
-// Text as every text file is read (a byte-order mark, else GBK or UTF-8); and, without a mark,
-// UTF-16 when the file holds NUL bytes, little- or big-endian by which positions hold more of them
-// (the high byte of an ASCII character is NUL). No value when the bytes are no text: UTF-16 of an
-// odd length (a write would not give them back), or NUL bytes that are no UTF-16 text, a NUL or
-// another control character (but tab and line ends) among its characters.
-std::optional<TListText> DecodeListText(std::string_view bytes)
+// Which texts are entries of the list (the other lines block nothing).
+using TIsEntry = bool (*)(std::string_view line);
+
+// File bytes of the lines, each followed by `lineEnd`, as the file was read (with its byte-order
+// mark, or UTF-16 without one).
+std::string EncodeListText(const std::vector<std::string>& lines, common::TextEncoding encoding, bool noMark,
+                           std::string_view lineEnd)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append(lineEnd);
+    return noMark ? common::EncodeText(text, encoding) : common::EncodeTextBytes(text, encoding);
+}
+
+// Splits decoded text at CR LF, LF and CR; `ends` gets each distinct line end in the order found and
+// `open` whether the last line has none.
+std::vector<std::string> SplitListLines(std::string_view text, std::vector<std::string>& ends, bool& open)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.emplace_back(text.substr(start, i - start));
+        const std::size_t endAt = i++;
+        if (c == '\r' && i < text.size() && text[i] == '\n')
+            ++i;
+        const std::string end(text.substr(endAt, i - endAt));
+        if (std::find(ends.begin(), ends.end(), end) == ends.end())
+            ends.push_back(end);
+        start = i;
+    }
+    open = start < text.size();
+    if (open)
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+// The lines of `text` (decoded from `bytes`, without the mark when `noMark`) and whether they give
+// the file back: every line is written with one line end (the file's own when it uses one form,
+// else CR LF), so a file whose line ends differ among its lines, or whose bytes the encoding does
+// not give back, is not written. A last line without a line end only gains one.
+TListText SplitListText(std::string_view bytes, std::string_view text, common::TextEncoding encoding, bool noMark)
+{
+    TListText t;
+    t.Encoding = encoding;
+    t.NoMark = noMark;
+    std::vector<std::string> ends;
+    bool open = false;
+    t.Lines = SplitListLines(text, ends, open);
+    if (!ends.empty())
+        t.LineEnd = ends.front();
+    std::string expected(bytes);
+    if (open)
+        expected += common::EncodeText(t.LineEnd, encoding);
+    t.Faithful = ends.size() <= 1 && EncodeListText(t.Lines, encoding, noMark, t.LineEnd) == expected;
+    return t;
+}
+
+std::size_t CountEntries(const std::vector<std::string>& lines, TIsEntry isEntry)
+{
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return isEntry(l);
+    }));
+}
+
+// UTF-16 without a byte-order mark, when the bytes are that and nothing else: an even number of
+// them, NUL bytes (the high bytes of ASCII characters) in more positions of one parity than of
+// the other, no character U+0000, every CR and LF byte in the low half of a character (so that
+// the line ends are in that form), and no control character but tab and the line ends. Its text
+// in `text`.
+std::optional<common::TextEncoding> Utf16WithoutMark(std::string_view bytes, std::string& text)
+{
+    using common::TextEncoding;
+    if (bytes.empty() || bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::size_t nul[2] = {0, 0};
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+            return std::nullopt;
+        nul[0] += bytes[i] == '\0';
+        nul[1] += bytes[i + 1] == '\0';
+    }
+    if (nul[0] == nul[1])
+        return std::nullopt;
+    const std::size_t high = nul[1] > nul[0] ? 1 : 0; // little-endian: the high byte comes second
+    for (std::size_t i = high; i < bytes.size(); i += 2)
+        if (bytes[i] == '\r' || bytes[i] == '\n')
+            return std::nullopt;
+    const TextEncoding encoding = high == 1 ? TextEncoding::Utf16LeBom : TextEncoding::Utf16BeBom;
+    text = common::DecodeText(bytes, encoding);
+    for (unsigned char c : text)
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return std::nullopt;
+    return encoding;
+}
+
+// Text as every text file is read (a byte-order mark, else GBK or UTF-8), line by line, so that a
+// stray byte (a NUL, a byte no character has) costs only the line it sits in. A file that is UTF-16
+// without its mark is read as such when that reading finds at least as many entries. No value when
+// the bytes are no text: UTF-16 with its mark, of an odd length.
+std::optional<TListText> DecodeListText(std::string_view bytes, TIsEntry isEntry)
 {
     using common::TextEncoding;
     const TextEncoding marked = common::DetectByteOrderMark(bytes);
     const bool utf16 = marked == TextEncoding::Utf16LeBom || marked == TextEncoding::Utf16BeBom;
     if (utf16 && bytes.size() % 2 != 0)
         return std::nullopt;
-    if (marked != TextEncoding::Gbk || bytes.find('\0') == std::string_view::npos) {
-        common::TextLines t = common::DecodeTextLines(bytes);
-        return TListText {std::move(t.lines), t.encoding, false};
+    const TextEncoding encoding = common::DetectEncoding(bytes);
+    TListText plain = SplitListText(bytes, common::DecodeTextBytes(bytes), encoding, false);
+    std::string wideText;
+    if (marked != TextEncoding::Gbk || bytes.find('\0') == std::string_view::npos)
+        return plain;
+    if (const std::optional<TextEncoding> wide = Utf16WithoutMark(bytes, wideText)) {
+        TListText t = SplitListText(bytes, wideText, *wide, true);
+        if (CountEntries(t.Lines, isEntry) >= CountEntries(plain.Lines, isEntry))
+            return t;
     }
-    if (bytes.size() % 2 != 0)
-        return std::nullopt;
-    std::size_t evenNul = 0, oddNul = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\0')
-            ++(i % 2 ? oddNul : evenNul);
-    if (evenNul == oddNul)
-        return std::nullopt;
-    const TextEncoding encoding = oddNul > evenNul ? TextEncoding::Utf16LeBom : TextEncoding::Utf16BeBom;
-    const std::string text = common::DecodeText(bytes, encoding);
-    for (unsigned char c : text)
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
-            return std::nullopt;
-    return TListText {common::SplitLines(text), encoding, true};
-}
-
-// File bytes of the lines, each followed by CR LF, as the file was read.
-std::string EncodeListText(const std::vector<std::string>& lines, common::TextEncoding encoding, bool noMark)
-{
-    if (!noMark)
-        return common::JoinLines(lines, encoding);
-    std::string text;
-    for (const std::string& line : lines)
-        text.append(line).append("\r\n");
-    return common::EncodeText(text, encoding);
+    return plain;
 }
 
 struct TListRead {
     enum TState { Read, Failed, NoText } State = Read;
     std::string Bytes; // Read (empty for a file created now), NoText
+    std::string Why; // Failed: why the file could not be read, in the user's words
     bool Missing = false; // Read: there was no file, and creating it failed
     TListText Text; // Read
 };
 
 // A list file; a missing one is created empty.
-TListRead ReadListFile(const fs::path& path)
+TListRead ReadListFile(const fs::path& path, TIsEntry isEntry)
 {
     TListRead r;
     std::error_code ec;
@@ -89,13 +175,13 @@ TListRead ReadListFile(const fs::path& path)
         r.Missing = !common::SaveFileAtomic(path, "");
         return r;
     }
-    std::optional<std::string> bytes = common::ReadWholeFile(path);
+    std::optional<std::string> bytes = common::ReadWholeFileWithReason(path, std::uint64_t(1) << 31, &r.Why);
     if (!bytes) {
         r.State = TListRead::Failed;
         return r;
     }
     r.Bytes = std::move(*bytes);
-    if (std::optional<TListText> text = DecodeListText(r.Bytes))
+    if (std::optional<TListText> text = DecodeListText(r.Bytes, isEntry))
         r.Text = std::move(*text);
     else
         r.State = TListRead::NoText;
@@ -117,6 +203,16 @@ std::optional<TRangeEntry> ParseRangeLine(const std::string& line)
 {
     TRangeParse p = ParseIPRange(line);
     return p.error == TRangeTextError::None ? std::optional<TRangeEntry>(TRangeEntry {line, p.range}) : std::nullopt;
+}
+
+bool IsAddressLine(std::string_view line)
+{
+    return ParseIPv4(line).has_value();
+}
+
+bool IsRangeLine(std::string_view line)
+{
+    return ParseIPRange(line).error == TRangeTextError::None;
 }
 
 } // namespace
@@ -287,6 +383,16 @@ fs::path TIPAddrFilter::PathOf(TFileKind kind) const
     return folder_ / (kind == TFileKind::Addresses ? kBlockIPListFile : kBlockIPAreaListFile);
 }
 
+fs::path TIPAddrFilter::BlockIPListPath() const
+{
+    return fs::path(PathText(PathOf(TFileKind::Addresses)));
+}
+
+fs::path TIPAddrFilter::BlockIPAreaListPath() const
+{
+    return fs::path(PathText(PathOf(TFileKind::Ranges)));
+}
+
 bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
 {
     TFileLines& file = FileOf(kind);
@@ -294,15 +400,22 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
     // Saves take the same lock: a temporary file found now is one that a killed save left behind.
     common::RemoveStaleSaveTemps(path);
     const bool namedAlready = file.NoText && file.Disk.Known() && !file.Disk.ChangedOnDisk(path);
-    TListRead read = ReadListFile(path);
+    TListRead read = ReadListFile(path, kind == TFileKind::Addresses ? IsAddressLine : IsRangeLine);
     // A file that cannot be read, or is no text, keeps the list as held and is not written over
     // until it has been read again.
     file.Unread = read.State != TListRead::Read;
     file.NoText = read.State == TListRead::NoText;
     if (read.State == TListRead::Failed) {
         file.Disk.Forget();
+        // Named once while it stays unreadable for the same reason.
+        std::string line = texts::FileNotReadText(PathText(path), read.Why);
+        if (line != file.UnreadableSaid) {
+            said.push_back(line);
+            file.UnreadableSaid = std::move(line);
+        }
         return false;
     }
+    file.UnreadableSaid.clear();
     if (read.State == TListRead::NoText) {
         file.Disk.Seen(read.Bytes);
         if (!namedAlready)
@@ -315,6 +428,8 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
         file.Disk.Seen(read.Bytes);
     file.Encoding = read.Text.Encoding;
     file.NoMark = read.Text.NoMark;
+    file.LineEnd = read.Text.LineEnd;
+    file.Faithful = read.Text.Faithful;
     std::vector<int> named;
     if (kind == TFileKind::Addresses)
         TakeLines(std::move(read.Text.Lines), ParseAddressLine, permanent_, file, named);
@@ -357,6 +472,10 @@ bool TIPAddrFilter::WriteLocked(TFileKind kind)
     TFileLines& file = FileOf(kind);
     if (file.Unread)
         return false;
+    // A file whose lines would not come back as they are is left as it is: with nothing of the
+    // window's to write, it already holds the list.
+    if (!file.Faithful)
+        return file.Unsaved.empty();
     std::vector<std::string> texts;
     if (kind == TFileKind::Addresses)
         for (const auto& e : permanent_)
@@ -364,7 +483,7 @@ bool TIPAddrFilter::WriteLocked(TFileKind kind)
     else
         for (const auto& e : ranges_)
             texts.push_back(e.Text);
-    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark);
+    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark, file.LineEnd);
     if (!common::SaveFileAtomic(PathOf(kind), bytes))
         return false;
     file.Disk.Seen(bytes);
@@ -381,6 +500,10 @@ TFilterEdit TIPAddrFilter::ApplyLocked(TFileKind kind, const TEdit& edit)
 TFilterEdit TIPAddrFilter::EditFileLocked(TFileKind kind, const TEdit& edit, TSaid& said)
 {
     CatchUpLocked(kind, said);
+    if (!FileOf(kind).Unread && !FileOf(kind).Faithful) {
+        said.push_back(texts::Fill(texts::kLogFilterRefused, "%s", PathText(PathOf(kind))));
+        return TFilterEdit::Refused;
+    }
     const TFilterEdit result = ApplyLocked(kind, edit);
     if (result != TFilterEdit::Done)
         return result;

@@ -75,6 +75,7 @@ enum class TFilterEdit {
     Duplicate, // the range is listed already (nothing changed)
     NotFound, // no entry to remove or change (nothing changed)
     SaveFailed, // changed in memory, but the file could not be written
+    Refused, // the file's lines would not come back as they are: nothing changed, the file named to the log
 };
 
 class TIPAddrFilter {
@@ -90,10 +91,13 @@ public:
     // Files. A missing file is created empty. A line that is no entry (a comment, a host name, an
     // empty line) blocks nothing but is an operator's line: every save writes it back unchanged,
     // after the entries that came before it in the file; a non-empty one is named to `log` the
-    // first time a load finds it. A file is read as text files are (byte-order mark, else GBK or
-    // UTF-8) and, without a mark, as UTF-16 when its NUL bytes say so; it is written back in the
-    // encoding it was read in. A file that is there but cannot be read, or whose bytes are no text
-    // (named to `log`), gives false and leaves its list as held; that file is then not written
+    // first time a load finds it. A file is read line by line as text files are (byte-order mark,
+    // else GBK or UTF-8), so that stray bytes (a NUL, padding) cost only the lines they sit in, and
+    // as UTF-16 without a mark only when its bytes are that throughout; it is written back in the
+    // encoding and with the line end it was read in. A file whose lines would not come back byte for
+    // byte (line ends of more than one form) is never written: an edit of it is refused. A file that
+    // is there but cannot be read (named to `log`, once while it stays so), or whose bytes are no
+    // text (named too), gives false and leaves its list as held; that file is then not written
     // (saves give false) until it reads again. A load drops the edits not yet in the file: what the
     // file holds is what is in force. Lines for the log that no load asks for (a file read again
     // before a write) go to the log set here; without one (and without a load's `log`) to nobody.
@@ -113,6 +117,9 @@ public:
     // How many times a file was read again before a write or by CatchUp: a viewer of the lists
     // shows them again when this has changed.
     unsigned Rereads() const;
+
+    std::filesystem::path BlockIPListPath() const;
+    std::filesystem::path BlockIPAreaListPath() const;
 
     // The lists in list order.
     std::vector<TAddressEntry> Entries(TBlockList list) const;
@@ -157,6 +164,9 @@ private:
         std::vector<TKept> Kept; // in file order
         common::TextEncoding Encoding = common::TextEncoding::Gbk;
         bool NoMark = false; // UTF-16 without its byte-order mark
+        std::string LineEnd = "\r\n"; // after every line written (UTF-8)
+        bool Faithful = true; // writing the lines read gives the file's bytes back
+        std::string UnreadableSaid; // the last line said about the file that could not be read
         bool Unread = false; // the last read could not read the file or found no text in it
         bool NoText = false; // the last read found bytes that are no text
         std::set<std::pair<std::string, int>> Named; // lines already logged: text and occurrence

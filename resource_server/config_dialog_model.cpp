@@ -96,7 +96,8 @@ bool TConfigDialogModel::Save()
     }
     // The file as it is now: one that is there but cannot be read is never written over.
     common::IniFile ini;
-    if (std::filesystem::exists(configFile_, ec) || ec) {
+    const bool there = std::filesystem::exists(configFile_, ec) || ec;
+    if (there) {
         std::string why;
         std::optional<std::string> bytes = common::ReadWholeFileWithReason(configFile_, kMaxConfigBytes, &why);
         if (!bytes) {
@@ -139,7 +140,8 @@ bool TConfigDialogModel::Save()
             ini.WriteString(kSetupSection, key, form.at(key));
     }
     std::string error;
-    if (!ini.Save(configFile_, common::FileAccess::Private, &error)) {
+    // Nothing changed in the end: a file that is there is left untouched.
+    if ((!merge.Write.empty() || !there) && !ini.Save(configFile_, common::FileAccess::Private, &error)) {
         prompter_.Message(std::string(texts::kSaveFailed) + error, texts::kCaptionError, TMessageIcon::Error);
         return false;
     }

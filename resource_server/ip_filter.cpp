@@ -5,7 +5,6 @@
 #include "common/paths.h"
 #include "common/read_only_file.h"
 #include "common/text_codec.h"
-#include "common/text_lines.h"
 #include "common/token_split.h"
 #include "resource_server/window_texts.h"
 

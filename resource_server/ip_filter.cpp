@@ -23,10 +23,11 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// A list file as text: its lines, its encoding, whether a UTF-16 file had no byte-order mark, the
-// line end it is written with, and whether writing its lines back gives the file's own bytes.
+// A list file as text: its lines with their own line ends, its encoding, whether a UTF-16 file had
+// no byte-order mark, the line end a line added to it gets, and whether writing its lines back
+// gives the file's own bytes.
 struct TListText {
-    std::vector<std::string> Lines;
+    std::vector<TListLine> Lines;
     common::TextEncoding Encoding = common::TextEncoding::Gbk;
     bool NoMark = false;
     std::string LineEnd = "\r\n";
@@ -36,22 +37,28 @@ struct TListText {
 // Which texts are entries of the list (the other lines block nothing).
 using TIsEntry = bool (*)(std::string_view line);
 
-// File bytes of the lines, each followed by `lineEnd`, as the file was read (with its byte-order
-// mark, or UTF-16 without one).
-std::string EncodeListText(const std::vector<std::string>& lines, common::TextEncoding encoding, bool noMark,
+// File bytes of the lines, each followed by its own line end, as the file was read (with its
+// byte-order mark, or UTF-16 without one). A line without a line end that is not the last one gets
+// `lineEnd`.
+std::string EncodeListText(const std::vector<TListLine>& lines, common::TextEncoding encoding, bool noMark,
                            std::string_view lineEnd)
 {
     std::string text;
-    for (const std::string& line : lines)
-        text.append(line).append(lineEnd);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text.append(lines[i].Text);
+        if (!lines[i].End.empty())
+            text.append(lines[i].End);
+        else if (i + 1 < lines.size())
+            text.append(lineEnd);
+    }
     return noMark ? common::EncodeText(text, encoding) : common::EncodeTextBytes(text, encoding);
 }
 
-// Splits decoded text at CR LF, LF and CR; `ends` gets each distinct line end in the order found and
-// `open` whether the last line has none.
-std::vector<std::string> SplitListLines(std::string_view text, std::vector<std::string>& ends, bool& open)
+// Splits decoded text at CR LF, LF and CR, each line keeping its line end (none for a last line
+// that has none).
+std::vector<TListLine> SplitListLines(std::string_view text)
 {
-    std::vector<std::string> lines;
+    std::vector<TListLine> lines;
     std::size_t start = 0, i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -59,47 +66,91 @@ std::vector<std::string> SplitListLines(std::string_view text, std::vector<std::
             ++i;
             continue;
         }
-        lines.emplace_back(text.substr(start, i - start));
         const std::size_t endAt = i++;
         if (c == '\r' && i < text.size() && text[i] == '\n')
             ++i;
-        const std::string end(text.substr(endAt, i - endAt));
-        if (std::find(ends.begin(), ends.end(), end) == ends.end())
-            ends.push_back(end);
+        lines.push_back({std::string(text.substr(start, endAt - start)), std::string(text.substr(endAt, i - endAt))});
         start = i;
     }
-    open = start < text.size();
-    if (open)
-        lines.emplace_back(text.substr(start));
+    if (start < text.size())
+        lines.push_back({std::string(text.substr(start)), std::string()});
     return lines;
 }
 
+// The line end most lines of the file have; of ends used equally often, the one found first;
+// CR LF for a file without one.
+std::string CommonLineEnd(const std::vector<TListLine>& lines)
+{
+    std::vector<std::pair<std::string, std::size_t>> counts; // in the order found
+    for (const TListLine& l : lines) {
+        if (l.End.empty())
+            continue;
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == l.End; });
+        if (it == counts.end())
+            counts.push_back({l.End, 1});
+        else
+            ++it->second;
+    }
+    if (counts.empty())
+        return "\r\n";
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// True when the text holds a control character other than tab: C0 (line ends are not part of a
+// line), DEL or C1. Such a line is no text, and a file holding one is not written.
+bool HoldsControl(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return true;
+        // U+0080..U+009F; 0xC2 only ever opens a sequence in the decoded text.
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+// True when every line, encoded again with its line end, gives the bytes it was read from, and
+// every line is text.
+bool LinesComeBack(std::string_view bytes, const std::vector<TListLine>& lines, common::TextEncoding encoding,
+                   bool noMark)
+{
+    const std::string_view mark = noMark ? std::string_view() : common::ByteOrderMark(encoding);
+    if (!bytes.starts_with(mark))
+        return false;
+    std::size_t at = mark.size();
+    for (const TListLine& l : lines) {
+        if (HoldsControl(l.Text))
+            return false;
+        const std::string line = common::EncodeText(l.Text + l.End, encoding);
+        if (bytes.compare(at, line.size(), line) != 0)
+            return false;
+        at += line.size();
+    }
+    return at == bytes.size();
+}
+
 // The lines of `text` (decoded from `bytes`, without the mark when `noMark`) and whether they give
-// the file back: every line is written with one line end (the file's own when it uses one form,
-// else CR LF), so a file whose line ends differ among its lines, or whose bytes the encoding does
-// not give back, is not written. A last line without a line end only gains one.
+// the file back.
 TListText SplitListText(std::string_view bytes, std::string_view text, common::TextEncoding encoding, bool noMark)
 {
     TListText t;
     t.Encoding = encoding;
     t.NoMark = noMark;
-    std::vector<std::string> ends;
-    bool open = false;
-    t.Lines = SplitListLines(text, ends, open);
-    if (!ends.empty())
-        t.LineEnd = ends.front();
-    std::string expected(bytes);
-    if (open)
-        expected += common::EncodeText(t.LineEnd, encoding);
-    t.Faithful = ends.size() <= 1 && EncodeListText(t.Lines, encoding, noMark, t.LineEnd) == expected;
+    t.Lines = SplitListLines(text);
+    t.LineEnd = CommonLineEnd(t.Lines);
+    t.Faithful = LinesComeBack(bytes, t.Lines, encoding, noMark);
     return t;
 }
 
-std::size_t CountEntries(const std::vector<std::string>& lines, TIsEntry isEntry)
+std::size_t CountEntries(const std::vector<TListLine>& lines, TIsEntry isEntry)
 {
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return isEntry(l);
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const TListLine& l) { return isEntry(l.Text); }));
 }
 
 // UTF-16 without a byte-order mark, when the bytes are that and nothing else: an even number of
@@ -325,50 +376,68 @@ void TIPAddrFilter::PublishLocked()
     snapshot_.Store(std::move(s));
 }
 
+void TIPAddrFilter::TFileLines::Added()
+{
+    // The line that was last gets a line end now that one follows it.
+    std::string* last = nullptr;
+    if (!Kept.empty() && Kept.back().After >= EntryEnds.size())
+        last = &Kept.back().Line.End;
+    else if (!EntryEnds.empty())
+        last = &EntryEnds.back();
+    if (last && last->empty())
+        *last = LineEnd;
+    EntryEnds.push_back(LineEnd);
+}
+
 void TIPAddrFilter::TFileLines::Erased(std::size_t entry)
 {
     for (TKept& k : Kept)
         if (k.After > entry)
             --k.After;
+    if (entry < EntryEnds.size())
+        EntryEnds.erase(EntryEnds.begin() + static_cast<std::ptrdiff_t>(entry));
 }
 
 void TIPAddrFilter::TFileLines::Cleared()
 {
     for (TKept& k : Kept)
         k.After = 0;
+    EntryEnds.clear();
 }
 
-std::vector<std::string> TIPAddrFilter::TFileLines::Join(const std::vector<std::string>& entries) const
+std::vector<TListLine> TIPAddrFilter::TFileLines::Join(const std::vector<std::string>& entries) const
 {
-    std::vector<std::string> lines;
+    std::vector<TListLine> lines;
     lines.reserve(entries.size() + Kept.size());
     auto kept = Kept.begin();
     for (std::size_t i = 0; i <= entries.size(); ++i) {
         for (; kept != Kept.end() && (kept->After <= i || i == entries.size()); ++kept)
-            lines.push_back(kept->Text);
+            lines.push_back(kept->Line);
         if (i < entries.size())
-            lines.push_back(entries[i]);
+            lines.push_back({entries[i], i < EntryEnds.size() ? EntryEnds[i] : LineEnd});
     }
     return lines;
 }
 
 template<class Entry, class Parse>
-void TIPAddrFilter::TakeLines(std::vector<std::string>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
+void TIPAddrFilter::TakeLines(std::vector<TListLine>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
                               std::vector<int>& named)
 {
     list.clear();
     file.Kept.clear();
+    file.EntryEnds.clear();
     std::map<std::string, int> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string& line = lines[i];
+        const std::string& line = lines[i].Text;
         if (std::optional<Entry> entry = parse(line)) {
             list.push_back(std::move(*entry));
+            file.EntryEnds.push_back(std::move(lines[i].End));
             continue;
         }
         // Each line is named once, also when edits of the entries around it have moved it.
         if (!std::all_of(line.begin(), line.end(), IsBlank) && file.Named.insert({line, seen[line]++}).second)
             named.push_back(static_cast<int>(i + 1));
-        file.Kept.push_back({list.size(), std::move(line)});
+        file.Kept.push_back({list.size(), std::move(lines[i])});
     }
 }
 
@@ -628,6 +697,8 @@ TFilterEdit TIPAddrFilter::ApplyAddressEdit(const TEdit& edit, std::vector<TAddr
         if (!a)
             return TFilterEdit::BadAddress;
         v.push_back({edit.Text, *a});
+        if (file)
+            file->Added();
         return TFilterEdit::Done;
     }
     case TEdit::Remove: {
@@ -671,6 +742,7 @@ TFilterEdit TIPAddrFilter::ApplyRangeEdit(const TEdit& edit, std::vector<TRangeE
         if (std::any_of(v.begin(), v.end(), [&](const TRangeEntry& e) { return e.Range == p.range; }))
             return TFilterEdit::Duplicate;
         v.push_back({edit.Text, p.range});
+        file.Added();
         return TFilterEdit::Done;
     }
     std::optional<std::size_t> at = FindRange(v, edit.Position, edit.Range);

@@ -78,6 +78,13 @@ enum class TFilterEdit {
     Refused, // the file's lines would not come back as they are: nothing changed, the file named to the log
 };
 
+// A line of a list file and the line end that follows it in the file ("\r\n", "\n", "\r", or
+// none for a last line without one).
+struct TListLine {
+    std::string Text;
+    std::string End;
+};
+
 class TIPAddrFilter {
 public:
     // The two files live in `folder`.
@@ -93,9 +100,12 @@ public:
     // after the entries that came before it in the file; a non-empty one is named to `log` the
     // first time a load finds it. A file is read line by line as text files are (byte-order mark,
     // else GBK or UTF-8), so that stray bytes (a NUL, padding) cost only the lines they sit in, and
-    // as UTF-16 without a mark only when its bytes are that throughout; it is written back in the
-    // encoding and with the line end it was read in. A file whose lines would not come back byte for
-    // byte (line ends of more than one form) is never written: an edit of it is refused. A file that
+    // as UTF-16 without a mark only when its bytes are that throughout. It is written back in the
+    // encoding it was read in, every line it holds with its own line end; a line added gets the line
+    // end most of its lines have (CR LF when none has one), as does a last line without one when a
+    // line is added after it. A file whose lines would not come back byte for byte (bytes the
+    // encoding does not give back, or a control character other than tab: no text) is never
+    // written: an edit of it is refused. A file that
     // is there but cannot be read (named to `log`, once while it stays so), or whose bytes are no
     // text (named too), gives false and leaves its list as held; that file is then not written
     // (saves give false) until it reads again. A load drops the edits not yet in the file: what the
@@ -159,13 +169,14 @@ private:
     struct TFileLines {
         struct TKept {
             std::size_t After = 0; // the number of entries before it
-            std::string Text;
+            TListLine Line;
         };
         std::vector<TKept> Kept; // in file order
+        std::vector<std::string> EntryEnds; // the line end of each entry of the list, in list order
         common::TextEncoding Encoding = common::TextEncoding::Gbk;
         bool NoMark = false; // UTF-16 without its byte-order mark
-        std::string LineEnd = "\r\n"; // after every line written (UTF-8)
-        bool Faithful = true; // writing the lines read gives the file's bytes back
+        std::string LineEnd = "\r\n"; // after a line added (UTF-8)
+        bool Faithful = true; // writing the lines read gives the file's bytes back, and they are text
         std::string UnreadableSaid; // the last line said about the file that could not be read
         bool Unread = false; // the last read could not read the file or found no text in it
         bool NoText = false; // the last read found bytes that are no text
@@ -173,12 +184,14 @@ private:
         common::TDiskCopy Disk; // the file as last read or written
         std::vector<TEdit> Unsaved; // edits not in the file yet, in order
 
+        void Added(); // an entry was added at the end of the list
         void Erased(std::size_t entry); // the entry at this position is gone
         void Cleared();
-        std::vector<std::string> Join(const std::vector<std::string>& entries) const;
+        // The file's lines: the entries' texts (in list order) with the lines kept.
+        std::vector<TListLine> Join(const std::vector<std::string>& entries) const;
     };
     template<class Entry, class Parse>
-    static void TakeLines(std::vector<std::string>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
+    static void TakeLines(std::vector<TListLine>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
                           std::vector<int>& named);
     static TFilterEdit ApplyAddressEdit(const TEdit& edit, std::vector<TAddressEntry>& list, TFileLines* file);
     static TFilterEdit ApplyRangeEdit(const TEdit& edit, std::vector<TRangeEntry>& list, TFileLines& file);

@@ -463,12 +463,16 @@ TEST_F(IPFilterTest, AFileThatIsNoTextIsNamedAndNeverWrittenOver)
 
 // Stray bytes in a list read line by line cost only the lines they sit in: those are named and
 // kept, every address on another line blocks, and an edit writes the file only where every line
-// it did not touch comes back byte for byte; otherwise the edit is refused, the file named and left
-// as it is. UTF-16 without a mark is read as such only when the bytes are that throughout.
+// it did not touch comes back byte for byte, each with its own line end; a line that is no text (a
+// control character other than tab) makes the edit refused, the file named and left as it is.
+// UTF-16 without a mark is read as such only when the bytes are that throughout.
 TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLinesComeBack)
 {
     const std::string two = "10.0.0.1\r\n127.0.0.1\r\n";
     const std::string le = common::EncodeText(two, common::TextEncoding::Utf16LeBom);
+    const auto marked = [](std::string_view text) {
+        return common::EncodeTextBytes(text, common::TextEncoding::Utf16LeBom);
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -476,20 +480,31 @@ TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLi
         std::string named; // the lines named; empty: none
         std::string after; // the file after adding 10.0.0.9; empty: the add is refused
     } cases[] = {
-        {"one NUL at the end", two + std::string(1, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
-         two + std::string(1, '\0') + "\r\n10.0.0.9\r\n"},
-        {"two NULs at the end", two + std::string(2, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
-         two + std::string(2, '\0') + "\r\n10.0.0.9\r\n"},
-        {"NUL padding", two + std::string(4096, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
-         two + std::string(4096, '\0') + "\r\n10.0.0.9\r\n"},
-        {"a NUL in a line", std::string("10.0.0.1\0\r\n127.0.0.1\r\n", 22), {"127.0.0.1"}, "1",
-         std::string("10.0.0.1\0\r\n127.0.0.1\r\n10.0.0.9\r\n", 32)},
+        {"one NUL at the end", two + std::string(1, '\0'), {"10.0.0.1", "127.0.0.1"}, "3", ""},
+        {"two NULs at the end", two + std::string(2, '\0'), {"10.0.0.1", "127.0.0.1"}, "3", ""},
+        {"NUL padding", two + std::string(4096, '\0'), {"10.0.0.1", "127.0.0.1"}, "3", ""},
+        {"a NUL in a line", std::string("10.0.0.1\0\r\n127.0.0.1\r\n", 22), {"127.0.0.1"}, "1", ""},
+        {"binary bytes without a NUL", "10.0.0.1\r\n\x01\xFF\x7F\x1B\r\n", {"10.0.0.1"}, "2", ""},
+        {"DEL", "10.0.0.1\r\n# \x7F\r\n", {"10.0.0.1"}, "2", ""},
+        {"a C1 control in UTF-8", "\xEF\xBB\xBF" "10.0.0.1\r\n# \xC2\x85\r\n", {"10.0.0.1"}, "2", ""},
+        {"a tab", "10.0.0.1\r\n#\tx\r\n", {"10.0.0.1"}, "2", "10.0.0.1\r\n#\tx\r\n10.0.0.9\r\n"},
         {"UTF-16 without a mark", le, {"10.0.0.1", "127.0.0.1"}, "",
          le + common::EncodeText("10.0.0.9\r\n", common::TextEncoding::Utf16LeBom)},
         {"LF line ends", "10.0.0.1\n# x\n", {"10.0.0.1"}, "2", "10.0.0.1\n# x\n10.0.0.9\n"},
         {"CR line ends", "10.0.0.1\r127.0.0.1", {"10.0.0.1", "127.0.0.1"}, "", "10.0.0.1\r127.0.0.1\r10.0.0.9\r"},
         {"no line end after the last line", "10.0.0.1", {"10.0.0.1"}, "", "10.0.0.1\r\n10.0.0.9\r\n"},
-        {"line ends of two forms", "10.0.0.1\r\n127.0.0.1\n", {"10.0.0.1", "127.0.0.1"}, "", ""},
+        // Each line keeps its own line end; an added one gets the end most lines have, of ends as
+        // common as each other the one found first.
+        {"a CR LF list with a line appended on Linux", "10.0.0.1\r\n# office\r\n127.0.0.1\r\n10.0.0.5\n",
+         {"10.0.0.1", "127.0.0.1", "10.0.0.5"}, "2",
+         "10.0.0.1\r\n# office\r\n127.0.0.1\r\n10.0.0.5\n10.0.0.9\r\n"},
+        {"mostly LF, the last line open", "10.0.0.1\n10.0.0.2\r\n# x\r10.0.0.3\n10.0.0.4",
+         {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}, "3",
+         "10.0.0.1\n10.0.0.2\r\n# x\r10.0.0.3\n10.0.0.4\n10.0.0.9\n"},
+        {"line ends of two forms as common", "10.0.0.1\n127.0.0.1\r\n", {"10.0.0.1", "127.0.0.1"}, "",
+         "10.0.0.1\n127.0.0.1\r\n10.0.0.9\n"},
+        {"UTF-16 with line ends of two forms", marked("10.0.0.1\r\n127.0.0.1\n\n"), {"10.0.0.1", "127.0.0.1"}, "",
+         marked("10.0.0.1\r\n127.0.0.1\n\n10.0.0.9\n")},
         {"UTF-16 holding a NUL character", le + std::string(2, '\0'), {}, "1、2、3、4、5", ""},
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {}, "1、2、3、4", ""},
     };
@@ -519,7 +534,7 @@ TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLi
 
         if (c.after.empty()) {
             EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.9"), TFilterEdit::Refused);
-            EXPECT_EQ(log, std::vector<std::string> {file + " 中有无法原样写回的行（换行符不止一种，或不是文本），"
+            EXPECT_EQ(log, std::vector<std::string> {file + " 中有无法原样写回的行（不是文本），"
                                                             "此修改未执行，文件保持原样"});
             EXPECT_FALSE(f.IsBlockedIP("10.0.0.9"));
             EXPECT_EQ(f.Clear(TBlockList::Permanent), TFilterEdit::Refused);
@@ -534,6 +549,39 @@ TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLi
             EXPECT_TRUE(f.IsBlockedIP("10.0.0.9"));
         }
     }
+}
+
+// Every edit of a list whose lines end in more than one way writes each line it did not touch with
+// its own bytes and line end: removing, changing and clearing entries, in both lists. A last line
+// that gained a line end when a line was added after it keeps it when that line goes again.
+TEST_F(IPFilterTest, EditsKeepEachLineItsOwnLineEnd)
+{
+    fixtures::WriteBytes(dir / kBlockIPListFile, "10.0.0.1\r\n# office\n10.0.0.2\r10.0.0.3\r\n  \n10.0.0.4");
+    fixtures::WriteBytes(dir / kBlockIPAreaListFile, "1.0.0.0-1.0.0.9\n2.0.0.0-2.0.0.9\r\n# x\r3.0.0.0-3.0.0.9");
+    TIPAddrFilter f(dir);
+    ASSERT_TRUE(f.LoadBlockIPList());
+    ASSERT_TRUE(f.LoadBlockIPAreaList());
+
+    EXPECT_EQ(f.Remove(TBlockList::Permanent, "10.0.0.2", 1), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "10.0.0.1\r\n# office\n10.0.0.3\r\n  \n10.0.0.4");
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.9"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "10.0.0.1\r\n# office\n10.0.0.3\r\n  \n10.0.0.4\r\n10.0.0.9\r\n");
+    EXPECT_EQ(f.Remove(TBlockList::Permanent, "10.0.0.9", 3), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "10.0.0.1\r\n# office\n10.0.0.3\r\n  \n10.0.0.4\r\n");
+    EXPECT_EQ(f.Clear(TBlockList::Permanent), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "# office\n  \n");
+    EXPECT_FALSE(f.IsBlockedIP("10.0.0.1"));
+
+    EXPECT_EQ(f.ModifyRange(0, {A(1, 0, 0, 0), A(1, 0, 0, 9)}, "1.0.0.0-1.0.0.5"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "1.0.0.0-1.0.0.5\n2.0.0.0-2.0.0.9\r\n# x\r3.0.0.0-3.0.0.9");
+    EXPECT_EQ(f.DeleteRange(1, {A(2, 0, 0, 0), A(2, 0, 0, 9)}), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "1.0.0.0-1.0.0.5\n# x\r3.0.0.0-3.0.0.9");
+    EXPECT_EQ(f.AddRange("4.0.0.0-4.0.0.9"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "1.0.0.0-1.0.0.5\n# x\r3.0.0.0-3.0.0.9\n4.0.0.0-4.0.0.9\n");
+    EXPECT_TRUE(f.IsBlockedIP("1.0.0.5"));
+    EXPECT_FALSE(f.IsBlockedIP("1.0.0.6"));
+    EXPECT_FALSE(f.IsBlockedIP("2.0.0.1"));
+    EXPECT_TRUE(f.IsBlockedIP("4.0.0.1"));
 }
 
 // A list that is there but cannot be read (here a folder has its name) is named once while it

@@ -430,9 +430,9 @@ TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsTh
     EXPECT_EQ(common::ReadWholeFile(file), "10.0.0.9\r\n10.0.0.7\r\n");
 }
 
-// A block list of binary bytes (no NUL, lone CRs and LFs among them) takes no "增加" from the
-// window: its lines would not come back as they are, so the window names the file and leaves it
-// byte for byte as it is. A range list that cannot be read (a folder has its name) is named once in
+// A block list of binary bytes (no NUL, control bytes and lone CRs and LFs among them) takes no
+// "增加" from the window: its lines are no text, so the window names the file and leaves it byte for
+// byte as it is. A range list that cannot be read (a folder has its name) is named once in
 // the memo, through the start-up and the service's start.
 TEST_F(MainFormTest, AnAddLeavesABinaryListAsItIsAndAListThatCannotBeReadIsNamed)
 {
@@ -473,7 +473,7 @@ TEST_F(MainFormTest, AnAddLeavesABinaryListAsItIsAndAListThatCannotBeReadIsNamed
     EXPECT_TRUE(
         testsupport::RightClick(rules->windowHandle(), box->viewport()->mapTo(rules, QPoint(10, 10)),
                                 [&](QMenu& open) { testsupport::ClickItem(open, rules->Action("BPOPMENU_ADD")); }));
-    const std::string refused = file.string() + " 中有无法原样写回的行（换行符不止一种，或不是文本），此修改未执行，文件保持原样";
+    const std::string refused = file.string() + " 中有无法原样写回的行（不是文本），此修改未执行，文件保持原样";
     ASSERT_EQ(prompter->messages.size(), 1u);
     EXPECT_EQ(prompter->messages[0].text, refused);
     EXPECT_EQ(common::ReadWholeFile(file), binary);

@@ -80,8 +80,7 @@ inline constexpr std::string_view kLogFilterReread = "%s 已在磁盘上被修�
 // A block list file whose bytes are no text the program can read: not used, not written over.
 inline constexpr std::string_view kLogFilterNoText = "%s 不是可识别编码的文本文件，未用于过滤，也不会被改写";
 // A block list file whose lines would not come back as they are: an edit of it is not made.
-inline constexpr std::string_view kLogFilterRefused =
-    "%s 中有无法原样写回的行（不是文本），此修改未执行，文件保持原样";
+inline constexpr std::string_view kLogFilterRefused = "%s 中有无法原样写回的行（不是文本），此修改未执行，文件保持原样";
 // A block list file that is there but cannot be read, with why.
 inline std::string FileNotReadText(std::string_view file, std::string_view why)
 {

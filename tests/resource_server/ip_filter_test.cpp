@@ -486,7 +486,7 @@ TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLi
         {"a NUL in a line", std::string("10.0.0.1\0\r\n127.0.0.1\r\n", 22), {"127.0.0.1"}, "1", ""},
         {"binary bytes without a NUL", "10.0.0.1\r\n\x01\xFF\x7F\x1B\r\n", {"10.0.0.1"}, "2", ""},
         {"DEL", "10.0.0.1\r\n# \x7F\r\n", {"10.0.0.1"}, "2", ""},
-        {"a C1 control in UTF-8", "\xEF\xBB\xBF" "10.0.0.1\r\n# \xC2\x85\r\n", {"10.0.0.1"}, "2", ""},
+        {"a C1 control in UTF-8", std::string("\xEF\xBB\xBF") + "10.0.0.1\r\n# \xC2\x85\r\n", {"10.0.0.1"}, "2", ""},
         {"a tab", "10.0.0.1\r\n#\tx\r\n", {"10.0.0.1"}, "2", "10.0.0.1\r\n#\tx\r\n10.0.0.9\r\n"},
         {"UTF-16 without a mark", le, {"10.0.0.1", "127.0.0.1"}, "",
          le + common::EncodeText("10.0.0.9\r\n", common::TextEncoding::Utf16LeBom)},

@@ -99,9 +99,13 @@ std::string CommonLineEnd(const std::vector<TListLine>& lines)
 }
 
 // True when the text holds a control character other than tab: C0 (line ends are not part of a
-// line), DEL or C1. Such a line is no text, and a file holding one is not written.
+// line), DEL or C1. Such a line is no text, and a file holding one is not written. A line of
+// nothing but NULs is what a crash or a full disk leaves at a file's end: it costs only itself and
+// is kept as it is; a NUL among other characters (UTF-16 read as bytes, a binary file) is no text.
 bool HoldsControl(std::string_view text)
 {
+    if (!text.empty() && text.find_first_not_of('\0') == std::string_view::npos)
+        return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if ((c < 0x20 && c != '\t') || c == 0x7F)

@@ -480,9 +480,14 @@ TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLi
         std::string named; // the lines named; empty: none
         std::string after; // the file after adding 10.0.0.9; empty: the add is refused
     } cases[] = {
-        {"one NUL at the end", two + std::string(1, '\0'), {"10.0.0.1", "127.0.0.1"}, "3", ""},
-        {"two NULs at the end", two + std::string(2, '\0'), {"10.0.0.1", "127.0.0.1"}, "3", ""},
-        {"NUL padding", two + std::string(4096, '\0'), {"10.0.0.1", "127.0.0.1"}, "3", ""},
+        // Lines of nothing but NULs cost only themselves, and an edit keeps them as they are; a NUL
+        // among other characters is no text.
+        {"one NUL at the end", two + std::string(1, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
+         two + std::string(1, '\0') + "\r\n10.0.0.9\r\n"},
+        {"two NULs at the end", two + std::string(2, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
+         two + std::string(2, '\0') + "\r\n10.0.0.9\r\n"},
+        {"NUL padding", two + std::string(4096, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
+         two + std::string(4096, '\0') + "\r\n10.0.0.9\r\n"},
         {"a NUL in a line", std::string("10.0.0.1\0\r\n127.0.0.1\r\n", 22), {"127.0.0.1"}, "1", ""},
         {"binary bytes without a NUL", "10.0.0.1\r\n\x01\xFF\x7F\x1B\r\n", {"10.0.0.1"}, "2", ""},
         {"DEL", "10.0.0.1\r\n# \x7F\r\n", {"10.0.0.1"}, "2", ""},

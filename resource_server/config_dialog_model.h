@@ -4,6 +4,7 @@
 #include "resource_server/prompter.h"
 #include "resource_server/server_config.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@ public:
     static constexpr int kMinBandwidth = 5, kMaxBandwidth = 500;
     static constexpr int kMinPort = 1, kMaxPort = 65535;
     static constexpr int kMinCount = 1, kMaxCount = 20;
+    // Largest settings file read.
+    static constexpr std::uint64_t kMaxConfigBytes = std::uint64_t(64) << 20;
 
     // The values of the controls.
     struct TFields {
@@ -43,9 +46,14 @@ public:
     // "....": the chosen folder, without trailing "\" or "/", goes into SearchDir (which marks
     // the dialog modified). False when nothing was chosen.
     bool ChooseDir();
-    // "保存设置": refused while the root folder does not exist; otherwise the fields become the
-    // settings and are written. True when saved (the dialog then closes).
+    // "保存设置": refused while the root folder does not exist. Otherwise writes into the file as it
+    // is now only the values the operator changed since the dialog was filled, keeping every other
+    // value as the file holds it; a value changed in the file too is replaced and named to the log.
+    // A file that is there but cannot be read is not written. True when saved (the dialog then
+    // closes); Config() is then the settings as the file holds them.
     bool Save();
+    using TLog = std::function<void(const std::string& line)>;
+    void SetLog(TLog log) { log_ = std::move(log); }
     // "资源读取": refused while modified; otherwise `openViewer` runs with the root folder and the
     // resources folder of the fields, and SearchDir shows the setting again afterwards.
     bool
@@ -60,6 +68,8 @@ private:
     IPrompter& prompter_;
     TServerConfig config_;
     TFields fields_;
+    TFields filled_; // the fields as Open filled them
+    TLog log_;
     bool modified_ = false;
 };
 

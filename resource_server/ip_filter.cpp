@@ -3,8 +3,8 @@
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
 #include "common/paths.h"
+#include "common/read_only_file.h"
 #include "common/text_codec.h"
-#include "common/text_lines.h"
 #include "common/token_split.h"
 #include "resource_server/window_texts.h"
 
@@ -23,65 +23,205 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// A list file as text: its lines, its encoding and whether a UTF-16 file had no byte-order mark.
+// A list file as text: its lines with their own line ends, its encoding, whether a UTF-16 file had
+// no byte-order mark, the line end a line added to it gets, and whether writing its lines back
+// gives the file's own bytes.
 struct TListText {
-    std::vector<std::string> Lines;
+    std::vector<TListLine> Lines;
     common::TextEncoding Encoding = common::TextEncoding::Gbk;
     bool NoMark = false;
+    std::string LineEnd = "\r\n";
+    bool Faithful = true;
 };
 
-// Text as every text file is read (a byte-order mark, else GBK or UTF-8); and, without a mark,
-// UTF-16 when the file holds NUL bytes, little- or big-endian by which positions hold more of them
-// (the high byte of an ASCII character is NUL). No value when the bytes are no text: UTF-16 of an
-// odd length (a write would not give them back), or NUL bytes that are no UTF-16 text, a NUL or
-// another control character (but tab and line ends) among its characters.
-std::optional<TListText> DecodeListText(std::string_view bytes)
+// Which texts are entries of the list (the other lines block nothing).
+using TIsEntry = bool (*)(std::string_view line);
+
+// File bytes of the lines, each followed by its own line end, as the file was read (with its
+// byte-order mark, or UTF-16 without one). A line without a line end that is not the last one gets
+// `lineEnd`.
+std::string EncodeListText(const std::vector<TListLine>& lines, common::TextEncoding encoding, bool noMark,
+                           std::string_view lineEnd)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text.append(lines[i].Text);
+        if (!lines[i].End.empty())
+            text.append(lines[i].End);
+        else if (i + 1 < lines.size())
+            text.append(lineEnd);
+    }
+    return noMark ? common::EncodeText(text, encoding) : common::EncodeTextBytes(text, encoding);
+}
+
+// Splits decoded text at CR LF, LF and CR, each line keeping its line end (none for a last line
+// that has none).
+std::vector<TListLine> SplitListLines(std::string_view text)
+{
+    std::vector<TListLine> lines;
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        const std::size_t endAt = i++;
+        if (c == '\r' && i < text.size() && text[i] == '\n')
+            ++i;
+        lines.push_back({std::string(text.substr(start, endAt - start)), std::string(text.substr(endAt, i - endAt))});
+        start = i;
+    }
+    if (start < text.size())
+        lines.push_back({std::string(text.substr(start)), std::string()});
+    return lines;
+}
+
+// The line end most lines of the file have; of ends used equally often, the one found first;
+// CR LF for a file without one.
+std::string CommonLineEnd(const std::vector<TListLine>& lines)
+{
+    std::vector<std::pair<std::string, std::size_t>> counts; // in the order found
+    for (const TListLine& l : lines) {
+        if (l.End.empty())
+            continue;
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == l.End; });
+        if (it == counts.end())
+            counts.push_back({l.End, 1});
+        else
+            ++it->second;
+    }
+    if (counts.empty())
+        return "\r\n";
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// True when the text holds a control character other than tab: C0 (line ends are not part of a
+// line), DEL or C1. Such a line is no text, and a file holding one is not written. A line of
+// nothing but NULs is what a crash or a full disk leaves at a file's end: it costs only itself and
+// is kept as it is; a NUL among other characters (UTF-16 read as bytes, a binary file) is no text.
+bool HoldsControl(std::string_view text)
+{
+    if (!text.empty() && text.find_first_not_of('\0') == std::string_view::npos)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return true;
+        // U+0080..U+009F; 0xC2 only ever opens a sequence in the decoded text.
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+// True when every line, encoded again with its line end, gives the bytes it was read from, and
+// every line is text.
+bool LinesComeBack(std::string_view bytes, const std::vector<TListLine>& lines, common::TextEncoding encoding,
+                   bool noMark)
+{
+    const std::string_view mark = noMark ? std::string_view() : common::ByteOrderMark(encoding);
+    if (!bytes.starts_with(mark))
+        return false;
+    std::size_t at = mark.size();
+    for (const TListLine& l : lines) {
+        if (HoldsControl(l.Text))
+            return false;
+        const std::string line = common::EncodeText(l.Text + l.End, encoding);
+        if (bytes.compare(at, line.size(), line) != 0)
+            return false;
+        at += line.size();
+    }
+    return at == bytes.size();
+}
+
+// The lines of `text` (decoded from `bytes`, without the mark when `noMark`) and whether they give
+// the file back.
+TListText SplitListText(std::string_view bytes, std::string_view text, common::TextEncoding encoding, bool noMark)
+{
+    TListText t;
+    t.Encoding = encoding;
+    t.NoMark = noMark;
+    t.Lines = SplitListLines(text);
+    t.LineEnd = CommonLineEnd(t.Lines);
+    t.Faithful = LinesComeBack(bytes, t.Lines, encoding, noMark);
+    return t;
+}
+
+std::size_t CountEntries(const std::vector<TListLine>& lines, TIsEntry isEntry)
+{
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const TListLine& l) { return isEntry(l.Text); }));
+}
+
+// UTF-16 without a byte-order mark, when the bytes are that and nothing else: an even number of
+// them, NUL bytes (the high bytes of ASCII characters) in more positions of one parity than of
+// the other, no character U+0000, every CR and LF byte in the low half of a character (so that
+// the line ends are in that form), and no control character but tab and the line ends. Its text
+// in `text`.
+std::optional<common::TextEncoding> Utf16WithoutMark(std::string_view bytes, std::string& text)
+{
+    using common::TextEncoding;
+    if (bytes.empty() || bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::size_t nul[2] = {0, 0};
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+            return std::nullopt;
+        nul[0] += bytes[i] == '\0';
+        nul[1] += bytes[i + 1] == '\0';
+    }
+    if (nul[0] == nul[1])
+        return std::nullopt;
+    const std::size_t high = nul[1] > nul[0] ? 1 : 0; // little-endian: the high byte comes second
+    for (std::size_t i = high; i < bytes.size(); i += 2)
+        if (bytes[i] == '\r' || bytes[i] == '\n')
+            return std::nullopt;
+    const TextEncoding encoding = high == 1 ? TextEncoding::Utf16LeBom : TextEncoding::Utf16BeBom;
+    text = common::DecodeText(bytes, encoding);
+    for (unsigned char c : text)
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return std::nullopt;
+    return encoding;
+}
+
+// Text as every text file is read (a byte-order mark, else GBK or UTF-8), line by line, so that a
+// stray byte (a NUL, a byte no character has) costs only the line it sits in. A file that is UTF-16
+// without its mark is read as such when that reading finds at least as many entries. No value when
+// the bytes are no text: UTF-16 with its mark, of an odd length.
+std::optional<TListText> DecodeListText(std::string_view bytes, TIsEntry isEntry)
 {
     using common::TextEncoding;
     const TextEncoding marked = common::DetectByteOrderMark(bytes);
     const bool utf16 = marked == TextEncoding::Utf16LeBom || marked == TextEncoding::Utf16BeBom;
     if (utf16 && bytes.size() % 2 != 0)
         return std::nullopt;
-    if (marked != TextEncoding::Gbk || bytes.find('\0') == std::string_view::npos) {
-        common::TextLines t = common::DecodeTextLines(bytes);
-        return TListText {std::move(t.lines), t.encoding, false};
+    const TextEncoding encoding = common::DetectEncoding(bytes);
+    TListText plain = SplitListText(bytes, common::DecodeTextBytes(bytes), encoding, false);
+    std::string wideText;
+    if (marked != TextEncoding::Gbk || bytes.find('\0') == std::string_view::npos)
+        return plain;
+    if (const std::optional<TextEncoding> wide = Utf16WithoutMark(bytes, wideText)) {
+        TListText t = SplitListText(bytes, wideText, *wide, true);
+        if (CountEntries(t.Lines, isEntry) >= CountEntries(plain.Lines, isEntry))
+            return t;
     }
-    if (bytes.size() % 2 != 0)
-        return std::nullopt;
-    std::size_t evenNul = 0, oddNul = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\0')
-            ++(i % 2 ? oddNul : evenNul);
-    if (evenNul == oddNul)
-        return std::nullopt;
-    const TextEncoding encoding = oddNul > evenNul ? TextEncoding::Utf16LeBom : TextEncoding::Utf16BeBom;
-    const std::string text = common::DecodeText(bytes, encoding);
-    for (unsigned char c : text)
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
-            return std::nullopt;
-    return TListText {common::SplitLines(text), encoding, true};
-}
-
-// File bytes of the lines, each followed by CR LF, as the file was read.
-std::string EncodeListText(const std::vector<std::string>& lines, common::TextEncoding encoding, bool noMark)
-{
-    if (!noMark)
-        return common::JoinLines(lines, encoding);
-    std::string text;
-    for (const std::string& line : lines)
-        text.append(line).append("\r\n");
-    return common::EncodeText(text, encoding);
+    return plain;
 }
 
 struct TListRead {
     enum TState { Read, Failed, NoText } State = Read;
     std::string Bytes; // Read (empty for a file created now), NoText
+    std::string Why; // Failed: why the file could not be read, in the user's words
     bool Missing = false; // Read: there was no file, and creating it failed
     TListText Text; // Read
 };
 
 // A list file; a missing one is created empty.
-TListRead ReadListFile(const fs::path& path)
+TListRead ReadListFile(const fs::path& path, TIsEntry isEntry)
 {
     TListRead r;
     std::error_code ec;
@@ -89,13 +229,13 @@ TListRead ReadListFile(const fs::path& path)
         r.Missing = !common::SaveFileAtomic(path, "");
         return r;
     }
-    std::optional<std::string> bytes = common::ReadWholeFile(path);
+    std::optional<std::string> bytes = common::ReadWholeFileWithReason(path, std::uint64_t(1) << 31, &r.Why);
     if (!bytes) {
         r.State = TListRead::Failed;
         return r;
     }
     r.Bytes = std::move(*bytes);
-    if (std::optional<TListText> text = DecodeListText(r.Bytes))
+    if (std::optional<TListText> text = DecodeListText(r.Bytes, isEntry))
         r.Text = std::move(*text);
     else
         r.State = TListRead::NoText;
@@ -117,6 +257,16 @@ std::optional<TRangeEntry> ParseRangeLine(const std::string& line)
 {
     TRangeParse p = ParseIPRange(line);
     return p.error == TRangeTextError::None ? std::optional<TRangeEntry>(TRangeEntry {line, p.range}) : std::nullopt;
+}
+
+bool IsAddressLine(std::string_view line)
+{
+    return ParseIPv4(line).has_value();
+}
+
+bool IsRangeLine(std::string_view line)
+{
+    return ParseIPRange(line).error == TRangeTextError::None;
 }
 
 } // namespace
@@ -230,50 +380,68 @@ void TIPAddrFilter::PublishLocked()
     snapshot_.Store(std::move(s));
 }
 
+void TIPAddrFilter::TFileLines::Added()
+{
+    // The line that was last gets a line end now that one follows it.
+    std::string* last = nullptr;
+    if (!Kept.empty() && Kept.back().After >= EntryEnds.size())
+        last = &Kept.back().Line.End;
+    else if (!EntryEnds.empty())
+        last = &EntryEnds.back();
+    if (last && last->empty())
+        *last = LineEnd;
+    EntryEnds.push_back(LineEnd);
+}
+
 void TIPAddrFilter::TFileLines::Erased(std::size_t entry)
 {
     for (TKept& k : Kept)
         if (k.After > entry)
             --k.After;
+    if (entry < EntryEnds.size())
+        EntryEnds.erase(EntryEnds.begin() + static_cast<std::ptrdiff_t>(entry));
 }
 
 void TIPAddrFilter::TFileLines::Cleared()
 {
     for (TKept& k : Kept)
         k.After = 0;
+    EntryEnds.clear();
 }
 
-std::vector<std::string> TIPAddrFilter::TFileLines::Join(const std::vector<std::string>& entries) const
+std::vector<TListLine> TIPAddrFilter::TFileLines::Join(const std::vector<std::string>& entries) const
 {
-    std::vector<std::string> lines;
+    std::vector<TListLine> lines;
     lines.reserve(entries.size() + Kept.size());
     auto kept = Kept.begin();
     for (std::size_t i = 0; i <= entries.size(); ++i) {
         for (; kept != Kept.end() && (kept->After <= i || i == entries.size()); ++kept)
-            lines.push_back(kept->Text);
+            lines.push_back(kept->Line);
         if (i < entries.size())
-            lines.push_back(entries[i]);
+            lines.push_back({entries[i], i < EntryEnds.size() ? EntryEnds[i] : LineEnd});
     }
     return lines;
 }
 
 template<class Entry, class Parse>
-void TIPAddrFilter::TakeLines(std::vector<std::string>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
+void TIPAddrFilter::TakeLines(std::vector<TListLine>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
                               std::vector<int>& named)
 {
     list.clear();
     file.Kept.clear();
+    file.EntryEnds.clear();
     std::map<std::string, int> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string& line = lines[i];
+        const std::string& line = lines[i].Text;
         if (std::optional<Entry> entry = parse(line)) {
             list.push_back(std::move(*entry));
+            file.EntryEnds.push_back(std::move(lines[i].End));
             continue;
         }
         // Each line is named once, also when edits of the entries around it have moved it.
         if (!std::all_of(line.begin(), line.end(), IsBlank) && file.Named.insert({line, seen[line]++}).second)
             named.push_back(static_cast<int>(i + 1));
-        file.Kept.push_back({list.size(), std::move(line)});
+        file.Kept.push_back({list.size(), std::move(lines[i])});
     }
 }
 
@@ -287,6 +455,16 @@ fs::path TIPAddrFilter::PathOf(TFileKind kind) const
     return folder_ / (kind == TFileKind::Addresses ? kBlockIPListFile : kBlockIPAreaListFile);
 }
 
+fs::path TIPAddrFilter::BlockIPListPath() const
+{
+    return fs::path(PathText(PathOf(TFileKind::Addresses)));
+}
+
+fs::path TIPAddrFilter::BlockIPAreaListPath() const
+{
+    return fs::path(PathText(PathOf(TFileKind::Ranges)));
+}
+
 bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
 {
     TFileLines& file = FileOf(kind);
@@ -294,15 +472,22 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
     // Saves take the same lock: a temporary file found now is one that a killed save left behind.
     common::RemoveStaleSaveTemps(path);
     const bool namedAlready = file.NoText && file.Disk.Known() && !file.Disk.ChangedOnDisk(path);
-    TListRead read = ReadListFile(path);
+    TListRead read = ReadListFile(path, kind == TFileKind::Addresses ? IsAddressLine : IsRangeLine);
     // A file that cannot be read, or is no text, keeps the list as held and is not written over
     // until it has been read again.
     file.Unread = read.State != TListRead::Read;
     file.NoText = read.State == TListRead::NoText;
     if (read.State == TListRead::Failed) {
         file.Disk.Forget();
+        // Named once while it stays unreadable for the same reason.
+        std::string line = texts::FileNotReadText(PathText(path), read.Why);
+        if (line != file.UnreadableSaid) {
+            said.push_back(line);
+            file.UnreadableSaid = std::move(line);
+        }
         return false;
     }
+    file.UnreadableSaid.clear();
     if (read.State == TListRead::NoText) {
         file.Disk.Seen(read.Bytes);
         if (!namedAlready)
@@ -315,6 +500,8 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
         file.Disk.Seen(read.Bytes);
     file.Encoding = read.Text.Encoding;
     file.NoMark = read.Text.NoMark;
+    file.LineEnd = read.Text.LineEnd;
+    file.Faithful = read.Text.Faithful;
     std::vector<int> named;
     if (kind == TFileKind::Addresses)
         TakeLines(std::move(read.Text.Lines), ParseAddressLine, permanent_, file, named);
@@ -357,6 +544,10 @@ bool TIPAddrFilter::WriteLocked(TFileKind kind)
     TFileLines& file = FileOf(kind);
     if (file.Unread)
         return false;
+    // A file whose lines would not come back as they are is left as it is: with nothing of the
+    // window's to write, it already holds the list.
+    if (!file.Faithful)
+        return file.Unsaved.empty();
     std::vector<std::string> texts;
     if (kind == TFileKind::Addresses)
         for (const auto& e : permanent_)
@@ -364,7 +555,7 @@ bool TIPAddrFilter::WriteLocked(TFileKind kind)
     else
         for (const auto& e : ranges_)
             texts.push_back(e.Text);
-    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark);
+    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark, file.LineEnd);
     if (!common::SaveFileAtomic(PathOf(kind), bytes))
         return false;
     file.Disk.Seen(bytes);
@@ -381,6 +572,10 @@ TFilterEdit TIPAddrFilter::ApplyLocked(TFileKind kind, const TEdit& edit)
 TFilterEdit TIPAddrFilter::EditFileLocked(TFileKind kind, const TEdit& edit, TSaid& said)
 {
     CatchUpLocked(kind, said);
+    if (!FileOf(kind).Unread && !FileOf(kind).Faithful) {
+        said.push_back(texts::Fill(texts::kLogFilterRefused, "%s", PathText(PathOf(kind))));
+        return TFilterEdit::Refused;
+    }
     const TFilterEdit result = ApplyLocked(kind, edit);
     if (result != TFilterEdit::Done)
         return result;
@@ -506,6 +701,8 @@ TFilterEdit TIPAddrFilter::ApplyAddressEdit(const TEdit& edit, std::vector<TAddr
         if (!a)
             return TFilterEdit::BadAddress;
         v.push_back({edit.Text, *a});
+        if (file)
+            file->Added();
         return TFilterEdit::Done;
     }
     case TEdit::Remove: {
@@ -549,6 +746,7 @@ TFilterEdit TIPAddrFilter::ApplyRangeEdit(const TEdit& edit, std::vector<TRangeE
         if (std::any_of(v.begin(), v.end(), [&](const TRangeEntry& e) { return e.Range == p.range; }))
             return TFilterEdit::Duplicate;
         v.push_back({edit.Text, p.range});
+        file.Added();
         return TFilterEdit::Done;
     }
     std::optional<std::size_t> at = FindRange(v, edit.Position, edit.Range);

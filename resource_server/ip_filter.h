@@ -75,6 +75,14 @@ enum class TFilterEdit {
     Duplicate, // the range is listed already (nothing changed)
     NotFound, // no entry to remove or change (nothing changed)
     SaveFailed, // changed in memory, but the file could not be written
+    Refused, // the file's lines would not come back as they are: nothing changed, the file named to the log
+};
+
+// A line of a list file and the line end that follows it in the file ("\r\n", "\n", "\r", or
+// none for a last line without one).
+struct TListLine {
+    std::string Text;
+    std::string End;
 };
 
 class TIPAddrFilter {
@@ -90,10 +98,16 @@ public:
     // Files. A missing file is created empty. A line that is no entry (a comment, a host name, an
     // empty line) blocks nothing but is an operator's line: every save writes it back unchanged,
     // after the entries that came before it in the file; a non-empty one is named to `log` the
-    // first time a load finds it. A file is read as text files are (byte-order mark, else GBK or
-    // UTF-8) and, without a mark, as UTF-16 when its NUL bytes say so; it is written back in the
-    // encoding it was read in. A file that is there but cannot be read, or whose bytes are no text
-    // (named to `log`), gives false and leaves its list as held; that file is then not written
+    // first time a load finds it. A file is read line by line as text files are (byte-order mark,
+    // else GBK or UTF-8), so that stray bytes (a NUL, padding) cost only the lines they sit in, and
+    // as UTF-16 without a mark only when its bytes are that throughout. It is written back in the
+    // encoding it was read in, every line it holds with its own line end; a line added gets the line
+    // end most of its lines have (CR LF when none has one), as does a last line without one when a
+    // line is added after it. A file whose lines would not come back byte for byte (bytes the
+    // encoding does not give back, or a control character other than tab: no text) is never
+    // written: an edit of it is refused. A file that
+    // is there but cannot be read (named to `log`, once while it stays so), or whose bytes are no
+    // text (named too), gives false and leaves its list as held; that file is then not written
     // (saves give false) until it reads again. A load drops the edits not yet in the file: what the
     // file holds is what is in force. Lines for the log that no load asks for (a file read again
     // before a write) go to the log set here; without one (and without a load's `log`) to nobody.
@@ -113,6 +127,9 @@ public:
     // How many times a file was read again before a write or by CatchUp: a viewer of the lists
     // shows them again when this has changed.
     unsigned Rereads() const;
+
+    std::filesystem::path BlockIPListPath() const;
+    std::filesystem::path BlockIPAreaListPath() const;
 
     // The lists in list order.
     std::vector<TAddressEntry> Entries(TBlockList list) const;
@@ -152,23 +169,29 @@ private:
     struct TFileLines {
         struct TKept {
             std::size_t After = 0; // the number of entries before it
-            std::string Text;
+            TListLine Line;
         };
         std::vector<TKept> Kept; // in file order
+        std::vector<std::string> EntryEnds; // the line end of each entry of the list, in list order
         common::TextEncoding Encoding = common::TextEncoding::Gbk;
         bool NoMark = false; // UTF-16 without its byte-order mark
+        std::string LineEnd = "\r\n"; // after a line added (UTF-8)
+        bool Faithful = true; // writing the lines read gives the file's bytes back, and they are text
+        std::string UnreadableSaid; // the last line said about the file that could not be read
         bool Unread = false; // the last read could not read the file or found no text in it
         bool NoText = false; // the last read found bytes that are no text
         std::set<std::pair<std::string, int>> Named; // lines already logged: text and occurrence
         common::TDiskCopy Disk; // the file as last read or written
         std::vector<TEdit> Unsaved; // edits not in the file yet, in order
 
+        void Added(); // an entry was added at the end of the list
         void Erased(std::size_t entry); // the entry at this position is gone
         void Cleared();
-        std::vector<std::string> Join(const std::vector<std::string>& entries) const;
+        // The file's lines: the entries' texts (in list order) with the lines kept.
+        std::vector<TListLine> Join(const std::vector<std::string>& entries) const;
     };
     template<class Entry, class Parse>
-    static void TakeLines(std::vector<std::string>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
+    static void TakeLines(std::vector<TListLine>&& lines, Parse parse, std::vector<Entry>& list, TFileLines& file,
                           std::vector<int>& named);
     static TFilterEdit ApplyAddressEdit(const TEdit& edit, std::vector<TAddressEntry>& list, TFileLines* file);
     static TFilterEdit ApplyRangeEdit(const TEdit& edit, std::vector<TRangeEntry>& list, TFileLines& file);

@@ -3,6 +3,7 @@
 #include "resource_server/window_texts.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace microdepot {
 
@@ -79,10 +80,15 @@ bool TPacketRuleModel::HasText(TRuleList list, const std::string& text) const
     return std::any_of(items.begin(), items.end(), [&](const TRuleItem& i) { return i.Text == text; });
 }
 
-void TPacketRuleModel::Report(TFilterEdit result)
+void TPacketRuleModel::Report(TFilterEdit result, TRuleList list)
 {
     if (result == TFilterEdit::SaveFailed)
         prompter_.Message(texts::kFilterSaveFailed, texts::kCaptionError, TMessageIcon::Error);
+    if (result == TFilterEdit::Refused) {
+        const auto file = list == TRuleList::Area ? filter_.BlockIPAreaListPath() : filter_.BlockIPListPath();
+        prompter_.Message(texts::Fill(texts::kLogFilterRefused, "%s", file.string()), texts::kCaptionError,
+                          TMessageIcon::Error);
+    }
 }
 
 void TPacketRuleModel::ShowRereadFiles()
@@ -154,6 +160,8 @@ void TPacketRuleModel::ActiveAllTo(TBlockList target)
         if (result == TFilterEdit::Done || result == TFilterEdit::SaveFailed)
             InsertItem(box, item);
         Report(result);
+        if (result == TFilterEdit::Refused)
+            return;
     }
 }
 
@@ -189,7 +197,8 @@ void TPacketRuleModel::Add(TRuleList list)
         prompter_.Message(texts::kBadAddress, texts::kCaptionError, TMessageIcon::Error);
         return;
     }
-    InsertItem(list, TRuleItem {*text, *address, {}});
+    if (result != TFilterEdit::Refused)
+        InsertItem(list, TRuleItem {*text, *address, {}});
     Report(result);
 }
 
@@ -204,7 +213,8 @@ void TPacketRuleModel::Delete(TRuleList list)
     // A temporary item whose entry is gone already stays, as it always did.
     if (result == TFilterEdit::NotFound && list == TRuleList::Temp)
         return;
-    DeleteItem(list, sel);
+    if (result != TFilterEdit::Refused)
+        DeleteItem(list, sel);
     Report(result);
 }
 
@@ -213,7 +223,10 @@ void TPacketRuleModel::DeleteAll(TRuleList list)
     const TAfterEdit after {*this};
     items_[Index(list)].clear();
     selected_[Index(list)] = -1;
-    Report(filter_.Clear(BlockListOf(list)));
+    const TFilterEdit result = filter_.Clear(BlockListOf(list));
+    if (result == TFilterEdit::Refused)
+        FillFromFilter(list);
+    Report(result);
 }
 
 void TPacketRuleModel::MoveToOther(TRuleList list)
@@ -223,12 +236,20 @@ void TPacketRuleModel::MoveToOther(TRuleList list)
     if (sel < 0)
         return;
     TRuleItem item = Items(list)[sel];
-    Report(filter_.Remove(BlockListOf(list), item.Text, static_cast<std::size_t>(sel)));
+    const TFilterEdit removed = filter_.Remove(BlockListOf(list), item.Text, static_cast<std::size_t>(sel));
+    Report(removed);
+    if (removed == TFilterEdit::Refused)
+        return;
     TRuleList other = Other(list);
     TFilterEdit result = filter_.Add(BlockListOf(other), item.Text);
+    Report(result);
+    if (result == TFilterEdit::Refused) {
+        // The permanent list's file takes no edit: the address stays where it was.
+        filter_.Add(BlockListOf(list), item.Text);
+        return;
+    }
     if (result != TFilterEdit::BadAddress)
         InsertItem(other, item);
-    Report(result);
     DeleteItem(list, sel);
 }
 
@@ -240,18 +261,29 @@ void TPacketRuleModel::AllToOther(TRuleList list)
     // Moves what the permanent list holds now, or into what it holds now.
     CatchUp();
     TRuleList other = Other(list);
+    // The permanent list's file may refuse the edit; then nothing moves.
+    std::optional<TFilterEdit> cleared;
+    if (list == TRuleList::Block) {
+        cleared = filter_.Clear(TBlockList::Permanent);
+        if (*cleared == TFilterEdit::Refused) {
+            Report(*cleared);
+            return;
+        }
+    }
     const std::vector<TRuleItem> items = Items(list);
     for (const TRuleItem& item : items) {
         if (HasText(other, item.Text))
             continue;
         TFilterEdit result = filter_.Add(BlockListOf(other), item.Text);
+        Report(result);
+        if (result == TFilterEdit::Refused)
+            return;
         if (result != TFilterEdit::BadAddress)
             InsertItem(other, item);
-        Report(result);
     }
     items_[Index(list)].clear();
     selected_[Index(list)] = -1;
-    Report(filter_.Clear(BlockListOf(list)));
+    Report(cleared ? *cleared : filter_.Clear(BlockListOf(list)));
 }
 
 bool TPacketRuleModel::CheckRangeText(const std::string& text, TIPRange& range)
@@ -292,7 +324,7 @@ void TPacketRuleModel::AreaModify()
         target.Range = range;
         saveEnabled_ = true;
     }
-    Report(result);
+    Report(result, TRuleList::Area);
 }
 
 void TPacketRuleModel::AreaAdd()
@@ -318,7 +350,7 @@ void TPacketRuleModel::AreaAdd()
         InsertItem(TRuleList::Area, TRuleItem {*text, 0, range});
         saveEnabled_ = true;
     }
-    Report(result);
+    Report(result, TRuleList::Area);
 }
 
 void TPacketRuleModel::AreaDelete()
@@ -328,9 +360,11 @@ void TPacketRuleModel::AreaDelete()
     if (sel < 0)
         return;
     TFilterEdit result = filter_.DeleteRange(static_cast<std::size_t>(sel), Items(TRuleList::Area)[sel].Range);
-    DeleteItem(TRuleList::Area, sel);
-    saveEnabled_ = true;
-    Report(result);
+    if (result != TFilterEdit::Refused) {
+        DeleteItem(TRuleList::Area, sel);
+        saveEnabled_ = true;
+    }
+    Report(result, TRuleList::Area);
 }
 
 void TPacketRuleModel::AreaDeleteAll()
@@ -338,8 +372,12 @@ void TPacketRuleModel::AreaDeleteAll()
     const TAfterEdit after {*this};
     items_[Index(TRuleList::Area)].clear();
     selected_[Index(TRuleList::Area)] = -1;
-    saveEnabled_ = true;
-    Report(filter_.ClearRanges());
+    const TFilterEdit result = filter_.ClearRanges();
+    if (result == TFilterEdit::Refused)
+        FillFromFilter(TRuleList::Area);
+    else
+        saveEnabled_ = true;
+    Report(result, TRuleList::Area);
 }
 
 void TPacketRuleModel::Save()

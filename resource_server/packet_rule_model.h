@@ -82,7 +82,8 @@ private:
     bool HasValue(TRuleList list, uint32_t address) const;
     bool HasText(TRuleList list, const std::string& text) const;
     bool CheckRangeText(const std::string& text, TIPRange& range);
-    void Report(TFilterEdit result);
+    // A box for an edit whose save failed, or that the file of `list` refused.
+    void Report(TFilterEdit result, TRuleList list = TRuleList::Block);
     // The permanent and range lists are shown again from the filter when it has read a file again
     // (changed on disk) since they were last filled.
     void ShowRereadFiles();

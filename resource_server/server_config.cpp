@@ -49,7 +49,14 @@ std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TSe
     std::string error;
     if (!ini.Load(file, &error))
         warnings.push_back("Config.ini 读取失败：" + error);
+    for (std::string& w : ReadServerConfig(ini, config))
+        warnings.push_back(std::move(w));
+    return warnings;
+}
 
+std::vector<std::string> ReadServerConfig(const common::IniFile& ini, TServerConfig& config)
+{
+    std::vector<std::string> warnings;
     config.Title = ini.ReadString(kSetupSection, "Title", config.Title);
     if (auto v = ReadRanged(ini, "Port", 1, 65535, "1..65535", config.Port, warnings))
         config.Port = static_cast<uint16_t>(*v);

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace common {
+class IniFile;
+}
+
 namespace microdepot {
 
 struct TServerConfig {
@@ -28,6 +32,8 @@ std::string StripTrailingSeparators(std::string path);
 // the value held (Count is cut to what fits after Port) and give a warning. Trailing "\" and "/"
 // are removed from SearchDir. Returns the warnings for the log, the default password's included.
 std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TServerConfig& config);
+// The same from a file read already.
+std::vector<std::string> ReadServerConfig(const common::IniFile& ini, TServerConfig& config);
 
 // Writes the seven keys, keeping every other line of the file; the file is private to its owner
 // as it holds the password.

@@ -188,6 +188,8 @@ void TMainForm::OpenSettings()
         },
         this);
     dialog.move(pos());
+    // A value the operator changed in the file and in the dialog alike is named in the memo.
+    dialog.Model().SetLog([this](const std::string& line) { controller_->Log().AddMainLog(line); });
     dialog.Open(controller_->Config());
     ShowModal(dialog);
     if (dialog.result() == QDialog::Accepted)

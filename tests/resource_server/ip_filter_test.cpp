@@ -337,7 +337,7 @@ TEST_F(IPFilterTest, AFileThatCannotBeReadIsNeitherEmptiedNorWrittenOver)
 // holds; a stop writes nothing, as every edit is in its file already.
 TEST_F(IPFilterTest, AnEditAfterAHandEditKeepsTheOperatorsLines)
 {
-    const std::string block = "10.0.0.1\r\n# note\r\n", handBlock = block + "10.0.0.2\n"; // a Linux editor's line end
+    const std::string block = "10.0.0.1\r\n# note\r\n", handBlock = block + "10.0.0.2\r\n";
     const std::string areas = "1.1.1.1-1.1.1.9\r\n", handAreas = areas + "2.0.0.0-2.0.0.9\r\n";
     const TIPRange first {A(1, 1, 1, 1), A(1, 1, 1, 9)};
     using Edit = std::function<TFilterEdit(TIPAddrFilter&)>;
@@ -423,9 +423,9 @@ TEST_F(IPFilterTest, Utf16WithoutAMarkIsReadAndWrittenInItsOwnForm)
     }
 }
 
-// Bytes that are no text in any encoding read: named once, used for nothing, never written over;
-// an edit is refused as a failed save and kept, and the stop writes it once the operator has made
-// the file text again, applied to what it then holds.
+// Bytes that are no text in the encoding their mark names: named once, used for nothing, never
+// written over; an edit is refused as a failed save and kept, and the stop writes it once the
+// operator has made the file text again, applied to what it then holds.
 TEST_F(IPFilterTest, AFileThatIsNoTextIsNamedAndNeverWrittenOver)
 {
     const std::string le = common::EncodeText("10.0.0.1\r\n", common::TextEncoding::Utf16LeBom);
@@ -433,10 +433,7 @@ TEST_F(IPFilterTest, AFileThatIsNoTextIsNamedAndNeverWrittenOver)
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"a NUL in a line", std::string("10.0.0.1\0\r\n", 11)},
-        {"UTF-16 holding a NUL character", le + std::string(2, '\0')},
         {"UTF-16 with its mark, of an odd length", "\xFF\xFE" + le + "1"},
-        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,6 +459,154 @@ TEST_F(IPFilterTest, AFileThatIsNoTextIsNamedAndNeverWrittenOver)
         EXPECT_TRUE(f.IsBlockedIP("10.0.0.9"));
         EXPECT_TRUE(f.SaveUnsavedEdits()); // nothing left to write
     }
+}
+
+// Stray bytes in a list read line by line cost only the lines they sit in: those are named and
+// kept, every address on another line blocks, and an edit writes the file only where every line
+// it did not touch comes back byte for byte, each with its own line end; a line that is no text (a
+// control character other than tab) makes the edit refused, the file named and left as it is.
+// UTF-16 without a mark is read as such only when the bytes are that throughout.
+TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLinesComeBack)
+{
+    const std::string two = "10.0.0.1\r\n127.0.0.1\r\n";
+    const std::string le = common::EncodeText(two, common::TextEncoding::Utf16LeBom);
+    const auto marked = [](std::string_view text) {
+        return common::EncodeTextBytes(text, common::TextEncoding::Utf16LeBom);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> entries;
+        std::string named; // the lines named; empty: none
+        std::string after; // the file after adding 10.0.0.9; empty: the add is refused
+    } cases[] = {
+        // Lines of nothing but NULs cost only themselves, and an edit keeps them as they are; a NUL
+        // among other characters is no text.
+        {"one NUL at the end", two + std::string(1, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
+         two + std::string(1, '\0') + "\r\n10.0.0.9\r\n"},
+        {"two NULs at the end", two + std::string(2, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
+         two + std::string(2, '\0') + "\r\n10.0.0.9\r\n"},
+        {"NUL padding", two + std::string(4096, '\0'), {"10.0.0.1", "127.0.0.1"}, "3",
+         two + std::string(4096, '\0') + "\r\n10.0.0.9\r\n"},
+        {"a NUL in a line", std::string("10.0.0.1\0\r\n127.0.0.1\r\n", 22), {"127.0.0.1"}, "1", ""},
+        {"binary bytes without a NUL", "10.0.0.1\r\n\x01\xFF\x7F\x1B\r\n", {"10.0.0.1"}, "2", ""},
+        {"DEL", "10.0.0.1\r\n# \x7F\r\n", {"10.0.0.1"}, "2", ""},
+        {"a C1 control in UTF-8", std::string("\xEF\xBB\xBF") + "10.0.0.1\r\n# \xC2\x85\r\n", {"10.0.0.1"}, "2", ""},
+        {"a tab", "10.0.0.1\r\n#\tx\r\n", {"10.0.0.1"}, "2", "10.0.0.1\r\n#\tx\r\n10.0.0.9\r\n"},
+        {"UTF-16 without a mark", le, {"10.0.0.1", "127.0.0.1"}, "",
+         le + common::EncodeText("10.0.0.9\r\n", common::TextEncoding::Utf16LeBom)},
+        {"LF line ends", "10.0.0.1\n# x\n", {"10.0.0.1"}, "2", "10.0.0.1\n# x\n10.0.0.9\n"},
+        {"CR line ends", "10.0.0.1\r127.0.0.1", {"10.0.0.1", "127.0.0.1"}, "", "10.0.0.1\r127.0.0.1\r10.0.0.9\r"},
+        {"no line end after the last line", "10.0.0.1", {"10.0.0.1"}, "", "10.0.0.1\r\n10.0.0.9\r\n"},
+        // Each line keeps its own line end; an added one gets the end most lines have, of ends as
+        // common as each other the one found first.
+        {"a CR LF list with a line appended on Linux", "10.0.0.1\r\n# office\r\n127.0.0.1\r\n10.0.0.5\n",
+         {"10.0.0.1", "127.0.0.1", "10.0.0.5"}, "2",
+         "10.0.0.1\r\n# office\r\n127.0.0.1\r\n10.0.0.5\n10.0.0.9\r\n"},
+        {"mostly LF, the last line open", "10.0.0.1\n10.0.0.2\r\n# x\r10.0.0.3\n10.0.0.4",
+         {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}, "3",
+         "10.0.0.1\n10.0.0.2\r\n# x\r10.0.0.3\n10.0.0.4\n10.0.0.9\n"},
+        {"line ends of two forms as common", "10.0.0.1\n127.0.0.1\r\n", {"10.0.0.1", "127.0.0.1"}, "",
+         "10.0.0.1\n127.0.0.1\r\n10.0.0.9\n"},
+        {"UTF-16 with line ends of two forms", marked("10.0.0.1\r\n127.0.0.1\n\n"), {"10.0.0.1", "127.0.0.1"}, "",
+         marked("10.0.0.1\r\n127.0.0.1\n\n10.0.0.9\n")},
+        {"UTF-16 holding a NUL character", le + std::string(2, '\0'), {}, "1、2、3、4、5", ""},
+        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {}, "1、2、3、4", ""},
+    };
+    const std::string file = (dir / kBlockIPListFile).string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WriteBytes(dir / kBlockIPListFile, c.bytes);
+        std::vector<std::string> log;
+        const auto toLog = [&log](const std::string& line) { log.push_back(line); };
+        TIPAddrFilter f(dir);
+        f.SetLog(toLog);
+        EXPECT_TRUE(f.LoadBlockIPList(toLog));
+        std::vector<std::string> entries;
+        for (const TAddressEntry& e : f.Entries(TBlockList::Permanent))
+            entries.push_back(e.Text);
+        EXPECT_EQ(entries, c.entries);
+        for (const std::string& e : c.entries)
+            EXPECT_TRUE(f.IsBlockedIP(e)) << e;
+        if (c.named.empty()) {
+            EXPECT_TRUE(log.empty()) << log[0];
+        } else {
+            ASSERT_EQ(log.size(), 1u);
+            const std::string named = file + " 第 " + c.named + " 行无法识别，未用于过滤";
+            EXPECT_EQ(log[0].substr(0, named.size()), named);
+        }
+        log.clear();
+
+        if (c.after.empty()) {
+            EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.9"), TFilterEdit::Refused);
+            EXPECT_EQ(log, std::vector<std::string> {file + " 中有无法原样写回的行（不是文本），"
+                                                            "此修改未执行，文件保持原样"});
+            EXPECT_FALSE(f.IsBlockedIP("10.0.0.9"));
+            EXPECT_EQ(f.Clear(TBlockList::Permanent), TFilterEdit::Refused);
+            EXPECT_EQ(f.Entries(TBlockList::Permanent).size(), c.entries.size());
+            // Nothing of the window's waits to be written, so a save or a stop has nothing to do.
+            EXPECT_TRUE(f.SaveBlockIPList());
+            EXPECT_TRUE(f.SaveUnsavedEdits());
+            EXPECT_EQ(File(kBlockIPListFile), c.bytes);
+        } else {
+            EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.9"), TFilterEdit::Done);
+            EXPECT_EQ(File(kBlockIPListFile), c.after);
+            EXPECT_TRUE(f.IsBlockedIP("10.0.0.9"));
+        }
+    }
+}
+
+// Every edit of a list whose lines end in more than one way writes each line it did not touch with
+// its own bytes and line end: removing, changing and clearing entries, in both lists. A last line
+// that gained a line end when a line was added after it keeps it when that line goes again.
+TEST_F(IPFilterTest, EditsKeepEachLineItsOwnLineEnd)
+{
+    fixtures::WriteBytes(dir / kBlockIPListFile, "10.0.0.1\r\n# office\n10.0.0.2\r10.0.0.3\r\n  \n10.0.0.4");
+    fixtures::WriteBytes(dir / kBlockIPAreaListFile, "1.0.0.0-1.0.0.9\n2.0.0.0-2.0.0.9\r\n# x\r3.0.0.0-3.0.0.9");
+    TIPAddrFilter f(dir);
+    ASSERT_TRUE(f.LoadBlockIPList());
+    ASSERT_TRUE(f.LoadBlockIPAreaList());
+
+    EXPECT_EQ(f.Remove(TBlockList::Permanent, "10.0.0.2", 1), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "10.0.0.1\r\n# office\n10.0.0.3\r\n  \n10.0.0.4");
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.9"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "10.0.0.1\r\n# office\n10.0.0.3\r\n  \n10.0.0.4\r\n10.0.0.9\r\n");
+    EXPECT_EQ(f.Remove(TBlockList::Permanent, "10.0.0.9", 3), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "10.0.0.1\r\n# office\n10.0.0.3\r\n  \n10.0.0.4\r\n");
+    EXPECT_EQ(f.Clear(TBlockList::Permanent), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPListFile), "# office\n  \n");
+    EXPECT_FALSE(f.IsBlockedIP("10.0.0.1"));
+
+    EXPECT_EQ(f.ModifyRange(0, {A(1, 0, 0, 0), A(1, 0, 0, 9)}, "1.0.0.0-1.0.0.5"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "1.0.0.0-1.0.0.5\n2.0.0.0-2.0.0.9\r\n# x\r3.0.0.0-3.0.0.9");
+    EXPECT_EQ(f.DeleteRange(1, {A(2, 0, 0, 0), A(2, 0, 0, 9)}), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "1.0.0.0-1.0.0.5\n# x\r3.0.0.0-3.0.0.9");
+    EXPECT_EQ(f.AddRange("4.0.0.0-4.0.0.9"), TFilterEdit::Done);
+    EXPECT_EQ(File(kBlockIPAreaListFile), "1.0.0.0-1.0.0.5\n# x\r3.0.0.0-3.0.0.9\n4.0.0.0-4.0.0.9\n");
+    EXPECT_TRUE(f.IsBlockedIP("1.0.0.5"));
+    EXPECT_FALSE(f.IsBlockedIP("1.0.0.6"));
+    EXPECT_FALSE(f.IsBlockedIP("2.0.0.1"));
+    EXPECT_TRUE(f.IsBlockedIP("4.0.0.1"));
+}
+
+// A list that is there but cannot be read (here a folder has its name) is named once while it
+// stays so, with why, and keeps the list held.
+TEST_F(IPFilterTest, AListThatCannotBeReadIsNamedOnce)
+{
+    fs::create_directories(dir / kBlockIPListFile);
+    std::vector<std::string> log;
+    const auto toLog = [&log](const std::string& line) { log.push_back(line); };
+    TIPAddrFilter f(dir);
+    EXPECT_FALSE(f.LoadBlockIPList(toLog));
+    EXPECT_FALSE(f.LoadBlockIPList(toLog));
+    ASSERT_EQ(log.size(), 1u);
+    const std::string start = "无法读取 " + (dir / kBlockIPListFile).string() + "（";
+    EXPECT_EQ(log[0].substr(0, start.size()), start) << log[0];
+    EXPECT_EQ(log[0].substr(log[0].size() - std::string("）").size() - std::string("，未用于过滤").size()),
+              "），未用于过滤")
+        << log[0];
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.9"), TFilterEdit::SaveFailed);
+    EXPECT_TRUE(fs::is_directory(dir / kBlockIPListFile));
 }
 
 TEST_F(IPFilterTest, SaveFailureIsReported)

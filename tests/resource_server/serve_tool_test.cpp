@@ -371,3 +371,55 @@ TEST(ServeTool, MicroDepotReadsASetupHeaderWithoutItsBracket)
     EXPECT_EQ(common::ReadWholeFile(dir / "Config.ini"), config);
     fs::remove_all(dir);
 }
+
+// microdepot-serve on block lists with stray bytes: one NUL after the last line, or NUL padding
+// (as a crash or a full disk leaves a file), costs only the line it sits in, so both addresses
+// are refused; a list that cannot be read (a folder has its name) is named in the output, and
+// every address of the other list is refused.
+TEST(ServeTool, StrayBytesInABlockListCostOnlyTheirLinesAndAnUnreadableListIsNamed)
+{
+    ASSERT_TRUE(fs::exists(kServe));
+    const std::string two = "127.0.0.5\r\n127.0.0.1\r\n";
+    struct Case {
+        std::string name;
+        std::string block; // empty: a folder has the file's name
+        std::string areas;
+    } cases[] = {
+        {"one NUL", two + std::string(1, '\0'), ""},
+        {"NUL padding", two + std::string(512, '\0'), ""},
+        {"a list that cannot be read", "", "127.0.0.5-127.0.0.5\r\n127.0.0.1-127.0.0.1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint16_t port = FreePort();
+        const fs::path dir = QuickStartFolder("serve-stray-bytes", std::to_string(port));
+        const fs::path block = dir / "BlockIPList.txt";
+        if (c.block.empty())
+            fs::create_directories(block);
+        else
+            fixtures::WriteBytes(block, c.block);
+        fixtures::WriteBytes(dir / "BlockIPAreaList.txt", c.areas);
+
+        std::vector<int> answers;
+        const auto ask = [&] {
+            for (const char* peer : {"127.0.0.1", "127.0.0.5", "127.0.0.2"}) {
+                const auto answer =
+                    microdepot::testing::FetchOnce(port, microdepot::testing::GetRequest("/wclientdat"), peer);
+                answers.push_back(answer ? answer->Status : 0);
+            }
+        };
+        const TStopRun run = StartThenStop({kServe, "--folder", dir.string(), "--bind", "127.0.0.1"}, dir,
+                                           microdepot::texts::kDeployedAt, ask);
+        EXPECT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(answers, (std::vector<int> {403, 403, 404})) << run.output;
+        if (c.block.empty()) {
+            EXPECT_NE(run.output.find("无法读取 " + block.string() + "（"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("），未用于过滤"), std::string::npos) << run.output;
+            EXPECT_TRUE(fs::is_directory(block));
+        } else {
+            EXPECT_NE(run.output.find(block.string() + " 第 3 行无法识别"), std::string::npos) << run.output;
+            EXPECT_EQ(common::ReadWholeFile(block), c.block);
+        }
+        fs::remove_all(dir);
+    }
+}

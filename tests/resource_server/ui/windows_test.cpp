@@ -399,7 +399,8 @@ TEST_F(MainFormTest, HandEditsOfTheBlockListSurviveARestartAndAnAddFromTheWindow
 TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsThen)
 {
     const fs::path file = dir / kBlockIPListFile;
-    const std::string noText("10.0.0.1\0\r\n", 11);
+    // UTF-16 by its mark, of an odd length.
+    const std::string noText = "\xFF\xFE" + common::EncodeText("10.0.0.1\r\n", common::TextEncoding::Utf16LeBom) + "1";
     fixtures::WriteBytes(file, noText);
     TIPAddrFilter filter(dir);
     TMainForm form(Deps(), &filter, prompter);
@@ -427,6 +428,135 @@ TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsTh
     fixtures::WriteBytes(file, "10.0.0.9\r\n");
     MenuBarClick(form, form.N11); // "退出"
     EXPECT_EQ(common::ReadWholeFile(file), "10.0.0.9\r\n10.0.0.7\r\n");
+}
+
+// A block list of binary bytes (no NUL, control bytes and lone CRs and LFs among them) takes no
+// "增加" from the window: its lines are no text, so the window names the file and leaves it byte for
+// byte as it is. A range list that cannot be read (a folder has its name) is named once in
+// the memo, through the start-up and the service's start.
+TEST_F(MainFormTest, AnAddLeavesABinaryListAsItIsAndAListThatCannotBeReadIsNamed)
+{
+    const fs::path file = dir / kBlockIPListFile, areas = dir / kBlockIPAreaListFile;
+    std::string binary;
+    unsigned seed = 7;
+    while (binary.size() < 300) {
+        seed = seed * 1103515245u + 12345u;
+        const char c = static_cast<char>((seed >> 16) % 255 + 1); // never NUL
+        binary += c;
+        if (binary.size() % 40 == 13)
+            binary += "x\ry";
+        if (binary.size() % 40 == 29)
+            binary += "x\ny";
+    }
+    fixtures::WriteBytes(file, binary);
+    fs::create_directories(areas);
+    TIPAddrFilter filter(dir);
+    TMainForm form(Deps(), &filter, prompter);
+    form.ShowModal = [](QDialog& dialog) { dialog.show(); };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Start();
+    loader.FinishLoad(100);
+    Tick(form);
+    ASSERT_TRUE(service.running);
+    const QString unreadable = Q("无法读取 " + areas.string() + "（");
+    EXPECT_EQ(Memo(form).count(unreadable), 1) << Memo(form).toStdString();
+    EXPECT_TRUE(Memo(form).contains(Q("），未用于过滤")));
+
+    MenuBarClick(form, form.S1);
+    auto* rules = form.findChild<TfrmPacketRule*>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rules));
+    const int shown = rules->ListBoxBlockList->count();
+    prompter->inputs = {std::string("10.0.0.6")};
+    QListWidget* box = rules->ListBoxBlockList;
+    EXPECT_TRUE(
+        testsupport::RightClick(rules->windowHandle(), box->viewport()->mapTo(rules, QPoint(10, 10)),
+                                [&](QMenu& open) { testsupport::ClickItem(open, rules->Action("BPOPMENU_ADD")); }));
+    const std::string refused = file.string() + " 中有无法原样写回的行（不是文本），此修改未执行，文件保持原样";
+    ASSERT_EQ(prompter->messages.size(), 1u);
+    EXPECT_EQ(prompter->messages[0].text, refused);
+    EXPECT_EQ(common::ReadWholeFile(file), binary);
+    EXPECT_EQ(box->count(), shown);
+    EXPECT_FALSE(filter.IsBlockedIP("10.0.0.6"));
+    rules->close();
+    Tick(form);
+    EXPECT_EQ(Memo(form).count(Q(refused)), 1);
+
+    MenuBarClick(form, form.N6); // "停止服务"
+    MenuBarClick(form, form.N11); // "退出"
+    EXPECT_EQ(common::ReadWholeFile(file), binary);
+    EXPECT_TRUE(fs::is_directory(areas));
+}
+
+// "基本设置" → "保存设置" writes only what the operator changed in the dialog, into Config.ini as it
+// is now: a MaxBandwidth edited by hand while the window runs stays; a port edited by hand while the
+// dialog is open and changed in the dialog too takes the dialog's value, and the memo names it.
+// A Config.ini that is there but cannot be read is not written over.
+TEST_F(MainFormTest, SavingTheSettingsKeepsWhatTheOperatorWroteIntoConfigIni)
+{
+    fs::create_directories(dir / "Game");
+    const fs::path config = dir / "Config.ini";
+    const std::string start = "[Setup]\r\nPort=8800\r\nCount=1\r\nMaxBandwidth=100\r\nSearchDir=" +
+                              (dir / "Game").string() + "\r\nWClientDir=Resources\r\n";
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "unreadable" : "readable");
+        fs::remove_all(config);
+        fixtures::WriteBytes(config, start);
+        prompter->messages.clear();
+        TMainForm form(Deps(), nullptr, prompter);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Start();
+        ASSERT_EQ(form.Controller().Config().MaxBandwidth, 100);
+        // By hand, while the window runs.
+        const std::string hand = "[Setup]\r\nPort=8800\r\nCount=1\r\nMaxBandwidth=250\r\nSearchDir=" +
+                                 (dir / "Game").string() + "\r\nWClientDir=Resources\r\n";
+        fixtures::WriteBytes(config, hand);
+
+        bool accepted = false;
+        form.ShowModal = [&](QDialog& dialog) {
+            auto* settings = qobject_cast<TFormConfig*>(&dialog);
+            ASSERT_NE(settings, nullptr);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            EXPECT_EQ(settings->EditMaxBandwidth->value(), 100); // as filled
+            settings->EditTitle->selectAll();
+            QTest::keyClicks(settings->EditTitle, "Depot");
+            fixtures::WriteBytes(config, "[Setup]\r\nPort=9001\r\nCount=1\r\nMaxBandwidth=250\r\nSearchDir=" +
+                                             (dir / "Game").string() + "\r\nWClientDir=Resources\r\n");
+            settings->EditServerPort->selectAll();
+            QTest::keyClicks(settings->EditServerPort, "9002");
+            if (unreadable) {
+                fs::remove(config);
+                fs::create_directories(config);
+            }
+            QTest::mouseClick(settings->ButtonSave, Qt::LeftButton);
+            accepted = dialog.result() == QDialog::Accepted;
+            if (!accepted)
+                dialog.close();
+        };
+        MenuBarClick(form, form.N4); // "基本设置(&B)"
+        Tick(form);
+        if (unreadable) {
+            EXPECT_FALSE(accepted);
+            ASSERT_EQ(prompter->messages.size(), 1u);
+            const std::string text = "无法读取 " + config.string() + "（";
+            EXPECT_EQ(prompter->messages[0].text.substr(0, text.size()), text) << prompter->messages[0].text;
+            EXPECT_TRUE(fs::is_directory(config));
+            EXPECT_EQ(form.Controller().Config().Port, 8800);
+            continue;
+        }
+        EXPECT_TRUE(accepted);
+        EXPECT_TRUE(prompter->messages.empty());
+        EXPECT_EQ(common::ReadWholeFile(config),
+                  "[Setup]\r\nPort=9002\r\nCount=1\r\nMaxBandwidth=250\r\nSearchDir=" + (dir / "Game").string() +
+                      "\r\nWClientDir=Resources\r\nTitle=Depot\r\n");
+        EXPECT_EQ(Memo(form).count(Q(config.string() + " 中以下值已在本程序之外被修改，已按窗口中的修改写入：Port")), 1)
+            << Memo(form).toStdString();
+        EXPECT_EQ(form.Controller().Config().MaxBandwidth, 250);
+        EXPECT_EQ(form.Controller().Config().Port, 9002);
+    }
 }
 
 // In "安全过滤设置" a right-button drag over a list onto where a delete item of its menu lies

@@ -3,8 +3,10 @@
 // parameter file and the list settings file; the launcher tab and the SDK back-end tab as values;
 // their saves; the module-list fetch, through hooks that its owner TLaunchSmithCocosApp wires to
 // the launcher session. The Qt window is a thin view over that owner.
+#include "common/form_merge.h"
 #include "common/opt_info.h"
 #include "launcher/configurator/maker_state.h"
+#include "launcher/configurator/own_files.h"
 #include "launcher/configurator/http_request.h"
 #include "launcher/configurator/settings_page.h"
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +22,7 @@
 namespace launchsmith {
 
 // The list settings file the window reads; its save also writes kDefaultListFileName.
-inline constexpr std::string_view kCocosSettingsFileName = "GameSettings.txt";
+inline constexpr std::string_view kCocosSettingsFileName = kCocosListSettingsFileName;
 // The SDK platform's statistics host stored in the record; Config.ini [Setup] may name another.
 inline constexpr std::string_view kSdkStatHostKey = "SdkStatHost";
 inline constexpr std::string_view kDefaultSdkStatHost = "stats.sdk583.com";
@@ -50,6 +53,19 @@ std::vector<std::string> BuildCocosListLines(const TGameListSettings& settings);
 std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lines, const TGameListSettings& settings,
                                              std::string_view listKey);
 
+// The list settings by their [Setup] keys, as the file writes them (flags 0 or 1).
+common::FormValues ListSettingsValues(const TGameListSettings& settings);
+
+// The list settings file with the [Setup] keys of `write` set to their values and every other line
+// kept: a key's lines are rewritten where they stand (enciphered again after the cipher marker), a
+// key the section lacks is added at its end, and a file without [Setup] gets one at its start.
+struct TSetupLinesMerge {
+    std::vector<std::string> Lines;
+    std::set<std::string> Found; // the known keys the file's [Setup] holds
+};
+TSetupLinesMerge MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
+                                 std::string_view listKey);
+
 // The SDK back-end tab as values.
 struct TCocosListPage {
     std::string Home, Notices, CustomerService;
@@ -60,6 +76,9 @@ struct TCocosListPage {
     bool StartupUpgrade = false;
 };
 
+// The tab's values as list settings.
+TGameListSettings SettingsOfPage(const TCocosListPage& page);
+
 // What the window model reaches of the session, through its application object.
 struct TCocosWindowDeps {
     TMakerState& State;
@@ -69,6 +88,8 @@ struct TCocosWindowDeps {
     std::function<void()> StartFetch {};
     // Opt.txt as taken, for the list-cache client's creation request.
     std::function<void(const std::string&)> OptFileTaken {};
+    // A yes/no question (caption "提示信息"); true on yes. None: answered no.
+    std::function<bool(std::string_view text)> Ask {};
 };
 
 class TCocosWindow {
@@ -131,6 +152,7 @@ private:
     std::string caption_;
     TSettingsPage launcherPage_;
     TCocosListPage listPage_;
+    common::FormValues listFilled_; // the list tab's values as it was last filled
     std::string cipherText_;
     common::OptResult optStatus_;
     std::string optText_; // Opt.txt as last taken

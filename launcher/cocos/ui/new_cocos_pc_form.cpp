@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -267,12 +268,20 @@ void TNewCocosPCForm::ShowPages()
     CheckBoxWhiteList->setChecked(true);
     CheckBoxWhiteList->setEnabled(false);
 
+    ShowListTab();
+}
+
+void TNewCocosPCForm::ShowListTab()
+{
     const TCocosListPage& l = Model().ListPage();
     EditHome->setText(Q(l.Home));
     EditNotIces->setText(Q(l.Notices));
     EditCustomerService->setText(Q(l.CustomerService));
     CheckBoxAutoRefresh->setChecked(l.AutoRefresh);
-    SpinEditRefreshTime->setValue(l.RefreshTime);
+    {
+        const QSignalBlocker quiet(SpinEditRefreshTime);
+        SpinEditRefreshTime->setValue(l.RefreshTime);
+    }
     CheckBoxRefreshUpgrade->setChecked(l.RefreshUpgrade);
     EditAutoSelection->setText(Q(l.AutoSelection));
     CheckBoxStartupUpgrade->setChecked(l.StartupUpgrade);
@@ -372,12 +381,10 @@ void TNewCocosPCForm::ButtonSaveInfoClick()
 
 void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
 {
-    if (Model().SaveListPage(ShownListPage())) {
-        Memo2->setPlainText(Q(Model().SetupCipherText()));
-        SpinEditRefreshTime->blockSignals(true);
-        SpinEditRefreshTime->setValue(Model().ListPage().RefreshTime);
-        SpinEditRefreshTime->blockSignals(false);
-    }
+    // The tab then shows what the settings file holds: values changed there by hand and left alone
+    // here come in.
+    if (Model().SaveListPage(ShownListPage()))
+        ShowListTab();
     SyncButtons();
 }
 

@@ -49,6 +49,7 @@ private:
     void BuildLauncherTab(QWidget* page);
     void BuildListTab(QWidget* page);
     void ShowPages();
+    void ShowListTab();
     void ConnectHandlers();
     void SyncButtons();
     TSettingsPage ShownLauncherPage() const;

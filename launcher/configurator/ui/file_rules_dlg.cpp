@@ -159,8 +159,10 @@ void TFrmFileRulesDlg::ButtonLoadFileClick()
 void TFrmFileRulesDlg::ButtonSaveClick()
 {
     std::string error;
-    if (!rules_.Save(LinesOf(MemoWzl), LinesOf(MemoResources_Map), LinesOf(MemoResources_Wav), &error)) {
-        prompter_.Message(error, "错误信息", TMessageIcon::Error);
+    if (!rules_.Save(LinesOf(MemoWzl), LinesOf(MemoResources_Map), LinesOf(MemoResources_Wav), &error, Asker())) {
+        // Not written: the dialog stays open with the operator's edits.
+        if (!error.empty())
+            prompter_.Message(error, "错误信息", TMessageIcon::Error);
         return;
     }
     accept();

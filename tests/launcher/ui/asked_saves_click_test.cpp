@@ -87,6 +87,7 @@ TEST(AskedSaves, ThePlainSetUpPageWritesOnlyWhatTheOperatorChangedOnIt)
         SCOPED_TRACE(onClose ? "保存 when closing" : "保存配置");
         const fs::path dir = PlainFolder(onClose ? "asked_plain_close" : "asked_plain_click");
         const fs::path config = dir / "Config.ini";
+        const std::string keyBefore = IniValue(config, "PlainSetup", "ListKey");
         auto window = OpenPc(dir);
         TNewPCForm& form = window->form;
         EditByHand(config, {{"PlainSetup", "GameId", "34"},
@@ -125,7 +126,7 @@ TEST(AskedSaves, ThePlainSetUpPageWritesOnlyWhatTheOperatorChangedOnIt)
         EXPECT_EQ(IniValue(config, "PlainSetup", "GameId"), "34");
         EXPECT_EQ(IniValue(config, "PlainSetup", "StartDate"), "2026-02-03");
         EXPECT_EQ(IniValue(config, "PlainSetup", "HomeHost"), "hand.example");
-        EXPECT_EQ(IniValue(config, "PlainSetup", "ListKey"), common::EncodeSaltedText("Key-1"));
+        EXPECT_EQ(IniValue(config, "PlainSetup", "ListKey"), keyBefore); // left alone: its bytes stay
         EXPECT_EQ(IniValue(config, "Setup", "UpdateBaseUrl"), "http://window.example/up");
         EXPECT_EQ(IniValue(config, "Setup", "ScreenMinWidth"), "900");
     }
@@ -260,12 +261,12 @@ TEST(AskedSaves, AConfigIniUnreadableAtStartIsReadBeforeItIsWritten)
     EXPECT_FALSE(fs::exists(dir / "WzlList.txt"));
 
     fs::remove(config);
-    const std::string hand = "[Setup]\r\nUpdateBaseUrl=" + ClosedUrl() + "\r\nBaseDir=/hand/client\r\nScreenMode=7\r\n";
-    fixtures::WriteBytes(config, hand);
+    const std::string closed = ClosedUrl();
+    fixtures::WriteBytes(config, "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\nBaseDir=/hand/client\r\nScreenMode=7\r\n");
     saveRules({});
     EXPECT_EQ(IniValue(config, "Setup", "BaseDir"), "/hand/client");
     EXPECT_EQ(IniValue(config, "Setup", "ScreenMode"), "7");
-    EXPECT_EQ(IniValue(config, "Setup", "UpdateBaseUrl"), ClosedUrl());
+    EXPECT_EQ(IniValue(config, "Setup", "UpdateBaseUrl"), closed);
     EXPECT_EQ(window.State().Settings.ClientBaseDir, "/hand/client");
 }
 

@@ -62,10 +62,10 @@ common::FormValues ListSettingsValues(const TGameListSettings& s)
     };
 }
 
-TSetupLinesMerge MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
-                                 std::string_view listKey)
+std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
+                                         std::string_view listKey)
 {
-    TSetupLinesMerge out;
+    std::vector<std::string> out;
     bool enciphered = false, inSetup = false, sawSetup = false, setupEnciphered = false;
     std::size_t setupEnd = 0;
     std::set<std::string> written;
@@ -73,7 +73,7 @@ TSetupLinesMerge MergeSetupLines(const std::vector<std::string>& lines, const co
         return cipher ? common::DesEncryptText(common::Utf8ToGbk(line), listKey) : line;
     };
     for (const std::string& raw : lines) {
-        out.Lines.push_back(raw);
+        out.push_back(raw);
         if (raw.empty())
             continue;
         if (raw[0] == ';' && common::EqualsNoCase(raw, kListMarkerLine)) {
@@ -92,24 +92,23 @@ TSetupLinesMerge MergeSetupLines(const std::vector<std::string>& lines, const co
             if (inSetup && !sawSetup) {
                 sawSetup = true;
                 setupEnciphered = enciphered;
-                setupEnd = out.Lines.size();
+                setupEnd = out.size();
             }
             continue;
         }
         if (!inSetup)
             continue;
         if (enciphered == setupEnciphered)
-            setupEnd = out.Lines.size();
+            setupEnd = out.size();
         if (line[0] == ';')
             continue;
         const common::TokenCut cut = common::SplitTokenView(line, "=");
         for (std::string_view key : kListSetupKeys) {
             if (!common::EqualsNoCase(cut.token, key))
                 continue;
-            out.Found.insert(std::string(key));
             // Every line of the key is rewritten: the last one is the one read.
             if (const auto it = write.find(std::string(key)); it != write.end()) {
-                out.Lines.back() = encode(std::string(cut.token) + "=" + it->second, enciphered);
+                out.back() = encode(std::string(cut.token) + "=" + it->second, enciphered);
                 written.insert(it->first);
             }
         }
@@ -122,9 +121,9 @@ TSetupLinesMerge MergeSetupLines(const std::vector<std::string>& lines, const co
         return out;
     if (!sawSetup) {
         added.insert(added.begin(), std::string(kSectionSetup));
-        out.Lines.insert(out.Lines.begin(), added.begin(), added.end());
+        out.insert(out.begin(), added.begin(), added.end());
     } else {
-        out.Lines.insert(out.Lines.begin() + static_cast<std::ptrdiff_t>(setupEnd), added.begin(), added.end());
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(setupEnd), added.begin(), added.end());
     }
     return out;
 }
@@ -230,6 +229,20 @@ std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lin
         out.insert(out.end(), cipherKept.begin(), cipherKept.end());
     }
     return out;
+}
+
+TCocosListPage ListPageOf(const TGameListSettings& s)
+{
+    TCocosListPage page;
+    page.Home = s.sGameHomeUrl;
+    page.Notices = s.sGameNoticeUrl;
+    page.CustomerService = s.sGameCustomerServiceUrl;
+    page.AutoRefresh = s.boAutoRefresh;
+    page.RefreshTime = std::clamp(s.nRefreshTime, kRefreshTimeMin, kRefreshTimeMax);
+    page.RefreshUpgrade = s.boRefreshUpgrade;
+    page.AutoSelection = s.sAutoSelection;
+    page.StartupUpgrade = s.boStartupUpgrade;
+    return page;
 }
 
 TGameListSettings SettingsOfPage(const TCocosListPage& page)
@@ -388,14 +401,7 @@ void TCocosWindow::ShowListSettings()
 {
     const TGameListSettings& s = deps_.State.Lists.GameListSettings();
     cipherText_ = BuildSetupCipherText(s);
-    listPage_.Home = s.sGameHomeUrl;
-    listPage_.Notices = s.sGameNoticeUrl;
-    listPage_.CustomerService = s.sGameCustomerServiceUrl;
-    listPage_.AutoRefresh = s.boAutoRefresh;
-    listPage_.RefreshTime = std::clamp(s.nRefreshTime, kRefreshTimeMin, kRefreshTimeMax);
-    listPage_.RefreshUpgrade = s.boRefreshUpgrade;
-    listPage_.AutoSelection = s.sAutoSelection;
-    listPage_.StartupUpgrade = s.boStartupUpgrade;
+    listPage_ = ListPageOf(s);
     listFilled_ = ListSettingsValues(SettingsOfPage(listPage_));
 }
 
@@ -468,6 +474,7 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
         }
     }
     const TGameListSettings s = SettingsOfPage(page);
+    const TSettingsPage settingsBefore = ShowSettings(deps_.State);
     const std::filesystem::path listFile = ProgramFile(kDefaultListFileName);
     const std::filesystem::path settingsFile = ProgramFile(kCocosSettingsFileName);
     const std::string listKey = ListKeyText(deps_.State.Inputs.Record().sGateLoginKey);
@@ -495,11 +502,10 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
         return false;
     }
     const common::FormValues form = ListSettingsValues(s);
-    common::FormValues onDisk;
-    const TGameListSettings diskSettings = LoadGameList(settingsLines, listKey).Settings;
-    for (const auto& [key, value] : ListSettingsValues(diskSettings))
-        if (MergeSetupLines(settingsLines, {}, listKey).Found.count(key))
-            onDisk[key] = value;
+    // The file's values as the tab would show them (a key the file lacks as its default), so that
+    // they compare with what the tab was filled with.
+    const common::FormValues onDisk =
+        ListSettingsValues(SettingsOfPage(ListPageOf(LoadGameList(settingsLines, listKey).Settings)));
     common::FormMerge merge = common::MergeForm(listFilled_, form, onDisk);
     common::FormValues write;
     if (!settingsThere) {
@@ -511,7 +517,7 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
             write[key] = form.at(key);
     }
     const std::vector<std::string> newSettingsLines =
-        settingsThere ? MergeSetupLines(settingsLines, write, listKey).Lines : BuildCocosListLines(s);
+        settingsThere ? MergeSetupLines(settingsLines, write, listKey) : BuildCocosListLines(s);
     // What is in force from now on: the settings file as saved. GameList.txt is written from it.
     const TGameListSettings saved = LoadGameList(newSettingsLines, listKey).Settings;
     const std::string listBytes = common::JoinLines(BuildCocosListLines(saved), common::TextEncoding::Gbk);
@@ -527,6 +533,8 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
         return false;
     }
     deps_.State.ListFileSeen.Seen(listFile, listBytes);
+    // Config.ini went with it: values it kept from an outside edit are the launcher tab's now.
+    TakeChangedSettings(launcherPage_, settingsBefore, ShowSettings(deps_.State));
     deps_.State.Lists.SetGameListSettings(saved);
     ShowListSettings();
     listModified_ = false;

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,11 +58,7 @@ common::FormValues ListSettingsValues(const TGameListSettings& settings);
 // The list settings file with the [Setup] keys of `write` set to their values and every other line
 // kept: a key's lines are rewritten where they stand (enciphered again after the cipher marker), a
 // key the section lacks is added at its end, and a file without [Setup] gets one at its start.
-struct TSetupLinesMerge {
-    std::vector<std::string> Lines;
-    std::set<std::string> Found; // the known keys the file's [Setup] holds
-};
-TSetupLinesMerge MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
+std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
                                  std::string_view listKey);
 
 // The SDK back-end tab as values.
@@ -76,7 +71,9 @@ struct TCocosListPage {
     bool StartupUpgrade = false;
 };
 
-// The tab's values as list settings.
+// The tab as it shows list settings (the refresh time kept within its range), and its values as
+// list settings.
+TCocosListPage ListPageOf(const TGameListSettings& settings);
 TGameListSettings SettingsOfPage(const TCocosListPage& page);
 
 // What the window model reaches of the session, through its application object.

@@ -45,9 +45,8 @@ std::array<fs::path, 4> TFileRules::ListFiles() const
             lists.Folder() / common::ResourceLists::ResListFileName(common::kResListWav)};
 }
 
-void TFileRules::Open(const TAskYesNo& ask)
+void TFileRules::ReadListFiles()
 {
-    // The lists as the files hold them now: lines written by hand since the last read show.
     auto& lists = state_.Lists.MutableResourceLists();
     const std::array<fs::path, 4> files = ListFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -62,6 +61,10 @@ void TFileRules::Open(const TAskYesNo& ask)
     lists.LoadJpkListFile();
     for (int kind : {common::kResListWzl, common::kResListMap, common::kResListWav})
         lists.LoadResListFile(kind);
+}
+
+void TFileRules::Open(const TAskYesNo& ask)
+{
     if (SearchDir.empty())
         SearchDir = state_.Settings.ClientBaseDir;
     if (ResourcesDir.empty())

@@ -43,8 +43,11 @@ public:
     // "\Graphics\Weapon\", "\Data\", "\Map\" and "\Wav\" (set by Open).
     const std::vector<std::string>& ScanFolders() const { return scanFolders_; }
 
-    // Prepares the dialog: the four list files read as they are now, client folder and resource
-    // folder defaults, scan folders, then ReloadLibs. The view shows RefViewList afterwards.
+    // The four list files read into the shared lists as they are now (the dialog shows them so
+    // each time it opens); a later Save asks before it writes over one changed since.
+    void ReadListFiles();
+    // Prepares the dialog: client folder and resource folder defaults, scan folders, then
+    // ReloadLibs. The view shows RefViewList afterwards.
     void Open(const TAskYesNo& ask);
 
     // Rebuilds JpkList from the shared package list. A package path naming another resource
@@ -63,7 +66,8 @@ public:
     void StoreJpkList();
     // "保存": the memo lines become the WZL, map and sound lists; the four list files and
     // Config.ini are written. False with `error` when a file cannot be written or read; a list
-    // file changed since Open is written over only when `ask` says yes (false with no error when not).
+    // file changed since ReadListFiles (or never read) is written over only when `ask` says yes
+    // (false with no error when not).
     bool Save(std::vector<std::string> wzl, std::vector<std::string> maps, std::vector<std::string> wavs,
               std::string* error = nullptr, const TAskYesNo& ask = {});
 
@@ -73,7 +77,7 @@ private:
 
     TMakerState& state_;
     std::vector<std::string> scanFolders_;
-    std::array<common::TDiskCopy, 4> listsSeen_; // the list files as Open read them
+    std::array<common::TDiskCopy, 4> listsSeen_; // the list files as ReadListFiles read them
 };
 
 } // namespace launchsmith

@@ -476,6 +476,11 @@ bool TNewPCModel::ButtonSaveInfoClick()
     return true;
 }
 
+void TNewPCModel::TakeSettingsFromFile(const TSettingsPage& before)
+{
+    TakeChangedSettings(Page, before, ShowSettings(state_));
+}
+
 bool TNewPCModel::SaveGameList()
 {
     if (!Editor.ButtonSaveGameListClick(state_))

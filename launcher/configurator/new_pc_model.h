@@ -108,6 +108,10 @@ public:
     // In the plain set-up, what was typed into those texts of Page goes to the plain set-up.
     void KeepPlainTexts();
 
+    // After a save of Config.ini by another command: values the program took from the file then
+    // (`before`: ShowSettings before that save) show on page 0; the rest of the page stays.
+    void TakeSettingsFromFile(const TSettingsPage& before);
+
     // "保存列表" and "保存配置 ": the server list file and Config.ini; the SDK back-end text then
     // becomes the one of the saved list, as the next start would build it. False when nothing was saved.
     bool SaveGameList();

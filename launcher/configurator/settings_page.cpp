@@ -85,6 +85,29 @@ TSettingsPage ShowSettings(const TMakerState& state)
     return p;
 }
 
+namespace {
+
+template<class... Members>
+void TakeChanged(TSettingsPage& page, const TSettingsPage& before, const TSettingsPage& after, Members... members)
+{
+    ((before.*members != after.*members ? void(page.*members = after.*members) : void()), ...);
+}
+
+} // namespace
+
+void TakeChangedSettings(TSettingsPage& page, const TSettingsPage& before, const TSettingsPage& after)
+{
+    using P = TSettingsPage;
+    TakeChanged(page, before, after, &P::GameName, &P::GameList1, &P::GameList2, &P::GateLoginKey, &P::LoginJSkin,
+                &P::ResourcesDir, &P::GameUIPack, &P::WClientPass, &P::ClientExtendFlag, &P::ScreenMode,
+                &P::ScreenMinWidth, &P::ScreenMaxWidth, &P::ClientMaxCount, &P::WindowMode, &P::OpenDoor,
+                &P::SplashForm, &P::DarkStartBtn, &P::CrossServerHost, &P::CrossServerPort, &P::CrossServerHost2,
+                &P::CrossServerPort2, &P::LibPrepare, &P::GroupColor, &P::HotColor, &P::DownColor, &P::UpdateUrl);
+    for (std::size_t i = 0; i < page.Fun.size(); ++i)
+        if (before.Fun[i] != after.Fun[i])
+            page.Fun[i] = after.Fun[i];
+}
+
 std::optional<std::string_view> MissingSetting(const TSettingsPage& p)
 {
     const std::pair<const std::string*, std::string_view> checks[] = {

@@ -44,6 +44,10 @@ struct TSettingsPage {
 
 // Start-up: the record and settings as the controls show them.
 TSettingsPage ShowSettings(const TMakerState& state);
+// After a save that took values from the file (kept from an outside edit, or read at last): each
+// value that differs between `before` and `after` (ShowSettings around the save) goes to `page`;
+// the rest of the page, the operator's typing included, stays.
+void TakeChangedSettings(TSettingsPage& page, const TSettingsPage& before, const TSettingsPage& after);
 
 // "host:port" split at the first ":"; a port that is not a number is 1024, and the port is kept
 // within 1024..65535.

@@ -25,6 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -383,8 +386,24 @@ void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
 {
     // The tab then shows what the settings file holds: values changed there by hand and left alone
     // here come in.
-    if (Model().SaveListPage(ShownListPage()))
+    TSettingsPage typed = ShownLauncherPage();
+    const TSettingsPage before = Model().LauncherPage();
+    if (Model().SaveListPage(ShownListPage())) {
         ShowListTab();
+        // Values Config.ini kept from an outside edit show on the launcher tab; what the operator
+        // typed there and has not saved stays.
+        TakeChangedSettings(typed, before, Model().LauncherPage());
+        const TSettingsWidgets w = SettingsWidgets();
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        for (QObject* o : std::initializer_list<QObject*> {
+                 w.Texts.GameName, w.Texts.GameList1, w.Texts.GameList2, w.Texts.GateLoginKey, w.Texts.LoginJSkin,
+                 w.Texts.UpdateUrl, w.Screen.Mode, w.Screen.MinWidth, w.Screen.MaxWidth, w.Screen.ClientMaxCount,
+                 w.Startup[0], w.Startup[1], w.Startup[2], w.Startup[3], w.ListCache.Open, w.ListCache.Force,
+                 w.ListCache.Host, w.ListCache.Port, w.ListCache.Host2, w.ListCache.Port2})
+            if (o)
+                quiet.push_back(std::make_unique<QSignalBlocker>(o));
+        ShowSettingsWidgets(w, typed);
+    }
     SyncButtons();
 }
 

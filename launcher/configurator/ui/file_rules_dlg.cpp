@@ -103,6 +103,8 @@ TAskYesNo TFrmFileRulesDlg::Asker()
 
 void TFrmFileRulesDlg::Prepare()
 {
+    // The lists as the files hold them now: lines written by hand since the last read show.
+    rules_.ReadListFiles();
     rules_.Open(Asker());
     ButtonLoadFile->setEnabled(true);
     RefViewList();

@@ -889,8 +889,14 @@ void TNewPCForm::ButtonSaveInfoClick()
 void TNewPCForm::ButtonSaveGameListClick()
 {
     ReadListForms();
-    if (Model().SaveGameList())
+    ReadSettingsPage();
+    const TSettingsPage before = ShowSettings(State());
+    if (Model().SaveGameList()) {
         Memo2->setPlainText(Q(Model().SdkBackendText));
+        // Config.ini was saved with the list: values it kept from an outside edit show.
+        Model().TakeSettingsFromFile(before);
+        ShowSettingsPage();
+    }
     SyncButtons();
 }
 
@@ -900,10 +906,15 @@ void TNewPCForm::ButtonFileRulesClick()
         Inform(*refusal);
         return;
     }
+    ReadSettingsPage();
+    const TSettingsPage before = ShowSettings(State());
     TFrmFileRulesDlg dlg(State(), Prompter(), this);
     dlg.move(pos());
     dlg.Rules().ResourcesDir = U(EditResourcesDir->text());
     dlg.Open();
+    // Its save writes Config.ini too: values taken from the file then show.
+    Model().TakeSettingsFromFile(before);
+    ShowSettingsPage();
 }
 
 void TNewPCForm::ButtonSkinEditorClick()

@@ -338,13 +338,14 @@ TEST(AskedSaves, TheCocosListTabWritesOnlyWhatTheOperatorChangedOnIt)
     fixtures::WriteBytes(dir / "GameSettings.txt", settingsText("600", "http://hand.example"));
     TypeInto(Find<QLineEdit>(form, "EditNotIces"), "http://window.example/n");
     TypeInto(Find<QLineEdit>(form, "EditHome"), "http://window.example/h");
+    TypeInto(Find<QLineEdit>(form, "EditAutoSelection"), "G|S"); // a key the file lacks
     ModalWatch said;
     Click(Find<QPushButton>(form, "ButtonSaveUpgradeSettings"));
     ASSERT_TRUE(WaitUntil([&] { return said.Seen(); }));
     EXPECT_TRUE(said.Result().text.startsWith(S(kCocosMsgListSettingsSaved))) << said.Result().text.toStdString();
     const std::string settings = common::GbkToUtf8(FileText(dir / "GameSettings.txt"));
     for (const char* line : {"[Setup]\r\n官方首页=http://window.example/h\r\n公告地址=http://window.example/n\r\n",
-                             "\r\n刷新速度=600\r\n;时间秒\r\n自动刷新=0\r\n手写的键=留下\r\n[其他]\r\nx=1\r\n"})
+                             "\r\n刷新速度=600\r\n;时间秒\r\n自动刷新=0\r\n手写的键=留下\r\n[其他]\r\nx=1\r\n自动选择游戏区=G|S\r\n"})
         EXPECT_NE(settings.find(line), std::string::npos) << line << "\n" << settings;
     const std::string list = common::GbkToUtf8(FileText(dir / "GameList.txt"));
     EXPECT_NE(list.find("刷新速度=600\r\n"), std::string::npos) << list;

@@ -10,6 +10,7 @@
 #include "launcher/configurator/own_files.h"
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
@@ -391,6 +392,42 @@ TEST(AskedSaves, TheCocosListTabAsksBeforeWritingOverAListEditedByHand)
     ASSERT_TRUE(WaitUntil([&] { return asked.Seen() && said && said->Seen(); }));
     EXPECT_NE(FileText(dir / "GameList.txt").find("http://window.example/h"), std::string::npos);
     EXPECT_FALSE(save->isEnabled());
+}
+
+// "联运参数配置" writes only what was changed in it into Opt.txt as it is now: a game name changed
+// by hand while the dialog is open stays, the game id typed in the dialog is written, and the
+// dialog then shows what the file holds.
+TEST(AskedSaves, TheJointParametersDialogWritesOnlyWhatTheOperatorChangedInIt)
+{
+    const fs::path dir = fixtures::FreshTempDir("asked_juhe");
+    auto window = OpenCocos(dir);
+    const fs::path opt = dir / "Opt.txt";
+    bool answered = false;
+    ModalWatch dialog([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmWriteJuheParams*>(w);
+        ASSERT_NE(dlg, nullptr) << w->metaObject()->className();
+        common::OptJson hand = common::ReadOptJson(opt);
+        ASSERT_TRUE(hand);
+        hand.json["gamename"] = "手改的名字";
+        hand.json["sdkAppid"] = "hand-id";
+        ASSERT_TRUE(common::WriteOptJson(opt, hand.json));
+        TypeInto(dlg->RzEditExtraGameID, "77");
+        ModalWatch said;
+        Click(Button(dlg, S("写入联运配置(Opt.txt)")));
+        ASSERT_TRUE(WaitUntil([&] { return said.Seen(); }));
+        EXPECT_EQ(said.Result().text.toStdString(), "联运配置已写入Opt.txt！");
+        EXPECT_EQ(dlg->RzEditAppName->text(), S("手改的名字"));
+        answered = true;
+        dlg->reject();
+    });
+    Click(Find<QPushButton>(window->form, "ButtonBuildExtraOpt"));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Seen(); }));
+    ASSERT_TRUE(answered);
+    const common::OptJson saved = common::ReadOptJson(opt);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.json.value("gamename", ""), "手改的名字");
+    EXPECT_EQ(saved.json.value("sdkAppid", ""), "hand-id");
+    EXPECT_EQ(saved.json["extraParams"].value("gameid", ""), "77");
 }
 
 } // namespace

@@ -442,6 +442,7 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
     rec.sCrossServer2 = JoinCrossServer(page.CrossServerHost2, page.CrossServerPort2);
     state.Inputs.StoreSettings(rec);
 
+    const TSettingsPage stored = ShowSettings(state);
     std::string error;
     if (!SaveConfig(state, &error)) {
         // What is on disk is what counts: keep the values and the flag until a save succeeds.
@@ -456,6 +457,8 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
     launcherPage_ = page;
     launcherPage_.LoginJSkin = state.Settings.SkinFileName;
     launcherPage_.UpdateUrl = state.Settings.UpdateBaseUrl;
+    // Values Config.ini kept from an outside edit are in force now: the tab shows them.
+    TakeChangedSettings(launcherPage_, stored, ShowSettings(state));
     infoModified_ = false;
     return true;
 }

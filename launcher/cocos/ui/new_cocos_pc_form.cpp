@@ -274,6 +274,21 @@ void TNewCocosPCForm::ShowPages()
     ShowListTab();
 }
 
+void TNewCocosPCForm::ShowLauncherTab(const TSettingsPage& page)
+{
+    // Shown, not edited: no change handler runs.
+    const TSettingsWidgets w = SettingsWidgets();
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QObject* o : std::initializer_list<QObject*> {
+             w.Texts.GameName, w.Texts.GameList1, w.Texts.GameList2, w.Texts.GateLoginKey, w.Texts.LoginJSkin,
+             w.Texts.UpdateUrl, w.Screen.Mode, w.Screen.MinWidth, w.Screen.MaxWidth, w.Screen.ClientMaxCount,
+             w.Startup[0], w.Startup[1], w.Startup[2], w.Startup[3], w.ListCache.Open, w.ListCache.Force,
+             w.ListCache.Host, w.ListCache.Port, w.ListCache.Host2, w.ListCache.Port2})
+        if (o)
+            quiet.push_back(std::make_unique<QSignalBlocker>(o));
+    ShowSettingsWidgets(w, page);
+}
+
 void TNewCocosPCForm::ShowListTab()
 {
     const TCocosListPage& l = Model().ListPage();
@@ -377,8 +392,15 @@ TCocosListPage TNewCocosPCForm::ShownListPage() const
 
 void TNewCocosPCForm::ButtonSaveInfoClick()
 {
-    if (Model().SaveLauncherPage(ShownLauncherPage()))
-        EditLoginJSkin->setText(Q(Model().LauncherPage().LoginJSkin));
+    const TSettingsPage typed = ShownLauncherPage();
+    if (Model().SaveLauncherPage(typed)) {
+        // The normalised skin name and the values Config.ini kept from an outside edit show; the
+        // update server's address keeps the text typed.
+        TSettingsPage shown = Model().LauncherPage();
+        if (NormalisedUpdateUrl(typed.UpdateUrl) == shown.UpdateUrl)
+            shown.UpdateUrl = typed.UpdateUrl;
+        ShowLauncherTab(shown);
+    }
     SyncButtons();
 }
 
@@ -393,16 +415,7 @@ void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
         // Values Config.ini kept from an outside edit show on the launcher tab; what the operator
         // typed there and has not saved stays.
         TakeChangedSettings(typed, before, Model().LauncherPage());
-        const TSettingsWidgets w = SettingsWidgets();
-        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
-        for (QObject* o : std::initializer_list<QObject*> {
-                 w.Texts.GameName, w.Texts.GameList1, w.Texts.GameList2, w.Texts.GateLoginKey, w.Texts.LoginJSkin,
-                 w.Texts.UpdateUrl, w.Screen.Mode, w.Screen.MinWidth, w.Screen.MaxWidth, w.Screen.ClientMaxCount,
-                 w.Startup[0], w.Startup[1], w.Startup[2], w.Startup[3], w.ListCache.Open, w.ListCache.Force,
-                 w.ListCache.Host, w.ListCache.Port, w.ListCache.Host2, w.ListCache.Port2})
-            if (o)
-                quiet.push_back(std::make_unique<QSignalBlocker>(o));
-        ShowSettingsWidgets(w, typed);
+        ShowLauncherTab(typed);
     }
     SyncButtons();
 }

@@ -50,6 +50,7 @@ private:
     void BuildListTab(QWidget* page);
     void ShowPages();
     void ShowListTab();
+    void ShowLauncherTab(const TSettingsPage& page);
     void ConnectHandlers();
     void SyncButtons();
     TSettingsPage ShownLauncherPage() const;

@@ -394,6 +394,31 @@ TEST(AskedSaves, TheCocosListTabAsksBeforeWritingOverAListEditedByHand)
     EXPECT_FALSE(save->isEnabled());
 }
 
+// The launcher tab's save keeps a value changed by hand in Config.ini and shows it from then on, so
+// that a later save does not write the tab's old value over it.
+TEST(AskedSaves, TheCocosLauncherTabShowsAndKeepsAValueChangedByHand)
+{
+    const fs::path dir = fixtures::FreshTempDir("asked_cocos_launcher");
+    auto window = OpenCocos(dir);
+    TNewCocosPCForm& form = window->form;
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(0);
+    EditByHand(dir / "Config.ini", {{"Setup", "ScreenMinWidth", "900"}});
+    auto stepUpAndSave = [&] {
+        QSpinBox* count = Find<QSpinBox>(form, "SpinEditClientMaxCount");
+        count->setFocus();
+        QTest::keyClick(count, count->value() < count->maximum() ? Qt::Key_Up : Qt::Key_Down);
+        ModalWatch box;
+        Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+        Pump(50);
+        EXPECT_FALSE(box.Seen()) << box.Result().text.toStdString();
+    };
+    stepUpAndSave();
+    EXPECT_EQ(Find<QSpinBox>(form, "SpinEditScreenMinWidth")->value(), 900);
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+    stepUpAndSave();
+    EXPECT_EQ(IniValue(dir / "Config.ini", "Setup", "ScreenMinWidth"), "900");
+}
+
 // "联运参数配置" writes only what was changed in it into Opt.txt as it is now: a game name changed
 // by hand while the dialog is open stays, the game id typed in the dialog is written, and the
 // dialog then shows what the file holds.

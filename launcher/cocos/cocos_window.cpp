@@ -4,6 +4,9 @@
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
 #include "common/block_ciphers.h"
+#include "common/form_merge.h"
+#include "common/read_only_file.h"
+#include "common/token_split.h"
 #include "common/ini_file.h"
 #include "common/outside_json.h"
 #include "common/paths.h"
@@ -16,6 +19,7 @@
 #include "launcher/launcher_texts.h"
 
 #include <algorithm>
+#include <set>
 #include <nlohmann/json.hpp>
 
 namespace launchsmith {
@@ -35,6 +39,96 @@ bool IsSectionLine(std::string_view line)
     return common::EqualsNoCase(line, kSectionSetup) || common::EqualsNoCase(line, kSectionServer) ||
            common::EqualsNoCase(line, kSectionWClient) || common::EqualsNoCase(line, kSectionUpgrade);
 }
+
+
+constexpr std::string_view kListSetupKeys[] = {kKeyHomeUrl,        kKeyNoticeUrl,      kKeyCustomerServiceUrl,
+                                               kKeyAutoRefresh,    kKeyRefreshTime,    kKeyRefreshUpgrade,
+                                               kKeyStartupUpgrade, kKeyAutoSelection};
+
+} // namespace
+
+common::FormValues ListSettingsValues(const TGameListSettings& s)
+{
+    auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+    return {
+        {std::string(kKeyHomeUrl), s.sGameHomeUrl},
+        {std::string(kKeyNoticeUrl), s.sGameNoticeUrl},
+        {std::string(kKeyCustomerServiceUrl), s.sGameCustomerServiceUrl},
+        {std::string(kKeyAutoRefresh), flag(s.boAutoRefresh)},
+        {std::string(kKeyRefreshTime), std::to_string(s.nRefreshTime)},
+        {std::string(kKeyRefreshUpgrade), flag(s.boRefreshUpgrade)},
+        {std::string(kKeyStartupUpgrade), flag(s.boStartupUpgrade)},
+        {std::string(kKeyAutoSelection), s.sAutoSelection},
+    };
+}
+
+std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
+                                         std::string_view listKey)
+{
+    std::vector<std::string> out;
+    bool enciphered = false, inSetup = false, sawSetup = false, setupEnciphered = false;
+    std::size_t setupEnd = 0;
+    std::set<std::string> written;
+    auto encode = [&](const std::string& line, bool cipher) {
+        return cipher ? common::DesEncryptText(common::Utf8ToGbk(line), listKey) : line;
+    };
+    for (const std::string& raw : lines) {
+        out.push_back(raw);
+        if (raw.empty())
+            continue;
+        if (raw[0] == ';' && common::EqualsNoCase(raw, kListMarkerLine)) {
+            enciphered = true;
+            continue;
+        }
+        std::string line = raw;
+        if (enciphered) {
+            bool ok = false;
+            line = common::GbkToUtf8(common::DesDecryptText(raw, listKey, &ok));
+            if (!ok)
+                continue; // not ours to judge: kept as it stands
+        }
+        if (IsSectionLine(line)) {
+            inSetup = common::EqualsNoCase(line, kSectionSetup);
+            if (inSetup && !sawSetup) {
+                sawSetup = true;
+                setupEnciphered = enciphered;
+                setupEnd = out.size();
+            }
+            continue;
+        }
+        if (!inSetup)
+            continue;
+        if (enciphered == setupEnciphered)
+            setupEnd = out.size();
+        if (line[0] == ';')
+            continue;
+        const common::TokenCut cut = common::SplitTokenView(line, "=");
+        for (std::string_view key : kListSetupKeys) {
+            if (!common::EqualsNoCase(cut.token, key))
+                continue;
+            // Every line of the key is rewritten: the last one is the one read.
+            if (const auto it = write.find(std::string(key)); it != write.end()) {
+                out.back() = encode(std::string(cut.token) + "=" + it->second, enciphered);
+                written.insert(it->first);
+            }
+        }
+    }
+    std::vector<std::string> added;
+    for (const auto& [key, value] : write)
+        if (!written.count(key))
+            added.push_back(encode(key + "=" + value, sawSetup && setupEnciphered));
+    if (added.empty())
+        return out;
+    if (!sawSetup) {
+        added.insert(added.begin(), std::string(kSectionSetup));
+        out.insert(out.begin(), added.begin(), added.end());
+    } else {
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(setupEnd), added.begin(), added.end());
+    }
+    return out;
+}
+
+namespace {
 
 } // namespace
 
@@ -135,6 +229,34 @@ std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lin
         out.insert(out.end(), cipherKept.begin(), cipherKept.end());
     }
     return out;
+}
+
+TCocosListPage ListPageOf(const TGameListSettings& s)
+{
+    TCocosListPage page;
+    page.Home = s.sGameHomeUrl;
+    page.Notices = s.sGameNoticeUrl;
+    page.CustomerService = s.sGameCustomerServiceUrl;
+    page.AutoRefresh = s.boAutoRefresh;
+    page.RefreshTime = std::clamp(s.nRefreshTime, kRefreshTimeMin, kRefreshTimeMax);
+    page.RefreshUpgrade = s.boRefreshUpgrade;
+    page.AutoSelection = s.sAutoSelection;
+    page.StartupUpgrade = s.boStartupUpgrade;
+    return page;
+}
+
+TGameListSettings SettingsOfPage(const TCocosListPage& page)
+{
+    TGameListSettings s;
+    s.sGameHomeUrl = page.Home;
+    s.sGameNoticeUrl = page.Notices;
+    s.sGameCustomerServiceUrl = page.CustomerService;
+    s.boAutoRefresh = page.AutoRefresh;
+    s.nRefreshTime = page.RefreshTime;
+    s.boRefreshUpgrade = page.RefreshUpgrade;
+    s.sAutoSelection = page.AutoSelection;
+    s.boStartupUpgrade = page.StartupUpgrade;
+    return s;
 }
 
 TCocosWindow::TCocosWindow(TCocosWindowDeps deps) : deps_(std::move(deps)) {}
@@ -266,20 +388,21 @@ void TCocosWindow::LoadListSettings()
     deps_.State.Lists.SetGameListSettings(
         LoadGameList(lines, ListKeyText(deps_.State.Inputs.Record().sGateLoginKey)).Settings);
     ShowListSettings();
+    // The list file is not read, but what it holds is noted: its save asks before it writes over
+    // a file changed since.
+    const std::filesystem::path listFile = ProgramFile(kDefaultListFileName);
+    if (std::optional<std::string> bytes = common::ReadWholeFile(listFile, common::kMaxListFileBytes))
+        deps_.State.ListFileSeen.Seen(listFile, *bytes);
+    else if (std::error_code ec; !std::filesystem::exists(std::filesystem::symlink_status(listFile, ec)))
+        deps_.State.ListFileSeen.SeenMissing(listFile);
 }
 
 void TCocosWindow::ShowListSettings()
 {
     const TGameListSettings& s = deps_.State.Lists.GameListSettings();
     cipherText_ = BuildSetupCipherText(s);
-    listPage_.Home = s.sGameHomeUrl;
-    listPage_.Notices = s.sGameNoticeUrl;
-    listPage_.CustomerService = s.sGameCustomerServiceUrl;
-    listPage_.AutoRefresh = s.boAutoRefresh;
-    listPage_.RefreshTime = std::clamp(s.nRefreshTime, kRefreshTimeMin, kRefreshTimeMax);
-    listPage_.RefreshUpgrade = s.boRefreshUpgrade;
-    listPage_.AutoSelection = s.sAutoSelection;
-    listPage_.StartupUpgrade = s.boStartupUpgrade;
+    listPage_ = ListPageOf(s);
+    listFilled_ = ListSettingsValues(SettingsOfPage(listPage_));
 }
 
 bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
@@ -319,6 +442,7 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
     rec.sCrossServer2 = JoinCrossServer(page.CrossServerHost2, page.CrossServerPort2);
     state.Inputs.StoreSettings(rec);
 
+    const TSettingsPage stored = ShowSettings(state);
     std::string error;
     if (!SaveConfig(state, &error)) {
         // What is on disk is what counts: keep the values and the flag until a save succeeds.
@@ -328,9 +452,13 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
+    if (!state.ConfigSeen.LastReplaced.empty())
+        Show(common::ReplacedValuesText(ProgramFile(kConfigFileName), state.ConfigSeen.LastReplaced));
     launcherPage_ = page;
     launcherPage_.LoginJSkin = state.Settings.SkinFileName;
     launcherPage_.UpdateUrl = state.Settings.UpdateBaseUrl;
+    // Values Config.ini kept from an outside edit are in force now: the tab shows them.
+    TakeChangedSettings(launcherPage_, stored, ShowSettings(state));
     infoModified_ = false;
     return true;
 }
@@ -348,41 +476,77 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
             return false;
         }
     }
-    TGameListSettings s;
-    s.sGameHomeUrl = page.Home;
-    s.sGameNoticeUrl = page.Notices;
-    s.sGameCustomerServiceUrl = page.CustomerService;
-    s.boAutoRefresh = page.AutoRefresh;
-    s.nRefreshTime = page.RefreshTime;
-    s.boRefreshUpgrade = page.RefreshUpgrade;
-    s.sAutoSelection = page.AutoSelection;
-    s.boStartupUpgrade = page.StartupUpgrade;
-
+    const TGameListSettings s = SettingsOfPage(page);
+    const TSettingsPage settingsBefore = ShowSettings(deps_.State);
     const std::filesystem::path listFile = ProgramFile(kDefaultListFileName);
     const std::filesystem::path settingsFile = ProgramFile(kCocosSettingsFileName);
+    const std::string listKey = ListKeyText(deps_.State.Inputs.Record().sGateLoginKey);
+    std::error_code ec;
+    // A file that is there but cannot be read is never written over.
+    for (const std::filesystem::path& file : {settingsFile, listFile}) {
+        std::string why;
+        if (std::filesystem::exists(file, ec) &&
+            !common::ReadWholeFileWithReason(file, common::kMaxListFileBytes, &why)) {
+            Message(std::string(kCocosMsgSaveFailed) + common::UnreadableNotSavedText(file, why));
+            return false;
+        }
+    }
     std::string error;
+    // GameSettings.txt as it is now: only the values changed on the tab since it was filled are
+    // written into it; every other line stays as the file holds it.
     std::vector<std::string> settingsLines;
     common::TextEncoding settingsEncoding = common::TextEncoding::Gbk;
+    const bool settingsThere = std::filesystem::exists(settingsFile, ec);
     if (auto read = common::ReadTextLines(settingsFile, &error)) {
         settingsLines = std::move(read->lines);
         settingsEncoding = read->encoding;
     } else if (!error.empty()) {
-        Message(std::string(kCocosMsgSaveFailed) + error);
+        Message(std::string(kCocosMsgSaveFailed) + common::UnreadableNotSavedText(settingsFile, error));
         return false;
     }
-    const std::string listKey = ListKeyText(deps_.State.Inputs.Record().sGateLoginKey);
-    const std::string listBytes = common::JoinLines(BuildCocosListLines(s), common::TextEncoding::Gbk);
-    const std::string settingsBytes =
-        common::JoinLines(ReplaceSetupSection(settingsLines, s, listKey), settingsEncoding);
+    const common::FormValues form = ListSettingsValues(s);
+    // The file's values as the tab would show them (a key the file lacks as its default), so that
+    // they compare with what the tab was filled with.
+    const common::FormValues onDisk =
+        ListSettingsValues(SettingsOfPage(ListPageOf(LoadGameList(settingsLines, listKey).Settings)));
+    common::FormMerge merge = common::MergeForm(listFilled_, form, onDisk);
+    common::FormValues write;
+    if (!settingsThere) {
+        // No file to keep lines of: it is written whole.
+        write = form;
+        merge.Replaced.clear();
+    } else {
+        for (const std::string& key : merge.Write)
+            write[key] = form.at(key);
+    }
+    const std::vector<std::string> newSettingsLines =
+        settingsThere ? MergeSetupLines(settingsLines, write, listKey) : BuildCocosListLines(s);
+    // What is in force from now on: the settings file as saved. GameList.txt is written from it.
+    const TGameListSettings saved = LoadGameList(newSettingsLines, listKey).Settings;
+    const std::string listBytes = common::JoinLines(BuildCocosListLines(saved), common::TextEncoding::Gbk);
+    const std::string settingsBytes = common::JoinLines(newSettingsLines, settingsEncoding);
+    // GameList.txt is written whole: over a file changed since this window read or wrote it only
+    // when the operator says so.
+    if (std::filesystem::exists(listFile, ec) && deps_.State.ListFileSeen.ChangedOnDisk(listFile) &&
+        !(deps_.Ask && deps_.Ask(common::OverwriteQuestion(listFile))))
+        return false;
     // The two list files and Config.ini or none: the next start must read what this save wrote.
     if (!SaveWithConfig(deps_.State, {{listFile, listBytes}, {settingsFile, settingsBytes}}, &error)) {
         Message(std::string(kCocosMsgSaveFailed) + error);
         return false;
     }
     deps_.State.ListFileSeen.Seen(listFile, listBytes);
-    deps_.State.Lists.SetGameListSettings(s);
+    // Config.ini went with it: values it kept from an outside edit are the launcher tab's now.
+    TakeChangedSettings(launcherPage_, settingsBefore, ShowSettings(deps_.State));
+    deps_.State.Lists.SetGameListSettings(saved);
     ShowListSettings();
     listModified_ = false;
+    std::vector<std::string> replaced = merge.Replaced;
+    const std::vector<std::string>& configReplaced = deps_.State.ConfigSeen.LastReplaced;
+    if (!replaced.empty())
+        Show(common::ReplacedValuesText(settingsFile, replaced));
+    if (!configReplaced.empty())
+        Show(common::ReplacedValuesText(ProgramFile(kConfigFileName), configReplaced));
     Message(std::string(kCocosMsgListSettingsSaved) + "\r\n" + listFile.string());
     return true;
 }

@@ -3,8 +3,10 @@
 // parameter file and the list settings file; the launcher tab and the SDK back-end tab as values;
 // their saves; the module-list fetch, through hooks that its owner TLaunchSmithCocosApp wires to
 // the launcher session. The Qt window is a thin view over that owner.
+#include "common/form_merge.h"
 #include "common/opt_info.h"
 #include "launcher/configurator/maker_state.h"
+#include "launcher/configurator/own_files.h"
 #include "launcher/configurator/http_request.h"
 #include "launcher/configurator/settings_page.h"
 
@@ -19,7 +21,7 @@
 namespace launchsmith {
 
 // The list settings file the window reads; its save also writes kDefaultListFileName.
-inline constexpr std::string_view kCocosSettingsFileName = "GameSettings.txt";
+inline constexpr std::string_view kCocosSettingsFileName = kCocosListSettingsFileName;
 // The SDK platform's statistics host stored in the record; Config.ini [Setup] may name another.
 inline constexpr std::string_view kSdkStatHostKey = "SdkStatHost";
 inline constexpr std::string_view kDefaultSdkStatHost = "stats.sdk583.com";
@@ -50,6 +52,15 @@ std::vector<std::string> BuildCocosListLines(const TGameListSettings& settings);
 std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lines, const TGameListSettings& settings,
                                              std::string_view listKey);
 
+// The list settings by their [Setup] keys, as the file writes them (flags 0 or 1).
+common::FormValues ListSettingsValues(const TGameListSettings& settings);
+
+// The list settings file with the [Setup] keys of `write` set to their values and every other line
+// kept: a key's lines are rewritten where they stand (enciphered again after the cipher marker), a
+// key the section lacks is added at its end, and a file without [Setup] gets one at its start.
+std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
+                                 std::string_view listKey);
+
 // The SDK back-end tab as values.
 struct TCocosListPage {
     std::string Home, Notices, CustomerService;
@@ -60,6 +71,11 @@ struct TCocosListPage {
     bool StartupUpgrade = false;
 };
 
+// The tab as it shows list settings (the refresh time kept within its range), and its values as
+// list settings.
+TCocosListPage ListPageOf(const TGameListSettings& settings);
+TGameListSettings SettingsOfPage(const TCocosListPage& page);
+
 // What the window model reaches of the session, through its application object.
 struct TCocosWindowDeps {
     TMakerState& State;
@@ -69,6 +85,8 @@ struct TCocosWindowDeps {
     std::function<void()> StartFetch {};
     // Opt.txt as taken, for the list-cache client's creation request.
     std::function<void(const std::string&)> OptFileTaken {};
+    // A yes/no question (caption "提示信息"); true on yes. None: answered no.
+    std::function<bool(std::string_view text)> Ask {};
 };
 
 class TCocosWindow {
@@ -131,6 +149,7 @@ private:
     std::string caption_;
     TSettingsPage launcherPage_;
     TCocosListPage listPage_;
+    common::FormValues listFilled_; // the list tab's values as it was last filled
     std::string cipherText_;
     common::OptResult optStatus_;
     std::string optText_; // Opt.txt as last taken

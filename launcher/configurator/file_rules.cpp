@@ -1,7 +1,10 @@
 #include "launcher/configurator/file_rules.h"
 
 #include "common/ascii_case.h"
+#include "common/form_merge.h"
 #include "common/jpk_lib.h"
+#include "common/read_only_file.h"
+#include "common/resource_lists.h"
 #include "common/paths.h"
 #include "launcher/configurator/resource_path.h"
 #include "launcher/constants.h"
@@ -32,6 +35,33 @@ std::string WithoutTrailingSeparators(std::string_view folder)
 } // namespace
 
 TFileRules::TFileRules(TMakerState& state) : state_(state) {}
+
+std::array<fs::path, 4> TFileRules::ListFiles() const
+{
+    const common::ResourceLists& lists = state_.Lists.ResourceLists();
+    return {lists.Folder() / common::kJpkListFileName,
+            lists.Folder() / common::ResourceLists::ResListFileName(common::kResListWzl),
+            lists.Folder() / common::ResourceLists::ResListFileName(common::kResListMap),
+            lists.Folder() / common::ResourceLists::ResListFileName(common::kResListWav)};
+}
+
+void TFileRules::ReadListFiles()
+{
+    auto& lists = state_.Lists.MutableResourceLists();
+    const std::array<fs::path, 4> files = ListFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        listsSeen_[i].Forget();
+        if (std::optional<std::string> bytes = common::ReadWholeFile(files[i], common::TDiskCopy::kMaxBytes))
+            listsSeen_[i].Seen(*bytes);
+        else if (!fs::exists(fs::symlink_status(files[i], ec)))
+            listsSeen_[i].SeenMissing();
+    }
+    lists.JpkPassList.Clear();
+    lists.LoadJpkListFile();
+    for (int kind : {common::kResListWzl, common::kResListMap, common::kResListWav})
+        lists.LoadResListFile(kind);
+}
 
 void TFileRules::Open(const TAskYesNo& ask)
 {
@@ -156,8 +186,33 @@ void TFileRules::StoreJpkList()
 }
 
 bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> maps, std::vector<std::string> wavs,
-                      std::string* error)
+                      std::string* error, const TAskYesNo& ask)
 {
+    // A list file that cannot be read is not written over; one changed since the dialog read it
+    // only when the operator says so.
+    for (const fs::path& file : ListFiles()) {
+        std::error_code ec;
+        if (!fs::exists(file, ec))
+            continue;
+        std::string why;
+        if (!common::ReadWholeFileWithReason(file, common::TDiskCopy::kMaxBytes, &why)) {
+            if (error)
+                *error = common::UnreadableNotSavedText(file, why);
+            return false;
+        }
+    }
+    const std::array<fs::path, 4> files = ListFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        if (fs::exists(files[i], ec) && listsSeen_[i].ChangedOnDisk(files[i]) &&
+            !(ask && ask(kConfirmCaption, common::OverwriteQuestion(files[i])))) {
+            if (error)
+                error->clear();
+            return false;
+        }
+    }
+    if (!ReadConfigBeforeSave(state_, error))
+        return false;
     auto& lists = state_.Lists.MutableResourceLists();
     lists.WzlFileList = std::move(wzl);
     lists.MapFileList = std::move(maps);

@@ -7,6 +7,10 @@
 #include "launcher/configurator/maker_state.h"
 #include "launcher/launcher_texts.h"
 
+#include "common/disk_copy.h"
+
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,6 +43,9 @@ public:
     // "\Graphics\Weapon\", "\Data\", "\Map\" and "\Wav\" (set by Open).
     const std::vector<std::string>& ScanFolders() const { return scanFolders_; }
 
+    // The four list files read into the shared lists as they are now (the dialog shows them so
+    // each time it opens); a later Save asks before it writes over one changed since.
+    void ReadListFiles();
     // Prepares the dialog: client folder and resource folder defaults, scan folders, then
     // ReloadLibs. The view shows RefViewList afterwards.
     void Open(const TAskYesNo& ask);
@@ -58,13 +65,19 @@ public:
     // Writes JpkList back to the shared package list as full path (ClientFilePath) = password.
     void StoreJpkList();
     // "保存": the memo lines become the WZL, map and sound lists; the four list files and
-    // Config.ini are written. False with `error` when a file cannot be written.
+    // Config.ini are written. False with `error` when a file cannot be written or read; a list
+    // file changed since ReadListFiles (or never read) is written over only when `ask` says yes
+    // (false with no error when not).
     bool Save(std::vector<std::string> wzl, std::vector<std::string> maps, std::vector<std::string> wavs,
-              std::string* error = nullptr);
+              std::string* error = nullptr, const TAskYesNo& ask = {});
 
 private:
+    // The four list files: JpkList.txt, then the WZL, map and sound lists.
+    std::array<std::filesystem::path, 4> ListFiles() const;
+
     TMakerState& state_;
     std::vector<std::string> scanFolders_;
+    std::array<common::TDiskCopy, 4> listsSeen_; // the list files as ReadListFiles read them
 };
 
 } // namespace launchsmith

@@ -2,11 +2,14 @@
 
 #include "common/ascii_case.h"
 #include "common/base64.h"
+#include "common/form_merge.h"
+#include "common/read_only_file.h"
 #include "common/outside_json.h"
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
 #include "launcher/configurator/launcher_config_rec.h"
+#include "launcher/configurator/own_files.h"
 #include "launcher/launcher_texts.h"
 
 #include <nlohmann/json.hpp>
@@ -459,6 +462,23 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
             return false;
         }
     }
+    const std::filesystem::path file = state.ProgramDir() / state.Lists.ListFileName();
+    // Never over one of the program's own files, nor over a file that could not be read, and over
+    // a file changed since it was read or written here only when the operator says so.
+    if (auto refusal = ListFileNameRefusal(state, state.Lists.ListFileName())) {
+        Message(std::string(kMsgListSaveFailed) + "\r\n" + *refusal);
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::string why;
+        if (!common::ReadWholeFileWithReason(file, common::kMaxListFileBytes, &why)) {
+            Message(std::string(kMsgListSaveFailed) + "\r\n" + common::UnreadableNotSavedText(file, why));
+            return false;
+        }
+        if (state.ListFileSeen.ChangedOnDisk(file) && !(Ask && Ask(common::OverwriteQuestion(file))))
+            return false;
+    }
     state.Lists.SetGameListSettings(SettingsFromForm());
     state.Settings.ExchangeAppSecret = Settings.Memo4;
     if (secret)
@@ -466,7 +486,6 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
 
     const std::vector<std::string> lines =
         BuildGameListLines(TreeGroups(), Settings.Memo3, state.Lists.GameListSettings(), PatchInfos());
-    const std::filesystem::path file = state.ProgramDir() / state.Lists.ListFileName();
     const std::string bytes = common::JoinLines(lines, list_.Encoding);
     std::string error;
     // The list and the app secret in Config.ini belong together: one save of both.

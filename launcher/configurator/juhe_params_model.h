@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace launchsmith {
@@ -70,12 +71,17 @@ public:
     const nlohmann::ordered_json& Document() const { return json_; }
 
     // Group 1: "gamename" and "extraParams". Group 2: "modlist", "sdkAppid", "sdkAppkey". Each writes
-    // the whole file; false with `Error()` when the JSON has the wrong shape or the file cannot be
-    // written (then the file is left as it was).
+    // only the group's values changed in the editor since it was filled, into the file as it is now
+    // (every other member as the file holds it); the group's fields then are the file's. False with
+    // `Error()` when the JSON has the wrong shape or the file cannot be read or written (then the
+    // file is left as it was).
     bool WriteGroup1(const TJuheFields& fields);
     bool WriteGroup2(const TJuheFields& fields);
+    // Of the last write's values, those changed in the file too, whose value it replaced.
+    const std::vector<std::string>& Replaced() const { return replaced_; }
 
 private:
+    bool WriteGroup(int group, const TJuheFields& fields);
     bool Save(const nlohmann::ordered_json& json);
 
     std::filesystem::path file_;
@@ -83,6 +89,7 @@ private:
     nlohmann::ordered_json json_ = nlohmann::ordered_json::object();
     TJuheFields fields_;
     std::string error_;
+    std::vector<std::string> replaced_;
 };
 
 } // namespace launchsmith

@@ -1,4 +1,5 @@
 #include "launcher/configurator/launcher_session.h"
+#include "launcher/configurator/own_files.h"
 
 #include "launcher/configurator/game_list.h"
 #include "launcher/configurator/process_run.h"
@@ -57,6 +58,7 @@ TLauncherSession::TLauncherSession(TLauncherSessionDeps deps) : deps_(std::move(
     };
     fetchHooks.ListKey = [this] { return ListKeyText(deps_.State.Inputs.Record().sGateLoginKey); };
     fetchHooks.ListFileSeen = &deps_.State.ListFileSeen;
+    fetchHooks.ListFileRefusal = [this](const std::string& name) { return ListFileNameRefusal(deps_.State, name); };
     fetch_ =
         std::make_unique<TListFetch>([this] { return deps_.State.ProgramDir() / deps_.State.Lists.ListFileName(); },
                                      modinfo_, std::move(fetchHooks));

@@ -51,6 +51,13 @@ bool TListFetch::ServerListResult(const std::string& sMsg, std::int32_t nErrorCo
         return false;
     }
     const std::filesystem::path file = listFile_();
+    if (hooks_.ListFileRefusal) {
+        if (std::optional<std::string> refusal = hooks_.ListFileRefusal(file.filename().string())) {
+            lastError_ = *refusal;
+            Show(std::string(failed) + *refusal);
+            return false;
+        }
+    }
     // Edited by someone else since the program read or wrote it: those lines stay, and the list
     // that came still counts as fetched.
     if (hooks_.ListFileSeen && hooks_.ListFileSeen->ChangedOnDisk(file)) {

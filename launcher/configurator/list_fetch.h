@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace launchsmith {
@@ -24,6 +25,8 @@ struct TListFetchHooks {
     // What the program last read or wrote of the list file: a fetched list is not written over
     // lines someone else wrote there since (said instead). None: not checked.
     TListFileSeen* ListFileSeen = nullptr;
+    // Why a list may not be written under this file name (one of the program's own files); none: it may.
+    std::function<std::optional<std::string>(const std::string& name)> ListFileRefusal;
 };
 
 class TListFetch {

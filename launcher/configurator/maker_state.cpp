@@ -1,11 +1,15 @@
 #include "launcher/configurator/maker_state.h"
 
 #include "common/ascii_case.h"
+#include "common/form_merge.h"
 #include "common/ini_file.h"
+#include "common/read_only_file.h"
+#include "common/text_helpers.h"
 #include "common/paths.h"
 #include "launcher/configurator/download_proof.h"
 #include "launcher/constants.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -163,27 +167,11 @@ std::string DefaultEnvirDir(const TMakerState& state)
     return data.string();
 }
 
-std::optional<std::string> LoadConfig(TMakerState& state)
+namespace {
+
+// [Setup] of `ini` into the state; a missing key gives its default.
+void ReadSetup(TMakerState& state, const common::IniFile& ini)
 {
-    common::IniFile ini;
-    const std::filesystem::path file = state.ProgramDir() / kConfigFileName;
-    // A save of several files that a kill stopped half-way is completed before anything is read.
-    common::RemoveStaleSaveTemps(file);
-    std::string error;
-    // What the file holds is noted, so that a save can tell an outside edit made after this read.
-    TConfigSeen& seen = state.ConfigSeen;
-    seen = {};
-    bool loaded = true;
-    if (std::optional<std::string> bytes = common::ReadWholeFile(file, common::TDiskCopy::kMaxBytes)) {
-        ini = common::IniFile::FromBytes(*bytes);
-        seen.File.Seen(*bytes);
-    } else {
-        // No file, or why it cannot be read; an unreadable file reads as a missing one.
-        loaded = ini.Load(file, &error);
-        std::error_code ec;
-        if (loaded && std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
-            seen.File.SeenMissing();
-    }
     TRecordSettings rec = state.Inputs.Settings();
     using R = TLauncherConfigRec;
     auto text = [&](std::string_view key, std::string_view def) { return ini.ReadString(kSetup, key, def); };
@@ -243,6 +231,51 @@ std::optional<std::string> LoadConfig(TMakerState& state)
     rec.nListDownColor = static_cast<std::uint32_t>(integer("DownColor", kDefaultDownColor));
     rec.nListHotColor = static_cast<std::uint32_t>(integer("HotColor", kDefaultHotColor));
     inputs.StoreSettings(rec);
+}
+
+// A [Setup] value as the program compares it: numbers and flags by what they read as.
+std::string ComparableValue(const TSetupItem& item, const std::string& text)
+{
+    switch (item.Kind) {
+    case TSetupItem::TKind::Integer: {
+        const std::int64_t n = common::TextToInt64Def(text, INT64_MIN);
+        return n == INT64_MIN ? text : std::to_string(n);
+    }
+    case TSetupItem::TKind::Flag: {
+        common::IniFile one;
+        one.WriteString(kSetup, item.Key, text);
+        return one.ReadBool(kSetup, item.Key, false) ? "1" : "0";
+    }
+    case TSetupItem::TKind::RecordText: return FitRecordText(text, item.Capacity);
+    case TSetupItem::TKind::Text: break;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> LoadConfig(TMakerState& state)
+{
+    common::IniFile ini;
+    const std::filesystem::path file = state.ProgramDir() / kConfigFileName;
+    // A save of several files that a kill stopped half-way is completed before anything is read.
+    common::RemoveStaleSaveTemps(file);
+    std::string error;
+    // What the file holds is noted, so that a save can tell an outside edit made after this read.
+    TConfigSeen& seen = state.ConfigSeen;
+    seen = {};
+    bool loaded = true;
+    if (std::optional<std::string> bytes = common::ReadWholeFile(file, common::TDiskCopy::kMaxBytes)) {
+        ini = common::IniFile::FromBytes(*bytes);
+        seen.File.Seen(*bytes);
+    } else {
+        // No file, or why it cannot be read; an unreadable file reads as a missing one.
+        loaded = ini.Load(file, &error);
+        std::error_code ec;
+        if (loaded && std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
+            seen.File.SeenMissing();
+    }
+    ReadSetup(state, ini);
     seen.Setup = SetupValues(state);
     return ConfigProblem(file, ini, loaded, error);
 }
@@ -256,10 +289,19 @@ std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* er
     const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
     // Changed since this program last read or wrote it: someone else's lines are in it now.
     const bool outsideEdit = there && seen.File.Known() && seen.File.ChangedOnDisk(path);
-    common::IniFile ini;
     // Keep what the file holds besides our keys; never replace a file that could not be read.
-    if (!ini.Load(path, error))
-        return std::nullopt;
+    common::IniFile ini;
+    if (std::filesystem::exists(path, ec)) {
+        std::string why;
+        const std::optional<std::string> bytes =
+            common::ReadWholeFileWithReason(path, common::TDiskCopy::kMaxBytes, &why);
+        if (!bytes) {
+            if (error)
+                *error = common::UnreadableNotSavedText(path, why);
+            return std::nullopt;
+        }
+        ini = common::IniFile::FromBytes(*bytes);
+    }
     TConfigSave save;
     for (const TSetupItem& item : SetupItems(state)) {
         // A value the program has not changed since the file was last seen is left as the file
@@ -270,13 +312,18 @@ std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* er
             save.Kept.insert(item.Key);
             continue;
         }
+        const std::optional<std::string> old = ini.Value(kSetup, item.Key);
+        // Both changed it: the program's value is written, and the one it replaces is named.
+        if (changed && outsideEdit && was != seen.Setup.end() && old &&
+            ComparableValue(item, *old) != ComparableValue(item, was->second) &&
+            ComparableValue(item, *old) != ComparableValue(item, item.Text))
+            save.Replaced.push_back(item.Key);
         switch (item.Kind) {
         case TSetupItem::TKind::Text: ini.WriteString(kSetup, item.Key, item.Text); break;
         case TSetupItem::TKind::RecordText:
             // A record field holds what fits in GBK; when that is what the file's value gives, the
             // value was not edited and keeps its bytes (a character GBK lacks, a longer text).
-            if (std::optional<std::string> old = ini.Value(kSetup, item.Key);
-                !old || FitRecordText(*old, item.Capacity) != item.Text)
+            if (!old || FitRecordText(*old, item.Capacity) != item.Text)
                 ini.WriteString(kSetup, item.Key, item.Text);
             break;
         case TSetupItem::TKind::Integer: ini.WriteInteger(kSetup, item.Key, item.Number); break;
@@ -289,12 +336,56 @@ std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* er
     return save;
 }
 
+bool ReadConfigBeforeSave(TMakerState& state, std::string* error)
+{
+    TConfigSeen& seen = state.ConfigSeen;
+    const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
+    std::error_code ec;
+    if (seen.File.Known() || !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return true;
+    std::string why;
+    const std::optional<std::string> bytes = common::ReadWholeFileWithReason(path, common::TDiskCopy::kMaxBytes, &why);
+    if (!bytes) {
+        if (error)
+            *error = common::UnreadableNotSavedText(path, why);
+        return false;
+    }
+    // What the program changed since its start stays; everything else is the file's.
+    common::IniFile merged = common::IniFile::FromBytes(*bytes);
+    for (const TSetupItem& item : SetupItems(state)) {
+        const auto was = seen.Setup.find(item.Key);
+        if (was == seen.Setup.end() || was->second != item.Text)
+            merged.WriteString(kSetup, item.Key, item.Text);
+    }
+    // The program's own edition of the record is not a setting the file chooses.
+    const std::int32_t uiVersion = state.Inputs.Record().nUIVersion;
+    ReadSetup(state, common::IniFile::FromBytes(*bytes));
+    seen = {};
+    seen.File.Seen(*bytes);
+    seen.Setup = SetupValues(state);
+    ReadSetup(state, merged);
+    TRecordSettings rec = state.Inputs.Settings();
+    rec.nUIVersion = uiVersion;
+    state.Inputs.StoreSettings(rec);
+    return true;
+}
+
 void ConfigSaved(TMakerState& state, const TConfigSave& save)
 {
     TConfigSeen& seen = state.ConfigSeen;
     seen.File.Seen(save.Bytes);
+    // Values kept as the file holds them are the ones in force from now on: the program takes
+    // them, so that what it shows and generates is what the file says.
+    if (!save.Kept.empty()) {
+        const std::int32_t uiVersion = state.Inputs.Record().nUIVersion;
+        ReadSetup(state, common::IniFile::FromBytes(save.Bytes));
+        TRecordSettings rec = state.Inputs.Settings();
+        rec.nUIVersion = uiVersion;
+        state.Inputs.StoreSettings(rec);
+    }
     seen.Setup = SetupValues(state);
     seen.Kept = save.Kept;
+    seen.LastReplaced = save.Replaced;
 }
 
 common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view bytes)
@@ -304,6 +395,8 @@ common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view b
 
 bool SaveConfig(TMakerState& state, std::string* error, const std::function<void(common::IniFile&)>& alsoWrite)
 {
+    if (!ReadConfigBeforeSave(state, error))
+        return false;
     const std::optional<TConfigSave> save = ConfigBytes(state, error, alsoWrite);
     if (!save || !common::SaveFilesAtomic({ConfigFileToSave(state, save->Bytes)}, error))
         return false;
@@ -313,6 +406,8 @@ bool SaveConfig(TMakerState& state, std::string* error, const std::function<void
 
 bool SaveWithConfig(TMakerState& state, std::vector<common::FileToSave> files, std::string* error)
 {
+    if (!ReadConfigBeforeSave(state, error))
+        return false;
     const std::optional<TConfigSave> save = ConfigBytes(state, error);
     if (!save)
         return false;
@@ -327,6 +422,12 @@ void TListFileSeen::Seen(const std::filesystem::path& path, std::string_view byt
 {
     Path = path;
     File.Seen(bytes);
+}
+
+void TListFileSeen::SeenMissing(const std::filesystem::path& path)
+{
+    Path = path;
+    File.SeenMissing();
 }
 
 bool TListFileSeen::ChangedOnDisk(const std::filesystem::path& path) const

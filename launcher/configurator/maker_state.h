@@ -49,6 +49,8 @@ struct TConfigSeen {
     common::TDiskCopy File;
     std::map<std::string, std::string> Setup; // the program's [Setup] values then, as text
     std::set<std::string> Kept; // keys whose lines the file holds from outside
+    // [Setup] keys whose value in the file the last save replaced by the program's (both changed).
+    std::vector<std::string> LastReplaced;
 };
 
 // The server list file as this program last read or wrote it: a list fetched from a server
@@ -59,6 +61,8 @@ struct TListFileSeen {
 
     // After a read or a write of `path` that found or left `bytes`.
     void Seen(const std::filesystem::path& path, std::string_view bytes);
+    // After a read that found no file at `path`.
+    void SeenMissing(const std::filesystem::path& path);
     // True when a write to `path` would replace what this program has not seen: other bytes than
     // it last read or wrote there, or any file at a path it never read.
     bool ChangedOnDisk(const std::filesystem::path& path) const;
@@ -101,12 +105,20 @@ bool SaveConfig(TMakerState& state, std::string* error = nullptr,
 struct TConfigSave {
     std::string Bytes;
     std::set<std::string> Kept;
+    // Keys changed both by the program and in the file since it was last seen: the program's
+    // value is written over the file's.
+    std::vector<std::string> Replaced;
 };
 // Nothing (with `error`) when the file cannot be read.
 std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* error = nullptr,
                                        const std::function<void(common::IniFile&)>& alsoWrite = {});
-// After `save` was written: what the file now holds.
+// After `save` was written: what the file now holds. Values it kept as the file holds them become
+// the program's.
 void ConfigSaved(TMakerState& state, const TConfigSave& save);
+// Before a save of Config.ini whose last read failed (a file that could not be read at start-up):
+// reads it now and takes its values, except those the program changed since; a file still not
+// readable refuses the save (false, `error` says why).
+bool ReadConfigBeforeSave(TMakerState& state, std::string* error = nullptr);
 // Config.ini with those bytes, owner-only, as one file of a save of several.
 common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view bytes);
 // Saves `files` of the program folder and Config.ini as one save (a command that changes both):

@@ -1,5 +1,8 @@
 #include "launcher/configurator/new_pc_model.h"
 
+#include "common/form_merge.h"
+#include "common/ini_file.h"
+
 #include "common/atomic_file.h"
 #include "common/base64.h"
 #include "common/digests.h"
@@ -8,6 +11,7 @@
 #include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
+#include "common/token_split.h"
 #include "launcher/configurator/game_list.h"
 #include "launcher/configurator/launcher_builder.h"
 #include "launcher/configurator/module_flags.h"
@@ -200,6 +204,7 @@ TNewPCModel::TNewPCModel(TMakerState& state, TNewPCHooks hooks) : state_(state),
 {
     Md5Memo.emplace_back(kMd5MemoHint);
     Editor.Inform = [this](std::string_view text) { Inform(text); };
+    Editor.Ask = [this](std::string_view text) { return hooks_.Ask && hooks_.Ask(text); };
     Editor.OnListModified = [this] { SetListModified(); };
     Editor.OnListSaved = [this] { ClearListModified(); };
 }
@@ -260,6 +265,7 @@ void TNewPCModel::Startup(const fs::path& programDir)
             Inform(std::string(kMsgOptUnreadable) +
                    (optResult.status == common::OptStatus::NoLines ? std::string("文件为空") : optResult.error));
         Plain = LoadPlainSetup(state_);
+        PlainFilled = PlainSetupValues(Plain);
         ApplyPlainSetup(state_, Plain);
     }
     common::RemoveStaleSaveTempsIn(programDir, LaunchSmithOwnFiles(state_));
@@ -291,11 +297,18 @@ void TNewPCModel::Startup(const fs::path& programDir)
 
     // Read the server list (an unreadable one is named and replaced by an empty list) and the SDK texts.
     std::string error;
-    auto list = LoadGameListFile(programDir / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey), &error,
-                                 &state_.ListFileSeen);
-    if (!list) {
-        Inform(std::string(kMsgListFileUnreadable) + error);
+    std::optional<TGameList> list;
+    // A list address naming one of the program's own files is neither read nor written as a list.
+    if (auto refusal = ListFileNameRefusal(state_, state_.Lists.ListFileName())) {
+        Inform(*refusal);
         list = TGameList {};
+    } else {
+        list = LoadGameListFile(programDir / state_.Lists.ListFileName(), ListKeyText(rec.sGateLoginKey), &error,
+                                &state_.ListFileSeen);
+        if (!list) {
+            Inform(std::string(kMsgListFileUnreadable) + error);
+            list = TGameList {};
+        }
     }
     SdkBackendText = BuildSdkBackendText(list->WClientRows, list->Settings, list->Patches);
     state_.Lists.SetGameListSettings(list->Settings);
@@ -392,28 +405,88 @@ bool TNewPCModel::ButtonSaveInfoClick()
             Inform(*wrong);
             return false;
         }
+        if (auto refusal = ListFileNameRefusal(state_, common::UrlFileName(Plain.GameListUrl1))) {
+            Inform(*refusal);
+            return false;
+        }
         ApplyPlainSetup(state_, Plain);
         Page.GateLoginKey = state_.Inputs.Record().sGateLoginKey;
     }
     Page.Fun[kFunRealName] = RealnameChecked;
     StoreSettings(state_, Page);
     std::string error;
-    // The plain set-up's own section goes into the same save as [Setup]: one replacement of the file.
+    // The plain set-up's own section goes into the same save as [Setup]: one replacement of the
+    // file. Only what the operator changed on the page since it was filled is written; the other
+    // keys stay as the file holds them now.
     std::function<void(common::IniFile&)> plainSection;
+    const common::FormValues plainForm = PlainSetupValues(Plain);
+    common::FormValues plainOnDisk;
+    common::FormMerge plainMerge;
+    std::string diskCipher;
     if (plain_)
-        plainSection = [this](common::IniFile& ini) { WritePlainSetup(ini, Plain); };
+        plainSection = [&](common::IniFile& ini) {
+            plainOnDisk = PlainSetupOnDisk(ini);
+            diskCipher = ini.ReadString("PlainSetup", "ListKey", "");
+            plainMerge = common::MergeForm(PlainFilled, plainForm, plainOnDisk);
+            WritePlainSetup(ini, Plain, plainMerge.Write);
+        };
     if (!SaveConfig(state_, &error, plainSection)) {
         Inform(std::string(kMsgConfigNotSaved) + error);
         return false;
     }
+    std::vector<std::string> replaced = state_.ConfigSeen.LastReplaced;
+    if (plain_) {
+        // From now on the page holds what the file holds, and the record what is in force.
+        PlainFilled = common::AfterSave(PlainFilled, plainForm, plainOnDisk, plainMerge);
+        const bool keyWritten =
+            std::find(plainMerge.Write.begin(), plainMerge.Write.end(), "ListKey") != plainMerge.Write.end();
+        Plain = PlainSetupFromValues(PlainFilled, keyWritten ? Plain.ListKeyCipher : diskCipher);
+        ApplyPlainSetup(state_, Plain);
+        replaced.insert(replaced.end(), plainMerge.Replaced.begin(), plainMerge.Replaced.end());
+    }
+    // Values the file kept from outside are shown as in force; the skin and UI pack names keep the
+    // text typed when it names the file in use.
+    TSettingsPage shown = ShowSettings(state_);
+    if (NormalisedFileName(Page.LoginJSkin, ".JSkin") == shown.LoginJSkin)
+        shown.LoginJSkin = Page.LoginJSkin;
+    if (NormalisedFileName(Page.GameUIPack, ".Jpk") == shown.GameUIPack)
+        shown.GameUIPack = Page.GameUIPack;
+    for (std::string TSettingsPage::*text :
+         {&TSettingsPage::ResourcesDir, &TSettingsPage::WClientPass, &TSettingsPage::ClientExtendFlag})
+        if (FitRecordText(Page.*text, TLauncherConfigRec::kShortTextLen) == shown.*text)
+            shown.*text = Page.*text;
+    if (JoinCrossServer(Page.CrossServerHost, Page.CrossServerPort) == state_.Inputs.Record().sCrossServer1)
+        std::tie(shown.CrossServerHost, shown.CrossServerPort) = std::tie(Page.CrossServerHost, Page.CrossServerPort);
+    if (JoinCrossServer(Page.CrossServerHost2, Page.CrossServerPort2) == state_.Inputs.Record().sCrossServer2)
+        std::tie(shown.CrossServerHost2, shown.CrossServerPort2) =
+            std::tie(Page.CrossServerHost2, Page.CrossServerPort2);
+    if (NormalisedUpdateUrl(Page.UpdateUrl) == shown.UpdateUrl)
+        shown.UpdateUrl = Page.UpdateUrl;
+    // The SDK set-up's read-only texts and the plain set-up's come from elsewhere.
+    shown.GameName = Page.GameName;
+    shown.GameList1 = Page.GameList1;
+    shown.GameList2 = Page.GameList2;
+    shown.Fun[kFunRealName] = RealnameChecked;
+    Page = shown;
+    if (plain_)
+        Page.GateLoginKey = state_.Inputs.Record().sGateLoginKey;
+    if (!replaced.empty() && hooks_.ShowStatus)
+        hooks_.ShowStatus(common::ReplacedValuesText(programDir_ / kConfigFileName, replaced));
     ClearInfoModified();
     return true;
+}
+
+void TNewPCModel::TakeSettingsFromFile(const TSettingsPage& before)
+{
+    TakeChangedSettings(Page, before, ShowSettings(state_));
 }
 
 bool TNewPCModel::SaveGameList()
 {
     if (!Editor.ButtonSaveGameListClick(state_))
         return false;
+    if (!state_.ConfigSeen.LastReplaced.empty() && hooks_.ShowStatus)
+        hooks_.ShowStatus(common::ReplacedValuesText(programDir_ / kConfigFileName, state_.ConfigSeen.LastReplaced));
     // The text the operator copies to the SDK back end must be the saved one: read back what was
     // written, as start-up reads it.
     const TLauncherConfigRec& rec = state_.Inputs.Record();

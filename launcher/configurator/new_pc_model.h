@@ -55,6 +55,8 @@ struct TNewPCHooks {
     // Information boxes (caption "提示信息").
     std::function<void(std::string_view text)> Inform;
     std::function<void(std::string_view text)> ShowStatus;
+    // A yes/no question (caption "提示信息"); true on yes.
+    std::function<bool(std::string_view text)> Ask;
     // At start-up, writes the default skin file when missing; empty when the program has no default skin.
     std::function<bool(const std::filesystem::path&)> WriteDefaultSkin;
     // At start-up, the download of a missing UI pack, without asking.
@@ -77,6 +79,9 @@ public:
     std::array<bool, kPageCount> PageVisible {true, true, true, true, true, true};
     TSettingsPage Page; // page 0
     TPlainSetup Plain; // plain set-up: its editable fields on page 0
+    // The plain set-up's values as page 0 was filled with them (at start-up, then after each save):
+    // a save writes only what the operator changed since.
+    common::FormValues PlainFilled;
     TGameListEditor Editor; // pages 1 to 3
     std::string SdkBackendText; // Memo2: the CAST-256 form
     std::vector<std::string> Md5Memo; // page 5
@@ -102,6 +107,10 @@ public:
     TSettingsPage ShownPage() const;
     // In the plain set-up, what was typed into those texts of Page goes to the plain set-up.
     void KeepPlainTexts();
+
+    // After a save of Config.ini by another command: values the program took from the file then
+    // (`before`: ShowSettings before that save) show on page 0; the rest of the page stays.
+    void TakeSettingsFromFile(const TSettingsPage& before);
 
     // "保存列表" and "保存配置 ": the server list file and Config.ini; the SDK back-end text then
     // becomes the one of the saved list, as the next start would build it. False when nothing was saved.

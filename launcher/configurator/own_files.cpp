@@ -56,4 +56,22 @@ common::OwnFileNames LaunchSmithOwnFiles(const TMakerState& state)
     };
 }
 
+bool IsProgramFile(const TMakerState& state, const std::string& name)
+{
+    std::string configBad(kConfigFileName);
+    configBad += kConfigBadSuffix;
+    return IsLauncherMakerFile(state, name) ||
+           IsOneOf(name, {kUiForgeConfigFileName, configBad, kCocosListSettingsFileName, common::kJpkListFileName,
+                          common::kWzlListFileName, common::kMapListFileName, common::kWavListFileName,
+                          kDesignerProgramName, kVersionFileName}) ||
+           IsUiPackFile(state, name);
+}
+
+std::optional<std::string> ListFileNameRefusal(const TMakerState& state, const std::string& name)
+{
+    if (!IsProgramFile(state, name))
+        return std::nullopt;
+    return "列表地址的文件名 " + name + " 是本程序自己的文件，区服列表不会写入该文件。请在列表地址中换用其他文件名";
+}
+
 } // namespace launchsmith

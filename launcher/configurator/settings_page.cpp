@@ -85,6 +85,29 @@ TSettingsPage ShowSettings(const TMakerState& state)
     return p;
 }
 
+namespace {
+
+template<class... Members>
+void TakeChanged(TSettingsPage& page, const TSettingsPage& before, const TSettingsPage& after, Members... members)
+{
+    ((before.*members != after.*members ? void(page.*members = after.*members) : void()), ...);
+}
+
+} // namespace
+
+void TakeChangedSettings(TSettingsPage& page, const TSettingsPage& before, const TSettingsPage& after)
+{
+    using P = TSettingsPage;
+    TakeChanged(page, before, after, &P::GameName, &P::GameList1, &P::GameList2, &P::GateLoginKey, &P::LoginJSkin,
+                &P::ResourcesDir, &P::GameUIPack, &P::WClientPass, &P::ClientExtendFlag, &P::ScreenMode,
+                &P::ScreenMinWidth, &P::ScreenMaxWidth, &P::ClientMaxCount, &P::WindowMode, &P::OpenDoor,
+                &P::SplashForm, &P::DarkStartBtn, &P::CrossServerHost, &P::CrossServerPort, &P::CrossServerHost2,
+                &P::CrossServerPort2, &P::LibPrepare, &P::GroupColor, &P::HotColor, &P::DownColor, &P::UpdateUrl);
+    for (std::size_t i = 0; i < page.Fun.size(); ++i)
+        if (before.Fun[i] != after.Fun[i])
+            page.Fun[i] = after.Fun[i];
+}
+
 std::optional<std::string_view> MissingSetting(const TSettingsPage& p)
 {
     const std::pair<const std::string*, std::string_view> checks[] = {
@@ -303,6 +326,57 @@ void WritePlainSetup(common::IniFile& ini, const TPlainSetup& s)
     ini.WriteString(kPlainSection, "ListKey", s.ListKeyCipher);
     ini.WriteString(kPlainSection, "GameId", s.GameId);
     ini.WriteString(kPlainSection, "StartDate", s.StartDate);
+}
+
+namespace {
+
+// [PlainSetup] keys and the fields they hold; the list key is compared in plain text.
+constexpr std::pair<std::string_view, std::string TPlainSetup::*> kPlainKeys[] = {
+    {"GameName", &TPlainSetup::GameName},         {"HomeHost", &TPlainSetup::HomeHost},
+    {"GameListUrl1", &TPlainSetup::GameListUrl1}, {"GameListUrl2", &TPlainSetup::GameListUrl2},
+    {"ListKey", &TPlainSetup::ListKey},           {"GameId", &TPlainSetup::GameId},
+    {"StartDate", &TPlainSetup::StartDate},
+};
+constexpr std::string_view kListKeyKey = "ListKey";
+
+} // namespace
+
+common::FormValues PlainSetupValues(const TPlainSetup& s)
+{
+    common::FormValues values;
+    for (const auto& [key, field] : kPlainKeys)
+        values[std::string(key)] = s.*field;
+    return values;
+}
+
+common::FormValues PlainSetupOnDisk(const common::IniFile& ini)
+{
+    common::FormValues values;
+    for (const auto& [key, field] : kPlainKeys) {
+        if (std::optional<std::string> value = ini.Value(kPlainSection, key))
+            values[std::string(key)] = key == kListKeyKey ? common::DecodeSaltedText(*value) : *value;
+    }
+    return values;
+}
+
+void WritePlainSetup(common::IniFile& ini, const TPlainSetup& s, const std::vector<std::string>& keys)
+{
+    for (const auto& [key, field] : kPlainKeys) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            continue;
+        ini.WriteString(kPlainSection, key, key == kListKeyKey ? s.ListKeyCipher : s.*field);
+    }
+}
+
+TPlainSetup PlainSetupFromValues(const common::FormValues& values, const std::string& cipher)
+{
+    TPlainSetup s;
+    for (const auto& [key, field] : kPlainKeys) {
+        if (const auto it = values.find(std::string(key)); it != values.end())
+            s.*field = it->second;
+    }
+    s.ListKeyCipher = !s.ListKey.empty() && common::DecodeSaltedText(cipher) == s.ListKey ? cipher : std::string();
+    return s;
 }
 
 } // namespace launchsmith

@@ -2,6 +2,7 @@
 // The launcher settings page: what its controls show of the configuration record and the shared
 // settings, the checks and the order of its save, and the plain set-up's own settings (kept in
 // Config.ini [PlainSetup] because no other file holds them).
+#include "common/form_merge.h"
 #include "launcher/configurator/maker_state.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launchsmith {
 
@@ -42,6 +44,10 @@ struct TSettingsPage {
 
 // Start-up: the record and settings as the controls show them.
 TSettingsPage ShowSettings(const TMakerState& state);
+// After a save that took values from the file (kept from an outside edit, or read at last): each
+// value that differs between `before` and `after` (ShowSettings around the save) goes to `page`;
+// the rest of the page, the operator's typing included, stays.
+void TakeChangedSettings(TSettingsPage& page, const TSettingsPage& before, const TSettingsPage& after);
 
 // "host:port" split at the first ":"; a port that is not a number is 1024, and the port is kept
 // within 1024..65535.
@@ -108,6 +114,15 @@ std::optional<std::string> CheckPlainSetup(const TPlainSetup& setup);
 void ApplyPlainSetup(TMakerState& state, TPlainSetup& setup);
 // Puts [PlainSetup] into Config.ini's contents; SaveConfig saves it with [Setup] in one go.
 void WritePlainSetup(common::IniFile& ini, const TPlainSetup& setup);
+// The plain set-up's values by their Config.ini keys (the list key in plain text), as a form shows them.
+common::FormValues PlainSetupValues(const TPlainSetup& setup);
+// The same values as `ini` holds them now; a key the file lacks is missing.
+common::FormValues PlainSetupOnDisk(const common::IniFile& ini);
+// Writes only the keys `keys` of [PlainSetup].
+void WritePlainSetup(common::IniFile& ini, const TPlainSetup& setup, const std::vector<std::string>& keys);
+// The plain set-up of those values; the list key's cipher text is `cipher` when it still reads as
+// that key, a new one otherwise.
+TPlainSetup PlainSetupFromValues(const common::FormValues& values, const std::string& cipher);
 // "yyyy-MM-dd" to Unix seconds at 00:00 UTC; nothing when not such a date. Empty gives 0.
 std::optional<std::int64_t> ParseStartDate(std::string_view text);
 

@@ -380,7 +380,8 @@ TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
             const std::string bytes = "[Server]\r\n" + server + "\r\n" + edited + "\r\n[WClient]\r\n0=" + wclient +
                                       "\r\n[Setup]\r\n" + homeKey + home + "\r\n[Upgrade]\r\n" + patch + "\r\n";
             ASSERT_TRUE(common::SaveFileAtomic(dir / "GameList.txt", bytes));
-            std::optional<TGameList> list = LoadGameListFile(dir / "GameList.txt", "");
+            TListFileSeen seen; // the editor writes over the file it read, as the window does
+            std::optional<TGameList> list = LoadGameListFile(dir / "GameList.txt", "", nullptr, &seen);
             ASSERT_TRUE(list);
             const common::TextEncoding encoding = list->Encoding;
             // Read as GBK characters, how many "|" a line keeps; fewer when one became the second
@@ -417,6 +418,7 @@ TEST(Encoding, ServerListValuesKeepTheirBytesThroughTheEditor)
 
             TMakerState state;
             state.SetProgramDir(dir);
+            state.ListFileSeen = seen;
             Editor e;
             e.Load(std::move(*list));
             e.Settings.EditNotIces = e.Settings.EditCustomerService = "x";

@@ -89,11 +89,11 @@ TEST(JuheParams, OpenShowsTheFileAndEachWriteChangesOnlyItsGroup)
     EXPECT_EQ(j["sdkAppkey"], "k1");
     EXPECT_EQ(j["extraParams"]["policyUrl"], "http://p");
     EXPECT_EQ(j["extraParams"]["modules"], Json::parse("[false,true,true,false,true]"));
-    // Members the dialog does not edit pass through in their order; channel and extension too.
+    // Members the dialog does not edit pass through in their order, channel and extension too; the
+    // ones it shows but were left alone stay as the file holds them (missing ones missing).
     EXPECT_EQ(j.dump(), Json::parse(R"({"uid":5,"channel":12,"extension":-3,"gamename":"新名",
         "modlist":"http://m2","sdkAppid":"a2","sdkAppkey":"k1","signkey":"s","extraParams":{"gameid":"g",
-        "modules":[false,true,true,false,true],"agentid":"","placeid":"","promoteid":"","policyUrl":"http://p",
-        "passportUrl":""},"zz":[1,2]})")
+        "modules":[false,true,true,false,true],"policyUrl":"http://p"},"zz":[1,2]})")
                             .dump());
 
     // What was written loads with the parameter reader as the dialog showed it.

@@ -24,6 +24,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -267,12 +271,35 @@ void TNewCocosPCForm::ShowPages()
     CheckBoxWhiteList->setChecked(true);
     CheckBoxWhiteList->setEnabled(false);
 
+    ShowListTab();
+}
+
+void TNewCocosPCForm::ShowLauncherTab(const TSettingsPage& page)
+{
+    // Shown, not edited: no change handler runs.
+    const TSettingsWidgets w = SettingsWidgets();
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QObject* o : std::initializer_list<QObject*> {
+             w.Texts.GameName, w.Texts.GameList1, w.Texts.GameList2, w.Texts.GateLoginKey, w.Texts.LoginJSkin,
+             w.Texts.UpdateUrl, w.Screen.Mode, w.Screen.MinWidth, w.Screen.MaxWidth, w.Screen.ClientMaxCount,
+             w.Startup[0], w.Startup[1], w.Startup[2], w.Startup[3], w.ListCache.Open, w.ListCache.Force,
+             w.ListCache.Host, w.ListCache.Port, w.ListCache.Host2, w.ListCache.Port2})
+        if (o)
+            quiet.push_back(std::make_unique<QSignalBlocker>(o));
+    ShowSettingsWidgets(w, page);
+}
+
+void TNewCocosPCForm::ShowListTab()
+{
     const TCocosListPage& l = Model().ListPage();
     EditHome->setText(Q(l.Home));
     EditNotIces->setText(Q(l.Notices));
     EditCustomerService->setText(Q(l.CustomerService));
     CheckBoxAutoRefresh->setChecked(l.AutoRefresh);
-    SpinEditRefreshTime->setValue(l.RefreshTime);
+    {
+        const QSignalBlocker quiet(SpinEditRefreshTime);
+        SpinEditRefreshTime->setValue(l.RefreshTime);
+    }
     CheckBoxRefreshUpgrade->setChecked(l.RefreshUpgrade);
     EditAutoSelection->setText(Q(l.AutoSelection));
     CheckBoxStartupUpgrade->setChecked(l.StartupUpgrade);
@@ -365,18 +392,30 @@ TCocosListPage TNewCocosPCForm::ShownListPage() const
 
 void TNewCocosPCForm::ButtonSaveInfoClick()
 {
-    if (Model().SaveLauncherPage(ShownLauncherPage()))
-        EditLoginJSkin->setText(Q(Model().LauncherPage().LoginJSkin));
+    const TSettingsPage typed = ShownLauncherPage();
+    if (Model().SaveLauncherPage(typed)) {
+        // The normalised skin name and the values Config.ini kept from an outside edit show; the
+        // update server's address keeps the text typed.
+        TSettingsPage shown = Model().LauncherPage();
+        if (NormalisedUpdateUrl(typed.UpdateUrl) == shown.UpdateUrl)
+            shown.UpdateUrl = typed.UpdateUrl;
+        ShowLauncherTab(shown);
+    }
     SyncButtons();
 }
 
 void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
 {
+    // The tab then shows what the settings file holds: values changed there by hand and left alone
+    // here come in.
+    TSettingsPage typed = ShownLauncherPage();
+    const TSettingsPage before = Model().LauncherPage();
     if (Model().SaveListPage(ShownListPage())) {
-        Memo2->setPlainText(Q(Model().SetupCipherText()));
-        SpinEditRefreshTime->blockSignals(true);
-        SpinEditRefreshTime->setValue(Model().ListPage().RefreshTime);
-        SpinEditRefreshTime->blockSignals(false);
+        ShowListTab();
+        // Values Config.ini kept from an outside edit show on the launcher tab; what the operator
+        // typed there and has not saved stays.
+        TakeChangedSettings(typed, before, Model().LauncherPage());
+        ShowLauncherTab(typed);
     }
     SyncButtons();
 }

@@ -49,6 +49,8 @@ private:
     void BuildLauncherTab(QWidget* page);
     void BuildListTab(QWidget* page);
     void ShowPages();
+    void ShowListTab();
+    void ShowLauncherTab(const TSettingsPage& page);
     void ConnectHandlers();
     void SyncButtons();
     TSettingsPage ShownLauncherPage() const;

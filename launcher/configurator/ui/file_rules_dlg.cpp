@@ -103,6 +103,8 @@ TAskYesNo TFrmFileRulesDlg::Asker()
 
 void TFrmFileRulesDlg::Prepare()
 {
+    // The lists as the files hold them now: lines written by hand since the last read show.
+    rules_.ReadListFiles();
     rules_.Open(Asker());
     ButtonLoadFile->setEnabled(true);
     RefViewList();
@@ -159,8 +161,10 @@ void TFrmFileRulesDlg::ButtonLoadFileClick()
 void TFrmFileRulesDlg::ButtonSaveClick()
 {
     std::string error;
-    if (!rules_.Save(LinesOf(MemoWzl), LinesOf(MemoResources_Map), LinesOf(MemoResources_Wav), &error)) {
-        prompter_.Message(error, "错误信息", TMessageIcon::Error);
+    if (!rules_.Save(LinesOf(MemoWzl), LinesOf(MemoResources_Map), LinesOf(MemoResources_Wav), &error, Asker())) {
+        // Not written: the dialog stays open with the operator's edits.
+        if (!error.empty())
+            prompter_.Message(error, "错误信息", TMessageIcon::Error);
         return;
     }
     accept();

@@ -623,9 +623,31 @@ void TNewPCForm::ShowModel()
 {
     showing_ = true;
     const TNewPCModel& m = Model();
+    ShowTreeColors();
+    ShowSettingsPage();
+    LoadIcon();
+    Memo2->setPlainText(Q(m.SdkBackendText));
+    ShowListForms();
+    RebuildTree();
+    ShowPatchRows();
+    for (int i = 0; i < kPageCount; ++i) {
+        PageControl->setTabVisible(i, m.PageVisible[i]);
+        // The page keys (Ctrl+Tab, the tab bar's arrows) step over disabled pages only.
+        PageControl->setTabEnabled(i, m.PageVisible[i]);
+    }
+    PageControl->setCurrentIndex(kPageSettings);
+    MemoMd5->setPlainText(JoinedLines(m.Md5Memo));
+    showing_ = false;
+    SyncButtons();
+}
+
+void TNewPCForm::ShowSettingsPage()
+{
+    const bool wasShowing = showing_;
+    showing_ = true;
+    const TNewPCModel& m = Model();
     const TSettingsPage& p = m.Page;
     const bool plain = m.PlainSetup();
-    ShowTreeColors();
     // The plain set-up's own settings are edited here; the SDK set-up shows them read-only.
     ShowSettingsWidgets(SettingsWidgets(), m.ShownPage());
     EditHomeHost->setText(Q(m.Plain.HomeHost));
@@ -648,20 +670,7 @@ void TNewPCForm::ShowModel()
     CheckBoxMiBao->setChecked(p.Fun[kFunResetQuestion]);
     CheckBoxRealnameAuth->setChecked(m.RealnameChecked);
     CheckBoxWhiteList->setChecked(p.Fun[kFunWhiteList]);
-    LoadIcon();
-    Memo2->setPlainText(Q(m.SdkBackendText));
-    ShowListForms();
-    RebuildTree();
-    ShowPatchRows();
-    for (int i = 0; i < kPageCount; ++i) {
-        PageControl->setTabVisible(i, m.PageVisible[i]);
-        // The page keys (Ctrl+Tab, the tab bar's arrows) step over disabled pages only.
-        PageControl->setTabEnabled(i, m.PageVisible[i]);
-    }
-    PageControl->setCurrentIndex(kPageSettings);
-    MemoMd5->setPlainText(JoinedLines(m.Md5Memo));
-    showing_ = false;
-    SyncButtons();
+    showing_ = wasShowing;
 }
 
 void TNewPCForm::ReadSettingsPage()
@@ -866,6 +875,9 @@ void TNewPCForm::ButtonSaveInfoClick()
 {
     ReadSettingsPage();
     if (Model().ButtonSaveInfoClick()) {
+        // The page shows what the file now holds: values the operator left alone and someone else
+        // changed meanwhile come in.
+        ShowSettingsPage();
         showing_ = true;
         EditGateLoginKey->setText(
             Q(Model().PlainSetup() ? Model().Plain.ListKey : State().Inputs.Record().sGateLoginKey));
@@ -877,8 +889,14 @@ void TNewPCForm::ButtonSaveInfoClick()
 void TNewPCForm::ButtonSaveGameListClick()
 {
     ReadListForms();
-    if (Model().SaveGameList())
+    ReadSettingsPage();
+    const TSettingsPage before = ShowSettings(State());
+    if (Model().SaveGameList()) {
         Memo2->setPlainText(Q(Model().SdkBackendText));
+        // Config.ini was saved with the list: values it kept from an outside edit show.
+        Model().TakeSettingsFromFile(before);
+        ShowSettingsPage();
+    }
     SyncButtons();
 }
 
@@ -888,10 +906,15 @@ void TNewPCForm::ButtonFileRulesClick()
         Inform(*refusal);
         return;
     }
+    ReadSettingsPage();
+    const TSettingsPage before = ShowSettings(State());
     TFrmFileRulesDlg dlg(State(), Prompter(), this);
     dlg.move(pos());
     dlg.Rules().ResourcesDir = U(EditResourcesDir->text());
     dlg.Open();
+    // Its save writes Config.ini too: values taken from the file then show.
+    Model().TakeSettingsFromFile(before);
+    ShowSettingsPage();
 }
 
 void TNewPCForm::ButtonSkinEditorClick()

@@ -67,6 +67,8 @@ private:
     QWidget* BuildListPage();
     QWidget* BuildPatchPage();
     void ShowModel();
+    // Page 0 from the model.
+    void ShowSettingsPage();
     void ReadSettingsPage();
     TSettingsWidgets SettingsWidgets() const;
     void ReadListForms();

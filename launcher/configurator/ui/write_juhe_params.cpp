@@ -1,5 +1,7 @@
 #include "launcher/configurator/ui/write_juhe_params.h"
 
+#include "common/form_merge.h"
+
 #include "launcher/configurator/ui/qt_text.h"
 #include "common/ui/screen_fit.h"
 #include "common/ui/plain_tip.h"
@@ -152,22 +154,42 @@ TJuheFields TFrmWriteJuheParams::Shown() const
     return f;
 }
 
-void TFrmWriteJuheParams::Written(bool ok, std::string_view doneText)
+void TFrmWriteJuheParams::Written(bool ok, std::string_view doneText, int group)
 {
-    if (ok)
-        prompter_.Message(doneText, kInfoCaption, TMessageIcon::Question);
-    else
+    if (ok) {
+        // The group written shows what the file now holds; the other keeps what was typed.
+        const TJuheFields& f = model_.Fields();
+        if (group == 2) {
+            RzEdit1->setText(Q(f.ModList));
+            RzEdit2->setText(Q(f.SdkAppId));
+            RzEdit3->setText(Q(f.SdkAppKey));
+        } else {
+            RzEditAppName->setText(Q(f.AppName));
+            RzEditExtraGameID->setText(Q(f.GameId));
+            RzEditExtraAgentID->setText(Q(f.AgentId));
+            RzEditExtraPlaceID->setText(Q(f.PlaceId));
+            RzEditExtraPromoteID->setText(Q(f.PromoteId));
+            RzEditExtraPolicyUrl->setText(Q(f.PolicyUrl));
+            RzEditExtraPassportUrl->setText(Q(f.PassportUrl));
+            for (std::size_t i = 0; i < Modules.size(); ++i)
+                Modules[i]->setChecked(f.Modules[i]);
+        }
+        std::string text(doneText);
+        if (const std::string replaced = common::ReplacedValuesText(model_.File(), model_.Replaced()); !replaced.empty())
+            text += "\r\n" + replaced;
+        prompter_.Message(text, kInfoCaption, TMessageIcon::Question);
+    } else
         prompter_.Message(std::string(kWriteFailed) + model_.Error(), kErrorCaption, TMessageIcon::Error);
 }
 
 void TFrmWriteJuheParams::ButtonWriteOptFileClick()
 {
-    Written(model_.WriteGroup1(Shown()), kJuheGroup1Written);
+    Written(model_.WriteGroup1(Shown()), kJuheGroup1Written, 1);
 }
 
 void TFrmWriteJuheParams::Button1Click()
 {
-    Written(model_.WriteGroup2(Shown()), kJuheGroup2Written);
+    Written(model_.WriteGroup2(Shown()), kJuheGroup2Written, 2);
 }
 
 } // namespace launchsmith

@@ -45,7 +45,7 @@ public:
 
 private:
     TJuheFields Shown() const;
-    void Written(bool ok, std::string_view doneText);
+    void Written(bool ok, std::string_view doneText, int group);
 
     TJuheParamsModel model_;
     IPrompter& prompter_;

@@ -1,0 +1,459 @@
+// Saves the operator asks for, in both editions, while the files they write are also edited by hand:
+// each command is clicked through the real window, with the real question boxes answered.
+#include "common/form_merge.h"
+#include "common/ini_file.h"
+#include "common/opt_info.h"
+#include "common/paths.h"
+#include "common/salted_text.h"
+#include "launcher/cocos/ui/new_cocos_pc_form.h"
+#include "launcher/configurator/new_pc_model.h"
+#include "launcher/configurator/own_files.h"
+#include "launcher/configurator/ui/file_rules_dlg.h"
+#include "launcher/configurator/ui/new_pc_form.h"
+#include "launcher/configurator/ui/write_juhe_params.h"
+#include "launcher/launcher_texts.h"
+#include "tests/fixtures/file_util.h"
+#include "tests/launcher/support/fake_update_server.h"
+#include "tests/launcher/ui/app_windows.h"
+#include "tests/launcher/ui/click_harness.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace launchsmith {
+namespace {
+
+using namespace clicks;
+
+std::string ClosedUrl()
+{
+    return "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort());
+}
+
+// A plain set-up whose every value the page needs is in Config.ini.
+fs::path PlainFolder(const char* name, const std::string& listUrl = "http://h.example/lists/L1.txt")
+{
+    const fs::path dir = fixtures::FreshTempDir(name);
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + ClosedUrl() +
+                                                 "\r\n[PlainSetup]\r\nGameName=Old\r\nHomeHost=h.example\r\n"
+                                                 "GameListUrl1=" +
+                                                 listUrl +
+                                                 "\r\nGameListUrl2=http://h.example/lists/L2.txt\r\nListKey=" +
+                                                 common::EncodeSaltedText("Key-1") +
+                                                 "\r\nGameId=12\r\nStartDate=2025-01-01\r\n");
+    return dir;
+}
+
+std::unique_ptr<testsupport::PcWindow> OpenPc(const fs::path& dir)
+{
+    ModalWatch startBox;
+    auto window = std::make_unique<testsupport::PcWindow>(dir);
+    EXPECT_FALSE(startBox.Seen()) << startBox.Result().text.toStdString();
+    window->form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window->form));
+    return window;
+}
+
+std::string IniValue(const fs::path& file, const char* section, const char* key)
+{
+    common::IniFile ini;
+    EXPECT_TRUE(ini.Load(file));
+    return ini.ReadString(section, key, "<none>");
+}
+
+// The operator's editor writes these values into Config.ini.
+void EditByHand(const fs::path& file, std::initializer_list<std::array<const char*, 3>> values)
+{
+    common::IniFile ini;
+    ASSERT_TRUE(ini.Load(file));
+    for (const auto& [section, key, value] : values)
+        ini.WriteString(section, key, value);
+    ASSERT_TRUE(common::SaveFileAtomic(file, ini.ToBytes()));
+}
+
+// Only the game name is changed on the page; the operator's editor changed other keys of
+// [PlainSetup] (and, in one case, the same ones) meanwhile. Both ways to save write the page's
+// change into the file as it is now.
+TEST(AskedSaves, ThePlainSetUpPageWritesOnlyWhatTheOperatorChangedOnIt)
+{
+    for (const bool onClose : {false, true}) {
+        SCOPED_TRACE(onClose ? "保存 when closing" : "保存配置");
+        const fs::path dir = PlainFolder(onClose ? "asked_plain_close" : "asked_plain_click");
+        const fs::path config = dir / "Config.ini";
+        const std::string keyBefore = IniValue(config, "PlainSetup", "ListKey");
+        auto window = OpenPc(dir);
+        TNewPCForm& form = window->form;
+        EditByHand(config, {{"PlainSetup", "GameId", "34"},
+                            {"PlainSetup", "StartDate", "2026-02-03"},
+                            {"PlainSetup", "HomeHost", "hand.example"},
+                            {"PlainSetup", "GameName", "Hand"},
+                            {"Setup", "UpdateBaseUrl", "http://hand.example/up"},
+                            {"Setup", "ScreenMinWidth", "900"}});
+        TypeInto(Find<QLineEdit>(form, "EditGameName"), S("窗口名"));
+        TypeInto(Find<QLineEdit>(form, "EditUpdateUrl"), "http://window.example/up");
+        if (onClose) {
+            std::unique_ptr<ModalWatch> after;
+            ModalWatch asked([&](QWidget* box) {
+                after = std::make_unique<ModalWatch>();
+                ModalWatch::Press(QMessageBox::Save)(box);
+            });
+            form.close();
+            ASSERT_TRUE(WaitUntil([&] { return asked.Seen(); }));
+            Pump(50);
+            ASSERT_FALSE(after && after->Seen()) << after->Result().text.toStdString();
+            EXPECT_FALSE(form.isVisible());
+        } else {
+            ModalWatch refusal;
+            Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+            Pump(50);
+            ASSERT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+            // The page shows what the file now holds; the status names the values both changed.
+            EXPECT_EQ(Find<QLineEdit>(form, "EditGameId")->text(), "34");
+            EXPECT_EQ(Find<QLineEdit>(form, "EditHomeHost")->text(), "hand.example");
+            EXPECT_EQ(Find<QSpinBox>(form, "SpinEditScreenMinWidth")->value(), 900);
+            EXPECT_EQ(Find<QLabel>(form, "StatusPane")->text().toStdString(),
+                      common::ReplacedValuesText(config, {"UpdateBaseUrl", "GameName"}));
+            EXPECT_EQ(window->State().Inputs.Record().nGameId, 34);
+        }
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameName"), "窗口名");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameId"), "34");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "StartDate"), "2026-02-03");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "HomeHost"), "hand.example");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "ListKey"), keyBefore); // left alone: its bytes stay
+        EXPECT_EQ(IniValue(config, "Setup", "UpdateBaseUrl"), "http://window.example/up");
+        EXPECT_EQ(IniValue(config, "Setup", "ScreenMinWidth"), "900");
+    }
+}
+
+// "保存列表" writes the whole list file: over one changed by hand since the window read it only
+// after asking; "否" leaves the file as the operator wrote it and the window's edit unsaved.
+TEST(AskedSaves, TheListSaveAsksBeforeWritingOverAListEditedByHand)
+{
+    const fs::path dir = PlainFolder("asked_list_save");
+    auto window = OpenPc(dir);
+    TNewPCForm& form = window->form;
+    const fs::path list = dir / window->State().Lists.ListFileName();
+    ASSERT_TRUE(fs::exists(list));
+    const std::string hand = common::Utf8ToGbk("[Server]\r\n1=手写|手写服|手写|127.0.0.1|7100|1|\r\n");
+    fixtures::WriteBytes(list, hand);
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPagePatch);
+    TypeInto(Find<QLineEdit>(form, "EditDownName"), "x");
+    QPushButton* save = Find<QPushButton>(form, "ButtonSaveGameList");
+    {
+        ModalWatch asked(ModalWatch::Press(QMessageBox::No));
+        Click(save);
+        ASSERT_TRUE(WaitUntil([&] { return asked.Seen(); }));
+        EXPECT_EQ(asked.Result().text.toStdString(), common::OverwriteQuestion(list));
+        Pump(50);
+        EXPECT_EQ(FileText(list), hand);
+        EXPECT_TRUE(save->isEnabled());
+        EXPECT_EQ(Find<QLineEdit>(form, "EditDownName")->text(), "x");
+    }
+    std::unique_ptr<ModalWatch> said;
+    ModalWatch asked([&](QWidget* box) {
+        said = std::make_unique<ModalWatch>();
+        ModalWatch::Press(QMessageBox::Yes)(box);
+    });
+    Click(save);
+    ASSERT_TRUE(WaitUntil([&] { return asked.Seen() && said && said->Seen(); }));
+    EXPECT_TRUE(said->Result().text.startsWith(S(kMsgListSaved))) << said->Result().text.toStdString();
+    EXPECT_NE(FileText(list), hand);
+    EXPECT_FALSE(save->isEnabled());
+}
+
+// "资源读取规则" shows the resource lists as the files are when it opens; its "保存" asks before it
+// writes over a list changed while it was open, and keeps what was written by hand before.
+TEST(AskedSaves, TheFileRulesDialogShowsAndKeepsTheListsAsTheFilesAreNow)
+{
+    const fs::path dir = PlainFolder("asked_file_rules");
+    auto window = OpenPc(dir);
+    TNewPCForm& form = window->form;
+    fixtures::WriteBytes(dir / "WzlList.txt", "Data\\hand.wzl\r\n");
+    QAbstractButton* open = Button(Find<QTabWidget>(form, "PageControl")->widget(kPageSettings), S("资源读取规则"));
+    ASSERT_NE(open, nullptr);
+
+    const std::string handMap = "Map\\hand.map\r\n";
+    bool answered = false;
+    {
+        ModalWatch dialog([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFrmFileRulesDlg*>(w);
+            ASSERT_NE(dlg, nullptr) << w->metaObject()->className();
+            EXPECT_EQ(dlg->MemoWzl->toPlainText(), "Data\\hand.wzl");
+            fixtures::WriteBytes(dir / "MapList.txt", handMap);
+            ModalWatch asked(ModalWatch::Press(QMessageBox::No));
+            Click(dlg->ButtonSave);
+            ASSERT_TRUE(WaitUntil([&] { return asked.Seen(); }));
+            EXPECT_EQ(asked.Result().text.toStdString(), common::OverwriteQuestion(dir / "MapList.txt"));
+            Pump(20);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(FileText(dir / "MapList.txt"), handMap);
+            EXPECT_FALSE(fs::exists(dir / "JpkList.txt"));
+            answered = true;
+            dlg->reject();
+        });
+        Click(open);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.Seen(); }));
+    }
+    ASSERT_TRUE(answered);
+    {
+        ModalWatch dialog([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFrmFileRulesDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->MemoResources_Map->toPlainText(), "Map\\hand.map");
+            ModalWatch none;
+            Click(dlg->ButtonSave);
+            Pump(20);
+            EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
+        });
+        Click(open);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.Seen(); }));
+    }
+    EXPECT_EQ(FileText(dir / "WzlList.txt"), "Data\\hand.wzl\r\n");
+    EXPECT_EQ(FileText(dir / "MapList.txt"), handMap);
+}
+
+// Config.ini could not be read at start-up (a folder stood there): a save is refused while it still
+// cannot be read, and once a readable file is there it is read before it is written, so that its
+// values stay and no default replaces them.
+TEST(AskedSaves, AConfigIniUnreadableAtStartIsReadBeforeItIsWritten)
+{
+    const fs::path dir = fixtures::FreshTempDir("asked_config_unreadable");
+    const fs::path config = dir / "Config.ini";
+    fs::create_directories(config);
+    auto startBox = std::make_unique<ModalWatch>();
+    testsupport::PcWindow window(dir);
+    ASSERT_TRUE(startBox->Seen());
+    startBox.reset();
+    TNewPCForm& form = window.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QAbstractButton* open = Button(Find<QTabWidget>(form, "PageControl")->widget(kPageSettings), S("资源读取规则"));
+    ASSERT_NE(open, nullptr);
+    auto saveRules = [&](ModalWatch::Answer afterSave) {
+        ModalWatch dialog([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFrmFileRulesDlg*>(w);
+            ASSERT_NE(dlg, nullptr) << w->metaObject()->className();
+            ModalWatch box(afterSave);
+            Click(dlg->ButtonSave);
+            Pump(50);
+            if (box.Seen())
+                EXPECT_TRUE(box.Result().text.startsWith(S("无法读取 " + config.string() + "（")) &&
+                            box.Result().text.endsWith(S("，未保存")))
+                    << box.Result().text.toStdString();
+            else
+                EXPECT_FALSE(afterSave) << "no box said why nothing was saved";
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        Click(open);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.Seen(); }));
+    };
+
+    saveRules(ModalWatch::Close);
+    EXPECT_TRUE(fs::is_directory(config));
+    EXPECT_FALSE(fs::exists(dir / "WzlList.txt"));
+
+    fs::remove(config);
+    const std::string closed = ClosedUrl();
+    fixtures::WriteBytes(config, "[Setup]\r\nUpdateBaseUrl=" + closed + "\r\nBaseDir=/hand/client\r\nScreenMode=7\r\n");
+    saveRules({});
+    EXPECT_EQ(IniValue(config, "Setup", "BaseDir"), "/hand/client");
+    EXPECT_EQ(IniValue(config, "Setup", "ScreenMode"), "7");
+    EXPECT_EQ(IniValue(config, "Setup", "UpdateBaseUrl"), closed);
+    EXPECT_EQ(window.State().Settings.ClientBaseDir, "/hand/client");
+}
+
+// A list address whose file name is one of the program's own files: the list fetched at start-up
+// is not written over that file, and the page refuses such an address.
+TEST(AskedSaves, AListAddressNamingAProgramFileWritesNothing)
+{
+    testsupport::FakeUpdateServer server;
+    server.Set("/lists/Config.ini", {200, "[Server]\r\n1=甲|乙|丙|127.0.0.1|7000|1|\r\n"});
+    const fs::path dir = PlainFolder("asked_own_file_list", server.Url("/lists/Config.ini"));
+    const std::string before = FileText(dir / "Config.ini");
+    ModalWatch startBox;
+    testsupport::PcWindow window(dir, nullptr, /*offline=*/false);
+    ASSERT_TRUE(startBox.Seen());
+    const std::string refusal = ListFileNameRefusal(window.State(), "Config.ini").value_or("");
+    ASSERT_FALSE(refusal.empty());
+    EXPECT_EQ(startBox.Result().text.toStdString(), refusal);
+    window.form.show();
+    QLabel* status = Find<QLabel>(window.form, "StatusPane");
+    EXPECT_TRUE(WaitUntil([&] { return status->text().contains(S(refusal)); })) << status->text().toStdString();
+    EXPECT_EQ(FileText(dir / "Config.ini"), before);
+
+    TypeInto(Find<QLineEdit>(window.form, "EditGameList1"), "http://h.example/lists/GUI_Config.ini");
+    ModalWatch refused;
+    Click(Find<QPushButton>(window.form, "ButtonSaveInfo"));
+    ASSERT_TRUE(WaitUntil([&] { return refused.Seen(); }));
+    EXPECT_EQ(refused.Result().text.toStdString(), ListFileNameRefusal(window.State(), "GUI_Config.ini").value_or("-"));
+    EXPECT_EQ(FileText(dir / "Config.ini"), before);
+    EXPECT_FALSE(fs::exists(dir / "GUI_Config.ini"));
+}
+
+// --- the Cocos edition ---
+
+std::unique_ptr<testsupport::CocosWindow> OpenCocos(const fs::path& dir)
+{
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + ClosedUrl() + "\r\n");
+    EXPECT_TRUE(common::WriteOptJson(dir / "Opt.txt", Json {{"channel", 6},
+                                                            {"signkey", "form-key"},
+                                                            {"gamename", "测试服"},
+                                                            {"cpgameid", "88"},
+                                                            {"sdkAppid", "id"},
+                                                            {"sdkAppkey", "key"},
+                                                            {"modlist", ClosedUrl() + "/list-new-dev/modlist"},
+                                                            {"modlistPlanB", ClosedUrl() + "/b"},
+                                                            {"extraParams", Json::object()}}));
+    ModalWatch startBox;
+    auto window = std::make_unique<testsupport::CocosWindow>(dir);
+    EXPECT_FALSE(startBox.Seen()) << startBox.Result().text.toStdString();
+    window->form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window->form));
+    Find<QTabWidget>(window->form, "PageControl")->setCurrentIndex(1);
+    return window;
+}
+
+// The list tab's save writes only the values changed on the tab into GameSettings.txt as it is
+// now: a refresh time changed by hand and lines of no known key or section stay, and GameList.txt
+// is written from what is then in force.
+TEST(AskedSaves, TheCocosListTabWritesOnlyWhatTheOperatorChangedOnIt)
+{
+    const fs::path dir = fixtures::FreshTempDir("asked_cocos_settings");
+    const auto settingsText = [](const char* refresh, const char* home) {
+        return common::Utf8ToGbk(std::string("[Setup]\r\n官方首页=") + home +
+                                 "\r\n公告地址=http://n.example\r\n客户服务=http://c.example\r\n刷新速度=" + refresh +
+                                 "\r\n;时间秒\r\n自动刷新=0\r\n手写的键=留下\r\n[其他]\r\nx=1\r\n");
+    };
+    fixtures::WriteBytes(dir / "GameSettings.txt", settingsText("360", "http://h.example"));
+    auto window = OpenCocos(dir);
+    TNewCocosPCForm& form = window->form;
+    fixtures::WriteBytes(dir / "GameSettings.txt", settingsText("600", "http://hand.example"));
+    TypeInto(Find<QLineEdit>(form, "EditNotIces"), "http://window.example/n");
+    TypeInto(Find<QLineEdit>(form, "EditHome"), "http://window.example/h");
+    TypeInto(Find<QLineEdit>(form, "EditAutoSelection"), "G|S"); // a key the file lacks
+    ModalWatch said;
+    Click(Find<QPushButton>(form, "ButtonSaveUpgradeSettings"));
+    ASSERT_TRUE(WaitUntil([&] { return said.Seen(); }));
+    EXPECT_TRUE(said.Result().text.startsWith(S(kCocosMsgListSettingsSaved))) << said.Result().text.toStdString();
+    const std::string settings = common::GbkToUtf8(FileText(dir / "GameSettings.txt"));
+    for (const char* line : {"[Setup]\r\n官方首页=http://window.example/h\r\n公告地址=http://window.example/n\r\n",
+                             "\r\n刷新速度=600\r\n;时间秒\r\n自动刷新=0\r\n手写的键=留下\r\n[其他]\r\nx=1\r\n自动选择游戏区=G|S\r\n"})
+        EXPECT_NE(settings.find(line), std::string::npos) << line << "\n" << settings;
+    const std::string list = common::GbkToUtf8(FileText(dir / "GameList.txt"));
+    EXPECT_NE(list.find("刷新速度=600\r\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("官方首页=http://window.example/h\r\n"), std::string::npos) << list;
+    EXPECT_EQ(Find<QSpinBox>(form, "SpinEditRefreshTime")->value(), 600);
+    EXPECT_EQ(Find<QLabel>(form, "RzStatusPane1")->text().toStdString(),
+              common::ReplacedValuesText(dir / "GameSettings.txt", {"官方首页"}));
+}
+
+// GameList.txt is written whole: over one changed by hand since the window started, only after
+// asking; "否" writes nothing and keeps the tab's edits unsaved.
+TEST(AskedSaves, TheCocosListTabAsksBeforeWritingOverAListEditedByHand)
+{
+    const fs::path dir = fixtures::FreshTempDir("asked_cocos_list");
+    fixtures::WriteBytes(dir / "GameList.txt", "[Setup]\r\n");
+    auto window = OpenCocos(dir);
+    TNewCocosPCForm& form = window->form;
+    const std::string hand = common::Utf8ToGbk("[Setup]\r\n官方首页=http://hand.example\r\n");
+    fixtures::WriteBytes(dir / "GameList.txt", hand);
+    const std::string settings = FileText(dir / "GameSettings.txt");
+    const std::string config = FileText(dir / "Config.ini");
+    TypeInto(Find<QLineEdit>(form, "EditHome"), "http://window.example/h");
+    QPushButton* save = Find<QPushButton>(form, "ButtonSaveUpgradeSettings");
+    {
+        ModalWatch asked(ModalWatch::Press(QMessageBox::No));
+        Click(save);
+        ASSERT_TRUE(WaitUntil([&] { return asked.Seen(); }));
+        EXPECT_EQ(asked.Result().text.toStdString(), common::OverwriteQuestion(dir / "GameList.txt"));
+        Pump(50);
+    }
+    EXPECT_EQ(FileText(dir / "GameList.txt"), hand);
+    EXPECT_EQ(FileText(dir / "GameSettings.txt"), settings);
+    EXPECT_EQ(FileText(dir / "Config.ini"), config);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(form, "EditHome")->text(), "http://window.example/h");
+
+    std::unique_ptr<ModalWatch> said;
+    ModalWatch asked([&](QWidget* box) {
+        said = std::make_unique<ModalWatch>();
+        ModalWatch::Press(QMessageBox::Yes)(box);
+    });
+    Click(save);
+    ASSERT_TRUE(WaitUntil([&] { return asked.Seen() && said && said->Seen(); }));
+    EXPECT_NE(FileText(dir / "GameList.txt").find("http://window.example/h"), std::string::npos);
+    EXPECT_FALSE(save->isEnabled());
+}
+
+// The launcher tab's save keeps a value changed by hand in Config.ini and shows it from then on, so
+// that a later save does not write the tab's old value over it.
+TEST(AskedSaves, TheCocosLauncherTabShowsAndKeepsAValueChangedByHand)
+{
+    const fs::path dir = fixtures::FreshTempDir("asked_cocos_launcher");
+    auto window = OpenCocos(dir);
+    TNewCocosPCForm& form = window->form;
+    Find<QTabWidget>(form, "PageControl")->setCurrentIndex(0);
+    EditByHand(dir / "Config.ini", {{"Setup", "ScreenMinWidth", "900"}});
+    auto stepUpAndSave = [&] {
+        QSpinBox* count = Find<QSpinBox>(form, "SpinEditClientMaxCount");
+        count->setFocus();
+        QTest::keyClick(count, count->value() < count->maximum() ? Qt::Key_Up : Qt::Key_Down);
+        ModalWatch box;
+        Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+        Pump(50);
+        EXPECT_FALSE(box.Seen()) << box.Result().text.toStdString();
+    };
+    stepUpAndSave();
+    EXPECT_EQ(Find<QSpinBox>(form, "SpinEditScreenMinWidth")->value(), 900);
+    EXPECT_FALSE(Find<QPushButton>(form, "ButtonSaveInfo")->isEnabled());
+    stepUpAndSave();
+    EXPECT_EQ(IniValue(dir / "Config.ini", "Setup", "ScreenMinWidth"), "900");
+}
+
+// "联运参数配置" writes only what was changed in it into Opt.txt as it is now: a game name changed
+// by hand while the dialog is open stays, the game id typed in the dialog is written, and the
+// dialog then shows what the file holds.
+TEST(AskedSaves, TheJointParametersDialogWritesOnlyWhatTheOperatorChangedInIt)
+{
+    const fs::path dir = fixtures::FreshTempDir("asked_juhe");
+    auto window = OpenCocos(dir);
+    const fs::path opt = dir / "Opt.txt";
+    bool answered = false;
+    ModalWatch dialog([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmWriteJuheParams*>(w);
+        ASSERT_NE(dlg, nullptr) << w->metaObject()->className();
+        common::OptJson hand = common::ReadOptJson(opt);
+        ASSERT_TRUE(hand);
+        hand.json["gamename"] = "手改的名字";
+        hand.json["sdkAppid"] = "hand-id";
+        ASSERT_TRUE(common::WriteOptJson(opt, hand.json));
+        TypeInto(dlg->RzEditExtraGameID, "77");
+        ModalWatch said;
+        Click(Button(dlg, S("写入联运配置(Opt.txt)")));
+        ASSERT_TRUE(WaitUntil([&] { return said.Seen(); }));
+        EXPECT_EQ(said.Result().text.toStdString(), "联运配置已写入Opt.txt！");
+        EXPECT_EQ(dlg->RzEditAppName->text(), S("手改的名字"));
+        answered = true;
+        dlg->reject();
+    });
+    Click(Find<QPushButton>(window->form, "ButtonBuildExtraOpt"));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Seen(); }));
+    ASSERT_TRUE(answered);
+    const common::OptJson saved = common::ReadOptJson(opt);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.json.value("gamename", ""), "手改的名字");
+    EXPECT_EQ(saved.json.value("sdkAppid", ""), "hand-id");
+    EXPECT_EQ(saved.json["extraParams"].value("gameid", ""), "77");
+}
+
+} // namespace
+} // namespace launchsmith

@@ -155,7 +155,7 @@ void TDesignerUpdate::RequestVersion(TVersionAnswer answer)
         versionUrl_ = deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + edition +
                       "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
         versionCall_ =
-            deps_.Requests.Send({versionUrl_, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
+            deps_.Requests.Send({versionUrl_, "", /*RawBody=*/true, [this, answer](const THttpRequest&, const THttpAnswer& got) {
                                      versionPending_ = false;
                                      (this->*answer)(got.Body, got.Code, got.Reason);
                                      TellBusy();

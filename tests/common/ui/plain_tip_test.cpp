@@ -1,6 +1,6 @@
-// A long tooltip, hovered as the operator does wherever the pointer is on the screen: it lies on the
-// screen beside the pointer, never under it (a tip under the pointer goes at once), its first and
-// last lines kept with "…" between.
+// A long tooltip as wide as the screen, hovered as the operator does wherever the pointer is on the
+// screen: it lies on the screen above or below the pointer, never under it (a tip under the pointer
+// goes at once), its first and last lines kept with "…" between.
 #include "common/ui/plain_tip.h"
 
 #include <QApplication>
@@ -31,10 +31,9 @@ QWidget* ShownTip()
 
 TEST(PlainTip, ALongTipLiesBesideThePointerWhereverItIs)
 {
-    QString lines;
-    for (int i = 0; i < 500; ++i)
-        lines += QStringLiteral("下载失败 1.0.%1\n").arg(i);
-    lines += QStringLiteral("最后一行");
+    // As wide as the screen once broken, and many times as tall.
+    const QString lines =
+        QStringLiteral("下载失败 1.0.0\n") + QStringLiteral("0123456789").repeated(2000) + QStringLiteral("\n最后一行");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget window;
     window.setWindowFlags(Qt::FramelessWindowHint);

@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     QTemporaryFile screen;
     if (!screen.open())
         return 1;
-    screen.write(R"({"screens":[{"name":"Screen800x600","x":0,"y":0,"width":800,"height":600,"logicalDpi":96,"dpr":1}]})");
+    screen.write(
+        R"({"screens":[{"name":"Screen800x600","x":0,"y":0,"width":800,"height":600,"logicalDpi":96,"dpr":1}]})");
     screen.flush();
     const QByteArray platform = "offscreen:configfile=" + screen.fileName().toLocal8Bit();
     ::setenv("QT_QPA_PLATFORM", platform.constData(), 1);

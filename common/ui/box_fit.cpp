@@ -29,7 +29,8 @@ public:
     explicit TKeepOnScreen(QWidget* box) : QObject(box), box_(box) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == box_ && box_->isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        if (watched == box_ && box_->isVisible() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
             // Not a position of its own: a dialog not moved yet is put over its window when it is
             // shown (after this filter has seen the show and the box's new size), and that must
             // still happen.
@@ -98,8 +99,7 @@ qsizetype PartEnd(const QString& text, qsizetype lines, qsizetype chars, bool fr
     for (qsizetype i = 0; i < std::min(n, chars); ++i) {
         const qsizetype at = fromEnd ? n - 1 - i : i;
         // CR LF is one break, counted at its LF.
-        if (IsLineBreak(text[at]) && !(text[at] == u'\r' && at + 1 < n && text[at + 1] == u'\n') &&
-            ++count == lines)
+        if (IsLineBreak(text[at]) && !(text[at] == u'\r' && at + 1 < n && text[at + 1] == u'\n') && ++count == lines)
             return at + 1;
     }
     qsizetype end = fromEnd ? n - std::min(n, chars) : std::min(n, chars);

@@ -243,7 +243,8 @@ TFittedText FitText(const QString& text, const QFont& font, int width, int maxLi
     const qsizetype room = CharsAScreenShows(font, width, maxLines);
     const bool cut = text.size() > 2 * room;
     bool broke = false;
-    const std::vector<QString> paragraphs = Paragraphs(BreakLongRuns(cut ? Left(text, room) : text, fm, width, perLine, broke));
+    const std::vector<QString> paragraphs =
+        Paragraphs(BreakLongRuns(cut ? Left(text, room) : text, fm, width, perLine, broke));
     if (!cut && !broke && FitsAsItIs(paragraphs, font, width, maxLines, wraps))
         return {text, false};
 

@@ -134,9 +134,8 @@ TEST(ButtonBox, ItsDetailsStayOnTheScreenForATextOfAnyLength)
         ASSERT_TRUE(seen.shown);
         EXPECT_TRUE(seen.screen.contains(seen.frame))
             << seen.frame.width() << "x" << seen.frame.height() << " at " << seen.frame.x() << "," << seen.frame.y();
-        EXPECT_TRUE(seen.screen.contains(seen.openFrame))
-            << seen.openFrame.width() << "x" << seen.openFrame.height() << " at " << seen.openFrame.x() << ","
-            << seen.openFrame.y();
+        EXPECT_TRUE(seen.screen.contains(seen.openFrame)) << seen.openFrame.width() << "x" << seen.openFrame.height()
+                                                          << " at " << seen.openFrame.x() << "," << seen.openFrame.y();
         EXPECT_TRUE(seen.buttonsOnScreen);
         EXPECT_TRUE(seen.text.startsWith(c.text.left(5)));
         EXPECT_TRUE(seen.text.contains(QStringLiteral("…")));
@@ -166,8 +165,8 @@ TEST(ButtonBox, ACutBoxOpensOverItsWindow)
     window.move(screen.center() + QPoint(40, 20) - QPoint(150, 100));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (const QString& text : {QStringLiteral("下载失败：http://") + QString(5000, u'x'),
-                                QStringLiteral("1.0.0\n").repeated(834)}) {
+    for (const QString& text :
+         {QStringLiteral("下载失败：http://") + QString(5000, u'x'), QStringLiteral("1.0.0\n").repeated(834)}) {
         const TSeen seen = ShowBox(text, &window);
         ASSERT_TRUE(seen.shown);
         EXPECT_TRUE(seen.details.size() > 0);
@@ -175,9 +174,10 @@ TEST(ButtonBox, ACutBoxOpensOverItsWindow)
         // Centred over the window as far as the screen allows (Qt allows up to 40 pixels above a
         // dialog for a title bar it has not seen yet).
         const QPoint want = window.geometry().center();
-        const QRect room = seen.screen.marginsRemoved(QMargins(seen.frame.width() / 2, seen.frame.height() / 2,
-                                                               seen.frame.width() / 2, seen.frame.height() / 2));
-        const QPoint expected(std::clamp(want.x(), room.left(), room.right()), std::clamp(want.y(), room.top(), room.bottom()));
+        const QRect room = seen.screen.marginsRemoved(
+            QMargins(seen.frame.width() / 2, seen.frame.height() / 2, seen.frame.width() / 2, seen.frame.height() / 2));
+        const QPoint expected(std::clamp(want.x(), room.left(), room.right()),
+                              std::clamp(want.y(), room.top(), room.bottom()));
         EXPECT_LE((seen.client.center() - expected).manhattanLength(), 64)
             << "box at " << seen.client.x() << "," << seen.client.y() << " " << seen.client.width() << "x"
             << seen.client.height() << ", window centre " << want.x() << "," << want.y();

@@ -121,8 +121,7 @@ private:
         if (!on_.load(std::memory_order_relaxed))
             return;
         const std::int64_t now = live_.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
-        for (std::int64_t peak = peak_.load(); now > peak && !peak_.compare_exchange_weak(peak, now);) {
-        }
+        for (std::int64_t peak = peak_.load(); now > peak && !peak_.compare_exchange_weak(peak, now);) {}
     }
     static void Released(const volatile void* p)
     {

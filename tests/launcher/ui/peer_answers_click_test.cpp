@@ -241,8 +241,8 @@ TEST_F(PeerAnswers, TheGeneratorQuotesAVersionAnswerAsItCameAndCallsBlanksEmpty)
             auto* dlg = qobject_cast<TFormBuildLogin*>(w);
             ASSERT_NE(dlg, nullptr);
             auto status = [&] { return Find<QLabel>(*dlg, "RzStatusPane1")->text(); };
-            const QString failed = S(std::string(kStatusTemplateVersionFailed) +
-                                     ListFetchFailureDetail(server_.Url(versions), c.cause));
+            const QString failed =
+                S(std::string(kStatusTemplateVersionFailed) + ListFetchFailureDetail(server_.Url(versions), c.cause));
             EXPECT_TRUE(WaitUntil([&] { return status() == failed; })) << status().toStdString();
             shown = status();
             ModalWatch::Close(dlg);
@@ -571,7 +571,8 @@ TEST_F(PeerAnswers, TheGeneratorShowsAVersionOfAnyLengthAndGoesOnAnswering)
         StartSite("long_version_word");
         fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
         RewriteVersionFiles(site_ / "client", {"version", "version2"}, c.text);
-        fs::copy_file(site_ / "tools" / "GUI" / "SolePC" / "NewopUI-sample.Jpk", dir_ / "NewopUI.Jpk"); // the UI pack at hand
+        fs::copy_file(site_ / "tools" / "GUI" / "SolePC" / "NewopUI-sample.Jpk",
+                      dir_ / "NewopUI.Jpk"); // the UI pack at hand
         {
             SCOPED_TRACE("LaunchSmith");
             auto window = OpenPc(/*offline=*/true);

@@ -51,8 +51,9 @@ void BM_BoxWithDetails(benchmark::State& state)
 {
     const QString& text = Text(static_cast<int>(state.range(0)), state.range(1));
     for (auto _ : state) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("提示信息"), text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("提示信息"), QString(), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
+        box.setText(text);
         common::FitBoxText(box);
         box.show();
         for (QAbstractButton* b : box.buttons())

@@ -77,6 +77,7 @@ std::vector<std::string> FilesStartingWith(const fs::path& dir, const std::strin
     return out;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Resident and peak resident memory of this process, in bytes, and the reset of the peak.
 std::uint64_t StatusBytes(const char* key)
 {
@@ -94,6 +95,7 @@ bool ResetPeakResident()
     out.flush();
     return static_cast<bool>(out);
 }
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // The most bytes the heap held at once since Start(): every allocation and release of every thread

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -28,8 +29,15 @@ public:
     explicit TKeepOnScreen(QWidget* box) : QObject(box), box_(box) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == box_ && box_->isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        if (watched == box_ && box_->isVisible() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            // Not a position of its own: a dialog not moved yet is put over its window when it is
+            // shown (after this filter has seen the show and the box's new size), and that must
+            // still happen.
+            const bool moved = box_->testAttribute(Qt::WA_Moved);
             PlaceInArea(box_, box_->size());
+            box_->setAttribute(Qt::WA_Moved, moved);
+        }
         return false;
     }
 
@@ -72,7 +80,52 @@ int DetailsHeight(QMessageBox& box)
     return std::max(0, open - closed);
 }
 
+// The most characters of `text` that a line cannot break.
+qsizetype LongestRun(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype longest = 0;
+    for (qsizetype start = 0, end = finder.toNextBoundary(); end != -1; start = end, end = finder.toNextBoundary())
+        longest = std::max(longest, end - start);
+    return longest;
+}
+
+// Where the first `lines` lines of `text` end, at most `chars` characters in (never inside a
+// surrogate pair); from the end when `fromEnd`, as the offset where the last ones begin.
+qsizetype PartEnd(const QString& text, qsizetype lines, qsizetype chars, bool fromEnd)
+{
+    const qsizetype n = text.size();
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < std::min(n, chars); ++i) {
+        const qsizetype at = fromEnd ? n - 1 - i : i;
+        // CR LF is one break, counted at its LF.
+        if (IsLineBreak(text[at]) && !(text[at] == u'\r' && at + 1 < n && text[at + 1] == u'\n') && ++count == lines)
+            return at + 1;
+    }
+    qsizetype end = fromEnd ? n - std::min(n, chars) : std::min(n, chars);
+    if (end > 0 && end < n && text[end - 1].isHighSurrogate())
+        end += fromEnd ? 1 : -1;
+    return end;
+}
+
 } // namespace
+
+QString DetailsGapLine(qsizetype leftOut, qsizetype whole)
+{
+    return QStringLiteral("……（此处略去 %1 个字符，全文共 %2 个字符）……").arg(leftOut).arg(whole);
+}
+
+QString DetailsText(const QString& whole)
+{
+    const qsizetype headEnd = PartEnd(whole, kDetailsHeadLines, kDetailsHeadChars, false);
+    const qsizetype tailStart = PartEnd(whole, kDetailsTailLines, kDetailsTailChars, true);
+    if (tailStart <= headEnd)
+        return whole;
+    QString head = whole.left(headEnd);
+    if (!head.isEmpty() && !IsLineBreak(head.back()))
+        head += u'\n';
+    return head + DetailsGapLine(tailStart - headEnd, whole.size()) + u'\n' + whole.mid(tailStart);
+}
 
 void FitBoxText(QMessageBox& box)
 {
@@ -95,12 +148,22 @@ void FitBoxText(QMessageBox& box)
     const int wideLimit =
         area.width() <= kSmallScreenWidth ? area.width() : std::min(area.width() - kWideMargin, kWideLimit);
     const int widest = std::max(wrapWidth, std::min(wideLimit, area.width() - frame.width()) - around.width());
-    const int asItIs = std::clamp(WidestWord(whole, font), wrapWidth, widest);
-    if (!FitTextInHeight(whole, font, asItIs, room, true).Changed)
-        return;
+    // A text longer than the screen can show at that width is cut without measuring it whole.
+    const int lines = room / std::max(1, QFontMetrics(font).lineSpacing());
+    if (whole.size() <= CharsAScreenShows(font, widest, lines)) {
+        const int asItIs = std::clamp(WidestWord(whole, font, widest), wrapWidth, widest);
+        if (!FitTextInHeight(whole, font, asItIs, room, true).Changed)
+            return;
+    }
 
     // Lines that the box does not wrap again, as many as fit with the detailed text's pane open.
-    box.setDetailedText(whole);
+    const QString details = DetailsText(whole);
+    box.setDetailedText(details);
+    if (auto* edit = box.findChild<QTextEdit*>(); edit && LongestRun(details) > kDetailsWordChars)
+        edit->setWordWrapMode(QTextOption::WrapAnywhere);
+    // The pane is measured beside an empty label: one that held the whole text would be measured
+    // with it, beyond the height a layout can hold (and at the cost of laying it all out).
+    box.setText(QString());
     box.setText(FitTextInHeight(whole, font, wrapWidth, room - DetailsHeight(box), true).Shown);
     box.installEventFilter(new TKeepOnScreen(&box));
 }

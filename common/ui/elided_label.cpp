@@ -3,6 +3,7 @@
 #include "common/ui/fit_text.h"
 #include "common/ui/plain_tip.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -23,8 +24,34 @@ TElidedLabel::TElidedLabel(const QString& text, QWidget* parent) : TElidedLabel(
 
 void TElidedLabel::SetStatus(const QString& text)
 {
-    setText(text);
-    setToolTip(PlainTip(text, this));
+    if (HoldsStatus() && text == status_)
+        return;
+    status_ = text;
+    held_ = text.size() > kWidestLineChars ? BoundedLine(text, kWidestLineChars) : text;
+    hasStatus_ = true;
+    setText(held_);
+    tipPending_ = text.size() > kEagerTipChars;
+    setToolTip(tipPending_ ? QString() : PlainTip(text, this));
+}
+
+QString TElidedLabel::Status() const
+{
+    return HoldsStatus() ? status_ : text();
+}
+
+bool TElidedLabel::HoldsStatus() const
+{
+    // Set through setText since: that text is the status.
+    return hasStatus_ && text() == held_;
+}
+
+bool TElidedLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && tipPending_ && HoldsStatus()) {
+        tipPending_ = false;
+        setToolTip(PlainTip(status_, this));
+    }
+    return QLabel::event(event);
 }
 
 int TElidedLabel::OneLineHeight(int labelHeight) const

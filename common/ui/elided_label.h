@@ -14,8 +14,16 @@ public:
     explicit TElidedLabel(QWidget* parent = nullptr);
     explicit TElidedLabel(const QString& text, QWidget* parent = nullptr);
 
-    // Shows `text`, cut to the pane's width, with the whole of it in the tooltip.
+    // Shows `text`, cut to the pane's width, with the whole of it in the tooltip. A text of more
+    // than kWidestLineChars characters is held as its start and its end (text() and the drawn line
+    // are that; Status() is the whole), as no pane is that wide; the tooltip of a text of more than
+    // kEagerTipChars characters is fitted when it is first asked for. The same text again costs
+    // nothing: a status repeated on every step of a download is fitted once.
     void SetStatus(const QString& text);
+    // The text last given to SetStatus (text() where none was).
+    QString Status() const;
+
+    static constexpr qsizetype kEagerTipChars = 4096;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
@@ -23,10 +31,17 @@ public:
     QString ShownText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int OneLineHeight(int labelHeight) const;
+    bool HoldsStatus() const;
+
+    QString status_;
+    QString held_; // what text() was set to for it
+    bool hasStatus_ = false;
+    bool tipPending_ = false; // the tooltip of status_ is fitted when it is asked for
 };
 
 } // namespace common

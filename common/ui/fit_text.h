@@ -14,8 +14,20 @@ bool HasLineBreak(const QString& text);
 // a blank.
 QString OneLine(const QString& text);
 
-// The width of the widest part of `text` that a wrapping label cannot break (a word, an address).
-int WidestWord(const QString& text, const QFont& font);
+// The width of the widest part of `text` that a wrapping label cannot break (a word, an address),
+// at most `limit`: a part of more characters than `limit` can hold is not measured.
+int WidestWord(const QString& text, const QFont& font, int limit);
+
+// How many characters of a text `maxLines` lines of `width` pixels in `font` can show at most, line
+// breaks counted, with one line more: a longer text never shows whole.
+qsizetype CharsAScreenShows(const QFont& font, int width, int maxLines);
+
+// More characters than any screen shows on one line.
+inline constexpr qsizetype kWidestLineChars = 8192;
+
+// `text` on one line (see OneLine), at most `maxChars` characters of it: a longer one keeps its
+// start and its end with "…" between. For a control that draws a whole line whatever its width.
+QString BoundedLine(const QString& text, qsizetype maxChars);
 
 // The mark put where a text is cut.
 inline const QString kCutMark = QStringLiteral("…");
@@ -30,7 +42,8 @@ struct TFittedText {
 // When that makes more than `maxLines` lines, the first ones and the last ones stay, the last kept
 // line before the gap ending in "…". `wraps`: the control that shows the text wraps it itself (a
 // box's label); otherwise (a tooltip) every line of it must fit as it is. A text that fits comes
-// back unchanged; a changed one comes as lines joined by "\n", each fitting without wrapping.
+// back unchanged; a changed one comes as lines joined by "\n", each fitting without wrapping. Only
+// what the lines can show is laid out: the cost is bounded whatever the text's length.
 TFittedText FitText(const QString& text, const QFont& font, int width, int maxLines, bool wraps);
 
 // The height `text` takes in `font` within `width` pixels (wrapped there when `wraps`). A line

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace common {
 
 namespace {
@@ -23,13 +25,18 @@ QSize AroundTip(const QWidget* widget)
 
 } // namespace
 
+int TipHeight(const QRect& area)
+{
+    return std::max(1, (area.height() - 2 * kPointerRoom) / 2);
+}
+
 QString PlainTip(const QString& text, const QWidget* widget)
 {
     const QRect area = AvailableArea(widget ? widget->window() : nullptr);
     const QSize around = AroundTip(widget);
     const QFont font = QToolTip::font();
     const QString shown =
-        FitTextInHeight(text, font, area.width() - around.width(), area.height() - around.height(), false).Shown;
+        FitTextInHeight(text, font, area.width() - around.width(), TipHeight(area) - around.height(), false).Shown;
     if (!Qt::mightBeRichText(shown))
         return shown;
     return QStringLiteral("<p style=\"white-space:pre\">") + shown.toHtmlEscaped() + QStringLiteral("</p>");

@@ -37,8 +37,9 @@ inline QMessageBox::StandardButton ButtonBox(QWidget* parent, TMessageIcon icon,
 {
     if (QuitWithoutAsking())
         return QMessageBox::NoButton;
-    QMessageBox box(QtIcon(icon), Q(caption), Q(text), buttons, parent);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(QtIcon(icon), Q(caption), QString(), buttons, parent);
+    box.setTextFormat(Qt::PlainText); // before the text: a peer's text is never scanned for markup
+    box.setText(Q(text));
     FitBoxText(box);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);

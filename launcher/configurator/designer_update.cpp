@@ -154,12 +154,12 @@ void TDesignerUpdate::RequestVersion(TVersionAnswer answer)
     if (!edition.empty()) {
         versionUrl_ = deps_.State.Settings.UpdateBaseUrl + "/tools/GUI/" + edition +
                       "/version.dat?v=" + std::to_string(deps_.UnixSeconds());
-        versionCall_ =
-            deps_.Requests.Send({versionUrl_, "", false, [this, answer](const THttpRequest&, const THttpAnswer& got) {
-                                     versionPending_ = false;
-                                     (this->*answer)(got.Body, got.Code, got.Reason);
-                                     TellBusy();
-                                 }});
+        versionCall_ = deps_.Requests.Send(
+            {versionUrl_, "", /*RawBody=*/true, [this, answer](const THttpRequest&, const THttpAnswer& got) {
+                 versionPending_ = false;
+                 (this->*answer)(got.Body, got.Code, got.Reason);
+                 TellBusy();
+             }});
         versionPending_ = true;
     }
     ShowBar(kBarEmpty); // the last run's bar is not this command's

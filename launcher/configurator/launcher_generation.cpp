@@ -94,11 +94,11 @@ void TLauncherGeneration::Request(std::string url, std::string params, TAnswer a
 {
     ShowProgress(kBarEmpty); // the last run's bar is not this one's
     // The handle replaces the one before: that request and its answer are dropped.
-    call_ = deps_.Requests.Send(
-        {std::move(url), std::move(params), false, [this, answer](const THttpRequest& request, const THttpAnswer& got) {
-             call_ = {};
-             (this->*answer)(request, got);
-         }});
+    call_ = deps_.Requests.Send({std::move(url), std::move(params), /*RawBody=*/true,
+                                 [this, answer](const THttpRequest& request, const THttpAnswer& got) {
+                                     call_ = {};
+                                     (this->*answer)(request, got);
+                                 }});
 }
 
 void TLauncherGeneration::Open()

@@ -488,7 +488,11 @@ std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body,
     std::optional<nlohmann::ordered_json> answer;
     if (nErrorCode == 88 || nErrorCode == kHttpFailed)
         failure = ListFetchFailureDetail(shownAddress, ListAnswerFailureCause(reason));
-    else if (!(answer = common::ParseOutsideObject<nlohmann::ordered_json>(body)))
+    else if (IsMarkAndBlanks(body))
+        failure = ListFetchFailureDetail(shownAddress, kEmptyBodyWords);
+    else if (!(answer = common::ParseOutsideObject<nlohmann::ordered_json>(common::GbkToUtf8(body))))
+        // Quoted from the bytes as they came, as every answer is: read as GBK first, a UTF-8 page
+        // would be quoted as characters it never held.
         failure = ListFetchFailureDetail(shownAddress,
                                          AnswerNotWords(kAnswerVersionInfo, AnswerHead(body, kAnswerHeadChars)));
     return answer;

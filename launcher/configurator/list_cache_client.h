@@ -87,9 +87,10 @@ enum class TSyncStart { Ignored, SaveFirst, Started };
 // names every status), else an empty answer.
 std::string ListAnswerFailureCause(const std::string& words);
 
-// A version file's answer as a JSON object. Nothing when the request failed or the answer is not a
+// A version file's answer (`body`: its bytes as they came, read as GBK) as a JSON object. Nothing
+// when the request failed, the answer is only a byte-order mark and blanks (empty), or it is not a
 // JSON object (a web host's page, a cut file); `failure` then holds what the failed status adds:
-// `shownAddress` and the cause, with the answer's first characters when one came.
+// `shownAddress` and the cause, with the answer's first characters (AnswerHead) when one came.
 std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body, std::int32_t nErrorCode,
                                                         const std::string& reason, std::string_view shownAddress,
                                                         std::string& failure);

@@ -21,6 +21,12 @@
 #include <QVBoxLayout>
 
 namespace launchsmith {
+namespace {
+
+// The whole entry an item of the kernel list shows.
+constexpr int kEntryRole = Qt::UserRole + 1;
+
+} // namespace
 
 TFormBuildLogin::TFormBuildLogin(TLauncherGeneration& generation, QWidget* parent)
     : QDialog(parent), generation_(generation)
@@ -158,7 +164,11 @@ void TFormBuildLogin::FillKernels()
     }
     for (int i = 0; i < RzComboBox1->count(); ++i) {
         const QString entry = Q(entries[static_cast<std::size_t>(i)]);
-        RzComboBox1->setItemText(i, common::OneLine(entry)); // the list's words: one line each
+        if (RzComboBox1->itemData(i, kEntryRole).toString() == entry && RzComboBox1->itemData(i, kEntryRole).isValid())
+            continue; // fitted when it came
+        RzComboBox1->setItemData(i, entry, kEntryRole);
+        // The list's words: one line each, no longer than a screen shows.
+        RzComboBox1->setItemText(i, common::BoundedLine(entry, common::kWidestLineChars));
         RzComboBox1->setItemData(i, common::PlainTip(entry, RzComboBox1),
                                  Qt::ToolTipRole); // a name longer than the list is wide
     }
@@ -174,6 +184,11 @@ void TFormBuildLogin::ShowKernelTip()
     const QString entry = i >= 0 && static_cast<std::size_t>(i) < entries.size()
                               ? Q(entries[static_cast<std::size_t>(i)])
                               : RzComboBox1->currentText();
+    // Fitted once for each entry shown, not again for every redraw of the list.
+    if (kernelTipShown_ && entry == kernelTipOf_)
+        return;
+    kernelTipOf_ = entry;
+    kernelTipShown_ = true;
     RzComboBox1->setToolTip(common::PlainTip(entry, RzComboBox1));
 }
 

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace common {
@@ -23,12 +25,13 @@ struct TSeen {
     bool shown = false;
     QString text, details;
     QRect frame, screen;
+    QRect client; // the box without its frame
     QRect openFrame; // with the detailed text's pane opened by its button (a cut text only)
     bool buttonsOnScreen = true;
 };
 
-// Runs ButtonBox with `text`; the box is read and answered "确定" through its button.
-TSeen ShowBox(const QString& text)
+// Runs ButtonBox with `text` over `parent`; the box is read and answered "确定" through its button.
+TSeen ShowBox(const QString& text, QWidget* parent = nullptr)
 {
     TSeen seen;
     QElapsedTimer clock;
@@ -45,6 +48,7 @@ TSeen ShowBox(const QString& text)
         seen.text = box->text();
         seen.details = box->detailedText();
         seen.frame = testsupport::FrameCounted(*box);
+        seen.client = box->geometry();
         seen.screen = box->screen()->availableGeometry();
         for (QAbstractButton* b : box->buttons())
             seen.buttonsOnScreen &= seen.screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
@@ -57,7 +61,7 @@ TSeen ShowBox(const QString& text)
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     };
     QTimer::singleShot(10, poll);
-    ButtonBox(nullptr, TMessageIcon::Information, "提示信息", text.toStdString(), QMessageBox::Ok);
+    ButtonBox(parent, TMessageIcon::Information, "提示信息", text.toStdString(), QMessageBox::Ok);
     return seen;
 }
 
@@ -103,6 +107,80 @@ TEST(ButtonBox, ShowsAUsualTextAsItIsAndCutsOneTheScreenCannotHold)
             EXPECT_EQ(seen.text, c.text);
             EXPECT_TRUE(seen.details.isEmpty());
         }
+    }
+}
+
+// However many lines or characters a text has, the box shows its start cut with "…", and its
+// details pane opens on the screen with the first and the last lines and a line that says how much
+// was left out between them.
+TEST(ButtonBox, ItsDetailsStayOnTheScreenForATextOfAnyLength)
+{
+    QString lines;
+    for (int i = 0; i < 40000; ++i)
+        lines += QStringLiteral("1.0.%1\n").arg(i);
+    lines.chop(1);
+    const struct {
+        const char* name;
+        QString text;
+        QString first, last; // the start and the end the details keep
+    } cases[] = {
+        {"40,000 lines", lines, QStringLiteral("1.0.0\n1.0.1\n"), QStringLiteral("\n1.0.39998\n1.0.39999")},
+        {"one word of 1.5 million digits", QStringLiteral("1234567890").repeated(150000),
+         QStringLiteral("1234567890").repeated(100), QStringLiteral("1234567890").repeated(100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TSeen seen = ShowBox(c.text);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.screen.contains(seen.frame))
+            << seen.frame.width() << "x" << seen.frame.height() << " at " << seen.frame.x() << "," << seen.frame.y();
+        EXPECT_TRUE(seen.screen.contains(seen.openFrame)) << seen.openFrame.width() << "x" << seen.openFrame.height()
+                                                          << " at " << seen.openFrame.x() << "," << seen.openFrame.y();
+        EXPECT_TRUE(seen.buttonsOnScreen);
+        EXPECT_TRUE(seen.text.startsWith(c.text.left(5)));
+        EXPECT_TRUE(seen.text.contains(QStringLiteral("…")));
+        EXPECT_LT(seen.details.size(), c.text.size());
+        EXPECT_TRUE(seen.details.startsWith(c.first));
+        EXPECT_TRUE(seen.details.endsWith(c.last));
+        // The gap line says how many characters it stands for, of how many.
+        const QRegularExpressionMatch gap =
+            QRegularExpression(QStringLiteral("\n……（此处略去 (\\d+) 个字符，全文共 (\\d+) 个字符）……\n"))
+                .match(seen.details);
+        ASSERT_TRUE(gap.hasMatch());
+        EXPECT_EQ(gap.captured(2).toLongLong(), c.text.size());
+        // What is shown and what is left out add up to the whole (a line break may be added before the gap).
+        const qsizetype kept = seen.details.size() - gap.capturedLength(0);
+        EXPECT_GE(kept + gap.captured(1).toLongLong() + 1, c.text.size());
+        EXPECT_LE(kept + gap.captured(1).toLongLong(), c.text.size());
+    }
+}
+
+// A cut box opens over the window it belongs to, not at a corner of the screen.
+TEST(ButtonBox, ACutBoxOpensOverItsWindow)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("主窗口"));
+    window.resize(300, 200);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window.move(screen.center() + QPoint(40, 20) - QPoint(150, 100));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& text :
+         {QStringLiteral("下载失败：http://") + QString(5000, u'x'), QStringLiteral("1.0.0\n").repeated(834)}) {
+        const TSeen seen = ShowBox(text, &window);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.details.size() > 0);
+        EXPECT_TRUE(seen.screen.contains(seen.frame));
+        // Centred over the window as far as the screen allows (Qt allows up to 40 pixels above a
+        // dialog for a title bar it has not seen yet).
+        const QPoint want = window.geometry().center();
+        const QRect room = seen.screen.marginsRemoved(
+            QMargins(seen.frame.width() / 2, seen.frame.height() / 2, seen.frame.width() / 2, seen.frame.height() / 2));
+        const QPoint expected(std::clamp(want.x(), room.left(), room.right()),
+                              std::clamp(want.y(), room.top(), room.bottom()));
+        EXPECT_LE((seen.client.center() - expected).manhattanLength(), 64)
+            << "box at " << seen.client.x() << "," << seen.client.y() << " " << seen.client.width() << "x"
+            << seen.client.height() << ", window centre " << want.x() << "," << want.y();
     }
 }
 

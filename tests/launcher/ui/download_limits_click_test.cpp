@@ -25,7 +25,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator interface (GCC installs no header for it).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <utility>
@@ -67,6 +77,7 @@ std::vector<std::string> FilesStartingWith(const fs::path& dir, const std::strin
     return out;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Resident and peak resident memory of this process, in bytes, and the reset of the peak.
 std::uint64_t StatusBytes(const char* key)
 {
@@ -84,6 +95,91 @@ bool ResetPeakResident()
     out.flush();
     return static_cast<bool>(out);
 }
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// The most bytes the heap held at once since Start(): every allocation and release of every thread
+// counted as it happens (the sanitizer's hooks), so that nothing between two samples is missed and
+// memory the allocator keeps after a release (its quarantine) is not counted.
+class LiveHeapPeak {
+public:
+    static bool Start()
+    {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&Allocated, &Released) != 0;
+        live_.store(0);
+        peak_.store(0);
+        on_.store(installed);
+        return installed;
+    }
+    static std::int64_t Stop()
+    {
+        on_.store(false);
+        return peak_.load();
+    }
+
+private:
+    static void Allocated(const volatile void*, std::size_t size)
+    {
+        if (!on_.load(std::memory_order_relaxed))
+            return;
+        const std::int64_t now = live_.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
+        for (std::int64_t peak = peak_.load(); now > peak && !peak_.compare_exchange_weak(peak, now);) {}
+    }
+    static void Released(const volatile void* p)
+    {
+        if (on_.load(std::memory_order_relaxed))
+            live_.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(p)));
+    }
+    static inline std::atomic<bool> on_ {false};
+    static inline std::atomic<std::int64_t> live_ {0};
+    static inline std::atomic<std::int64_t> peak_ {0};
+};
+#endif
+
+// How much the memory that a download could fill grew from Start() to Stop().
+class MemoryGrowth {
+public:
+    void Start()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        ASSERT_TRUE(LiveHeapPeak::Start());
+#else
+        peakReset_ = ResetPeakResident();
+        before_ = peak_ = StatusBytes("VmRSS:");
+        ASSERT_GT(before_, 0u);
+#endif
+    }
+    void Sample()
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        peak_ = std::max(peak_, StatusBytes("VmRSS:"));
+#endif
+    }
+    std::uint64_t Stop()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        grown_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, LiveHeapPeak::Stop()));
+#else
+        Sample();
+        if (peakReset_)
+            peak_ = std::max(peak_, StatusBytes("VmHWM:"));
+        grown_ = peak_ - before_;
+#endif
+        return grown_;
+    }
+    std::string What() const
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return "the heap held up to " + std::to_string(grown_) + " bytes more";
+#else
+        return "peak " + std::to_string(peak_) + " before " + std::to_string(before_);
+#endif
+    }
+
+private:
+    bool peakReset_ = false;
+    std::uint64_t before_ = 0, peak_ = 0, grown_ = 0;
+};
 
 class DownloadLimits : public testsupport::SampleSiteWindows {
 protected:
@@ -175,24 +271,24 @@ TEST_F(DownloadLimits, APackPastItsCapEndsThereAndOneUnderItNeverSitsInMemory)
     auto window = ShowPc(/*offline=*/true);
     TNewPCForm& form = window->form;
     Pump(50);
-    // The kernel's peak is reset where it allows that; the resident size is sampled as well.
-    const bool peakReset = ResetPeakResident();
-    const std::uint64_t before = StatusBytes("VmRSS:");
-    ASSERT_GT(before, 0u);
+    // The memory the pack could take: in a sanitizer build the bytes the heap holds, counted at
+    // every allocation (the resident size there also holds what the sanitizer keeps of released
+    // memory, which grows with every step of the window's progress, so with how slow the machine
+    // is); elsewhere the resident size, sampled and, where the kernel allows, its peak.
+    MemoryGrowth growth;
+    ASSERT_NO_FATAL_FAILURE(growth.Start());
     ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&form));
     ModalWatch none;
-    std::uint64_t peak = before;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            peak = std::max(peak, StatusBytes("VmRSS:"));
+            growth.Sample();
             return Status(form) == S(kStatusFinished);
         },
         60000))
         << Status(form).toStdString();
-    if (peakReset)
-        peak = std::max(peak, StatusBytes("VmHWM:"));
+    const std::uint64_t grown = growth.Stop();
     EXPECT_EQ(fs::file_size(dir_ / "NewopUI.Jpk"), packBytes);
-    EXPECT_LT(peak - before, packBytes / 4) << "peak " << peak << " before " << before;
+    EXPECT_LT(grown, packBytes / 4) << growth.What();
     EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
     EXPECT_EQ(FilesStartingWith(dir_, "NewopUI"), std::vector<std::string> {"NewopUI.Jpk"});
 }

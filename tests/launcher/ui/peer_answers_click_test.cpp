@@ -12,6 +12,7 @@
 #include "launcher/launcher_texts.h"
 #include "launcher/skin_editor/ui/default_skin_file.h"
 #include "common/ui/elided_label.h"
+#include "common/ui/fit_text.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/fixtures/sample_sdk_params.h"
 #include "tests/fixtures/update_site_writer.h"
@@ -81,10 +82,15 @@ struct Answer {
     std::string cause;
 };
 
+// A web host's page in UTF-8, quoted as the characters it holds (never read as GBK first).
+const std::string kUtf8Page = "<!DOCTYPE html><html><head><title>页面不存在</title></head></html>";
+
 std::vector<Answer> VersionAnswers()
 {
     return {
         {"an HTML page", Route(200, kHtmlPage), {}, NotWords(kAnswerVersionInfo, kHtmlPage)},
+        {"an HTML page in UTF-8", Route(200, kUtf8Page), {}, NotWords(kAnswerVersionInfo, kUtf8Page)},
+        {"a byte-order mark and blanks", Route(200, "\xEF\xBB\xBF \r\n\t "), {}, std::string(kEmptyBodyWords)},
         {"a cut version file", Route(200, kCutVersion), {}, NotWords(kAnswerVersionInfo, kCutVersion)},
         {"one byte a second", Route(200, std::string(1000, ' ') + "{}", Delivery::Trickle, kOneByteASecond),
          ShortDeadline(), DeadlineWords(3000)},
@@ -209,6 +215,42 @@ TEST_F(PeerAnswers, TheGeneratorSaysWhatTheVersionFilesAnswered)
     Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
     ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
     EXPECT_EQ(seen.size(), 2u);
+}
+
+// The generator's version list answered by a page in UTF-8, then by a byte-order mark and blanks:
+// the status quotes the page as it came and calls the other empty, as every other answer.
+TEST_F(PeerAnswers, TheGeneratorQuotesAVersionAnswerAsItCameAndCallsBlanksEmpty)
+{
+    const std::string versions = "/client/BuildLogin/version.dat";
+    const struct {
+        const char* name;
+        std::string body, cause;
+    } cases[] = {
+        {"a page in UTF-8", kUtf8Page, NotWords(kAnswerVersionInfo, kUtf8Page)},
+        {"a byte-order mark and blanks", "\xEF\xBB\xBF\r\n  \t", std::string(kEmptyBodyWords)},
+        {"UTF-16 with its mark, blanks only", std::string("\xFF\xFE \0\r\0\n\0", 8), std::string(kEmptyBodyWords)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.Set(versions, Route(200, c.body));
+        auto window = OpenPc(/*offline=*/true);
+        TNewPCForm& form = window->form;
+        ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(form, "ButtonLaunchSmith")->isEnabled(); }));
+        QString shown;
+        ModalWatch generator([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto status = [&] { return Find<QLabel>(*dlg, "RzStatusPane1")->text(); };
+            const QString failed =
+                S(std::string(kStatusTemplateVersionFailed) + ListFetchFailureDetail(server_.Url(versions), c.cause));
+            EXPECT_TRUE(WaitUntil([&] { return status() == failed; })) << status().toStdString();
+            shown = status();
+            ModalWatch::Close(dlg);
+        });
+        Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
+        ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+        EXPECT_FALSE(shown.isEmpty());
+    }
 }
 
 // A server list address that trickles one byte a second: the start-up fetch ends at the deadline,
@@ -346,7 +388,8 @@ void CheckLongBox(QWidget* w, const QString& names)
     EXPECT_TRUE(!open || !open->isVisible());
 }
 
-// Hovers `widget` as the operator does: the tooltip that comes lies on the screen.
+// Hovers `widget` as the operator does: the tooltip that comes lies on the screen, beside the
+// pointer.
 void CheckLongTip(QWidget* widget)
 {
     QHelpEvent hover(QEvent::ToolTip, widget->rect().center(), widget->mapToGlobal(widget->rect().center()));
@@ -361,6 +404,9 @@ void CheckLongTip(QWidget* widget)
     if (tip) {
         const QRect screen = widget->screen()->availableGeometry();
         EXPECT_TRUE(screen.contains(tip->geometry())) << tip->width() << "x" << tip->height();
+        // Beside the pointer, never under it: a tip under the pointer goes at once.
+        EXPECT_FALSE(tip->geometry().contains(hover.globalPos()))
+            << tip->width() << "x" << tip->height() << " at " << tip->x() << "," << tip->y();
     }
     QToolTip::hideText();
     Pump(20);
@@ -461,6 +507,89 @@ TEST_F(PeerAnswers, TheUiPackFailureBoxStaysWithinTheScreenWhateverThePackIsCall
         EXPECT_TRUE(WaitUntil([&] { return report.Seen(); })) << Status(window->form).toStdString();
         EXPECT_TRUE(boxChecked);
         EXPECT_FALSE(fs::exists(dir_ / "NewopUI.Jpk"));
+    }
+}
+
+// The update server names the template's and the kernel's versions with one word of 300,000 digits
+// or 1.5 million characters of lines: in both editions the generator shows them cut, at once, and
+// goes on answering: the generate button downloads the template and the kernel, every progress
+// status naming the long version, and goes on to building; the whole version is at hand in a
+// tooltip that leaves the pointer free.
+TEST_F(PeerAnswers, TheGeneratorShowsAVersionOfAnyLengthAndGoesOnAnswering)
+{
+    QString lines; // ASCII: a version file is read as GBK
+    while (lines.size() < 1500000)
+        lines += QStringLiteral("build 1.0.%1\n").arg(lines.size());
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"one word of 300,000 digits", QStringLiteral("1234567890").repeated(30000).toStdString()},
+        {"1.5 million characters of lines", lines.toStdString()},
+    };
+    auto generate = [&](QPushButton* openGenerator, TLauncherGeneration& generation, const std::string& text) {
+        const QString whole = S(text);
+        ModalWatch generator([&](QWidget* w) {
+            auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto* version = Find<common::TElidedLabel>(*dlg, "LabelBuildLoginVersion");
+            auto* build = Find<QPushButton>(*dlg, "ButtonBuildLogin");
+            ASSERT_TRUE(
+                WaitUntil([&] { return Find<QComboBox>(*dlg, "RzComboBox1")->count() == 1 && build->isEnabled(); }));
+            // Held as its start and end, and drawn cut.
+            EXPECT_EQ(version->Status(), whole);
+            EXPECT_LE(version->text().size(), common::kWidestLineChars);
+            EXPECT_TRUE(version->text().startsWith(common::OneLine(whole.left(100))));
+            EXPECT_TRUE(version->text().endsWith(common::OneLine(whole.right(100))));
+            EXPECT_TRUE(version->ShownText().startsWith(whole.left(3)));
+            EXPECT_TRUE(version->ShownText().contains(QChar(0x2026)));
+
+            // The template and the kernel download, every step's status naming the long version,
+            // and the run goes on to building, where the program folder lacks the client's files.
+            ModalWatch after;
+            Click(build);
+            ASSERT_TRUE(WaitUntil([&] { return after.Seen(); }, 60000))
+                << Find<common::TElidedLabel>(*dlg, "RzStatusPane1")->text().toStdString();
+            EXPECT_EQ(after.Result().className.toStdString(), "QMessageBox");
+            EXPECT_TRUE(after.Result().text.startsWith(S(kMsgNoLayout))) << after.Result().text.toStdString();
+            EXPECT_TRUE(WaitUntil([&] { return generation.State() == TGenerationState::Failed; }));
+            // The kernel's entry names its long build, on one line no longer than a screen shows.
+            const QString entry = Find<QComboBox>(*dlg, "RzComboBox1")->itemText(0);
+            EXPECT_TRUE(entry.startsWith(S(std::string(fixtures::kSampleKernelName) + " (build: ") +
+                                         common::OneLine(whole.left(20))))
+                << entry.left(100).toStdString();
+            EXPECT_LE(entry.size(), common::kWidestLineChars);
+            CheckLongTip(version);
+            ModalWatch::Close(dlg);
+        });
+        Click(openGenerator);
+        ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }, 60000));
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSite("long_version_word");
+        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+        RewriteVersionFiles(site_ / "client", {"version", "version2"}, c.text);
+        fs::copy_file(site_ / "tools" / "GUI" / "SolePC" / "NewopUI-sample.Jpk",
+                      dir_ / "NewopUI.Jpk"); // the UI pack at hand
+        {
+            SCOPED_TRACE("LaunchSmith");
+            auto window = OpenPc(/*offline=*/true);
+            QPushButton* open = Find<QPushButton>(window->form, "ButtonLaunchSmith");
+            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
+            generate(open, window->app.Generation(), c.text);
+        }
+        {
+            SCOPED_TRACE("LaunchSmithCocos");
+            ASSERT_TRUE(fixtures::WriteSampleSdkParams(dir_ / "Opt.txt"));
+            testsupport::CocosWindow window(dir_);
+            window.form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.form));
+            QPushButton* open = Find<QPushButton>(window.form, "ButtonLaunchSmith");
+            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
+            generate(open, window.app.Generation(), c.text);
+        }
     }
 }
 

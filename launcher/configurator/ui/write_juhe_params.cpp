@@ -113,12 +113,16 @@ bool TFrmWriteJuheParams::Load()
         return false;
     }
     const TJuheFields& f = model_.Fields();
-    RzEdit1->setText(Q(f.ModList));
-    RzEdit2->setText(Q(f.SdkAppId));
-    RzEdit3->setText(Q(f.SdkAppKey));
-    RzEditAppName->setText(Q(f.AppName));
+    ShowGroup2(f);
+    ShowGroup1(f);
     RzEditGMChannel->setText(Q(f.Channel));
     RzEditGMExtension->setText(Q(f.Extension));
+    return true;
+}
+
+void TFrmWriteJuheParams::ShowGroup1(const TJuheFields& f)
+{
+    RzEditAppName->setText(Q(f.AppName));
     RzEditExtraGameID->setText(Q(f.GameId));
     RzEditExtraAgentID->setText(Q(f.AgentId));
     RzEditExtraPlaceID->setText(Q(f.PlaceId));
@@ -127,7 +131,13 @@ bool TFrmWriteJuheParams::Load()
     RzEditExtraPassportUrl->setText(Q(f.PassportUrl));
     for (std::size_t i = 0; i < Modules.size(); ++i)
         Modules[i]->setChecked(f.Modules[i]);
-    return true;
+}
+
+void TFrmWriteJuheParams::ShowGroup2(const TJuheFields& f)
+{
+    RzEdit1->setText(Q(f.ModList));
+    RzEdit2->setText(Q(f.SdkAppId));
+    RzEdit3->setText(Q(f.SdkAppKey));
 }
 
 void TFrmWriteJuheParams::Open()
@@ -159,21 +169,10 @@ void TFrmWriteJuheParams::Written(bool ok, std::string_view doneText, int group)
     if (ok) {
         // The group written shows what the file now holds; the other keeps what was typed.
         const TJuheFields& f = model_.Fields();
-        if (group == 2) {
-            RzEdit1->setText(Q(f.ModList));
-            RzEdit2->setText(Q(f.SdkAppId));
-            RzEdit3->setText(Q(f.SdkAppKey));
-        } else {
-            RzEditAppName->setText(Q(f.AppName));
-            RzEditExtraGameID->setText(Q(f.GameId));
-            RzEditExtraAgentID->setText(Q(f.AgentId));
-            RzEditExtraPlaceID->setText(Q(f.PlaceId));
-            RzEditExtraPromoteID->setText(Q(f.PromoteId));
-            RzEditExtraPolicyUrl->setText(Q(f.PolicyUrl));
-            RzEditExtraPassportUrl->setText(Q(f.PassportUrl));
-            for (std::size_t i = 0; i < Modules.size(); ++i)
-                Modules[i]->setChecked(f.Modules[i]);
-        }
+        if (group == 2)
+            ShowGroup2(f);
+        else
+            ShowGroup1(f);
         std::string text(doneText);
         if (const std::string replaced = common::ReplacedValuesText(model_.File(), model_.Replaced()); !replaced.empty())
             text += "\r\n" + replaced;

@@ -46,6 +46,9 @@ public:
 private:
     TJuheFields Shown() const;
     void Written(bool ok, std::string_view doneText, int group);
+    // The fields each write button writes, as `f` holds them.
+    void ShowGroup1(const TJuheFields& f);
+    void ShowGroup2(const TJuheFields& f);
 
     TJuheParamsModel model_;
     IPrompter& prompter_;

@@ -31,8 +31,7 @@ FormMerge MergeForm(const FormValues& filled, const FormValues& form, const Form
     return merge;
 }
 
-FormValues AfterSave(const FormValues& filled, const FormValues& form, const FormValues& onDisk,
-                     const FormMerge& merge)
+FormValues AfterSave(const FormValues& filled, const FormValues& form, const FormValues& onDisk, const FormMerge& merge)
 {
     FormValues saved = onDisk;
     for (const std::string& name : merge.Write)

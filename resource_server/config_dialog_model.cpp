@@ -43,7 +43,8 @@ bool TConfigDialogModel::ChooseDir()
 
 namespace {
 
-constexpr std::string_view kKeys[] = {"Title", "MaxBandwidth", "Port", "Count", "SearchDir", "WClientDir", "WClientPass"};
+constexpr std::string_view kKeys[] = {"Title",     "MaxBandwidth", "Port",       "Count",
+                                      "SearchDir", "WClientDir",   "WClientPass"};
 
 // The settings as the merge compares them: each value as the file holds it once read.
 common::FormValues SettingValues(const TServerConfig& c)

@@ -40,9 +40,8 @@ bool IsSectionLine(std::string_view line)
            common::EqualsNoCase(line, kSectionWClient) || common::EqualsNoCase(line, kSectionUpgrade);
 }
 
-
-constexpr std::string_view kListSetupKeys[] = {kKeyHomeUrl,        kKeyNoticeUrl,      kKeyCustomerServiceUrl,
-                                               kKeyAutoRefresh,    kKeyRefreshTime,    kKeyRefreshUpgrade,
+constexpr std::string_view kListSetupKeys[] = {kKeyHomeUrl,        kKeyNoticeUrl,    kKeyCustomerServiceUrl,
+                                               kKeyAutoRefresh,    kKeyRefreshTime,  kKeyRefreshUpgrade,
                                                kKeyStartupUpgrade, kKeyAutoSelection};
 
 } // namespace
@@ -128,9 +127,7 @@ std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, 
     return out;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 const std::vector<std::string>& CocosSettingsTemplate()
 {

@@ -59,7 +59,7 @@ common::FormValues ListSettingsValues(const TGameListSettings& settings);
 // kept: a key's lines are rewritten where they stand (enciphered again after the cipher marker), a
 // key the section lacks is added at its end, and a file without [Setup] gets one at its start.
 std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
-                                 std::string_view listKey);
+                                         std::string_view listKey);
 
 // The SDK back-end tab as values.
 struct TCocosListPage {

@@ -280,10 +280,10 @@ void TNewCocosPCForm::ShowLauncherTab(const TSettingsPage& page)
     const TSettingsWidgets w = SettingsWidgets();
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     for (QObject* o : std::initializer_list<QObject*> {
-             w.Texts.GameName, w.Texts.GameList1, w.Texts.GameList2, w.Texts.GateLoginKey, w.Texts.LoginJSkin,
-             w.Texts.UpdateUrl, w.Screen.Mode, w.Screen.MinWidth, w.Screen.MaxWidth, w.Screen.ClientMaxCount,
-             w.Startup[0], w.Startup[1], w.Startup[2], w.Startup[3], w.ListCache.Open, w.ListCache.Force,
-             w.ListCache.Host, w.ListCache.Port, w.ListCache.Host2, w.ListCache.Port2})
+             w.Texts.GameName,  w.Texts.GameList1, w.Texts.GameList2, w.Texts.GateLoginKey, w.Texts.LoginJSkin,
+             w.Texts.UpdateUrl, w.Screen.Mode,     w.Screen.MinWidth, w.Screen.MaxWidth,    w.Screen.ClientMaxCount,
+             w.Startup[0],      w.Startup[1],      w.Startup[2],      w.Startup[3],         w.ListCache.Open,
+             w.ListCache.Force, w.ListCache.Host,  w.ListCache.Port,  w.ListCache.Host2,    w.ListCache.Port2})
         if (o)
             quiet.push_back(std::make_unique<QSignalBlocker>(o));
     ShowSettingsWidgets(w, page);

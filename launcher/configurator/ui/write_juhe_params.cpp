@@ -174,7 +174,8 @@ void TFrmWriteJuheParams::Written(bool ok, std::string_view doneText, int group)
         else
             ShowGroup1(f);
         std::string text(doneText);
-        if (const std::string replaced = common::ReplacedValuesText(model_.File(), model_.Replaced()); !replaced.empty())
+        if (const std::string replaced = common::ReplacedValuesText(model_.File(), model_.Replaced());
+            !replaced.empty())
             text += "\r\n" + replaced;
         prompter_.Message(text, kInfoCaption, TMessageIcon::Question);
     } else

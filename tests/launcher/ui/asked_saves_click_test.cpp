@@ -42,13 +42,12 @@ std::string ClosedUrl()
 fs::path PlainFolder(const char* name, const std::string& listUrl = "http://h.example/lists/L1.txt")
 {
     const fs::path dir = fixtures::FreshTempDir(name);
-    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + ClosedUrl() +
-                                                 "\r\n[PlainSetup]\r\nGameName=Old\r\nHomeHost=h.example\r\n"
-                                                 "GameListUrl1=" +
-                                                 listUrl +
-                                                 "\r\nGameListUrl2=http://h.example/lists/L2.txt\r\nListKey=" +
-                                                 common::EncodeSaltedText("Key-1") +
-                                                 "\r\nGameId=12\r\nStartDate=2025-01-01\r\n");
+    fixtures::WriteBytes(dir / "Config.ini",
+                         "[Setup]\r\nUpdateBaseUrl=" + ClosedUrl() +
+                             "\r\n[PlainSetup]\r\nGameName=Old\r\nHomeHost=h.example\r\n"
+                             "GameListUrl1=" +
+                             listUrl + "\r\nGameListUrl2=http://h.example/lists/L2.txt\r\nListKey=" +
+                             common::EncodeSaltedText("Key-1") + "\r\nGameId=12\r\nStartDate=2025-01-01\r\n");
     return dir;
 }
 
@@ -345,8 +344,9 @@ TEST(AskedSaves, TheCocosListTabWritesOnlyWhatTheOperatorChangedOnIt)
     ASSERT_TRUE(WaitUntil([&] { return said.Seen(); }));
     EXPECT_TRUE(said.Result().text.startsWith(S(kCocosMsgListSettingsSaved))) << said.Result().text.toStdString();
     const std::string settings = common::GbkToUtf8(FileText(dir / "GameSettings.txt"));
-    for (const char* line : {"[Setup]\r\n官方首页=http://window.example/h\r\n公告地址=http://window.example/n\r\n",
-                             "\r\n刷新速度=600\r\n;时间秒\r\n自动刷新=0\r\n手写的键=留下\r\n[其他]\r\nx=1\r\n自动选择游戏区=G|S\r\n"})
+    for (const char* line :
+         {"[Setup]\r\n官方首页=http://window.example/h\r\n公告地址=http://window.example/n\r\n",
+          "\r\n刷新速度=600\r\n;时间秒\r\n自动刷新=0\r\n手写的键=留下\r\n[其他]\r\nx=1\r\n自动选择游戏区=G|S\r\n"})
         EXPECT_NE(settings.find(line), std::string::npos) << line << "\n" << settings;
     const std::string list = common::GbkToUtf8(FileText(dir / "GameList.txt"));
     EXPECT_NE(list.find("刷新速度=600\r\n"), std::string::npos) << list;

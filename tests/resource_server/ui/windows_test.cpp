@@ -497,8 +497,9 @@ TEST_F(MainFormTest, SavingTheSettingsKeepsWhatTheOperatorWroteIntoConfigIni)
 {
     fs::create_directories(dir / "Game");
     const fs::path config = dir / "Config.ini";
-    const std::string start = "[Setup]\r\nPort=8800\r\nCount=1\r\nMaxBandwidth=100\r\nSearchDir=" +
-                              (dir / "Game").string() + "\r\nWClientDir=Resources\r\n";
+    const std::string start =
+        "[Setup]\r\nPort=8800\r\nCount=1\r\nMaxBandwidth=100\r\nSearchDir=" + (dir / "Game").string() +
+        "\r\nWClientDir=Resources\r\n";
     for (const bool unreadable : {false, true}) {
         SCOPED_TRACE(unreadable ? "unreadable" : "readable");
         fs::remove_all(config);
@@ -510,8 +511,9 @@ TEST_F(MainFormTest, SavingTheSettingsKeepsWhatTheOperatorWroteIntoConfigIni)
         form.Start();
         ASSERT_EQ(form.Controller().Config().MaxBandwidth, 100);
         // By hand, while the window runs.
-        const std::string hand = "[Setup]\r\nPort=8800\r\nCount=1\r\nMaxBandwidth=250\r\nSearchDir=" +
-                                 (dir / "Game").string() + "\r\nWClientDir=Resources\r\n";
+        const std::string hand =
+            "[Setup]\r\nPort=8800\r\nCount=1\r\nMaxBandwidth=250\r\nSearchDir=" + (dir / "Game").string() +
+            "\r\nWClientDir=Resources\r\n";
         fixtures::WriteBytes(config, hand);
 
         bool accepted = false;

@@ -1,5 +1,6 @@
 #include "resource_server/config_dialog_model.h"
 
+#include "common/disk_copy.h"
 #include "common/form_merge.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
@@ -100,7 +101,8 @@ bool TConfigDialogModel::Save()
     const bool there = std::filesystem::exists(configFile_, ec) || ec;
     if (there) {
         std::string why;
-        std::optional<std::string> bytes = common::ReadWholeFileWithReason(configFile_, kMaxConfigBytes, &why);
+        std::optional<std::string> bytes =
+            common::ReadWholeFileWithReason(configFile_, common::TDiskCopy::kMaxBytes, &why);
         if (!bytes) {
             prompter_.Message(common::UnreadableNotSavedText(configFile_, why), texts::kCaptionError,
                               TMessageIcon::Error);

@@ -4,7 +4,6 @@
 #include "resource_server/prompter.h"
 #include "resource_server/server_config.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,8 +16,6 @@ public:
     static constexpr int kMinBandwidth = 5, kMaxBandwidth = 500;
     static constexpr int kMinPort = 1, kMaxPort = 65535;
     static constexpr int kMinCount = 1, kMaxCount = 20;
-    // Largest settings file read.
-    static constexpr std::uint64_t kMaxConfigBytes = std::uint64_t(64) << 20;
 
     // The values of the controls.
     struct TFields {

@@ -24,13 +24,11 @@ bool IsBlank(char c)
 }
 
 // A list file as text: its lines with their own line ends, its encoding, whether a UTF-16 file had
-// no byte-order mark, the line end a line added to it gets, and whether writing its lines back
-// gives the file's own bytes.
+// no byte-order mark, and whether writing its lines back gives the file's own bytes.
 struct TListText {
     std::vector<TListLine> Lines;
     common::TextEncoding Encoding = common::TextEncoding::Gbk;
     bool NoMark = false;
-    std::string LineEnd = "\r\n";
     bool Faithful = true;
 };
 
@@ -38,19 +36,12 @@ struct TListText {
 using TIsEntry = bool (*)(std::string_view line);
 
 // File bytes of the lines, each followed by its own line end, as the file was read (with its
-// byte-order mark, or UTF-16 without one). A line without a line end that is not the last one gets
-// `lineEnd`.
-std::string EncodeListText(const std::vector<TListLine>& lines, common::TextEncoding encoding, bool noMark,
-                           std::string_view lineEnd)
+// byte-order mark, or UTF-16 without one).
+std::string EncodeListText(const std::vector<TListLine>& lines, common::TextEncoding encoding, bool noMark)
 {
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text.append(lines[i].Text);
-        if (!lines[i].End.empty())
-            text.append(lines[i].End);
-        else if (i + 1 < lines.size())
-            text.append(lineEnd);
-    }
+    for (const TListLine& l : lines)
+        text.append(l.Text).append(l.End);
     return noMark ? common::EncodeText(text, encoding) : common::EncodeTextBytes(text, encoding);
 }
 
@@ -118,36 +109,19 @@ bool HoldsControl(std::string_view text)
     return false;
 }
 
-// True when every line, encoded again with its line end, gives the bytes it was read from, and
-// every line is text.
-bool LinesComeBack(std::string_view bytes, const std::vector<TListLine>& lines, common::TextEncoding encoding,
-                   bool noMark)
-{
-    const std::string_view mark = noMark ? std::string_view() : common::ByteOrderMark(encoding);
-    if (!bytes.starts_with(mark))
-        return false;
-    std::size_t at = mark.size();
-    for (const TListLine& l : lines) {
-        if (HoldsControl(l.Text))
-            return false;
-        const std::string line = common::EncodeText(l.Text + l.End, encoding);
-        if (bytes.compare(at, line.size(), line) != 0)
-            return false;
-        at += line.size();
-    }
-    return at == bytes.size();
-}
-
 // The lines of `text` (decoded from `bytes`, without the mark when `noMark`) and whether they give
-// the file back.
+// the file back: every line is text, and the text encoded again is the file's bytes (the lines
+// with their line ends make up the whole text, so one encoding of it stands for all of them).
 TListText SplitListText(std::string_view bytes, std::string_view text, common::TextEncoding encoding, bool noMark)
 {
     TListText t;
     t.Encoding = encoding;
     t.NoMark = noMark;
     t.Lines = SplitListLines(text);
-    t.LineEnd = CommonLineEnd(t.Lines);
-    t.Faithful = LinesComeBack(bytes, t.Lines, encoding, noMark);
+    const std::string_view mark = noMark ? std::string_view() : common::ByteOrderMark(encoding);
+    t.Faithful =
+        std::none_of(t.Lines.begin(), t.Lines.end(), [](const TListLine& l) { return HoldsControl(l.Text); }) &&
+        bytes.starts_with(mark) && bytes.substr(mark.size()) == common::EncodeText(text, encoding);
     return t;
 }
 
@@ -200,10 +174,11 @@ std::optional<TListText> DecodeListText(std::string_view bytes, TIsEntry isEntry
     if (utf16 && bytes.size() % 2 != 0)
         return std::nullopt;
     const TextEncoding encoding = common::DetectEncoding(bytes);
-    TListText plain = SplitListText(bytes, common::DecodeTextBytes(bytes), encoding, false);
-    std::string wideText;
+    TListText plain = SplitListText(
+        bytes, common::DecodeText(bytes.substr(common::ByteOrderMark(encoding).size()), encoding), encoding, false);
     if (marked != TextEncoding::Gbk || bytes.find('\0') == std::string_view::npos)
         return plain;
+    std::string wideText;
     if (const std::optional<TextEncoding> wide = Utf16WithoutMark(bytes, wideText)) {
         TListText t = SplitListText(bytes, wideText, *wide, true);
         if (CountEntries(t.Lines, isEntry) >= CountEntries(plain.Lines, isEntry))
@@ -418,7 +393,7 @@ std::vector<TListLine> TIPAddrFilter::TFileLines::Join(const std::vector<std::st
         for (; kept != Kept.end() && (kept->After <= i || i == entries.size()); ++kept)
             lines.push_back(kept->Line);
         if (i < entries.size())
-            lines.push_back({entries[i], i < EntryEnds.size() ? EntryEnds[i] : LineEnd});
+            lines.push_back({entries[i], EntryEnds[i]}); // Added/Erased/Cleared keep one per entry
     }
     return lines;
 }
@@ -500,7 +475,7 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
         file.Disk.Seen(read.Bytes);
     file.Encoding = read.Text.Encoding;
     file.NoMark = read.Text.NoMark;
-    file.LineEnd = read.Text.LineEnd;
+    file.LineEnd = CommonLineEnd(read.Text.Lines);
     file.Faithful = read.Text.Faithful;
     std::vector<int> named;
     if (kind == TFileKind::Addresses)
@@ -555,7 +530,7 @@ bool TIPAddrFilter::WriteLocked(TFileKind kind)
     else
         for (const auto& e : ranges_)
             texts.push_back(e.Text);
-    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark, file.LineEnd);
+    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark);
     if (!common::SaveFileAtomic(PathOf(kind), bytes))
         return false;
     file.Disk.Seen(bytes);

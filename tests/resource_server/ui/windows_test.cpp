@@ -64,6 +64,17 @@ protected:
         now += TServerController::kRefreshMs;
         form.Controller().Update();
     }
+    // The window shown (its dialogs open without a loop of their own) and serving.
+    void ShowServing(TMainForm& form)
+    {
+        form.ShowModal = [](QDialog& dialog) { dialog.show(); };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Start();
+        loader.FinishLoad(100);
+        Tick(form);
+        ASSERT_TRUE(service.running);
+    }
     QString Memo(TMainForm& form) { return form.MemoLog->toPlainText(); }
 
     fs::path dir;
@@ -350,13 +361,7 @@ TEST_F(MainFormTest, HandEditsOfTheBlockListSurviveARestartAndAnAddFromTheWindow
         loader = {};
         TIPAddrFilter filter(dir);
         TMainForm form(Deps(), &filter, prompter);
-        form.ShowModal = [](QDialog& dialog) { dialog.show(); };
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        form.Start();
-        loader.FinishLoad(100);
-        Tick(form);
-        ASSERT_TRUE(service.running);
+        ASSERT_NO_FATAL_FAILURE(ShowServing(form));
         EXPECT_TRUE(filter.IsBlockedIP("10.0.0.3"));
 
         fixtures::WriteBytes(file, bytes(after));
@@ -452,13 +457,7 @@ TEST_F(MainFormTest, AnAddLeavesABinaryListAsItIsAndAListThatCannotBeReadIsNamed
     fs::create_directories(areas);
     TIPAddrFilter filter(dir);
     TMainForm form(Deps(), &filter, prompter);
-    form.ShowModal = [](QDialog& dialog) { dialog.show(); };
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Start();
-    loader.FinishLoad(100);
-    Tick(form);
-    ASSERT_TRUE(service.running);
+    ASSERT_NO_FATAL_FAILURE(ShowServing(form));
     const QString unreadable = Q("无法读取 " + areas.string() + "（");
     EXPECT_EQ(Memo(form).count(unreadable), 1) << Memo(form).toStdString();
     EXPECT_TRUE(Memo(form).contains(Q("），未用于过滤")));

@@ -178,6 +178,27 @@ protected:
         passwords.Load(client / "UiForge");
     }
 
+    // The settings window over the fixture's settings; Start shows it and starts its layout as its
+    // timer does. The designer window it opens is not shown.
+    struct TSettingsWindow {
+        TDesignerApp app;
+        TMainForm designer;
+        TfrmGUIConfig form;
+        explicit TSettingsWindow(DesignerWindowsTest& t)
+            : app(t.settings, t.passwords, t.registry),
+              designer(app, t.prompter),
+              form(app, designer, t.settings, t.dir, t.dir, t.prompter)
+        {
+            form.ShowDesigner = [](TMainForm&) {};
+        }
+        void Start()
+        {
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            form.Timer1Timer();
+        }
+    };
+
     TScreenRegistry registry;
     TDesignerPrompter prompter;
     std::vector<std::string> messages;
@@ -664,13 +685,9 @@ TEST_F(DesignerWindowsTest, SettingsSaveWritesTheWindowsChangesIntoTheFileAsItIs
     fixtures::WriteBytes(ini, "[Setup]\r\nImageLibrary=/client\r\nResourcesDir=Res\r\n\r\n"
                               "[JPK_NewUI1]\r\nFileName=A.jpk\r\nPassword=pa\r\n");
     LoadDesignerConfig(settings, dir, nullptr);
-    TDesignerApp app(settings, passwords, registry);
-    TMainForm designer(app, prompter);
-    TfrmGUIConfig form(app, designer, settings, dir, dir, prompter);
-    form.ShowDesigner = [](TMainForm&) {};
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Timer1Timer();
+    TSettingsWindow window(*this);
+    ASSERT_NO_FATAL_FAILURE(window.Start());
+    TfrmGUIConfig& form = window.form;
     ASSERT_EQ(form.edtUIPW[0]->text().toStdString(), "pa");
 
     // By hand while the window runs: another resources folder, a note and NewUI1's password.
@@ -711,13 +728,9 @@ TEST_F(DesignerWindowsTest, SettingsSaveNeverWritesOverAFileItCannotRead)
     std::vector<std::string> said;
     LoadDesignerConfig(settings, dir, [&](std::string_view text, std::string_view) { said.emplace_back(text); });
     ASSERT_EQ(said.size(), 1u);
-    TDesignerApp app(settings, passwords, registry);
-    TMainForm designer(app, prompter);
-    TfrmGUIConfig form(app, designer, settings, dir, dir, prompter);
-    form.ShowDesigner = [](TMainForm&) {};
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Timer1Timer();
+    TSettingsWindow window(*this);
+    ASSERT_NO_FATAL_FAILURE(window.Start());
+    TfrmGUIConfig& form = window.form;
 
     TypeInto(form.edtVelDir, "/other");
     messages.clear();
@@ -756,13 +769,9 @@ TEST_F(DesignerWindowsTest, LayoutWritesAskBeforeWritingOverAFileChangedOutside)
         return overwrite;
     };
     prompter.AskSave = [](const std::string&, const std::string&) { return TSaveChoice::Save; };
-    TDesignerApp app(settings, passwords, registry);
-    TMainForm designerWindow(app, prompter);
-    TfrmGUIConfig form(app, designerWindow, settings, dir, dir, prompter);
-    form.ShowDesigner = [](TMainForm&) {};
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Timer1Timer();
+    TSettingsWindow window(*this);
+    ASSERT_NO_FATAL_FAILURE(window.Start());
+    TfrmGUIConfig& form = window.form;
     const std::optional<std::string> first = common::ReadWholeFile(file);
     ASSERT_TRUE(first.has_value());
 

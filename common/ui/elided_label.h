@@ -40,7 +40,6 @@ private:
 
     QString status_;
     QString held_; // what text() was set to for it
-    bool hasStatus_ = false;
     bool tipPending_ = false; // the tooltip of status_ is fitted when it is asked for
 };
 

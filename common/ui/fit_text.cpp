@@ -73,7 +73,8 @@ QString Right(const QString& text, qsizetype n)
 
 // `text` with every part that a line cannot break (a word, a digest) of more than `maxChars`
 // characters broken into lines of at most `width` pixels, where the width ends. Laying out such a
-// part costs more than its length; once broken, each costs no more than a line. `broke`: one was.
+// part costs more than its length; once broken, each costs no more than a line. `broke`, where
+// given, is set when one was.
 QString BreakLongRuns(const QString& text, const QFontMetrics& fm, int width, qsizetype maxChars, bool* broke = nullptr)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);

@@ -22,6 +22,19 @@ constexpr int kSmallScreenWidth = 1024;
 constexpr int kWideMargin = 480;
 constexpr int kWideLimit = 1000;
 
+// The detailed text of a cut box. A text of at most kDetailsHeadChars + kDetailsTailChars characters
+// in at most kDetailsHeadLines + kDetailsTailLines lines shows whole; a longer one, which a scrolling
+// pane cannot usefully show (nor lay out in a bounded time), shows its first kDetailsHeadChars
+// characters (at most kDetailsHeadLines lines), a line that names how much was left out, and its
+// last kDetailsTailChars characters (at most kDetailsTailLines lines).
+constexpr qsizetype kDetailsHeadChars = 16384;
+constexpr qsizetype kDetailsTailChars = 4096;
+constexpr qsizetype kDetailsHeadLines = 1500;
+constexpr qsizetype kDetailsTailLines = 500;
+// The pane wraps a part that no line can break (a word, a digest) of more characters than this
+// anywhere, as a part that long costs more than its length to wrap at word boundaries.
+constexpr qsizetype kDetailsWordChars = 256;
+
 // Puts the box's frame back inside the available area whenever the box takes a new size (when it
 // is shown and when its detailed text opens or closes).
 class TKeepOnScreen : public QObject {
@@ -108,13 +121,6 @@ qsizetype PartEnd(const QString& text, qsizetype lines, qsizetype chars, bool fr
     return end;
 }
 
-} // namespace
-
-QString DetailsGapLine(qsizetype leftOut, qsizetype whole)
-{
-    return QStringLiteral("……（此处略去 %1 个字符，全文共 %2 个字符）……").arg(leftOut).arg(whole);
-}
-
 QString DetailsText(const QString& whole)
 {
     const qsizetype headEnd = PartEnd(whole, kDetailsHeadLines, kDetailsHeadChars, false);
@@ -124,8 +130,13 @@ QString DetailsText(const QString& whole)
     QString head = whole.left(headEnd);
     if (!head.isEmpty() && !IsLineBreak(head.back()))
         head += u'\n';
-    return head + DetailsGapLine(tailStart - headEnd, whole.size()) + u'\n' + whole.mid(tailStart);
+    // Where characters were left out: their count, then the whole text's.
+    const QString gap =
+        QStringLiteral("……（此处略去 %1 个字符，全文共 %2 个字符）……").arg(tailStart - headEnd).arg(whole.size());
+    return head + gap + u'\n' + whole.mid(tailStart);
 }
+
+} // namespace
 
 void FitBoxText(QMessageBox& box)
 {

@@ -27,8 +27,7 @@ void TElidedLabel::SetStatus(const QString& text)
     if (HoldsStatus() && text == status_)
         return;
     status_ = text;
-    held_ = text.size() > kWidestLineChars ? BoundedLine(text, kWidestLineChars) : text;
-    hasStatus_ = true;
+    held_ = text.size() > kWidestLineChars ? BoundedLine(text) : text;
     setText(held_);
     tipPending_ = text.size() > kEagerTipChars;
     setToolTip(tipPending_ ? QString() : PlainTip(text, this));
@@ -41,8 +40,8 @@ QString TElidedLabel::Status() const
 
 bool TElidedLabel::HoldsStatus() const
 {
-    // Set through setText since: that text is the status.
-    return hasStatus_ && text() == held_;
+    // Set through setText since: that text is the status. (An empty label holds the empty status.)
+    return text() == held_;
 }
 
 bool TElidedLabel::event(QEvent* event)

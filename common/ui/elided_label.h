@@ -20,10 +20,8 @@ public:
     // kEagerTipChars characters is fitted when it is first asked for. The same text again costs
     // nothing: a status repeated on every step of a download is fitted once.
     void SetStatus(const QString& text);
-    // The text last given to SetStatus (text() where none was).
+    // The text last given to SetStatus (text() where none was, or another was set through setText).
     QString Status() const;
-
-    static constexpr qsizetype kEagerTipChars = 4096;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
@@ -35,12 +33,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr qsizetype kEagerTipChars = 4096;
+
     int OneLineHeight(int labelHeight) const;
     bool HoldsStatus() const;
 
     QString status_;
     QString held_; // what text() was set to for it
-    bool hasStatus_ = false;
     bool tipPending_ = false; // the tooltip of status_ is fitted when it is asked for
 };
 

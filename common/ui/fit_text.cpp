@@ -73,8 +73,9 @@ QString Right(const QString& text, qsizetype n)
 
 // `text` with every part that a line cannot break (a word, a digest) of more than `maxChars`
 // characters broken into lines of at most `width` pixels, where the width ends. Laying out such a
-// part costs more than its length; once broken, each costs no more than a line. `broke`: one was.
-QString BreakLongRuns(const QString& text, const QFontMetrics& fm, int width, qsizetype maxChars, bool& broke)
+// part costs more than its length; once broken, each costs no more than a line. `broke`, where
+// given, is set when one was.
+QString BreakLongRuns(const QString& text, const QFontMetrics& fm, int width, qsizetype maxChars, bool* broke = nullptr)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
     QString out;
@@ -96,7 +97,8 @@ QString BreakLongRuns(const QString& text, const QFontMetrics& fm, int width, qs
                 i += step;
             }
             copied = end;
-            broke = true;
+            if (broke)
+                *broke = true;
         }
         start = end;
     }
@@ -201,13 +203,12 @@ QString OneLine(const QString& text)
     return line;
 }
 
-QString BoundedLine(const QString& text, qsizetype maxChars)
+QString BoundedLine(const QString& text)
 {
-    maxChars = std::max<qsizetype>(maxChars, 3);
-    if (text.size() <= maxChars)
+    if (text.size() <= kWidestLineChars)
         return OneLine(text);
-    const qsizetype tail = (maxChars - 1) / 3;
-    return OneLine(Left(text, maxChars - 1 - tail)) + kCutMark + OneLine(Right(text, tail));
+    const qsizetype tail = (kWidestLineChars - 1) / 3;
+    return OneLine(Left(text, kWidestLineChars - 1 - tail)) + kCutMark + OneLine(Right(text, tail));
 }
 
 int WidestWord(const QString& text, const QFont& font, int limit)
@@ -244,7 +245,7 @@ TFittedText FitText(const QString& text, const QFont& font, int width, int maxLi
     const bool cut = text.size() > 2 * room;
     bool broke = false;
     const std::vector<QString> paragraphs =
-        Paragraphs(BreakLongRuns(cut ? Left(text, room) : text, fm, width, perLine, broke));
+        Paragraphs(BreakLongRuns(cut ? Left(text, room) : text, fm, width, perLine, &broke));
     if (!cut && !broke && FitsAsItIs(paragraphs, font, width, maxLines, wraps))
         return {text, false};
 
@@ -269,9 +270,8 @@ TFittedText FitText(const QString& text, const QFont& font, int width, int maxLi
     head.resize(limit - tailCount);
     std::deque<QString> tail;
     if (tailCount > 0) {
-        bool brokeTail = false;
         const std::vector<QString> ends =
-            cut ? Paragraphs(BreakLongRuns(Right(text, room), fm, width, perLine, brokeTail)) : paragraphs;
+            cut ? Paragraphs(BreakLongRuns(Right(text, room), fm, width, perLine)) : paragraphs;
         for (auto p = ends.rbegin(); p != ends.rend() && tail.size() < tailCount; ++p) {
             const std::vector<QString> lines = FittedLines(*p, font, width);
             for (auto l = lines.rbegin(); l != lines.rend() && tail.size() < tailCount; ++l)

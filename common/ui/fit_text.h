@@ -25,9 +25,9 @@ qsizetype CharsAScreenShows(const QFont& font, int width, int maxLines);
 // More characters than any screen shows on one line.
 inline constexpr qsizetype kWidestLineChars = 8192;
 
-// `text` on one line (see OneLine), at most `maxChars` characters of it: a longer one keeps its
-// start and its end with "…" between. For a control that draws a whole line whatever its width.
-QString BoundedLine(const QString& text, qsizetype maxChars);
+// `text` on one line (see OneLine), at most kWidestLineChars characters of it: a longer one keeps
+// its start and its end with "…" between. For a control that draws a whole line whatever its width.
+QString BoundedLine(const QString& text);
 
 // The mark put where a text is cut.
 inline const QString kCutMark = QStringLiteral("…");

@@ -23,12 +23,19 @@ QSize AroundTip(const QWidget* widget)
     return {margin + 16, margin + 40};
 }
 
-} // namespace
+// The room a tooltip leaves for the pointer above and below it: a tip is put below the pointer, or
+// above it where it does not fit below, past the pointer's own height (up to 32 pixels).
+constexpr int kPointerRoom = 40;
 
+// The most a tooltip in `area` (a screen's available area) may be tall: so much that it fits above
+// or below the pointer wherever that is, so that it never covers the pointer (a tip under the
+// pointer is hidden at once).
 int TipHeight(const QRect& area)
 {
     return std::max(1, (area.height() - 2 * kPointerRoom) / 2);
 }
+
+} // namespace
 
 QString PlainTip(const QString& text, const QWidget* widget)
 {

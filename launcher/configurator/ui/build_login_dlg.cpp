@@ -164,11 +164,11 @@ void TFormBuildLogin::FillKernels()
     }
     for (int i = 0; i < RzComboBox1->count(); ++i) {
         const QString entry = Q(entries[static_cast<std::size_t>(i)]);
-        if (RzComboBox1->itemData(i, kEntryRole).toString() == entry && RzComboBox1->itemData(i, kEntryRole).isValid())
+        if (RzComboBox1->itemData(i, kEntryRole).toString() == entry)
             continue; // fitted when it came
         RzComboBox1->setItemData(i, entry, kEntryRole);
         // The list's words: one line each, no longer than a screen shows.
-        RzComboBox1->setItemText(i, common::BoundedLine(entry, common::kWidestLineChars));
+        RzComboBox1->setItemText(i, common::BoundedLine(entry));
         RzComboBox1->setItemData(i, common::PlainTip(entry, RzComboBox1),
                                  Qt::ToolTipRole); // a name longer than the list is wide
     }
@@ -179,17 +179,8 @@ void TFormBuildLogin::FillKernels()
 
 void TFormBuildLogin::ShowKernelTip()
 {
-    const int i = RzComboBox1->currentIndex();
-    const std::vector<std::string>& entries = generation_.KernelEntries();
-    const QString entry = i >= 0 && static_cast<std::size_t>(i) < entries.size()
-                              ? Q(entries[static_cast<std::size_t>(i)])
-                              : RzComboBox1->currentText();
-    // Fitted once for each entry shown, not again for every redraw of the list.
-    if (kernelTipShown_ && entry == kernelTipOf_)
-        return;
-    kernelTipOf_ = entry;
-    kernelTipShown_ = true;
-    RzComboBox1->setToolTip(common::PlainTip(entry, RzComboBox1));
+    // The chosen entry's tooltip, as FillKernels fitted it.
+    RzComboBox1->setToolTip(RzComboBox1->itemData(RzComboBox1->currentIndex(), Qt::ToolTipRole).toString());
 }
 
 void TFormBuildLogin::Prepare()

@@ -4,7 +4,6 @@
 #include "launcher/configurator/launcher_generation.h"
 
 #include <QDialog>
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -52,8 +51,6 @@ private:
 
     TLauncherGeneration& generation_;
     bool filling_ = false; // the combo is refilled from the generation, not chosen by the operator
-    QString kernelTipOf_; // the entry whose tooltip the list shows
-    bool kernelTipShown_ = false;
 
     common::TElidedLabel* LabelBuildLoginVersion = nullptr;
     QComboBox* RzComboBox1 = nullptr;

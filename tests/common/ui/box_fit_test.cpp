@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace common {
 namespace {
@@ -29,6 +30,13 @@ struct TSeen {
     QRect openFrame; // with the detailed text's pane opened by its button (a cut text only)
     bool buttonsOnScreen = true;
 };
+
+// "WxH at X,Y", for a failure's message.
+std::string Where(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
 
 // Runs ButtonBox with `text` over `parent`; the box is read and answered "确定" through its button.
 TSeen ShowBox(const QString& text, QWidget* parent = nullptr)
@@ -93,16 +101,13 @@ TEST(ButtonBox, ShowsAUsualTextAsItIsAndCutsOneTheScreenCannotHold)
         SCOPED_TRACE(c.name);
         const TSeen seen = ShowBox(c.text);
         ASSERT_TRUE(seen.shown);
-        EXPECT_TRUE(seen.screen.contains(seen.frame))
-            << seen.frame.width() << "x" << seen.frame.height() << " at " << seen.frame.x() << "," << seen.frame.y();
+        EXPECT_TRUE(seen.screen.contains(seen.frame)) << Where(seen.frame);
         EXPECT_TRUE(seen.buttonsOnScreen);
         if (c.cut) {
             EXPECT_NE(seen.text, c.text);
             EXPECT_TRUE(seen.text.contains(QStringLiteral("…")));
             EXPECT_EQ(seen.details, c.text);
-            EXPECT_TRUE(seen.screen.contains(seen.openFrame))
-                << seen.openFrame.width() << "x" << seen.openFrame.height() << " at " << seen.openFrame.x() << ","
-                << seen.openFrame.y();
+            EXPECT_TRUE(seen.screen.contains(seen.openFrame)) << Where(seen.openFrame);
         } else {
             EXPECT_EQ(seen.text, c.text);
             EXPECT_TRUE(seen.details.isEmpty());
@@ -132,10 +137,8 @@ TEST(ButtonBox, ItsDetailsStayOnTheScreenForATextOfAnyLength)
         SCOPED_TRACE(c.name);
         const TSeen seen = ShowBox(c.text);
         ASSERT_TRUE(seen.shown);
-        EXPECT_TRUE(seen.screen.contains(seen.frame))
-            << seen.frame.width() << "x" << seen.frame.height() << " at " << seen.frame.x() << "," << seen.frame.y();
-        EXPECT_TRUE(seen.screen.contains(seen.openFrame)) << seen.openFrame.width() << "x" << seen.openFrame.height()
-                                                          << " at " << seen.openFrame.x() << "," << seen.openFrame.y();
+        EXPECT_TRUE(seen.screen.contains(seen.frame)) << Where(seen.frame);
+        EXPECT_TRUE(seen.screen.contains(seen.openFrame)) << Where(seen.openFrame);
         EXPECT_TRUE(seen.buttonsOnScreen);
         EXPECT_TRUE(seen.text.startsWith(c.text.left(5)));
         EXPECT_TRUE(seen.text.contains(QStringLiteral("…")));
@@ -179,8 +182,7 @@ TEST(ButtonBox, ACutBoxOpensOverItsWindow)
         const QPoint expected(std::clamp(want.x(), room.left(), room.right()),
                               std::clamp(want.y(), room.top(), room.bottom()));
         EXPECT_LE((seen.client.center() - expected).manhattanLength(), 64)
-            << "box at " << seen.client.x() << "," << seen.client.y() << " " << seen.client.width() << "x"
-            << seen.client.height() << ", window centre " << want.x() << "," << want.y();
+            << "box " << Where(seen.client) << ", window centre " << want.x() << "," << want.y();
     }
 }
 

@@ -25,7 +25,16 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+// The heap counted through the address sanitizer's hooks, in a sanitizer build of either compiler.
 #if defined(__SANITIZE_ADDRESS__)
+#define HEAP_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_HOOKS 1
+#endif
+#endif
+
+#if defined(HEAP_HOOKS)
 // The address sanitizer's allocator interface (GCC installs no header for it).
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
@@ -77,27 +86,7 @@ std::vector<std::string> FilesStartingWith(const fs::path& dir, const std::strin
     return out;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// Resident and peak resident memory of this process, in bytes, and the reset of the peak.
-std::uint64_t StatusBytes(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoull(line.substr(std::string(key).size())) * 1024;
-    return 0;
-}
-bool ResetPeakResident()
-{
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
-}
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HEAP_HOOKS)
 // The most bytes the heap held at once since Start(): every allocation and release of every thread
 // counted as it happens (the sanitizer's hooks), so that nothing between two samples is missed and
 // memory the allocator keeps after a release (its quarantine) is not counted.
@@ -134,52 +123,67 @@ private:
     static inline std::atomic<std::int64_t> live_ {0};
     static inline std::atomic<std::int64_t> peak_ {0};
 };
-#endif
 
-// How much the memory that a download could fill grew from Start() to Stop().
+// How much the memory that a download could fill grew from Start() to Stop(): the bytes the heap
+// held (the resident size here also holds what the sanitizer keeps of released memory).
+class MemoryGrowth {
+public:
+    void Start() { ASSERT_TRUE(LiveHeapPeak::Start()); }
+    void Sample() {}
+    std::uint64_t Stop()
+    {
+        grown_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, LiveHeapPeak::Stop()));
+        return grown_;
+    }
+    std::string What() const { return "the heap held up to " + std::to_string(grown_) + " bytes more"; }
+
+private:
+    std::uint64_t grown_ = 0;
+};
+#else
+// Resident and peak resident memory of this process, in bytes, and the reset of the peak.
+std::uint64_t StatusBytes(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(std::string(key).size())) * 1024;
+    return 0;
+}
+bool ResetPeakResident()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+// How much the memory that a download could fill grew from Start() to Stop(): the resident size,
+// sampled and, where the kernel allows, its peak.
 class MemoryGrowth {
 public:
     void Start()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        ASSERT_TRUE(LiveHeapPeak::Start());
-#else
         peakReset_ = ResetPeakResident();
         before_ = peak_ = StatusBytes("VmRSS:");
         ASSERT_GT(before_, 0u);
-#endif
     }
-    void Sample()
-    {
-#if !defined(__SANITIZE_ADDRESS__)
-        peak_ = std::max(peak_, StatusBytes("VmRSS:"));
-#endif
-    }
+    void Sample() { peak_ = std::max(peak_, StatusBytes("VmRSS:")); }
     std::uint64_t Stop()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        grown_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, LiveHeapPeak::Stop()));
-#else
         Sample();
         if (peakReset_)
             peak_ = std::max(peak_, StatusBytes("VmHWM:"));
-        grown_ = peak_ - before_;
-#endif
-        return grown_;
+        return peak_ - before_;
     }
-    std::string What() const
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        return "the heap held up to " + std::to_string(grown_) + " bytes more";
-#else
-        return "peak " + std::to_string(peak_) + " before " + std::to_string(before_);
-#endif
-    }
+    std::string What() const { return "peak " + std::to_string(peak_) + " before " + std::to_string(before_); }
 
 private:
     bool peakReset_ = false;
-    std::uint64_t before_ = 0, peak_ = 0, grown_ = 0;
+    std::uint64_t before_ = 0, peak_ = 0;
 };
+#endif
 
 class DownloadLimits : public testsupport::SampleSiteWindows {
 protected:

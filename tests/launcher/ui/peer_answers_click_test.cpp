@@ -38,6 +38,8 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace fs = std::filesystem;
 
 namespace launchsmith {
@@ -99,10 +101,34 @@ std::vector<Answer> VersionAnswers()
 
 class PeerAnswers : public testsupport::SampleSiteWindows {
 protected:
-    void SetUp() override
+    void SetUp() override { UseSite("peer_answers"); }
+    // A fresh copy of the sample site, and a program folder whose Config.ini names it.
+    void UseSite(const std::string& name)
     {
-        StartSite("peer_answers");
+        StartSite(name);
         fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+    }
+    // The main window of each edition in turn: `run` gets its "生成登录器" button, once that is
+    // enabled, and the window's generation.
+    void InBothEditions(const std::function<void(QPushButton*, TLauncherGeneration&)>& run)
+    {
+        {
+            SCOPED_TRACE("LaunchSmith");
+            auto window = OpenPc(/*offline=*/true);
+            QPushButton* open = Find<QPushButton>(window->form, "ButtonLaunchSmith");
+            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
+            run(open, window->app.Generation());
+        }
+        {
+            SCOPED_TRACE("LaunchSmithCocos");
+            ASSERT_TRUE(fixtures::WriteSampleSdkParams(dir_ / "Opt.txt"));
+            testsupport::CocosWindow window(dir_);
+            window.form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.form));
+            QPushButton* open = Find<QPushButton>(window.form, "ButtonLaunchSmith");
+            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
+            run(open, window.app.Generation());
+        }
     }
     std::unique_ptr<testsupport::PcWindow> OpenPc(bool offline, const THttpTimeouts& timeouts = {})
     {
@@ -465,26 +491,10 @@ TEST_F(PeerAnswers, TheGeneratorDialogStaysWithinTheScreenWhateverTheVersionsSay
 
     for (const LongText& c : LongTexts()) {
         SCOPED_TRACE(c.name);
-        StartSite("long_versions");
-        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+        UseSite("long_versions");
         RewriteVersionFiles(site_ / "client", {"version", "version2", "build", "make"}, c.text);
-        {
-            SCOPED_TRACE("LaunchSmith");
-            auto window = OpenPc(/*offline=*/true);
-            QPushButton* open = Find<QPushButton>(window->form, "ButtonLaunchSmith");
-            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
-            check(open, window->app.Generation(), c.text);
-        }
-        {
-            SCOPED_TRACE("LaunchSmithCocos");
-            ASSERT_TRUE(fixtures::WriteSampleSdkParams(dir_ / "Opt.txt"));
-            testsupport::CocosWindow window(dir_);
-            window.form.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.form));
-            QPushButton* open = Find<QPushButton>(window.form, "ButtonLaunchSmith");
-            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
-            check(open, window.app.Generation(), c.text);
-        }
+        ASSERT_NO_FATAL_FAILURE(InBothEditions(
+            [&](QPushButton* open, TLauncherGeneration& generation) { check(open, generation, c.text); }));
     }
 }
 
@@ -494,8 +504,7 @@ TEST_F(PeerAnswers, TheUiPackFailureBoxStaysWithinTheScreenWhateverThePackIsCall
 {
     for (const LongText& c : LongTexts()) {
         SCOPED_TRACE(c.name);
-        StartSite("long_pack");
-        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+        UseSite("long_pack");
         RewriteVersionFiles(site_ / "tools", {"resVer"}, c.text);
         auto window = OpenPc(/*offline=*/true);
         ASSERT_NO_FATAL_FAILURE(ClickUiPackLabelAndAgree(&window->form));
@@ -568,28 +577,12 @@ TEST_F(PeerAnswers, TheGeneratorShowsAVersionOfAnyLengthAndGoesOnAnswering)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StartSite("long_version_word");
-        fixtures::WriteBytes(dir_ / "Config.ini", "[Setup]\r\nUpdateBaseUrl=" + server_.Url("") + "\r\n");
+        UseSite("long_version_word");
         RewriteVersionFiles(site_ / "client", {"version", "version2"}, c.text);
         fs::copy_file(site_ / "tools" / "GUI" / "SolePC" / "NewopUI-sample.Jpk",
                       dir_ / "NewopUI.Jpk"); // the UI pack at hand
-        {
-            SCOPED_TRACE("LaunchSmith");
-            auto window = OpenPc(/*offline=*/true);
-            QPushButton* open = Find<QPushButton>(window->form, "ButtonLaunchSmith");
-            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
-            generate(open, window->app.Generation(), c.text);
-        }
-        {
-            SCOPED_TRACE("LaunchSmithCocos");
-            ASSERT_TRUE(fixtures::WriteSampleSdkParams(dir_ / "Opt.txt"));
-            testsupport::CocosWindow window(dir_);
-            window.form.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.form));
-            QPushButton* open = Find<QPushButton>(window.form, "ButtonLaunchSmith");
-            ASSERT_TRUE(WaitUntil([&] { return open->isEnabled(); }));
-            generate(open, window.app.Generation(), c.text);
-        }
+        ASSERT_NO_FATAL_FAILURE(InBothEditions(
+            [&](QPushButton* open, TLauncherGeneration& generation) { generate(open, generation, c.text); }));
     }
 }
 

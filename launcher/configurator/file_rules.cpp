@@ -190,7 +190,8 @@ bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> map
 {
     // A list file that cannot be read is not written over; one changed since the dialog read it
     // only when the operator says so.
-    for (const fs::path& file : ListFiles()) {
+    const std::array<fs::path, 4> files = ListFiles();
+    for (const fs::path& file : files) {
         std::error_code ec;
         if (!fs::exists(file, ec))
             continue;
@@ -201,7 +202,6 @@ bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> map
             return false;
         }
     }
-    const std::array<fs::path, 4> files = ListFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::error_code ec;
         if (fs::exists(files[i], ec) && listsSeen_[i].ChangedOnDisk(files[i]) &&

@@ -1,6 +1,7 @@
 // A stop signal while the list's "saved" box is up, through the program's own start and its quit
 // handling, as LaunchSmith's main sets them up (with a display, so the close may ask). Each test
 // runs in a process of its own: the start owns the application object and the stop signals.
+#include "common/form_merge.h"
 #include "common/ui/program_start.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
@@ -74,6 +75,63 @@ TEST(ListSaveStopSignal, WhileTheSavedBoxIsUpEndsTheProgramAskingNothing)
     EXPECT_TRUE(boxes.front().startsWith(S(kMsgListSaved))) << boxes.front().toStdString();
     EXPECT_EQ(boxes.size(), 1u) << "asked after the save: " << boxes.back().toStdString();
     EXPECT_FALSE(form.isVisible());
+    window.reset();
+    fs::remove_all(dir);
+}
+
+// The question before "保存列表" writes over a list edited by hand is a box like the others: a stop
+// signal while it is up answers it "no" and ends the program; the list stays as the operator wrote it.
+TEST(ListSaveStopSignal, WhileTheOverwriteQuestionIsUpEndsTheProgramWritingNothing)
+{
+    const fs::path dir = fixtures::FreshTempDir("list_overwrite_stop_signal");
+    fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nUpdateBaseUrl=http://127.0.0.1:" +
+                                                 std::to_string(testsupport::ClosedPort()) + "\r\n");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("DISPLAY", ":0", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    int argc = 1;
+    char name[] = "LaunchSmith";
+    char* argv[] = {name, nullptr};
+    common::TProgramStart start(argc, argv);
+    ASSERT_FALSE(start.Headless());
+    start.QuitOnSignals();
+    std::optional<testsupport::PcWindow> window(std::in_place, dir);
+    TNewPCForm& form = window->form;
+    form.show();
+    const fs::path list = dir / window->State().Lists.ListFileName();
+    const std::string hand = "[Server]\r\n1=hand|hand|hand|127.0.0.1|7100|1|\r\n";
+    fixtures::WriteBytes(list, hand);
+
+    std::vector<QString> boxes;
+    QPointer<QWidget> last;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == last || !box->isVisible())
+            return;
+        last = box;
+        boxes.push_back(box->text());
+        std::raise(boxes.size() == 1 ? SIGTERM : SIGINT);
+    });
+    watch.start();
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(0, [&] {
+        Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPageList);
+        Find<QPlainTextEdit>(form, "Memo4")->setFocus();
+        QTest::keyClicks(Find<QPlainTextEdit>(form, "Memo4"), "eyJhcHBJZCI6MX0=");
+        Click(Find<QPushButton>(form, "ButtonSaveGameList"));
+    });
+
+    EXPECT_EQ(start.Exec(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().toStdString(), common::OverwriteQuestion(list));
+    // The window then closes as its person would close it: the unsaved edit makes it ask, and the
+    // second signal ends that question with "discard".
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], S(kMsgSaveBeforeClose));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(FileText(list), hand);
     window.reset();
     fs::remove_all(dir);
 }

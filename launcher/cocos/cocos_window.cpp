@@ -435,10 +435,8 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     std::error_code ec;
     // A file that is there but cannot be read is never written over.
     for (const std::filesystem::path& file : {settingsFile, listFile}) {
-        std::string why;
-        if (std::filesystem::exists(file, ec) &&
-            !common::ReadWholeFileWithReason(file, common::kMaxListFileBytes, &why)) {
-            Message(std::string(kCocosMsgSaveFailed) + common::UnreadableNotSavedText(file, why));
+        if (auto unreadable = common::UnreadableNotSaved(file, common::kMaxListFileBytes)) {
+            Message(std::string(kCocosMsgSaveFailed) + *unreadable);
             return false;
         }
     }

@@ -192,13 +192,9 @@ bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> map
     // only when the operator says so.
     const std::array<fs::path, 4> files = ListFiles();
     for (const fs::path& file : files) {
-        std::error_code ec;
-        if (!fs::exists(file, ec))
-            continue;
-        std::string why;
-        if (!common::ReadWholeFileWithReason(file, common::TDiskCopy::kMaxBytes, &why)) {
+        if (auto unreadable = common::UnreadableNotSaved(file, common::TDiskCopy::kMaxBytes)) {
             if (error)
-                *error = common::UnreadableNotSavedText(file, why);
+                *error = *unreadable;
             return false;
         }
     }

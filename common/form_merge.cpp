@@ -1,5 +1,7 @@
 #include "common/form_merge.h"
 
+#include "common/read_only_file.h"
+
 #include <optional>
 
 namespace common {
@@ -65,6 +67,17 @@ std::string UnreadableNotSavedText(const std::filesystem::path& file, std::strin
     if (!why.empty())
         text += "（" + std::string(why) + "）";
     return text + "，未保存";
+}
+
+std::optional<std::string> UnreadableNotSaved(const std::filesystem::path& file, std::uint64_t maxBytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return std::nullopt;
+    std::string why;
+    if (ReadWholeFileWithReason(file, maxBytes, &why))
+        return std::nullopt;
+    return UnreadableNotSavedText(file, why);
 }
 
 } // namespace common

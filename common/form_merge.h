@@ -5,7 +5,9 @@
 // the form and the file both changed a value, the operator's latest act (in the form) wins and the
 // value is named to them. The texts for the user about such saves live here too.
 #include <filesystem>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +39,7 @@ std::string ReplacedValuesText(const std::filesystem::path& file, const std::vec
 std::string OverwriteQuestion(const std::filesystem::path& file);
 // A file that is there but could not be read is never written over: "无法读取 <file>（why），未保存".
 std::string UnreadableNotSavedText(const std::filesystem::path& file, std::string_view why);
+// That text when `file` is there and cannot be read (up to `maxBytes`); nothing when it can, or is not there.
+std::optional<std::string> UnreadableNotSaved(const std::filesystem::path& file, std::uint64_t maxBytes);
 
 } // namespace common

@@ -40,9 +40,21 @@ bool IsSectionLine(std::string_view line)
            common::EqualsNoCase(line, kSectionWClient) || common::EqualsNoCase(line, kSectionUpgrade);
 }
 
-constexpr std::string_view kListSetupKeys[] = {kKeyHomeUrl,        kKeyNoticeUrl,    kKeyCustomerServiceUrl,
-                                               kKeyAutoRefresh,    kKeyRefreshTime,  kKeyRefreshUpgrade,
-                                               kKeyStartupUpgrade, kKeyAutoSelection};
+// The fields the list tab shows and the list settings they stand for, each pair given to `f`.
+template<class F>
+void ForEachListField(F&& f)
+{
+    using P = TCocosListPage;
+    using S = TGameListSettings;
+    f(&P::Home, &S::sGameHomeUrl);
+    f(&P::Notices, &S::sGameNoticeUrl);
+    f(&P::CustomerService, &S::sGameCustomerServiceUrl);
+    f(&P::AutoRefresh, &S::boAutoRefresh);
+    f(&P::RefreshTime, &S::nRefreshTime);
+    f(&P::RefreshUpgrade, &S::boRefreshUpgrade);
+    f(&P::AutoSelection, &S::sAutoSelection);
+    f(&P::StartupUpgrade, &S::boStartupUpgrade);
+}
 
 } // namespace
 
@@ -102,13 +114,11 @@ std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, 
         if (line[0] == ';')
             continue;
         const common::TokenCut cut = common::SplitTokenView(line, "=");
-        for (std::string_view key : kListSetupKeys) {
-            if (!common::EqualsNoCase(cut.token, key))
-                continue;
+        for (const auto& [key, value] : write) {
             // Every line of the key is rewritten: the last one is the one read.
-            if (const auto it = write.find(std::string(key)); it != write.end()) {
-                out.back() = encode(std::string(cut.token) + "=" + it->second, enciphered);
-                written.insert(it->first);
+            if (common::EqualsNoCase(cut.token, key)) {
+                out.back() = encode(std::string(cut.token) + "=" + value, enciphered);
+                written.insert(key);
             }
         }
     }
@@ -126,8 +136,6 @@ std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, 
     }
     return out;
 }
-
-namespace {} // namespace
 
 const std::vector<std::string>& CocosSettingsTemplate()
 {
@@ -187,72 +195,18 @@ std::vector<std::string> BuildCocosListLines(const TGameListSettings& settings)
     return lines;
 }
 
-std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lines, const TGameListSettings& settings,
-                                             std::string_view listKey)
-{
-    // Lines of other sections, in their order; those that stood after the marker stay enciphered.
-    std::vector<std::string> plainKept, cipherKept;
-    bool enciphered = false, inSetup = false;
-    for (const std::string& raw : lines) {
-        if (!raw.empty() && raw[0] == ';' && common::EqualsNoCase(raw, kListMarkerLine)) {
-            enciphered = true;
-            continue;
-        }
-        std::string line = raw;
-        if (enciphered && !raw.empty()) {
-            bool ok = false;
-            line = common::GbkToUtf8(common::DesDecryptText(raw, listKey, &ok));
-            if (!ok) {
-                // Not ours to judge: keep what cannot be read as it stands.
-                if (!inSetup)
-                    cipherKept.push_back(raw);
-                continue;
-            }
-        }
-        if (IsSectionLine(line))
-            inSetup = common::EqualsNoCase(line, kSectionSetup);
-        if (inSetup)
-            continue;
-        if (enciphered)
-            cipherKept.push_back(common::DesEncryptText(common::Utf8ToGbk(line), listKey));
-        else
-            plainKept.push_back(line);
-    }
-    // Lines before any section belong to no section; they go after the new [Setup] as well.
-    std::vector<std::string> out = BuildCocosListLines(settings);
-    out.insert(out.end(), plainKept.begin(), plainKept.end());
-    if (enciphered) {
-        out.emplace_back(kListMarkerLine);
-        out.insert(out.end(), cipherKept.begin(), cipherKept.end());
-    }
-    return out;
-}
-
 TCocosListPage ListPageOf(const TGameListSettings& s)
 {
     TCocosListPage page;
-    page.Home = s.sGameHomeUrl;
-    page.Notices = s.sGameNoticeUrl;
-    page.CustomerService = s.sGameCustomerServiceUrl;
-    page.AutoRefresh = s.boAutoRefresh;
-    page.RefreshTime = std::clamp(s.nRefreshTime, kRefreshTimeMin, kRefreshTimeMax);
-    page.RefreshUpgrade = s.boRefreshUpgrade;
-    page.AutoSelection = s.sAutoSelection;
-    page.StartupUpgrade = s.boStartupUpgrade;
+    ForEachListField([&](auto field, auto setting) { page.*field = s.*setting; });
+    page.RefreshTime = std::clamp(page.RefreshTime, kRefreshTimeMin, kRefreshTimeMax);
     return page;
 }
 
 TGameListSettings SettingsOfPage(const TCocosListPage& page)
 {
     TGameListSettings s;
-    s.sGameHomeUrl = page.Home;
-    s.sGameNoticeUrl = page.Notices;
-    s.sGameCustomerServiceUrl = page.CustomerService;
-    s.boAutoRefresh = page.AutoRefresh;
-    s.nRefreshTime = page.RefreshTime;
-    s.boRefreshUpgrade = page.RefreshUpgrade;
-    s.sAutoSelection = page.AutoSelection;
-    s.boStartupUpgrade = page.StartupUpgrade;
+    ForEachListField([&](auto field, auto setting) { s.*setting = page.*field; });
     return s;
 }
 
@@ -481,10 +435,8 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     std::error_code ec;
     // A file that is there but cannot be read is never written over.
     for (const std::filesystem::path& file : {settingsFile, listFile}) {
-        std::string why;
-        if (std::filesystem::exists(file, ec) &&
-            !common::ReadWholeFileWithReason(file, common::kMaxListFileBytes, &why)) {
-            Message(std::string(kCocosMsgSaveFailed) + common::UnreadableNotSavedText(file, why));
+        if (auto unreadable = common::UnreadableNotSaved(file, common::kMaxListFileBytes)) {
+            Message(std::string(kCocosMsgSaveFailed) + *unreadable);
             return false;
         }
     }
@@ -538,10 +490,9 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     deps_.State.Lists.SetGameListSettings(saved);
     ShowListSettings();
     listModified_ = false;
-    std::vector<std::string> replaced = merge.Replaced;
     const std::vector<std::string>& configReplaced = deps_.State.ConfigSeen.LastReplaced;
-    if (!replaced.empty())
-        Show(common::ReplacedValuesText(settingsFile, replaced));
+    if (!merge.Replaced.empty())
+        Show(common::ReplacedValuesText(settingsFile, merge.Replaced));
     if (!configReplaced.empty())
         Show(common::ReplacedValuesText(ProgramFile(kConfigFileName), configReplaced));
     Message(std::string(kCocosMsgListSettingsSaved) + "\r\n" + listFile.string());

@@ -47,11 +47,6 @@ std::string BuildSetupCipherText(const TGameListSettings& settings);
 // The lines a save writes to the list file: the setup lines, the three help comments, an empty line.
 std::vector<std::string> BuildCocosListLines(const TGameListSettings& settings);
 
-// The list settings file with its [Setup] section replaced by `settings` and every other section
-// kept; a part after the cipher marker stays enciphered under `listKey`.
-std::vector<std::string> ReplaceSetupSection(const std::vector<std::string>& lines, const TGameListSettings& settings,
-                                             std::string_view listKey);
-
 // The list settings by their [Setup] keys, as the file writes them (flags 0 or 1).
 common::FormValues ListSettingsValues(const TGameListSettings& settings);
 

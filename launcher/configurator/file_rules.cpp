@@ -190,18 +190,14 @@ bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> map
 {
     // A list file that cannot be read is not written over; one changed since the dialog read it
     // only when the operator says so.
-    for (const fs::path& file : ListFiles()) {
-        std::error_code ec;
-        if (!fs::exists(file, ec))
-            continue;
-        std::string why;
-        if (!common::ReadWholeFileWithReason(file, common::TDiskCopy::kMaxBytes, &why)) {
+    const std::array<fs::path, 4> files = ListFiles();
+    for (const fs::path& file : files) {
+        if (auto unreadable = common::UnreadableNotSaved(file, common::TDiskCopy::kMaxBytes)) {
             if (error)
-                *error = common::UnreadableNotSavedText(file, why);
+                *error = *unreadable;
             return false;
         }
     }
-    const std::array<fs::path, 4> files = ListFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::error_code ec;
         if (fs::exists(files[i], ec) && listsSeen_[i].ChangedOnDisk(files[i]) &&

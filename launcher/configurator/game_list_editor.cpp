@@ -469,16 +469,14 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
         Message(std::string(kMsgListSaveFailed) + "\r\n" + *refusal);
         return false;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::string why;
-        if (!common::ReadWholeFileWithReason(file, common::kMaxListFileBytes, &why)) {
-            Message(std::string(kMsgListSaveFailed) + "\r\n" + common::UnreadableNotSavedText(file, why));
-            return false;
-        }
-        if (state.ListFileSeen.ChangedOnDisk(file) && !(Ask && Ask(common::OverwriteQuestion(file))))
-            return false;
+    if (auto unreadable = common::UnreadableNotSaved(file, common::kMaxListFileBytes)) {
+        Message(std::string(kMsgListSaveFailed) + "\r\n" + *unreadable);
+        return false;
     }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && state.ListFileSeen.ChangedOnDisk(file) &&
+        !(Ask && Ask(common::OverwriteQuestion(file))))
+        return false;
     state.Lists.SetGameListSettings(SettingsFromForm());
     state.Settings.ExchangeAppSecret = Settings.Memo4;
     if (secret)

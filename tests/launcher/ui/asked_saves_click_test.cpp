@@ -61,6 +61,26 @@ std::unique_ptr<testsupport::PcWindow> OpenPc(const fs::path& dir)
     return window;
 }
 
+// Clicks `save`, which asks before it writes over `file`, and answers `answer`; on "是" waits for the
+// box that follows and gives its text in `next`.
+void AnswerOverwrite(QAbstractButton* save, const fs::path& file, QMessageBox::StandardButton answer,
+                     QString* next = nullptr)
+{
+    std::unique_ptr<ModalWatch> said;
+    ModalWatch asked([&](QWidget* box) {
+        if (answer == QMessageBox::Yes)
+            said = std::make_unique<ModalWatch>();
+        ModalWatch::Press(answer)(box);
+    });
+    Click(save);
+    ASSERT_TRUE(WaitUntil([&] { return asked.Seen() && (answer != QMessageBox::Yes || (said && said->Seen())); }));
+    EXPECT_EQ(asked.Result().text.toStdString(), common::OverwriteQuestion(file));
+    if (said && next)
+        *next = said->Result().text;
+    if (!said)
+        Pump(50);
+}
+
 std::string IniValue(const fs::path& file, const char* section, const char* key)
 {
     common::IniFile ini;
@@ -146,24 +166,14 @@ TEST(AskedSaves, TheListSaveAsksBeforeWritingOverAListEditedByHand)
     Find<QTabWidget>(form, "PageControl")->setCurrentIndex(kPagePatch);
     TypeInto(Find<QLineEdit>(form, "EditDownName"), "x");
     QPushButton* save = Find<QPushButton>(form, "ButtonSaveGameList");
-    {
-        ModalWatch asked(ModalWatch::Press(QMessageBox::No));
-        Click(save);
-        ASSERT_TRUE(WaitUntil([&] { return asked.Seen(); }));
-        EXPECT_EQ(asked.Result().text.toStdString(), common::OverwriteQuestion(list));
-        Pump(50);
-        EXPECT_EQ(FileText(list), hand);
-        EXPECT_TRUE(save->isEnabled());
-        EXPECT_EQ(Find<QLineEdit>(form, "EditDownName")->text(), "x");
-    }
-    std::unique_ptr<ModalWatch> said;
-    ModalWatch asked([&](QWidget* box) {
-        said = std::make_unique<ModalWatch>();
-        ModalWatch::Press(QMessageBox::Yes)(box);
-    });
-    Click(save);
-    ASSERT_TRUE(WaitUntil([&] { return asked.Seen() && said && said->Seen(); }));
-    EXPECT_TRUE(said->Result().text.startsWith(S(kMsgListSaved))) << said->Result().text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(AnswerOverwrite(save, list, QMessageBox::No));
+    EXPECT_EQ(FileText(list), hand);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(form, "EditDownName")->text(), "x");
+
+    QString said;
+    ASSERT_NO_FATAL_FAILURE(AnswerOverwrite(save, list, QMessageBox::Yes, &said));
+    EXPECT_TRUE(said.startsWith(S(kMsgListSaved))) << said.toStdString();
     EXPECT_NE(FileText(list), hand);
     EXPECT_FALSE(save->isEnabled());
 }
@@ -370,26 +380,14 @@ TEST(AskedSaves, TheCocosListTabAsksBeforeWritingOverAListEditedByHand)
     const std::string config = FileText(dir / "Config.ini");
     TypeInto(Find<QLineEdit>(form, "EditHome"), "http://window.example/h");
     QPushButton* save = Find<QPushButton>(form, "ButtonSaveUpgradeSettings");
-    {
-        ModalWatch asked(ModalWatch::Press(QMessageBox::No));
-        Click(save);
-        ASSERT_TRUE(WaitUntil([&] { return asked.Seen(); }));
-        EXPECT_EQ(asked.Result().text.toStdString(), common::OverwriteQuestion(dir / "GameList.txt"));
-        Pump(50);
-    }
+    ASSERT_NO_FATAL_FAILURE(AnswerOverwrite(save, dir / "GameList.txt", QMessageBox::No));
     EXPECT_EQ(FileText(dir / "GameList.txt"), hand);
     EXPECT_EQ(FileText(dir / "GameSettings.txt"), settings);
     EXPECT_EQ(FileText(dir / "Config.ini"), config);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(Find<QLineEdit>(form, "EditHome")->text(), "http://window.example/h");
 
-    std::unique_ptr<ModalWatch> said;
-    ModalWatch asked([&](QWidget* box) {
-        said = std::make_unique<ModalWatch>();
-        ModalWatch::Press(QMessageBox::Yes)(box);
-    });
-    Click(save);
-    ASSERT_TRUE(WaitUntil([&] { return asked.Seen() && said && said->Seen(); }));
+    ASSERT_NO_FATAL_FAILURE(AnswerOverwrite(save, dir / "GameList.txt", QMessageBox::Yes));
     EXPECT_NE(FileText(dir / "GameList.txt").find("http://window.example/h"), std::string::npos);
     EXPECT_FALSE(save->isEnabled());
 }

@@ -41,8 +41,7 @@ bool IsSectionLine(std::string_view line)
 }
 
 // The fields the list tab shows and the list settings they stand for, each pair given to `f`.
-template<class F>
-void ForEachListField(F&& f)
+template<class F> void ForEachListField(F&& f)
 {
     using P = TCocosListPage;
     using S = TGameListSettings;

@@ -1,5 +1,6 @@
 #include "common/atomic_file.h"
 
+#include "common/file_at_name.h"
 #include "common/system_error_words.h"
 
 #include <algorithm>
@@ -24,6 +25,13 @@ bool Fail(std::string* error, const std::string& what)
 {
     if (error)
         *error = what + "：" + SystemErrorWords(errno);
+    return false;
+}
+
+bool FailWhy(std::string* error, const std::string& what, const std::string& why)
+{
+    if (error)
+        *error = what + "：" + why;
     return false;
 }
 
@@ -229,8 +237,40 @@ fs::path JournalOf(const fs::path& first)
     return FolderOf(first) / name;
 }
 
-// The (temporary, final) name pairs of a journal; nothing when it is not one this code wrote.
-std::optional<std::vector<std::pair<std::string, std::string>>> ReadJournal(const fs::path& journal)
+// One file of a save of several: its temporary file, the file it becomes and the name it was saved
+// under (the link's, for a file saved through a link).
+struct JournalEntry {
+    std::string temp, target, name;
+};
+
+// A journal line names a temporary file and the file it becomes, both beside the journal, by name
+// alone ("temp<TAB>name"); or, for a file saved through a link, both in one other folder by whole
+// paths, and the link's name beside the journal ("temp<TAB>target<TAB>name").
+std::optional<JournalEntry> JournalEntryOf(const std::string& line)
+{
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos)
+        return std::nullopt;
+    JournalEntry entry {line.substr(0, tab), line.substr(tab + 1), {}};
+    const std::size_t tab2 = entry.target.find('\t');
+    if (tab2 == std::string::npos) {
+        entry.name = entry.target;
+        if (entry.target.empty() || entry.target.find('/') != std::string::npos || !IsTempOf(entry.temp, entry.target))
+            return std::nullopt;
+        return entry;
+    }
+    entry.name = entry.target.substr(tab2 + 1);
+    entry.target.resize(tab2);
+    const fs::path t(entry.temp), f(entry.target);
+    if (entry.name.empty() || entry.name.find('/') != std::string::npos || !t.is_absolute() || !f.is_absolute() ||
+        t.parent_path() != f.parent_path() || t.lexically_normal() != t || f.lexically_normal() != f ||
+        !IsTempOf(t.filename().string(), f.filename().string()))
+        return std::nullopt;
+    return entry;
+}
+
+// The entries of a journal; nothing when it is not one this code wrote.
+std::optional<std::vector<JournalEntry>> ReadJournal(const fs::path& journal)
 {
     const int fd = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -248,20 +288,16 @@ std::optional<std::vector<std::pair<std::string, std::string>>> ReadJournal(cons
     if (got > kMaxJournalBytes)
         return std::nullopt;
     text.resize(got);
-    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<JournalEntry> entries;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
         if (end == std::string::npos)
             return std::nullopt;
-        const std::string line = text.substr(at, end - at);
+        std::optional<JournalEntry> entry = JournalEntryOf(text.substr(at, end - at));
         at = end + 1;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos)
+        if (!entry)
             return std::nullopt;
-        std::string temp = line.substr(0, tab), target = line.substr(tab + 1);
-        if (target.empty() || target.find('/') != std::string::npos || !IsTempOf(temp, target))
-            return std::nullopt;
-        entries.emplace_back(std::move(temp), std::move(target));
+        entries.push_back(std::move(*entry));
     }
     if (entries.empty())
         return std::nullopt;
@@ -271,13 +307,13 @@ std::optional<std::vector<std::pair<std::string, std::string>>> ReadJournal(cons
 // Completes the save a journal describes: its temporary files were all written before the journal
 // was, so whatever of them is left is renamed into place. A save still running holds its
 // temporary files; its journal is left to it.
-void FinishJournal(const fs::path& journal, const std::vector<std::pair<std::string, std::string>>& entries)
+void FinishJournal(const fs::path& journal, const std::vector<JournalEntry>& entries)
 {
     const fs::path dir = FolderOf(journal);
     std::vector<Temp> held;
     std::vector<fs::path> targets; // of the held ones
     for (const auto& entry : entries) {
-        const fs::path temp = dir / entry.first;
+        const fs::path temp = dir / entry.temp;
         if (::access(temp.c_str(), F_OK) != 0)
             continue; // renamed already
         const int fd = LockIfFree(temp);
@@ -286,10 +322,13 @@ void FinishJournal(const fs::path& journal, const std::vector<std::pair<std::str
             return;
         }
         held.push_back({temp.string(), fd});
-        targets.push_back(dir / entry.second);
+        targets.push_back(dir / entry.target);
     }
-    for (std::size_t i = 0; i < held.size(); ++i)
+    for (std::size_t i = 0; i < held.size(); ++i) {
         rename(held[i].name.c_str(), targets[i].c_str());
+        if (FolderOf(targets[i]) != dir)
+            SyncFolder(FolderOf(targets[i]));
+    }
     SyncFolder(dir);
     unlink(journal.c_str());
     CloseAll(held);
@@ -332,7 +371,7 @@ void ClearUp(const fs::path& dir, const std::function<bool(const std::string&)>&
     // place whole, so one that does not read is not ours.
     for (const fs::path& journal : journals) {
         const auto entries = ReadJournal(journal);
-        if (entries && (allJournals || std::ranges::any_of(*entries, [&](const auto& e) { return mine(e.second); })))
+        if (entries && (allJournals || std::ranges::any_of(*entries, [&](const auto& e) { return mine(e.name); })))
             FinishJournal(journal, *entries);
     }
     for (const fs::path& temp : temps) {
@@ -353,18 +392,22 @@ bool SaveFileAtomic(const fs::path& path, std::string_view bytes, FileAccess acc
 
 bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error)
 {
-    // A folder in the place of a file would stop the renames half-way.
+    // A save through a link writes the file it leads to, so that the link stays and the file it
+    // shares gets the change. A name holding what a save must not replace (a folder, which would
+    // also stop the renames half-way, or a link to nothing) stops the save before anything is
+    // written.
+    std::vector<fs::path> targets;
     for (const auto& file : files) {
-        std::error_code ec;
-        if (fs::is_directory(file.path, ec)) {
-            errno = EISDIR;
-            return Fail(error, "无法保存 " + file.path.string());
-        }
-        // The journal that keeps several files together lives in one folder.
+        std::string why;
+        fs::path target = SaveTargetOf(file.path, &why);
+        if (target.empty())
+            return FailWhy(error, "无法保存 " + file.path.string(), why);
+        // The journal that keeps several files together lives in the folder of their names.
         if (FolderOf(file.path).lexically_normal() != FolderOf(files.front().path).lexically_normal()) {
             errno = EXDEV;
             return Fail(error, "无法保存 " + file.path.string());
         }
+        targets.push_back(std::move(target));
     }
     for (const auto& file : files)
         RemoveStaleSaveTemps(file.path);
@@ -375,8 +418,8 @@ bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error)
             unlink(written[k].name.c_str());
         CloseAll(written);
     };
-    for (const FileToSave& file : files) {
-        auto temporary = WriteBeside(file.path, file.bytes, file.access, error);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto temporary = WriteBeside(targets[i], files[i].bytes, files[i].access, error);
         if (!temporary) {
             removeFrom(0);
             return false;
@@ -385,13 +428,21 @@ bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error)
     }
     Step(SaveStep::TempsWritten);
 
-    // Several files: the journal makes the set one step, before any of them is renamed.
+    // Several files: the journal makes the set one step, before any of them is renamed. It names a
+    // file beside it by its name alone, one in another folder (through a link) by its whole path.
     const fs::path dir = FolderOf(files.front().path);
     fs::path journal;
     if (files.size() > 1) {
         std::string lines;
-        for (std::size_t i = 0; i < files.size(); ++i)
-            lines += fs::path(written[i].name).filename().string() + "\t" + files[i].path.filename().string() + "\n";
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string name = files[i].path.filename().string();
+            if (FolderOf(targets[i]).lexically_normal() == dir.lexically_normal() &&
+                targets[i].filename().string() == name)
+                lines += fs::path(written[i].name).filename().string() + "\t" + name + "\n";
+            else
+                lines += fs::absolute(written[i].name).lexically_normal().string() + "\t" +
+                         fs::absolute(targets[i]).lexically_normal().string() + "\t" + name + "\n";
+        }
         journal = JournalOf(files.front().path);
         RemoveStaleSaveTemps(journal);
         auto temporary = WriteBeside(journal, lines, FileAccess::Private, error);
@@ -410,7 +461,7 @@ bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error)
     }
 
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (rename(written[i].name.c_str(), files[i].path.c_str()) != 0) {
+        if (rename(written[i].name.c_str(), targets[i].c_str()) != 0) {
             Fail(error, "无法保存 " + files[i].path.string());
             removeFrom(i);
             if (!journal.empty())
@@ -419,6 +470,9 @@ bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error)
         }
         Step(SaveStep::Renamed, i + 1);
     }
+    for (const fs::path& target : targets)
+        if (FolderOf(target).lexically_normal() != dir.lexically_normal())
+            SyncFolder(FolderOf(target));
     if (!journal.empty()) {
         SyncFolder(dir);
         unlink(journal.c_str());
@@ -429,9 +483,17 @@ bool SaveFilesAtomic(const std::vector<FileToSave>& files, std::string* error)
 
 void RemoveStaleSaveTemps(const fs::path& path)
 {
-    const std::string target = path.filename().string();
+    const std::string name = path.filename().string();
     ClearUp(
-        FolderOf(path), [&target](const std::string& name) { return name == target; }, false);
+        FolderOf(path), [&name](const std::string& each) { return each == name; }, false);
+    // A file saved through a link has its temporary files beside the file the link leads to.
+    std::string why;
+    const fs::path target = SaveTargetOf(path, &why);
+    if (!target.empty() && target != path) {
+        const std::string targetName = target.filename().string();
+        ClearUp(
+            FolderOf(target), [&targetName](const std::string& each) { return each == targetName; }, false);
+    }
 }
 
 void RemoveStaleSaveTempsIn(const fs::path& dir, const OwnFileNames& own)
@@ -464,22 +526,22 @@ std::filesystem::path LeaveSaveTempForTest(const fs::path& path, std::string_vie
 
 AtomicFileWriter::AtomicFileWriter(fs::path path, FileAccess access) : path_(std::move(path))
 {
-    std::error_code ec;
-    if (fs::is_directory(path_, ec)) {
-        errno = EISDIR;
-        Fail(&error_, "无法保存 " + path_.string());
+    std::string why;
+    target_ = SaveTargetOf(path_, &why);
+    if (target_.empty()) {
+        FailWhy(&error_, "无法保存 " + path_.string(), why);
         return;
     }
-    RemoveStaleSaveTemps(path_);
-    const fs::path dir = FolderOf(path_);
+    RemoveStaleSaveTemps(target_);
+    const fs::path dir = FolderOf(target_);
     std::string tmpl;
-    fd_ = CreateLockedTemp(dir, path_, tmpl);
+    fd_ = CreateLockedTemp(dir, target_, tmpl);
     if (fd_ < 0) {
         Fail(&error_, "无法在 " + dir.string() + " 中创建临时文件");
         return;
     }
     temp_ = tmpl;
-    if (fchmod(fd_, ModeFor(path_, access)) != 0)
+    if (fchmod(fd_, ModeFor(target_, access)) != 0)
         Fail(&error_, "无法保存 " + path_.string());
 }
 
@@ -505,10 +567,10 @@ bool AtomicFileWriter::Commit()
 {
     if (!Ok() || committed_)
         return false;
-    if (fsync(fd_) != 0 || rename(temp_.c_str(), path_.c_str()) != 0)
+    if (fsync(fd_) != 0 || rename(temp_.c_str(), target_.c_str()) != 0)
         return Fail(&error_, "无法保存 " + path_.string());
     committed_ = true;
-    SyncFolder(FolderOf(path_));
+    SyncFolder(FolderOf(target_));
     return true;
 }
 

@@ -17,6 +17,8 @@ enum class FileAccess {
 
 // Writes `bytes` to a temporary file in the same folder, flushes it and renames it over `path`.
 // Returns false (and sets `error` when given) on failure; the old file is then untouched.
+// A symbolic link at `path` stays: the file it leads to is saved (its temporary file beside it). A
+// link to nothing, a folder or anything else but a regular file at the name is refused.
 bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes, FileAccess access = FileAccess::Normal,
                     std::string* error = nullptr);
 
@@ -24,7 +26,7 @@ bool SaveFileAtomic(const std::filesystem::path& path, std::string_view bytes, F
 // and only when all were written are they renamed into place. A folder standing at one of the
 // names stops the save before anything is written. Returns false (and sets `error`, which names
 // the file) on failure; no temporary file stays behind.
-// The files must be in one folder. Before the renames a journal (".<first name>.save.journal")
+// The files must be in one folder (their names; links among them may lead elsewhere). Before the renames a journal (".<first name>.save.journal")
 // lists them, so that a save killed between two renames is completed by the next save or
 // RemoveStaleSaveTemps of any of its files, and a reader never keeps one new file and one old.
 bool SaveFilesAtomic(const std::vector<std::pair<std::filesystem::path, std::string_view>>& files,
@@ -78,6 +80,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    std::filesystem::path target_; // the file written: path_, or the file a link at path_ leads to
     std::filesystem::path temp_;
     int fd_ = -1;
     bool committed_ = false;

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/file_at_name.h"
 #include "common/paths.h"
 
 namespace common {
@@ -26,16 +27,12 @@ void TDiskCopy::Forget()
 
 bool TDiskCopy::ChangedOnDisk(const std::filesystem::path& path) const
 {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
+    const FileRead now = ReadFileAtName(path, kMaxBytes);
+    if (now.Holds == NameHolds::Nothing)
         return known_ && bytes_.has_value();
-    if (ec)
+    if (now.Holds == NameHolds::Unusable || !known_ || !bytes_)
         return true;
-    if (!known_ || !bytes_)
-        return true;
-    const std::optional<std::string> now = ReadWholeFile(path, kMaxBytes);
-    return !now || *now != *bytes_;
+    return now.Bytes != *bytes_;
 }
 
 } // namespace common

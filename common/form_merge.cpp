@@ -1,5 +1,6 @@
 #include "common/form_merge.h"
 
+#include "common/file_at_name.h"
 #include "common/read_only_file.h"
 
 #include <optional>
@@ -17,6 +18,33 @@ std::optional<std::string> Find(const FormValues& values, const std::string& nam
 }
 
 } // namespace
+
+FormMerge MergeForm(const FormValues& shown, const FormValues& read, const FormValues& form,
+                    const std::optional<FormValues>& onDisk)
+{
+    FormMerge merge;
+    for (const auto& [name, value] : form) {
+        if (!onDisk) {
+            merge.Write.push_back(name);
+            continue;
+        }
+        if (Find(shown, name) == value)
+            continue;
+        merge.Write.push_back(name);
+        const std::optional<std::string> disk = Find(*onDisk, name);
+        if (disk != Find(read, name) && disk != value)
+            merge.Replaced.push_back(name);
+    }
+    return merge;
+}
+
+FormValues SavedValues(const std::optional<FormValues>& onDisk, const FormValues& form, const FormMerge& merge)
+{
+    FormValues saved = onDisk.value_or(FormValues {});
+    for (const std::string& name : merge.Write)
+        saved[name] = form.at(name);
+    return saved;
+}
 
 FormMerge MergeForm(const FormValues& filled, const FormValues& form, const FormValues& onDisk)
 {
@@ -71,13 +99,10 @@ std::string UnreadableNotSavedText(const std::filesystem::path& file, std::strin
 
 std::optional<std::string> UnreadableNotSaved(const std::filesystem::path& file, std::uint64_t maxBytes)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    const FileRead read = ReadFileAtName(file, maxBytes);
+    if (read.Holds != NameHolds::Unusable)
         return std::nullopt;
-    std::string why;
-    if (ReadWholeFileWithReason(file, maxBytes, &why))
-        return std::nullopt;
-    return UnreadableNotSavedText(file, why);
+    return UnreadableNotSavedText(file, read.Why);
 }
 
 } // namespace common

@@ -24,12 +24,22 @@ struct FormMerge {
     std::vector<std::string> Replaced;
 };
 
-// `filled`: the form's values when it was filled; `form`: its values now; `onDisk`: the same values
-// as the file holds them now (a name missing from a map reads as a missing value, which differs
-// from an empty one). Names come in the order of the maps.
-FormMerge MergeForm(const FormValues& filled, const FormValues& form, const FormValues& onDisk);
+// `shown`: the form's values when it was filled (a value the file lacked shows as its default);
+// `read`: the file's values then, as it held them (a name it lacked is missing: a missing value
+// differs from an empty one); `form`: the form's values now; `onDisk`: the file's values now, or
+// nothing when there is no file any more (or none yet): every value of the form is then written,
+// and none counts as replaced. A value counts as changed outside only when the file's value
+// differs from what the form read. Names come in the order of the maps.
+FormMerge MergeForm(const FormValues& shown, const FormValues& read, const FormValues& form,
+                    const std::optional<FormValues>& onDisk);
 
-// After the save: what the form counts as filled from then on (the file as saved).
+// The file's values after the save: what the form shows and reads from then on (a name the file
+// lacks shows as its default and is missing from what the form read).
+FormValues SavedValues(const std::optional<FormValues>& onDisk, const FormValues& form, const FormMerge& merge);
+
+// Older form of the merge, for forms that do not keep what the file held apart from what they
+// showed: `filled` stands for both.
+FormMerge MergeForm(const FormValues& filled, const FormValues& form, const FormValues& onDisk);
 FormValues AfterSave(const FormValues& filled, const FormValues& form, const FormValues& onDisk,
                      const FormMerge& merge);
 

@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 
 #include "common/ascii_case.h"
+#include "common/file_at_name.h"
 #include "common/read_only_file.h"
 #include "common/system_error_words.h"
 
@@ -170,20 +171,16 @@ std::string IniFile::ToBytes() const
 bool IniFile::Load(const std::filesystem::path& path, std::string* error)
 {
     *this = IniFile();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    FileRead read = ReadFileAtName(path, kMaxIniBytes);
+    if (read.Holds == NameHolds::Nothing)
         return true;
-    // The reason is shown to the user, so it comes in the shared Chinese words.
-    auto fail = [&](const std::string& reason) {
+    if (read.Holds == NameHolds::Unusable) {
+        // The reason is shown to the user, so it comes in the shared Chinese words.
         if (error)
-            *error = "无法读取 " + path.string() + "：" + reason;
+            *error = "无法读取 " + path.string() + "：" + read.Why;
         return false;
-    };
-    std::string reason;
-    std::optional<std::string> bytes = ReadWholeFileWithReason(path, kMaxIniBytes, &reason);
-    if (!bytes)
-        return fail(reason);
-    *this = FromBytes(*bytes);
+    }
+    *this = FromBytes(read.Bytes);
     return true;
 }
 

@@ -3,12 +3,14 @@
 #include "common/atomic_file.h"
 #include "common/base64.h"
 #include "common/des_ecb.h"
+#include "common/file_at_name.h"
 #include "common/outside_json.h"
 #include "common/text_codec.h"
 #include "common/text_lines.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace common {
 namespace {
@@ -134,8 +136,7 @@ bool WriteOptJson(const std::filesystem::path& path, const nlohmann::ordered_jso
 
 OptResult LoadOptInfo(const std::filesystem::path& path, TOptInfoRec& rec, std::string_view keyText)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (LookAtName(path, UINTMAX_MAX).Holds == NameHolds::Nothing)
         return OptResult {OptStatus::Missing, {}};
     rec = TOptInfoRec {};
     OptJson r = ReadOptJson(path, keyText);

@@ -1,5 +1,6 @@
 #include "common/text_lines.h"
 
+#include "common/file_at_name.h"
 #include "common/read_only_file.h"
 
 #include <system_error>
@@ -50,17 +51,15 @@ TextLines DecodeTextLines(std::string_view bytes)
 
 std::optional<TextLines> ReadTextLines(const std::filesystem::path& path, std::string* error)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    FileRead read = ReadFileAtName(path, kMaxListFileBytes);
+    if (read.Holds == NameHolds::Nothing)
         return std::nullopt;
-    std::string reason;
-    std::optional<std::string> bytes = ReadWholeFileWithReason(path, kMaxListFileBytes, &reason);
-    if (!bytes) {
+    if (read.Holds == NameHolds::Unusable) {
         if (error)
-            *error = "无法读取 " + path.string() + "：" + reason;
+            *error = "无法读取 " + path.string() + "：" + read.Why;
         return std::nullopt;
     }
-    return DecodeTextLines(*bytes);
+    return DecodeTextLines(read.Bytes);
 }
 
 bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines, TextEncoding encoding,

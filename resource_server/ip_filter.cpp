@@ -30,19 +30,21 @@ struct TListText {
     common::TextEncoding Encoding = common::TextEncoding::Gbk;
     bool NoMark = false;
     bool Faithful = true;
+    std::string Tail; // see TFileLines::Tail
 };
 
 // Which texts are entries of the list (the other lines block nothing).
 using TIsEntry = bool (*)(std::string_view line);
 
 // File bytes of the lines, each followed by its own line end, as the file was read (with its
-// byte-order mark, or UTF-16 without one).
-std::string EncodeListText(const std::vector<TListLine>& lines, common::TextEncoding encoding, bool noMark)
+// byte-order mark, or UTF-16 without one), and then the file's tail as it was.
+std::string EncodeListText(const std::vector<TListLine>& lines, common::TextEncoding encoding, bool noMark,
+                           std::string_view tail)
 {
     std::string text;
     for (const TListLine& l : lines)
         text.append(l.Text).append(l.End);
-    return noMark ? common::EncodeText(text, encoding) : common::EncodeTextBytes(text, encoding);
+    return (noMark ? common::EncodeText(text, encoding) : common::EncodeTextBytes(text, encoding)).append(tail);
 }
 
 // Splits decoded text at CR LF, LF and CR, each line keeping its line end (none for a last line
@@ -131,56 +133,74 @@ std::size_t CountEntries(const std::vector<TListLine>& lines, TIsEntry isEntry)
         std::count_if(lines.begin(), lines.end(), [&](const TListLine& l) { return isEntry(l.Text); }));
 }
 
-// UTF-16 without a byte-order mark, when the bytes are that and nothing else: an even number of
-// them, NUL bytes (the high bytes of ASCII characters) in more positions of one parity than of
-// the other, no character U+0000, every CR and LF byte in the low half of a character (so that
-// the line ends are in that form), and no control character but tab and the line ends. Its text
-// in `text`.
-std::optional<common::TextEncoding> Utf16WithoutMark(std::string_view bytes, std::string& text)
+// A UTF-16 file (with its mark unless `noMark`). A last byte that makes the length odd is half a
+// character: it costs the line it ends, which is kept apart as the file's tail, so that every line
+// before it keeps its place in the byte pairs when lines are added.
+TListText SplitUtf16Text(std::string_view bytes, common::TextEncoding encoding, bool noMark)
+{
+    const std::size_t markSize = noMark ? 0 : common::ByteOrderMark(encoding).size();
+    const std::size_t even = bytes.size() - (bytes.size() - markSize) % 2;
+    TListText t = SplitListText(
+        bytes.substr(0, even), common::DecodeText(bytes.substr(markSize, even - markSize), encoding), encoding, noMark);
+    if (even == bytes.size())
+        return t;
+    if (!t.Lines.empty() && t.Lines.back().End.empty()) {
+        t.Tail = common::EncodeText(t.Lines.back().Text, encoding);
+        t.Lines.pop_back();
+    }
+    t.Tail += bytes.back();
+    return t;
+}
+
+// UTF-16 without a byte-order mark, when the bytes are that: judged without the NULs the file ends
+// with (the padding a crash or a full disk leaves) and without a last byte that has no partner. Of
+// the byte pairs left, NUL bytes (the high bytes of ASCII characters) are in more positions of one
+// parity than of the other, every CR and LF byte is in the low half of a character (so that the
+// line ends are in that form), and no line holds a control character but tab, save a line of
+// nothing but U+0000.
+std::optional<common::TextEncoding> Utf16WithoutMark(std::string_view bytes)
 {
     using common::TextEncoding;
-    if (bytes.empty() || bytes.size() % 2 != 0)
-        return std::nullopt;
+    std::string_view pairs = bytes.substr(0, bytes.find_last_not_of('\0') + 1); // npos + 1: nothing
+    pairs.remove_suffix(pairs.size() % 2);
     std::size_t nul[2] = {0, 0};
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
-            return std::nullopt;
-        nul[0] += bytes[i] == '\0';
-        nul[1] += bytes[i + 1] == '\0';
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        nul[0] += pairs[i] == '\0';
+        nul[1] += pairs[i + 1] == '\0';
     }
     if (nul[0] == nul[1])
         return std::nullopt;
     const std::size_t high = nul[1] > nul[0] ? 1 : 0; // little-endian: the high byte comes second
-    for (std::size_t i = high; i < bytes.size(); i += 2)
-        if (bytes[i] == '\r' || bytes[i] == '\n')
+    for (std::size_t i = high; i < pairs.size(); i += 2)
+        if (pairs[i] == '\r' || pairs[i] == '\n')
             return std::nullopt;
     const TextEncoding encoding = high == 1 ? TextEncoding::Utf16LeBom : TextEncoding::Utf16BeBom;
-    text = common::DecodeText(bytes, encoding);
-    for (unsigned char c : text)
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
-            return std::nullopt;
+    for (const TListLine& l : SplitListLines(common::DecodeText(pairs, encoding))) {
+        if (l.Text.find_first_not_of('\0') == std::string::npos)
+            continue;
+        for (unsigned char c : l.Text)
+            if (c < 0x20 && c != '\t')
+                return std::nullopt;
+    }
     return encoding;
 }
 
 // Text as every text file is read (a byte-order mark, else GBK or UTF-8), line by line, so that a
 // stray byte (a NUL, a byte no character has) costs only the line it sits in. A file that is UTF-16
-// without its mark is read as such when that reading finds at least as many entries. No value when
-// the bytes are no text: UTF-16 with its mark, of an odd length.
-std::optional<TListText> DecodeListText(std::string_view bytes, TIsEntry isEntry)
+// without its mark is read as such when that reading finds at least as many entries.
+TListText DecodeListText(std::string_view bytes, TIsEntry isEntry)
 {
     using common::TextEncoding;
     const TextEncoding marked = common::DetectByteOrderMark(bytes);
-    const bool utf16 = marked == TextEncoding::Utf16LeBom || marked == TextEncoding::Utf16BeBom;
-    if (utf16 && bytes.size() % 2 != 0)
-        return std::nullopt;
+    if (marked == TextEncoding::Utf16LeBom || marked == TextEncoding::Utf16BeBom)
+        return SplitUtf16Text(bytes, marked, false);
     const TextEncoding encoding = common::DetectEncoding(bytes);
     TListText plain = SplitListText(
         bytes, common::DecodeText(bytes.substr(common::ByteOrderMark(encoding).size()), encoding), encoding, false);
     if (marked != TextEncoding::Gbk || bytes.find('\0') == std::string_view::npos)
         return plain;
-    std::string wideText;
-    if (const std::optional<TextEncoding> wide = Utf16WithoutMark(bytes, wideText)) {
-        TListText t = SplitListText(bytes, wideText, *wide, true);
+    if (const std::optional<TextEncoding> wide = Utf16WithoutMark(bytes)) {
+        TListText t = SplitUtf16Text(bytes, *wide, true);
         if (CountEntries(t.Lines, isEntry) >= CountEntries(plain.Lines, isEntry))
             return t;
     }
@@ -188,8 +208,8 @@ std::optional<TListText> DecodeListText(std::string_view bytes, TIsEntry isEntry
 }
 
 struct TListRead {
-    enum TState { Read, Failed, NoText } State = Read;
-    std::string Bytes; // Read (empty for a file created now), NoText
+    enum TState { Read, Failed } State = Read;
+    std::string Bytes; // Read (empty for a file created now)
     std::string Why; // Failed: why the file could not be read, in the user's words
     bool Missing = false; // Read: there was no file, and creating it failed
     TListText Text; // Read
@@ -210,10 +230,7 @@ TListRead ReadListFile(const fs::path& path, TIsEntry isEntry)
         return r;
     }
     r.Bytes = std::move(*bytes);
-    if (std::optional<TListText> text = DecodeListText(r.Bytes, isEntry))
-        r.Text = std::move(*text);
-    else
-        r.State = TListRead::NoText;
+    r.Text = DecodeListText(r.Bytes, isEntry);
     return r;
 }
 
@@ -418,6 +435,9 @@ void TIPAddrFilter::TakeLines(std::vector<TListLine>&& lines, Parse parse, std::
             named.push_back(static_cast<int>(i + 1));
         file.Kept.push_back({list.size(), std::move(lines[i])});
     }
+    // The tail is the file's last line; a key no line can have (lines hold no LF) names it once.
+    if (!file.Tail.empty() && file.Named.insert({"\n" + file.Tail, 0}).second)
+        named.push_back(static_cast<int>(lines.size() + 1));
 }
 
 TIPAddrFilter::TFileLines& TIPAddrFilter::FileOf(TFileKind kind)
@@ -446,12 +466,10 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
     const fs::path path = PathOf(kind);
     // Saves take the same lock: a temporary file found now is one that a killed save left behind.
     common::RemoveStaleSaveTemps(path);
-    const bool namedAlready = file.NoText && file.Disk.Known() && !file.Disk.ChangedOnDisk(path);
     TListRead read = ReadListFile(path, kind == TFileKind::Addresses ? IsAddressLine : IsRangeLine);
-    // A file that cannot be read, or is no text, keeps the list as held and is not written over
-    // until it has been read again.
+    // A file that cannot be read keeps the list as held and is not written over until it has been
+    // read again.
     file.Unread = read.State != TListRead::Read;
-    file.NoText = read.State == TListRead::NoText;
     if (read.State == TListRead::Failed) {
         file.Disk.Forget();
         // Named once while it stays unreadable for the same reason.
@@ -463,12 +481,6 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
         return false;
     }
     file.UnreadableSaid.clear();
-    if (read.State == TListRead::NoText) {
-        file.Disk.Seen(read.Bytes);
-        if (!namedAlready)
-            said.push_back(texts::Fill(texts::kLogFilterNoText, "%s", PathText(path)));
-        return false;
-    }
     if (read.Missing)
         file.Disk.SeenMissing();
     else
@@ -477,6 +489,7 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
     file.NoMark = read.Text.NoMark;
     file.LineEnd = CommonLineEnd(read.Text.Lines);
     file.Faithful = read.Text.Faithful;
+    file.Tail = std::move(read.Text.Tail);
     std::vector<int> named;
     if (kind == TFileKind::Addresses)
         TakeLines(std::move(read.Text.Lines), ParseAddressLine, permanent_, file, named);
@@ -530,7 +543,7 @@ bool TIPAddrFilter::WriteLocked(TFileKind kind)
     else
         for (const auto& e : ranges_)
             texts.push_back(e.Text);
-    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark);
+    const std::string bytes = EncodeListText(file.Join(texts), file.Encoding, file.NoMark, file.Tail);
     if (!common::SaveFileAtomic(PathOf(kind), bytes))
         return false;
     file.Disk.Seen(bytes);

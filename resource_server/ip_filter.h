@@ -100,17 +100,19 @@ public:
     // after the entries that came before it in the file; a non-empty one is named to `log` the
     // first time a load finds it. A file is read line by line as text files are (byte-order mark,
     // else GBK or UTF-8), so that stray bytes (a NUL, padding) cost only the lines they sit in, and
-    // as UTF-16 without a mark only when its bytes are that throughout. It is written back in the
-    // encoding it was read in, every line it holds with its own line end; a line added gets the line
-    // end most of its lines have (CR LF when none has one), as does a last line without one when a
-    // line is added after it. A file whose lines would not come back byte for byte (bytes the
-    // encoding does not give back, or a control character other than tab: no text) is never
-    // written: an edit of it is refused. A file that
-    // is there but cannot be read (named to `log`, once while it stays so), or whose bytes are no
-    // text (named too), gives false and leaves its list as held; that file is then not written
-    // (saves give false) until it reads again. A load drops the edits not yet in the file: what the
-    // file holds is what is in force. Lines for the log that no load asks for (a file read again
-    // before a write) go to the log set here; without one (and without a load's `log`) to nobody.
+    // as UTF-16 without a mark only when its bytes are that throughout, NULs at its end (padding),
+    // lines of nothing but U+0000 and a last byte of an odd length aside. In UTF-16 such a last
+    // byte costs the line it ends, which stays the file's end, byte for byte, when lines are added.
+    // A file is written back in the encoding it was read in, every line it holds with its own line
+    // end; a line added gets the line end most of its lines have (CR LF when none has one), as does
+    // a last line without one when a line is added after it. A file whose lines would not come back
+    // byte for byte (bytes the encoding does not give back, or a control character other than tab:
+    // no text) is never written: an edit of it is refused. A file that is there but cannot be read
+    // (named to `log`, once while it stays so) gives false and leaves its list as held; that file
+    // is then not written (saves give false) until it reads again. A load drops the edits not yet
+    // in the file: what the file holds is what is in force. Lines for the log that no load asks for
+    // (a file read again before a write) go to the log set here; without one (and without a
+    // load's `log`) to nobody.
     using TLog = std::function<void(const std::string& line)>;
     void SetLog(TLog log);
     bool LoadBlockIPList(const TLog& log = {});
@@ -177,9 +179,11 @@ private:
         bool NoMark = false; // UTF-16 without its byte-order mark
         std::string LineEnd = "\r\n"; // after a line added (UTF-8)
         bool Faithful = true; // writing the lines read gives the file's bytes back, and they are text
+        // UTF-16 of an odd length: its last byte with the line it ends when that has no line end,
+        // as they were; written after every other line.
+        std::string Tail;
         std::string UnreadableSaid; // the last line said about the file that could not be read
-        bool Unread = false; // the last read could not read the file or found no text in it
-        bool NoText = false; // the last read found bytes that are no text
+        bool Unread = false; // the last read could not read the file
         std::set<std::pair<std::string, int>> Named; // lines already logged: text and occurrence
         common::TDiskCopy Disk; // the file as last read or written
         std::vector<TEdit> Unsaved; // edits not in the file yet, in order

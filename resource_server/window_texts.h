@@ -77,8 +77,6 @@ inline constexpr std::string_view kLogConfigUnreadLines = "%s 第 %s 行无法�
 inline constexpr std::string_view kLogFilterUnreadLines = "%s 第 %s 行无法识别，未用于过滤，保存时原样保留（共 %d 行）";
 // A block list file changed by someone else since it was last read or written, read again before a write.
 inline constexpr std::string_view kLogFilterReread = "%s 已在磁盘上被修改，已重新读取";
-// A block list file whose bytes are no text the program can read: not used, not written over.
-inline constexpr std::string_view kLogFilterNoText = "%s 不是可识别编码的文本文件，未用于过滤，也不会被改写";
 // A block list file whose lines would not come back as they are: an edit of it is not made.
 inline constexpr std::string_view kLogFilterRefused = "%s 中有无法原样写回的行（不是文本），此修改未执行，文件保持原样";
 // A block list file that is there but cannot be read, with why.

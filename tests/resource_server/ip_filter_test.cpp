@@ -423,49 +423,41 @@ TEST_F(IPFilterTest, Utf16WithoutAMarkIsReadAndWrittenInItsOwnForm)
     }
 }
 
-// Bytes that are no text in the encoding their mark names: named once, used for nothing, never
-// written over; an edit is refused as a failed save and kept, and the stop writes it once the
-// operator has made the file text again, applied to what it then holds.
-TEST_F(IPFilterTest, AFileThatIsNoTextIsNamedAndNeverWrittenOver)
+// A list that cannot be read (larger than any list is read) is named once and never written over;
+// an edit is refused as a failed save and kept, and the stop writes it once the operator has made
+// the file readable again, applied to what it then holds.
+TEST_F(IPFilterTest, AnEditOfAFileThatCannotBeReadIsWrittenAtTheStopIntoWhatItThenHolds)
 {
-    const std::string le = common::EncodeText("10.0.0.1\r\n", common::TextEncoding::Utf16LeBom);
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"UTF-16 with its mark, of an odd length", "\xFF\xFE" + le + "1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fixtures::WriteBytes(dir / kBlockIPListFile, c.bytes);
-        std::vector<std::string> log;
-        const auto toLog = [&log](const std::string& line) { log.push_back(line); };
-        TIPAddrFilter f(dir);
-        f.SetLog(toLog);
-        EXPECT_FALSE(f.LoadBlockIPList(toLog));
-        EXPECT_FALSE(f.LoadBlockIPList(toLog)); // the service's start: not named twice
-        EXPECT_EQ(log, std::vector<std::string> {(dir / kBlockIPListFile).string() +
-                                                 " 不是可识别编码的文本文件，未用于过滤，也不会被改写"});
-        EXPECT_TRUE(f.Entries(TBlockList::Permanent).empty());
-        EXPECT_FALSE(f.IsBlockedIP("10.0.0.1"));
-        EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.2"), TFilterEdit::SaveFailed);
-        EXPECT_FALSE(f.SaveUnsavedEdits());
-        EXPECT_FALSE(f.SaveBlockIPList());
-        EXPECT_EQ(File(kBlockIPListFile), c.bytes);
+    const fs::path file = dir / kBlockIPListFile;
+    fixtures::WriteBytes(file, "");
+    const std::uintmax_t huge = (std::uintmax_t(1) << 31) + 1; // sparse
+    fs::resize_file(file, huge);
+    std::vector<std::string> log;
+    const auto toLog = [&log](const std::string& line) { log.push_back(line); };
+    TIPAddrFilter f(dir);
+    f.SetLog(toLog);
+    EXPECT_FALSE(f.LoadBlockIPList(toLog));
+    EXPECT_FALSE(f.LoadBlockIPList(toLog)); // the service's start: not named twice
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(0, log[0].find("（")), "无法读取 " + file.string()) << log[0];
+    EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.2"), TFilterEdit::SaveFailed);
+    EXPECT_TRUE(f.IsBlockedIP("10.0.0.2")); // in force all the same
+    EXPECT_FALSE(f.SaveUnsavedEdits());
+    EXPECT_FALSE(f.SaveBlockIPList());
+    EXPECT_EQ(fs::file_size(file), huge);
+    EXPECT_EQ(log.size(), 1u);
 
-        fixtures::WriteBytes(dir / kBlockIPListFile, "10.0.0.9\r\n");
-        EXPECT_TRUE(f.SaveUnsavedEdits());
-        EXPECT_EQ(File(kBlockIPListFile), "10.0.0.9\r\n10.0.0.2\r\n");
-        EXPECT_TRUE(f.IsBlockedIP("10.0.0.9"));
-        EXPECT_TRUE(f.SaveUnsavedEdits()); // nothing left to write
-    }
+    fixtures::WriteBytes(file, "10.0.0.9\r\n");
+    EXPECT_TRUE(f.SaveUnsavedEdits());
+    EXPECT_EQ(File(kBlockIPListFile), "10.0.0.9\r\n10.0.0.2\r\n");
+    EXPECT_TRUE(f.IsBlockedIP("10.0.0.9"));
+    EXPECT_TRUE(f.SaveUnsavedEdits()); // nothing left to write
 }
 
 // Stray bytes in a list read line by line cost only the lines they sit in: those are named and
 // kept, every address on another line blocks, and an edit writes the file only where every line
 // it did not touch comes back byte for byte, each with its own line end; a line that is no text (a
 // control character other than tab) makes the edit refused, the file named and left as it is.
-// UTF-16 without a mark is read as such only when the bytes are that throughout.
 TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLinesComeBack)
 {
     const std::string two = "10.0.0.1\r\n127.0.0.1\r\n";
@@ -532,7 +524,11 @@ TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLi
          {"10.0.0.1", "127.0.0.1"},
          "",
          marked("10.0.0.1\r\n127.0.0.1\n\n10.0.0.9\n")},
-        {"UTF-16 holding a NUL character", le + std::string(2, '\0'), {}, "1、2、3、4、5", ""},
+        {"UTF-16 ending in a U+0000 line",
+         le + std::string(2, '\0'),
+         {"10.0.0.1", "127.0.0.1"},
+         "3",
+         le + std::string(2, '\0') + common::EncodeText("\r\n10.0.0.9\r\n", common::TextEncoding::Utf16LeBom)},
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {}, "1、2、3、4", ""},
     };
     const std::string file = (dir / kBlockIPListFile).string();
@@ -574,6 +570,135 @@ TEST_F(IPFilterTest, StrayBytesCostOnlyTheirLinesAndAFileIsWrittenOnlyWhereItsLi
             EXPECT_EQ(f.Add(TBlockList::Permanent, "10.0.0.9"), TFilterEdit::Done);
             EXPECT_EQ(File(kBlockIPListFile), c.after);
             EXPECT_TRUE(f.IsBlockedIP("10.0.0.9"));
+        }
+    }
+}
+
+// UTF-16 with a crash's or a full disk's damage, with or without its byte-order mark, in either
+// list: NUL padding, a line of U+0000 and a last byte of an odd length cost only their own lines
+// (named, kept), every other entry blocks, and an added entry writes the file back with the damaged
+// bytes as they were (a last byte of an odd length stays last, with the line it ends, so that the
+// lines before it keep their places in the byte pairs). The file written reads again the same way.
+TEST_F(IPFilterTest, DamagedUtf16CostsOnlyItsOwnLines)
+{
+    using common::TextEncoding;
+    const auto le = [](const std::string& t) { return common::EncodeText(t, TextEncoding::Utf16LeBom); };
+    const auto be = [](const std::string& t) { return common::EncodeText(t, TextEncoding::Utf16BeBom); };
+    const std::string pad(4096, '\0'), oddPad(4095, '\0'), leMark = "\xFF\xFE", beMark = "\xFE\xFF";
+    // The two lines a list holds, and the line added.
+    struct TLines {
+        std::string a, b, added;
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const TLines&)> bytes, after;
+        std::string named;
+        bool bBlocks = true; // line b is an entry
+    } cases[] = {
+        {"NUL padding, little-endian", [&](const TLines& l) { return le(l.a + "\r\n" + l.b + "\r\n") + pad; },
+         [&](const TLines& l) { return le(l.a + "\r\n" + l.b + "\r\n") + pad + le("\r\n" + l.added + "\r\n"); }, "3"},
+        {"NUL padding, big-endian", [&](const TLines& l) { return be(l.a + "\r\n" + l.b + "\r\n") + pad; },
+         [&](const TLines& l) { return be(l.a + "\r\n" + l.b + "\r\n") + pad + be("\r\n" + l.added + "\r\n"); }, "3"},
+        {"NUL padding of an odd length", [&](const TLines& l) { return le(l.a + "\r\n" + l.b + "\r\n") + oddPad; },
+         [&](const TLines& l) { return le(l.a + "\r\n" + l.b + "\r\n" + l.added + "\r\n") + oddPad; }, "3"},
+        {"an odd last byte, little-endian", [&](const TLines& l) { return le(l.a + "\r\n" + l.b + "\r\n") + "1"; },
+         [&](const TLines& l) { return le(l.a + "\r\n" + l.b + "\r\n" + l.added + "\r\n") + "1"; }, "3"},
+        {"an odd last byte, big-endian", [&](const TLines& l) { return be(l.a + "\n" + l.b + "\n") + "\x81"; },
+         [&](const TLines& l) { return be(l.a + "\n" + l.b + "\n" + l.added + "\n") + "\x81"; }, "3"},
+        // Cut in the middle of a character of its last line (it may have held a longer address).
+        {"an odd last byte in a line without a line end", [&](const TLines& l) { return le(l.a + "\r\n" + l.b) + "0"; },
+         [&](const TLines& l) { return le(l.a + "\r\n" + l.added + "\r\n" + l.b) + "0"; }, "2", false},
+        {"a U+0000 line",
+         [&](const TLines& l) { return le(l.a + "\r\n" + std::string(3, '\0') + "\r\n" + l.b + "\r\n"); },
+         [&](const TLines& l) {
+             return le(l.a + "\r\n" + std::string(3, '\0') + "\r\n" + l.b + "\r\n" + l.added + "\r\n");
+         },
+         "2"},
+        {"a mark, little-endian, one byte too many",
+         [&](const TLines& l) { return leMark + le(l.a + "\r\n" + l.b + "\r\n") + "1"; },
+         [&](const TLines& l) { return leMark + le(l.a + "\r\n" + l.b + "\r\n" + l.added + "\r\n") + "1"; }, "3"},
+        {"a mark, big-endian, one byte too many",
+         [&](const TLines& l) { return beMark + be(l.a + "\r\n" + l.b + "\r\n") + "1"; },
+         [&](const TLines& l) { return beMark + be(l.a + "\r\n" + l.b + "\r\n" + l.added + "\r\n") + "1"; }, "3"},
+        {"a mark, NUL padding of an odd length",
+         [&](const TLines& l) { return leMark + le(l.a + "\r\n" + l.b + "\r\n") + std::string(4097, '\0'); },
+         [&](const TLines& l) {
+             return leMark + le(l.a + "\r\n" + l.b + "\r\n" + l.added + "\r\n") + std::string(4097, '\0');
+         },
+         "3"},
+    };
+    // Each list: its file, its lines, an address inside each of them, and how it is loaded,
+    // added to and listed.
+    const struct {
+        const char* name;
+        std::string_view file;
+        TLines lines;
+        std::string inA, inB, inAdded;
+        std::function<bool(TIPAddrFilter&, const TIPAddrFilter::TLog&)> load;
+        std::function<TFilterEdit(TIPAddrFilter&, const std::string&)> add;
+        std::function<std::vector<std::string>(const TIPAddrFilter&)> texts;
+    } lists[] = {
+        {"addresses",
+         kBlockIPListFile,
+         {"10.0.0.1", "127.0.0.1", "10.0.0.9"},
+         "10.0.0.1",
+         "127.0.0.1",
+         "10.0.0.9",
+         [](TIPAddrFilter& f, const TIPAddrFilter::TLog& log) { return f.LoadBlockIPList(log); },
+         [](TIPAddrFilter& f, const std::string& t) { return f.Add(TBlockList::Permanent, t); },
+         [](const TIPAddrFilter& f) {
+             std::vector<std::string> v;
+             for (const TAddressEntry& e : f.Entries(TBlockList::Permanent))
+                 v.push_back(e.Text);
+             return v;
+         }},
+        {"ranges",
+         kBlockIPAreaListFile,
+         {"10.0.0.1-10.0.0.3", "127.0.0.1-127.0.0.1", "10.0.0.9-10.0.0.12"},
+         "10.0.0.2",
+         "127.0.0.1",
+         "10.0.0.11",
+         [](TIPAddrFilter& f, const TIPAddrFilter::TLog& log) { return f.LoadBlockIPAreaList(log); },
+         [](TIPAddrFilter& f, const std::string& t) { return f.AddRange(t); },
+         [](const TIPAddrFilter& f) {
+             std::vector<std::string> v;
+             for (const TRangeEntry& e : f.Ranges())
+                 v.push_back(e.Text);
+             return v;
+         }},
+    };
+    for (const auto& list : lists) {
+        const std::string file = (dir / list.file).string();
+        const TLines& l = list.lines;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(list.name) + ": " + c.name);
+            const std::string bytes = c.bytes(l);
+            fixtures::WriteBytes(file, bytes);
+            std::vector<std::string> log;
+            const auto toLog = [&log](const std::string& line) { log.push_back(line); };
+            TIPAddrFilter f(dir);
+            f.SetLog(toLog);
+            EXPECT_TRUE(list.load(f, toLog));
+            const std::vector<std::string> entries =
+                c.bBlocks ? std::vector<std::string> {l.a, l.b} : std::vector<std::string> {l.a};
+            EXPECT_EQ(list.texts(f), entries);
+            EXPECT_TRUE(f.IsBlockedIP(list.inA));
+            EXPECT_EQ(f.IsBlockedIP(list.inB), c.bBlocks);
+            ASSERT_EQ(log.size(), 1u);
+            const std::string named = file + " 第 " + c.named + " 行无法识别，未用于过滤";
+            EXPECT_EQ(log[0].substr(0, named.size()), named) << log[0];
+
+            EXPECT_EQ(list.add(f, l.added), TFilterEdit::Done);
+            EXPECT_EQ(File(list.file), c.after(l));
+            EXPECT_TRUE(f.IsBlockedIP(list.inAdded));
+            EXPECT_EQ(log.size(), 1u); // nothing more is said
+
+            TIPAddrFilter again(dir);
+            EXPECT_TRUE(list.load(again, {}));
+            std::vector<std::string> written = entries;
+            written.push_back(l.added);
+            EXPECT_EQ(list.texts(again), written);
+            fs::remove(file);
         }
     }
 }

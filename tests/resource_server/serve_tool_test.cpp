@@ -423,3 +423,65 @@ TEST(ServeTool, StrayBytesInABlockListCostOnlyTheirLinesAndAnUnreadableListIsNam
         fs::remove_all(dir);
     }
 }
+
+// microdepot-serve on block lists saved as UTF-16 that a crash or a full disk damaged: NUL
+// padding, a last byte of an odd length or a line of U+0000, without a byte-order mark, and one
+// byte too many with a mark of either byte order. The damage costs only its own line of each list
+// (named in the output); every listed address and range is refused, and both files keep every byte.
+TEST(ServeTool, DamagedUtf16BlockListsCostOnlyTheirDamagedLines)
+{
+    ASSERT_TRUE(fs::exists(kServe));
+    using common::TextEncoding;
+    const auto le = [](const std::string& t) { return common::EncodeText(t, TextEncoding::Utf16LeBom); };
+    const auto be = [](const std::string& t) { return common::EncodeText(t, TextEncoding::Utf16BeBom); };
+    const std::string nul(1, '\0');
+    struct Case {
+        std::string name;
+        std::function<std::string(const std::string& first, const std::string& second)> bytes;
+        std::string named; // the line of each list named
+    } cases[] = {
+        {"NUL padding",
+         [&](const std::string& a, const std::string& b) {
+             return le(a + "\r\n" + b + "\r\n") + std::string(4096, '\0');
+         },
+         "3"},
+        {"an odd last byte",
+         [&](const std::string& a, const std::string& b) { return le(a + "\r\n" + b + "\r\n") + "1"; }, "3"},
+        {"a U+0000 line",
+         [&](const std::string& a, const std::string& b) { return be(a + "\r\n" + nul + "\r\n" + b + "\r\n"); }, "2"},
+        {"a little-endian mark and one byte too many",
+         [&](const std::string& a, const std::string& b) { return "\xFF\xFE" + le(a + "\r\n" + b + "\r\n") + "1"; },
+         "3"},
+        {"a big-endian mark and one byte too many",
+         [&](const std::string& a, const std::string& b) { return "\xFE\xFF" + be(a + "\r\n" + b + "\r\n") + "1"; },
+         "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint16_t port = FreePort();
+        const fs::path dir = QuickStartFolder("serve-damaged-utf16", std::to_string(port));
+        const fs::path block = dir / "BlockIPList.txt", areas = dir / "BlockIPAreaList.txt";
+        const std::string blockBytes = c.bytes("127.0.0.5", "127.0.0.1");
+        const std::string areaBytes = c.bytes("127.0.0.10-127.0.0.20", "127.0.0.30-127.0.0.40");
+        fixtures::WriteBytes(block, blockBytes);
+        fixtures::WriteBytes(areas, areaBytes);
+
+        std::vector<int> answers;
+        const auto ask = [&] {
+            for (const char* peer : {"127.0.0.1", "127.0.0.5", "127.0.0.15", "127.0.0.35", "127.0.0.2"}) {
+                const auto answer =
+                    microdepot::testing::FetchOnce(port, microdepot::testing::GetRequest("/wclientdat"), peer);
+                answers.push_back(answer ? answer->Status : 0);
+            }
+        };
+        const TStopRun run = StartThenStop({kServe, "--folder", dir.string(), "--bind", "127.0.0.1"}, dir,
+                                           microdepot::texts::kDeployedAt, ask);
+        EXPECT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(answers, (std::vector<int> {403, 403, 403, 403, 404})) << run.output;
+        for (const fs::path& file : {block, areas})
+            EXPECT_EQ(Occurrences(run.output, file.string() + " 第 " + c.named + " 行无法识别，"), 1u) << run.output;
+        EXPECT_EQ(common::ReadWholeFile(block), blockBytes);
+        EXPECT_EQ(common::ReadWholeFile(areas), areaBytes);
+        fs::remove_all(dir);
+    }
+}

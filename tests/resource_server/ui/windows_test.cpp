@@ -398,15 +398,15 @@ TEST_F(MainFormTest, HandEditsOfTheBlockListSurviveARestartAndAnAddFromTheWindow
     }
 }
 
-// An address added in "安全过滤设置" while the block list file holds no text cannot be saved (the
-// window says so) and the file stays as it is; once the operator has made it text again, closing
-// the window writes the address into what the file then holds.
+// An address added in "安全过滤设置" while the block list file cannot be read cannot be saved (the
+// window says so) and the file stays as it is; once the operator has made it readable again,
+// closing the window writes the address into what the file then holds.
 TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsThen)
 {
     const fs::path file = dir / kBlockIPListFile;
-    // UTF-16 by its mark, of an odd length.
-    const std::string noText = "\xFF\xFE" + common::EncodeText("10.0.0.1\r\n", common::TextEncoding::Utf16LeBom) + "1";
-    fixtures::WriteBytes(file, noText);
+    fixtures::WriteBytes(file, "");
+    const std::uintmax_t huge = (std::uintmax_t(1) << 31) + 1; // larger than any list is read; sparse
+    fs::resize_file(file, huge);
     TIPAddrFilter filter(dir);
     TMainForm form(Deps(), &filter, prompter);
     form.ShowModal = [](QDialog& dialog) { dialog.show(); };
@@ -414,7 +414,7 @@ TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsTh
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Start();
     Tick(form);
-    EXPECT_EQ(Memo(form).count(Q(file.string() + " 不是可识别编码的文本文件，未用于过滤，也不会被改写")), 1);
+    EXPECT_EQ(Memo(form).count(Q("无法读取 " + file.string() + "（")), 1) << Memo(form).toStdString();
 
     MenuBarClick(form, form.S1);
     auto* rules = form.findChild<TfrmPacketRule*>();
@@ -427,12 +427,47 @@ TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsTh
                                 [&](QMenu& open) { testsupport::ClickItem(open, rules->Action("BPOPMENU_ADD")); }));
     ASSERT_EQ(prompter->messages.size(), 1u);
     EXPECT_EQ(prompter->messages[0].text, "IP过滤列表保存失败！");
-    EXPECT_EQ(common::ReadWholeFile(file), noText);
+    EXPECT_EQ(fs::file_size(file), huge);
     rules->close();
 
     fixtures::WriteBytes(file, "10.0.0.9\r\n");
     MenuBarClick(form, form.N11); // "退出"
     EXPECT_EQ(common::ReadWholeFile(file), "10.0.0.9\r\n10.0.0.7\r\n");
+}
+
+// "增加" in "安全过滤设置" on a UTF-16 block list (no byte-order mark) that a crash left with a
+// line of U+0000, NUL padding and a last byte of an odd length: the memo names only those lines, the
+// other addresses are listed and block, and the file gets the new address with every damaged byte
+// kept as it was.
+TEST_F(MainFormTest, AnAddKeepsTheDamagedBytesOfAUtf16BlockList)
+{
+    const auto le = [](const std::string& text) { return common::EncodeText(text, common::TextEncoding::Utf16LeBom); };
+    const std::string lines = "127.0.0.1\r\n" + std::string(1, '\0') + "\r\n10.0.0.1\r\n", padding(4095, '\0');
+    const fs::path file = dir / kBlockIPListFile;
+    fixtures::WriteBytes(file, le(lines) + padding);
+    TIPAddrFilter filter(dir);
+    TMainForm form(Deps(), &filter, prompter);
+    ASSERT_NO_FATAL_FAILURE(ShowServing(form));
+    EXPECT_EQ(Memo(form).count(Q(file.string() + " 第 2、4 行无法识别")), 1) << Memo(form).toStdString();
+    EXPECT_TRUE(filter.IsBlockedIP("127.0.0.1"));
+
+    MenuBarClick(form, form.S1);
+    auto* rules = form.findChild<TfrmPacketRule*>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rules));
+    prompter->inputs = {std::string("10.0.0.7")};
+    QListWidget* box = rules->ListBoxBlockList;
+    EXPECT_TRUE(
+        testsupport::RightClick(rules->windowHandle(), box->viewport()->mapTo(rules, QPoint(10, 10)),
+                                [&](QMenu& open) { testsupport::ClickItem(open, rules->Action("BPOPMENU_ADD")); }));
+    EXPECT_TRUE(prompter->messages.empty());
+    EXPECT_EQ(common::ReadWholeFile(file), le(lines + "10.0.0.7\r\n") + padding);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->item(i)->text();
+    EXPECT_EQ(shown, (QStringList {"10.0.0.1", "10.0.0.7", "127.0.0.1"})); // the box sorts
+    EXPECT_TRUE(filter.IsBlockedIP("10.0.0.7"));
+    rules->close();
 }
 
 // A block list of binary bytes (no NUL, control bytes and lone CRs and LFs among them) takes no

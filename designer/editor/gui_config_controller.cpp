@@ -238,8 +238,9 @@ std::string TGuiConfigController::ChooseVersion(int version)
         else
             layoutDisk_.Forget(); // not read: whatever is there counts as unseen
         manager_.BuildAllScreens();
+        // A folder that could not be made is why nothing can stand at the name: it is named.
         if (!read.why.empty())
-            return "无法读取 " + layoutPath_.string() + "（" + read.why + "）";
+            return folderProblem.empty() ? "无法读取 " + layoutPath_.string() + "（" + read.why + "）" : folderProblem;
         return LayoutReadMessage(read.status);
     }
     // Nothing at the name: the built screens become the layout, written as a new file.

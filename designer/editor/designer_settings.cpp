@@ -5,6 +5,7 @@
 #include "common/ascii_case.h"
 #include "common/block_ciphers.h"
 #include "common/disk_copy.h"
+#include "common/file_at_name.h"
 #include "common/ini_file.h"
 #include "common/read_only_file.h"
 #include "common/resource_lists.h"
@@ -59,6 +60,19 @@ void TDesignerSettings::Normalise()
     ResourcesDataPrefix = ResourcesDir + "\\Data\\";
 }
 
+TDesignerSettings TDesignerSettings::WithoutConfigFile() const
+{
+    TDesignerSettings s = *this;
+    s.ImageLibrary.clear();
+    s.ResourcesDir = DefaultResourcesDir;
+    s.GUIPassword = DefaultPackagePassword;
+    for (int i = 0; i < kPackageSlotCount; ++i)
+        s.PackageList[std::size_t(i)] = TPackageEntry {DefaultPackageName(i), DefaultPackagePassword};
+    s.ConfigRead.clear();
+    s.Normalise();
+    return s;
+}
+
 void ApplyDesignerConfig(const common::IniFile& ini, TDesignerSettings& s, const std::filesystem::path& file,
                          const TInfoPrompter& prompt)
 {
@@ -98,6 +112,7 @@ int LoadDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder
             prompt(*problem, kInfoCaption);
     if (loaded)
         ApplyDesignerConfig(ini, s, path, prompt);
+    s.ConfigRead = DesignerConfigFileValues(ini);
     s.Normalise();
     return 0;
 }
@@ -106,15 +121,15 @@ bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile&
 {
     const std::filesystem::path path = folder / kDesignerConfigFileName;
     ini = common::IniFile();
-    std::error_code ec;
-    missing = std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found;
-    if (missing)
-        return true;
     // The same bound as the read at the start.
-    const std::optional<std::string> bytes = common::ReadWholeFileWithReason(path, common::TDiskCopy::kMaxBytes, &why);
-    if (!bytes)
+    const common::FileRead read = common::ReadFileAtName(path, common::TDiskCopy::kMaxBytes);
+    missing = read.Holds == common::NameHolds::Nothing;
+    if (read.Holds == common::NameHolds::Unusable) {
+        why = read.Why;
         return false;
-    ini = common::IniFile::FromBytes(*bytes);
+    }
+    if (read.Holds == common::NameHolds::File)
+        ini = common::IniFile::FromBytes(read.Bytes);
     return true;
 }
 
@@ -143,7 +158,10 @@ int SaveDesignerConfig(TDesignerSettings& s, const std::filesystem::path& folder
         return -1;
     }
     WriteDesignerConfig(ini, s);
-    return ini.Save(path, common::FileAccess::Private, error) ? 0 : -1;
+    if (!ini.Save(path, common::FileAccess::Private, error))
+        return -1;
+    s.ConfigRead = DesignerConfigFileValues(ini);
+    return 0;
 }
 
 const std::vector<std::string>& DesignerConfigValueNames()
@@ -191,6 +209,15 @@ std::optional<std::string> ReadDesignerConfigValue(const common::IniFile& ini, c
         value = s.ImageLibrary;
     }
     return value;
+}
+
+common::FormValues DesignerConfigFileValues(const common::IniFile& ini)
+{
+    common::FormValues values;
+    for (const std::string& name : DesignerConfigValueNames())
+        if (std::optional<std::string> value = ReadDesignerConfigValue(ini, name))
+            values[name] = std::move(*value);
+    return values;
 }
 
 void WriteDesignerConfigValue(common::IniFile& ini, const std::string& name, const std::string& value)

@@ -35,35 +35,47 @@ using TInfoPrompter = std::function<void(std::string_view text, std::string_view
 struct TDesignerSettings {
     std::string ImageLibrary;
     std::string ResourcesDir = std::string(kDefaultResourcesDir);
+    // ResourcesDir where GUI_Config.ini holds none: the command line's, else the built-in one.
+    std::string DefaultResourcesDir = std::string(kDefaultResourcesDir);
     std::string ResourcesPrefix = std::string(kDefaultResourcesDir) + "\\";
     std::string ResourcesDataPrefix = std::string(kDefaultResourcesDir) + "\\Data\\";
     std::string GUIPassword = std::string(kDefaultGuiPassword);
+    // The brand's pass phrase: the default of GUIPassword and of every package password.
     std::string DefaultPackagePassword = std::string(kDefaultGuiPassword);
     std::string CurrentLayoutFile = std::string(kDefaultLayoutFile);
     // Slot 0 the NewopUI package, slots 1..5 NewUI1..NewUI5. A slot is never removed, so a
     // missing or repeated entry does not move the later ones.
     std::array<TPackageEntry, kPackageSlotCount> PackageList;
+    // GUI_Config.ini's values (DesignerConfigValues' names) as this program last read or wrote the
+    // file; a key the file lacked is missing (no file: none). The settings window's save tells the
+    // operator's changes from the file's by them.
+    common::FormValues ConfigRead;
 
     TDesignerSettings();
     // Drops a trailing path delimiter from ImageLibrary and derives the two prefixes.
     void Normalise();
+    // These settings with every value of GUI_Config.ini at its default, as a file without any
+    // gives them.
+    TDesignerSettings WithoutConfigFile() const;
 };
 
 // Default file name of a package slot ("NewopUI.jpk", "NewUI%d.jpk").
 std::string DefaultPackageName(int slot);
 
-// Reads `folder`/GUI_Config.ini (a missing file leaves the defaults). A package name that repeats
-// an earlier slot's shows the duplicate message with the file's path; that slot and the later ones
-// keep their default names and the default password. A file that cannot be read (the defaults
-// stay) or has lines no reader understands is named in a message. Returns 0.
+// Reads `folder`/GUI_Config.ini (a missing file leaves the defaults) and keeps its values in
+// ConfigRead. A package name that repeats an earlier slot's shows the duplicate message with the
+// file's path; that slot and the later ones keep their default names and the default password. A
+// file that cannot be read (the defaults stay) or has lines no reader understands is named in a
+// message. Returns 0.
 int LoadDesignerConfig(TDesignerSettings& settings, const std::filesystem::path& folder, const TInfoPrompter& prompt);
 // Writes GUI_Config.ini (owner-only: it holds passwords), keeping the file's other lines.
 // Returns 0, or -1 with `error` set when the file cannot be written or is there and cannot be read
 // (then nothing is written).
 int SaveDesignerConfig(TDesignerSettings& settings, const std::filesystem::path& folder, std::string* error = nullptr);
 
-// GUI_Config.ini in `folder` as it is now, for a save. A missing file gives an empty document and
-// sets `missing`; a file that is there but cannot be read gives false with the reason in `why`.
+// GUI_Config.ini in `folder` as it is now, for a save. Nothing at its name gives an empty document
+// and sets `missing`; anything there that cannot be read as the file (a link to nothing, a folder,
+// a file too large...) gives false with the reason in `why`.
 bool ReadDesignerConfigNow(const std::filesystem::path& folder, common::IniFile& ini, bool& missing, std::string& why);
 // The settings read from a GUI_Config.ini document over `settings`, as LoadDesignerConfig reads
 // them; `prompt` (may be empty) hears of a repeated package name, naming `file`.
@@ -81,6 +93,8 @@ const std::vector<std::string>& DesignerConfigValueNames();
 // One of those values as the document holds it (ImageLibrary without a trailing delimiter), or
 // none when the document lacks the key.
 std::optional<std::string> ReadDesignerConfigValue(const common::IniFile& ini, const std::string& name);
+// Every one of those values the document holds (a key it lacks is missing).
+common::FormValues DesignerConfigFileValues(const common::IniFile& ini);
 // Writes one of those values into the document.
 void WriteDesignerConfigValue(common::IniFile& ini, const std::string& name, const std::string& value);
 

@@ -1,6 +1,7 @@
 #include "designer/editor/gui_config_controller.h"
 
 #include "common/atomic_file.h"
+#include "common/file_at_name.h"
 #include "common/form_merge.h"
 #include "common/ini_file.h"
 #include "common/read_only_file.h"
@@ -56,8 +57,10 @@ void RemoveStaleDesignerSaves(const std::filesystem::path& programFolder, const 
 
 void ApplyCommandLine(TDesignerSettings& settings, const std::vector<std::string>& args)
 {
-    if (args.size() > 1)
+    if (args.size() > 1) {
         settings.ResourcesDir = args[1];
+        settings.DefaultResourcesDir = args[1];
+    }
     if (args.size() > 2)
         for (const TBrandDefault& brand : kBrandDefaults)
             if (args[2] == brand.Switch) {
@@ -124,48 +127,47 @@ std::string DuplicateText(int slot)
 
 } // namespace
 
-TActionResult SaveSettingsForm(const TSettingsForm& filled, const TSettingsForm& form, TDesignerSettings& settings,
-                               const std::filesystem::path& folder)
+TActionResult SaveSettingsForm(const TSettingsForm& filled, const common::FormValues& read, const TSettingsForm& form,
+                               TDesignerSettings& settings, const std::filesystem::path& folder)
 {
     const std::filesystem::path path = folder / kDesignerConfigFileName;
-    const common::FormValues was = DesignerConfigValues(SettingsFromForm(filled, settings));
-    const TDesignerSettings shown = SettingsFromForm(form, settings);
-    const common::FormValues now = DesignerConfigValues(shown);
+    const common::FormValues shown = DesignerConfigValues(SettingsFromForm(filled, settings));
+    const TDesignerSettings typed = SettingsFromForm(form, settings);
+    const common::FormValues now = DesignerConfigValues(typed);
     const std::vector<std::string>& names = DesignerConfigValueNames();
 
-    // The file as it is now; one that is there but cannot be read is never written over.
+    // The file as it is now; anything there that cannot be read is never written over.
     common::IniFile ini;
     bool missing = false;
     std::string why;
     if (!ReadDesignerConfigNow(folder, ini, missing, why))
         return {false, common::UnreadableNotSavedText(path, why)};
-    // Each value as the file holds it; a key the file lacks is no change made outside.
-    common::FormValues disk = was;
-    for (const std::string& name : names)
-        if (std::optional<std::string> value = ReadDesignerConfigValue(ini, name))
-            disk[name] = *value;
+    std::optional<common::FormValues> onDisk;
+    if (!missing)
+        onDisk = DesignerConfigFileValues(ini);
 
-    // Without a file every shown value is written; else only what the operator changed.
-    common::FormMerge merge;
-    if (missing)
-        merge.Write = names;
-    else
-        merge = common::MergeForm(was, now, disk);
+    // Without a file every shown value is written; else only what the operator changed, and a
+    // value counts as changed outside only where the file differs from what the window read.
+    const common::FormMerge merge = common::MergeForm(shown, read, now, onDisk);
     const auto writes = [&](const std::string& name) {
         return std::find(merge.Write.begin(), merge.Write.end(), name) != merge.Write.end();
     };
+    // The checks run on what the file will hold: a value it lacks counts as its default.
+    const TDesignerSettings defaults = settings.WithoutConfigFile();
+    common::FormValues merged = DesignerConfigValues(defaults);
+    for (auto& [name, value] : common::SavedValues(onDisk, now, merge))
+        merged[name] = value;
     if (writes(names[2]))
-        if (auto refusal = CheckLayoutPassPhrase(shown.GUIPassword))
+        if (auto refusal = CheckLayoutPassPhrase(merged.at(names[2])))
             return {false, *refusal};
-    const common::FormValues saved = missing ? now : common::AfterSave(was, now, disk, merge);
-    const int repeated = RepeatedPackage(saved, [&](std::size_t slot) {
+    const int repeated = RepeatedPackage(merged, [&](std::size_t slot) {
         return slot == 0 ? writes(names[3]) : writes(names[2 + 2 * slot]) || writes(names[3 + 2 * slot]);
     });
     if (repeated != 0)
         return {false, DuplicateText(repeated)};
 
-    if (missing)
-        WriteDesignerConfig(ini, shown);
+    if (!onDisk)
+        WriteDesignerConfig(ini, typed);
     else
         for (const std::string& name : names)
             if (writes(name))
@@ -176,9 +178,10 @@ TActionResult SaveSettingsForm(const TSettingsForm& filled, const TSettingsForm&
         if (!ini.Save(path, common::FileAccess::Private, &error))
             return {false, "客户端GUI配置保存失败：" + error};
     }
-    // The settings are now what the file holds.
-    TDesignerSettings next = settings;
+    // The settings are now what the file holds; a value it lacks is its default.
+    TDesignerSettings next = defaults;
     ApplyDesignerConfig(ini, next, path, nullptr);
+    next.ConfigRead = DesignerConfigFileValues(ini);
     settings = std::move(next);
 
     std::vector<std::string> replaced;
@@ -228,17 +231,19 @@ std::string TGuiConfigController::ChooseVersion(int version)
     layoutPath_ = layoutPath;
     settings_.CurrentLayoutFile = layoutPath_.string();
     manager_.SetupBackground();
-    if (std::filesystem::exists(layoutPath_, ec)) {
-        LayoutReadResult read = manager_.LoadLayoutFile(layoutPath_, PassGbk());
+    LayoutReadResult read = manager_.LoadLayoutFile(layoutPath_, PassGbk());
+    if (read.status != LayoutReadStatus::Missing) {
         if (read.fileBytes)
             layoutDisk_.Seen(*read.fileBytes);
-        else if (read.status == LayoutReadStatus::Missing)
-            layoutDisk_.SeenMissing();
         else
             layoutDisk_.Forget(); // not read: whatever is there counts as unseen
         manager_.BuildAllScreens();
+        // A folder that could not be made is why nothing can stand at the name: it is named.
+        if (!read.why.empty())
+            return folderProblem.empty() ? "无法读取 " + layoutPath_.string() + "（" + read.why + "）" : folderProblem;
         return LayoutReadMessage(read.status);
     }
+    // Nothing at the name: the built screens become the layout, written as a new file.
     manager_.BuildAllScreens();
     const TSaveOutcome saved = manager_.AdoptBuiltLayout(layoutPath_, PassGbk(), PackageListText(settings_));
     // Without its folder the file could not be written: the user reads why the folder is missing.
@@ -250,15 +255,22 @@ std::string TGuiConfigController::ChooseVersion(int version)
     return LayoutReadMessage(LayoutReadStatus::Loaded);
 }
 
+std::optional<TActionResult> TGuiConfigController::UnreadableLayout() const
+{
+    const common::FileAtName at = common::LookAtName(layoutPath_, kMaxLayoutFileBytes);
+    if (at.Holds != common::NameHolds::Unusable)
+        return std::nullopt;
+    return TActionResult {false, common::UnreadableNotSavedText(layoutPath_, at.Why)};
+}
+
 std::optional<TActionResult> TGuiConfigController::MayWriteLayout() const
 {
-    std::error_code ec;
-    // No file: nothing there to lose.
-    if (std::filesystem::status(layoutPath_, ec).type() == std::filesystem::file_type::not_found)
+    const common::FileRead now = common::ReadFileAtName(layoutPath_, kMaxLayoutFileBytes);
+    // Nothing at the name: nothing there to lose.
+    if (now.Holds == common::NameHolds::Nothing)
         return std::nullopt;
-    std::string why;
-    if (!common::ReadWholeFileWithReason(layoutPath_, kMaxLayoutFileBytes, &why))
-        return TActionResult {false, common::UnreadableNotSavedText(layoutPath_, why)};
+    if (now.Holds == common::NameHolds::Unusable)
+        return TActionResult {false, common::UnreadableNotSavedText(layoutPath_, now.Why)};
     if (layoutDisk_.ChangedOnDisk(layoutPath_) &&
         !(AskOverwrite && AskOverwrite(common::OverwriteQuestion(layoutPath_))))
         return TActionResult {false, {}};
@@ -292,6 +304,9 @@ std::string TGuiConfigController::DesignerCaption() const
 
 TActionResult TGuiConfigController::SaveLayout()
 {
+    // What stands at the name and cannot be read is named first: it is why nothing could be loaded.
+    if (std::optional<TActionResult> stop = UnreadableLayout())
+        return *stop;
     if (!manager_.Loaded())
         return {false, "当前GUI界面文件未能打开！"};
     if (!manager_.Built())
@@ -327,6 +342,8 @@ TActionResult TGuiConfigController::ChangePassPhrase(const std::string& newPassP
 {
     if (std::string refusal = PassPhraseChangeRefusal(newPassPhrase); !refusal.empty())
         return {false, refusal};
+    if (std::optional<TActionResult> stop = UnreadableLayout())
+        return *stop;
     if (!manager_.Loaded())
         return {false, "客户端GUI界面文件打开失败！", "错误信息"};
     if (std::optional<TActionResult> stop = MayWriteLayout())

@@ -64,13 +64,16 @@ struct TActionResult {
 };
 
 // The settings window's save. GUI_Config.ini is read as it is now, and only the values the
-// operator changed in the form since it was filled (`filled`: the form then) are written into it;
-// every other line stays as the file holds it. Where the file changed a value the operator changed
-// too, the form's wins and the message names it. A missing file is written whole; a file that is
-// there but cannot be read is left as it is and the message says why. A refused or failed save
-// changes nothing; a save made leaves the settings as the file now holds them.
-TActionResult SaveSettingsForm(const TSettingsForm& filled, const TSettingsForm& form, TDesignerSettings& settings,
-                               const std::filesystem::path& folder);
+// operator changed in the form since it was filled (`filled`: the form then; `read`: the file's
+// values then, a key it lacked missing) are written into it; every other line stays as the file
+// holds it. Where the file changed (from what was read) a value the operator changed too, the
+// form's wins and the message names it. With no file at the name the form is written whole; what
+// stands there and cannot be read (a link to nothing, a folder...) is left as it is and the message
+// says why. The checks run on the values the file will hold. A refused or failed save changes
+// nothing; a save made leaves the settings (and their ConfigRead) as the file now holds them, a
+// value it lacks at its default.
+TActionResult SaveSettingsForm(const TSettingsForm& filled, const common::FormValues& read, const TSettingsForm& form,
+                               TDesignerSettings& settings, const std::filesystem::path& folder);
 // The refusal message of a layout pass phrase the launchers cannot hold, or none.
 std::optional<std::string> CheckLayoutPassPhrase(std::string_view utf8);
 
@@ -82,14 +85,16 @@ class TGuiConfigController {
 public:
     TGuiConfigController(TDesignerSettings& settings, TGuiManager& manager, std::filesystem::path programFolder);
 
-    // Builds the screens of a version from its layout file, or writes a new file of defaults.
-    // The returned text is the load's message, if any.
+    // Builds the screens of a version from its layout file, or, with nothing at its name, writes a
+    // new file of defaults. What stands there and cannot be read (a link to nothing, a folder...)
+    // is left as it is and nothing counts as loaded. The returned text is the load's message, if
+    // any.
     std::string ChooseVersion(int version);
     // The check of "打开GUI主界面"; on success selects the login dialog the first time.
     TActionResult OpenDesigner();
 
-    // The saves below write the whole layout file. Over a file that is there and cannot be read
-    // they write nothing and say why; over one changed since this program read or wrote it they
+    // The saves below write the whole layout file (through a link, the file it leads to). Over
+    // anything at its name that cannot be read they write nothing and say why; over one changed since this program read or wrote it they
     // ask AskOverwrite first, and on its "no" change nothing (not ok, no message).
     TActionResult SaveLayout();
     // Called after the user confirmed the reset.
@@ -107,6 +112,8 @@ public:
 
 private:
     std::string PassGbk() const;
+    // The refusal of a whole-file write of the layout when its name holds what cannot be read.
+    std::optional<TActionResult> UnreadableLayout() const;
     // Whether a whole-file write of the layout may go on: empty when it may; else the refusal
     // (`ok` false, a message) or the operator's "no" (no message).
     std::optional<TActionResult> MayWriteLayout() const;

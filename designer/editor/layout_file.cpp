@@ -2,11 +2,10 @@
 
 #include "common/atomic_file.h"
 #include "common/byte_io.h"
-#include "common/paths.h"
+#include "common/file_at_name.h"
 #include "common/rc4.h"
 
 #include <exception>
-#include <system_error>
 
 namespace uiforge {
 
@@ -99,17 +98,16 @@ LayoutReadResult DecodeLayoutFile(std::string_view fileBytes, std::string_view p
 
 LayoutReadResult ReadLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk)
 {
-    std::error_code ec;
-    const auto state = std::filesystem::status(path, ec);
-    if (state.type() == std::filesystem::file_type::not_found)
+    common::FileRead read = common::ReadFileAtName(path, kMaxLayoutFileBytes);
+    if (read.Holds == common::NameHolds::Nothing)
         return Status(LayoutReadStatus::Missing);
-    if (ec || !std::filesystem::is_regular_file(state))
-        return Status(LayoutReadStatus::Failed);
-    std::optional<std::string> bytes = common::ReadWholeFile(path, kMaxLayoutFileBytes);
-    if (!bytes)
-        return Status(LayoutReadStatus::Failed);
-    LayoutReadResult result = DecodeLayoutFile(*bytes, passPhraseGbk);
-    result.fileBytes = std::move(bytes);
+    if (read.Holds == common::NameHolds::Unusable) {
+        LayoutReadResult result = Status(LayoutReadStatus::Failed);
+        result.why = std::move(read.Why);
+        return result;
+    }
+    LayoutReadResult result = DecodeLayoutFile(read.Bytes, passPhraseGbk);
+    result.fileBytes = std::move(read.Bytes);
     return result;
 }
 

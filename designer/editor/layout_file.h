@@ -19,8 +19,8 @@ inline constexpr std::uintmax_t kMaxLayoutFileBytes = std::uintmax_t(64) << 20;
 
 enum class LayoutReadStatus {
     Loaded,
-    Missing, // no file: nothing to report, the caller builds from defaults
-    Failed, // "Code 1": unreadable, too large, or any other failure
+    Missing, // nothing at the name: nothing to report, the caller builds from defaults
+    Failed, // "Code 1": unreadable, too large, not a file, a link to nothing, or any other failure
     WrongMagicOrPassword, // "Code 2"
     TooShort, // "Code 3": no whole record, a record count the body cannot hold, or a
     // file too short for its header
@@ -33,6 +33,8 @@ struct LayoutReadResult {
     std::vector<TLayoutRecord> records;
     // The file's bytes whenever they could be read, whatever they decode to (ReadLayoutFile).
     std::optional<std::string> fileBytes;
+    // Why what stands at the name could not be read as the file, in the operator's words (Failed).
+    std::string why;
 };
 
 // The message a failed read shows the user (UTF-8), empty for Loaded and Missing.
@@ -42,7 +44,7 @@ inline constexpr std::string_view kLayoutMessageCaption = "信息提示";
 
 // Deciphers and checks a whole layout file held in memory.
 LayoutReadResult DecodeLayoutFile(std::string_view fileBytes, std::string_view passPhraseGbk);
-// Reads the file at `path` (already resolved) and decodes it.
+// Reads the file at `path` (already resolved, links followed) and decodes it.
 LayoutReadResult ReadLayoutFile(const std::filesystem::path& path, std::string_view passPhraseGbk);
 
 enum class LayoutSaveStatus {
@@ -64,7 +66,8 @@ std::string LayoutSaveMessage(LayoutSaveStatus status);
 // The whole enciphered file, or no value when the pass phrase is empty.
 std::optional<std::string> EncodeLayoutFile(std::span<const TLayoutRecord> records, std::string_view passPhraseGbk,
                                             std::string_view packageListGbk, double saveTime);
-// Writes the records, in order, through a temporary file renamed over `path`.
+// Writes the records, in order, through a temporary file renamed over `path` (over the file a link
+// at `path` leads to; a link to nothing or a folder is refused).
 LayoutSaveResult WriteLayoutFile(const std::filesystem::path& path, std::span<const TLayoutRecord> records,
                                  std::string_view passPhraseGbk, std::string_view packageListGbk,
                                  double saveTime = LayoutSaveTimeNow());

@@ -1,10 +1,13 @@
 #include "designer/editor/layout_file.h"
 
+#include "common/file_at_name.h"
 #include "common/paths.h"
 #include "common/rc4.h"
+#include "common/system_error_words.h"
 #include "common/text_codec.h"
 #include "tests/fixtures/file_util.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -400,21 +403,38 @@ TEST(LayoutFile, BrokenFilesAreRefusedWithTheirCode)
     EXPECT_EQ(LayoutReadMessage(LayoutReadStatus::Missing), "");
 }
 
+// Only nothing at the name is a missing layout (which the designer then writes anew); anything else
+// that cannot be read is a failed read with the reason, a link to nothing among them.
 TEST(LayoutFile, MissingOversizedAndUnreadableFiles)
 {
     const fs::path dir = TempDir("files");
-    EXPECT_EQ(ReadLayoutFile(dir / "none.JUI", kPass).status, LayoutReadStatus::Missing);
-    EXPECT_EQ(LayoutReadMessage(LayoutReadStatus::Missing), "");
-
-    // A sparse file just over the limit is refused without being read.
     {
         std::ofstream(dir / "big.JUI").put('x');
     }
-    fs::resize_file(dir / "big.JUI", kMaxLayoutFileBytes + 1);
-    EXPECT_EQ(ReadLayoutFile(dir / "big.JUI", kPass).status, LayoutReadStatus::Failed);
-
+    fs::resize_file(dir / "big.JUI", kMaxLayoutFileBytes + 1); // sparse: refused without being read
     fs::create_directory(dir / "dir.JUI");
-    EXPECT_EQ(ReadLayoutFile(dir / "dir.JUI", kPass).status, LayoutReadStatus::Failed);
+    fs::create_symlink(dir / "gone.JUI", dir / "dangling.JUI");
+    fs::create_symlink(dir / "dir.JUI", dir / "to-dir.JUI");
+    const struct {
+        const char* name;
+        LayoutReadStatus status;
+        std::string why;
+    } cases[] = {
+        {"none.JUI", LayoutReadStatus::Missing, ""},
+        {"big.JUI", LayoutReadStatus::Failed, common::SystemErrorWords(EFBIG)},
+        {"dir.JUI", LayoutReadStatus::Failed, common::SystemErrorWords(EISDIR)},
+        {"dangling.JUI", LayoutReadStatus::Failed, std::string(common::kDanglingLink)},
+        {"to-dir.JUI", LayoutReadStatus::Failed, common::SystemErrorWords(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LayoutReadResult r = ReadLayoutFile(dir / c.name, kPass);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.why, c.why);
+        EXPECT_FALSE(r.fileBytes.has_value());
+    }
+    EXPECT_EQ(LayoutReadMessage(LayoutReadStatus::Missing), "");
+    EXPECT_FALSE(fs::exists(dir / "gone.JUI"));
     fs::remove_all(dir);
 }
 

@@ -152,6 +152,7 @@ void TfrmGUIConfig::FillEdits()
 {
     const TSettingsForm f = FormFromSettings(settings_);
     filled_ = f;
+    read_ = settings_.ConfigRead;
     edtVelDir->setText(Qs(f.VelDir));
     edtResourcesDir->setText(Qs(f.ResourcesDir));
     edtGUIPassword->setText(Qs(f.GUIPassword));
@@ -232,7 +233,7 @@ void TfrmGUIConfig::btnGuiEditClick()
 
 void TfrmGUIConfig::btnSaveGuiClick()
 {
-    const TActionResult r = SaveSettingsForm(filled_, FormTexts(), settings_, configFolder_);
+    const TActionResult r = SaveSettingsForm(filled_, read_, FormTexts(), settings_, configFolder_);
     // Saved: the edits show what the file now holds, and count as filled from here.
     if (r.ok)
         FillEdits();

@@ -87,8 +87,10 @@ private:
     std::filesystem::path configFolder_;
     TDesignerPrompter prompter_;
     std::unique_ptr<TGuiConfigController> controller_;
-    // The edits' texts when they were last filled: "保存配置" writes what changed since.
+    // The edits' texts when they were last filled, and GUI_Config.ini's values they were filled
+    // from: "保存配置" writes what changed since, and names what the file changed since.
     TSettingsForm filled_;
+    common::FormValues read_;
     bool shown_ = false;
 };
 

@@ -48,7 +48,7 @@ protected:
     // "保存配置" with the window filled from the settings as they are, then edited into `form`.
     TActionResult SaveEdited(const TSettingsForm& form, const std::filesystem::path& folder)
     {
-        return SaveSettingsForm(FormFromSettings(settings), form, settings, folder);
+        return SaveSettingsForm(FormFromSettings(settings), settings.ConfigRead, form, settings, folder);
     }
     TActionResult SaveEdited(const TSettingsForm& form) { return SaveEdited(form, dir); }
 

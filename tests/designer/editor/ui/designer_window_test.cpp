@@ -2,6 +2,8 @@
 // layout and opens the designer; in the designer a tree click selects a control, a value typed
 // into the inspector changes it, and the preview shows the change.
 #include "common/disk_copy.h"
+#include "common/file_at_name.h"
+#include "common/ini_file.h"
 #include "common/form_merge.h"
 #include "common/paths.h"
 #include "common/system_error_words.h"
@@ -752,6 +754,120 @@ TEST_F(DesignerWindowsTest, SettingsSaveNeverWritesOverAFileItCannotRead)
     EXPECT_EQ(common::ReadWholeFile(ini), hand + "ImageLibrary=/other\r\n");
     EXPECT_EQ(messages, std::vector<std::string> {"客户端GUI配置保存成功！"});
     EXPECT_EQ(form.edtGUIPassword->text().toStdString(), "Hand.QWX");
+}
+
+// "保存配置" names a value as changed outside only where the file now differs from what the window
+// read (not from what it showed: a repeated package name shows as its slot's default), and after
+// each save the window and the settings are what the file holds, a key deleted by hand at its
+// default. Each save's message is that save's alone; a file deleted since is written whole.
+TEST_F(DesignerWindowsTest, SettingsSaveNamesOnlyWhatTheFileChangedAndShowsWhatItHolds)
+{
+    const fs::path ini = dir / "GUI_Config.ini";
+    fixtures::WriteBytes(ini, "[Setup]\r\nImageLibrary=/client\r\nResourcesDir=Res\r\n\r\n"
+                              "[JPK_NewUI1]\r\nFileName=A.jpk\r\nPassword=p1\r\n\r\n"
+                              "[JPK_NewUI2]\r\nFileName=a.JPK\r\nPassword=p2\r\n");
+    LoadDesignerConfig(settings, dir, nullptr);
+    TSettingsWindow window(*this);
+    ASSERT_NO_FATAL_FAILURE(window.Start());
+    TfrmGUIConfig& form = window.form;
+    ASSERT_EQ(form.edtUI[1]->text().toStdString(), "NewUI2.jpk"); // the repeat is not taken
+    const std::string saved = "客户端GUI配置保存成功！";
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        std::string text = common::ReadWholeFile(ini).value_or("");
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        fixtures::WriteBytes(ini, text.replace(at, from.size(), to));
+    };
+    const auto save = [&] {
+        messages.clear();
+        QTest::mouseClick(form.btnSaveGui, Qt::LeftButton);
+        return messages.size() == 1 ? messages[0] : "(" + std::to_string(messages.size()) + " messages)";
+    };
+
+    // The window renames NewUI2's package; by hand, ResourcesDir is deleted.
+    TypeInto(form.edtUI[1], "B.jpk");
+    replace("ResourcesDir=Res\r\n", "");
+    EXPECT_EQ(save(), saved);
+    EXPECT_NE(common::ReadWholeFile(ini).value_or("").find("FileName=B.jpk\r\nPassword=p2\r\n"), std::string::npos);
+    EXPECT_EQ(form.edtResourcesDir->text().toStdString(), "Resources");
+    EXPECT_EQ(settings.ResourcesDir, "Resources");
+    EXPECT_EQ(settings.ResourcesDataPrefix, "Resources\\Data\\");
+    EXPECT_EQ(form.edtUIPW[1]->text().toStdString(), "p2");
+
+    // Both change the client folder: the window's wins and is named; the next save names nothing.
+    replace("ImageLibrary=/client", "ImageLibrary=/hand");
+    TypeInto(form.edtVelDir, "/mine");
+    EXPECT_EQ(save(), saved + "\n" + common::ReplacedValuesText(ini, {"Setup/ImageLibrary"}));
+    TypeInto(form.edtVelDir, "/again");
+    EXPECT_EQ(save(), saved);
+
+    // Deleted since: the window is written whole.
+    fs::remove(ini);
+    TypeInto(form.edtResourcesDir, "Res3");
+    EXPECT_EQ(save(), saved);
+    common::IniFile back;
+    ASSERT_TRUE(back.Load(ini));
+    EXPECT_EQ(back.ReadString("Setup", "ImageLibrary", "-"), "/again");
+    EXPECT_EQ(back.ReadString("Setup", "ResourcesDir", "-"), "Res3");
+    EXPECT_EQ(back.ReadString("Setup", "GUIPassword", "-"), "Kq3Zt.QWX");
+    EXPECT_EQ(back.ReadString("JPK_NewUI2", "FileName", "-"), "B.jpk");
+    EXPECT_EQ(back.ReadString("JPK_NewUI2", "Password", "-"), "p2");
+    EXPECT_EQ(back.ReadString("JPK_NewopUI", "FileName", "-"), "NewopUI.jpk");
+}
+
+// The save's checks run on what the file will hold: a package name deleted by hand counts as its
+// slot's default, which the name typed in the window then repeats.
+TEST_F(DesignerWindowsTest, SettingsSaveChecksTheValuesTheFileWillHold)
+{
+    const fs::path ini = dir / "GUI_Config.ini";
+    fixtures::WriteBytes(ini, "[JPK_NewUI1]\r\nFileName=X.jpk\r\nPassword=p1\r\n");
+    LoadDesignerConfig(settings, dir, nullptr);
+    TSettingsWindow window(*this);
+    ASSERT_NO_FATAL_FAILURE(window.Start());
+    TfrmGUIConfig& form = window.form;
+
+    const std::string hand = "[JPK_NewUI1]\r\nPassword=p1\r\n";
+    fixtures::WriteBytes(ini, hand);
+    TypeInto(form.edtUI[1], "NewUI1.jpk");
+    messages.clear();
+    QTest::mouseClick(form.btnSaveGui, Qt::LeftButton);
+    EXPECT_EQ(messages, std::vector<std::string> {"自定义NewUI2包名出现重复！"});
+    EXPECT_EQ(common::ReadWholeFile(ini), hand);
+    EXPECT_EQ(settings.PackageList[1].Name, "X.jpk");
+}
+
+// A link whose file is missing is no missing file: the start-up writes no new layout over it, and
+// "保存配置" and "保存界面文件" refuse with the reason; the links stay as they were.
+TEST_F(DesignerWindowsTest, ALinkToNothingIsNeitherWrittenOverNorTakenForNoFile)
+{
+    const fs::path ini = dir / "GUI_Config.ini";
+    const fs::path layout = dir / "NewUI" / "周年新界面.JUI";
+    fs::create_directories(layout.parent_path());
+    fs::create_symlink(dir / "gone" / "GUI_Config.ini", ini);
+    fs::create_symlink(dir / "gone" / "layout.JUI", layout);
+    const std::string danglingLink(common::kDanglingLink);
+    LoadDesignerConfig(settings, dir, nullptr);
+    TSettingsWindow window(*this);
+    ASSERT_NO_FATAL_FAILURE(window.Start());
+    TfrmGUIConfig& form = window.form;
+    EXPECT_EQ(messages, std::vector<std::string> {"无法读取 " + layout.string() + "（" + danglingLink + "）"});
+
+    TypeInto(form.edtVelDir, "/client");
+    const struct {
+        QPushButton* button;
+        fs::path file;
+    } saves[] = {{form.btnSaveGui, ini}, {form.btnSaveGuiToFile, layout}};
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        messages.clear();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(messages, std::vector<std::string> {common::UnreadableNotSavedText(c.file, common::kDanglingLink)});
+    }
+    for (const fs::path& link : {ini, layout}) {
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
+        EXPECT_FALSE(fs::exists(link)) << link;
+    }
+    EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
 // The layout file changed outside since the designer read or wrote it: every command that writes

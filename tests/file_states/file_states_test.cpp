@@ -176,8 +176,9 @@ TEST_P(FileStates, ASaveMeetsTheFileAtItsName)
         EXPECT_EQ(after.linkTarget, before.linkTarget);
         EXPECT_EQ(after.size, before.size);
         EXPECT_EQ(after.inFolder, before.inFolder);
-        if (state == State::DanglingLink)
+        if (state == State::DanglingLink) {
             EXPECT_FALSE(fs::exists(shared));
+        }
         return;
     }
     if ((state == State::EditedByHand || state == State::ReplacedByRename) && out.Asked) {
@@ -195,8 +196,9 @@ TEST_P(FileStates, ASaveMeetsTheFileAtItsName)
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name))) << StateName(state);
         EXPECT_TRUE(w.HoldsEdit(Read(name))) << Read(name);
     }
-    if (state == State::EditedByHand || state == State::ReplacedByRename)
+    if (state == State::EditedByHand || state == State::ReplacedByRename) {
         EXPECT_TRUE(w.HoldsHandEdit(Read(name))) << Read(name);
+    }
     fs::remove_all(dir);
 }
 

@@ -95,7 +95,8 @@ public:
     bool IsBlockedIP(std::string_view peer) const;
     bool IsBlockedAddress(uint32_t address) const;
 
-    // Files. A missing file is created empty. A line that is no entry (a comment, a host name, an
+    // Files. A name with nothing at it gets an empty file (a link to nothing is a file that cannot
+    // be read). A line that is no entry (a comment, a host name, an
     // empty line) blocks nothing but is an operator's line: every save writes it back unchanged,
     // after the entries that came before it in the file; a non-empty one is named to `log` the
     // first time a load finds it. A file is read line by line as text files are (byte-order mark,
@@ -130,6 +131,10 @@ public:
 
     std::filesystem::path BlockIPListPath() const;
     std::filesystem::path BlockIPAreaListPath() const;
+    // While a file is not written because it cannot be read (a link to nothing, a folder, a pipe, a
+    // file too large...): "无法读取 <file>（why），未保存"; empty otherwise.
+    std::string BlockIPListNotSaved() const;
+    std::string BlockIPAreaListNotSaved() const;
 
     // The lists in list order.
     std::vector<TAddressEntry> Entries(TBlockList list) const;
@@ -178,6 +183,7 @@ private:
         std::string LineEnd = "\r\n"; // after a line added (UTF-8)
         bool Faithful = true; // writing the lines read gives the file's bytes back, and they are text
         std::string UnreadableSaid; // the last line said about the file that could not be read
+        std::string NotReadWhy; // why the last read could not read the file (empty when it could)
         bool Unread = false; // the last read could not read the file or found no text in it
         bool NoText = false; // the last read found bytes that are no text
         std::set<std::pair<std::string, int>> Named; // lines already logged: text and occurrence
@@ -201,6 +207,7 @@ private:
     std::vector<TAddressEntry>& ListOf(TBlockList list);
     TFileLines& FileOf(TFileKind kind);
     std::filesystem::path PathOf(TFileKind kind) const;
+    std::string NotSavedText(TFileKind kind) const;
     void PublishLocked();
     // Reads the file into its list; `keepUnsaved` applies the edits not yet in it again. Lines for
     // the log are added to `said`.

@@ -99,9 +99,9 @@ bool TConfigDialogModel::Save()
         port = std::stoi(form["Port"]);
     } else if (onDisk) {
         const auto it = onDisk->find("Port");
-        port = it == onDisk->end() ? kDefaultPort
-                                   : Clamp(common::IniFile::ParseInteger(it->second).value_or(kDefaultPort), kMinPort,
-                                           kMaxPort);
+        port = it == onDisk->end()
+                   ? kDefaultPort
+                   : Clamp(common::IniFile::ParseInteger(it->second).value_or(kDefaultPort), kMinPort, kMaxPort);
     }
     changed("Count", fields_.Count != filled_.Count,
             std::to_string(Clamp(fields_.Count, kMinCount, std::min(kMaxCount, kMaxPort - port + 1))));

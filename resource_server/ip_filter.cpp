@@ -533,6 +533,10 @@ bool TIPAddrFilter::CatchUpLocked(TFileKind kind, TSaid& said)
         if (known || !file.Unread)
             return false;
     } else if (known) {
+        // Deleted since it was read or written: the list held is written whole (a list that was no
+        // text is not held: read again, that creates the file).
+        if (!file.Unread && common::LookAtName(path, kMaxListBytes).Holds == common::NameHolds::Nothing)
+            return false;
         said.push_back(texts::Fill(texts::kLogFilterReread, "%s", PathText(path)));
     }
     ReadLocked(kind, true, said);

@@ -5,7 +5,7 @@
 // snapshot and never waits for an edit, a load or a save. An operator may edit the files by hand
 // while the program runs: before any write, a file that changed on disk since it was last read or
 // written is read again and the edit is applied to what it now holds, so that no hand-written
-// line is ever written over.
+// line is ever written over; one deleted since is written whole from the list held.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

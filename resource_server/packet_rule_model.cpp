@@ -84,7 +84,8 @@ void TPacketRuleModel::Report(TFilterEdit result, TRuleList list)
 {
     if (result == TFilterEdit::SaveFailed) {
         // A file that cannot be read is named with why.
-        const std::string why = list == TRuleList::Area ? filter_.BlockIPAreaListNotSaved() : filter_.BlockIPListNotSaved();
+        const std::string why =
+            list == TRuleList::Area ? filter_.BlockIPAreaListNotSaved() : filter_.BlockIPListNotSaved();
         prompter_.Message(why.empty() ? std::string(texts::kFilterSaveFailed) : why, texts::kCaptionError,
                           TMessageIcon::Error);
     }

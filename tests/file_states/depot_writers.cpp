@@ -1,6 +1,6 @@
 // MicroDepot's writers of the operator's files, as the operator starts each: "基本设置" → "保存设置"
 // (Config.ini), "安全过滤设置" → "增加" of a permanent address (BlockIPList.txt) and of a range
-// (BlockIPAreaList.txt), and the start of the window and of microdepot-serve, which create a block
+// (BlockIPAreaList.txt) and its "保存(&S)", and the start of the window and of microdepot-serve, which create a block
 // list that is not there.
 #include "operator_file_writers.h"
 
@@ -135,6 +135,42 @@ private:
     bool range_;
 };
 
+// "安全过滤设置": a range added (written at once), then "保存(&S)" clicked, which writes both lists
+// as held, each file read again first when it changed.
+class SaveButtonSession : public Session {
+public:
+    explicit SaveButtonSession(const fs::path& dir) : depot_(dir) {}
+    void Edit() override
+    {
+        depot_.form->S1->trigger();
+        rules_ = depot_.form->findChild<TfrmPacketRule*>();
+        if (!rules_ || !QTest::qWaitForWindowExposed(rules_))
+            return;
+        depot_.prompter->inputs = {std::string("10.9.8.1-10.9.8.9")};
+        QListWidget* box = rules_->ListBoxIPAreaFilter;
+        testsupport::RightClick(
+            rules_->windowHandle(), box->viewport()->mapTo(rules_, QPoint(10, 10)),
+            [&](QMenu& open) { testsupport::ClickItem(open, rules_->Action("MenuItem_IPAreaAdd")); });
+    }
+    Outcome Save() override
+    {
+        Outcome out;
+        if (!rules_ || !rules_->btnSave->isEnabled())
+            return out;
+        const std::size_t boxes = depot_.prompter->messages.size();
+        QTest::mouseClick(rules_->btnSave, Qt::LeftButton);
+        out.Saved = depot_.prompter->messages.size() == boxes && !rules_->btnSave->isEnabled();
+        out.Asked = !depot_.prompter->questions.empty();
+        rules_->close();
+        out.Said = depot_.Told();
+        return out;
+    }
+
+private:
+    Depot depot_;
+    TfrmPacketRule* rules_ = nullptr;
+};
+
 // The start reads (and, with nothing at its name, creates) the block list: nothing is edited, and
 // the program says whether the list is in force.
 class WindowStartSession : public Session {
@@ -167,8 +203,7 @@ public:
         options.BindAddress = "127.0.0.1";
         options.Threads = 1;
         Outcome out;
-        const int exit =
-            RunHeadlessService(options, [&out](const std::string& line) { out.Said += line + "\n"; }, {});
+        const int exit = RunHeadlessService(options, [&out](const std::string& line) { out.Said += line + "\n"; }, {});
         out.Saved = exit == kExitServed && !Holds(out.Said, "无法读取 " + (dir_ / file_).string());
         return out;
     }
@@ -183,7 +218,8 @@ void PrepareFolder(const fs::path& dir, bool withConfig)
 {
     fs::create_directories(dir / "Game");
     if (withConfig)
-        fixtures::WriteBytes(dir / "Config.ini", "[Setup]\r\nPort=8800\r\nSearchDir=" + (dir / "Game").string() + "\r\n");
+        fixtures::WriteBytes(dir / "Config.ini",
+                             "[Setup]\r\nPort=8800\r\nSearchDir=" + (dir / "Game").string() + "\r\n");
     for (const char* list : {"JpkList.txt", "WzlList.txt", "MapList.txt", "WavList.txt"})
         fixtures::WriteBytes(dir / list, "");
 }
@@ -247,6 +283,19 @@ const WriterEntry kAreaAdd(Writer {
     [](const std::string& bytes) { return Holds(bytes, "10.0.1.1-10.0.1.9\r\n") && Holds(bytes, "; ranges"); },
 });
 
+const WriterEntry kSaveButton(Writer {
+    "MicroDepot 安全过滤设置 保存",
+    std::string(kBlockIPAreaListFile),
+    kAreaSample,
+    [](const fs::path& dir) -> std::unique_ptr<Session> {
+        PrepareFolder(dir, true);
+        return std::make_unique<SaveButtonSession>(dir);
+    },
+    [](const std::string& bytes) { return Holds(bytes, "10.9.8.1-10.9.8.9\r\n"); },
+    [](const std::string& bytes) { return bytes + "10.0.1.1-10.0.1.9\r\n"; },
+    [](const std::string& bytes) { return Holds(bytes, "10.0.1.1-10.0.1.9\r\n") && Holds(bytes, "; ranges"); },
+});
+
 template<class S>
 Writer StartWriter(std::string name, std::string_view file, const std::string& sample, const std::string& handLine)
 {
@@ -265,11 +314,9 @@ Writer StartWriter(std::string name, std::string_view file, const std::string& s
 }
 
 const WriterEntry kWindowStartBlock(StartWriter<WindowStartSession>("MicroDepot 启动 读取永久过滤列表",
-                                                                    kBlockIPListFile, kBlockSample,
-                                                                    "10.0.0.2\r\n"));
-const WriterEntry kWindowStartArea(StartWriter<WindowStartSession>("MicroDepot 启动 读取IP段列表",
-                                                                   kBlockIPAreaListFile, kAreaSample,
-                                                                   "10.0.1.1-10.0.1.9\r\n"));
+                                                                    kBlockIPListFile, kBlockSample, "10.0.0.2\r\n"));
+const WriterEntry kWindowStartArea(StartWriter<WindowStartSession>("MicroDepot 启动 读取IP段列表", kBlockIPAreaListFile,
+                                                                   kAreaSample, "10.0.1.1-10.0.1.9\r\n"));
 const WriterEntry kServeStartBlock(StartWriter<ServeStartSession>("microdepot-serve 启动 读取永久过滤列表",
                                                                   kBlockIPListFile, kBlockSample, "10.0.0.2\r\n"));
 const WriterEntry kServeStartArea(StartWriter<ServeStartSession>("microdepot-serve 启动 读取IP段列表",

@@ -654,10 +654,27 @@ TEST_F(IPFilterTest, AListThatIsALinkToNothingIsNamedAndLeftAsALink)
         EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
 
         fs::remove(file);
-        EXPECT_EQ(ranges ? f.AddRange("2.2.2.1-2.2.2.9") : f.Add(TBlockList::Permanent, "2.2.2.2"),
-                  TFilterEdit::Done);
+        EXPECT_EQ(ranges ? f.AddRange("2.2.2.1-2.2.2.9") : f.Add(TBlockList::Permanent, "2.2.2.2"), TFilterEdit::Done);
         EXPECT_EQ(File(name), ranges ? "1.1.1.1-1.1.1.9\r\n2.2.2.1-2.2.2.9\r\n" : "1.1.1.1\r\n2.2.2.2\r\n");
         EXPECT_EQ(ranges ? f.BlockIPAreaListNotSaved() : f.BlockIPListNotSaved(), "");
+    }
+}
+
+// A list file deleted by hand since it was read: the next edit writes the list held whole, its
+// lines that are no entry included, with the edit.
+TEST_F(IPFilterTest, AnEditOfAListDeletedSinceItWasReadWritesTheListHeld)
+{
+    for (const bool ranges : {false, true}) {
+        const std::string_view name = ranges ? kBlockIPAreaListFile : kBlockIPListFile;
+        SCOPED_TRACE(name);
+        const std::string held = ranges ? "1.1.1.1-1.1.1.9\r\n# note\r\n" : "1.1.1.1\r\n# note\r\n";
+        fixtures::WriteBytes(dir / name, held);
+        TIPAddrFilter f(dir);
+        ASSERT_TRUE(ranges ? f.LoadBlockIPAreaList() : f.LoadBlockIPList());
+        fs::remove(dir / name);
+        EXPECT_EQ(ranges ? f.AddRange("2.2.2.1-2.2.2.9") : f.Add(TBlockList::Permanent, "2.2.2.2"), TFilterEdit::Done);
+        EXPECT_EQ(File(name), held + (ranges ? "2.2.2.1-2.2.2.9\r\n" : "2.2.2.2\r\n"));
+        EXPECT_TRUE(f.IsBlockedIP("1.1.1.1"));
     }
 }
 

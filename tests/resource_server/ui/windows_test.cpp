@@ -558,7 +558,8 @@ TEST_F(MainFormTest, SavingTheSettingsKeepsWhatTheOperatorWroteIntoConfigIni)
         // Title, which the file never held, is no value changed outside.
         const QStringList lines = Memo(form).split('\n');
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
-            return line.endsWith(Q(" " + config.string() + " 中以下值已在本程序之外被修改，已按窗口中的修改写入：Port"));
+            return line.endsWith(
+                Q(" " + config.string() + " 中以下值已在本程序之外被修改，已按窗口中的修改写入：Port"));
         })) << Memo(form).toStdString();
         EXPECT_EQ(form.Controller().Config().MaxBandwidth, 250);
         EXPECT_EQ(form.Controller().Config().Port, 9002);
@@ -639,8 +640,11 @@ TEST_F(MainFormTest, SavingTheSettingsTellsAndUsesWhatTheFileHolds)
         common::IniFile saved;
         ASSERT_TRUE(saved.Load(config));
         const std::string pass = before ? std::string(kDefaultWClientPass) : "secret";
-        common::FormValues expected = {{"Title", "Depot"},        {"Port", "8801"},       {"Count", "1"},
-                                       {"SearchDir", (dir / "Game").string()}, {"WClientDir", "Resources"}};
+        common::FormValues expected = {{"Title", "Depot"},
+                                       {"Port", "8801"},
+                                       {"Count", "1"},
+                                       {"SearchDir", (dir / "Game").string()},
+                                       {"WClientDir", "Resources"}};
         if (!before) {
             expected["WClientPass"] = "secret";
             expected["MaxBandwidth"] = "100";

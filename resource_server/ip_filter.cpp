@@ -189,9 +189,6 @@ std::optional<TListText> DecodeListText(std::string_view bytes, TIsEntry isEntry
     return plain;
 }
 
-// The largest list file read: far beyond any list an operator keeps.
-constexpr std::uintmax_t kMaxListBytes = common::TDiskCopy::kMaxBytes;
-
 struct TListRead {
     enum TState { Read, Failed, NoText } State = Read;
     std::string Bytes; // Read (empty for a file created now), NoText
@@ -199,6 +196,9 @@ struct TListRead {
     bool Missing = false; // Read: there was no file, and creating it failed
     TListText Text; // Read
 };
+
+// The largest list file read: far beyond any list an operator keeps.
+constexpr std::uintmax_t kMaxListBytes = common::TDiskCopy::kMaxBytes;
 
 // A list file; only a name with nothing at it is created empty (a link to nothing, a folder, a pipe
 // or a file too large cannot be read and is left as it is).
@@ -450,7 +450,7 @@ std::string TIPAddrFilter::NotSavedText(TFileKind kind) const
 {
     std::lock_guard g(mutex_);
     const TFileLines& file = kind == TFileKind::Addresses ? permanentFile_ : rangesFile_;
-    if (!file.Unread || file.NotReadWhy.empty())
+    if (!file.Unread || file.NoText)
         return {};
     return common::UnreadableNotSavedText(PathText(PathOf(kind)), file.NotReadWhy);
 }
@@ -480,7 +480,7 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
     file.NotReadWhy.clear();
     if (read.State == TListRead::Failed) {
         file.Disk.Forget();
-        file.NotReadWhy = read.Why.empty() ? std::string("?") : read.Why;
+        file.NotReadWhy = read.Why;
         // Named once while it stays unreadable for the same reason.
         std::string line = texts::FileNotReadText(PathText(path), read.Why);
         if (line != file.UnreadableSaid) {

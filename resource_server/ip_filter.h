@@ -183,7 +183,7 @@ private:
         std::string LineEnd = "\r\n"; // after a line added (UTF-8)
         bool Faithful = true; // writing the lines read gives the file's bytes back, and they are text
         std::string UnreadableSaid; // the last line said about the file that could not be read
-        std::string NotReadWhy; // why the last read could not read the file (empty when it could)
+        std::string NotReadWhy; // why the last read could not read the file
         bool Unread = false; // the last read could not read the file or found no text in it
         bool NoText = false; // the last read found bytes that are no text
         std::set<std::pair<std::string, int>> Named; // lines already logged: text and occurrence

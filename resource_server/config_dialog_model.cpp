@@ -1,10 +1,10 @@
 #include "resource_server/config_dialog_model.h"
 
 #include "common/disk_copy.h"
+#include "common/file_at_name.h"
 #include "common/form_merge.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
-#include "common/read_only_file.h"
 #include "resource_server/window_texts.h"
 
 #include <algorithm>
@@ -18,9 +18,10 @@ TConfigDialogModel::TConfigDialogModel(std::filesystem::path configFile, std::fi
     : configFile_(std::move(configFile)), workDir_(std::move(workDir)), prompter_(prompter)
 {}
 
-void TConfigDialogModel::Open(const TServerConfig& config)
+void TConfigDialogModel::Open(const TServerConfig& config, common::FormValues read)
 {
     config_ = config;
+    read_ = std::move(read);
     fields_.Title = config.Title;
     fields_.MaxBandwidth = Clamp(config.MaxBandwidth, kMinBandwidth, kMaxBandwidth);
     fields_.Port = Clamp(config.Port, kMinPort, kMaxPort);
@@ -44,9 +45,6 @@ bool TConfigDialogModel::ChooseDir()
 
 namespace {
 
-constexpr std::string_view kKeys[] = {"Title",     "MaxBandwidth", "Port",       "Count",
-                                      "SearchDir", "WClientDir",   "WClientPass"};
-
 // The settings as the merge compares them: each value as the file holds it once read.
 common::FormValues SettingValues(const TServerConfig& c)
 {
@@ -59,62 +57,30 @@ common::FormValues SettingValues(const TServerConfig& c)
             {"WClientPass", c.WClientPass}};
 }
 
-bool IsNumberKey(std::string_view key)
-{
-    return key == "MaxBandwidth" || key == "Port" || key == "Count";
-}
-
-// The values the file holds now, read as a load reads them (a number as its value, SearchDir
-// without its trailing separators); a key the file lacks is missing here too.
-common::FormValues FileValues(const common::IniFile& ini)
-{
-    common::FormValues values;
-    for (std::string_view key : kKeys) {
-        std::optional<std::string> text = ini.Value(kSetupSection, key);
-        if (!text)
-            continue;
-        if (IsNumberKey(key)) {
-            if (std::optional<int32_t> n = common::IniFile::ParseInteger(*text))
-                text = std::to_string(*n);
-        } else if (key == "SearchDir") {
-            text = StripTrailingSeparators(*text);
-        }
-        values[std::string(key)] = *text;
-    }
-    return values;
-}
+// The largest settings file read.
+constexpr std::uintmax_t kMaxConfigBytes = common::TDiskCopy::kMaxBytes;
 
 } // namespace
 
 bool TConfigDialogModel::Save()
 {
-    std::error_code ec;
-    std::optional<std::filesystem::path> dir;
-    if (!fields_.SearchDir.empty())
-        dir = common::FindExisting(workDir_, fields_.SearchDir);
-    if (!dir || !std::filesystem::is_directory(*dir, ec)) {
-        prompter_.Message(texts::kSearchDirMissing, texts::kCaptionError, TMessageIcon::Error);
+    // The file as it is now: only a name with nothing at it is written without reading it first.
+    const common::FileRead file = common::ReadFileAtName(configFile_, kMaxConfigBytes);
+    if (file.Holds == common::NameHolds::Unusable) {
+        prompter_.Message(common::UnreadableNotSavedText(configFile_, file.Why), texts::kCaptionError,
+                          TMessageIcon::Error);
         return false;
     }
-    // The file as it is now: one that is there but cannot be read is never written over.
     common::IniFile ini;
-    const bool there = std::filesystem::exists(configFile_, ec) || ec;
-    if (there) {
-        std::string why;
-        std::optional<std::string> bytes =
-            common::ReadWholeFileWithReason(configFile_, common::TDiskCopy::kMaxBytes, &why);
-        if (!bytes) {
-            prompter_.Message(common::UnreadableNotSavedText(configFile_, why), texts::kCaptionError,
-                              TMessageIcon::Error);
-            return false;
-        }
-        ini = common::IniFile::FromBytes(*bytes);
+    std::optional<common::FormValues> onDisk;
+    if (file.Holds == common::NameHolds::File) {
+        ini = common::IniFile::FromBytes(file.Bytes);
+        onDisk = ServerConfigValues(ini);
     }
-    const common::FormValues onDisk = FileValues(ini);
 
     // What the operator changed in the dialog since it was filled, as it is saved.
-    const common::FormValues filled = SettingValues(config_);
-    common::FormValues form = filled;
+    const common::FormValues shown = SettingValues(config_);
+    common::FormValues form = shown;
     auto changed = [&](std::string_view key, bool differs, std::string value) {
         if (differs)
             form[std::string(key)] = std::move(value);
@@ -126,35 +92,55 @@ bool TConfigDialogModel::Save()
     changed("SearchDir", fields_.SearchDir != filled_.SearchDir, StripTrailingSeparators(fields_.SearchDir));
     changed("WClientDir", fields_.WClientDir != filled_.WClientDir, fields_.WClientDir);
     changed("WClientPass", fields_.WClientPass != filled_.WClientPass, fields_.WClientPass);
-    // The last port must exist too: the port is the one the file will hold.
+    // The last port must exist too: the port is the one the file will hold (a file without one:
+    // the default).
     int port = config_.Port;
-    if (form["Port"] != filled.at("Port"))
+    if (form["Port"] != shown.at("Port")) {
         port = std::stoi(form["Port"]);
-    else if (auto it = onDisk.find("Port"); it != onDisk.end())
-        port = Clamp(common::IniFile::ParseInteger(it->second).value_or(port), kMinPort, kMaxPort);
+    } else if (onDisk) {
+        const auto it = onDisk->find("Port");
+        port = it == onDisk->end()
+                   ? kDefaultPort
+                   : Clamp(common::IniFile::ParseInteger(it->second).value_or(kDefaultPort), kMinPort, kMaxPort);
+    }
     changed("Count", fields_.Count != filled_.Count,
             std::to_string(Clamp(fields_.Count, kMinCount, std::min(kMaxCount, kMaxPort - port + 1))));
 
-    const common::FormMerge merge = common::MergeForm(filled, form, onDisk);
+    const common::FormMerge merge = common::MergeForm(shown, read_, form, onDisk);
+    const common::FormValues saved = common::SavedValues(onDisk, form, merge);
+    // The root folder the file will name must exist.
+    const auto searchDir = saved.find("SearchDir");
+    const std::string dirText =
+        StripTrailingSeparators(searchDir == saved.end() ? std::string(kDefaultSearchDir) : searchDir->second);
+    std::optional<std::filesystem::path> dir;
+    if (!dirText.empty())
+        dir = common::FindExisting(workDir_, dirText);
+    std::error_code ec;
+    if (!dir || !std::filesystem::is_directory(*dir, ec)) {
+        prompter_.Message(texts::kSearchDirMissing, texts::kCaptionError, TMessageIcon::Error);
+        return false;
+    }
+
     for (const std::string& key : merge.Write) {
-        if (IsNumberKey(key))
+        if (IsServerConfigNumberKey(key))
             ini.WriteInteger(kSetupSection, key, std::stoi(form.at(key)));
         else
             ini.WriteString(kSetupSection, key, form.at(key));
     }
     std::string error;
     // Nothing changed in the end: a file that is there is left untouched.
-    if ((!merge.Write.empty() || !there) && !ini.Save(configFile_, common::FileAccess::Private, &error)) {
+    if (!merge.Write.empty() && !ini.Save(configFile_, common::FileAccess::Private, &error)) {
         prompter_.Message(std::string(texts::kSaveFailed) + error, texts::kCaptionError, TMessageIcon::Error);
         return false;
     }
     if (const std::string replaced = common::ReplacedValuesText(configFile_, merge.Replaced); !replaced.empty() && log_)
         log_(replaced);
-    // The settings now are what the file holds.
-    TServerConfig next = config_;
+    // The settings now are what the file holds: a key it lacks is its default.
+    TServerConfig next;
     ReadServerConfig(ini, next);
     config_ = next;
-    MarkSaved();
+    read_ = ServerConfigValues(ini);
+    Open(config_, read_);
     return true;
 }
 

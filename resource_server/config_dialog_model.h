@@ -31,10 +31,13 @@ public:
     // `configFile` is written by a save; `workDir` resolves a relative root folder.
     TConfigDialogModel(std::filesystem::path configFile, std::filesystem::path workDir, IPrompter& prompter);
 
-    // Copies the settings into the fields and marks the dialog saved.
-    void Open(const TServerConfig& config);
+    // Copies the settings into the fields and marks the dialog saved. `read`: the keys of the
+    // settings file as it held them when `config` was read from it (ServerConfigValues; a key it
+    // lacked is missing), so that a save names only a value the file changed since.
+    void Open(const TServerConfig& config, common::FormValues read = {});
     TFields& Fields() { return fields_; }
     const TServerConfig& Config() const { return config_; }
+    const common::FormValues& Read() const { return read_; }
 
     bool boModValued() const { return modified_; }
     void MarkModified() { modified_ = true; }
@@ -43,11 +46,13 @@ public:
     // "....": the chosen folder, without trailing "\" or "/", goes into SearchDir (which marks
     // the dialog modified). False when nothing was chosen.
     bool ChooseDir();
-    // "保存设置": refused while the root folder does not exist. Otherwise writes into the file as it
-    // is now only the values the operator changed since the dialog was filled, keeping every other
-    // value as the file holds it; a value changed in the file too is replaced and named to the log.
-    // A file that is there but cannot be read is not written. True when saved (the dialog then
-    // closes); Config() is then the settings as the file holds them.
+    // "保存设置": writes into the file as it is now only the values the operator changed since the
+    // dialog was filled, keeping every other value as the file holds it; a value the file changed
+    // too since it was read is replaced and named to the log. Refused while the root folder the
+    // file would then name does not exist. A name that holds something that cannot be read (a link
+    // to nothing, a folder...) is not written; with nothing at it the file is written whole. True
+    // when saved (the dialog then closes); Config() and Read() are then what the file holds (a key
+    // it lacks is its default), and the fields show that.
     bool Save();
     using TLog = std::function<void(const std::string& line)>;
     void SetLog(TLog log) { log_ = std::move(log); }
@@ -64,6 +69,7 @@ private:
     std::filesystem::path workDir_;
     IPrompter& prompter_;
     TServerConfig config_;
+    common::FormValues read_; // the file's keys when config_ was read
     TFields fields_;
     TFields filled_; // the fields as Open filled them
     TLog log_;

@@ -1,7 +1,10 @@
 #include "resource_server/game_lib_loader.h"
 
+#include "common/file_at_name.h"
 #include "common/resource_lists.h"
 #include "resource_server/window_texts.h"
+
+#include <limits>
 
 namespace microdepot {
 namespace {
@@ -29,10 +32,10 @@ TResourceLists ReadResourceListFiles(const std::filesystem::path& workDir,
     common::ResourceLists files(workDir);
     auto check = [&](std::string_view name, bool read) {
         const std::filesystem::path file = workDir / name;
-        std::error_code ec;
         if (!read)
             log(texts::Fill(texts::kLogListUnreadable, "%s", file.string()));
-        else if (!std::filesystem::exists(file, ec))
+        else if (common::LookAtName(file, std::numeric_limits<std::uintmax_t>::max()).Holds ==
+                 common::NameHolds::Nothing)
             log(texts::Fill(texts::kLogListMissing, "%s", file.string()));
     };
     check(common::kJpkListFileName, files.LoadJpkListFile());

@@ -2,6 +2,8 @@
 
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
+#include "common/file_at_name.h"
+#include "common/form_merge.h"
 #include "common/paths.h"
 #include "common/read_only_file.h"
 #include "common/text_codec.h"
@@ -215,21 +217,25 @@ struct TListRead {
     TListText Text; // Read
 };
 
-// A list file; a missing one is created empty.
+// The largest list file read: far beyond any list an operator keeps.
+constexpr std::uintmax_t kMaxListBytes = common::TDiskCopy::kMaxBytes;
+
+// A list file; only a name with nothing at it is created empty (a link to nothing, a folder, a pipe
+// or a file too large cannot be read and is left as it is).
 TListRead ReadListFile(const fs::path& path, TIsEntry isEntry)
 {
     TListRead r;
-    std::error_code ec;
-    if (!fs::exists(path, ec) && !ec) {
+    common::FileRead file = common::ReadFileAtName(path, kMaxListBytes);
+    if (file.Holds == common::NameHolds::Nothing) {
         r.Missing = !common::SaveFileAtomic(path, "");
         return r;
     }
-    std::optional<std::string> bytes = common::ReadWholeFileWithReason(path, std::uint64_t(1) << 31, &r.Why);
-    if (!bytes) {
+    if (file.Holds == common::NameHolds::Unusable) {
         r.State = TListRead::Failed;
+        r.Why = std::move(file.Why);
         return r;
     }
-    r.Bytes = std::move(*bytes);
+    r.Bytes = std::move(file.Bytes);
     r.Text = DecodeListText(r.Bytes, isEntry);
     return r;
 }
@@ -460,6 +466,25 @@ fs::path TIPAddrFilter::BlockIPAreaListPath() const
     return fs::path(PathText(PathOf(TFileKind::Ranges)));
 }
 
+std::string TIPAddrFilter::NotSavedText(TFileKind kind) const
+{
+    std::lock_guard g(mutex_);
+    const TFileLines& file = kind == TFileKind::Addresses ? permanentFile_ : rangesFile_;
+    if (!file.Unread)
+        return {};
+    return common::UnreadableNotSavedText(PathText(PathOf(kind)), file.NotReadWhy);
+}
+
+std::string TIPAddrFilter::BlockIPListNotSaved() const
+{
+    return NotSavedText(TFileKind::Addresses);
+}
+
+std::string TIPAddrFilter::BlockIPAreaListNotSaved() const
+{
+    return NotSavedText(TFileKind::Ranges);
+}
+
 bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
 {
     TFileLines& file = FileOf(kind);
@@ -470,8 +495,10 @@ bool TIPAddrFilter::ReadLocked(TFileKind kind, bool keepUnsaved, TSaid& said)
     // A file that cannot be read keeps the list as held and is not written over until it has been
     // read again.
     file.Unread = read.State != TListRead::Read;
+    file.NotReadWhy.clear();
     if (read.State == TListRead::Failed) {
         file.Disk.Forget();
+        file.NotReadWhy = read.Why;
         // Named once while it stays unreadable for the same reason.
         std::string line = texts::FileNotReadText(PathText(path), read.Why);
         if (line != file.UnreadableSaid) {
@@ -511,16 +538,19 @@ bool TIPAddrFilter::CatchUpLocked(TFileKind kind, TSaid& said)
 {
     TFileLines& file = FileOf(kind);
     const fs::path path = PathOf(kind);
-    if (!file.Disk.ChangedOnDisk(path))
-        return false;
-    if (file.Disk.Known()) {
-        said.push_back(texts::Fill(texts::kLogFilterReread, "%s", PathText(path)));
-    } else {
-        // Never read, or its last read failed: a file that is there is read before it is written
-        // over; none is simply written.
-        std::error_code ec;
-        if (!fs::exists(path, ec) && !ec)
+    // Never read, or its last read failed: whatever is at the name is read before it is written
+    // over. Nothing there (the only "unchanged" then) is simply written, except after a read that
+    // failed: read again, that creates the file and puts the list in force.
+    const bool known = file.Disk.Known();
+    if (!file.Disk.ChangedOnDisk(path)) {
+        if (known || !file.Unread)
             return false;
+    } else if (known) {
+        // Deleted since it was read or written: the list held is written whole (a list that was no
+        // text is not held: read again, that creates the file).
+        if (!file.Unread && common::LookAtName(path, kMaxListBytes).Holds == common::NameHolds::Nothing)
+            return false;
+        said.push_back(texts::Fill(texts::kLogFilterReread, "%s", PathText(path)));
     }
     ReadLocked(kind, true, said);
     ++rereads_;

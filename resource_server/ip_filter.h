@@ -5,7 +5,7 @@
 // snapshot and never waits for an edit, a load or a save. An operator may edit the files by hand
 // while the program runs: before any write, a file that changed on disk since it was last read or
 // written is read again and the edit is applied to what it now holds, so that no hand-written
-// line is ever written over.
+// line is ever written over; one deleted since is written whole from the list held.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -95,7 +95,8 @@ public:
     bool IsBlockedIP(std::string_view peer) const;
     bool IsBlockedAddress(uint32_t address) const;
 
-    // Files. A missing file is created empty. A line that is no entry (a comment, a host name, an
+    // Files. A name with nothing at it gets an empty file (a link to nothing is a file that cannot
+    // be read). A line that is no entry (a comment, a host name, an
     // empty line) blocks nothing but is an operator's line: every save writes it back unchanged,
     // after the entries that came before it in the file; a non-empty one is named to `log` the
     // first time a load finds it. A file is read line by line as text files are (byte-order mark,
@@ -132,6 +133,10 @@ public:
 
     std::filesystem::path BlockIPListPath() const;
     std::filesystem::path BlockIPAreaListPath() const;
+    // While a file is not written because it cannot be read (a link to nothing, a folder, a pipe, a
+    // file too large...): "无法读取 <file>（why），未保存"; empty otherwise.
+    std::string BlockIPListNotSaved() const;
+    std::string BlockIPAreaListNotSaved() const;
 
     // The lists in list order.
     std::vector<TAddressEntry> Entries(TBlockList list) const;
@@ -183,6 +188,7 @@ private:
         // as they were; written after every other line.
         std::string Tail;
         std::string UnreadableSaid; // the last line said about the file that could not be read
+        std::string NotReadWhy; // why the last read could not read the file
         bool Unread = false; // the last read could not read the file
         std::set<std::pair<std::string, int>> Named; // lines already logged: text and occurrence
         common::TDiskCopy Disk; // the file as last read or written
@@ -205,6 +211,7 @@ private:
     std::vector<TAddressEntry>& ListOf(TBlockList list);
     TFileLines& FileOf(TFileKind kind);
     std::filesystem::path PathOf(TFileKind kind) const;
+    std::string NotSavedText(TFileKind kind) const;
     void PublishLocked();
     // Reads the file into its list; `keepUnsaved` applies the edits not yet in it again. Lines for
     // the log are added to `said`.

@@ -82,8 +82,13 @@ bool TPacketRuleModel::HasText(TRuleList list, const std::string& text) const
 
 void TPacketRuleModel::Report(TFilterEdit result, TRuleList list)
 {
-    if (result == TFilterEdit::SaveFailed)
-        prompter_.Message(texts::kFilterSaveFailed, texts::kCaptionError, TMessageIcon::Error);
+    if (result == TFilterEdit::SaveFailed) {
+        // A file that cannot be read is named with why.
+        const std::string why =
+            list == TRuleList::Area ? filter_.BlockIPAreaListNotSaved() : filter_.BlockIPListNotSaved();
+        prompter_.Message(why.empty() ? std::string(texts::kFilterSaveFailed) : why, texts::kCaptionError,
+                          TMessageIcon::Error);
+    }
     if (result == TFilterEdit::Refused) {
         const auto file = list == TRuleList::Area ? filter_.BlockIPAreaListPath() : filter_.BlockIPListPath();
         prompter_.Message(texts::Fill(texts::kLogFilterRefused, "%s", file.string()), texts::kCaptionError,
@@ -384,10 +389,23 @@ void TPacketRuleModel::Save()
 {
     const TAfterEdit after {*this};
     saveEnabled_ = false;
-    bool ok = filter_.SaveBlockIPList();
-    ok = filter_.SaveBlockIPAreaList() && ok;
-    if (!ok)
-        prompter_.Message(texts::kFilterSaveFailed, texts::kCaptionError, TMessageIcon::Error);
+    const bool addresses = filter_.SaveBlockIPList();
+    const bool ranges = filter_.SaveBlockIPAreaList();
+    if (addresses && ranges)
+        return;
+    // A file that cannot be read is named with why.
+    std::string text;
+    const auto failed = [&text](bool saved, std::string why) {
+        if (saved)
+            return;
+        if (why.empty())
+            why = texts::kFilterSaveFailed;
+        if (text.find(why) == std::string::npos)
+            text += (text.empty() ? "" : "\r\n") + why;
+    };
+    failed(addresses, filter_.BlockIPListNotSaved());
+    failed(ranges, filter_.BlockIPAreaListNotSaved());
+    prompter_.Message(text, texts::kCaptionError, TMessageIcon::Error);
 }
 
 } // namespace microdepot

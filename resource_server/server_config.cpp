@@ -2,6 +2,8 @@
 
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
+#include "common/disk_copy.h"
+#include "common/file_at_name.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "resource_server/ip_filter.h"
@@ -42,13 +44,16 @@ std::string StripTrailingSeparators(std::string path)
     return path;
 }
 
-std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TServerConfig& config)
+std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TServerConfig& config,
+                                          common::FormValues* read)
 {
     std::vector<std::string> warnings;
     common::IniFile ini;
     std::string error;
     if (!ini.Load(file, &error))
         warnings.push_back("Config.ini 读取失败：" + error);
+    if (read)
+        *read = ServerConfigValues(ini);
     for (std::string& w : ReadServerConfig(ini, config))
         warnings.push_back(std::move(w));
     return warnings;
@@ -78,6 +83,29 @@ std::vector<std::string> ReadServerConfig(const common::IniFile& ini, TServerCon
     return warnings;
 }
 
+bool IsServerConfigNumberKey(std::string_view key)
+{
+    return key == "MaxBandwidth" || key == "Port" || key == "Count";
+}
+
+common::FormValues ServerConfigValues(const common::IniFile& ini)
+{
+    common::FormValues values;
+    for (std::string_view key : {"Title", "MaxBandwidth", "Port", "Count", "SearchDir", "WClientDir", "WClientPass"}) {
+        std::optional<std::string> text = ini.Value(kSetupSection, key);
+        if (!text)
+            continue;
+        if (IsServerConfigNumberKey(key)) {
+            if (std::optional<int32_t> n = common::IniFile::ParseInteger(*text))
+                text = std::to_string(*n);
+        } else if (key == "SearchDir") {
+            text = StripTrailingSeparators(*text);
+        }
+        values[std::string(key)] = *text;
+    }
+    return values;
+}
+
 bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& config, std::string* error)
 {
     common::IniFile ini;
@@ -96,14 +124,15 @@ bool SaveServerConfig(const std::filesystem::path& file, const TServerConfig& co
 std::vector<std::string> ConfigFileProblems(const std::filesystem::path& file)
 {
     std::vector<std::string> problems;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    common::IniFile ini;
+    // Nothing at the name: defaults. A name that cannot be read (a link to nothing too) is
+    // LoadServerConfig's warning.
+    if (common::LookAtName(file, common::TDiskCopy::kMaxBytes).Holds == common::NameHolds::Nothing) {
         problems.push_back(texts::Fill(texts::kLogConfigMissing, "%s", file.string()));
         return problems;
     }
-    common::IniFile ini;
     if (!ini.Load(file))
-        return problems; // LoadServerConfig says so
+        return problems;
     if (!ini.SectionExists(kSetupSection))
         problems.push_back(texts::Fill(texts::kLogConfigNoSetup, "%s", file.string()));
     if (const std::vector<int>& lines = ini.UnreadLines(); !lines.empty())

@@ -1,5 +1,6 @@
 #pragma once
 // The server's seven settings, section "Setup" of "Config.ini".
+#include "common/form_merge.h"
 #include "resource_server/server_constants.h"
 
 #include <cstdint>
@@ -27,13 +28,21 @@ struct TServerConfig {
 // `path` without its trailing "\" and "/" characters.
 std::string StripTrailingSeparators(std::string path);
 
-// Reads the seven keys; a missing key keeps the value `config` holds. Port (1..65535), Count
+// Reads the seven keys; a missing key keeps the value `config` holds (a file that cannot be read:
+// every one does). Port (1..65535), Count
 // (at least 1, Port + Count - 1 at most 65535) and MaxBandwidth (1..65535) out of range keep
 // the value held (Count is cut to what fits after Port) and give a warning. Trailing "\" and "/"
 // are removed from SearchDir. Returns the warnings for the log, the default password's included.
-std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TServerConfig& config);
+// `read` (when given) gets the keys as the file holds them (see ServerConfigValues).
+std::vector<std::string> LoadServerConfig(const std::filesystem::path& file, TServerConfig& config,
+                                          common::FormValues* read = nullptr);
 // The same from a file read already.
 std::vector<std::string> ReadServerConfig(const common::IniFile& ini, TServerConfig& config);
+
+// The seven keys as the file holds them, by key name, read as a load reads them (a number as its
+// value, SearchDir without its trailing separators); a key the file lacks is missing here too.
+common::FormValues ServerConfigValues(const common::IniFile& ini);
+bool IsServerConfigNumberKey(std::string_view key);
 
 // Writes the seven keys, keeping every other line of the file; the file is private to its owner
 // as it holds the password.

@@ -74,7 +74,7 @@ void TServerController::Start()
         return;
     started_ = true;
     RemoveStaleServerSaves(deps_.WorkDir);
-    std::vector<std::string> warnings = LoadServerConfig(ConfigFile(), config_);
+    std::vector<std::string> warnings = LoadServerConfig(ConfigFile(), config_, &configRead_);
     if (deps_.ReadLists)
         lists_ = deps_.ReadLists(deps_.WorkDir, log_);
     if (deps_.LoadBlockLists)
@@ -113,8 +113,9 @@ void TServerController::Start()
     }
 }
 
-void TServerController::SettingsSaved(const TServerConfig& config)
+void TServerController::SettingsSaved(const TServerConfig& config, const common::FormValues& read)
 {
+    configRead_ = read;
     std::lock_guard guard(configLock_);
     config_ = config;
 }

@@ -138,8 +138,11 @@ public:
     std::vector<std::string> OnlinePeers() const;
     TMainLog& Log() { return log_; }
     const TServerConfig& Config() const { return config_; }
-    // Settings saved by the settings dialog; they take effect where and when each one does.
-    void SettingsSaved(const TServerConfig& config);
+    // The keys of Config.ini as it held them when Config() was read from it (a key it lacked is missing).
+    const common::FormValues& ConfigRead() const { return configRead_; }
+    // Settings saved by the settings dialog (as the file holds them, and its keys); they take effect
+    // where and when each one does.
+    void SettingsSaved(const TServerConfig& config, const common::FormValues& read);
     const TResourceLists& Lists() const { return lists_; }
     const std::filesystem::path& WorkDir() const { return deps_.WorkDir; }
     const std::filesystem::path& ProgramDir() const { return deps_.ProgramDir; }
@@ -164,6 +167,7 @@ private:
     TMainLog log_;
     TServerConfig config_; // written on the UI thread, under configLock_
     mutable std::mutex configLock_; // the loader thread reads SearchDir
+    common::FormValues configRead_; // UI thread only
     TResourceLists lists_;
     std::unique_ptr<IMcService> service_;
     std::unique_ptr<IResourceLoader> loader_;

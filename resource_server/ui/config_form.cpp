@@ -104,9 +104,9 @@ void TFormConfig::ShowFields()
     ButtonSave->setEnabled(model_.boModValued());
 }
 
-void TFormConfig::Open(const TServerConfig& config)
+void TFormConfig::Open(const TServerConfig& config, common::FormValues read)
 {
-    model_.Open(config);
+    model_.Open(config, std::move(read));
     CheckShowPass->setChecked(false);
     ShowFields();
 }
@@ -130,7 +130,7 @@ void TFormConfig::Modified()
 void TFormConfig::SaveClicked()
 {
     if (model_.Save()) {
-        ButtonSave->setEnabled(false);
+        ShowFields(); // what the file holds now
         accept();
     }
 }

@@ -21,7 +21,7 @@ public:
                 TOpenViewer openViewer, QWidget* parent = nullptr);
 
     // Copies the settings into the controls and marks the dialog saved (the caller shows it).
-    void Open(const TServerConfig& config);
+    void Open(const TServerConfig& config, common::FormValues read = {});
     TConfigDialogModel& Model() { return model_; }
 
     QLineEdit* EditTitle = nullptr;

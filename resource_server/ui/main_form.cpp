@@ -190,10 +190,10 @@ void TMainForm::OpenSettings()
     dialog.move(pos());
     // A value the operator changed in the file and in the dialog alike is named in the memo.
     dialog.Model().SetLog([this](const std::string& line) { controller_->Log().AddMainLog(line); });
-    dialog.Open(controller_->Config());
+    dialog.Open(controller_->Config(), controller_->ConfigRead());
     ShowModal(dialog);
     if (dialog.result() == QDialog::Accepted)
-        controller_->SettingsSaved(dialog.Model().Config());
+        controller_->SettingsSaved(dialog.Model().Config(), dialog.Model().Read());
 }
 
 void TMainForm::OpenSecurity()

@@ -756,6 +756,53 @@ TEST_F(IPFilterTest, AListThatCannotBeReadIsNamedOnce)
     EXPECT_TRUE(fs::is_directory(dir / kBlockIPListFile));
 }
 
+// A list whose name is a link to nothing is no missing list: the load names it with why and leaves
+// the link (nothing is created where it points), and an edit of it is refused with why. Once the
+// link is gone, the next edit creates the file.
+TEST_F(IPFilterTest, AListThatIsALinkToNothingIsNamedAndLeftAsALink)
+{
+    for (const bool ranges : {false, true}) {
+        const std::string_view name = ranges ? kBlockIPAreaListFile : kBlockIPListFile;
+        SCOPED_TRACE(name);
+        const fs::path file = dir / name, target = dir / "shared" / name;
+        fs::create_symlink(target, file);
+        std::vector<std::string> log;
+        TIPAddrFilter f(dir);
+        EXPECT_FALSE(ranges ? f.LoadBlockIPAreaList([&log](const std::string& l) { log.push_back(l); })
+                            : f.LoadBlockIPList([&log](const std::string& l) { log.push_back(l); }));
+        EXPECT_EQ(log, std::vector<std::string> {"无法读取 " + file.string() + "（链接指向的文件不存在），未用于过滤"});
+        EXPECT_EQ(ranges ? f.AddRange("1.1.1.1-1.1.1.9") : f.Add(TBlockList::Permanent, "1.1.1.1"),
+                  TFilterEdit::SaveFailed);
+        EXPECT_EQ(ranges ? f.BlockIPAreaListNotSaved() : f.BlockIPListNotSaved(),
+                  "无法读取 " + file.string() + "（链接指向的文件不存在），未保存");
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+
+        fs::remove(file);
+        EXPECT_EQ(ranges ? f.AddRange("2.2.2.1-2.2.2.9") : f.Add(TBlockList::Permanent, "2.2.2.2"), TFilterEdit::Done);
+        EXPECT_EQ(File(name), ranges ? "1.1.1.1-1.1.1.9\r\n2.2.2.1-2.2.2.9\r\n" : "1.1.1.1\r\n2.2.2.2\r\n");
+        EXPECT_EQ(ranges ? f.BlockIPAreaListNotSaved() : f.BlockIPListNotSaved(), "");
+    }
+}
+
+// A list file deleted by hand since it was read: the next edit writes the list held whole, its
+// lines that are no entry included, with the edit.
+TEST_F(IPFilterTest, AnEditOfAListDeletedSinceItWasReadWritesTheListHeld)
+{
+    for (const bool ranges : {false, true}) {
+        const std::string_view name = ranges ? kBlockIPAreaListFile : kBlockIPListFile;
+        SCOPED_TRACE(name);
+        const std::string held = ranges ? "1.1.1.1-1.1.1.9\r\n# note\r\n" : "1.1.1.1\r\n# note\r\n";
+        fixtures::WriteBytes(dir / name, held);
+        TIPAddrFilter f(dir);
+        ASSERT_TRUE(ranges ? f.LoadBlockIPAreaList() : f.LoadBlockIPList());
+        fs::remove(dir / name);
+        EXPECT_EQ(ranges ? f.AddRange("2.2.2.1-2.2.2.9") : f.Add(TBlockList::Permanent, "2.2.2.2"), TFilterEdit::Done);
+        EXPECT_EQ(File(name), held + (ranges ? "2.2.2.1-2.2.2.9\r\n" : "2.2.2.2\r\n"));
+        EXPECT_TRUE(f.IsBlockedIP("1.1.1.1"));
+    }
+}
+
 TEST_F(IPFilterTest, SaveFailureIsReported)
 {
     TIPAddrFilter f(dir / "missing-folder");

@@ -372,30 +372,36 @@ TEST(ServeTool, MicroDepotReadsASetupHeaderWithoutItsBracket)
     fs::remove_all(dir);
 }
 
+const std::string kFolder = "<folder>", kLinkToNothing = "<link to nothing>";
+
 // microdepot-serve on block lists with stray bytes: one NUL after the last line, or NUL padding
 // (as a crash or a full disk leaves a file), costs only the line it sits in, so both addresses
-// are refused; a list that cannot be read (a folder has its name) is named in the output, and
-// every address of the other list is refused.
+// are refused; a list that cannot be read (a folder has its name, or a link to a file that is not
+// there) is named in the output and left as it is, and every address of the other list is refused.
 TEST(ServeTool, StrayBytesInABlockListCostOnlyTheirLinesAndAnUnreadableListIsNamed)
 {
     ASSERT_TRUE(fs::exists(kServe));
     const std::string two = "127.0.0.5\r\n127.0.0.1\r\n";
+    const std::string areas = "127.0.0.5-127.0.0.5\r\n127.0.0.1-127.0.0.1\r\n";
     struct Case {
         std::string name;
-        std::string block; // empty: a folder has the file's name
+        std::string block; // kFolder, kLinkToNothing: what has the file's name
         std::string areas;
     } cases[] = {
         {"one NUL", two + std::string(1, '\0'), ""},
         {"NUL padding", two + std::string(512, '\0'), ""},
-        {"a list that cannot be read", "", "127.0.0.5-127.0.0.5\r\n127.0.0.1-127.0.0.1\r\n"},
+        {"a list that cannot be read", kFolder, areas},
+        {"a link to nothing", kLinkToNothing, areas},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::uint16_t port = FreePort();
         const fs::path dir = QuickStartFolder("serve-stray-bytes", std::to_string(port));
-        const fs::path block = dir / "BlockIPList.txt";
-        if (c.block.empty())
+        const fs::path block = dir / "BlockIPList.txt", shared = dir / "shared" / "BlockIPList.txt";
+        if (c.block == kFolder)
             fs::create_directories(block);
+        else if (c.block == kLinkToNothing)
+            fs::create_symlink(shared, block);
         else
             fixtures::WriteBytes(block, c.block);
         fixtures::WriteBytes(dir / "BlockIPAreaList.txt", c.areas);
@@ -412,10 +418,17 @@ TEST(ServeTool, StrayBytesInABlockListCostOnlyTheirLinesAndAnUnreadableListIsNam
                                            microdepot::texts::kDeployedAt, ask);
         EXPECT_TRUE(run.exited) << run.output;
         EXPECT_EQ(answers, (std::vector<int> {403, 403, 404})) << run.output;
-        if (c.block.empty()) {
+        if (c.block == kFolder) {
             EXPECT_NE(run.output.find("无法读取 " + block.string() + "（"), std::string::npos) << run.output;
             EXPECT_NE(run.output.find("），未用于过滤"), std::string::npos) << run.output;
             EXPECT_TRUE(fs::is_directory(block));
+        } else if (c.block == kLinkToNothing) {
+            EXPECT_NE(run.output.find("无法读取 " + block.string() + "（链接指向的文件不存在），未用于过滤\n"),
+                      std::string::npos)
+                << run.output;
+            EXPECT_TRUE(fs::is_symlink(block));
+            EXPECT_EQ(fs::read_symlink(block), shared);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(shared)));
         } else {
             EXPECT_NE(run.output.find(block.string() + " 第 3 行无法识别"), std::string::npos) << run.output;
             EXPECT_EQ(common::ReadWholeFile(block), c.block);

@@ -86,6 +86,14 @@ TEST(SetupProblems, EachBrokenSetupGivesOneLineNamingItsFileOrFolder)
          [](const fs::path& d) {
              return "Config.ini 读取失败：无法读取 " + (d / "Config.ini").string() + "：该位置是一个文件夹";
          }},
+        {"Config.ini a link to nothing",
+         [](const fs::path& d) {
+             fs::remove(d / "Config.ini");
+             fs::create_symlink(d / "shared" / "Config.ini", d / "Config.ini");
+         },
+         [](const fs::path& d) {
+             return "Config.ini 读取失败：无法读取 " + (d / "Config.ini").string() + "：链接指向的文件不存在";
+         }},
         {"SearchDir missing",
          [](const fs::path& d) {
              fixtures::WriteBytes(d / "Config.ini", "[Setup]\r\nSearchDir=" + (d / "gone").string() + "\r\n");
@@ -137,6 +145,11 @@ TEST(SetupProblems, EachBrokenSetupGivesOneLineNamingItsFileOrFolder)
                                                                                 all += l + "\n";
                                                                             return all;
                                                                         }();
+        // Only a name with nothing at it is a missing settings file.
+        const std::string missing = "[T] " + (dir / "Config.ini").string() + " 不存在";
+        if (expected.find(missing) == std::string::npos)
+            for (const std::string& line : memo)
+                EXPECT_NE(line.find(missing), 0u) << line;
         fs::remove_all(dir);
     }
 }

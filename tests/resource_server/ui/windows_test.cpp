@@ -6,6 +6,7 @@
 #include "resource_server/ui/packet_rule_form.h"
 #include "resource_server/ui/qt_text.h"
 
+#include "common/ini_file.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
 #include "common/ui/elided_label.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -588,10 +590,112 @@ TEST_F(MainFormTest, SavingTheSettingsKeepsWhatTheOperatorWroteIntoConfigIni)
         EXPECT_EQ(common::ReadWholeFile(config),
                   "[Setup]\r\nPort=9002\r\nCount=1\r\nMaxBandwidth=250\r\nSearchDir=" + (dir / "Game").string() +
                       "\r\nWClientDir=Resources\r\nTitle=Depot\r\n");
-        EXPECT_EQ(Memo(form).count(Q(config.string() + " 中以下值已在本程序之外被修改，已按窗口中的修改写入：Port")), 1)
-            << Memo(form).toStdString();
+        // Title, which the file never held, is no value changed outside.
+        const QStringList lines = Memo(form).split('\n');
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.endsWith(
+                Q(" " + config.string() + " 中以下值已在本程序之外被修改，已按窗口中的修改写入：Port"));
+        })) << Memo(form).toStdString();
         EXPECT_EQ(form.Controller().Config().MaxBandwidth, 250);
         EXPECT_EQ(form.Controller().Config().Port, 9002);
+    }
+}
+
+// "保存设置" after Config.ini was changed by hand since the window read it: the save tells only
+// what is true, and afterwards the settings in force and the dialog are what the file holds.
+TEST_F(MainFormTest, SavingTheSettingsTellsAndUsesWhatTheFileHolds)
+{
+    fs::create_directories(dir / "Game");
+    const fs::path config = dir / "Config.ini";
+    const std::string setup = "[Setup]\r\nPort=8801\r\nCount=1\r\nSearchDir=" + (dir / "Game").string() + "\r\n";
+    const std::string start = setup + "WClientDir=Resources\r\nWClientPass=secret\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> byHand; // after the start, before the dialog
+        std::string refusal; // the box; empty: saved
+    } cases[] = {
+        // A key deleted by hand is its default from the save on.
+        {"WClientPass deleted", [&] { fixtures::WriteBytes(config, setup + "WClientDir=Resources\r\n"); }, ""},
+        // Written whole from the window, naming nothing.
+        {"Config.ini deleted", [&] { fs::remove(config); }, ""},
+        {"a link to nothing",
+         [&] {
+             fs::remove(config);
+             fs::create_symlink(dir / "shared" / "Config.ini", config);
+         },
+         "无法读取 " + config.string() + "（链接指向的文件不存在），未保存"},
+        // The check runs on the root folder the file would name.
+        {"SearchDir changed to a folder that is not there",
+         [&] {
+             fixtures::WriteBytes(config, "[Setup]\r\nPort=8801\r\nSearchDir=" + (dir / "gone").string() +
+                                              "\r\nWClientDir=Resources\r\nWClientPass=secret\r\n");
+         },
+         "岚岐目录不存在..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(config);
+        fixtures::WriteBytes(config, start);
+        prompter->messages.clear();
+        TMainForm form(Deps(), nullptr, prompter);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Start();
+        c.byHand();
+        const std::optional<std::string> before = common::ReadWholeFile(config);
+
+        bool accepted = false;
+        form.ShowModal = [&](QDialog& dialog) {
+            auto* settings = qobject_cast<TFormConfig*>(&dialog);
+            ASSERT_NE(settings, nullptr);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            settings->EditTitle->selectAll();
+            QTest::keyClicks(settings->EditTitle, "Depot");
+            QTest::mouseClick(settings->ButtonSave, Qt::LeftButton);
+            accepted = dialog.result() == QDialog::Accepted;
+            if (!accepted)
+                dialog.close();
+        };
+        MenuBarClick(form, form.N4);
+        Tick(form);
+        EXPECT_FALSE(Memo(form).contains(Q("已在本程序之外被修改"))) << Memo(form).toStdString();
+        if (!c.refusal.empty()) {
+            EXPECT_FALSE(accepted);
+            ASSERT_EQ(prompter->messages.size(), 1u);
+            EXPECT_EQ(prompter->messages[0].text, c.refusal);
+            EXPECT_EQ(common::ReadWholeFile(config), before);
+            EXPECT_EQ(fs::is_symlink(config), !before);
+            EXPECT_FALSE(fs::exists(dir / "shared"));
+            EXPECT_EQ(form.Controller().Config().Title, kDefaultTitle);
+            continue;
+        }
+        EXPECT_TRUE(accepted);
+        EXPECT_TRUE(prompter->messages.empty());
+        common::IniFile saved;
+        ASSERT_TRUE(saved.Load(config));
+        const std::string pass = before ? std::string(kDefaultWClientPass) : "secret";
+        common::FormValues expected = {{"Title", "Depot"},
+                                       {"Port", "8801"},
+                                       {"Count", "1"},
+                                       {"SearchDir", (dir / "Game").string()},
+                                       {"WClientDir", "Resources"}};
+        if (!before) {
+            expected["WClientPass"] = "secret";
+            expected["MaxBandwidth"] = "100";
+        }
+        EXPECT_EQ(ServerConfigValues(saved), expected);
+        EXPECT_EQ(form.Controller().Config().WClientPass, pass);
+        EXPECT_EQ(form.Controller().Config().Title, "Depot");
+        // The dialog opened again shows it.
+        form.ShowModal = [&](QDialog& dialog) {
+            auto* settings = qobject_cast<TFormConfig*>(&dialog);
+            ASSERT_NE(settings, nullptr);
+            EXPECT_EQ(settings->EditWClientPass->text(), Q(pass));
+            EXPECT_EQ(settings->EditTitle->text(), "Depot");
+            EXPECT_FALSE(settings->ButtonSave->isEnabled());
+        };
+        MenuBarClick(form, form.N4);
     }
 }
 

@@ -120,10 +120,13 @@ public:
     void SetInfoModified() { infoModified_ = true; }
     void SetListModified() { listModified_ = true; }
 
-    // "保存配置" of the launcher tab. False when nothing was saved (a message was shown).
+    // "保存配置" of the launcher tab. False when nothing was saved (a message was shown). The status
+    // says each save's own result.
     bool SaveLauncherPage(const TSettingsPage& page);
     // "保存配置 " of the SDK back-end tab: GameList.txt, the [Setup] of GameSettings.txt and
-    // Config.ini, then a new cipher text. False when nothing was saved (a message was shown).
+    // Config.ini, then a new cipher text. Its checks judge the values it would write. False when
+    // nothing was saved: a message was shown, or the operator would not write over GameList.txt
+    // changed outside (the status says so).
     bool SaveListPage(const TCocosListPage& page);
 
     // After the SDK parameter editor: when Opt.txt changed, it is taken at once (the read-only

@@ -4,6 +4,8 @@
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
 #include "common/block_ciphers.h"
+#include "common/disk_copy.h"
+#include "common/file_at_name.h"
 #include "common/form_merge.h"
 #include "common/read_only_file.h"
 #include "common/token_split.h"
@@ -70,6 +72,41 @@ common::FormValues ListSettingsValues(const TGameListSettings& s)
         {std::string(kKeyStartupUpgrade), flag(s.boStartupUpgrade)},
         {std::string(kKeyAutoSelection), s.sAutoSelection},
     };
+}
+
+common::FormValues SetupValuesIn(const std::vector<std::string>& lines, std::string_view listKey)
+{
+    const common::FormValues all = ListSettingsValues(LoadGameList(lines, listKey).Settings);
+    common::FormValues present;
+    bool enciphered = false, inSetup = false;
+    for (const std::string& raw : lines) {
+        if (raw.empty())
+            continue;
+        if (raw[0] == ';' && common::EqualsNoCase(raw, kListMarkerLine)) {
+            enciphered = true;
+            continue;
+        }
+        std::string line = raw;
+        if (enciphered) {
+            bool ok = false;
+            line = common::GbkToUtf8(common::DesDecryptText(raw, listKey, &ok));
+            if (!ok)
+                continue;
+        }
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (IsSectionLine(line)) {
+            inSetup = common::EqualsNoCase(line, kSectionSetup);
+            continue;
+        }
+        if (!inSetup)
+            continue;
+        const common::TokenCut cut = common::SplitTokenView(line, "=");
+        for (const auto& [key, value] : all)
+            if (common::EqualsNoCase(cut.token, key))
+                present[key] = value;
+    }
+    return present;
 }
 
 std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, const common::FormValues& write,
@@ -325,51 +362,73 @@ void TCocosWindow::LoadListSettings()
     // The list save writes both files together: one killed between the two is completed first.
     common::RemoveStaleSaveTemps(ProgramFile(kDefaultListFileName));
     common::RemoveStaleSaveTemps(file);
+    const common::FileRead read = common::ReadFileAtName(file, common::kMaxListFileBytes);
     std::vector<std::string> lines;
-    if (auto read = common::ReadTextLines(file)) {
-        lines = std::move(read->lines);
+    bool fileLines = false;
+    if (read.Holds == common::NameHolds::File) {
+        lines = common::DecodeTextLines(read.Bytes).lines;
+        fileLines = true;
     } else {
         lines = CocosSettingsTemplate();
         std::string error;
-        if (!std::filesystem::exists(file) &&
-            !common::WriteTextLines(file, lines, common::TextEncoding::Gbk, common::FileAccess::Normal, &error))
+        if (read.Holds == common::NameHolds::Unusable) {
+            // Left as it is (a link to nothing stays a link): the tab shows the template meanwhile.
+            Message(std::string(kMsgListFileUnreadable) + file.string() + "（" + read.Why + "）");
+        } else if (common::WriteTextLines(file, lines, common::TextEncoding::Gbk, common::FileAccess::Normal, &error)) {
+            fileLines = true;
+        } else {
             Show(std::string(kCocosMsgSaveFailed) + error);
+        }
     }
-    deps_.State.Lists.SetGameListSettings(
-        LoadGameList(lines, ListKeyText(deps_.State.Inputs.Record().sGateLoginKey)).Settings);
-    ShowListSettings();
+    ShowListSettings(lines, fileLines);
     // The list file is not read, but what it holds is noted: its save asks before it writes over
     // a file changed since.
     const std::filesystem::path listFile = ProgramFile(kDefaultListFileName);
-    if (std::optional<std::string> bytes = common::ReadWholeFile(listFile, common::kMaxListFileBytes))
-        deps_.State.ListFileSeen.Seen(listFile, *bytes);
-    else if (std::error_code ec; !std::filesystem::exists(std::filesystem::symlink_status(listFile, ec)))
+    const common::FileRead list = common::ReadFileAtName(listFile, common::kMaxListFileBytes);
+    if (list.Holds == common::NameHolds::File)
+        deps_.State.ListFileSeen.Seen(listFile, list.Bytes);
+    else if (list.Holds == common::NameHolds::Nothing)
         deps_.State.ListFileSeen.SeenMissing(listFile);
 }
 
-void TCocosWindow::ShowListSettings()
+void TCocosWindow::ShowListSettings(const std::vector<std::string>& lines, bool fileLines)
 {
-    const TGameListSettings& s = deps_.State.Lists.GameListSettings();
+    const std::string listKey = ListKeyText(deps_.State.Inputs.Record().sGateLoginKey);
+    const TGameListSettings s = LoadGameList(lines, listKey).Settings;
+    // What the file says is in force, a key it lacks as its default: the generated launcher and
+    // the cipher text take it.
+    deps_.State.Lists.SetGameListSettings(s);
     cipherText_ = BuildSetupCipherText(s);
     listPage_ = ListPageOf(s);
-    listFilled_ = ListSettingsValues(SettingsOfPage(listPage_));
+    // The values in force, not the page: a refresh time the spin box cannot show differs from it,
+    // so that the next save writes what the tab shows.
+    listShown_ = ListSettingsValues(s);
+    listRead_ = fileLines ? SetupValuesIn(lines, listKey) : common::FormValues {};
+}
+
+bool TCocosWindow::Refuse(std::string_view text) const
+{
+    Message(text);
+    std::string status(text);
+    for (std::size_t at = status.find("\r\n"); at != std::string::npos; at = status.find("\r\n", at))
+        status.replace(at, 2, " ");
+    Show(status);
+    return false;
 }
 
 bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
 {
     // The four read-only texts come from Opt.txt: an empty one says so, since it cannot be typed here.
-    if (auto empty = EmptySdkText(page, deps_.State.Inputs.Record())) {
-        Message(*empty);
-        return false;
-    }
-    if (page.LoginJSkin.empty()) {
-        Message(kCocosMsgSkinEmpty);
-        return false;
-    }
-    if (auto problem = UpdateUrlProblem(page.UpdateUrl)) {
-        Message(*problem);
-        return false;
-    }
+    if (auto empty = EmptySdkText(page, deps_.State.Inputs.Record()))
+        return Refuse(*empty);
+    if (page.LoginJSkin.empty())
+        return Refuse(kCocosMsgSkinEmpty);
+    if (auto problem = UpdateUrlProblem(page.UpdateUrl))
+        return Refuse(*problem);
+    const std::filesystem::path configFile = ProgramFile(kConfigFileName);
+    // A Config.ini that is there but cannot be read is never written over; said with its reason.
+    if (auto unreadable = common::UnreadableNotSaved(configFile, common::TDiskCopy::kMaxBytes))
+        return Refuse(std::string(kCocosMsgSaveFailed) + *unreadable);
     TMakerState& state = deps_.State;
     TRecordSettings rec = state.Inputs.Settings();
     const std::string oldSkin = state.Settings.SkinFileName;
@@ -399,11 +458,12 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
         state.Settings.SkinFileName = oldSkin;
         state.Settings.UpdateBaseUrl = oldUpdateUrl;
         state.Inputs.StoreSettings(oldRec);
-        Message(std::string(kCocosMsgSaveFailed) + error);
-        return false;
+        return Refuse(std::string(kCocosMsgSaveFailed) + error);
     }
-    if (!state.ConfigSeen.LastReplaced.empty())
-        Show(common::ReplacedValuesText(ProgramFile(kConfigFileName), state.ConfigSeen.LastReplaced));
+    // This save's own result, never an earlier one's.
+    const std::vector<std::string>& replaced = state.ConfigSeen.LastReplaced;
+    Show(replaced.empty() ? std::string(kCocosStatusConfigSaved) + configFile.string()
+                          : common::ReplacedValuesText(configFile, replaced));
     launcherPage_ = page;
     launcherPage_.LoginJSkin = state.Settings.SkinFileName;
     launcherPage_.UpdateUrl = state.Settings.UpdateBaseUrl;
@@ -415,85 +475,103 @@ bool TCocosWindow::SaveLauncherPage(const TSettingsPage& page)
 
 bool TCocosWindow::SaveListPage(const TCocosListPage& page)
 {
-    const std::pair<const std::string*, std::string_view> checks[] = {
-        {&page.Home, kMsgHomeEmpty},
-        {&page.Notices, kMsgNoticeEmpty},
-        {&page.CustomerService, kMsgCustomerServiceEmpty},
-    };
-    for (const auto& [text, message] : checks) {
-        if (text->empty()) {
-            Message(message);
-            return false;
-        }
-    }
-    const TGameListSettings s = SettingsOfPage(page);
-    const TSettingsPage settingsBefore = ShowSettings(deps_.State);
+    TMakerState& state = deps_.State;
     const std::filesystem::path listFile = ProgramFile(kDefaultListFileName);
     const std::filesystem::path settingsFile = ProgramFile(kCocosSettingsFileName);
-    const std::string listKey = ListKeyText(deps_.State.Inputs.Record().sGateLoginKey);
-    std::error_code ec;
-    // A file that is there but cannot be read is never written over.
-    for (const std::filesystem::path& file : {settingsFile, listFile}) {
-        if (auto unreadable = common::UnreadableNotSaved(file, common::kMaxListFileBytes)) {
-            Message(std::string(kCocosMsgSaveFailed) + *unreadable);
-            return false;
-        }
-    }
-    std::string error;
+    const std::filesystem::path configFile = ProgramFile(kConfigFileName);
+    const std::string listKey = ListKeyText(state.Inputs.Record().sGateLoginKey);
+    // The three are saved together; a file that is there but cannot be read is never written over.
+    const std::pair<std::filesystem::path, std::uintmax_t> files[] = {
+        {settingsFile, common::kMaxListFileBytes},
+        {listFile, common::kMaxListFileBytes},
+        {configFile, common::TDiskCopy::kMaxBytes},
+    };
+    for (const auto& [file, maxBytes] : files)
+        if (auto unreadable = common::UnreadableNotSaved(file, maxBytes))
+            return Refuse(std::string(kCocosMsgSaveFailed) + *unreadable);
+
     // GameSettings.txt as it is now: only the values changed on the tab since it was filled are
-    // written into it; every other line stays as the file holds it.
-    std::vector<std::string> settingsLines;
-    common::TextEncoding settingsEncoding = common::TextEncoding::Gbk;
-    const bool settingsThere = std::filesystem::exists(settingsFile, ec);
-    if (auto read = common::ReadTextLines(settingsFile, &error)) {
-        settingsLines = std::move(read->lines);
-        settingsEncoding = read->encoding;
-    } else if (!error.empty()) {
-        Message(std::string(kCocosMsgSaveFailed) + common::UnreadableNotSavedText(settingsFile, error));
-        return false;
+    // written into it; every other line stays as the file holds it. With no file there (never
+    // made, or deleted since) it is written whole from the tab.
+    const common::FileRead read = common::ReadFileAtName(settingsFile, common::kMaxListFileBytes);
+    if (read.Holds == common::NameHolds::Unusable)
+        return Refuse(std::string(kCocosMsgSaveFailed) + common::UnreadableNotSavedText(settingsFile, read.Why));
+    std::optional<common::TextLines> settingsText;
+    std::optional<common::FormValues> onDisk;
+    if (read.Holds == common::NameHolds::File) {
+        settingsText = common::DecodeTextLines(read.Bytes);
+        onDisk = SetupValuesIn(settingsText->lines, listKey);
     }
-    const common::FormValues form = ListSettingsValues(s);
-    // The file's values as the tab would show them (a key the file lacks as its default), so that
-    // they compare with what the tab was filled with.
-    const common::FormValues onDisk =
-        ListSettingsValues(SettingsOfPage(ListPageOf(LoadGameList(settingsLines, listKey).Settings)));
-    common::FormMerge merge = common::MergeForm(listFilled_, form, onDisk);
-    common::FormValues write;
-    if (!settingsThere) {
-        // No file to keep lines of: it is written whole.
-        write = form;
-        merge.Replaced.clear();
-    } else {
+    const common::FormValues form = ListSettingsValues(SettingsOfPage(page));
+    const common::FormMerge merge = common::MergeForm(listShown_, listRead_, form, onDisk);
+    std::vector<std::string> newSettingsLines;
+    if (settingsText) {
+        common::FormValues write;
         for (const std::string& key : merge.Write)
             write[key] = form.at(key);
+        newSettingsLines = MergeSetupLines(settingsText->lines, write, listKey);
+    } else {
+        newSettingsLines = BuildCocosListLines(SettingsOfPage(page));
     }
-    const std::vector<std::string> newSettingsLines =
-        settingsThere ? MergeSetupLines(settingsLines, write, listKey) : BuildCocosListLines(s);
-    // What is in force from now on: the settings file as saved. GameList.txt is written from it.
+    // What is in force from now on: the settings file as saved. GameList.txt is written from it,
+    // and its checks are on it, not only on the tab.
     const TGameListSettings saved = LoadGameList(newSettingsLines, listKey).Settings;
+    std::optional<std::string_view> problem;
+    for (const auto& [text, message] :
+         {std::pair {&saved.sGameHomeUrl, kMsgHomeEmpty}, std::pair {&saved.sGameNoticeUrl, kMsgNoticeEmpty},
+          std::pair {&saved.sGameCustomerServiceUrl, kMsgCustomerServiceEmpty}}) {
+        if (text->empty()) {
+            problem = message;
+            break;
+        }
+    }
+    if (!problem && saved.nRefreshTime < kRefreshTimeMin)
+        problem = kCocosMsgRefreshTimeTooShort;
+    if (problem) {
+        // The values the operator left alone show as the file holds them now, so that the one to
+        // mend is in view; what they changed stays.
+        if (onDisk) {
+            for (const auto& [key, value] : ListSettingsValues(saved)) {
+                if (std::find(merge.Write.begin(), merge.Write.end(), key) != merge.Write.end())
+                    continue;
+                listShown_[key] = value;
+                if (const auto it = onDisk->find(key); it != onDisk->end())
+                    listRead_[key] = it->second;
+                else
+                    listRead_.erase(key);
+            }
+            listPage_ = ListPageOf(saved);
+        }
+        return Refuse(*problem);
+    }
     const std::string listBytes = common::JoinLines(BuildCocosListLines(saved), common::TextEncoding::Gbk);
-    const std::string settingsBytes = common::JoinLines(newSettingsLines, settingsEncoding);
+    const std::string settingsBytes =
+        common::JoinLines(newSettingsLines, settingsText ? settingsText->encoding : common::TextEncoding::Gbk);
     // GameList.txt is written whole: over a file changed since this window read or wrote it only
     // when the operator says so.
-    if (std::filesystem::exists(listFile, ec) && deps_.State.ListFileSeen.ChangedOnDisk(listFile) &&
-        !(deps_.Ask && deps_.Ask(common::OverwriteQuestion(listFile))))
-        return false;
-    // The two list files and Config.ini or none: the next start must read what this save wrote.
-    if (!SaveWithConfig(deps_.State, {{listFile, listBytes}, {settingsFile, settingsBytes}}, &error)) {
-        Message(std::string(kCocosMsgSaveFailed) + error);
+    if (common::LookAtName(listFile, common::kMaxListFileBytes).Holds == common::NameHolds::File &&
+        state.ListFileSeen.ChangedOnDisk(listFile) && !(deps_.Ask && deps_.Ask(common::OverwriteQuestion(listFile)))) {
+        Show(listFile.string() + std::string(kCocosStatusNotOverwritten));
         return false;
     }
-    deps_.State.ListFileSeen.Seen(listFile, listBytes);
+    const TSettingsPage settingsBefore = ShowSettings(state);
+    std::string error;
+    // The two list files and Config.ini or none: the next start must read what this save wrote.
+    if (!SaveWithConfig(state, {{listFile, listBytes}, {settingsFile, settingsBytes}}, &error))
+        return Refuse(std::string(kCocosMsgSaveFailed) + error);
+    state.ListFileSeen.Seen(listFile, listBytes);
     // Config.ini went with it: values it kept from an outside edit are the launcher tab's now.
-    TakeChangedSettings(launcherPage_, settingsBefore, ShowSettings(deps_.State));
-    deps_.State.Lists.SetGameListSettings(saved);
-    ShowListSettings();
+    TakeChangedSettings(launcherPage_, settingsBefore, ShowSettings(state));
+    ShowListSettings(newSettingsLines, true);
     listModified_ = false;
-    const std::vector<std::string>& configReplaced = deps_.State.ConfigSeen.LastReplaced;
-    if (!merge.Replaced.empty())
-        Show(common::ReplacedValuesText(settingsFile, merge.Replaced));
-    if (!configReplaced.empty())
-        Show(common::ReplacedValuesText(ProgramFile(kConfigFileName), configReplaced));
+    // This save's own result, never an earlier one's: the values it wrote over changes made
+    // outside, or where it saved.
+    std::string status;
+    for (const std::string& text : {common::ReplacedValuesText(settingsFile, merge.Replaced),
+                                    common::ReplacedValuesText(configFile, state.ConfigSeen.LastReplaced)})
+        if (!text.empty())
+            status += (status.empty() ? "" : "；") + text;
+    Show(status.empty() ? std::string(kCocosMsgListSettingsSaved) + " " + listFile.string() : status);
     Message(std::string(kCocosMsgListSettingsSaved) + "\r\n" + listFile.string());
     return true;
 }

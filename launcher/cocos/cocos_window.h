@@ -33,6 +33,12 @@ inline constexpr std::uint32_t kCocosChannelWord = 583;
 // A module-list URL of the platform's development list needs no fetch before generating.
 inline constexpr std::string_view kDevListMarker = "list-new-dev";
 inline constexpr int kRefreshTimeMin = 120, kRefreshTimeMax = 3600;
+// The list save refuses a refresh time below kRefreshTimeMin in what it would write.
+inline constexpr std::string_view kCocosMsgRefreshTimeTooShort = "刷新间隔不能小于120秒！";
+// The status after a launcher-tab save that replaced no value changed outside: Config.ini's path follows.
+inline constexpr std::string_view kCocosStatusConfigSaved = "登陆器配置已保存至 ";
+// The status after "否" to writing over a file changed outside: the file's path, then this.
+inline constexpr std::string_view kCocosStatusNotOverwritten = " 已在本程序之外被修改，未保存";
 
 // The template of the list settings file, written when the file is missing.
 const std::vector<std::string>& CocosSettingsTemplate();
@@ -50,6 +56,10 @@ std::vector<std::string> BuildCocosListLines(const TGameListSettings& settings);
 // The list settings by their [Setup] keys, as the file writes them (flags 0 or 1).
 common::FormValues ListSettingsValues(const TGameListSettings& settings);
 
+// The [Setup] values a list settings file holds, as ListSettingsValues writes them: a key that no
+// [Setup] line of the file names is missing.
+common::FormValues SetupValuesIn(const std::vector<std::string>& lines, std::string_view listKey);
+
 // The list settings file with the [Setup] keys of `write` set to their values and every other line
 // kept: a key's lines are rewritten where they stand (enciphered again after the cipher marker), a
 // key the section lacks is added at its end, and a file without [Setup] gets one at its start.
@@ -64,6 +74,7 @@ struct TCocosListPage {
     bool RefreshUpgrade = false;
     std::string AutoSelection;
     bool StartupUpgrade = false;
+    bool operator==(const TCocosListPage&) const = default;
 };
 
 // The tab as it shows list settings (the refresh time kept within its range), and its values as
@@ -109,10 +120,13 @@ public:
     void SetInfoModified() { infoModified_ = true; }
     void SetListModified() { listModified_ = true; }
 
-    // "保存配置" of the launcher tab. False when nothing was saved (a message was shown).
+    // "保存配置" of the launcher tab. False when nothing was saved (a message was shown). The status
+    // says each save's own result.
     bool SaveLauncherPage(const TSettingsPage& page);
     // "保存配置 " of the SDK back-end tab: GameList.txt, the [Setup] of GameSettings.txt and
-    // Config.ini, then a new cipher text. False when nothing was saved (a message was shown).
+    // Config.ini, then a new cipher text. Its checks judge the values it would write. False when
+    // nothing was saved: a message was shown, or the operator would not write over GameList.txt
+    // changed outside (the status says so).
     bool SaveListPage(const TCocosListPage& page);
 
     // After the SDK parameter editor: when Opt.txt changed, it is taken at once (the read-only
@@ -138,13 +152,20 @@ private:
     // The status and the first fetch as the SDK parameters allow them.
     void StartFirstFetch();
     void LoadListSettings();
-    void ShowListSettings();
+    // Fills the list tab from the settings file's lines as read or written (`fileLines`: the file
+    // holds them; else nothing of it was read).
+    void ShowListSettings(const std::vector<std::string>& lines, bool fileLines);
+    // A save that was not made: the box and the status say why.
+    bool Refuse(std::string_view text) const;
 
     TCocosWindowDeps deps_;
     std::string caption_;
     TSettingsPage launcherPage_;
     TCocosListPage listPage_;
-    common::FormValues listFilled_; // the list tab's values as it was last filled
+    // The list settings in force when the tab was last filled (a key the file lacked as its
+    // default), and the settings file's values then (a key it lacked is missing).
+    common::FormValues listShown_;
+    common::FormValues listRead_;
     std::string cipherText_;
     common::OptResult optStatus_;
     std::string optText_; // Opt.txt as last taken

@@ -2,10 +2,13 @@
 
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
+#include "common/file_at_name.h"
 #include "launcher/cocos/cocos_window.h"
 #include "launcher/configurator/own_files.h"
 #include "launcher/configurator/new_pc_model.h"
 #include "launcher/launcher_texts.h"
+
+#include <limits>
 
 namespace launchsmith {
 namespace {
@@ -47,8 +50,9 @@ void TLaunchSmithCocosApp::Start()
     // that Config.ini names is known after the start.
     common::RemoveStaleSaveTempsIn(dir, CocosOwnFiles(State()));
     // The default icon and skin, written out when missing (before Config.ini names another skin).
-    std::error_code ec;
-    if (!fs::exists(dir / kLauncherIconName, ec))
+    // Only where nothing stands: a link to a missing icon is left as it is.
+    if (common::LookAtName(dir / kLauncherIconName, std::numeric_limits<std::uintmax_t>::max()).Holds ==
+        common::NameHolds::Nothing)
         common::SaveFileAtomic(dir / kLauncherIconName, DefaultLauncherIcon());
     if (Deps().WriteDefaultSkin)
         Deps().WriteDefaultSkin(dir / kDefaultSkinFileName);

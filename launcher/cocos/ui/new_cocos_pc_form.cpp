@@ -410,12 +410,16 @@ void TNewCocosPCForm::ButtonSaveUpgradeSettingsClick()
     // here come in.
     TSettingsPage typed = ShownLauncherPage();
     const TSettingsPage before = Model().LauncherPage();
+    const TCocosListPage listBefore = Model().ListPage();
     if (Model().SaveListPage(ShownListPage())) {
         ShowListTab();
         // Values Config.ini kept from an outside edit show on the launcher tab; what the operator
         // typed there and has not saved stays.
         TakeChangedSettings(typed, before, Model().LauncherPage());
         ShowLauncherTab(typed);
+    } else if (!(Model().ListPage() == listBefore)) {
+        // Refused for a value of the file: the tab shows the file's values with the operator's edits.
+        ShowListTab();
     }
     SyncButtons();
 }

@@ -476,7 +476,7 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     // GameList.txt is written whole: over a file changed since this window read or wrote it only
     // when the operator says so.
     if (std::filesystem::exists(listFile, ec) && deps_.State.ListFileSeen.ChangedOnDisk(listFile) &&
-        !(deps_.Ask && deps_.Ask(common::OverwriteQuestion(listFile))))
+        !(deps_.AskOverwrite && deps_.AskOverwrite(common::OverwriteQuestion(listFile))))
         return false;
     // The two list files and Config.ini or none: the next start must read what this save wrote.
     if (!SaveWithConfig(deps_.State, {{listFile, listBytes}, {settingsFile, settingsBytes}}, &error)) {

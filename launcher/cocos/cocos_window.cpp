@@ -550,7 +550,8 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     // GameList.txt is written whole: over a file changed since this window read or wrote it only
     // when the operator says so.
     if (common::LookAtName(listFile, common::kMaxListFileBytes).Holds == common::NameHolds::File &&
-        state.ListFileSeen.ChangedOnDisk(listFile) && !(deps_.Ask && deps_.Ask(common::OverwriteQuestion(listFile)))) {
+        state.ListFileSeen.ChangedOnDisk(listFile) &&
+        !(deps_.AskOverwrite && deps_.AskOverwrite(common::OverwriteQuestion(listFile)))) {
         Show(listFile.string() + std::string(kCocosStatusNotOverwritten));
         return false;
     }

@@ -91,8 +91,9 @@ struct TCocosWindowDeps {
     std::function<void()> StartFetch {};
     // Opt.txt as taken, for the list-cache client's creation request.
     std::function<void(const std::string&)> OptFileTaken {};
-    // A yes/no question (caption "提示信息"); true on yes. None: answered no.
-    std::function<bool(std::string_view text)> Ask {};
+    // A question whose yes writes over a file (caption "提示信息", IPrompter::AskOverwrite); true on
+    // yes. None: answered no.
+    std::function<bool(std::string_view text)> AskOverwrite {};
 };
 
 class TCocosWindow {

@@ -36,7 +36,7 @@ TLaunchSmithCocosApp::TLaunchSmithCocosApp(TLauncherAppDeps deps)
               },
           .StartFetch = [this] { Session().ListCache().StartFetch(); },
           .OptFileTaken = [this](const std::string& text) { Session().ListCache().SetOptFileText(text); },
-          .Ask = [this](std::string_view text) { return Prompter().Ask(text, kInfoCaption); },
+          .AskOverwrite = [this](std::string_view text) { return Prompter().AskOverwrite(text, kInfoCaption); },
       })
 {
     Generation().SetMakeNewLogin(true); // kernel, patch and skin only

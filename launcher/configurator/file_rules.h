@@ -18,7 +18,7 @@
 
 namespace launchsmith {
 
-// Asks a Yes/No question (caption, text); true for Yes.
+// Asks a Yes/No question (caption, text) whose Yes writes over or replaces something; true for Yes.
 using TAskYesNo = std::function<bool(std::string_view caption, std::string_view text)>;
 
 // One row of the package grid.

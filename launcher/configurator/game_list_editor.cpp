@@ -475,7 +475,7 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
     }
     std::error_code ec;
     if (std::filesystem::exists(file, ec) && state.ListFileSeen.ChangedOnDisk(file) &&
-        !(Ask && Ask(common::OverwriteQuestion(file))))
+        !(AskOverwrite && AskOverwrite(common::OverwriteQuestion(file))))
         return false;
     state.Lists.SetGameListSettings(SettingsFromForm());
     state.Settings.ExchangeAppSecret = Settings.Memo4;

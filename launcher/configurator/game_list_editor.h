@@ -76,8 +76,9 @@ public:
 
     // Information boxes (caption "提示信息").
     std::function<void(std::string_view text)> Inform;
-    // A yes/no question; true on yes. None: answered no.
-    std::function<bool(std::string_view text)> Ask;
+    // "覆盖它吗？" before the list file is written over (IPrompter::AskOverwrite); true on yes.
+    // None: answered no.
+    std::function<bool(std::string_view text)> AskOverwrite;
     // Every change of the list (SetListModified).
     std::function<void()> OnListModified;
     // The list was saved; called before the confirmation is shown.

@@ -14,7 +14,7 @@ TNewPCHooks ModelHooks(TLauncherApp& app, const std::function<void(std::string_v
         app.Prompter().Message(text, kInfoCaption, TMessageIcon::Information);
     };
     hooks.ShowStatus = status;
-    hooks.Ask = [&app](std::string_view text) { return app.Prompter().Ask(text, kInfoCaption); };
+    hooks.AskOverwrite = [&app](std::string_view text) { return app.Prompter().AskOverwrite(text, kInfoCaption); };
     hooks.WriteDefaultSkin = deps.WriteDefaultSkin;
     if (!deps.Offline) {
         hooks.StartUiPackDownload = [&app] { app.Session().Designer()->LabelUIPackDownloadClick(false); };

@@ -144,6 +144,12 @@ bool TLauncherApp::TPrompterSwitch::Ask(std::string_view text, std::string_view 
     return p && p->Ask(text, caption, icon);
 }
 
+bool TLauncherApp::TPrompterSwitch::AskOverwrite(std::string_view text, std::string_view caption, TMessageIcon icon)
+{
+    IPrompter* p = Target();
+    return p && p->AskOverwrite(text, caption, icon);
+}
+
 TSaveChoice TLauncherApp::TPrompterSwitch::AskSave(std::string_view text, std::string_view caption)
 {
     IPrompter* p = Target();

@@ -114,6 +114,7 @@ private:
         explicit TPrompterSwitch(TLauncherApp& app) : app_(app) {}
         void Message(std::string_view text, std::string_view caption, TMessageIcon icon) override;
         bool Ask(std::string_view text, std::string_view caption, TMessageIcon icon) override;
+        bool AskOverwrite(std::string_view text, std::string_view caption, TMessageIcon icon) override;
         TSaveChoice AskSave(std::string_view text, std::string_view caption) override;
         std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
 

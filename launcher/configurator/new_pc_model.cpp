@@ -204,7 +204,7 @@ TNewPCModel::TNewPCModel(TMakerState& state, TNewPCHooks hooks) : state_(state),
 {
     Md5Memo.emplace_back(kMd5MemoHint);
     Editor.Inform = [this](std::string_view text) { Inform(text); };
-    Editor.Ask = [this](std::string_view text) { return hooks_.Ask && hooks_.Ask(text); };
+    Editor.AskOverwrite = [this](std::string_view text) { return hooks_.AskOverwrite && hooks_.AskOverwrite(text); };
     Editor.OnListModified = [this] { SetListModified(); };
     Editor.OnListSaved = [this] { ClearListModified(); };
 }

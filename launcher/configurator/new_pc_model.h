@@ -55,8 +55,8 @@ struct TNewPCHooks {
     // Information boxes (caption "提示信息").
     std::function<void(std::string_view text)> Inform;
     std::function<void(std::string_view text)> ShowStatus;
-    // A yes/no question (caption "提示信息"); true on yes.
-    std::function<bool(std::string_view text)> Ask;
+    // A question whose yes writes over a file (caption "提示信息", IPrompter::AskOverwrite); true on yes.
+    std::function<bool(std::string_view text)> AskOverwrite;
     // At start-up, writes the default skin file when missing; empty when the program has no default skin.
     std::function<bool(const std::filesystem::path&)> WriteDefaultSkin;
     // At start-up, the download of a missing UI pack, without asking.

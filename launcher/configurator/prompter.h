@@ -20,6 +20,14 @@ public:
     virtual void Message(std::string_view text, std::string_view caption, TMessageIcon icon) = 0;
     // Yes and No; true on Yes.
     virtual bool Ask(std::string_view text, std::string_view caption, TMessageIcon icon = TMessageIcon::Question) = 0;
+    // Yes and No for a question whose Yes writes over or replaces what the operator has: No is the
+    // default button, so Enter (and Escape) keep it. True on Yes. Prompters without buttons answer
+    // it as Ask.
+    virtual bool AskOverwrite(std::string_view text, std::string_view caption,
+                              TMessageIcon icon = TMessageIcon::Question)
+    {
+        return Ask(text, caption, icon);
+    }
     // Save, Discard and Cancel. Prompters without a third button answer Yes as Save, No as Discard.
     virtual TSaveChoice AskSave(std::string_view text, std::string_view caption)
     {

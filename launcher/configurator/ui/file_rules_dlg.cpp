@@ -96,8 +96,10 @@ TFrmFileRulesDlg::TFrmFileRulesDlg(TMakerState& state, IPrompter& prompter, QWid
 
 TAskYesNo TFrmFileRulesDlg::Asker()
 {
+    // Both questions of the rules (a list file changed outside, another resource folder in the
+    // package names) write over or replace what the operator has on yes.
     return [this](std::string_view caption, std::string_view text) {
-        return prompter_.Ask(text, caption, TMessageIcon::Question);
+        return prompter_.AskOverwrite(text, caption, TMessageIcon::Question);
     };
 }
 

@@ -14,6 +14,12 @@ bool TQtPrompter::Ask(std::string_view text, std::string_view caption, TMessageI
     return common::ButtonBox(parent_, icon, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool TQtPrompter::AskOverwrite(std::string_view text, std::string_view caption, TMessageIcon icon)
+{
+    return common::ButtonBox(parent_, icon, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 TSaveChoice TQtPrompter::AskSave(std::string_view text, std::string_view caption)
 {
     return common::AskSaveBox(parent_, text, caption);

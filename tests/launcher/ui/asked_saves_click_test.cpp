@@ -11,11 +11,13 @@
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/new_pc_form.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
+#include "launcher/constants.h"
 #include "launcher/launcher_texts.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/launcher/support/fake_update_server.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
+#include "tests/support/key_on_modal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -451,6 +453,184 @@ TEST(AskedSaves, TheJointParametersDialogWritesOnlyWhatTheOperatorChangedInIt)
     EXPECT_EQ(saved.json.value("gamename", ""), "手改的名字");
     EXPECT_EQ(saved.json.value("sdkAppid", ""), "hand-id");
     EXPECT_EQ(saved.json["extraParams"].value("gameid", ""), "77");
+}
+
+// --- keys on the overwrite question, both editions ---
+
+// Watches for the overwrite question: presses `key` on it as the operator does, and closes (and
+// records) any box that follows it.
+struct KeyOnOverwrite {
+    explicit KeyOnOverwrite(Qt::Key key)
+        : asked([this, key](QWidget* box) {
+              after = std::make_unique<ModalWatch>();
+              testsupport::KeyOnModal(box, key);
+          })
+    {}
+    std::unique_ptr<ModalWatch> after;
+    ModalWatch asked;
+};
+
+// A window open on a folder; `keep` holds it.
+struct OpenWindow {
+    std::shared_ptr<void> keep;
+    QWidget* form = nullptr;
+    fs::path dir;
+    fs::path list; // the list file its list save writes whole
+};
+
+// The window, changed so that the save has something to write.
+OpenWindow PcWithAnEdit(bool sdk)
+{
+    const fs::path dir = PlainFolder(sdk ? "asked_keys_sdk" : "asked_keys_plain");
+    if (sdk) {
+        EXPECT_TRUE(testsupport::WriteSdkParams(dir, ClosedUrl() + "/list-new-dev"));
+    }
+    std::shared_ptr<testsupport::PcWindow> window = OpenPc(dir);
+    Find<QTabWidget>(window->form, "PageControl")->setCurrentIndex(sdk ? kPageSdk : kPagePatch);
+    TypeInto(Find<QLineEdit>(window->form, sdk ? "EditHome" : "EditDownName"), sdk ? "http://window.example/h" : "x");
+    return {window, &window->form, dir, dir / window->State().Lists.ListFileName()};
+}
+
+OpenWindow CocosWithAnEdit()
+{
+    const fs::path dir = fixtures::FreshTempDir("asked_keys_cocos");
+    fixtures::WriteBytes(dir / "GameList.txt", "[Setup]\r\n");
+    std::shared_ptr<testsupport::CocosWindow> window = OpenCocos(dir);
+    TypeInto(Find<QLineEdit>(window->form, "EditHome"), "http://window.example/h");
+    return {window, &window->form, dir, dir / "GameList.txt"};
+}
+
+using SaveStep = std::function<void(QWidget* form, const std::function<void()>& editByHand,
+                                    std::unique_ptr<KeyOnOverwrite>& question, Qt::Key key)>;
+
+SaveStep ClickSave(const char* button)
+{
+    return [button](QWidget* form, const std::function<void()>& editByHand, std::unique_ptr<KeyOnOverwrite>& question,
+                    Qt::Key key) {
+        editByHand();
+        question = std::make_unique<KeyOnOverwrite>(key);
+        Click(Find<QPushButton>(*form, button));
+    };
+}
+
+// The close asks save / discard / cancel first; its "保存" brings the overwrite question.
+void CloseAndSave(QWidget* form, const std::function<void()>& editByHand, std::unique_ptr<KeyOnOverwrite>& question,
+                  Qt::Key key)
+{
+    editByHand();
+    ModalWatch saveChanges([&](QWidget* box) {
+        question = std::make_unique<KeyOnOverwrite>(key);
+        ModalWatch::Press(QMessageBox::Save)(box);
+    });
+    form->close();
+    ASSERT_TRUE(saveChanges.Seen());
+    EXPECT_EQ(saveChanges.Result().text.toStdString(), kMsgSaveBeforeClose);
+}
+
+// "资源读取规则" reads the list files when it opens; they are edited by hand while it is open.
+void FileRulesSave(QWidget* form, const std::function<void()>& editByHand, std::unique_ptr<KeyOnOverwrite>& question,
+                   Qt::Key key)
+{
+    QAbstractButton* open = Button(Find<QTabWidget>(*form, "PageControl")->widget(kPageSettings), S("资源读取规则"));
+    ASSERT_NE(open, nullptr);
+    bool stayed = false;
+    ModalWatch dialog([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFrmFileRulesDlg*>(w);
+        ASSERT_NE(dlg, nullptr) << w->metaObject()->className();
+        editByHand();
+        question = std::make_unique<KeyOnOverwrite>(key);
+        Click(dlg->ButtonSave);
+        stayed = dlg->isVisible();
+        if (stayed)
+            dlg->reject();
+    });
+    Click(open);
+    ASSERT_TRUE(dialog.Seen());
+    EXPECT_TRUE(stayed) << "the dialog closed as after a save";
+}
+
+// "是" of "… 已在本程序之外被修改。覆盖它吗？" writes over what the operator wrote by hand: Enter
+// (either key) and Escape on the question leave the file byte for byte and say nothing more; a
+// window that was closing stays open with its edits.
+TEST(AskedSaves, EnterOrEscapeOnTheOverwriteQuestionWritesNothing)
+{
+    const std::string serversByHand = common::Utf8ToGbk("[Server]\r\n1=手写|手写服|手写|127.0.0.1|7100|1|\r\n");
+    const std::string cocosByHand = common::Utf8ToGbk("[Setup]\r\n官方首页=http://hand.example\r\n");
+    const struct {
+        const char* name;
+        std::function<OpenWindow()> open;
+        const char* file; // the file the save writes whole ("": the window's list file)
+        std::string hand; // what the operator's editor writes into it
+        SaveStep save;
+        bool close = false;
+    } cases[] = {
+        {"LaunchSmith, 保存列表", [] { return PcWithAnEdit(false); }, "", serversByHand,
+         ClickSave("ButtonSaveGameList")},
+        {"LaunchSmith SDK set-up, 保存配置", [] { return PcWithAnEdit(true); }, "", serversByHand,
+         ClickSave("ButtonSaveUpgradeSettings")},
+        {"LaunchSmith, close and 保存", [] { return PcWithAnEdit(false); }, "", serversByHand, CloseAndSave, true},
+        {"LaunchSmith, 资源读取规则 and 保存", [] { return PcWithAnEdit(false); }, "MapList.txt", "Map\\hand.map\r\n",
+         FileRulesSave},
+        {"LaunchSmithCocos list tab, 保存", CocosWithAnEdit, "", cocosByHand, ClickSave("ButtonSaveUpgradeSettings")},
+        {"LaunchSmithCocos, close and 保存", CocosWithAnEdit, "", cocosByHand, CloseAndSave, true},
+    };
+    for (const auto& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(c.name) + ", key " + std::to_string(key));
+            const OpenWindow window = c.open();
+            ASSERT_NE(window.form, nullptr);
+            const fs::path file = *c.file ? window.dir / c.file : window.list;
+            std::unique_ptr<KeyOnOverwrite> question;
+            c.save(
+                window.form, [&] { fixtures::WriteBytes(file, c.hand); }, question, key);
+            ASSERT_NE(question, nullptr);
+            ASSERT_TRUE(question->asked.Seen()) << "no question";
+            EXPECT_EQ(question->asked.Result().text.toStdString(), common::OverwriteQuestion(file));
+            EXPECT_TRUE(FileText(file) == c.hand) << file << " was written over";
+            ASSERT_NE(question->after, nullptr);
+            EXPECT_FALSE(question->after->Seen()) << question->after->Result().text.toStdString();
+            if (c.close) {
+                EXPECT_TRUE(window.form->isVisible());
+            }
+        }
+    }
+}
+
+// "资源读取规则" finds its packages listed under another resource folder than its own: "是" of
+// "是否需要自动将【…】替换为【…】？？？" replaces that folder in every package name, which "保存"
+// then writes. Enter or Escape on the question keep the names: the save writes JpkList.txt as the
+// operator wrote it.
+TEST(AskedSaves, EnterOrEscapeOnTheResourceFolderQuestionKeepsThePackageNames)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        const fs::path dir = PlainFolder("asked_keys_folder");
+        const fs::path client = dir / "client";
+        EditByHand(dir / "Config.ini", {{"Setup", "BaseDir", client.c_str()}});
+        const std::string hand = (client / "Res2" / "Data" / "a.jpk").string() + "|p1\r\n";
+        fixtures::WriteBytes(dir / "JpkList.txt", hand);
+        auto window = OpenPc(dir);
+        QAbstractButton* open =
+            Button(Find<QTabWidget>(window->form, "PageControl")->widget(kPageSettings), S("资源读取规则"));
+        ASSERT_NE(open, nullptr);
+        std::unique_ptr<ModalWatch> dialog;
+        ModalWatch asked([&](QWidget* box) {
+            dialog = std::make_unique<ModalWatch>([&](QWidget* w) {
+                auto* dlg = qobject_cast<TFrmFileRulesDlg*>(w);
+                ASSERT_NE(dlg, nullptr) << w->metaObject()->className();
+                ModalWatch none;
+                Click(dlg->ButtonSave);
+                Pump(20);
+                EXPECT_FALSE(none.Seen()) << none.Result().text.toStdString();
+            });
+            testsupport::KeyOnModal(box, key);
+        });
+        Click(open);
+        ASSERT_TRUE(asked.Seen()) << "no question";
+        EXPECT_EQ(asked.Result().text.toStdString(), ReplaceResourceFolderQuestion("Res2", kDefaultResourcesDir));
+        ASSERT_TRUE(dialog && dialog->Seen());
+        EXPECT_EQ(FileText(dir / "JpkList.txt"), hand);
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "designer/widgets/ui/render_panel.h"
 #include "tests/fixtures/file_util.h"
 #include "tests/support/frame_fit.h"
+#include "tests/support/key_on_modal.h"
 #include "tests/support/right_button.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -946,6 +948,96 @@ TEST_F(DesignerWindowsTest, LayoutWritesAskBeforeWritingOverAFileChangedOutside)
         if (r.Name() == "DTestWin")
             savedLeft = r.Left();
     EXPECT_EQ(savedLeft, 250);
+}
+
+// Answers the message boxes that open while it lives, from a timer (each runs its own loop): a
+// Yes/No question with `key` as the operator presses it, save / discard / cancel with "保存". The
+// texts shown, in order.
+class TBoxKeys {
+public:
+    explicit TBoxKeys(Qt::Key key)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            shown.push_back(box->text().toStdString());
+            if (QAbstractButton* save = box->button(QMessageBox::Save))
+                QTest::mouseClick(save, Qt::LeftButton);
+            else
+                testsupport::KeyOnModal(box, key);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "the box stayed open: " << shown.back();
+                box->reject();
+            }
+        });
+        timer_.start();
+    }
+    std::vector<std::string> shown;
+
+private:
+    QTimer timer_;
+};
+
+// The real boxes of the designer's questions whose "是" writes the layout file (over one changed
+// outside, back to its defaults, under a new password): Enter and Escape on them write nothing and
+// keep the window's edits.
+TEST_F(DesignerWindowsTest, EnterOrEscapeOnAQuestionThatWritesTheLayoutWritesNothing)
+{
+    const TDesignerPrompter boxes = TDesignerPrompter::QtBoxes(nullptr);
+    prompter.Ask = boxes.Ask;
+    prompter.AskSave = boxes.AskSave;
+    const fs::path file = dir / "NewUI" / "周年新界面.JUI";
+    TSettingsWindow window(*this);
+    ASSERT_NO_FATAL_FAILURE(window.Start());
+    TfrmGUIConfig& form = window.form;
+    const std::optional<std::string> first = common::ReadWholeFile(file);
+    ASSERT_TRUE(first.has_value());
+    TMainForm& designer = form.Designer();
+    TDControl* win = designer.Manager().Screen("TWindowScreen")->Control("DTestWin");
+    designer.SelectNode(designer.Manager().Tree().FindByControl(win));
+    ASSERT_TRUE(designer.ComponentInspector->EditValue("GUI0100.ALeft", "250"));
+    TypeInto(form.edtGUIPassword, "New.QWX");
+    std::string outside = *first;
+    outside.back() = char(outside.back() ^ 0x5A);
+
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> shown;
+    } commands[] = {
+        {"保存界面文件",
+         [&] { QTest::mouseClick(form.btnSaveGuiToFile, Qt::LeftButton); },
+         {common::OverwriteQuestion(file)}},
+        {"恢复默认",
+         [&] { QTest::mouseClick(form.btnRecoverGui, Qt::LeftButton); },
+         {"你确定要重置客户端GUI文件到初始状态吗？"}},
+        {"修改",
+         [&] { QTest::mouseClick(form.btnGUIPassword, Qt::LeftButton); },
+         {"你确定要修改客户端GUI界面文件密码？"}},
+        {"close, 保存",
+         [&] { form.close(); },
+         {"客户端GUI界面已修改，是否保存到界面文件？", common::OverwriteQuestion(file)}},
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.what) + ", key " + std::to_string(key));
+            fixtures::WriteBytes(file, outside);
+            messages.clear();
+            {
+                TBoxKeys keys(key);
+                c.run();
+                EXPECT_EQ(keys.shown, c.shown);
+            }
+            EXPECT_TRUE(common::ReadWholeFile(file) == outside) << "the layout file was written";
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_EQ(win->Left, 250);
+            EXPECT_EQ(settings.GUIPassword, "Kq3Zt.QWX");
+            EXPECT_TRUE(form.isVisible());
+        }
+    }
 }
 
 // The inspector's rows belong to the application: code that never made the designer window (a

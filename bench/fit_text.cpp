@@ -114,11 +114,13 @@ void BM_GeneratorKernelList(benchmark::State& state)
     makerState.SetProgramDir(QDir::tempPath().toStdString());
     THttpRequests requests;
     TDownloader downloads(makerState.ProgramDir(), [](std::function<void()>) {});
+    TGenerationDeps deps {makerState, requests, downloads};
+    deps.TickMs = [] { return std::int64_t {0}; };
+    deps.UnixSeconds = [] { return std::int64_t {1700000000}; };
     for (auto _ : state) {
-        TLauncherGeneration generation({makerState, requests, downloads, {}, [] { return std::int64_t {0}; },
-                                        [] { return std::int64_t {1700000000}; }});
+        TLauncherGeneration generation(deps);
         TFormBuildLogin dlg(generation);
-        dlg.Prepare(); // its request goes nowhere: the answer comes below
+        dlg.Prepare(); // no loop runs its request: the answer is handed over below
         dlg.show();
         QApplication::processEvents();
         generation.VersionsAnswered(body, 200);

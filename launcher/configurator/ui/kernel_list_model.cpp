@@ -2,6 +2,7 @@
 
 #include "common/ui/fit_text.h"
 #include "common/ui/plain_tip.h"
+#include "common/ui/screen_fit.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 namespace launchsmith {
@@ -12,6 +13,8 @@ TKernelListModel::TKernelListModel(const QWidget* tipWidget, QObject* parent)
 
 void TKernelListModel::SetEntries(const std::vector<std::string>& entries)
 {
+    // Measured once a fill: the list asks for every row's words whenever it sizes itself.
+    shownChars_ = common::CharsAScreenShows(tipWidget_->font(), common::AvailableArea(tipWidget_->window()).width(), 1);
     if (entries.size() != static_cast<std::size_t>(entries_.size())) {
         beginResetModel();
         entries_.clear();
@@ -49,7 +52,7 @@ QVariant TKernelListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return common::BoundedLine(entries_[index.row()]);
+    case Qt::EditRole: return common::BoundedLine(entries_[index.row()], shownChars_);
     case Qt::ToolTipRole: return Tip(index.row());
     default: return {};
     }

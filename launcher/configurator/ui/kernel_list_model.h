@@ -1,7 +1,7 @@
 #pragma once
-// The generator's kernel list as its drop-down shows it: a row per entry, its words on one line
-// (no longer than a screen shows) and its tooltip fitted to the screen only when one is asked for,
-// so that a row costs no more than its entry until it is seen.
+// The generator's kernel list as its drop-down shows it: a row per entry, its words on one line (no
+// more of them than a line of the screen shows) and its tooltip fitted to the screen only when one
+// is asked for, so that a row costs no more than its entry until it is seen.
 #include <QAbstractListModel>
 #include <QStringList>
 
@@ -15,7 +15,8 @@ namespace launchsmith {
 class TKernelListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    // Tooltips fit the screen that shows `tipWidget`, which must outlive the model.
+    // Lines and tooltips fit the screen that shows `tipWidget` (in its font), which must outlive the
+    // model.
     explicit TKernelListModel(const QWidget* tipWidget, QObject* parent = nullptr);
 
     // The generation's entries. As many as before keep the rows, and only those whose words changed
@@ -30,6 +31,7 @@ public:
 private:
     const QWidget* tipWidget_;
     QStringList entries_;
+    qsizetype shownChars_ = 0; // no line of the list shows more characters of an entry
 };
 
 } // namespace launchsmith

@@ -203,12 +203,13 @@ QString OneLine(const QString& text)
     return line;
 }
 
-QString BoundedLine(const QString& text)
+QString BoundedLine(const QString& text, qsizetype maxChars)
 {
-    if (text.size() <= kWidestLineChars)
+    maxChars = std::max<qsizetype>(maxChars, 4);
+    if (text.size() <= maxChars)
         return OneLine(text);
-    const qsizetype tail = (kWidestLineChars - 1) / 3;
-    return OneLine(Left(text, kWidestLineChars - 1 - tail)) + kCutMark + OneLine(Right(text, tail));
+    const qsizetype tail = (maxChars - 1) / 3;
+    return OneLine(Left(text, maxChars - 1 - tail)) + kCutMark + OneLine(Right(text, tail));
 }
 
 int WidestWord(const QString& text, const QFont& font, int limit)

@@ -25,9 +25,10 @@ qsizetype CharsAScreenShows(const QFont& font, int width, int maxLines);
 // More characters than any screen shows on one line.
 inline constexpr qsizetype kWidestLineChars = 8192;
 
-// `text` on one line (see OneLine), at most kWidestLineChars characters of it: a longer one keeps
-// its start and its end with "…" between. For a control that draws a whole line whatever its width.
-QString BoundedLine(const QString& text);
+// `text` on one line (see OneLine), at most `maxChars` characters of it: a longer one keeps its start
+// and its end with "…" between. For a control that draws a whole line whatever its width; one that
+// knows its screen may give what that shows (CharsAScreenShows) to measure less.
+QString BoundedLine(const QString& text, qsizetype maxChars = kWidestLineChars);
 
 // The mark put where a text is cut.
 inline const QString kCutMark = QStringLiteral("…");

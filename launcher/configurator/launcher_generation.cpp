@@ -258,9 +258,15 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
                 const std::string name = e.is_string() ? e.get<std::string>() : std::string();
                 if (name.empty() || name.front() == ';')
                     continue;
+                if (o_.Versions.Kernels.size() == kMaxKernelNames) {
+                    o_.Versions.Kernels.clear();
+                    why = "“" + std::string(suffixKey) + "”中的内核名称过多（上限" + std::to_string(kMaxKernelNames) +
+                          "个）";
+                    break;
+                }
                 o_.Versions.Kernels.push_back({name, o_.ClientCdn + name + "/version.dat"});
             }
-            if (o_.Versions.Kernels.empty())
+            if (why.empty() && o_.Versions.Kernels.empty())
                 why = "“" + std::string(suffixKey) + "”中没有可用的内核名称";
         }
         if (!why.empty()) {

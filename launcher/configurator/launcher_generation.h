@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ inline constexpr std::string_view kUnprovenTemplateName = "登录器模板";
 inline constexpr std::string_view kUnprovenKernelName = "客户端内核";
 inline constexpr std::array<std::string_view, 6> kGeneratorParts {"客户端内核", "集成补丁",   "登陆器皮肤",
                                                                   "必备补丁",   "客户端界面", "资源读取规则"};
+// The most kernels a version file may list: a longer list is refused whole, as no operator picks
+// from it and each name costs the generator's list its room.
+inline constexpr std::size_t kMaxKernelNames = 1000;
 // The kernel selected by default when the list offers it.
 inline constexpr std::string_view kDefaultKernelName = "24.08.07.0";
 // 2024-09-20 00:00 UTC: services started from then on get the newer template and kernel lists.

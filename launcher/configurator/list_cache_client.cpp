@@ -481,6 +481,20 @@ std::string ListAnswerFailureCause(const std::string& words)
     return words.empty() ? std::string(kEmptyBodyWords) : words;
 }
 
+namespace {
+
+// A version answer as text: past a byte-order mark in the encoding it names (an editor on Windows
+// saves UTF-8 with one), and read as GBK, as the update server's files are, without one.
+std::string VersionAnswerText(std::string_view body)
+{
+    const common::TextEncoding mark = common::DetectByteOrderMark(body);
+    if (mark == common::TextEncoding::Gbk)
+        return common::GbkToUtf8(body);
+    return common::DecodeText(body.substr(common::ByteOrderMark(mark).size()), mark);
+}
+
+} // namespace
+
 std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body, std::int32_t nErrorCode,
                                                         const std::string& reason, std::string_view shownAddress,
                                                         std::string& failure)
@@ -490,7 +504,7 @@ std::optional<nlohmann::ordered_json> ReadVersionAnswer(const std::string& body,
         failure = ListFetchFailureDetail(shownAddress, ListAnswerFailureCause(reason));
     else if (IsMarkAndBlanks(body))
         failure = ListFetchFailureDetail(shownAddress, kEmptyBodyWords);
-    else if (!(answer = common::ParseOutsideObject<nlohmann::ordered_json>(common::GbkToUtf8(body))))
+    else if (!(answer = common::ParseOutsideObject<nlohmann::ordered_json>(VersionAnswerText(body))))
         // Quoted from the bytes as they came, as every answer is: read as GBK first, a UTF-8 page
         // would be quoted as characters it never held.
         failure = ListFetchFailureDetail(shownAddress,

@@ -257,6 +257,15 @@ TEST_F(LauncherGenerationTest, RefreshIsRefusedWithin3000MsAndFailuresAreShown)
     EXPECT_FALSE(downloads->Running());
 }
 
+// One kernel name more than the generator takes, after two entries that name none.
+std::string ManyNames()
+{
+    std::string list = R"([";old","")";
+    for (std::size_t i = 0; i <= kMaxKernelNames; ++i)
+        list += ",\"k" + std::to_string(i) + "\"";
+    return list + "]";
+}
+
 // A version file whose kernel keys hold values of another kind lists no kernel: the status says so
 // with its address instead of "准备就绪……", and "生成" says the same rather than blaming the network.
 TEST_F(LauncherGenerationTest, AVersionFileWithoutAUsableKernelSaysSo)
@@ -272,6 +281,8 @@ TEST_F(LauncherGenerationTest, AVersionFileWithoutAUsableKernelSaysSo)
          "“resURL-sole-pc”不是内核的下载地址"},
         {"no name in the list", R"("resURL-sole-pc":"http://k/","suffix-sole-pc":[1,";old",{}])",
          "“suffix-sole-pc”中没有可用的内核名称"},
+        {"more names than the generator takes", R"("resURL-sole-pc":"http://k/","suffix-sole-pc":)" + ManyNames(),
+         "“suffix-sole-pc”中的内核名称过多（上限" + std::to_string(kMaxKernelNames) + "个）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,10 @@
 #include "launcher/configurator/ui/build_login_dlg.h"
 
 #include "common/ui/elided_label.h"
-#include "common/ui/fit_text.h"
-#include "common/ui/plain_tip.h"
 #include "common/ui/qt_boxes.h"
 #include "common/ui/screen_fit.h"
 #include "launcher/configurator/ui/download_bar.h"
+#include "launcher/configurator/ui/kernel_list_model.h"
 #include "launcher/configurator/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -21,12 +20,6 @@
 #include <QVBoxLayout>
 
 namespace launchsmith {
-namespace {
-
-// The whole entry an item of the kernel list shows.
-constexpr int kEntryRole = Qt::UserRole + 1;
-
-} // namespace
 
 TFormBuildLogin::TFormBuildLogin(TLauncherGeneration& generation, QWidget* parent)
     : QDialog(parent), generation_(generation)
@@ -54,6 +47,8 @@ void TFormBuildLogin::Build()
     grid->addWidget(new QLabel(Q("客户端内核版本："), group), 1, 0);
     RzComboBox1 = new QComboBox(group);
     RzComboBox1->setObjectName("RzComboBox1");
+    kernels_ = new TKernelListModel(RzComboBox1, RzComboBox1);
+    RzComboBox1->setModel(kernels_);
     grid->addWidget(RzComboBox1, 1, 1);
     grid->setColumnStretch(1, 1); // the kernel list takes the room there is, so its names show whole
     ButtonRefClient = new QPushButton(Q("刷新"), group);
@@ -155,23 +150,8 @@ void TFormBuildLogin::Redraw()
 
 void TFormBuildLogin::FillKernels()
 {
-    const std::vector<std::string>& entries = generation_.KernelEntries();
     filling_ = true;
-    if (RzComboBox1->count() != static_cast<int>(entries.size())) {
-        RzComboBox1->clear();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            RzComboBox1->addItem(QString());
-    }
-    for (int i = 0; i < RzComboBox1->count(); ++i) {
-        const QString entry = Q(entries[static_cast<std::size_t>(i)]);
-        if (RzComboBox1->itemData(i, kEntryRole).toString() == entry)
-            continue; // fitted when it came
-        RzComboBox1->setItemData(i, entry, kEntryRole);
-        // The list's words: one line each, no longer than a screen shows.
-        RzComboBox1->setItemText(i, common::BoundedLine(entry));
-        RzComboBox1->setItemData(i, common::PlainTip(entry, RzComboBox1),
-                                 Qt::ToolTipRole); // a name longer than the list is wide
-    }
+    kernels_->SetEntries(generation_.KernelEntries());
     RzComboBox1->setCurrentIndex(generation_.SelectedKernel());
     filling_ = false;
     ShowKernelTip();
@@ -179,8 +159,8 @@ void TFormBuildLogin::FillKernels()
 
 void TFormBuildLogin::ShowKernelTip()
 {
-    // The chosen entry's tooltip, as FillKernels fitted it.
-    RzComboBox1->setToolTip(RzComboBox1->itemData(RzComboBox1->currentIndex(), Qt::ToolTipRole).toString());
+    // The chosen entry's tooltip; the open list's items fit theirs when they are pointed at.
+    RzComboBox1->setToolTip(kernels_->Tip(RzComboBox1->currentIndex()));
 }
 
 void TFormBuildLogin::Prepare()

@@ -19,6 +19,8 @@ class TElidedLabel;
 
 namespace launchsmith {
 
+class TKernelListModel;
+
 class TFormBuildLogin : public QDialog, private IGenerationView {
     Q_OBJECT
 public:
@@ -54,6 +56,7 @@ private:
 
     common::TElidedLabel* LabelBuildLoginVersion = nullptr;
     QComboBox* RzComboBox1 = nullptr;
+    TKernelListModel* kernels_ = nullptr; // RzComboBox1's rows
     QPushButton* ButtonRefClient = nullptr;
     common::TElidedLabel* LabelBuildClientBuild = nullptr;
     QPushButton* ButtonBuildLogin = nullptr;

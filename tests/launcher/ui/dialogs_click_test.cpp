@@ -524,6 +524,74 @@ TEST(GeneratorClicks, TheKernelListShowsTheWholeEntry)
     dlg.close();
 }
 
+// A version file may list as many kernels as the generator takes: every one is an item, and an item
+// of the open list pointed at shows its name, chosen by a click it is the kernel generated from. One
+// name more and the list is refused whole, the status naming the limit, as an answer too large is.
+TEST(GeneratorClicks, AKernelListIsTakenUpToItsLimitAndRefusedBeyondIt)
+{
+    GeneratorSite site("generator_many_kernels");
+    const auto name = [](std::size_t i) { return "24.08." + std::to_string(i) + ".0"; };
+    const std::string url = site.server.Url("/client/BuildLogin/version.dat");
+    const struct {
+        const char* name;
+        std::size_t names;
+        std::string status;
+    } cases[] = {
+        {"as many as it takes", kMaxKernelNames, std::string(kStatusReady)},
+        {"one more", kMaxKernelNames + 1,
+         std::string(kStatusNoUsableKernel) +
+             ListFetchFailureDetail(url, "“suffix-sole-pc”中的内核名称过多（上限" + std::to_string(kMaxKernelNames) +
+                                             "个）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc {
+            {"version2", "2.0"}, {"build2", "plain/"}, {"resVer2", "r2"}, {"resURL-sole-pc", site.server.Url("/k")}};
+        Json names = Json::array();
+        for (std::size_t i = 0; i < c.names; ++i)
+            names.push_back(name(i));
+        doc["suffix-sole-pc"] = std::move(names);
+        site.server.Set("/client/BuildLogin/version.dat", {200, doc.dump()});
+        TFormBuildLogin dlg(*site.generation);
+        const GeneratorWidgets w(dlg);
+        dlg.Prepare();
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(WaitUntil([&] { return w.status->text() == S(c.status); })) << w.status->text().toStdString();
+        if (c.names > kMaxKernelNames) {
+            EXPECT_EQ(w.kernels->count(), 0);
+            EXPECT_TRUE(site.generation->KernelEntries().empty());
+            dlg.close();
+            continue;
+        }
+        ASSERT_EQ(w.kernels->count(), static_cast<int>(c.names));
+        EXPECT_EQ(w.kernels->currentText(), S(name(c.names - 1))); // no default kernel among them: the last
+        EXPECT_EQ(w.kernels->toolTip(), S(name(c.names - 1)));
+
+        // The open list, an item far down it pointed at and then clicked.
+        QTest::mouseClick(w.kernels, Qt::LeftButton);
+        QAbstractItemView* list = w.kernels->view();
+        ASSERT_TRUE(WaitUntil([&] { return list->isVisible(); }));
+        const int row = static_cast<int>(c.names) * 2 / 3;
+        const QModelIndex item = list->model()->index(row, 0);
+        list->scrollTo(item);
+        Pump(20);
+        const QPoint at = list->visualRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), S(name(static_cast<std::size_t>(row))));
+        QToolTip::hideText();
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // the list takes no click as quick as its opening
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(WaitUntil([&] { return !list->isVisible(); }));
+        EXPECT_EQ(w.kernels->currentText(), S(name(static_cast<std::size_t>(row))));
+        EXPECT_EQ(w.kernels->toolTip(), S(name(static_cast<std::size_t>(row))));
+        EXPECT_EQ(site.generation->SelectedKernel(), row);
+        dlg.close();
+    }
+}
+
 // A generation killed between its two renames in an output folder of its own left a new ".exe"
 // beside the old ".dat", its journal and the hidden new ".dat"; one killed earlier left the hidden
 // copy of its ".exe". The next generation there, under another name, completes the first and

@@ -3,6 +3,7 @@
 // command that fetches ends with a status naming the address and what came back, never at
 // "正在获取版本信息……" for ever. Reached by the operator's clicks against a local server.
 #include "common/paths.h"
+#include "common/text_codec.h"
 #include "common/text_helpers.h"
 #include "launcher/cocos/ui/new_cocos_pc_form.h"
 #include "launcher/configurator/designer_update.h"
@@ -276,6 +277,40 @@ TEST_F(PeerAnswers, TheGeneratorQuotesAVersionAnswerAsItCameAndCallsBlanksEmpty)
         Click(Find<QPushButton>(form, "ButtonLaunchSmith"));
         ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
         EXPECT_FALSE(shown.isEmpty());
+    }
+}
+
+// A version list saved with a byte-order mark (as editors on Windows save UTF-8) is read past its
+// mark, in the encoding the mark names: in both editions the generator lists the kernel and is ready.
+TEST_F(PeerAnswers, TheGeneratorReadsAVersionAnswerPastItsByteOrderMark)
+{
+    const std::string versions = "/client/BuildLogin/version.dat";
+    const std::string text = clicks::FileText(site_ / "client" / "BuildLogin" / "version.dat");
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + text},
+        {"UTF-16 LE", "\xFF\xFE" + common::Utf8ToUtf16Le(text)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseSite("marked_versions");
+        server_.Set(versions, Route(200, c.body));
+        ASSERT_NO_FATAL_FAILURE(InBothEditions([&](QPushButton* open, TLauncherGeneration&) {
+            QString kernel;
+            ModalWatch generator([&](QWidget* w) {
+                auto* dlg = qobject_cast<TFormBuildLogin*>(w);
+                ASSERT_NE(dlg, nullptr);
+                auto status = [&] { return Find<QLabel>(*dlg, "RzStatusPane1")->text(); };
+                EXPECT_TRUE(WaitUntil([&] { return status() == S(kStatusReady); })) << status().toStdString();
+                kernel = Find<QComboBox>(*dlg, "RzComboBox1")->currentText();
+                ModalWatch::Close(dlg);
+            });
+            Click(open);
+            ASSERT_TRUE(WaitUntil([&] { return generator.Seen(); }));
+            EXPECT_EQ(kernel, S(fixtures::kSampleKernelName));
+        }));
     }
 }
 

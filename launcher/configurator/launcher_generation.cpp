@@ -254,6 +254,7 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
             why = "“" + std::string(baseKey) + "”不是内核的下载地址";
         if (why.empty()) {
             o_.ClientCdn = base->get<std::string>();
+            o_.Versions.KernelsBase = o_.ClientCdn;
             for (const Json& e : *suffixes) {
                 const std::string name = e.is_string() ? e.get<std::string>() : std::string();
                 if (name.empty() || name.front() == ';')
@@ -264,7 +265,7 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
                           "个）";
                     break;
                 }
-                o_.Versions.Kernels.push_back({name, o_.ClientCdn + name + "/version.dat"});
+                o_.Versions.Kernels.push_back({name});
             }
             if (why.empty() && o_.Versions.Kernels.empty())
                 why = "“" + std::string(suffixKey) + "”中没有可用的内核名称";
@@ -321,7 +322,7 @@ void TLauncherGeneration::Generate(bool makeUpdate)
     o_.MakeUpdate = makeUpdate;
     deps_.Downloads.ClearQueue();
     const TClientVersionItem& item = o_.Versions.Kernels[static_cast<std::size_t>(o_.SelectedKernel)];
-    Request(item.URL + "?v=" + std::to_string(deps_.UnixSeconds()), item.name,
+    Request(KernelVersionFileUrl(item) + "?v=" + std::to_string(deps_.UnixSeconds()), item.name,
             &TLauncherGeneration::KernelVersionArrived);
     Enter(TGenerationState::FetchingKernel);
 }

@@ -58,9 +58,10 @@ struct TGeneratorModule {
     bool NewEngine = false;
 };
 
+// A kernel of the version file's list. Its version file's address (the list's address, the name,
+// "/version.dat") is made only when it is fetched: an address shared by every name is kept once.
 struct TClientVersionItem {
     std::string name; // kernel name, e.g. "24.08.07.0"
-    std::string URL; // its version file
 };
 
 struct TGenerationDeps {
@@ -149,6 +150,11 @@ public:
     bool RefreshEnabled() const;
     const std::array<bool, 6>& CheckedParts() const { return o_.CheckedParts; }
     const std::vector<TClientVersionItem>& ClientVersions() const { return o_.Versions.Kernels; }
+    // The address of a kernel's version file.
+    std::string KernelVersionFileUrl(const TClientVersionItem& item) const
+    {
+        return o_.Versions.KernelsBase + item.name + "/version.dat";
+    }
     // The kernel list as the combo shows it, and its selection (-1 for none).
     const std::vector<std::string>& KernelEntries() const { return o_.KernelEntries; }
     int SelectedKernel() const { return o_.SelectedKernel; }
@@ -187,6 +193,7 @@ private:
     struct TVersions {
         std::string Version, Build, ResVer, Update;
         std::vector<TClientVersionItem> Kernels;
+        std::string KernelsBase; // the list's address, as the version file gave it
         // The version file came but lists no kernel that can be used: its address and why.
         std::string NoKernel;
     };

@@ -423,7 +423,7 @@ TEST_F(LauncherGenerationTest, TemplateAndKernelChoicesFollowTheModeAndTheDocume
     EXPECT_EQ(c.BuildLoginBuild(), "b21");
     EXPECT_EQ(c.BuildLoginUpdate(), "");
     ASSERT_EQ(c.ClientVersions().size(), 1u);
-    EXPECT_EQ(c.ClientVersions()[0].URL, "http://cdn/luax/version.dat");
+    EXPECT_EQ(c.KernelVersionFileUrl(c.ClientVersions()[0]), "http://cdn/luax/version.dat");
     EXPECT_EQ(c.SelectedKernel(), 0); // no "24.08.07.0": the last entry
 
     testsupport::EditSettings(state.Inputs, [](auto& s) { s.nUIVersion = 0; }); // no kernel list in this edition

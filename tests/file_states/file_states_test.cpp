@@ -8,7 +8,7 @@
 #include "common/paths.h"
 #include "common/read_only_file.h"
 #include "common/system_error_words.h"
-#include "file_util.h"
+#include "tests/fixtures/file_util.h"
 
 #include <gtest/gtest.h>
 

@@ -457,11 +457,40 @@ bool TNewPCModel::ButtonSaveInfoClick()
             Inform(*refusal);
             return false;
         }
+    }
+    const TLauncherInputs inputsBefore = state_.Inputs;
+    const TMakerSettings settingsBefore = state_.Settings;
+    const std::string listFileBefore = state_.Lists.ListFileName();
+    if (plain_) {
         ApplyPlainSetup(state_, Plain);
         Page.GateLoginKey = state_.Inputs.Record().sGateLoginKey;
     }
     Page.Fun[kFunRealName] = RealnameChecked;
     StoreSettings(state_, Page);
+    // [Setup] texts the page left alone stay as the file holds them now: one emptied there by hand
+    // is refused as the page's own would be, and nothing is stored or written.
+    if (state_.ConfigSeen.File.Known()) {
+        if (const std::optional<TConfigSave> dry = ConfigBytes(state_)) {
+            const common::IniFile willHold = common::IniFile::FromBytes(dry->Bytes);
+            constexpr std::pair<std::string TSettingsPage::*, std::string_view> kSetupTexts[] = {
+                {&TSettingsPage::LoginJSkin, "JSkin"},
+                {&TSettingsPage::ResourcesDir, "ResourcesDir"},
+                {&TSettingsPage::GameUIPack, "GameUIPack"},
+                {&TSettingsPage::WClientPass, "WClientPass"},
+                {&TSettingsPage::UpdateUrl, "UpdateBaseUrl"},
+            };
+            for (const auto& [field, key] : kSetupTexts)
+                if (std::optional<std::string> value = willHold.Value("Setup", key))
+                    checked.*field = *value;
+            if (auto missing = MissingSetting(checked)) {
+                state_.Inputs = inputsBefore;
+                state_.Settings = settingsBefore;
+                state_.Lists.SetListFileName(listFileBefore);
+                Inform(*missing);
+                return false;
+            }
+        }
+    }
     std::string error;
     // The plain set-up's own section goes into the same save as [Setup]: one replacement of the
     // file. Only what the operator changed on the page since it was filled is written; the other

@@ -13,6 +13,7 @@
 #include "launcher/configurator/ui/file_rules_dlg.h"
 #include "launcher/configurator/ui/write_juhe_params.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/tables/ui/cfg_tool_dlg.h"
 #include "tests/launcher/ui/app_windows.h"
 #include "tests/launcher/ui/click_harness.h"
 
@@ -260,6 +261,45 @@ private:
     std::unique_ptr<launchsmith::TFrmWriteJuheParams> dialog_;
 };
 
+// "集成表格数据" in an SDK set-up: the table tool's window as its button opens it; a data folder is
+// typed and the run started. Its end stores the Envir folders in Config.ini.
+class TableToolSession : public PcSession {
+public:
+    explicit TableToolSession(const fs::path& dir) : PcSession(Prepared(dir)), data_(dir / "Envir" / "Data")
+    {
+        EXPECT_TRUE(Find<QPushButton>(Form(), "ButtonIncludeEnvirData")->isVisible());
+        dialog_ = std::make_unique<launchsmith::TCfgToolDlg>(Window().State(), &Form());
+        dialog_->show();
+    }
+    void Edit() override
+    {
+        fs::create_directories(data_);
+        TypeInto(dialog_->RzButtonEdit1, QString::fromStdString(data_.string()));
+    }
+    Outcome Save() override
+    {
+        const Boxes boxes = AnswerBoxes([&] {
+            Click(dialog_->Button1);
+            EXPECT_TRUE(WaitUntil([&] { return !dialog_->Running(); }, 120000));
+        });
+        Outcome out;
+        out.Said = boxes.said + dialog_->Memo1->toPlainText().toStdString();
+        const std::string notSaved(launchsmith::kLogConfigNotSaved.substr(0, launchsmith::kLogConfigNotSaved.find('%')));
+        out.Saved = boxes.said.empty() && out.Said.find(notSaved) == std::string::npos &&
+                    out.Said.find("导出完成") != std::string::npos;
+        return out;
+    }
+
+private:
+    static const fs::path& Prepared(const fs::path& dir)
+    {
+        EXPECT_TRUE(testsupport::WriteSdkParams(dir, "http://127.0.0.1:1/list-new-dev/modlist"));
+        return dir;
+    }
+    fs::path data_;
+    std::unique_ptr<launchsmith::TCfgToolDlg> dialog_;
+};
+
 Writer SettingsWriter(bool onClose)
 {
     Writer w;
@@ -337,6 +377,18 @@ Writer FileRulesConfigWriter()
     return w;
 }
 
+Writer TableToolWriter()
+{
+    Writer w = SettingsWriter(false);
+    w.Name = "LaunchSmith 集成表格数据";
+    w.Open = [](const fs::path& dir) -> std::unique_ptr<Session> { return std::make_unique<TableToolSession>(dir); };
+    w.HoldsEdit = [](const std::string& b) {
+        const std::string data = IniValue(b, "Setup", "EnvirDataDir");
+        return data.size() >= 10 && data.compare(data.size() - 10, 10, "Envir/Data") == 0;
+    };
+    return w;
+}
+
 // An SDK parameter file as the platform supplies it.
 const std::string& SampleOpt()
 {
@@ -397,6 +449,7 @@ const WriterEntry kRulesWzl(FileRulesWriter(0));
 const WriterEntry kRulesMap(FileRulesWriter(1));
 const WriterEntry kRulesWav(FileRulesWriter(2));
 const WriterEntry kRulesConfig(FileRulesConfigWriter());
+const WriterEntry kTableTool(TableToolWriter());
 const WriterEntry kJointGroup1(JointParamsWriter(1));
 const WriterEntry kJointGroup2(JointParamsWriter(2));
 

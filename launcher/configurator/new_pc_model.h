@@ -122,6 +122,9 @@ public:
     // "保存配置": checks the page (and the plain fields in plain set-up), stores, writes
     // Config.ini. False with its message shown when refused or not written.
     bool ButtonSaveInfoClick();
+    // The status after a save of Config.ini (also by another window): the values changed outside
+    // that it replaced, or that it was saved.
+    void ShowConfigSaved(const std::vector<std::string>& replaced) const;
     // The four start-up check boxes (tag 0..3): the field changes at once.
     void StartupCheckClick(int tag, bool checked);
 
@@ -138,8 +141,6 @@ public:
 
 private:
     void Inform(std::string_view text) const;
-    // The status after a save of Config.ini: the values it replaced, or that it was saved.
-    void ShowConfigSaved(const std::vector<std::string>& replaced) const;
     // [PlainSetup] as a save of the page leaves it, over `onDisk` (the file now; nothing when there
     // is none).
     struct TPlainSave {

@@ -6,7 +6,7 @@
 #include "common/read_only_file.h"
 #include "common/system_error_words.h"
 #include "tests/fixtures/file_util.h"
-#include "killed_save.h"
+#include "tests/fixtures/killed_save.h"
 
 #include <gtest/gtest.h>
 

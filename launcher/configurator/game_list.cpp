@@ -300,8 +300,8 @@ std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std
     // with nothing at it gets the empty list; anything else there is named and left as it is.
     common::FileRead read = common::ReadFileAtName(path, common::kMaxListFileBytes);
     if (read.Holds == common::NameHolds::Nothing) {
-        if (!common::WriteTextLines(path, DefaultGameListLines(), common::TextEncoding::Gbk,
-                                    common::FileAccess::Normal, error))
+        if (!common::WriteTextLines(path, DefaultGameListLines(), common::TextEncoding::Gbk, common::FileAccess::Normal,
+                                    error))
             return std::nullopt;
         read = common::ReadFileAtName(path, common::kMaxListFileBytes);
     }

@@ -475,8 +475,7 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
         return false;
     }
     if (common::LookAtName(file, common::kMaxListFileBytes).Holds == common::NameHolds::File &&
-        state.ListFileSeen.ChangedOnDisk(file) &&
-        !(Ask && Ask(common::OverwriteQuestion(file))))
+        state.ListFileSeen.ChangedOnDisk(file) && !(Ask && Ask(common::OverwriteQuestion(file))))
         return false;
     state.Lists.SetGameListSettings(SettingsFromForm());
     state.Settings.ExchangeAppSecret = Settings.Memo4;

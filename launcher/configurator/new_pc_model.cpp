@@ -437,9 +437,8 @@ bool TNewPCModel::ButtonSaveInfoClick()
             Inform(std::string(kMsgConfigNotSaved) + common::UnreadableNotSavedText(configFile, now.Why));
             return false;
         }
-        const TPlainSave willSave =
-            PlainSaveOver(now.Holds == common::NameHolds::File ? std::optional(common::IniFile::FromBytes(now.Bytes))
-                                                               : std::nullopt);
+        const TPlainSave willSave = PlainSaveOver(
+            now.Holds == common::NameHolds::File ? std::optional(common::IniFile::FromBytes(now.Bytes)) : std::nullopt);
         written = PlainSetupFromValues(willSave.Saved, willSave.DiskCipher);
         for (const auto& [page, plain] : kPlainTexts)
             checked.*page = written.*plain;
@@ -473,10 +472,8 @@ bool TNewPCModel::ButtonSaveInfoClick()
         if (const std::optional<TConfigSave> dry = ConfigBytes(state_)) {
             const common::IniFile willHold = common::IniFile::FromBytes(dry->Bytes);
             constexpr std::pair<std::string TSettingsPage::*, std::string_view> kSetupTexts[] = {
-                {&TSettingsPage::LoginJSkin, "JSkin"},
-                {&TSettingsPage::ResourcesDir, "ResourcesDir"},
-                {&TSettingsPage::GameUIPack, "GameUIPack"},
-                {&TSettingsPage::WClientPass, "WClientPass"},
+                {&TSettingsPage::LoginJSkin, "JSkin"},        {&TSettingsPage::ResourcesDir, "ResourcesDir"},
+                {&TSettingsPage::GameUIPack, "GameUIPack"},   {&TSettingsPage::WClientPass, "WClientPass"},
                 {&TSettingsPage::UpdateUrl, "UpdateBaseUrl"},
             };
             for (const auto& [field, key] : kSetupTexts)

@@ -227,7 +227,7 @@ public:
     JointParamsSession(const fs::path& dir, int group) : PcSession(dir), group_(group)
     {
         dialog_ = std::make_unique<launchsmith::TFrmWriteJuheParams>(dir / common::kOptFileName,
-                                                                      Window().app.Prompter(), &Form());
+                                                                     Window().app.Prompter(), &Form());
         const Boxes boxes = AnswerBoxes([&] { opened_ = dialog_->Load(); });
         loadSaid_ = boxes.said;
         if (opened_)
@@ -249,8 +249,8 @@ public:
         const Boxes boxes = AnswerBoxes([&] { Click(group_ == 1 ? dialog_->ButtonWriteOptFile : dialog_->Button1); });
         out.Said = boxes.said;
         out.Asked = boxes.asked;
-        out.Saved = boxes.said.rfind(group_ == 1 ? launchsmith::kJuheGroup1Written : launchsmith::kJuheGroup2Written,
-                                     0) == 0;
+        out.Saved =
+            boxes.said.rfind(group_ == 1 ? launchsmith::kJuheGroup1Written : launchsmith::kJuheGroup2Written, 0) == 0;
         return out;
     }
 
@@ -284,7 +284,8 @@ public:
         });
         Outcome out;
         out.Said = boxes.said + dialog_->Memo1->toPlainText().toStdString();
-        const std::string notSaved(launchsmith::kLogConfigNotSaved.substr(0, launchsmith::kLogConfigNotSaved.find('%')));
+        const std::string notSaved(
+            launchsmith::kLogConfigNotSaved.substr(0, launchsmith::kLogConfigNotSaved.find('%')));
         out.Saved = boxes.said.empty() && out.Said.find(notSaved) == std::string::npos &&
                     out.Said.find("导出完成") != std::string::npos;
         return out;
@@ -367,9 +368,7 @@ Writer FileRulesConfigWriter()
 {
     Writer w = SettingsWriter(false);
     w.Name = "LaunchSmith 资源读取规则 Config.ini";
-    w.Open = [](const fs::path& dir) -> std::unique_ptr<Session> {
-        return std::make_unique<FileRulesSession>(dir, 0);
-    };
+    w.Open = [](const fs::path& dir) -> std::unique_ptr<Session> { return std::make_unique<FileRulesSession>(dir, 0); };
     w.HoldsEdit = [](const std::string& b) {
         const std::string base = IniValue(b, "Setup", "BaseDir");
         return base.size() >= 6 && base.compare(base.size() - 6, 6, "client") == 0;

@@ -2,6 +2,7 @@
 
 #include "common/ascii_case.h"
 #include "common/digests.h"
+#include "common/file_at_name.h"
 #include "common/paths.h"
 #include "common/text6bit.h"
 #include "common/text_lines.h"
@@ -85,17 +86,21 @@ void StoreVersionedValue(std::string_view name, std::string_view value)
     GVersionedValues().SetValue(name, MakeVersionedValueJson(name, value));
 }
 
-bool EncodeLinesFile(std::string_view name, const std::filesystem::path& fileName, TextEncoding encoding)
+bool EncodeLinesFile(std::string_view name, const std::filesystem::path& fileName, TextEncoding encoding,
+                     std::string* why)
 {
+    const FileRead read = ReadFileAtName(fileName, kMaxListFileBytes);
+    if (read.Holds == NameHolds::Unusable) {
+        if (why)
+            *why = read.Why;
+        return false;
+    }
     std::string joined;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(fileName, ec)) {
-        if (const auto bytes = ReadWholeFile(fileName)) {
-            const std::string text = FileTextToUtf8(*bytes, encoding);
-            for (const std::string& line : SplitLines(text)) {
-                joined += EncodeText6Bit(line);
-                joined += '/';
-            }
+    if (read.Holds == NameHolds::File) {
+        const std::string text = FileTextToUtf8(read.Bytes, encoding);
+        for (const std::string& line : SplitLines(text)) {
+            joined += EncodeText6Bit(line);
+            joined += '/';
         }
     }
     StoreVersionedValue(name, joined);

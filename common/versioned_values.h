@@ -42,7 +42,10 @@ std::string MakeVersionedValueJson(std::string_view name, std::string_view value
 
 // Reads the file's lines in `encoding` (a byte-order mark in the file wins; Utf8Bom stands for UTF-8
 // with or without a mark), encodes each with EncodeText6Bit followed by "/", and stores the joined text
-// with StoreVersionedValue. A missing file stores an empty value. Answers true.
-bool EncodeLinesFile(std::string_view name, const std::filesystem::path& fileName, TextEncoding encoding);
+// with StoreVersionedValue. A missing file stores an empty value. Anything else at the name that
+// cannot be read as the file (a folder, a pipe, a link to nothing, a file too large) stores nothing:
+// false, with the reason in `why`.
+bool EncodeLinesFile(std::string_view name, const std::filesystem::path& fileName, TextEncoding encoding,
+                     std::string* why = nullptr);
 
 } // namespace common

@@ -1,6 +1,7 @@
 #include "launcher/configurator/file_rules.h"
 
 #include "common/ascii_case.h"
+#include "common/file_at_name.h"
 #include "common/form_merge.h"
 #include "common/jpk_lib.h"
 #include "common/read_only_file.h"
@@ -50,11 +51,11 @@ void TFileRules::ReadListFiles()
     auto& lists = state_.Lists.MutableResourceLists();
     const std::array<fs::path, 4> files = ListFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
         listsSeen_[i].Forget();
-        if (std::optional<std::string> bytes = common::ReadWholeFile(files[i], common::TDiskCopy::kMaxBytes))
-            listsSeen_[i].Seen(*bytes);
-        else if (!fs::exists(fs::symlink_status(files[i], ec)))
+        const common::FileRead read = common::ReadFileAtName(files[i], common::TDiskCopy::kMaxBytes);
+        if (read.Holds == common::NameHolds::File)
+            listsSeen_[i].Seen(read.Bytes);
+        else if (read.Holds == common::NameHolds::Nothing)
             listsSeen_[i].SeenMissing();
     }
     lists.JpkPassList.Clear();
@@ -199,8 +200,9 @@ bool TFileRules::Save(std::vector<std::string> wzl, std::vector<std::string> map
         }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        if (fs::exists(files[i], ec) && listsSeen_[i].ChangedOnDisk(files[i]) &&
+        // A file gone since is written whole, without asking.
+        if (common::LookAtName(files[i], common::TDiskCopy::kMaxBytes).Holds == common::NameHolds::File &&
+            listsSeen_[i].ChangedOnDisk(files[i]) &&
             !(ask && ask(kConfirmCaption, common::OverwriteQuestion(files[i])))) {
             if (error)
                 error->clear();

@@ -3,6 +3,7 @@
 #include "common/ascii_case.h"
 #include "common/block_ciphers.h"
 #include "common/cipher_keys.h"
+#include "common/file_at_name.h"
 #include "common/paths.h"
 #include "common/salted_text.h"
 #include "common/text_codec.h"
@@ -295,22 +296,23 @@ TGameList LoadGameList(const std::vector<std::string>& lines, std::string_view l
 std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std::string_view listKey,
                                           std::string* error, TListFileSeen* seen)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) &&
-        !common::WriteTextLines(path, DefaultGameListLines(), common::TextEncoding::Gbk, common::FileAccess::Normal,
-                                error))
-        return std::nullopt;
-    // The bytes are read once, so that what is noted is what the list was read from.
-    std::optional<common::TextLines> text;
-    if (std::optional<std::string> bytes = common::ReadWholeFile(path, common::kMaxListFileBytes)) {
-        text = common::DecodeTextLines(*bytes);
-        if (seen)
-            seen->Seen(path, *bytes);
-    } else {
-        text = common::ReadTextLines(path, error); // why it cannot be read
+    // The bytes are read once, so that what is noted is what the list was read from. Only a name
+    // with nothing at it gets the empty list; anything else there is named and left as it is.
+    common::FileRead read = common::ReadFileAtName(path, common::kMaxListFileBytes);
+    if (read.Holds == common::NameHolds::Nothing) {
+        if (!common::WriteTextLines(path, DefaultGameListLines(), common::TextEncoding::Gbk, common::FileAccess::Normal,
+                                    error))
+            return std::nullopt;
+        read = common::ReadFileAtName(path, common::kMaxListFileBytes);
     }
-    if (!text)
+    if (read.Holds != common::NameHolds::File) {
+        if (error)
+            *error = "无法读取 " + path.string() + "：" + read.Why;
         return std::nullopt;
+    }
+    if (seen)
+        seen->Seen(path, read.Bytes);
+    const std::optional<common::TextLines> text = common::DecodeTextLines(read.Bytes);
     TGameList list = LoadGameList(text->lines, listKey, text->encoding);
     list.Encoding = text->encoding;
     return list;

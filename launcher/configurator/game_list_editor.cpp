@@ -2,6 +2,7 @@
 
 #include "common/ascii_case.h"
 #include "common/base64.h"
+#include "common/file_at_name.h"
 #include "common/form_merge.h"
 #include "common/read_only_file.h"
 #include "common/outside_json.h"
@@ -473,9 +474,8 @@ bool TGameListEditor::ButtonSaveGameListClick(TMakerState& state)
         Message(std::string(kMsgListSaveFailed) + "\r\n" + *unreadable);
         return false;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) && state.ListFileSeen.ChangedOnDisk(file) &&
-        !(AskOverwrite && AskOverwrite(common::OverwriteQuestion(file))))
+    if (common::LookAtName(file, common::kMaxListFileBytes).Holds == common::NameHolds::File &&
+        state.ListFileSeen.ChangedOnDisk(file) && !(AskOverwrite && AskOverwrite(common::OverwriteQuestion(file))))
         return false;
     state.Lists.SetGameListSettings(SettingsFromForm());
     state.Settings.ExchangeAppSecret = Settings.Memo4;

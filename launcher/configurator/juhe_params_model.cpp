@@ -1,12 +1,13 @@
 #include "launcher/configurator/juhe_params_model.h"
 
+#include "common/file_at_name.h"
 #include "common/form_merge.h"
 #include "common/opt_info.h"
 
 #include <algorithm>
 #include <optional>
 
-#include <system_error>
+#include <cstdint>
 
 namespace launchsmith {
 namespace {
@@ -109,6 +110,36 @@ common::FormValues GroupValues(const TJuheFields& f, int group)
     return v;
 }
 
+// A group's values as the document holds them: a member it lacks is missing (not its default).
+common::FormValues ReadGroupValues(const Json& j, int group)
+{
+    common::FormValues v;
+    auto take = [&v](const Json& object, std::string_view key) {
+        if (!object.is_object())
+            return;
+        auto it = object.find(key);
+        if (it != object.end() && !it->is_null())
+            v[std::string(key)] = Shown(object, key);
+    };
+    if (group == 1) {
+        take(j, "gamename");
+        const auto extra = j.find("extraParams");
+        if (extra == j.end())
+            return v;
+        for (const auto& [name, field] : kExtraMembers)
+            take(*extra, name);
+        const auto modules = extra->is_object() ? extra->find("modules") : extra->end();
+        if (extra->is_object() && modules != extra->end() && modules->is_array() &&
+            modules->size() == kJuheModuleNames.size())
+            for (std::size_t i = 0; i < modules->size(); ++i)
+                v[ModuleName(i)] = (*modules)[i].is_boolean() && (*modules)[i].get<bool>() ? "1" : "0";
+    } else {
+        for (const auto& [name, field] : kKeyMembers)
+            take(j, name);
+    }
+    return v;
+}
+
 bool Written(const common::FormMerge& merge, std::string_view name)
 {
     return std::find(merge.Write.begin(), merge.Write.end(), name) != merge.Write.end();
@@ -121,9 +152,13 @@ TJuheOpen TJuheParamsModel::Open()
     error_.clear();
     fields_ = TJuheFields {};
     json_ = Json::object();
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec) && !ec)
+    const common::FileAtName at = common::LookAtName(file_, UINTMAX_MAX);
+    if (at.Holds == common::NameHolds::Nothing)
         return TJuheOpen::Missing;
+    if (at.Holds == common::NameHolds::Unusable) {
+        error_ = file_.string() + "（" + at.Why + "）";
+        return TJuheOpen::Invalid;
+    }
     common::OptJson read = common::ReadOptJson(file_, keyText_);
     if (read.status == common::OptStatus::NoLines)
         return TJuheOpen::NoLines;
@@ -136,6 +171,7 @@ TJuheOpen TJuheParamsModel::Open()
         return TJuheOpen::Invalid;
     json_ = read.json;
     fields_ = *fields;
+    read_ = {ReadGroupValues(json_, 1), ReadGroupValues(json_, 2)};
     return TJuheOpen::Opened;
 }
 
@@ -154,9 +190,15 @@ bool TJuheParamsModel::WriteGroup(int group, const TJuheFields& fields)
     error_.clear();
     replaced_.clear();
     // The file as it is now: only the values changed in the editor since it was filled go into it.
+    // A file gone since is written whole from the editor; anything else at its name is left alone.
     Json json = json_;
-    std::error_code ec;
-    if (std::filesystem::exists(file_, ec)) {
+    const common::FileAtName at = common::LookAtName(file_, UINTMAX_MAX);
+    if (at.Holds == common::NameHolds::Unusable) {
+        error_ = common::UnreadableNotSavedText(file_, at.Why);
+        return false;
+    }
+    const bool there = at.Holds == common::NameHolds::File;
+    if (there) {
         common::OptJson read = common::ReadOptJson(file_, keyText_);
         if (!read) {
             error_ = common::UnreadableNotSavedText(file_, read.error.empty() ? std::string("文件为空") : read.error);
@@ -167,8 +209,11 @@ bool TJuheParamsModel::WriteGroup(int group, const TJuheFields& fields)
     const std::optional<TJuheFields> onDisk = ReadFields(json, error_);
     if (!onDisk)
         return false;
+    std::optional<common::FormValues> disk;
+    if (there)
+        disk = ReadGroupValues(json, group);
     const common::FormMerge merge =
-        common::MergeForm(GroupValues(fields_, group), GroupValues(fields, group), GroupValues(*onDisk, group));
+        common::MergeForm(GroupValues(fields_, group), read_[group - 1], GroupValues(fields, group), disk);
     if (group == 1) {
         if (Written(merge, "gamename"))
             json["gamename"] = fields.AppName;
@@ -214,6 +259,7 @@ bool TJuheParamsModel::WriteGroup(int group, const TJuheFields& fields)
         }
         fields_ = next;
     }
+    read_[group - 1] = ReadGroupValues(json, group);
     replaced_ = merge.Replaced;
     return true;
 }

@@ -3,6 +3,7 @@
 // and the two writes, each of which changes only its own group of values. Every other member of the
 // file passes through unchanged, in its order.
 #include "common/cipher_keys.h"
+#include "common/form_merge.h"
 
 #include <array>
 #include <filesystem>
@@ -88,6 +89,9 @@ private:
     std::string keyText_;
     nlohmann::ordered_json json_ = nlohmann::ordered_json::object();
     TJuheFields fields_;
+    // Each group's values as the file held them when the editor was filled (a member it lacked is
+    // missing): a value counts as changed outside only against these.
+    std::array<common::FormValues, 2> read_;
     std::string error_;
     std::vector<std::string> replaced_;
 };

@@ -1,6 +1,7 @@
 #include "launcher/configurator/maker_state.h"
 
 #include "common/ascii_case.h"
+#include "common/file_at_name.h"
 #include "common/form_merge.h"
 #include "common/ini_file.h"
 #include "common/read_only_file.h"
@@ -123,6 +124,16 @@ std::map<std::string, std::string> SetupValues(const TMakerState& state)
     return values;
 }
 
+// The keys SaveConfig writes as `ini` holds them; a key it lacks is missing.
+std::map<std::string, std::string> SetupRead(const TMakerState& state, const common::IniFile& ini)
+{
+    std::map<std::string, std::string> values;
+    for (TSetupItem& item : SetupItems(state))
+        if (std::optional<std::string> value = ini.Value(kSetup, item.Key))
+            values.emplace(std::move(item.Key), std::move(*value));
+    return values;
+}
+
 } // namespace
 
 namespace {
@@ -132,8 +143,8 @@ std::optional<std::string> ConfigProblem(const std::filesystem::path& file, cons
                                          const std::string& error)
 {
     std::optional<std::string> line = common::IniLoadProblem(file, ini, loaded, error);
-    if (!line)
-        return std::nullopt;
+    if (!line || !loaded)
+        return line;
     std::filesystem::path bad = file;
     bad += std::string(kConfigBadSuffix);
     std::error_code ec;
@@ -233,6 +244,12 @@ void ReadSetup(TMakerState& state, const common::IniFile& ini)
     inputs.StoreSettings(rec);
 }
 
+std::optional<std::string> FoundValue(const std::map<std::string, std::string>& values, const std::string& key)
+{
+    const auto it = values.find(key);
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
 // A [Setup] value as the program compares it: numbers and flags by what they read as.
 std::string ComparableValue(const TSetupItem& item, const std::string& text)
 {
@@ -265,43 +282,43 @@ std::optional<std::string> LoadConfig(TMakerState& state)
     TConfigSeen& seen = state.ConfigSeen;
     seen = {};
     bool loaded = true;
-    if (std::optional<std::string> bytes = common::ReadWholeFile(file, common::TDiskCopy::kMaxBytes)) {
-        ini = common::IniFile::FromBytes(*bytes);
-        seen.File.Seen(*bytes);
-    } else {
-        // No file, or why it cannot be read; an unreadable file reads as a missing one.
-        loaded = ini.Load(file, &error);
-        std::error_code ec;
-        if (loaded && std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
-            seen.File.SeenMissing();
+    const common::FileRead read = common::ReadFileAtName(file, common::TDiskCopy::kMaxBytes);
+    switch (read.Holds) {
+    case common::NameHolds::File:
+        ini = common::IniFile::FromBytes(read.Bytes);
+        seen.File.Seen(read.Bytes);
+        break;
+    case common::NameHolds::Nothing: seen.File.SeenMissing(); break;
+    case common::NameHolds::Unusable:
+        // Read as a missing one, but never written over until it can be read.
+        loaded = false;
+        error = "无法读取 " + file.string() + "：" + read.Why;
+        break;
     }
     ReadSetup(state, ini);
     seen.Setup = SetupValues(state);
+    seen.Read = SetupRead(state, ini);
     return ConfigProblem(file, ini, loaded, error);
 }
 
-std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* error,
-                                       const std::function<void(common::IniFile&)>& alsoWrite)
+std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* error, const TConfigAlsoWrite& alsoWrite)
 {
     const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
     const TConfigSeen& seen = state.ConfigSeen;
-    std::error_code ec;
-    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-    // Changed since this program last read or wrote it: someone else's lines are in it now.
-    const bool outsideEdit = there && seen.File.Known() && seen.File.ChangedOnDisk(path);
     // Keep what the file holds besides our keys; never replace a file that could not be read.
-    common::IniFile ini;
-    if (std::filesystem::exists(path, ec)) {
-        std::string why;
-        const std::optional<std::string> bytes =
-            common::ReadWholeFileWithReason(path, common::TDiskCopy::kMaxBytes, &why);
-        if (!bytes) {
-            if (error)
-                *error = common::UnreadableNotSavedText(path, why);
-            return std::nullopt;
-        }
-        ini = common::IniFile::FromBytes(*bytes);
+    const common::FileRead read = common::ReadFileAtName(path, common::TDiskCopy::kMaxBytes);
+    if (read.Holds == common::NameHolds::Unusable) {
+        if (error)
+            *error = common::UnreadableNotSavedText(path, read.Why);
+        return std::nullopt;
     }
+    const bool there = read.Holds == common::NameHolds::File;
+    common::IniFile ini;
+    if (there)
+        ini = common::IniFile::FromBytes(read.Bytes);
+    // Changed since this program last read or wrote it: someone else's lines are in it now. A file
+    // gone since is written whole from the program.
+    const bool outsideEdit = there && seen.File.Known() && seen.File.ChangedOnDisk(path);
     TConfigSave save;
     for (const TSetupItem& item : SetupItems(state)) {
         // A value the program has not changed since the file was last seen is left as the file
@@ -313,10 +330,13 @@ std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* er
             continue;
         }
         const std::optional<std::string> old = ini.Value(kSetup, item.Key);
-        // Both changed it: the program's value is written, and the one it replaces is named.
-        if (changed && outsideEdit && was != seen.Setup.end() && old &&
-            ComparableValue(item, *old) != ComparableValue(item, was->second) &&
-            ComparableValue(item, *old) != ComparableValue(item, item.Text))
+        // Both changed it: the program's value is written, and the one it replaces is named. The
+        // file's value counts as changed only against what the program read from it (a key it
+        // lacked is missing, not its default).
+        const auto same = [&item](const std::optional<std::string>& a, const std::optional<std::string>& b) {
+            return a && b ? ComparableValue(item, *a) == ComparableValue(item, *b) : a.has_value() == b.has_value();
+        };
+        if (changed && outsideEdit && !same(old, FoundValue(seen.Read, item.Key)) && !same(old, item.Text))
             save.Replaced.push_back(item.Key);
         switch (item.Kind) {
         case TSetupItem::TKind::Text: ini.WriteString(kSetup, item.Key, item.Text); break;
@@ -331,7 +351,7 @@ std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* er
         }
     }
     if (alsoWrite)
-        alsoWrite(ini);
+        alsoWrite(ini, there);
     save.Bytes = ini.ToBytes();
     return save;
 }
@@ -340,16 +360,17 @@ bool ReadConfigBeforeSave(TMakerState& state, std::string* error)
 {
     TConfigSeen& seen = state.ConfigSeen;
     const std::filesystem::path path = state.ProgramDir() / kConfigFileName;
-    std::error_code ec;
-    if (seen.File.Known() || !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+    if (seen.File.Known())
         return true;
-    std::string why;
-    const std::optional<std::string> bytes = common::ReadWholeFileWithReason(path, common::TDiskCopy::kMaxBytes, &why);
-    if (!bytes) {
+    const common::FileRead read = common::ReadFileAtName(path, common::TDiskCopy::kMaxBytes);
+    if (read.Holds == common::NameHolds::Nothing)
+        return true;
+    if (read.Holds == common::NameHolds::Unusable) {
         if (error)
-            *error = common::UnreadableNotSavedText(path, why);
+            *error = common::UnreadableNotSavedText(path, read.Why);
         return false;
     }
+    const std::optional<std::string> bytes = read.Bytes;
     // What the program changed since its start stays; everything else is the file's.
     common::IniFile merged = common::IniFile::FromBytes(*bytes);
     for (const TSetupItem& item : SetupItems(state)) {
@@ -359,10 +380,12 @@ bool ReadConfigBeforeSave(TMakerState& state, std::string* error)
     }
     // The program's own edition of the record is not a setting the file chooses.
     const std::int32_t uiVersion = state.Inputs.Record().nUIVersion;
-    ReadSetup(state, common::IniFile::FromBytes(*bytes));
+    const common::IniFile onDisk = common::IniFile::FromBytes(*bytes);
+    ReadSetup(state, onDisk);
     seen = {};
     seen.File.Seen(*bytes);
     seen.Setup = SetupValues(state);
+    seen.Read = SetupRead(state, onDisk);
     ReadSetup(state, merged);
     TRecordSettings rec = state.Inputs.Settings();
     rec.nUIVersion = uiVersion;
@@ -374,16 +397,18 @@ void ConfigSaved(TMakerState& state, const TConfigSave& save)
 {
     TConfigSeen& seen = state.ConfigSeen;
     seen.File.Seen(save.Bytes);
+    const common::IniFile saved = common::IniFile::FromBytes(save.Bytes);
     // Values kept as the file holds them are the ones in force from now on: the program takes
     // them, so that what it shows and generates is what the file says.
     if (!save.Kept.empty()) {
         const std::int32_t uiVersion = state.Inputs.Record().nUIVersion;
-        ReadSetup(state, common::IniFile::FromBytes(save.Bytes));
+        ReadSetup(state, saved);
         TRecordSettings rec = state.Inputs.Settings();
         rec.nUIVersion = uiVersion;
         state.Inputs.StoreSettings(rec);
     }
     seen.Setup = SetupValues(state);
+    seen.Read = SetupRead(state, saved);
     seen.Kept = save.Kept;
     seen.LastReplaced = save.Replaced;
 }
@@ -393,7 +418,7 @@ common::FileToSave ConfigFileToSave(const TMakerState& state, std::string_view b
     return {state.ProgramDir() / kConfigFileName, bytes, common::FileAccess::Private};
 }
 
-bool SaveConfig(TMakerState& state, std::string* error, const std::function<void(common::IniFile&)>& alsoWrite)
+bool SaveConfig(TMakerState& state, std::string* error, const TConfigAlsoWrite& alsoWrite)
 {
     if (!ReadConfigBeforeSave(state, error))
         return false;

@@ -27,6 +27,8 @@ namespace launchsmith {
 
 inline constexpr std::string_view kConfigFileName = "Config.ini";
 inline constexpr std::string_view kUiForgeConfigFileName = "GUI_Config.ini";
+// The status after a save of Config.ini that replaced no value changed outside: the file's path follows.
+inline constexpr std::string_view kStatusConfigSaved = "配置保存成功！已保存至 ";
 
 // The game client's text files that the table tool exports: export name and file name in the
 // server's Envir folder.
@@ -48,6 +50,9 @@ inline constexpr std::array<TExportFile, 4> kExportFiles {{
 struct TConfigSeen {
     common::TDiskCopy File;
     std::map<std::string, std::string> Setup; // the program's [Setup] values then, as text
+    // The [Setup] values as the file held them then (a key it lacked is missing): a value counts as
+    // changed outside only when the file's differs from this.
+    std::map<std::string, std::string> Read;
     std::set<std::string> Kept; // keys whose lines the file holds from outside
     // [Setup] keys whose value in the file the last save replaced by the program's (both changed).
     std::vector<std::string> LastReplaced;
@@ -84,8 +89,9 @@ struct TMakerState {
 
 // Reads [Setup] of Config.ini in the working folder; every missing key, or a missing file, gives
 // the key's default. A file that cannot be read, or lines of it that are not settings, give one
-// line for the user naming the file and those lines; the file is then first copied beside itself
-// as "Config.ini.bad", since the next save rewrites it.
+// line for the user naming the file and those lines. A file with such lines is first copied beside
+// itself as "Config.ini.bad", since the next save rewrites it; one that cannot be read is never
+// written over.
 std::optional<std::string> LoadConfig(TMakerState& state);
 // Folders Config.ini starts with: the client folder defaults to the home folder (the program folder
 // when there is none), the table tool's data folder to the program folder, and the Envir folder to
@@ -98,9 +104,10 @@ inline constexpr std::string_view kConfigBadSuffix = ".bad";
 // an outside edit, what TConfigSeen keeps). The file holds passwords and secrets: it is created
 // owner-only. False with `error` when it cannot be saved.
 // `alsoWrite` adds the caller's other sections to the same save, so that the file on disk is the
-// old one or the new one with all of them, never a mix.
-bool SaveConfig(TMakerState& state, std::string* error = nullptr,
-                const std::function<void(common::IniFile&)>& alsoWrite = {});
+// old one or the new one with all of them, never a mix; `fileThere` tells it whether `ini` holds a
+// file that is there now (false: no file, every value is the program's).
+using TConfigAlsoWrite = std::function<void(common::IniFile& ini, bool fileThere)>;
+bool SaveConfig(TMakerState& state, std::string* error = nullptr, const TConfigAlsoWrite& alsoWrite = {});
 // Config.ini as SaveConfig writes it: its bytes and the [Setup] keys left as the file holds them.
 struct TConfigSave {
     std::string Bytes;
@@ -111,7 +118,7 @@ struct TConfigSave {
 };
 // Nothing (with `error`) when the file cannot be read.
 std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* error = nullptr,
-                                       const std::function<void(common::IniFile&)>& alsoWrite = {});
+                                       const TConfigAlsoWrite& alsoWrite = {});
 // After `save` was written: what the file now holds. Values it kept as the file holds them become
 // the program's.
 void ConfigSaved(TMakerState& state, const TConfigSave& save);

@@ -1,5 +1,6 @@
 #include "launcher/configurator/new_pc_model.h"
 
+#include "common/file_at_name.h"
 #include "common/form_merge.h"
 #include "common/ini_file.h"
 
@@ -223,11 +224,13 @@ void TNewPCModel::ClearListModified()
 
 std::optional<std::string> LauncherIconProblem(const fs::path& programDir)
 {
-    std::error_code ec;
     const fs::path icon = programDir / kLauncherIconName;
-    const fs::file_status status = fs::status(icon, ec);
-    if (!fs::exists(status) || fs::is_regular_file(status))
+    const common::FileAtName at = common::LookAtName(icon, UINTMAX_MAX);
+    if (at.Holds != common::NameHolds::Unusable)
         return std::nullopt;
+    // A link to nothing: the default icon was not written over it.
+    if (at.Why == common::kDanglingLink)
+        return common::UnreadableNotSavedText(icon, at.Why);
     return std::string(kMsgIconNotAFile) + icon.string();
 }
 
@@ -243,12 +246,13 @@ void TNewPCModel::Startup(const fs::path& programDir)
 
     // Write the icon and the default skin when missing; the configuration is not read yet, so the
     // skin name is still the default one.
-    if (!fs::exists(programDir / kLauncherIconName, ec))
+    if (common::LookAtName(programDir / kLauncherIconName, UINTMAX_MAX).Holds == common::NameHolds::Nothing)
         common::SaveFileAtomic(programDir / kLauncherIconName, DefaultLauncherIcon());
     if (auto problem = LauncherIconProblem(programDir))
         Inform(*problem);
-    if (!fs::exists(programDir / state_.Settings.SkinFileName, ec) && hooks_.WriteDefaultSkin)
-        hooks_.WriteDefaultSkin(programDir / state_.Settings.SkinFileName);
+    const fs::path skin = programDir / state_.Settings.SkinFileName;
+    if (common::LookAtName(skin, UINTMAX_MAX).Holds == common::NameHolds::Nothing && hooks_.WriteDefaultSkin)
+        hooks_.WriteDefaultSkin(skin);
 
     // Read the configuration and the setup (Opt.txt, or the plain setup without it); a Config.ini
     // that could not be read whole is named before anything saves over it.
@@ -264,8 +268,11 @@ void TNewPCModel::Startup(const fs::path& programDir)
         if (optResult.status == common::OptStatus::Invalid || optResult.status == common::OptStatus::NoLines)
             Inform(std::string(kMsgOptUnreadable) +
                    (optResult.status == common::OptStatus::NoLines ? std::string("文件为空") : optResult.error));
-        Plain = LoadPlainSetup(state_);
-        PlainFilled = PlainSetupValues(Plain);
+        common::IniFile config;
+        config.Load(programDir / kConfigFileName); // a file that cannot be read has been named above
+        Plain = PlainSetupOf(config);
+        PlainShown = PlainSetupValues(Plain);
+        PlainRead = PlainSetupOnDisk(config);
         ApplyPlainSetup(state_, Plain);
     }
     common::RemoveStaleSaveTempsIn(programDir, LaunchSmithOwnFiles(state_));
@@ -387,6 +394,29 @@ void TNewPCModel::KeepPlainTexts()
             Plain.*plain = Page.*page;
 }
 
+TNewPCModel::TPlainSave TNewPCModel::PlainSaveOver(const std::optional<common::IniFile>& onDisk) const
+{
+    TPlainSave save;
+    std::optional<common::FormValues> values;
+    if (onDisk) {
+        values = PlainSetupOnDisk(*onDisk);
+        save.DiskCipher = onDisk->ReadString("PlainSetup", "ListKey", "");
+    }
+    const common::FormValues form = PlainSetupValues(Plain);
+    save.Merge = common::MergeForm(PlainShown, PlainRead, form, values);
+    save.Saved = common::SavedValues(values, form, save.Merge);
+    return save;
+}
+
+void TNewPCModel::ShowConfigSaved(const std::vector<std::string>& replaced) const
+{
+    if (!hooks_.ShowStatus)
+        return;
+    const fs::path file = programDir_ / kConfigFileName;
+    hooks_.ShowStatus(replaced.empty() ? std::string(kStatusConfigSaved) + file.string()
+                                       : common::ReplacedValuesText(file, replaced));
+}
+
 bool TNewPCModel::ButtonSaveInfoClick()
 {
     // The plain fields stand in for the read-only texts the checks look at.
@@ -396,39 +426,78 @@ bool TNewPCModel::ButtonSaveInfoClick()
         Inform(*empty);
         return false;
     }
-    if (auto missing = MissingSetting(Page)) {
+    const fs::path configFile = programDir_ / kConfigFileName;
+    // The checks look at what the save leaves in the file: the page's changes over the file as it
+    // is now (a value the operator left alone is the file's, also where it was changed by hand).
+    TSettingsPage checked = Page;
+    TPlainSetup written;
+    if (plain_) {
+        const common::FileRead now = common::ReadFileAtName(configFile, common::TDiskCopy::kMaxBytes);
+        if (now.Holds == common::NameHolds::Unusable) {
+            Inform(std::string(kMsgConfigNotSaved) + common::UnreadableNotSavedText(configFile, now.Why));
+            return false;
+        }
+        const TPlainSave willSave = PlainSaveOver(
+            now.Holds == common::NameHolds::File ? std::optional(common::IniFile::FromBytes(now.Bytes)) : std::nullopt);
+        written = PlainSetupFromValues(willSave.Saved, willSave.DiskCipher);
+        for (const auto& [page, plain] : kPlainTexts)
+            checked.*page = written.*plain;
+    }
+    if (auto missing = MissingSetting(checked)) {
         Inform(*missing);
         return false;
     }
     if (plain_) {
-        if (auto wrong = CheckPlainSetup(Plain)) {
+        if (auto wrong = CheckPlainSetup(written)) {
             Inform(*wrong);
             return false;
         }
-        if (auto refusal = ListFileNameRefusal(state_, common::UrlFileName(Plain.GameListUrl1))) {
+        if (auto refusal = ListFileNameRefusal(state_, common::UrlFileName(written.GameListUrl1))) {
             Inform(*refusal);
             return false;
         }
+    }
+    const TLauncherInputs inputsBefore = state_.Inputs;
+    const TMakerSettings settingsBefore = state_.Settings;
+    const std::string listFileBefore = state_.Lists.ListFileName();
+    if (plain_) {
         ApplyPlainSetup(state_, Plain);
         Page.GateLoginKey = state_.Inputs.Record().sGateLoginKey;
     }
     Page.Fun[kFunRealName] = RealnameChecked;
     StoreSettings(state_, Page);
+    // [Setup] texts the page left alone stay as the file holds them now: one emptied there by hand
+    // is refused as the page's own would be, and nothing is stored or written.
+    if (state_.ConfigSeen.File.Known()) {
+        if (const std::optional<TConfigSave> dry = ConfigBytes(state_)) {
+            const common::IniFile willHold = common::IniFile::FromBytes(dry->Bytes);
+            constexpr std::pair<std::string TSettingsPage::*, std::string_view> kSetupTexts[] = {
+                {&TSettingsPage::LoginJSkin, "JSkin"},        {&TSettingsPage::ResourcesDir, "ResourcesDir"},
+                {&TSettingsPage::GameUIPack, "GameUIPack"},   {&TSettingsPage::WClientPass, "WClientPass"},
+                {&TSettingsPage::UpdateUrl, "UpdateBaseUrl"},
+            };
+            for (const auto& [field, key] : kSetupTexts)
+                if (std::optional<std::string> value = willHold.Value("Setup", key))
+                    checked.*field = *value;
+            if (auto missing = MissingSetting(checked)) {
+                state_.Inputs = inputsBefore;
+                state_.Settings = settingsBefore;
+                state_.Lists.SetListFileName(listFileBefore);
+                Inform(*missing);
+                return false;
+            }
+        }
+    }
     std::string error;
     // The plain set-up's own section goes into the same save as [Setup]: one replacement of the
     // file. Only what the operator changed on the page since it was filled is written; the other
     // keys stay as the file holds them now.
-    std::function<void(common::IniFile&)> plainSection;
-    const common::FormValues plainForm = PlainSetupValues(Plain);
-    common::FormValues plainOnDisk;
-    common::FormMerge plainMerge;
-    std::string diskCipher;
+    TConfigAlsoWrite plainSection;
+    TPlainSave plainSave;
     if (plain_)
-        plainSection = [&](common::IniFile& ini) {
-            plainOnDisk = PlainSetupOnDisk(ini);
-            diskCipher = ini.ReadString("PlainSetup", "ListKey", "");
-            plainMerge = common::MergeForm(PlainFilled, plainForm, plainOnDisk);
-            WritePlainSetup(ini, Plain, plainMerge.Write);
+        plainSection = [&](common::IniFile& ini, bool fileThere) {
+            plainSave = PlainSaveOver(fileThere ? std::optional(ini) : std::nullopt);
+            WritePlainSetup(ini, Plain, plainSave.Merge.Write);
         };
     if (!SaveConfig(state_, &error, plainSection)) {
         Inform(std::string(kMsgConfigNotSaved) + error);
@@ -436,13 +505,15 @@ bool TNewPCModel::ButtonSaveInfoClick()
     }
     std::vector<std::string> replaced = state_.ConfigSeen.LastReplaced;
     if (plain_) {
-        // From now on the page holds what the file holds, and the record what is in force.
-        PlainFilled = common::AfterSave(PlainFilled, plainForm, plainOnDisk, plainMerge);
-        const bool keyWritten =
-            std::find(plainMerge.Write.begin(), plainMerge.Write.end(), "ListKey") != plainMerge.Write.end();
-        Plain = PlainSetupFromValues(PlainFilled, keyWritten ? Plain.ListKeyCipher : diskCipher);
+        // From now on the page holds what the file holds, and the record what is in force: a key
+        // the file lacks shows and acts as its default.
+        const std::vector<std::string>& written = plainSave.Merge.Write;
+        const bool keyWritten = std::find(written.begin(), written.end(), "ListKey") != written.end();
+        Plain = PlainSetupFromValues(plainSave.Saved, keyWritten ? Plain.ListKeyCipher : plainSave.DiskCipher);
+        PlainShown = PlainSetupValues(Plain);
+        PlainRead = plainSave.Saved;
         ApplyPlainSetup(state_, Plain);
-        replaced.insert(replaced.end(), plainMerge.Replaced.begin(), plainMerge.Replaced.end());
+        replaced.insert(replaced.end(), plainSave.Merge.Replaced.begin(), plainSave.Merge.Replaced.end());
     }
     // Values the file kept from outside are shown as in force; the skin and UI pack names keep the
     // text typed when it names the file in use.
@@ -470,8 +541,7 @@ bool TNewPCModel::ButtonSaveInfoClick()
     Page = shown;
     if (plain_)
         Page.GateLoginKey = state_.Inputs.Record().sGateLoginKey;
-    if (!replaced.empty() && hooks_.ShowStatus)
-        hooks_.ShowStatus(common::ReplacedValuesText(programDir_ / kConfigFileName, replaced));
+    ShowConfigSaved(replaced);
     ClearInfoModified();
     return true;
 }
@@ -485,8 +555,7 @@ bool TNewPCModel::SaveGameList()
 {
     if (!Editor.ButtonSaveGameListClick(state_))
         return false;
-    if (!state_.ConfigSeen.LastReplaced.empty() && hooks_.ShowStatus)
-        hooks_.ShowStatus(common::ReplacedValuesText(programDir_ / kConfigFileName, state_.ConfigSeen.LastReplaced));
+    ShowConfigSaved(state_.ConfigSeen.LastReplaced);
     // The text the operator copies to the SDK back end must be the saved one: read back what was
     // written, as start-up reads it.
     const TLauncherConfigRec& rec = state_.Inputs.Record();

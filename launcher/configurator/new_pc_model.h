@@ -4,6 +4,8 @@
 // of the commands that open other windows. The Qt window shows these values and calls in; tests
 // drive it without a display. The Cocos window can reuse SdkSetupFromOpt, DecodeAppSecret,
 // DefaultLauncherIcon and the MD5 page lines.
+#include "common/form_merge.h"
+#include "common/ini_file.h"
 #include "common/opt_info.h"
 #include "launcher/configurator/maker_state.h"
 #include "launcher/configurator/game_list_editor.h"
@@ -80,8 +82,10 @@ public:
     TSettingsPage Page; // page 0
     TPlainSetup Plain; // plain set-up: its editable fields on page 0
     // The plain set-up's values as page 0 was filled with them (at start-up, then after each save):
-    // a save writes only what the operator changed since.
-    common::FormValues PlainFilled;
+    // a save writes only what the operator changed since. PlainRead: [PlainSetup] as Config.ini
+    // held it then (a key it lacked is missing), against which changes made outside are told.
+    common::FormValues PlainShown;
+    common::FormValues PlainRead;
     TGameListEditor Editor; // pages 1 to 3
     std::string SdkBackendText; // Memo2: the CAST-256 form
     std::vector<std::string> Md5Memo; // page 5
@@ -118,6 +122,9 @@ public:
     // "保存配置": checks the page (and the plain fields in plain set-up), stores, writes
     // Config.ini. False with its message shown when refused or not written.
     bool ButtonSaveInfoClick();
+    // The status after a save of Config.ini (also by another window): the values changed outside
+    // that it replaced, or that it was saved.
+    void ShowConfigSaved(const std::vector<std::string>& replaced) const;
     // The four start-up check boxes (tag 0..3): the field changes at once.
     void StartupCheckClick(int tag, bool checked);
 
@@ -134,6 +141,14 @@ public:
 
 private:
     void Inform(std::string_view text) const;
+    // [PlainSetup] as a save of the page leaves it, over `onDisk` (the file now; nothing when there
+    // is none).
+    struct TPlainSave {
+        common::FormMerge Merge;
+        common::FormValues Saved;
+        std::string DiskCipher; // the list key's cipher text in the file
+    };
+    TPlainSave PlainSaveOver(const std::optional<common::IniFile>& onDisk) const;
 
     TMakerState& state_;
     TNewPCHooks hooks_;

@@ -256,6 +256,11 @@ TPlainSetup LoadPlainSetup(const TMakerState& state)
 {
     common::IniFile ini;
     ini.Load(state.ProgramDir() / kConfigFileName);
+    return PlainSetupOf(ini);
+}
+
+TPlainSetup PlainSetupOf(const common::IniFile& ini)
+{
     TPlainSetup s;
     s.GameName = ini.ReadString(kPlainSection, "GameName", "");
     s.HomeHost = ini.ReadString(kPlainSection, "HomeHost", "");

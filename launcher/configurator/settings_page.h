@@ -106,6 +106,8 @@ struct TPlainSetup {
 
 // Reads [PlainSetup] of Config.ini in the working folder (the list key deciphered).
 TPlainSetup LoadPlainSetup(const TMakerState& state);
+// [PlainSetup] of those contents; a key they lack is empty.
+TPlainSetup PlainSetupOf(const common::IniFile& ini);
 // The first thing wrong with the values, as a message for the operator; nothing when they can be
 // kept. Texts must fit their record fields, the salted key included.
 std::optional<std::string> CheckPlainSetup(const TPlainSetup& setup);

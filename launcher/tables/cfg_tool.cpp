@@ -1,7 +1,9 @@
 #include "launcher/tables/cfg_tool.h"
 
 #include "common/atomic_file.h"
+#include "common/file_at_name.h"
 #include "common/paths.h"
+#include "common/read_only_file.h"
 #include "common/system_error_words.h"
 #include "common/versioned_values.h"
 #include "launcher/configurator/launcher_builder.h"
@@ -11,7 +13,8 @@
 #include "launcher/launcher_texts.h"
 #include "launcher/tables/xls_sheet.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace launchsmith {
@@ -114,8 +117,8 @@ bool TCfgTool::Export(const TStopSignal* stop)
     // 6. The sensitive-word list of the program folder, only when it is there.
     if (stopped())
         return false;
-    std::error_code ec;
-    if (fs::is_regular_file(common::ResolvePath(workDir_, sensitivePath_), ec))
+    if (common::LookAtName(common::ResolvePath(workDir_, sensitivePath_), UINTMAX_MAX).Holds !=
+        common::NameHolds::Nothing)
         ExportTextFile(kSensitiveWordsLabel, sensitivePath_, common::TextEncoding::Utf8Bom);
     return true;
 }
@@ -173,18 +176,16 @@ void TCfgTool::ExportTable(const TTableMap& map, const TStopSignal* stop)
 void TCfgTool::ExportTextFile(std::string_view label, const std::string& storedPath, common::TextEncoding encoding)
 {
     const fs::path path = common::ResolvePath(workDir_, storedPath);
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        // A folder or a pipe under the name: not a missing file, whose table would be empty.
-        Log(FormatText(kLogTextFileNotAFile, {storedPath}));
+    // Something at the name that cannot be read as the file (a folder, a pipe, a link to nothing) is
+    // not a missing file, whose table would be empty: the old table stays.
+    std::string why;
+    if (!common::EncodeLinesFile(label, path, encoding, &why)) {
+        if (why == common::SystemErrorWords(EISDIR) || why == common::kNotARegularFile)
+            Log(FormatText(kLogTextFileNotAFile, {storedPath}));
+        else
+            Log(FormatText(kLogTextFileUnreadable, {storedPath}) + "（" + why + "）");
         return;
     }
-    if (fs::is_regular_file(status) && !std::ifstream(path, std::ios::binary)) {
-        Log(FormatText(kLogTextFileUnreadable, {storedPath}));
-        return;
-    }
-    common::EncodeLinesFile(label, path, encoding);
     if (const auto document = common::GVersionedValues().Value(label))
         SaveCfgData(cfgDataFolder_, CompressAsGbk(*document, kCfgDataZlibLevel), label);
 }

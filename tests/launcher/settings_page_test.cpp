@@ -155,7 +155,7 @@ TEST(PlainSetup, KeptInConfigIniAndAppliedToTheRecord)
     s.StartDate = "2024-09-20";
     EXPECT_FALSE(CheckPlainSetup(s));
     ApplyPlainSetup(state, s);
-    ASSERT_TRUE(SaveConfig(state, nullptr, [&](common::IniFile& ini) { WritePlainSetup(ini, s); }));
+    ASSERT_TRUE(SaveConfig(state, nullptr, [&](common::IniFile& ini, bool) { WritePlainSetup(ini, s); }));
 
     const TLauncherConfigRec& rec = state.Inputs.Record();
     EXPECT_EQ(rec.nChannel, 0);

@@ -912,9 +912,12 @@ void TNewPCForm::ButtonFileRulesClick()
     dlg.move(pos());
     dlg.Rules().ResourcesDir = U(EditResourcesDir->text());
     dlg.Open();
-    // Its save writes Config.ini too: values taken from the file then show.
+    // Its save writes Config.ini too: values taken from the file then show, and the status tells
+    // that save.
     Model().TakeSettingsFromFile(before);
     ShowSettingsPage();
+    if (dlg.result() == QDialog::Accepted)
+        Model().ShowConfigSaved(State().ConfigSeen.LastReplaced);
 }
 
 void TNewPCForm::ButtonSkinEditorClick()

@@ -1,13 +1,14 @@
 #include "launcher/configurator/ui/replace_asking_save_dialog.h"
 
+#include "common/file_at_name.h"
 #include "common/ui/qt_boxes.h"
 #include "launcher/configurator/ui/qt_text.h"
 #include "launcher/launcher_texts.h"
 
 #include <QFileInfo>
 
+#include <cstdint>
 #include <string>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -35,8 +36,8 @@ void TReplaceAskingSaveDialog::accept()
     const fs::path chosen(U(files.first()));
     std::vector<fs::path> existing;
     for (const fs::path& file : filesOf_(chosen)) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(file, ec)))
+        // Anything at the name, also a link to nothing, is named: the save may not go over it.
+        if (common::LookAtName(file, UINTMAX_MAX).Holds != common::NameHolds::Nothing)
             existing.push_back(file);
     }
     if (!existing.empty()) {

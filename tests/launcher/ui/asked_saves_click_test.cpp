@@ -310,6 +310,139 @@ TEST(AskedSaves, AListAddressNamingAProgramFileWritesNothing)
     EXPECT_FALSE(fs::exists(dir / "GUI_Config.ini"));
 }
 
+// The page's plain fields as an operator fills them in a folder without them, and a save of it.
+void FillPlainPageAndSave(TNewPCForm& form)
+{
+    TypeInto(Find<QLineEdit>(form, "EditGameName"), "Mine");
+    TypeInto(Find<QLineEdit>(form, "EditGameList1"), "http://h.example/lists/L1.txt");
+    TypeInto(Find<QLineEdit>(form, "EditGameList2"), "http://h.example/lists/L2.txt");
+    TypeInto(Find<QLineEdit>(form, "EditGateLoginKey"), "Key-1");
+    ModalWatch refusal;
+    Click(Find<QPushButton>(form, "ButtonSaveInfo"));
+    Pump(50);
+    EXPECT_FALSE(refusal.Seen()) << refusal.Result().text.toStdString();
+}
+
+// The first save of the page in a folder without Config.ini, or with one that lacks [PlainSetup],
+// names no value as changed outside: nobody touched one. The status says the file was saved.
+TEST(AskedSaves, AFirstSaveOfThePlainPageNamesNoValueAsChangedOutside)
+{
+    for (const char* before : {"", "[Setup]\r\nScreenMinWidth=1100\r\n"}) {
+        SCOPED_TRACE(*before ? "[Setup] only" : "no Config.ini");
+        const fs::path dir = fixtures::FreshTempDir("asked_first_save");
+        const fs::path config = dir / "Config.ini";
+        if (*before)
+            fixtures::WriteBytes(config, before);
+        auto window = OpenPc(dir);
+        ASSERT_NO_FATAL_FAILURE(FillPlainPageAndSave(window->form));
+        EXPECT_EQ(Find<QLabel>(window->form, "StatusPane")->text().toStdString(),
+                  std::string(kStatusConfigSaved) + config.string());
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameName"), "Mine");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameListUrl2"), "http://h.example/lists/L2.txt");
+        EXPECT_EQ(common::DecodeSaltedText(IniValue(config, "PlainSetup", "ListKey")), "Key-1");
+        EXPECT_EQ(IniValue(config, "Setup", "ScreenMinWidth"), *before ? "1100" : "1024");
+    }
+}
+
+// After a save the page and the values in force are what the file holds: a [PlainSetup] line deleted
+// by hand shows and acts as its default; a Config.ini deleted since the page was filled is written
+// whole from the page.
+TEST(AskedSaves, AfterASaveThePlainPageShowsWhatConfigIniHolds)
+{
+    {
+        SCOPED_TRACE("a line deleted by hand");
+        const fs::path dir = PlainFolder("asked_plain_deleted_line");
+        const fs::path config = dir / "Config.ini";
+        auto window = OpenPc(dir);
+        std::string text = FileText(config);
+        for (const std::string line : {"GameId=12\r\n", "HomeHost=h.example\r\n"}) {
+            const std::size_t at = text.find(line);
+            ASSERT_NE(at, std::string::npos) << line;
+            text.erase(at, line.size());
+        }
+        ASSERT_TRUE(common::SaveFileAtomic(config, text));
+        TypeInto(Find<QLineEdit>(window->form, "EditGameName"), "Mine");
+        Click(Find<QPushButton>(window->form, "ButtonSaveInfo"));
+        Pump(50);
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameName"), "Mine");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameId"), "<none>");
+        EXPECT_EQ(Find<QLineEdit>(window->form, "EditGameId")->text(), "");
+        EXPECT_EQ(Find<QLineEdit>(window->form, "EditHomeHost")->text(), "");
+        EXPECT_EQ(window->State().Inputs.Record().nGameId, 0);
+        EXPECT_EQ(window->State().Inputs.Record().sSdkHost, "");
+        EXPECT_EQ(Find<QLabel>(window->form, "StatusPane")->text().toStdString(),
+                  std::string(kStatusConfigSaved) + config.string());
+    }
+    {
+        SCOPED_TRACE("the file deleted");
+        const fs::path dir = PlainFolder("asked_plain_deleted_file");
+        const fs::path config = dir / "Config.ini";
+        auto window = OpenPc(dir);
+        fs::remove(config);
+        TypeInto(Find<QLineEdit>(window->form, "EditGameName"), "Mine");
+        Click(Find<QPushButton>(window->form, "ButtonSaveInfo"));
+        Pump(50);
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameName"), "Mine");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "HomeHost"), "h.example");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameListUrl1"), "http://h.example/lists/L1.txt");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameListUrl2"), "http://h.example/lists/L2.txt");
+        EXPECT_EQ(common::DecodeSaltedText(IniValue(config, "PlainSetup", "ListKey")), "Key-1");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "GameId"), "12");
+        EXPECT_EQ(IniValue(config, "PlainSetup", "StartDate"), "2025-01-01");
+        EXPECT_EQ(Find<QLabel>(window->form, "StatusPane")->text().toStdString(),
+                  std::string(kStatusConfigSaved) + config.string());
+    }
+}
+
+// The page's checks look at what the save would leave in the file: a value emptied by hand while the
+// operator changed only the game name refuses the save, and nothing is written.
+TEST(AskedSaves, ThePlainPageChecksTheValuesTheSaveWouldLeave)
+{
+    const struct {
+        const char* section;
+        const char* key;
+        std::string_view refusal;
+    } cases[] = {
+        {"PlainSetup", "GameListUrl2", "备用列表不能为空！"},
+        {"Setup", "WClientPass", "微端密码不能为空！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const fs::path dir = PlainFolder("asked_plain_checks");
+        const fs::path config = dir / "Config.ini";
+        auto window = OpenPc(dir);
+        EditByHand(config, {{c.section, c.key, ""}});
+        const std::string hand = FileText(config);
+        TypeInto(Find<QLineEdit>(window->form, "EditGameName"), "Mine");
+        ModalWatch refusal;
+        Click(Find<QPushButton>(window->form, "ButtonSaveInfo"));
+        ASSERT_TRUE(WaitUntil([&] { return refusal.Seen(); }));
+        EXPECT_EQ(refusal.Result().text.toStdString(), c.refusal);
+        EXPECT_EQ(FileText(config), hand);
+        EXPECT_TRUE(Find<QPushButton>(window->form, "ButtonSaveInfo")->isEnabled());
+    }
+}
+
+// Each save's status tells that save: one that replaced a value changed outside names it, the next
+// that replaced none no longer does.
+TEST(AskedSaves, EachSaveOfThePlainPageTellsItsOwnResult)
+{
+    const fs::path dir = PlainFolder("asked_plain_status");
+    const fs::path config = dir / "Config.ini";
+    auto window = OpenPc(dir);
+    QLabel* status = Find<QLabel>(window->form, "StatusPane");
+    EditByHand(config, {{"PlainSetup", "GameName", "Hand"}});
+    TypeInto(Find<QLineEdit>(window->form, "EditGameName"), "Mine");
+    Click(Find<QPushButton>(window->form, "ButtonSaveInfo"));
+    Pump(50);
+    EXPECT_EQ(status->text().toStdString(), common::ReplacedValuesText(config, {"GameName"}));
+    TypeInto(Find<QLineEdit>(window->form, "EditGameId"), "13");
+    Click(Find<QPushButton>(window->form, "ButtonSaveInfo"));
+    Pump(50);
+    EXPECT_EQ(status->text().toStdString(), std::string(kStatusConfigSaved) + config.string());
+    EXPECT_EQ(IniValue(config, "PlainSetup", "GameId"), "13");
+}
+
 // --- the Cocos edition ---
 
 std::unique_ptr<testsupport::CocosWindow> OpenCocos(const fs::path& dir)

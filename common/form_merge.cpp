@@ -46,34 +46,6 @@ FormValues SavedValues(const std::optional<FormValues>& onDisk, const FormValues
     return saved;
 }
 
-FormMerge MergeForm(const FormValues& filled, const FormValues& form, const FormValues& onDisk)
-{
-    FormMerge merge;
-    for (const auto& [name, value] : form) {
-        const std::optional<std::string> was = Find(filled, name);
-        if (was == value)
-            continue;
-        merge.Write.push_back(name);
-        const std::optional<std::string> disk = Find(onDisk, name);
-        if (disk != was && disk != value)
-            merge.Replaced.push_back(name);
-    }
-    return merge;
-}
-
-FormValues AfterSave(const FormValues& filled, const FormValues& form, const FormValues& onDisk, const FormMerge& merge)
-{
-    FormValues saved = onDisk;
-    for (const std::string& name : merge.Write)
-        saved[name] = form.at(name);
-    // A value the form shows but the file lacks stays as the form had it filled, so that leaving it
-    // untouched is no change at the next save either.
-    for (const auto& [name, value] : filled)
-        if (!saved.count(name))
-            saved[name] = value;
-    return saved;
-}
-
 std::string ReplacedValuesText(const std::filesystem::path& file, const std::vector<std::string>& names)
 {
     if (names.empty())

@@ -37,12 +37,6 @@ FormMerge MergeForm(const FormValues& shown, const FormValues& read, const FormV
 // lacks shows as its default and is missing from what the form read).
 FormValues SavedValues(const std::optional<FormValues>& onDisk, const FormValues& form, const FormMerge& merge);
 
-// Older form of the merge, for forms that do not keep what the file held apart from what they
-// showed: `filled` stands for both.
-FormMerge MergeForm(const FormValues& filled, const FormValues& form, const FormValues& onDisk);
-FormValues AfterSave(const FormValues& filled, const FormValues& form, const FormValues& onDisk,
-                     const FormMerge& merge);
-
 // "<file> 中以下值已在本程序之外被修改，已按窗口中的修改写入：A、B"; empty when none was replaced.
 std::string ReplacedValuesText(const std::filesystem::path& file, const std::vector<std::string>& names);
 // A save that writes a whole file over one changed since the window read or wrote it asks first.

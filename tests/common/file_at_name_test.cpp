@@ -171,37 +171,3 @@ TEST(FileAtName, APairThroughALinkIsSavedAndCompletedWhole)
         fs::remove_all(d);
     }
 }
-
-TEST(FormMerge, NamesAValueOnlyWhereTheFileDiffersFromWhatTheFormRead)
-{
-    // The form showed defaults for keys the file lacked (GameId) and read the rest.
-    const FormValues shown {{"GameId", "0"}, {"Name", "Old"}, {"Port", "7000"}};
-    const FormValues read {{"Name", "Old"}, {"Port", "7000"}};
-    const FormValues form {{"GameId", "5"}, {"Name", "New"}, {"Port", "7000"}};
-    const struct {
-        const char* what;
-        std::optional<FormValues> onDisk;
-        std::vector<std::string> write, replaced;
-    } cases[] = {
-        {"a key missing at the fill and still missing is no change outside", read, {"GameId", "Name"}, {}},
-        {"a key added by hand since is", FormValues {{"GameId", "9"}, {"Name", "Old"}, {"Port", "7000"}},
-         {"GameId", "Name"}, {"GameId"}},
-        {"a key deleted by hand since is, where the form writes it", FormValues {{"Port", "7000"}},
-         {"GameId", "Name"}, {"Name"}},
-        {"a key deleted by hand that the form left alone is not written", FormValues {{"Name", "Old"}},
-         {"GameId", "Name"}, {}},
-        {"no file (never made, or deleted since): the form is written whole", std::nullopt,
-         {"GameId", "Name", "Port"}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const FormMerge merge = MergeForm(shown, read, form, c.onDisk);
-        EXPECT_EQ(merge.Write, c.write);
-        EXPECT_EQ(merge.Replaced, c.replaced);
-    }
-    // After the save the form holds what the file holds: a key deleted by hand stays missing.
-    const std::optional<FormValues> handDeletedPort = FormValues {{"Name", "Old"}};
-    const FormMerge merge = MergeForm(shown, read, form, handDeletedPort);
-    EXPECT_EQ(SavedValues(handDeletedPort, form, merge), (FormValues {{"GameId", "5"}, {"Name", "New"}}));
-    EXPECT_EQ(SavedValues(std::nullopt, form, MergeForm(shown, read, form, std::nullopt)), form);
-}

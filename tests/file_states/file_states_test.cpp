@@ -181,6 +181,12 @@ TEST_P(FileStates, ASaveMeetsTheFileAtItsName)
         }
         return;
     }
+    if (state == State::Missing && !w.CreatesMissing) {
+        EXPECT_FALSE(out.Saved);
+        EXPECT_FALSE(out.Said.empty());
+        EXPECT_EQ(fs::symlink_status(name).type(), fs::file_type::not_found);
+        return;
+    }
     if ((state == State::EditedByHand || state == State::ReplacedByRename) && out.Asked) {
         EXPECT_FALSE(out.Saved);
         EXPECT_EQ(Read(name), handEdited);
@@ -233,8 +239,9 @@ TEST(FileStatesList, EveryOperatorFileHasItsWriters)
         files.insert(fs::path(w.FileName).filename().string());
         EXPECT_TRUE(names.insert(w.Name).second) << "twice: " << w.Name;
     }
-    for (const char* file : {"Config.ini", "GameSettings.txt", "GameList.txt", "Opt.txt", "GUI_Config.ini",
-                             "BlockIPList.txt"})
+    for (const char* file : {"Config.ini", "GameList.txt", "WzlList.txt", "MapList.txt", "WavList.txt",
+                             "GameSettings.txt", "Opt.txt", "GUI_Config.ini", "周年新界面.JUI", "BlockIPList.txt",
+                             "BlockIPAreaList.txt"})
         EXPECT_TRUE(files.count(file)) << file;
 }
 

@@ -419,6 +419,7 @@ Writer JointParamsWriter(int group)
     w.Name = group == 1 ? "LaunchSmith 联运参数配置 写入联运配置" : "LaunchSmith 联运参数配置 写入配置";
     w.FileName = std::string(common::kOptFileName);
     w.Sample = SampleOpt();
+    w.CreatesMissing = false; // the SDK platform supplies Opt.txt; the dialog never makes one
     w.Open = [group](const fs::path& dir) -> std::unique_ptr<Session> {
         return std::make_unique<JointParamsSession>(dir, group);
     };

@@ -32,9 +32,6 @@ struct Writer {
     std::string Name; // the program and its command, e.g. "LaunchSmith 保存配置"
     std::string FileName; // the operator's file it writes, in the work folder
     std::string Sample; // a well-formed file of that kind, as an operator has it
-    // False for a save that never makes the file (one another program supplies): with nothing at
-    // the name it says so and writes nothing.
-    bool CreatesMissing = true;
     // Prepares the rest of the work folder (other files the program needs) and opens the program
     // on it; the file at FileName is already in the state under test.
     std::function<std::unique_ptr<Session>(const std::filesystem::path& dir)> Open;
@@ -44,6 +41,9 @@ struct Writer {
     // and whether a file's bytes still hold it.
     std::function<std::string(const std::string& bytes)> EditByHand;
     std::function<bool(const std::string& bytes)> HoldsHandEdit;
+    // False for a save that never makes the file (one another program supplies): with nothing at
+    // the name it says so and writes nothing.
+    bool CreatesMissing = true;
 };
 
 // The list of writers; each program's writers add themselves with a WriterEntry at namespace scope.

@@ -147,9 +147,10 @@ TEST(SetupProblems, EachBrokenSetupGivesOneLineNamingItsFileOrFolder)
                                                                         }();
         // Only a name with nothing at it is a missing settings file.
         const std::string missing = "[T] " + (dir / "Config.ini").string() + " 不存在";
-        if (expected.find(missing) == std::string::npos)
+        if (expected.find(missing) == std::string::npos) {
             for (const std::string& line : memo)
                 EXPECT_NE(line.find(missing), 0u) << line;
+        }
         fs::remove_all(dir);
     }
 }

@@ -4,9 +4,13 @@
 
 #include "common/atomic_file.h"
 #include "common/byte_io.h"
+#include "common/file_at_name.h"
 #include "common/paths.h"
+#include "common/read_only_file.h"
+#include "common/system_error_words.h"
 #include "common/zlib_util.h"
 
+#include <cerrno>
 #include <system_error>
 
 namespace launchsmith {
@@ -35,20 +39,20 @@ void TJSkin::Initialize()
     if (fromMemory_) {
         compressed = buffer_;
     } else {
-        std::error_code ec;
-        const std::filesystem::file_status status = std::filesystem::status(fileName_, ec);
-        if (!std::filesystem::exists(status))
+        // Only a name with nothing at it is a new skin. A folder (or a link to nothing) under the
+        // skin's name would otherwise open as an empty editor without a word.
+        common::FileRead read = common::ReadFileAtName(fileName_, kMaxSkinFileBytes);
+        if (read.Holds == common::NameHolds::Nothing)
             return;
-        // A folder under the skin's name would otherwise open as an empty editor without a word.
-        if (!std::filesystem::is_regular_file(status))
-            throw TSkinError(std::string(kMsgSkinNotAFile) + fileName_.string());
         header_ = {};
-        if (std::filesystem::file_size(fileName_, ec) > kMaxSkinFileBytes)
-            throw TSkinError(std::string(kMsgSkinTooLarge));
-        std::optional<std::string> bytes = common::ReadWholeFile(fileName_, kMaxSkinFileBytes);
-        if (!bytes)
-            throw TSkinError(std::string(kMsgSkinUnreadable));
-        compressed = std::move(*bytes);
+        if (read.Holds == common::NameHolds::Unusable) {
+            if (read.Why == common::SystemErrorWords(EFBIG))
+                throw TSkinError(std::string(kMsgSkinTooLarge));
+            if (read.Why == common::SystemErrorWords(EISDIR) || read.Why == common::kNotARegularFile)
+                throw TSkinError(std::string(kMsgSkinNotAFile) + fileName_.string());
+            throw TSkinError(std::string(kMsgSkinUnreadable) + "（" + read.Why + "）");
+        }
+        compressed = std::move(read.Bytes);
     }
 
     // 2. One zlib stream, unpacked to at most the body cap.

@@ -43,7 +43,8 @@ TEST(FileAtName, EveryStateOfANameReadsAndSavesAlike)
         bool saves; // a save of the name goes through
     } cases[] = {
         {"missing", [](const fs::path&, const fs::path&) {}, NameHolds::Nothing, "", true},
-        {"regular", [](const fs::path&, const fs::path& n) { fixtures::WriteBytes(n, "a=1\n"); }, NameHolds::File, "", true},
+        {"regular", [](const fs::path&, const fs::path& n) { fixtures::WriteBytes(n, "a=1\n"); }, NameHolds::File, "",
+         true},
         {"empty", [](const fs::path&, const fs::path& n) { fixtures::WriteBytes(n, ""); }, NameHolds::File, "", true},
         {"folder", [](const fs::path&, const fs::path& n) { fs::create_directory(n); }, NameHolds::Unusable,
          SystemErrorWords(EISDIR), false},

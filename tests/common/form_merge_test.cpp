@@ -92,14 +92,22 @@ TEST(FormMerge, NamesAValueOnlyWhereTheFileDiffersFromWhatTheFormRead)
         std::vector<std::string> write, replaced;
     } cases[] = {
         {"a key missing at the fill and still missing is no change outside", read, {"GameId", "Name"}, {}},
-        {"a key added by hand since is", FormValues {{"GameId", "9"}, {"Name", "Old"}, {"Port", "7000"}},
-         {"GameId", "Name"}, {"GameId"}},
-        {"a key deleted by hand since is, where the form writes it", FormValues {{"Port", "7000"}},
-         {"GameId", "Name"}, {"Name"}},
-        {"a key deleted by hand that the form left alone is not written", FormValues {{"Name", "Old"}},
-         {"GameId", "Name"}, {}},
-        {"no file (never made, or deleted since): the form is written whole", std::nullopt,
-         {"GameId", "Name", "Port"}, {}},
+        {"a key added by hand since is",
+         FormValues {{"GameId", "9"}, {"Name", "Old"}, {"Port", "7000"}},
+         {"GameId", "Name"},
+         {"GameId"}},
+        {"a key deleted by hand since is, where the form writes it",
+         FormValues {{"Port", "7000"}},
+         {"GameId", "Name"},
+         {"Name"}},
+        {"a key deleted by hand that the form left alone is not written",
+         FormValues {{"Name", "Old"}},
+         {"GameId", "Name"},
+         {}},
+        {"no file (never made, or deleted since): the form is written whole",
+         std::nullopt,
+         {"GameId", "Name", "Port"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

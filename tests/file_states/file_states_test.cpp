@@ -208,10 +208,9 @@ TEST_P(FileStates, ASaveMeetsTheFileAtItsName)
     fs::remove_all(dir);
 }
 
-constexpr State kStates[] = {State::Missing,      State::Regular,          State::Folder,
-                             State::Fifo,         State::OverTheLimit,     State::DanglingLink,
-                             State::LinkToFile,   State::LinkToFolder,     State::EditedByHand,
-                             State::ReplacedByRename, State::DeletedSinceRead};
+constexpr State kStates[] = {State::Missing,      State::Regular,          State::Folder,          State::Fifo,
+                             State::OverTheLimit, State::DanglingLink,     State::LinkToFile,      State::LinkToFolder,
+                             State::EditedByHand, State::ReplacedByRename, State::DeletedSinceRead};
 
 std::vector<Case> AllCases()
 {
@@ -239,9 +238,9 @@ TEST(FileStatesList, EveryOperatorFileHasItsWriters)
         files.insert(fs::path(w.FileName).filename().string());
         EXPECT_TRUE(names.insert(w.Name).second) << "twice: " << w.Name;
     }
-    for (const char* file : {"Config.ini", "GameList.txt", "WzlList.txt", "MapList.txt", "WavList.txt",
-                             "GameSettings.txt", "Opt.txt", "GUI_Config.ini", "周年新界面.JUI", "BlockIPList.txt",
-                             "BlockIPAreaList.txt"})
+    for (const char* file :
+         {"Config.ini", "GameList.txt", "WzlList.txt", "MapList.txt", "WavList.txt", "GameSettings.txt", "Opt.txt",
+          "GUI_Config.ini", "周年新界面.JUI", "BlockIPList.txt", "BlockIPAreaList.txt"})
         EXPECT_TRUE(files.count(file)) << file;
 }
 

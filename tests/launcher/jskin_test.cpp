@@ -220,6 +220,17 @@ TEST(SkinFileTest, MissingFileLoadsEmptyAndUnwritableFolderThrows)
     EXPECT_EQ(skin->GetBackInfo(), nullptr);
     EXPECT_EQ(TJSkin::FromFile(dir / "My.skin.bak")->GetJSkin(), "My.skin.JSkin");
     EXPECT_THROW(skin->WriteImage(dir / "no" / "folder" / "x.JSkin"), TSkinError);
+
+    // Only a name with nothing at it is a new skin: a link to nothing or to a folder is named.
+    fs::create_directory(dir / "share");
+    fs::create_symlink(dir / "gone.JSkin", dir / "dangling.JSkin");
+    fs::create_symlink(dir / "share", dir / "folder.JSkin");
+    for (const char* name : {"dangling.JSkin", "folder.JSkin"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(TJSkin::FromFile(dir / name)->Initialize(), TSkinError);
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+    }
+    EXPECT_FALSE(fs::exists(dir / "gone.JSkin"));
     fs::remove_all(dir);
 }
 

@@ -6,8 +6,10 @@
 #include "resource_server/ui/packet_rule_form.h"
 #include "resource_server/ui/qt_text.h"
 
+#include "common/form_merge.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "common/system_error_words.h"
 #include "common/text_codec.h"
 #include "common/ui/elided_label.h"
 #include "tests/fixtures/file_util.h"
@@ -31,6 +33,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -428,7 +431,7 @@ TEST_F(MainFormTest, AnEditWhoseSaveFailedIsWrittenAtTheCloseIntoTheFileAsItIsTh
         testsupport::RightClick(rules->windowHandle(), box->viewport()->mapTo(rules, QPoint(10, 10)),
                                 [&](QMenu& open) { testsupport::ClickItem(open, rules->Action("BPOPMENU_ADD")); }));
     ASSERT_EQ(prompter->messages.size(), 1u);
-    EXPECT_EQ(prompter->messages[0].text, "IP过滤列表保存失败！");
+    EXPECT_EQ(prompter->messages[0].text, common::UnreadableNotSavedText(file, common::SystemErrorWords(EFBIG)));
     EXPECT_EQ(fs::file_size(file), huge);
     rules->close();
 

@@ -7,6 +7,7 @@
 #include "launcher/configurator/list_cache_client.h"
 #include "launcher/launcher_texts.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace launchsmith {
@@ -255,17 +256,22 @@ void TLauncherGeneration::VersionsAnswered(const std::string& body, std::int32_t
         if (why.empty()) {
             o_.ClientCdn = base->get<std::string>();
             o_.Versions.KernelsBase = o_.ClientCdn;
+            // A name counts when it would be listed: not empty, not set aside with ";".
+            auto usable = [](const Json& e) {
+                const std::string* name = e.get_ptr<const std::string*>();
+                return name && !name->empty() && name->front() != ';';
+            };
             for (const Json& e : *suffixes) {
-                const std::string name = e.is_string() ? e.get<std::string>() : std::string();
-                if (name.empty() || name.front() == ';')
+                if (!usable(e))
                     continue;
                 if (o_.Versions.Kernels.size() == kMaxKernelNames) {
                     o_.Versions.Kernels.clear();
-                    why = "“" + std::string(suffixKey) + "”中的内核名称过多（上限" + std::to_string(kMaxKernelNames) +
-                          "个）";
+                    const auto count = std::count_if(suffixes->begin(), suffixes->end(), usable);
+                    why = "“" + std::string(suffixKey) + "”中的内核名称过多（" + std::to_string(count) + "个，上限" +
+                          std::to_string(kMaxKernelNames) + "个）";
                     break;
                 }
-                o_.Versions.Kernels.push_back({name});
+                o_.Versions.Kernels.push_back({e.get<std::string>()});
             }
             if (why.empty() && o_.Versions.Kernels.empty())
                 why = "“" + std::string(suffixKey) + "”中没有可用的内核名称";

@@ -282,7 +282,8 @@ TEST_F(LauncherGenerationTest, AVersionFileWithoutAUsableKernelSaysSo)
         {"no name in the list", R"("resURL-sole-pc":"http://k/","suffix-sole-pc":[1,";old",{}])",
          "“suffix-sole-pc”中没有可用的内核名称"},
         {"more names than the generator takes", R"("resURL-sole-pc":"http://k/","suffix-sole-pc":)" + ManyNames(),
-         "“suffix-sole-pc”中的内核名称过多（上限" + std::to_string(kMaxKernelNames) + "个）"},
+         "“suffix-sole-pc”中的内核名称过多（" + std::to_string(kMaxKernelNames + 1) + "个，上限" +
+             std::to_string(kMaxKernelNames) + "个）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -540,8 +540,8 @@ TEST(GeneratorClicks, AKernelListIsTakenUpToItsLimitAndRefusedBeyondIt)
         {"as many as it takes", kMaxKernelNames, std::string(kStatusReady)},
         {"one more", kMaxKernelNames + 1,
          std::string(kStatusNoUsableKernel) +
-             ListFetchFailureDetail(url, "“suffix-sole-pc”中的内核名称过多（上限" + std::to_string(kMaxKernelNames) +
-                                             "个）")},
+             ListFetchFailureDetail(url, "“suffix-sole-pc”中的内核名称过多（" + std::to_string(kMaxKernelNames + 1) +
+                                             "个，上限" + std::to_string(kMaxKernelNames) + "个）")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

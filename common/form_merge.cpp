@@ -7,17 +7,13 @@
 
 namespace common {
 
-namespace {
-
-std::optional<std::string> Find(const FormValues& values, const std::string& name)
+std::optional<std::string> FormValue(const FormValues& values, const std::string& name)
 {
     const auto it = values.find(name);
     if (it == values.end())
         return std::nullopt;
     return it->second;
 }
-
-} // namespace
 
 FormMerge MergeForm(const FormValues& shown, const FormValues& read, const FormValues& form,
                     const std::optional<FormValues>& onDisk)
@@ -28,11 +24,11 @@ FormMerge MergeForm(const FormValues& shown, const FormValues& read, const FormV
             merge.Write.push_back(name);
             continue;
         }
-        if (Find(shown, name) == value)
+        if (FormValue(shown, name) == value)
             continue;
         merge.Write.push_back(name);
-        const std::optional<std::string> disk = Find(*onDisk, name);
-        if (disk != Find(read, name) && disk != value)
+        const std::optional<std::string> disk = FormValue(*onDisk, name);
+        if (disk != FormValue(read, name) && disk != value)
             merge.Replaced.push_back(name);
     }
     return merge;

@@ -17,6 +17,9 @@ namespace common {
 // A form's values by name (for example "Setup/GameId"), each as text the caller compares.
 using FormValues = std::map<std::string, std::string>;
 
+// A value by name; nothing when the values lack it (which differs from an empty value).
+std::optional<std::string> FormValue(const FormValues& values, const std::string& name);
+
 struct FormMerge {
     // The values the operator changed in the form since it was filled: the save writes these.
     std::vector<std::string> Write;

@@ -74,27 +74,35 @@ common::FormValues ListSettingsValues(const TGameListSettings& s)
     };
 }
 
+// A line of the settings file as it reads, deciphered after the cipher marker. Nothing for an
+// empty line, for the marker (which turns `enciphered` on) and for a line that does not decipher.
+std::optional<std::string> ReadableLine(const std::string& raw, bool& enciphered, std::string_view listKey)
+{
+    if (raw.empty())
+        return std::nullopt;
+    if (raw[0] == ';' && common::EqualsNoCase(raw, kListMarkerLine)) {
+        enciphered = true;
+        return std::nullopt;
+    }
+    if (!enciphered)
+        return raw;
+    bool ok = false;
+    std::string line = common::GbkToUtf8(common::DesDecryptText(raw, listKey, &ok));
+    if (!ok)
+        return std::nullopt;
+    return line;
+}
+
 common::FormValues SetupValuesIn(const std::vector<std::string>& lines, std::string_view listKey)
 {
     const common::FormValues all = ListSettingsValues(LoadGameList(lines, listKey).Settings);
     common::FormValues present;
     bool enciphered = false, inSetup = false;
     for (const std::string& raw : lines) {
-        if (raw.empty())
+        const std::optional<std::string> readable = ReadableLine(raw, enciphered, listKey);
+        if (!readable || readable->empty() || (*readable)[0] == ';')
             continue;
-        if (raw[0] == ';' && common::EqualsNoCase(raw, kListMarkerLine)) {
-            enciphered = true;
-            continue;
-        }
-        std::string line = raw;
-        if (enciphered) {
-            bool ok = false;
-            line = common::GbkToUtf8(common::DesDecryptText(raw, listKey, &ok));
-            if (!ok)
-                continue;
-        }
-        if (line.empty() || line[0] == ';')
-            continue;
+        const std::string& line = *readable;
         if (IsSectionLine(line)) {
             inSetup = common::EqualsNoCase(line, kSectionSetup);
             continue;
@@ -121,19 +129,11 @@ std::vector<std::string> MergeSetupLines(const std::vector<std::string>& lines, 
     };
     for (const std::string& raw : lines) {
         out.push_back(raw);
-        if (raw.empty())
+        // A line that does not decipher is not ours to judge: kept as it stands.
+        const std::optional<std::string> readable = ReadableLine(raw, enciphered, listKey);
+        if (!readable)
             continue;
-        if (raw[0] == ';' && common::EqualsNoCase(raw, kListMarkerLine)) {
-            enciphered = true;
-            continue;
-        }
-        std::string line = raw;
-        if (enciphered) {
-            bool ok = false;
-            line = common::GbkToUtf8(common::DesDecryptText(raw, listKey, &ok));
-            if (!ok)
-                continue; // not ours to judge: kept as it stands
-        }
+        const std::string& line = *readable;
         if (IsSectionLine(line)) {
             inSetup = common::EqualsNoCase(line, kSectionSetup);
             if (inSetup && !sawSetup) {
@@ -480,22 +480,21 @@ bool TCocosWindow::SaveListPage(const TCocosListPage& page)
     const std::filesystem::path settingsFile = ProgramFile(kCocosSettingsFileName);
     const std::filesystem::path configFile = ProgramFile(kConfigFileName);
     const std::string listKey = ListKeyText(state.Inputs.Record().sGateLoginKey);
-    // The three are saved together; a file that is there but cannot be read is never written over.
-    const std::pair<std::filesystem::path, std::uintmax_t> files[] = {
-        {settingsFile, common::kMaxListFileBytes},
-        {listFile, common::kMaxListFileBytes},
-        {configFile, common::TDiskCopy::kMaxBytes},
-    };
-    for (const auto& [file, maxBytes] : files)
-        if (auto unreadable = common::UnreadableNotSaved(file, maxBytes))
-            return Refuse(std::string(kCocosMsgSaveFailed) + *unreadable);
-
     // GameSettings.txt as it is now: only the values changed on the tab since it was filled are
     // written into it; every other line stays as the file holds it. With no file there (never
     // made, or deleted since) it is written whole from the tab.
     const common::FileRead read = common::ReadFileAtName(settingsFile, common::kMaxListFileBytes);
     if (read.Holds == common::NameHolds::Unusable)
         return Refuse(std::string(kCocosMsgSaveFailed) + common::UnreadableNotSavedText(settingsFile, read.Why));
+    // The other two of the three saved together: one that is there but cannot be read is never
+    // written over either.
+    const std::pair<std::filesystem::path, std::uintmax_t> files[] = {
+        {listFile, common::kMaxListFileBytes},
+        {configFile, common::TDiskCopy::kMaxBytes},
+    };
+    for (const auto& [file, maxBytes] : files)
+        if (auto unreadable = common::UnreadableNotSaved(file, maxBytes))
+            return Refuse(std::string(kCocosMsgSaveFailed) + *unreadable);
     std::optional<common::TextLines> settingsText;
     std::optional<common::FormValues> onDisk;
     if (read.Holds == common::NameHolds::File) {

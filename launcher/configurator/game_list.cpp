@@ -312,9 +312,9 @@ std::optional<TGameList> LoadGameListFile(const std::filesystem::path& path, std
     }
     if (seen)
         seen->Seen(path, read.Bytes);
-    const std::optional<common::TextLines> text = common::DecodeTextLines(read.Bytes);
-    TGameList list = LoadGameList(text->lines, listKey, text->encoding);
-    list.Encoding = text->encoding;
+    const common::TextLines text = common::DecodeTextLines(read.Bytes);
+    TGameList list = LoadGameList(text.lines, listKey, text.encoding);
+    list.Encoding = text.encoding;
     return list;
 }
 

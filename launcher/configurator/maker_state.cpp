@@ -244,12 +244,6 @@ void ReadSetup(TMakerState& state, const common::IniFile& ini)
     inputs.StoreSettings(rec);
 }
 
-std::optional<std::string> FoundValue(const std::map<std::string, std::string>& values, const std::string& key)
-{
-    const auto it = values.find(key);
-    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
 // A [Setup] value as the program compares it: numbers and flags by what they read as.
 std::string ComparableValue(const TSetupItem& item, const std::string& text)
 {
@@ -336,7 +330,7 @@ std::optional<TConfigSave> ConfigBytes(const TMakerState& state, std::string* er
         const auto same = [&item](const std::optional<std::string>& a, const std::optional<std::string>& b) {
             return a && b ? ComparableValue(item, *a) == ComparableValue(item, *b) : a.has_value() == b.has_value();
         };
-        if (changed && outsideEdit && !same(old, FoundValue(seen.Read, item.Key)) && !same(old, item.Text))
+        if (changed && outsideEdit && !same(old, common::FormValue(seen.Read, item.Key)) && !same(old, item.Text))
             save.Replaced.push_back(item.Key);
         switch (item.Kind) {
         case TSetupItem::TKind::Text: ini.WriteString(kSetup, item.Key, item.Text); break;
@@ -370,9 +364,9 @@ bool ReadConfigBeforeSave(TMakerState& state, std::string* error)
             *error = common::UnreadableNotSavedText(path, read.Why);
         return false;
     }
-    const std::optional<std::string> bytes = read.Bytes;
     // What the program changed since its start stays; everything else is the file's.
-    common::IniFile merged = common::IniFile::FromBytes(*bytes);
+    const common::IniFile onDisk = common::IniFile::FromBytes(read.Bytes);
+    common::IniFile merged = onDisk;
     for (const TSetupItem& item : SetupItems(state)) {
         const auto was = seen.Setup.find(item.Key);
         if (was == seen.Setup.end() || was->second != item.Text)
@@ -380,10 +374,9 @@ bool ReadConfigBeforeSave(TMakerState& state, std::string* error)
     }
     // The program's own edition of the record is not a setting the file chooses.
     const std::int32_t uiVersion = state.Inputs.Record().nUIVersion;
-    const common::IniFile onDisk = common::IniFile::FromBytes(*bytes);
     ReadSetup(state, onDisk);
     seen = {};
-    seen.File.Seen(*bytes);
+    seen.File.Seen(read.Bytes);
     seen.Setup = SetupValues(state);
     seen.Read = SetupRead(state, onDisk);
     ReadSetup(state, merged);

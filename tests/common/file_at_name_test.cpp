@@ -17,18 +17,6 @@
 using namespace common;
 namespace fs = std::filesystem;
 
-namespace {
-
-std::set<std::string> Names(const fs::path& dir)
-{
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
-} // namespace
-
 // What each state of a name reads as, and whether a save may write it.
 TEST(FileAtName, EveryStateOfANameReadsAndSavesAlike)
 {
@@ -101,8 +89,8 @@ TEST(FileAtName, EveryStateOfANameReadsAndSavesAlike)
     }
     // The shared file got the save through its link; no temporary file stayed anywhere.
     EXPECT_EQ(ReadWholeFile(d / "shared" / "list.txt"), "saved\n");
-    EXPECT_EQ(Names(d), (std::set<std::string> {"shared"}));
-    EXPECT_EQ(Names(d / "shared"), (std::set<std::string> {"list.txt"}));
+    EXPECT_EQ(fixtures::NamesIn(d), (std::set<std::string> {"shared"}));
+    EXPECT_EQ(fixtures::NamesIn(d / "shared"), (std::set<std::string> {"list.txt"}));
     fs::remove_all(d);
 }
 
@@ -129,7 +117,7 @@ TEST(FileAtName, ASaveThroughALinkKeepsTheLinkAndTheTargetsMode)
     EXPECT_FALSE(dangling.Ok());
     EXPECT_NE(dangling.Error().find(kDanglingLink), std::string::npos);
     EXPECT_TRUE(fs::is_symlink(d / "app" / "BlockIPList.txt"));
-    EXPECT_EQ(Names(d / "share"), std::set<std::string> {});
+    EXPECT_EQ(fixtures::NamesIn(d / "share"), std::set<std::string> {});
     fs::remove_all(d);
 }
 
@@ -161,14 +149,14 @@ TEST(FileAtName, APairThroughALinkIsSavedAndCompletedWhole)
         EXPECT_EQ(ReadWholeFile(list), c.newPair ? "new list" : "old list");
         EXPECT_EQ(ReadWholeFile(settings), c.newPair ? "new settings" : "old settings");
         RemoveStaleSaveTemps(list);
-        EXPECT_EQ(Names(d / "app"), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
-        EXPECT_EQ(Names(d / "share"), (std::set<std::string> {"settings.txt"}));
+        EXPECT_EQ(fixtures::NamesIn(d / "app"), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
+        EXPECT_EQ(fixtures::NamesIn(d / "share"), (std::set<std::string> {"settings.txt"}));
         EXPECT_TRUE(fs::is_symlink(settings));
 
         ASSERT_TRUE(SaveFilesAtomic({{list, "third list"}, {settings, "third settings"}}));
         EXPECT_EQ(ReadWholeFile(d / "share" / "settings.txt"), "third settings");
         EXPECT_TRUE(fs::is_symlink(settings));
-        EXPECT_EQ(Names(d / "app"), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
+        EXPECT_EQ(fixtures::NamesIn(d / "app"), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
         fs::remove_all(d);
     }
 }

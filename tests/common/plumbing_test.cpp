@@ -298,18 +298,6 @@ TEST(AtomicFile, SeveralFilesAreSavedAllOrNone)
     fs::remove_all(d);
 }
 
-namespace {
-
-std::set<std::string> Names(const fs::path& dir)
-{
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
-} // namespace
-
 TEST(AtomicFile, StaleTempFilesGoAtTheNextSaveOrStart)
 {
     fs::path d = fixtures::FreshTempDir("atomic-stale");
@@ -341,7 +329,7 @@ TEST(AtomicFile, StaleTempFilesGoAtTheNextSaveOrStart)
         expected.insert(running.filename().string());
         if (!atStart)
             expected.insert(f.filename().string());
-        EXPECT_EQ(Names(d), expected);
+        EXPECT_EQ(fixtures::NamesIn(d), expected);
     }
     close(held);
     fs::remove_all(d);
@@ -376,12 +364,12 @@ TEST(AtomicFile, APairKilledBetweenItsRenamesIsCompletedOrUndoneWhole)
         EXPECT_EQ(ReadWholeFile(list), c.newPair ? "new list" : "old list");
         EXPECT_EQ(ReadWholeFile(settings), c.newPair ? "new settings" : "old settings");
         RemoveStaleSaveTemps(list);
-        EXPECT_EQ(Names(d), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
+        EXPECT_EQ(fixtures::NamesIn(d), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
 
         // A further save works as usual.
         ASSERT_TRUE(SaveFilesAtomic({{list, "third list"}, {settings, "third settings"}}));
         EXPECT_EQ(ReadWholeFile(settings), "third settings");
-        EXPECT_EQ(Names(d), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
+        EXPECT_EQ(fixtures::NamesIn(d), (std::set<std::string> {"GameList.txt", "GameSettings.txt"}));
         fs::remove_all(d);
     }
 }
